@@ -1,0 +1,1 @@
+// An area with nothing built yet still needs one translation unit.

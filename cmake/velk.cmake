@@ -1,0 +1,81 @@
+# Build helpers that keep the layer order honest.
+#
+# Every logic area is reached as "<area>/file.h" through an include root that
+# holds only that area, so an area sees the headers of the areas it links and
+# nothing later: an upward include fails to compile, not just to link.
+
+set(VELK_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include-roots")
+set(VELK_LOGIC_ORDER platform i18n core shell sync printing till floor kitchen displays office)
+
+function(velk_include_root area)
+  set(root "${VELK_INCLUDE_ROOTS}/${area}")
+  file(MAKE_DIRECTORY "${root}")
+  if(NOT EXISTS "${root}/${area}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${area}" "${root}/${area}" SYMBOLIC)
+  endif()
+endfunction()
+
+# Precompiled Qt headers shared in spirit by every target (each keeps its own
+# copy; they differ in defines).
+function(velk_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+endfunction()
+
+# velk_logic_library(<area> [QT <Qt components>] [LIBS <other libs>])
+# Links the previous area of VELK_LOGIC_ORDER (and through it every earlier
+# one). Widgets are refused: logic never draws.
+function(velk_logic_library area)
+  cmake_parse_arguments(ARG "" "" "QT;LIBS" ${ARGN})
+  foreach(component IN LISTS ARG_QT)
+    if(component STREQUAL "Widgets")
+      message(FATAL_ERROR "logic area ${area} may not link QtWidgets")
+    endif()
+  endforeach()
+  list(FIND VELK_LOGIC_ORDER ${area} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "unknown logic area ${area}")
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_SOURCE_DIR}/src/${area}/*.cpp" "${CMAKE_SOURCE_DIR}/src/${area}/*.h")
+  set(target velk_${area})
+  if(NOT sources)
+    set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${target} STATIC ${sources})
+  velk_include_root(${area})
+  target_include_directories(${target} PUBLIC "${VELK_INCLUDE_ROOTS}/${area}")
+  target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+  foreach(component IN LISTS ARG_QT)
+    target_link_libraries(${target} PUBLIC Qt6::${component})
+  endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  endif()
+  if(index GREATER 0)
+    math(EXPR previous "${index} - 1")
+    list(GET VELK_LOGIC_ORDER ${previous} below)
+    target_link_libraries(${target} PUBLIC velk_${below})
+  endif()
+  velk_pch(${target})
+endfunction()
+
+# velk_test(<area> [LIBS ...]): one executable per area from tests/<area>/*.cpp,
+# run by ctest offscreen and under several time zones.
+function(velk_test area)
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  set(target test_${area})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE velk_test_support ${ARG_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    VELK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    VELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  velk_pch(${target})
+  add_test(NAME ${area} COMMAND ${target})
+  set_tests_properties(${area} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,236 @@
+#include "core/http.h"
+
+#include "platform/clock.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// Build settings; start-up replaces it with the chosen region.
+QString g_apiBase = QStringLiteral(VELK_BASE_UZ);
+std::optional<QString> g_appVersion;
+std::optional<QString> g_deviceId;
+std::optional<QString> g_deviceToken;
+
+constexpr int kIdleCloseMs = 90'000;
+// A timed-out request keeps running so that a late 426 is still seen, but not
+// for ever.
+constexpr int kLateAnswerGraceMs = 300'000;
+
+// Signals the end of one exchange: the answer arrived or the time ran out.
+class Exchange : public QObject
+{
+    Q_OBJECT
+public:
+    bool timedOut = false;
+Q_SIGNALS:
+    void done();
+};
+
+int statusOf(QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManager,
+                                 HttpRequest request, bool watchUpgrade)
+{
+    QNetworkRequest req(request.url);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    for (const auto &[name, value] : request.headers)
+        req.setRawHeader(name, value);
+
+    QNetworkReply *reply = request.method == "GET"
+        ? manager->get(req)
+        : manager->sendCustomRequest(req, request.method, request.body);
+    if (ownsManager)
+        QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+    if (watchUpgrade) {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+            if (statusOf(reply) == 426)
+                updateRequired().raise();
+        });
+    }
+
+    Exchange exchange;
+    ClockTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &exchange, &Exchange::done);
+    QObject::connect(&timer, &ClockTimer::timeout, &exchange, [&exchange] {
+        exchange.timedOut = true;
+        Q_EMIT exchange.done();
+    });
+    timer.start(request.timeoutMs);
+    co_await qCoro(&exchange, &Exchange::done);
+    timer.stop();
+
+    if (exchange.timedOut) {
+        QObject::disconnect(reply, nullptr, &exchange, nullptr);
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        QTimer::singleShot(kLateAnswerGraceMs, reply, &QNetworkReply::abort);
+        throw RequestTimeout(QStringLiteral("time-out: ") + request.url.path());
+    }
+
+    reply->deleteLater();
+    HttpAnswer answer;
+    answer.status = statusOf(reply);
+    if (answer.status == 0) {
+        throw ConnectionFailure(QStringLiteral("no connection: ") + reply->errorString());
+    }
+    if (watchUpgrade && answer.status == 426)
+        updateRequired().raise();
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        answer.headers.append({name, value});
+    answer.body = reply->readAll();
+    co_return answer;
+}
+
+} // namespace
+
+QString apiBase()
+{
+    return g_apiBase;
+}
+
+void setApiBase(const QString &base)
+{
+    QString trimmed = base;
+    while (trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    g_apiBase = trimmed;
+}
+
+std::optional<QString> appVersion()
+{
+    return g_appVersion;
+}
+
+void setAppVersion(std::optional<QString> version)
+{
+    g_appVersion = std::move(version);
+}
+
+std::optional<QString> currentDeviceId()
+{
+    return g_deviceId;
+}
+
+void setCurrentDeviceId(std::optional<QString> id)
+{
+    g_deviceId = std::move(id);
+}
+
+std::optional<QString> currentDeviceToken()
+{
+    return g_deviceToken;
+}
+
+void setCurrentDeviceToken(std::optional<QString> token)
+{
+    g_deviceToken = std::move(token);
+}
+
+void UpdateRequired::raise()
+{
+    if (m_value)
+        return;
+    m_value = true;
+    Q_EMIT changed(true);
+}
+
+UpdateRequired &updateRequired()
+{
+    static UpdateRequired holder;
+    return holder;
+}
+
+void HttpRequest::setHeader(const QByteArray &name, const QByteArray &value)
+{
+    headers.removeIf([&](const auto &h) { return h.first.compare(name, Qt::CaseInsensitive) == 0; });
+    headers.append({name, value});
+}
+
+QByteArray HttpAnswer::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+VelkHttp &VelkHttp::instance()
+{
+    static VelkHttp client;
+    return client;
+}
+
+bool VelkHttp::underTest()
+{
+    static const bool marker = qEnvironmentVariableIsSet("VELK_HEADLESS_RUN");
+    return marker;
+}
+
+bool VelkHttp::isServiceUrl(const QUrl &url)
+{
+    // The whole origin, not the host alone: the token never goes to another
+    // port or over another scheme of the same host.
+    const QUrl base(apiBase());
+    return !url.host().isEmpty()
+        && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
+        && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && url.port(url.scheme() == u"https" ? 443 : 80) == base.port(base.scheme() == u"https" ? 443 : 80);
+}
+
+QNetworkAccessManager *VelkHttp::rawHttp(bool &owned)
+{
+    if (underTest()) {
+        owned = true;
+        auto *manager = new QNetworkAccessManager;
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        return manager;
+    }
+    owned = false;
+    if (!m_cached) {
+        m_cached = new QNetworkAccessManager;
+        m_cached->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        auto *idle = new QTimer(m_cached);
+        idle->setSingleShot(true);
+        idle->setInterval(kIdleCloseMs);
+        QObject::connect(idle, &QTimer::timeout, m_cached, &QNetworkAccessManager::clearConnectionCache);
+        QObject::connect(m_cached, &QNetworkAccessManager::finished, idle, qOverload<>(&QTimer::start));
+    }
+    return m_cached;
+}
+
+QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
+{
+    if (const auto version = appVersion())
+        request.setHeader("X-App-Version", version->toUtf8());
+    if (const auto token = currentDeviceToken(); token && isServiceUrl(request.url))
+        request.setHeader("Authorization", "Bearer " + token->toUtf8());
+    else
+        request.headers.removeIf([](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+    bool owned = false;
+    QNetworkAccessManager *manager = rawHttp(owned);
+    co_return co_await exchange(manager, owned, std::move(request), true);
+}
+
+QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
+{
+    auto *manager = new QNetworkAccessManager;
+    manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    co_return co_await exchange(manager, true, std::move(request), false);
+}
+
+#include "http.moc"

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+
+// ---- process-wide values of the transport ---------------------------------
+
+// The service's base URL: scheme and host (and port), no path, no trailing slash.
+QString apiBase();
+void setApiBase(const QString &base);
+
+// "<version>+<build>", once start-up knows it.
+std::optional<QString> appVersion();
+void setAppVersion(std::optional<QString> version);
+
+std::optional<QString> currentDeviceId();
+void setCurrentDeviceId(std::optional<QString> id);
+
+// The device's bearer token. Never logged: nothing here prints it.
+std::optional<QString> currentDeviceToken();
+void setCurrentDeviceToken(std::optional<QString> token);
+
+// Raised by any 426 answer that passes the shared client; never lowered.
+class UpdateRequired : public QObject
+{
+    Q_OBJECT
+public:
+    bool value() const { return m_value; }
+    void raise();
+
+Q_SIGNALS:
+    void changed(bool value);
+
+private:
+    bool m_value = false;
+};
+UpdateRequired &updateRequired();
+
+// ---- failures --------------------------------------------------------------
+
+// The service gave no usable answer: no connection, time-out, or a status the
+// request does not accept ("<path> <status>"). Screens show their own
+// no-connection text for every one of these.
+class RequestFailure : public std::runtime_error
+{
+public:
+    explicit RequestFailure(const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class RequestTimeout : public RequestFailure
+{
+public:
+    using RequestFailure::RequestFailure;
+};
+
+class ConnectionFailure : public RequestFailure
+{
+public:
+    using RequestFailure::RequestFailure;
+};
+
+// A status the request does not take: "<path> <status>".
+class StatusFailure : public RequestFailure
+{
+public:
+    StatusFailure(const QString &what, int status)
+        : RequestFailure(what + u' ' + QString::number(status))
+        , m_status(status)
+    {
+    }
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+// ---- the shared HTTP client -------------------------------------------------
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+struct HttpRequest
+{
+    QByteArray method = "GET";
+    QUrl url;
+    HttpHeaders headers;
+    QByteArray body;
+    qint64 timeoutMs = 6000;   // covers the whole answer, body included
+
+    void setHeader(const QByteArray &name, const QByteArray &value);
+};
+
+struct HttpAnswer
+{
+    int status = 0;
+    HttpHeaders headers;
+    QByteArray body;
+
+    QByteArray header(const QByteArray &name) const;
+};
+
+// Two layers over one transport: the outer stamps X-App-Version and, for the
+// service's own origin only, the bearer token, and watches for 426; the inner
+// hands the request to the transport (one cached manager, or a fresh one per
+// request in a headless run). Redirects are never followed, nothing is cached.
+class VelkHttp
+{
+public:
+    static VelkHttp &instance();
+
+    // Through both layers. Throws RequestTimeout or ConnectionFailure; any
+    // HTTP status is an answer.
+    QCoro::Task<HttpAnswer> send(HttpRequest request);
+
+    // A plain default client: no version, no token, no 426 watch. For the
+    // requests that must not carry the device's identity.
+    static QCoro::Task<HttpAnswer> sendPlain(HttpRequest request);
+
+    // True when the environment holds the headless-run marker (read once).
+    static bool underTest();
+
+    // Whether a URL belongs to the current service origin (scheme, host, port).
+    static bool isServiceUrl(const QUrl &url);
+
+private:
+    QNetworkAccessManager *rawHttp(bool &owned);
+    QNetworkAccessManager *m_cached = nullptr;
+};
+
+inline VelkHttp &velkHttp()
+{
+    return VelkHttp::instance();
+}

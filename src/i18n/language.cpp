@@ -1,0 +1,15 @@
+#include "i18n/language.h"
+
+CurrentLanguage &CurrentLanguage::instance()
+{
+    static CurrentLanguage language;
+    return language;
+}
+
+void CurrentLanguage::setCode(const QString &code)
+{
+    if (code == m_code)
+        return;
+    m_code = code;
+    Q_EMIT changed(code);
+}

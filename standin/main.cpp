@@ -1,0 +1,30 @@
+#include "standin.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+// velk-standin [--seed file] [--port n]: the service on 127.0.0.1 for the
+// demo run and multi-process tests. Prints the base URL once it listens.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed file (JSON)."), QStringLiteral("file"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0 picks one)."), QStringLiteral("n"),
+                            QStringLiteral("0"));
+    parser.addOption(seed);
+    parser.addOption(port);
+    parser.process(app);
+
+    standin::StandIn service(parser.value(seed));
+    if (!service.listen(quint16(parser.value(port).toUInt()))) {
+        std::fprintf(stderr, "velk-standin: cannot listen on port %s\n", qPrintable(parser.value(port)));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(service.baseUrl()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,17 @@
+#include "routes.h"
+
+namespace standin {
+
+void StandIn::installRoutes()
+{
+    installBasicRoutes(*this);
+}
+
+void installBasicRoutes(StandIn &service)
+{
+    service.route("GET", QStringLiteral("/api/health"), [](Request &) {
+        return Reply::json(Json{{"ok", true}});
+    });
+}
+
+} // namespace standin

@@ -1,0 +1,412 @@
+#include "standin.h"
+
+#include <QAbstractHttpServer>
+#include <QFile>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+// The seed lives in the library's resources; a static library must ask for them.
+static void initStandinResources()
+{
+    Q_INIT_RESOURCE(standin);
+}
+
+namespace standin {
+
+QByteArray Request::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+Json Request::json() const
+{
+    Json out = Json::parse(body.begin(), body.end(), nullptr, false);
+    return out.is_discarded() ? Json() : out;
+}
+
+QString Request::queryValue(const QString &key) const
+{
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+Reply Reply::json(const Json &body, int status)
+{
+    const std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return {status, QByteArray(text.data(), qsizetype(text.size())),
+            {{"Content-Type", "application/json; charset=utf-8"}}};
+}
+
+Reply Reply::message(int status, const QString &message)
+{
+    return json(Json{{"message", message.toStdString()}}, status);
+}
+
+Reply Reply::empty(int status)
+{
+    return {status, {}, {}};
+}
+
+Script Script::fromJson(const Json &spec)
+{
+    Script s;
+    s.status = spec.value("status", 200);
+    if (spec.contains("json"))
+        s.body = QByteArray::fromStdString(spec["json"].dump());
+    else
+        s.body = QByteArray::fromStdString(spec.value("body", std::string()));
+    if (spec.contains("headers") && spec["headers"].is_object()) {
+        for (auto it = spec["headers"].begin(); it != spec["headers"].end(); ++it)
+            s.headers.append({QByteArray::fromStdString(it.key()),
+                              QByteArray::fromStdString(it.value().get<std::string>())});
+    }
+    s.delayMs = spec.value("delayMs", 0);
+    s.hang = spec.value("hang", false);
+    s.drop = spec.value("drop", false);
+    s.times = spec.value("times", -1);
+    return s;
+}
+
+struct PendingAnswer
+{
+    std::unique_ptr<QHttpServerResponder> responder;
+};
+
+class Server : public QAbstractHttpServer
+{
+public:
+    explicit Server(StandIn *owner)
+        : m_owner(owner)
+    {
+    }
+
+protected:
+    bool handleRequest(const QHttpServerRequest &req, QTcpSocket *socket) override
+    {
+        Request request;
+        request.method = methodName(req.method());
+        request.target = req.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        if (request.target.isEmpty())
+            request.target = "/";
+        request.path = req.url().path(QUrl::FullyDecoded);
+        request.query = QUrlQuery(req.url());
+        request.headers = req.headers();
+        request.body = req.body();
+
+        auto pending = std::make_shared<PendingAnswer>();
+        pending->responder = std::make_unique<QHttpServerResponder>(makeResponder(req, socket));
+        QPointer<QTcpSocket> guard(socket);
+        m_owner->handle(
+            std::move(request),
+            [pending, guard](const Reply &reply) {
+                if (!guard || !pending->responder)
+                    return;
+                auto &r = *pending->responder;
+                r.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+                bool typed = false;
+                for (const auto &[name, value] : reply.headers) {
+                    typed = typed || name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+                    r.writeHeader(name, value);
+                }
+                if (!typed && !reply.body.isEmpty())
+                    r.writeHeader("Content-Type", "application/json; charset=utf-8");
+                r.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+                r.writeBody(reply.body);
+                pending->responder.reset();
+            },
+            [guard] {
+                if (guard)
+                    QMetaObject::invokeMethod(guard, &QTcpSocket::abort, Qt::QueuedConnection);
+            });
+        return true;
+    }
+
+    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+private:
+    static QByteArray methodName(QHttpServerRequest::Method m)
+    {
+        switch (m) {
+        case QHttpServerRequest::Method::Get: return "GET";
+        case QHttpServerRequest::Method::Put: return "PUT";
+        case QHttpServerRequest::Method::Delete: return "DELETE";
+        case QHttpServerRequest::Method::Post: return "POST";
+        case QHttpServerRequest::Method::Head: return "HEAD";
+        case QHttpServerRequest::Method::Options: return "OPTIONS";
+        case QHttpServerRequest::Method::Patch: return "PATCH";
+        case QHttpServerRequest::Method::Connect: return "CONNECT";
+        case QHttpServerRequest::Method::Trace: return "TRACE";
+        default: return "UNKNOWN";
+        }
+    }
+
+    StandIn *m_owner;
+};
+
+static Json loadJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::object();
+    const QByteArray bytes = file.readAll();
+    Json out = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    return out.is_discarded() ? Json::object() : out;
+}
+
+QString StandIn::defaultSeedPath()
+{
+    return QStringLiteral(":/standin/demo.json");
+}
+
+StandIn::StandIn(const QString &seedPath, QObject *parent)
+    : QObject(parent)
+    , m_server(std::make_unique<Server>(this))
+    , m_seedPath(seedPath.isEmpty() ? defaultSeedPath() : seedPath)
+{
+    initStandinResources();
+    m_seed = loadJson(m_seedPath);
+    m_state = m_seed;
+    installRoutes();
+}
+
+StandIn::~StandIn() = default;
+
+bool StandIn::listen(quint16 port)
+{
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    return m_port != 0;
+}
+
+quint16 StandIn::port() const
+{
+    return m_port;
+}
+
+QString StandIn::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(m_port);
+}
+
+void StandIn::script(const QByteArray &method, const QString &path, Script answer)
+{
+    m_scripts[QString::fromLatin1(method) + u' ' + path].append(answer);
+}
+
+void StandIn::clearScripts()
+{
+    m_scripts.clear();
+}
+
+QList<Request> StandIn::logFor(const QByteArray &method, const QString &path) const
+{
+    QList<Request> out;
+    for (const auto &r : m_log) {
+        if (r.method == method && r.path == path)
+            out.append(r);
+    }
+    return out;
+}
+
+int StandIn::count(const QByteArray &method, const QString &path) const
+{
+    return int(logFor(method, path).size());
+}
+
+void StandIn::reset()
+{
+    m_state = m_seed;
+    m_scripts.clear();
+    m_log.clear();
+    m_tokens.clear();
+    m_hanging.clear();
+    m_dropAll = false;
+    setDown(false);
+}
+
+void StandIn::setDown(bool down)
+{
+    if (down == m_down)
+        return;
+    m_down = down;
+    for (QTcpServer *server : m_server->servers()) {
+        if (down)
+            server->close();
+        else
+            server->listen(QHostAddress::LocalHost, m_port);
+    }
+}
+
+QString StandIn::issueToken(const QString &locationId, const QString &deviceId)
+{
+    const QString token = QStringLiteral("tok-")
+        + QString::number(QRandomGenerator::global()->generate64(), 16)
+        + QString::number(QRandomGenerator::global()->generate64(), 16);
+    m_tokens.insert(token, {locationId, deviceId});
+    return token;
+}
+
+QString StandIn::tokenLocation(const QByteArray &authorization) const
+{
+    if (!authorization.startsWith("Bearer "))
+        return {};
+    return m_tokens.value(QString::fromUtf8(authorization.mid(7))).first;
+}
+
+void StandIn::route(const QByteArray &method, const QString &pattern, Handler handler)
+{
+    const QStringList segments = pattern.split(u'/', Qt::SkipEmptyParts);
+    m_routes.removeIf([&](const Route &r) { return r.method == method && r.segments == segments; });
+    m_routes.append({method, segments, std::move(handler)});
+}
+
+const Json *StandIn::staffById(const QString &userId) const
+{
+    const auto &staff = m_state["staff"];
+    if (!staff.is_array())
+        return nullptr;
+    for (const auto &member : staff) {
+        if (member.value("id", std::string()) == userId.toStdString())
+            return &member;
+    }
+    return nullptr;
+}
+
+Reply StandIn::requirePermission(const Request &request, const QString &permission) const
+{
+    QString userId = request.queryValue(QStringLiteral("userId"));
+    const Json body = request.json();
+    if (body.is_object() && body.contains("userId") && body["userId"].is_string())
+        userId = QString::fromStdString(body["userId"].get<std::string>());
+    const Json *member = staffById(userId);
+    if (!member)
+        return Reply::message(403, QStringLiteral("Пользователь не найден"));
+    if (member->value("role", std::string()) == "owner")
+        return Reply::empty(0);
+    const Json perms = member->value("permissions", Json::array());
+    for (const auto &p : perms) {
+        if (p.is_string() && p.get<std::string>() == permission.toStdString())
+            return Reply::empty(0);
+    }
+    return Reply::message(403, QStringLiteral("Недостаточно прав"));
+}
+
+void StandIn::handle(Request request, std::function<void(const Reply &)> respond,
+                     std::function<void()> drop)
+{
+    if (request.path.startsWith(u"/__standin/")) {
+        respond(control(request));
+        return;
+    }
+    m_log.append(request);
+    if (m_dropAll) {
+        drop();
+        return;
+    }
+
+    const QString key = QString::fromLatin1(request.method) + u' ' + request.path;
+    auto scripted = m_scripts.find(key);
+    if (scripted != m_scripts.end() && !scripted->isEmpty()) {
+        Script s = scripted->first();
+        if (s.times > 0 && --scripted->first().times == 0)
+            scripted->removeFirst();
+        if (s.drop) {
+            drop();
+            return;
+        }
+        if (s.hang) {
+            m_hanging.append(std::move(respond));
+            return;
+        }
+        Reply reply{s.status, s.body, s.headers};
+        if (s.delayMs > 0) {
+            QTimer::singleShot(s.delayMs, this, [respond, reply] { respond(reply); });
+            return;
+        }
+        respond(reply);
+        return;
+    }
+    respond(dispatch(request));
+}
+
+Reply StandIn::dispatch(Request &request)
+{
+    const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
+    // Location routes need the device's bearer token for that location.
+    static const QStringList open = {QStringLiteral("pair"), QStringLiteral("register"),
+                                     QStringLiteral("verify-registration"),
+                                     QStringLiteral("device-token")};
+    if (segments.size() >= 3 && segments[0] == u"api" && segments[1] == u"pos"
+        && !open.contains(segments[2])) {
+        if (tokenLocation(request.header("Authorization")) != segments[2])
+            return Reply::message(401, QStringLiteral("Unauthorized"));
+    }
+    for (const Route &r : m_routes) {
+        if (r.method != request.method || r.segments.size() != segments.size())
+            continue;
+        QHash<QString, QString> params;
+        bool match = true;
+        for (qsizetype i = 0; i < segments.size() && match; ++i) {
+            const QString &want = r.segments[i];
+            if (want.startsWith(u'{') && want.endsWith(u'}'))
+                params.insert(want.mid(1, want.size() - 2), segments[i]);
+            else
+                match = want == segments[i];
+        }
+        if (match) {
+            request.params = params;
+            return r.handler(request);
+        }
+    }
+    return Reply::message(404, QStringLiteral("Not found"));
+}
+
+Reply StandIn::control(Request &request)
+{
+    const QString what = request.path.mid(QStringLiteral("/__standin/").size());
+    const Json body = request.json();
+    if (what == u"script" && request.method == "POST" && body.is_object()) {
+        script(QByteArray::fromStdString(body.value("method", std::string("GET"))),
+               QString::fromStdString(body.value("path", std::string("/"))), Script::fromJson(body));
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"log") {
+        Json out = Json::array();
+        for (const auto &r : m_log) {
+            Json headers = Json::object();
+            for (const auto &[name, value] : r.headers)
+                headers[name.toLower().toStdString()] = value.toStdString();
+            out.push_back({{"method", r.method.toStdString()},
+                           {"target", r.target.toStdString()},
+                           {"headers", headers},
+                           {"body", r.body.toStdString()}});
+        }
+        return Reply::json(out);
+    }
+    if (what == u"reset") {
+        reset();
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"down" || what == u"up") {
+        // Over HTTP "down" cannot close the port it is asked on; it drops
+        // every service request instead until "up".
+        m_dropAll = what == u"down";
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"token" && body.is_object()) {
+        const QString token = issueToken(QString::fromStdString(body.value("locationId", std::string())),
+                                         QString::fromStdString(body.value("deviceId", std::string())));
+        return Reply::json(Json{{"token", token.toStdString()}});
+    }
+    return Reply::message(404, QStringLiteral("Unknown control"));
+}
+
+} // namespace standin

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+
+// The cloud service, played on loopback for tests and the demo run: real
+// HTTP, in-memory state seeded from a JSON file, scripted answers, a request
+// log. The client never learns it is not the real thing.
+namespace standin {
+
+using Json = nlohmann::ordered_json;
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+struct Request
+{
+    QByteArray method;       // "GET", "POST", ...
+    QByteArray target;       // raw request target: path and query as sent
+    QString path;            // decoded path
+    QUrlQuery query;
+    Headers headers;
+    QByteArray body;
+    QHash<QString, QString> params;   // {name} segments of the matched route
+
+    QByteArray header(const QByteArray &name) const;
+    // The body as JSON; a null value when it is not JSON.
+    Json json() const;
+    QString queryValue(const QString &key) const;   // fully decoded
+};
+
+struct Reply
+{
+    int status = 200;
+    QByteArray body;
+    Headers headers;
+
+    static Reply json(const Json &body, int status = 200);
+    static Reply message(int status, const QString &message);   // {"message": ...}
+    static Reply empty(int status);
+};
+
+// A scripted answer: replaces the route's own answer for a method and path.
+struct Script
+{
+    int status = 200;
+    QByteArray body;
+    Headers headers;
+    int delayMs = 0;     // answer later
+    bool hang = false;   // never answer (until reset)
+    bool drop = false;   // close the connection without an answer
+    int times = -1;      // how many requests it answers; -1 for all
+
+    static Script fromJson(const Json &spec);
+};
+
+class Server;
+
+class StandIn : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<Reply(Request &)>;
+
+    // seedPath empty: the demo seed built into the library.
+    explicit StandIn(const QString &seedPath = {}, QObject *parent = nullptr);
+    ~StandIn() override;
+
+    // Binds 127.0.0.1 only; port 0 picks a free port. False when it cannot.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const;   // "http://127.0.0.1:<port>"
+
+    // Scripted answers per method and path (path without the query).
+    void script(const QByteArray &method, const QString &path, Script answer);
+    void clearScripts();
+
+    QList<Request> log() const { return m_log; }
+    QList<Request> logFor(const QByteArray &method, const QString &path) const;
+    int count(const QByteArray &method, const QString &path) const;
+    void clearLog() { m_log.clear(); }
+
+    // Back to the seed: state, scripts, log, issued tokens; hanging answers end.
+    void reset();
+
+    // Down: connections are refused until up() (the listening port is kept).
+    void setDown(bool down);
+    bool isDown() const { return m_down; }
+
+    // Mutable service state (organisation, locations, staff, menu, ...).
+    Json &state() { return m_state; }
+
+    // Device tokens: the stand-in checks the bearer on location routes.
+    QString issueToken(const QString &locationId, const QString &deviceId = {});
+    // The location a token belongs to, empty when unknown.
+    QString tokenLocation(const QByteArray &authorization) const;
+
+    // Routes: "{name}" matches one path segment. Later routes of the same
+    // pattern replace earlier ones.
+    void route(const QByteArray &method, const QString &pattern, Handler handler);
+
+    // The acting user of a request (body or query "userId"), checked to hold a
+    // permission; empty Reply status 0 when allowed.
+    Reply requirePermission(const Request &request, const QString &permission) const;
+    const Json *staffById(const QString &userId) const;
+
+    static QString defaultSeedPath();
+
+private:
+    friend class Server;
+    struct Route
+    {
+        QByteArray method;
+        QStringList segments;
+        Handler handler;
+    };
+    void handle(Request request, std::function<void(const Reply &)> respond,
+                std::function<void()> drop);
+    Reply dispatch(Request &request);
+    Reply control(Request &request);
+    void installRoutes();
+
+    std::unique_ptr<Server> m_server;
+    quint16 m_port = 0;
+    bool m_down = false;
+    QString m_seedPath;
+    Json m_seed;
+    Json m_state;
+    QList<Route> m_routes;
+    QHash<QString, QList<Script>> m_scripts;
+    QList<Request> m_log;
+    QHash<QString, QPair<QString, QString>> m_tokens;   // token -> (locationId, deviceId)
+    // Answers never given; holding them keeps their connections open.
+    QList<std::function<void(const Reply &)>> m_hanging;
+    bool m_dropAll = false;
+};
+
+} // namespace standin

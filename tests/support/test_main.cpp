@@ -1,0 +1,58 @@
+#include "test_main.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+namespace velktest {
+
+namespace {
+struct Entry
+{
+    const char *name;
+    Factory factory;
+};
+
+std::vector<Entry> &registry()
+{
+    static std::vector<Entry> tests;
+    return tests;
+}
+} // namespace
+
+int registerTest(const char *name, Factory factory)
+{
+    registry().push_back({name, std::move(factory)});
+    return int(registry().size());
+}
+
+} // namespace velktest
+
+// Usage: test_<area> [-class Name] [Qt Test options...]
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("VelkTest"));
+    app.setApplicationName(QStringLiteral("velk-test"));
+
+    const char *only = nullptr;
+    std::vector<char *> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-class") == 0 && i + 1 < argc) {
+            only = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+
+    int failures = 0;
+    for (const auto &entry : velktest::registry()) {
+        if (only && std::strcmp(only, entry.name) != 0)
+            continue;
+        std::unique_ptr<QObject> test(entry.factory());
+        failures += QTest::qExec(test.get(), int(args.size()), args.data());
+    }
+    return failures == 0 ? 0 : 1;
+}

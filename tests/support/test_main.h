@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+// One executable per area holds several test classes; each registers itself
+// with VELK_TEST(Class) and the shared main runs them in turn.
+namespace velktest {
+
+using Factory = std::function<QObject *()>;
+int registerTest(const char *name, Factory factory);
+
+} // namespace velktest
+
+#define VELK_TEST(Class)                                                                      \
+    static const int velk_test_registered_##Class =                                           \
+        velktest::registerTest(#Class, [] { return static_cast<QObject *>(new Class); });
