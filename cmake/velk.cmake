@@ -15,12 +15,16 @@ function(velk_include_root area)
   endif()
 endfunction()
 
-# Precompiled Qt headers shared in spirit by every target (each keeps its own
-# copy; they differ in defines).
+# One precompiled header for every target: building it once per target cost
+# more than it saved. Targets whose flags differ fall back to plain includes.
+add_library(velk_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+target_link_libraries(velk_pch PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+target_precompile_headers(velk_pch PRIVATE
+  <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+
 function(velk_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+  target_precompile_headers(${target} REUSE_FROM velk_pch)
 endfunction()
 
 # velk_logic_library(<area> [QT <Qt components>] [LIBS <other libs>])
