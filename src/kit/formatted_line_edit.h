@@ -2,12 +2,11 @@
 
 #include "core/edit_rule.h"
 
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
-
-class QLineEdit;
 
 // Wires an edit rule to a line edit: every edit the user makes (typing,
 // deleting, pasting) is replaced by the rule's text and caret. Text set from
