@@ -1,6 +1,7 @@
 #include "core/board_settings.h"
 
 #include "core/picture_url.h"
+#include "core/record_reading.h"
 
 #include <cmath>
 
@@ -108,9 +109,9 @@ BoardSettings BoardSettings::fromJson(const Json &value)
     s.readyColor = colour(j, "readyColor", s.readyColor);
     s.flash = flag(j, "flash", s.flash);
     s.flashSeconds = clampedWhole(j, "flashSeconds", 1, 15, s.flashSeconds);
-    static const QStringList sounds{QStringLiteral("chime"),   QStringLiteral("bell"),
-                                    QStringLiteral("rising"),  QStringLiteral("fanfare"),
-                                    QStringLiteral("notify"),  QStringLiteral("custom"),
+    static const QStringList sounds{QStringLiteral("chime"),  QStringLiteral("bell"),
+                                    QStringLiteral("rising"), QStringLiteral("fanfare"),
+                                    QStringLiteral("notify"), QStringLiteral("custom"),
                                     QStringLiteral("none")};
     if (const auto sound = text(j, "sound"); sound && sounds.contains(*sound))
         s.sound = *sound;
@@ -146,8 +147,9 @@ Json BoardSettings::toJson() const
 
 std::optional<QString> BoardSettings::soundAsset() const
 {
-    static const QStringList builtIn{QStringLiteral("chime"), QStringLiteral("bell"), QStringLiteral("rising"),
-                                     QStringLiteral("fanfare"), QStringLiteral("notify")};
+    static const QStringList builtIn{QStringLiteral("chime"), QStringLiteral("bell"),
+                                     QStringLiteral("rising"), QStringLiteral("fanfare"),
+                                     QStringLiteral("notify")};
     if (!builtIn.contains(sound))
         return std::nullopt;
     return QStringLiteral("sounds/board-%1.wav").arg(sound);
@@ -168,7 +170,7 @@ QString BoardSettings::number(std::optional<qint64> n) const
 
 BoardInfo BoardInfo::fromJson(const Json &j)
 {
-    const auto settings = json::opt<Json>(j, "settings");
+    const Json *settings = records::optValue(j, "settings");
     if (settings)
         json::reqObject(*settings, "settings");
     return {

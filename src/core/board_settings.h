@@ -21,11 +21,11 @@ struct BoardSettings
     QString cookingColor = QStringLiteral("#D97706");
     QString readyColor = QStringLiteral("#15803D");
     bool flash = true;
-    int flashSeconds = 4;        // 1 to 15
+    int flashSeconds = 4; // 1 to 15
     QString sound = QStringLiteral("chime");
     std::optional<QString> soundUrl;
-    int autoHideMinutes = 10;    // 0 to 240; 0 keeps ready orders
-    int numberDigits = 3;        // 0 to 5; 0 pads nothing
+    int autoHideMinutes = 10; // 0 to 240; 0 keeps ready orders
+    int numberDigits = 3;     // 0 to 5; 0 pads nothing
 
     static constexpr int kMaxTextUnits = 80;
 
@@ -48,7 +48,7 @@ struct BoardSettings
 struct BoardInfo
 {
     BoardSettings settings;
-    std::optional<QString> logo;   // as sent; made absolute where shown
+    std::optional<QString> logo; // as sent; made absolute where shown
     QString brand;
 
     // The `board` object; `settings`, `logo` and `brand` must have their types.

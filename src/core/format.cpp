@@ -59,10 +59,10 @@ QString fractionDigits(quint64 fraction, int width)
 struct DecimalText
 {
     bool negative = false;
-    QString digits;      // integer and fraction digits together
-    qsizetype pointAt = 0;   // digits before the decimal point
-    qint64 exponent = 0;     // clamped far beyond anything a double holds
-    std::string normalized;  // ASCII form for the double reader
+    QString digits;         // integer and fraction digits together
+    qsizetype pointAt = 0;  // digits before the decimal point
+    qint64 exponent = 0;    // clamped far beyond anything a double holds
+    std::string normalized; // ASCII form for the double reader
 };
 
 std::optional<DecimalText> decompose(const QString &text)
@@ -215,7 +215,7 @@ std::optional<qint64> parseMoneyExactInput(const QString &text)
     for (qint64 i = 0; i < pointAt; ++i) {
         const int digit = i < digits.size() ? digits[i].unicode() - u'0' : 0;
         if (value == 0 && digit == 0 && i >= digits.size())
-            break;   // a zero mantissa stays zero however far it is shifted
+            break; // a zero mantissa stays zero however far it is shifted
         value = value * 10 + unsigned(digit);
         if (value > limit)
             return std::nullopt;

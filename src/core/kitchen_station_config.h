@@ -15,9 +15,9 @@ struct KitchenStationConfig
     int printerPort = 9100;
     // The spooler's printer; a blank name counts as none.
     std::optional<QString> windowsPrinter;
-    std::optional<QString> duplicatePrinterIp;   // gets a copy of each ticket
+    std::optional<QString> duplicatePrinterIp; // gets a copy of each ticket
     std::optional<int> duplicatePrinterPort;
-    std::optional<QString> backupPrinterIp;      // used when the main one fails
+    std::optional<QString> backupPrinterIp; // used when the main one fails
     std::optional<int> backupPrinterPort;
     // The ticket also lists the order's items bound for the other stations.
     bool combinedTicket = false;

@@ -9,13 +9,15 @@ namespace {
 // Rounded, not truncated, unlike the other whole numbers.
 qint64 roundedMinor(const Json &j, const char *key)
 {
-    const double value = json::req<double>(j, key);
-    const auto it = j.find(key);
-    if (it->is_number_integer() || it->is_number_unsigned())
-        return json::req<qint64>(j, key);
-    if (!(std::fabs(value) < 9.2e18))
+    const Json &value = records::reqValue(j, key);
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return json::req<qint64>(j, key); // range-checked there
+    if (!value.is_number())
+        throw JsonShapeError(std::string("\"") + key + "\": expected a number");
+    const double d = value.get<double>();
+    if (!(std::fabs(d) < 9.2e18))
         throw JsonShapeError(std::string("\"") + key + "\": expected a number in range");
-    return std::llround(value);
+    return std::llround(d);
 }
 
 } // namespace

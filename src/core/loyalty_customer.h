@@ -12,7 +12,7 @@ struct LoyaltyCustomer
     QString id;
     QString phone;
     std::optional<QString> name;
-    qint64 bonusBalance = 0;   // minor units, rounded half away from zero when sent with a fraction
+    qint64 bonusBalance = 0; // minor units, rounded half away from zero when sent with a fraction
     int totalOrders = 0;
 
     static LoyaltyCustomer fromJson(const Json &j);

@@ -10,7 +10,7 @@ namespace {
 // An optional nested record that must be an object when present.
 template <typename T> T optRecord(const Json &j, const char *key, T fallback)
 {
-    const auto value = json::opt<Json>(j, key);
+    const Json *value = records::optValue(j, key);
     return value ? T::fromJson(json::reqObject(*value, key)) : std::move(fallback);
 }
 

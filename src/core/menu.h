@@ -24,7 +24,7 @@ struct Menu
 {
     QString currency;
     Capabilities capabilities;
-    std::optional<QString> loginCoverImage;   // absolute address
+    std::optional<QString> loginCoverImage; // absolute address
     QList<MenuCategory> categories;
     QList<MenuProduct> products;
     QList<MenuTable> tables;

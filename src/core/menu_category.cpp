@@ -1,10 +1,12 @@
 #include "core/menu_category.h"
 
+#include "core/record_reading.h"
+
 MenuCategory MenuCategory::fromJson(const Json &j)
 {
     return {
         .id = json::req<QString>(j, "id"),
-        .name = NameMap::fromObject(json::req<Json>(j, "name"), "name"),
+        .name = NameMap::fromObject(records::reqValue(j, "name"), "name"),
         .color = json::opt<QString>(j, "color"),
         .image = json::opt<QString>(j, "image"),
         .parentId = json::opt<QString>(j, "parentId"),
@@ -15,7 +17,7 @@ MenuQuickMenu MenuQuickMenu::fromJson(const Json &j)
 {
     return {
         .id = json::req<QString>(j, "id"),
-        .name = NameMap::fromObject(json::req<Json>(j, "name"), "name"),
+        .name = NameMap::fromObject(records::reqValue(j, "name"), "name"),
         .productIds = json::req<QStringList>(j, "productIds"),
     };
 }

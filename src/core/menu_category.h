@@ -15,9 +15,9 @@ struct MenuCategory
 {
     QString id;
     NameMap name;
-    std::optional<QString> color;      // "#RRGGBB" or "#AARRGGBB"
-    std::optional<QString> image;      // stored as sent
-    std::optional<QString> parentId;   // none for a top-level category
+    std::optional<QString> color;    // "#RRGGBB" or "#AARRGGBB"
+    std::optional<QString> image;    // stored as sent
+    std::optional<QString> parentId; // none for a top-level category
 
     static MenuCategory fromJson(const Json &j);
     QString label(const QString &language = currentLanguage()) const { return name.text(language); }

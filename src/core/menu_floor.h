@@ -17,9 +17,9 @@ struct MenuTable
     std::optional<int> y;
     int width = 90;
     int height = 90;
-    bool round = false;   // the service's `shape` is "circle"
+    bool round = false; // the service's `shape` is "circle"
     std::optional<int> fontSize;
-    int rotation = 0;     // degrees
+    int rotation = 0; // degrees
 
     static MenuTable fromJson(const Json &j);
 };
@@ -38,7 +38,7 @@ struct FloorObject
     std::optional<int> fontSize;
     int rotation = 0;
     std::optional<int> textRotation;
-    std::optional<QString> image;   // stored as sent
+    std::optional<QString> image; // stored as sent
 
     static FloorObject fromJson(const Json &j);
 };

@@ -9,7 +9,7 @@ MenuPriceRule MenuPriceRule::fromJson(const Json &j)
     MenuPriceRule rule;
     rule.id = json::req<QString>(j, "id");
     rule.name = json::optOr<QString>(j, "name", {});
-    if (const auto days = json::opt<Json>(j, "daysOfWeek")) {
+    if (const Json *days = records::optValue(j, "daysOfWeek")) {
         json::reqArray(*days, "daysOfWeek");
         // Numbers outside 1..7 match no weekday; the clamp keeps a huge one
         // from wrapping into the range.
@@ -19,7 +19,7 @@ MenuPriceRule MenuPriceRule::fromJson(const Json &j)
     rule.startMinute = records::optWholeOrNone(j, "startMinute");
     rule.endMinute = records::optWholeOrNone(j, "endMinute");
     rule.priority = records::optWhole(j, "priority", 0);
-    if (const auto prices = json::opt<Json>(j, "prices")) {
+    if (const Json *prices = records::optValue(j, "prices")) {
         json::reqObject(*prices, "prices");
         rule.prices.reserve(qsizetype(prices->size()));
         for (auto it = prices->begin(); it != prices->end(); ++it)
@@ -47,8 +47,8 @@ const MenuPriceRule *activePriceRule(const QString &productId, const QList<MenuP
     for (const MenuPriceRule &rule : rules) {
         if (!rule.prices.contains(productId) || !rule.isOpen(at))
             continue;
-        if (!candidate || rule.priority > candidate->priority
-            || (rule.priority == candidate->priority && rule.id < candidate->id))
+        if (!candidate || rule.priority > candidate->priority ||
+            (rule.priority == candidate->priority && rule.id < candidate->id))
             candidate = &rule;
     }
     return candidate;

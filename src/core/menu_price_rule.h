@@ -13,12 +13,12 @@
 struct MenuPriceRule
 {
     QString id;
-    QString name;              // shown on a line priced by the rule
-    QList<int> daysOfWeek;     // 1 = Monday ... 7 = Sunday; empty is every day
-    std::optional<int> startMinute;   // minutes after local midnight
-    std::optional<int> endMinute;     // exclusive
-    int priority = 0;          // the higher wins
-    QHash<QString, qint64> prices;   // product id -> minor units
+    QString name;                   // shown on a line priced by the rule
+    QList<int> daysOfWeek;          // 1 = Monday ... 7 = Sunday; empty is every day
+    std::optional<int> startMinute; // minutes after local midnight
+    std::optional<int> endMinute;   // exclusive
+    int priority = 0;               // the higher wins
+    QHash<QString, qint64> prices;  // product id -> minor units
 
     static MenuPriceRule fromJson(const Json &j);
 

@@ -8,8 +8,8 @@ namespace {
 // A `name` that may be absent: then the empty Russian name.
 NameMap optName(const Json &j)
 {
-    const auto value = json::opt<Json>(j, "name");
-    return NameMap::fromJson(value ? *value : Json());
+    const Json *value = records::optValue(j, "name");
+    return value ? NameMap::fromJson(*value) : NameMap::fromJson(Json());
 }
 
 } // namespace

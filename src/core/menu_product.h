@@ -15,7 +15,7 @@ struct ProductVariant
 {
     QString id;
     NameMap name;
-    qint64 priceDelta = 0;   // minor units added to the product's price
+    qint64 priceDelta = 0; // minor units added to the product's price
 
     static ProductVariant fromJson(const Json &j);
     QString label(const QString &language = currentLanguage()) const { return name.text(language); }
@@ -59,7 +59,7 @@ struct MenuProduct
     QString id;
     QString categoryId;
     NameMap name;
-    qint64 basePrice = 0;   // list price, minor units
+    qint64 basePrice = 0; // list price, minor units
     // Absolute address (made so when read), or none.
     std::optional<QString> image;
     QList<ProductVariant> variants;

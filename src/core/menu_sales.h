@@ -10,8 +10,8 @@
 // A payment method offered at the location.
 struct PaymentMethodOption
 {
-    QString key;     // sent as a payment's `method`
-    QString label;   // shown on the button
+    QString key;   // sent as a payment's `method`
+    QString label; // shown on the button
 
     static PaymentMethodOption fromJson(const Json &j);
 };
@@ -19,7 +19,7 @@ struct PaymentMethodOption
 // A sales channel (a delivery platform and the like).
 struct SalesAggregator
 {
-    QString key;     // sent as an order's channel
+    QString key; // sent as an order's channel
     QString label;
 
     static SalesAggregator fromJson(const Json &j);
@@ -29,7 +29,7 @@ struct SalesAggregator
 struct LoyaltySettings
 {
     double bonusPercent = 0;
-    double bonusMaxPayment = 0;   // largest share, in percent, bonuses may pay
+    double bonusMaxPayment = 0; // largest share, in percent, bonuses may pay
 
     static LoyaltySettings fromJson(const Json &j);
 };
@@ -38,7 +38,7 @@ struct MenuPromotion
 {
     QString id;
     QString name;
-    QString kind;   // "gift", "combo" or "suggest"
+    QString kind; // "gift", "combo" or "suggest"
     std::optional<qint64> minSubtotal;
     QStringList triggerProductIds;
     std::optional<QString> rewardProductId;

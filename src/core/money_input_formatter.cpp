@@ -12,7 +12,7 @@ EditResult MoneyInputFormatter::edit(const QString &text, int caret) const
 {
     caret = std::clamp(caret, 0, int(text.size()));
     QString digits;
-    QList<int> from;   // where each kept digit stood in the typed text
+    QList<int> from; // where each kept digit stood in the typed text
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] >= u'0' && text[i] <= u'9') {
             digits.append(text[i]);

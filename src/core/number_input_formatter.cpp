@@ -11,15 +11,14 @@ namespace {
 struct Kept
 {
     QChar c;
-    int from;   // where the character stood in the typed text
+    int from; // where the character stood in the typed text
 };
 
 } // namespace
 
 GroupedDecimalInputFormatter::GroupedDecimalInputFormatter(int decimals)
     : m_decimals(std::max(0, decimals))
-{
-}
+{}
 
 // The caret counts the typed characters that survive before it (the "0" put
 // before a leading point counts with that point). Counting typed characters
@@ -38,7 +37,7 @@ EditResult GroupedDecimalInputFormatter::edit(const QString &text, int caret) co
         if (c == u'.') {
             if (!point)
                 point = Kept{c, i};
-            continue;   // a second point is dropped
+            continue; // a second point is dropped
         }
         if (c < u'0' || c > u'9')
             continue;

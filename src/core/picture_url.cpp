@@ -31,8 +31,8 @@ std::optional<QString> absolutePictureUrl(const QString &path)
         return std::nullopt;
     const QStringView scheme = schemeOf(path);
     if (!scheme.isEmpty()) {
-        if (scheme.compare(u"http", Qt::CaseInsensitive) == 0
-            || scheme.compare(u"https", Qt::CaseInsensitive) == 0)
+        if (scheme.compare(u"http", Qt::CaseInsensitive) == 0 ||
+            scheme.compare(u"https", Qt::CaseInsensitive) == 0)
             return path;
         return std::nullopt;
     }

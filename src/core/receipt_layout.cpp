@@ -24,7 +24,7 @@ ReceiptLayout ReceiptLayout::fromJson(const Json &j)
     ReceiptLayout r;
     r.showLogo = json::optOr<bool>(j, "showLogo", true);
     r.showName = json::optOr<bool>(j, "showName", true);
-    if (const auto raster = json::opt<Json>(j, "logoRaster")) {
+    if (const Json *raster = records::optValue(j, "logoRaster")) {
         json::reqObject(*raster, "logoRaster");
         r.width = json::optInt(*raster, "width", 0);
         r.height = json::optInt(*raster, "height", 0);

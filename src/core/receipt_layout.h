@@ -15,8 +15,8 @@ struct ReceiptLayout
 {
     bool showLogo = true;
     bool showName = true;
-    qint64 width = 0;    // logo width in printer dots
-    qint64 height = 0;   // logo height in printer dots
+    qint64 width = 0;  // logo width in printer dots
+    qint64 height = 0; // logo height in printer dots
     // One-bit raster: `height` rows of ceil(width / 8) bytes, most significant
     // bit first, a set bit printed black.
     QByteArray logoBytes;
@@ -28,9 +28,9 @@ struct ReceiptLayout
     QString promoQrUrl;
     QString promoQrText;
     QString footerText = QStringLiteral("Спасибо!");
-    QString footerMode = QStringLiteral("single");   // or "random"
+    QString footerMode = QStringLiteral("single"); // or "random"
     QStringList footerPhrases;
-    QString language = QStringLiteral("ru");         // "ru", "uz" or "en"
+    QString language = QStringLiteral("ru"); // "ru", "uz" or "en"
     double vatPercent = 0;
     bool showItemCodes = true;
     bool showReviewQr = true;

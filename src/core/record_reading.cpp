@@ -5,6 +5,20 @@
 
 namespace records {
 
+const Json *optValue(const Json &object, const char *key)
+{
+    json::reqObject(object, key);
+    const auto it = object.find(key);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+
+const Json &reqValue(const Json &object, const char *key)
+{
+    if (const Json *value = optValue(object, key))
+        return *value;
+    throw JsonShapeError(std::string("\"") + key + "\": expected a value");
+}
+
 void rethrowAt(const char *key, qsizetype index, const JsonShapeError &error)
 {
     throw JsonShapeError(std::string(key) + '[' + std::to_string(index) + "]: " + error.what());

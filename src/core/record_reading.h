@@ -12,6 +12,11 @@
 // type fails the whole read).
 namespace records {
 
+// The value at a key, without copying it (json::opt<Json> copies, which costs
+// a whole list for the snapshot's products): null when absent or JSON null.
+const Json *optValue(const Json &object, const char *key);
+const Json &reqValue(const Json &object, const char *key);
+
 // Rethrows a shape error of one list element with the element's place in
 // front, so a failed snapshot says where it broke.
 [[noreturn]] void rethrowAt(const char *key, qsizetype index, const JsonShapeError &error);
@@ -36,13 +41,13 @@ template <typename T> QList<T> listOf(const Json &array, const char *key)
 // A list of records; absent or null gives an empty list.
 template <typename T> QList<T> optList(const Json &object, const char *key)
 {
-    const auto value = json::opt<Json>(object, key);
+    const Json *value = optValue(object, key);
     return value ? listOf<T>(*value, key) : QList<T>();
 }
 
 template <typename T> QList<T> reqList(const Json &object, const char *key)
 {
-    return listOf<T>(json::req<Json>(object, key), key);
+    return listOf<T>(reqValue(object, key), key);
 }
 
 // A list of texts (ids); absent or null gives an empty list.

@@ -11,12 +11,12 @@
 // record through toJson.
 struct RosterUser
 {
-    QString id;     // sent as `userId` by every request acting for this person
+    QString id; // sent as `userId` by every request acting for this person
     QString name;
-    QString role;   // "owner" is special to a few checks, never to has()
+    QString role; // "owner" is special to a few checks, never to has()
     std::optional<QString> positionName;
-    QStringList permissions;   // "area.action"
-    QStringList accessTypes;   // "till", "waiter", "kds", "office"
+    QStringList permissions; // "area.action"
+    QStringList accessTypes; // "till", "waiter", "kds", "office"
 
     static RosterUser fromJson(const Json &j);
     // All six keys; positionName null when none, both lists always present.

@@ -32,7 +32,7 @@ TableFloorSummary TableFloorSummary::fromJson(const Json &j)
 {
     json::reqObject(j, "summary");
     TableFloorSummary s;
-    if (const auto tables = json::opt<Json>(j, "tables")) {
+    if (const Json *tables = records::optValue(j, "tables")) {
         json::reqArray(*tables, "tables");
         s.tables.reserve(qsizetype(tables->size()));
         for (const Json &row : *tables)

@@ -11,11 +11,11 @@ struct TableReservation
 {
     QString id;
     QString tableId;
-    QString kind = QStringLiteral("table");   // "table", "banquet", "hold"
-    QDateTime startsAt;                       // device local time
+    QString kind = QStringLiteral("table"); // "table", "banquet", "hold"
+    QDateTime startsAt;                     // device local time
     int guests = 2;
     QString guestName;
-    qint64 prepaid = 0;                       // deposit paid, minor units
+    qint64 prepaid = 0; // deposit paid, minor units
 
     // `startsAt` must be an ISO-8601 date-time; it is converted to local time.
     static TableReservation fromJson(const Json &j);

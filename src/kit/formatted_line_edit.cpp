@@ -22,7 +22,7 @@ void FormattedLineEdit::apply()
     m_applying = true;
     const EditResult result = m_rule->edit(m_edit->text(), m_edit->cursorPosition());
     if (result.text != m_edit->text())
-        m_edit->setText(result.text);   // setText does not emit textEdited
+        m_edit->setText(result.text); // setText does not emit textEdited
     m_edit->setCursorPosition(result.caret.value_or(0));
     m_applying = false;
     Q_EMIT edited(result.text);

@@ -32,48 +32,49 @@ private slots:
         QTest::newRow("flash 0 clamps to 1") << uR"({"flashSeconds":0})"_s << u"flashSeconds"_s << u"1"_s;
         QTest::newRow("flash 2.5 rounds up") << uR"({"flashSeconds":2.5})"_s << u"flashSeconds"_s << u"3"_s;
         QTest::newRow("flash 99 clamps to 15") << uR"({"flashSeconds":99})"_s << u"flashSeconds"_s << u"15"_s;
-        QTest::newRow("flash as text is default") << uR"({"flashSeconds":"5"})"_s << u"flashSeconds"_s << u"4"_s;
+        QTest::newRow("flash as text is default")
+            << uR"({"flashSeconds":"5"})"_s << u"flashSeconds"_s << u"4"_s;
         QTest::newRow("flash huge") << uR"({"flashSeconds":1e300})"_s << u"flashSeconds"_s << u"15"_s;
-        QTest::newRow("auto-hide -3 clamps to 0") << uR"({"autoHideMinutes":-3})"_s << u"autoHideMinutes"_s
-                                                  << u"0"_s;
-        QTest::newRow("auto-hide 1000 clamps to 240") << uR"({"autoHideMinutes":1000})"_s
-                                                      << u"autoHideMinutes"_s << u"240"_s;
-        QTest::newRow("auto-hide 239.5 rounds away") << uR"({"autoHideMinutes":239.5})"_s
-                                                    << u"autoHideMinutes"_s << u"240"_s;
+        QTest::newRow("auto-hide -3 clamps to 0")
+            << uR"({"autoHideMinutes":-3})"_s << u"autoHideMinutes"_s << u"0"_s;
+        QTest::newRow("auto-hide 1000 clamps to 240")
+            << uR"({"autoHideMinutes":1000})"_s << u"autoHideMinutes"_s << u"240"_s;
+        QTest::newRow("auto-hide 239.5 rounds away")
+            << uR"({"autoHideMinutes":239.5})"_s << u"autoHideMinutes"_s << u"240"_s;
         QTest::newRow("digits 9 clamps to 5") << uR"({"numberDigits":9})"_s << u"numberDigits"_s << u"5"_s;
-        QTest::newRow("digits null is default") << uR"({"numberDigits":null})"_s << u"numberDigits"_s << u"3"_s;
-        QTest::newRow("three-digit colour") << uR"({"background":"#FFF"})"_s << u"background"_s
-                                            << u"\"#F4F4F5\""_s;
-        QTest::newRow("lower-case colour kept") << uR"({"background":"#0b0b0f"})"_s << u"background"_s
-                                                << u"\"#0b0b0f\""_s;
-        QTest::newRow("colour with alpha") << uR"({"readyColor":"#FF15803D"})"_s << u"readyColor"_s
-                                           << u"\"#15803D\""_s;
-        QTest::newRow("colour without #") << uR"({"brandColor":"18181B"})"_s << u"brandColor"_s
-                                          << u"\"#18181B\""_s;
-        QTest::newRow("colour with spaces") << uR"({"cookingColor":" #000000"})"_s << u"cookingColor"_s
-                                            << u"\"#D97706\""_s;
-        QTest::newRow("colour not hex") << uR"({"cookingColor":"#00000G"})"_s << u"cookingColor"_s
-                                        << u"\"#D97706\""_s;
-        QTest::newRow("colour a number") << uR"({"background":16777215})"_s << u"background"_s
-                                         << u"\"#F4F4F5\""_s;
-        QTest::newRow("custom without address") << uR"({"sound":"custom","soundUrl":"   "})"_s << u"sound"_s
-                                                << u"\"chime\""_s;
-        QTest::newRow("blank address is none") << uR"({"sound":"custom","soundUrl":"   "})"_s << u"soundUrl"_s
-                                               << u"null"_s;
-        QTest::newRow("custom with address") << uR"({"sound":"custom","soundUrl":" /s.mp3 "})"_s << u"sound"_s
-                                             << u"\"custom\""_s;
-        QTest::newRow("sound address trimmed") << uR"({"sound":"custom","soundUrl":" /s.mp3 "})"_s
-                                               << u"soundUrl"_s << u"\"/s.mp3\""_s;
+        QTest::newRow("digits null is default")
+            << uR"({"numberDigits":null})"_s << u"numberDigits"_s << u"3"_s;
+        QTest::newRow("three-digit colour")
+            << uR"({"background":"#FFF"})"_s << u"background"_s << u"\"#F4F4F5\""_s;
+        QTest::newRow("lower-case colour kept")
+            << uR"({"background":"#0b0b0f"})"_s << u"background"_s << u"\"#0b0b0f\""_s;
+        QTest::newRow("colour with alpha")
+            << uR"({"readyColor":"#FF15803D"})"_s << u"readyColor"_s << u"\"#15803D\""_s;
+        QTest::newRow("colour without #")
+            << uR"({"brandColor":"18181B"})"_s << u"brandColor"_s << u"\"#18181B\""_s;
+        QTest::newRow("colour with spaces")
+            << uR"({"cookingColor":" #000000"})"_s << u"cookingColor"_s << u"\"#D97706\""_s;
+        QTest::newRow("colour not hex")
+            << uR"({"cookingColor":"#00000G"})"_s << u"cookingColor"_s << u"\"#D97706\""_s;
+        QTest::newRow("colour a number")
+            << uR"({"background":16777215})"_s << u"background"_s << u"\"#F4F4F5\""_s;
+        QTest::newRow("custom without address")
+            << uR"({"sound":"custom","soundUrl":"   "})"_s << u"sound"_s << u"\"chime\""_s;
+        QTest::newRow("blank address is none")
+            << uR"({"sound":"custom","soundUrl":"   "})"_s << u"soundUrl"_s << u"null"_s;
+        QTest::newRow("custom with address")
+            << uR"({"sound":"custom","soundUrl":" /s.mp3 "})"_s << u"sound"_s << u"\"custom\""_s;
+        QTest::newRow("sound address trimmed")
+            << uR"({"sound":"custom","soundUrl":" /s.mp3 "})"_s << u"soundUrl"_s << u"\"/s.mp3\""_s;
         QTest::newRow("sound in capitals") << uR"({"sound":"BELL"})"_s << u"sound"_s << u"\"chime\""_s;
         QTest::newRow("sound none") << uR"({"sound":"none"})"_s << u"sound"_s << u"\"none\""_s;
-        QTest::newRow("logo address trimmed") << uR"({"logoUrl":"  /l.png "})"_s << u"logoUrl"_s
-                                              << u"\"/l.png\""_s;
+        QTest::newRow("logo address trimmed")
+            << uR"({"logoUrl":"  /l.png "})"_s << u"logoUrl"_s << u"\"/l.png\""_s;
         QTest::newRow("brand as a number") << uR"({"brandText":42})"_s << u"brandText"_s << u"\"\""_s;
         QTest::newRow("showLogo as a number") << uR"({"showLogo":0})"_s << u"showLogo"_s << u"true"_s;
         QTest::newRow("flash false") << uR"({"flash":false})"_s << u"flash"_s << u"false"_s;
-        QTest::newRow("title of 100 cut to 80")
-            << u"{\"cookingTitle\":\"%1\"}"_s.arg(QString(100, u'x')) << u"cookingTitle"_s
-            << u"\"%1\""_s.arg(QString(80, u'x'));
+        QTest::newRow("title of 100 cut to 80") << u"{\"cookingTitle\":\"%1\"}"_s.arg(QString(100, u'x'))
+                                                << u"cookingTitle"_s << u"\"%1\""_s.arg(QString(80, u'x'));
         QTest::newRow("cut keeps a surrogate pair whole")
             << u"{\"readyTitle\":\"%1\U0001F600z\"}"_s.arg(QString(79, u'x')) << u"readyTitle"_s
             << u"\"%1\""_s.arg(QString(79, u'x'));
@@ -108,7 +109,7 @@ private slots:
     {
         BoardSettings s;
         s.showLogo = false;
-        s.logoUrl = u"/uploads/logo.png"_s;
+        s.logoUrl.emplace(u"/uploads/logo.png"_s);
         s.brandText = u"Чайхана"_s;
         s.cookingTitle = u"Cooking"_s;
         s.readyTitle = u"Ready"_s;
@@ -120,7 +121,7 @@ private slots:
         s.flash = false;
         s.flashSeconds = 15;
         s.sound = u"custom"_s;
-        s.soundUrl = u"https://cdn.x/ding.mp3"_s;
+        s.soundUrl.emplace(u"https://cdn.x/ding.mp3"_s);
         s.autoHideMinutes = 0;
         s.numberDigits = 0;
         QCOMPARE(BoardSettings::fromJson(s.toJson()), s);
@@ -182,7 +183,7 @@ private slots:
         const BoardInfo full = BoardInfo::fromJson(
             Json{{"settings", {{"numberDigits", 2}}}, {"logo", "/org/logo.png"}, {"brand", "Chayxona"}});
         QCOMPARE(full.settings.numberDigits, 2);
-        QCOMPARE(full.logo, std::optional(u"/org/logo.png"_s));   // as sent
+        QCOMPARE(full.logo, std::optional(u"/org/logo.png"_s)); // as sent
         QCOMPARE(boardAbsUrl(*full.logo), std::optional(u"https://api.test.velk/org/logo.png"_s));
         QCOMPARE(full.brand, u"Chayxona"_s);
 

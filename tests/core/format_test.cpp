@@ -74,8 +74,8 @@ private slots:
         QTest::newRow("no digits") << u"abc"_s << qint64(0);
         QTest::newRow("leading zeros") << u"00012"_s << qint64(1200);
         QTest::newRow("sixteen digits") << u"9999999999999999"_s << qint64(999999999999999900);
-        QTest::newRow("too many digits stop at the top") << u"99999999999999999999"_s
-                                                         << qint64(9223372036854775800);
+        QTest::newRow("too many digits stop at the top")
+            << u"99999999999999999999"_s << qint64(9223372036854775800);
     }
     void parseMoney()
     {
@@ -188,8 +188,8 @@ private slots:
         QCOMPARE(saleUnit(u""_s), u"kg"_s);
         QCOMPARE(saleUnit(u" шт "_s), u"kg"_s);
         QCOMPARE(saleUnit(u"pcs"_s), u"kg"_s);
-        QCOMPARE(saleUnit(u"PCS"_s), u"PCS"_s);   // compared exactly
-        QCOMPARE(saleUnit(u"KG"_s), u"KG"_s);     // kept, not lowered
+        QCOMPARE(saleUnit(u"PCS"_s), u"PCS"_s); // compared exactly
+        QCOMPARE(saleUnit(u"KG"_s), u"KG"_s);   // kept, not lowered
         QCOMPARE(saleUnit(u" g "_s), u"g"_s);
 
         for (const QString &big : {u"kg"_s, u"KG"_s, u"кг"_s, u"Л"_s, u" l "_s}) {
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(unitLabel(u"Г"_s, kEn), u"g"_s);
         QCOMPARE(unitLabel(u"л"_s, kEn), u"l"_s);
         QCOMPARE(unitLabel(u"ml"_s, kRu), u"мл"_s);
-        QCOMPARE(unitLabel(u" box "_s, kRu), u" box "_s);   // unknown: unchanged, untrimmed
+        QCOMPARE(unitLabel(u" box "_s, kRu), u" box "_s); // unknown: unchanged, untrimmed
 
         QCOMPARE(unitLabelRu(u"kg"_s), u"кг"_s);
         QCOMPARE(unitLabelRu(u"G"_s), u"г"_s);

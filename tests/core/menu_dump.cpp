@@ -72,12 +72,10 @@ Json product(const MenuProduct &p)
                           })},
         {"modifierGroups", each(p.modifierGroups,
                                 [](const ModifierGroup &g) {
-                                    return Json{{"id", text(g.id)},
-                                                {"name", names(g.name)},
-                                                {"labels", labels(g)},
-                                                {"minSelect", g.minSelect},
-                                                {"maxSelect", g.maxSelect},
-                                                {"modifiers", each(g.modifiers, option)}};
+                                    return Json{
+                                        {"id", text(g.id)},         {"name", names(g.name)},
+                                        {"labels", labels(g)},      {"minSelect", g.minSelect},
+                                        {"maxSelect", g.maxSelect}, {"modifiers", each(g.modifiers, option)}};
                                 })},
         {"isGiftCertificate", p.isGiftCertificate},
         {"missingComponents", each(p.missingComponents,
@@ -164,9 +162,12 @@ Json priceRule(const MenuPriceRule &r)
     for (const QString &id : ids)
         prices[json::toStd(id)] = r.prices.value(id);
     return {
-        {"id", text(r.id)},     {"name", text(r.name)},
-        {"daysOfWeek", days},   {"startMinute", number(r.startMinute)},
-        {"endMinute", number(r.endMinute)}, {"priority", r.priority},
+        {"id", text(r.id)},
+        {"name", text(r.name)},
+        {"daysOfWeek", days},
+        {"startMinute", number(r.startMinute)},
+        {"endMinute", number(r.endMinute)},
+        {"priority", r.priority},
         {"prices", prices},
     };
 }
@@ -181,18 +182,18 @@ Json dumpMenu(const Menu &m)
         {"loginCoverImage", text(m.loginCoverImage)},
         {"categories", each(m.categories,
                             [](const MenuCategory &c) {
-                                return Json{{"id", text(c.id)},         {"name", names(c.name)},
-                                            {"labels", labels(c)},      {"color", text(c.color)},
-                                            {"image", text(c.image)},   {"parentId", text(c.parentId)}};
+                                return Json{{"id", text(c.id)},       {"name", names(c.name)},
+                                            {"labels", labels(c)},    {"color", text(c.color)},
+                                            {"image", text(c.image)}, {"parentId", text(c.parentId)}};
                             })},
         {"products", each(m.products, product)},
         {"tables", each(m.tables,
                         [](const MenuTable &t) {
-                            return Json{{"id", text(t.id)},         {"name", text(t.name)},
-                                        {"zone", text(t.zone)},     {"seats", t.seats},
-                                        {"x", number(t.x)},         {"y", number(t.y)},
-                                        {"width", t.width},         {"height", t.height},
-                                        {"round", t.round},         {"fontSize", number(t.fontSize)},
+                            return Json{{"id", text(t.id)},      {"name", text(t.name)},
+                                        {"zone", text(t.zone)},  {"seats", t.seats},
+                                        {"x", number(t.x)},      {"y", number(t.y)},
+                                        {"width", t.width},      {"height", t.height},
+                                        {"round", t.round},      {"fontSize", number(t.fontSize)},
                                         {"rotation", t.rotation}};
                         })},
         {"floorObjects", each(m.floorObjects,
@@ -220,7 +221,8 @@ Json dumpMenu(const Menu &m)
                             })},
         {"stopListProductIds", texts(m.stopListProductIds)},
         {"organizationId", text(m.organizationId)},
-        {"loyalty", {{"bonusPercent", m.loyalty.bonusPercent}, {"bonusMaxPayment", m.loyalty.bonusMaxPayment}}},
+        {"loyalty",
+         {{"bonusPercent", m.loyalty.bonusPercent}, {"bonusMaxPayment", m.loyalty.bonusMaxPayment}}},
         {"paymentMethods", each(m.paymentMethods,
                                 [](const PaymentMethodOption &p) {
                                     return Json{{"key", text(p.key)}, {"label", text(p.label)}};

@@ -86,7 +86,7 @@ private slots:
     void brokenSnapshotFailsWhole_data()
     {
         QTest::addColumn<QString>("pointer");
-        QTest::addColumn<QString>("value");   // null: remove
+        QTest::addColumn<QString>("value"); // null: remove
         const QString remove;
         QTest::newRow("currency missing") << u"/currency"_s << remove;
         QTest::newRow("currency a number") << u"/currency"_s << u"5"_s;
@@ -152,22 +152,19 @@ private slots:
         QFETCH(QString, pointer);
         QFETCH(QString, value);
         Json doc = loadJson(u"menu_snapshot.json"_s);
-        Menu::fromJson(doc);   // the unchanged fixture reads
+        Menu::fromJson(doc); // the unchanged fixture reads
         mutate(doc, pointer, value);
         QVERIFY_THROWS_EXCEPTION(JsonShapeError, Menu::fromJson(doc));
     }
 
-    void notAnObjectFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(JsonShapeError, Menu::fromJson(Json::array()));
-    }
+    void notAnObjectFails() { QVERIFY_THROWS_EXCEPTION(JsonShapeError, Menu::fromJson(Json::array())); }
 
     // One change that the reading rules tolerate, and what the typed model
     // then holds (read through the dump, at a pointer of its own).
     void toleratedChange_data()
     {
         QTest::addColumn<QString>("pointer");
-        QTest::addColumn<QString>("value");   // null: remove
+        QTest::addColumn<QString>("value"); // null: remove
         QTest::addColumn<QString>("dumpPointer");
         QTest::addColumn<QString>("expected");
         const QString remove;
@@ -179,11 +176,12 @@ private slots:
             uR"("reservationsEnabled":false,"waiterCashEnabled":false,"offlineCloseTab":false,"offlineOps":false,)"
             uR"("tipsEnabled":false,"requireTable":false,"payBeforePreparation":false,"ownDeliveryEnabled":true,)"
             uR"("roundTotals":false})"_s;
-        QTest::newRow("no capabilities") << u"/capabilities"_s << remove << u"/capabilities"_s << allOffButDelivery;
-        QTest::newRow("capabilities null") << u"/capabilities"_s << u"null"_s << u"/capabilities"_s
-                                           << allOffButDelivery;
-        QTest::newRow("capabilities a text") << u"/capabilities"_s << u"\"all\""_s << u"/capabilities"_s
-                                             << allOffButDelivery;
+        QTest::newRow("no capabilities")
+            << u"/capabilities"_s << remove << u"/capabilities"_s << allOffButDelivery;
+        QTest::newRow("capabilities null")
+            << u"/capabilities"_s << u"null"_s << u"/capabilities"_s << allOffButDelivery;
+        QTest::newRow("capabilities a text")
+            << u"/capabilities"_s << u"\"all\""_s << u"/capabilities"_s << allOffButDelivery;
         QTest::newRow("own delivery null is off") << u"/capabilities/ownDeliveryEnabled"_s << u"null"_s
                                                   << u"/capabilities/ownDeliveryEnabled"_s << u"false"_s;
         QTest::newRow("own delivery absent is on") << u"/capabilities/tableService"_s << u"true"_s
@@ -199,20 +197,20 @@ private slots:
         };
         QTest::newRow("plain-text name") << u"/products/0/name"_s << u"\"Плов\""_s << u"/products/0/labels"_s
                                          << labels("Плов", "Плов", "Плов", "Плов");
-        QTest::newRow("plain-text name is Russian") << u"/products/0/name"_s << u"\"Плов\""_s
-                                                    << u"/products/0/name"_s << u"{\"ru\":\"Плов\"}"_s;
+        QTest::newRow("plain-text name is Russian")
+            << u"/products/0/name"_s << u"\"Плов\""_s << u"/products/0/name"_s << u"{\"ru\":\"Плов\"}"_s;
         QTest::newRow("number name") << u"/products/0/name"_s << u"42"_s << u"/products/0/labels"_s
                                      << labels("42", "42", "42", "42");
         QTest::newRow("null name") << u"/products/0/name"_s << u"null"_s << u"/products/0/name"_s
                                    << u"{\"ru\":\"\"}"_s;
         QTest::newRow("absent name") << u"/products/0/name"_s << remove << u"/products/0/labels"_s
                                      << labels("", "", "", "");
-        QTest::newRow("empty product name") << u"/products/0/name"_s << u"{}"_s << u"/products/0/labels"_s
-                                            << labels("", "", "", "");
-        QTest::newRow("empty category name") << u"/categories/0/name"_s << u"{}"_s << u"/categories/0/labels"_s
-                                             << labels("", "", "", "");
-        QTest::newRow("empty quick menu name") << u"/quickMenus/0/name"_s << u"{}"_s << u"/quickMenus/0/labels"_s
-                                               << labels("", "", "", "");
+        QTest::newRow("empty product name")
+            << u"/products/0/name"_s << u"{}"_s << u"/products/0/labels"_s << labels("", "", "", "");
+        QTest::newRow("empty category name")
+            << u"/categories/0/name"_s << u"{}"_s << u"/categories/0/labels"_s << labels("", "", "", "");
+        QTest::newRow("empty quick menu name")
+            << u"/quickMenus/0/name"_s << u"{}"_s << u"/quickMenus/0/labels"_s << labels("", "", "", "");
         QTest::newRow("first value without ru") << u"/products/0/name"_s << u"{\"uz\":\"U\",\"en\":\"E\"}"_s
                                                 << u"/products/0/labels"_s << labels("U", "U", "E", "U");
         QTest::newRow("empty text is a value") << u"/products/0/name"_s << u"{\"ru\":\"R\",\"en\":\"\"}"_s
@@ -233,37 +231,38 @@ private slots:
                                                      << u"/products/0/image"_s << u"\"%1/a.png\""_s.arg(base);
         QTest::newRow("http-like path") << u"/products/0/image"_s << u"\"httpdocs/a.png\""_s
                                         << u"/products/0/image"_s << u"\"%1/httpdocs/a.png\""_s.arg(base);
-        QTest::newRow("user-info trick") << u"/products/0/image"_s << u"\"@evil.example/a.png\""_s
-                                         << u"/products/0/image"_s
-                                         << u"\"%1/@evil.example/a.png\""_s.arg(base);
-        QTest::newRow("file address refused") << u"/products/0/image"_s << u"\"file:///etc/passwd\""_s
-                                              << u"/products/0/image"_s << u"null"_s;
+        QTest::newRow("user-info trick")
+            << u"/products/0/image"_s << u"\"@evil.example/a.png\""_s << u"/products/0/image"_s
+            << u"\"%1/@evil.example/a.png\""_s.arg(base);
+        QTest::newRow("file address refused")
+            << u"/products/0/image"_s << u"\"file:///etc/passwd\""_s << u"/products/0/image"_s << u"null"_s;
         QTest::newRow("data address refused") << u"/products/0/image"_s << u"\"data:image/png;base64,AA\""_s
                                               << u"/products/0/image"_s << u"null"_s;
         QTest::newRow("cover absolute") << u"/loginCoverImage"_s << u"\"https://cdn.x/c.jpg\""_s
                                         << u"/loginCoverImage"_s << u"\"https://cdn.x/c.jpg\""_s;
-        QTest::newRow("empty cover is none") << u"/loginCoverImage"_s << u"\"\""_s << u"/loginCoverImage"_s
-                                             << u"null"_s;
-        QTest::newRow("category image as sent") << u"/categories/0/image"_s << u"\"c.png\""_s
-                                                << u"/categories/0/image"_s << u"\"c.png\""_s;
+        QTest::newRow("empty cover is none")
+            << u"/loginCoverImage"_s << u"\"\""_s << u"/loginCoverImage"_s << u"null"_s;
+        QTest::newRow("category image as sent")
+            << u"/categories/0/image"_s << u"\"c.png\""_s << u"/categories/0/image"_s << u"\"c.png\""_s;
 
         // Whole numbers keep their integer part.
-        QTest::newRow("basePrice truncated") << u"/products/2/basePrice"_s << u"1999.9"_s
-                                             << u"/products/2/basePrice"_s << u"1999"_s;
-        QTest::newRow("negative truncated") << u"/products/2/basePrice"_s << u"-2.5"_s
-                                            << u"/products/2/basePrice"_s << u"-2"_s;
-        QTest::newRow("table defaults") << u"/tables/0"_s << u"{\"id\":\"t\",\"name\":\"n\"}"_s << u"/tables/0"_s
-                                        << uR"({"id":"t","name":"n","zone":null,"seats":2,"x":null,"y":null,)"
-                                           uR"("width":90,"height":90,"round":false,"fontSize":null,"rotation":0})"_s;
-        QTest::newRow("shape in capitals is not round") << u"/tables/1/shape"_s << u"\"Circle\""_s
-                                                        << u"/tables/1/round"_s << u"false"_s;
+        QTest::newRow("basePrice truncated")
+            << u"/products/2/basePrice"_s << u"1999.9"_s << u"/products/2/basePrice"_s << u"1999"_s;
+        QTest::newRow("negative truncated")
+            << u"/products/2/basePrice"_s << u"-2.5"_s << u"/products/2/basePrice"_s << u"-2"_s;
+        QTest::newRow("table defaults")
+            << u"/tables/0"_s << u"{\"id\":\"t\",\"name\":\"n\"}"_s << u"/tables/0"_s
+            << uR"({"id":"t","name":"n","zone":null,"seats":2,"x":null,"y":null,)"
+               uR"("width":90,"height":90,"round":false,"fontSize":null,"rotation":0})"_s;
+        QTest::newRow("shape in capitals is not round")
+            << u"/tables/1/shape"_s << u"\"Circle\""_s << u"/tables/1/round"_s << u"false"_s;
         QTest::newRow("no tables") << u"/tables"_s << u"null"_s << u"/tables"_s << u"[]"_s;
 
         // Receipt layout.
-        QTest::newRow("layout without VAT reads 12") << u"/receiptSettings/language"_s << u"\"en\""_s
-                                                     << u"/receiptSettings/vatPercent"_s << u"12"_s;
-        QTest::newRow("no layout has VAT 0") << u"/receiptSettings"_s << remove << u"/receiptSettings/vatPercent"_s
-                                             << u"0"_s;
+        QTest::newRow("layout without VAT reads 12")
+            << u"/receiptSettings/language"_s << u"\"en\""_s << u"/receiptSettings/vatPercent"_s << u"12"_s;
+        QTest::newRow("no layout has VAT 0")
+            << u"/receiptSettings"_s << remove << u"/receiptSettings/vatPercent"_s << u"0"_s;
         QTest::newRow("no layout is the default")
             << u"/receiptSettings"_s << u"null"_s << u"/receiptSettings"_s
             << uR"({"showLogo":true,"showName":true,"width":0,"height":0,"logoBytes":"","hasLogo":false,)"
@@ -271,25 +270,25 @@ private slots:
                uR"("showCashier":true,"promoQrUrl":"","promoQrText":"","footerText":"Спасибо!",)"
                uR"("footerMode":"single","footerPhrases":[],"language":"ru","vatPercent":0,)"
                uR"("showItemCodes":true,"showReviewQr":true})"_s;
-        QTest::newRow("receipt language fr") << u"/receiptSettings/language"_s << u"\"fr\""_s
-                                             << u"/receiptSettings/language"_s << u"\"ru\""_s;
-        QTest::newRow("receipt language a number") << u"/receiptSettings/language"_s << u"5"_s
-                                                   << u"/receiptSettings/language"_s << u"\"ru\""_s;
-        QTest::newRow("receipt language null") << u"/receiptSettings/language"_s << u"null"_s
-                                               << u"/receiptSettings/language"_s << u"\"ru\""_s;
+        QTest::newRow("receipt language fr")
+            << u"/receiptSettings/language"_s << u"\"fr\""_s << u"/receiptSettings/language"_s << u"\"ru\""_s;
+        QTest::newRow("receipt language a number")
+            << u"/receiptSettings/language"_s << u"5"_s << u"/receiptSettings/language"_s << u"\"ru\""_s;
+        QTest::newRow("receipt language null")
+            << u"/receiptSettings/language"_s << u"null"_s << u"/receiptSettings/language"_s << u"\"ru\""_s;
         QTest::newRow("logo data a number") << u"/receiptSettings/logoRaster/data"_s << u"5"_s
                                             << u"/receiptSettings/logoBytes"_s << u"\"\""_s;
-        QTest::newRow("sizes read without data") << u"/receiptSettings/logoRaster/data"_s << remove
-                                                 << u"/receiptSettings/width"_s << u"16"_s;
+        QTest::newRow("sizes read without data")
+            << u"/receiptSettings/logoRaster/data"_s << remove << u"/receiptSettings/width"_s << u"16"_s;
         QTest::newRow("logo data not Base64") << u"/receiptSettings/logoRaster/data"_s << u"\"no*base64\""_s
                                               << u"/receiptSettings/logoBytes"_s << u"\"\""_s;
-        QTest::newRow("no raster, no sizes") << u"/receiptSettings/logoRaster"_s << u"null"_s
-                                             << u"/receiptSettings/width"_s << u"0"_s;
+        QTest::newRow("no raster, no sizes")
+            << u"/receiptSettings/logoRaster"_s << u"null"_s << u"/receiptSettings/width"_s << u"0"_s;
         QTest::newRow("raster shorter than its sizes") << u"/receiptSettings/logoRaster/width"_s << u"100"_s
                                                        << u"/receiptSettings/hasLogo"_s << u"false"_s;
-        QTest::newRow("sizes beyond any raster") << u"/receiptSettings/logoRaster"_s
-                                                 << u"{\"data\":\"/wAP8Dw8\",\"width\":9e18,\"height\":9e18}"_s
-                                                 << u"/receiptSettings/hasLogo"_s << u"false"_s;
+        QTest::newRow("sizes beyond any raster")
+            << u"/receiptSettings/logoRaster"_s << u"{\"data\":\"/wAP8Dw8\",\"width\":9e18,\"height\":9e18}"_s
+            << u"/receiptSettings/hasLogo"_s << u"false"_s;
         QTest::newRow("blank spooler printer") << u"/kitchenStations/1/windowsPrinter"_s << u"\" \\t \""_s
                                                << u"/kitchenStations/1/windowsPrinter"_s << u"null"_s;
         QTest::newRow("spooler printer untrimmed") << u"/kitchenStations/1/windowsPrinter"_s << u"\" XP \""_s
@@ -297,12 +296,13 @@ private slots:
 
         // The board block's settings are lenient; the block itself is optional.
         QTest::newRow("no board") << u"/board"_s << u"null"_s << u"/board/settings/sound"_s << u"\"chime\""_s;
-        QTest::newRow("flashSeconds as text") << u"/board/settings/flashSeconds"_s << u"\"5\""_s
-                                              << u"/board/settings/flashSeconds"_s << u"4"_s;
+        QTest::newRow("flashSeconds as text")
+            << u"/board/settings/flashSeconds"_s << u"\"5\""_s << u"/board/settings/flashSeconds"_s << u"4"_s;
 
-        QTest::newRow("unknown keys ignored") << u"/extra"_s << u"{\"anything\":[1,2]}"_s << u"/currency"_s
-                                              << u"\"сум\""_s;
-        QTest::newRow("no organisation") << u"/organizationId"_s << remove << u"/organizationId"_s << u"\"\""_s;
+        QTest::newRow("unknown keys ignored")
+            << u"/extra"_s << u"{\"anything\":[1,2]}"_s << u"/currency"_s << u"\"сум\""_s;
+        QTest::newRow("no organisation")
+            << u"/organizationId"_s << remove << u"/organizationId"_s << u"\"\""_s;
     }
     void toleratedChange()
     {
@@ -344,8 +344,8 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("trimmed, empty dropped") << u"  first \n\n\t second  "_s
-                                                << QStringList{u"first"_s, u"second"_s};
+        QTest::newRow("trimmed, empty dropped")
+            << u"  first \n\n\t second  "_s << QStringList{u"first"_s, u"second"_s};
         QTest::newRow("only blanks") << u"\n  \n\n "_s << QStringList();
         QTest::newRow("empty") << u""_s << QStringList();
         QTest::newRow("order kept") << u"b\na"_s << QStringList{u"b"_s, u"a"_s};
@@ -365,11 +365,11 @@ private slots:
         layout.logoBytes = QByteArray("\xff\x81", 2);
         QVERIFY(layout.hasLogo());
         layout.showName = false;
-        QCOMPARE(layout.headerName(u"Кафе"_s), std::nullopt);   // the logo stands for the name
+        QCOMPARE(layout.headerName(u"Кафе"_s), std::nullopt); // the logo stands for the name
         layout.showLogo = false;
         QCOMPARE(layout.headerName(u"Кафе"_s), std::optional(u"Кафе"_s));
         layout.showLogo = true;
-        layout.logoBytes.chop(1);   // short raster: no logo
+        layout.logoBytes.chop(1); // short raster: no logo
         QVERIFY(!layout.hasLogo());
         QCOMPARE(layout.headerName(u"Кафе"_s), std::optional(u"Кафе"_s));
         layout.showName = true;

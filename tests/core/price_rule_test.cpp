@@ -52,36 +52,37 @@ private slots:
         const auto m = [](int minute) { return std::optional<int>(minute); };
         const std::optional<int> none;
         // 2026-03-04 is a Wednesday.
-        QTest::newRow("across midnight, late") << m(1320) << m(120) << QList<int>{} << local(2026, 3, 4, 23, 30)
-                                               << true;
-        QTest::newRow("across midnight, early") << m(1320) << m(120) << QList<int>{}
-                                                << local(2026, 3, 4, 1, 59) << true;
-        QTest::newRow("across midnight, end excluded") << m(1320) << m(120) << QList<int>{}
-                                                       << local(2026, 3, 4, 2, 0) << false;
-        QTest::newRow("across midnight, midday") << m(1320) << m(120) << QList<int>{}
-                                                 << local(2026, 3, 4, 12, 0) << false;
-        QTest::newRow("start equals end") << m(600) << m(600) << QList<int>{} << local(2026, 3, 4, 10, 0) << false;
-        QTest::newRow("start equals end, other time") << m(600) << m(600) << QList<int>{}
-                                                      << local(2026, 3, 4, 3, 0) << false;
-        QTest::newRow("only a start is all day") << m(600) << none << QList<int>{} << local(2026, 3, 4, 3, 0)
-                                                 << true;
-        QTest::newRow("only an end is all day") << none << m(60) << QList<int>{} << local(2026, 3, 4, 23, 0)
-                                                << true;
-        QTest::newRow("window start included") << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 15, 0)
-                                               << true;
-        QTest::newRow("window last minute") << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 17, 59)
-                                            << true;
-        QTest::newRow("window end excluded") << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 18, 0)
-                                             << false;
-        QTest::newRow("Saturday in weekend") << none << none << QList<int>{6, 7} << local(2026, 3, 7, 12, 0)
-                                             << true;
-        QTest::newRow("Sunday in weekend") << none << none << QList<int>{6, 7} << local(2026, 3, 8, 12, 0)
-                                           << true;
-        QTest::newRow("Friday not in weekend") << none << none << QList<int>{6, 7} << local(2026, 3, 6, 12, 0)
-                                               << false;
+        QTest::newRow("across midnight, late")
+            << m(1320) << m(120) << QList<int>{} << local(2026, 3, 4, 23, 30) << true;
+        QTest::newRow("across midnight, early")
+            << m(1320) << m(120) << QList<int>{} << local(2026, 3, 4, 1, 59) << true;
+        QTest::newRow("across midnight, end excluded")
+            << m(1320) << m(120) << QList<int>{} << local(2026, 3, 4, 2, 0) << false;
+        QTest::newRow("across midnight, midday")
+            << m(1320) << m(120) << QList<int>{} << local(2026, 3, 4, 12, 0) << false;
+        QTest::newRow("start equals end")
+            << m(600) << m(600) << QList<int>{} << local(2026, 3, 4, 10, 0) << false;
+        QTest::newRow("start equals end, other time")
+            << m(600) << m(600) << QList<int>{} << local(2026, 3, 4, 3, 0) << false;
+        QTest::newRow("only a start is all day")
+            << m(600) << none << QList<int>{} << local(2026, 3, 4, 3, 0) << true;
+        QTest::newRow("only an end is all day")
+            << none << m(60) << QList<int>{} << local(2026, 3, 4, 23, 0) << true;
+        QTest::newRow("window start included")
+            << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 15, 0) << true;
+        QTest::newRow("window last minute")
+            << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 17, 59) << true;
+        QTest::newRow("window end excluded")
+            << m(900) << m(1080) << QList<int>{} << local(2026, 3, 4, 18, 0) << false;
+        QTest::newRow("Saturday in weekend")
+            << none << none << QList<int>{6, 7} << local(2026, 3, 7, 12, 0) << true;
+        QTest::newRow("Sunday in weekend")
+            << none << none << QList<int>{6, 7} << local(2026, 3, 8, 12, 0) << true;
+        QTest::newRow("Friday not in weekend")
+            << none << none << QList<int>{6, 7} << local(2026, 3, 6, 12, 0) << false;
         QTest::newRow("Monday is 1") << none << none << QList<int>{1} << local(2026, 3, 2, 0, 0) << true;
-        QTest::newRow("day and window both needed") << m(900) << m(1080) << QList<int>{3}
-                                                    << local(2026, 3, 4, 19, 0) << false;
+        QTest::newRow("day and window both needed")
+            << m(900) << m(1080) << QList<int>{3} << local(2026, 3, 4, 19, 0) << false;
     }
     void isOpen()
     {
@@ -105,8 +106,8 @@ private slots:
         QCOMPARE(activePriceRule(u"p"_s, higherFirst, at)->id, u"z"_s);
 
         // Closed rules and rules without the product's price take no part.
-        const QList<MenuPriceRule> skipped{rule("closed", 9, 0, 60), rule("other", 9, {}, {}, {}, {{u"q"_s, 1}}),
-                                           rule("open", 1, {}, {})};
+        const QList<MenuPriceRule> skipped{
+            rule("closed", 9, 0, 60), rule("other", 9, {}, {}, {}, {{u"q"_s, 1}}), rule("open", 1, {}, {})};
         QCOMPARE(activePriceRule(u"p"_s, skipped, at)->id, u"open"_s);
         QCOMPARE(activePriceRule(u"missing"_s, skipped, at), nullptr);
         QCOMPARE(activePriceRule(u"p"_s, {}, at), nullptr);

@@ -23,19 +23,20 @@ class RosterTest : public QObject
 private slots:
     void userWithoutPermissionsHasNone()
     {
-        const RosterUser owner = RosterUser::fromJson(parsed(uR"({"id":"u1","name":"Азиз","role":"owner"})"_s));
+        const RosterUser owner =
+            RosterUser::fromJson(parsed(uR"({"id":"u1","name":"Азиз","role":"owner"})"_s));
         QVERIFY(owner.permissions.isEmpty());
         QVERIFY(owner.accessTypes.isEmpty());
         QCOMPARE(owner.positionName, std::nullopt);
         for (const QString &p : {u"order.pay"_s, u"shift.manage"_s, u"device.exit"_s})
-            QVERIFY(!owner.has(p));   // no exception for the owner
+            QVERIFY(!owner.has(p)); // no exception for the owner
     }
 
     void hasIsExact()
     {
-        const RosterUser cashier = RosterUser::fromJson(parsed(
-            uR"({"id":"u2","name":"Нигора","role":"cashier","positionName":"Кассир",)"
-            uR"("permissions":["order.pay","shift.manage"],"accessTypes":["till"]})"_s));
+        const RosterUser cashier = RosterUser::fromJson(
+            parsed(uR"({"id":"u2","name":"Нигора","role":"cashier","positionName":"Кассир",)"
+                   uR"("permissions":["order.pay","shift.manage"],"accessTypes":["till"]})"_s));
         QVERIFY(cashier.has(u"order.pay"_s));
         QVERIFY(cashier.has(u"shift.manage"_s));
         QVERIFY(!cashier.has(u"Order.Pay"_s));
@@ -49,8 +50,9 @@ private slots:
         QTest::newRow("bare") << uR"({"id":"u1","name":"Азиз","role":"owner"})"_s;
         QTest::newRow("nulls") << uR"({"id":"u1","name":"Азиз","role":"owner","positionName":null,)"
                                   uR"("permissions":null,"accessTypes":null})"_s;
-        QTest::newRow("full") << uR"({"id":"u2","name":"Нигора","role":"cashier","positionName":"Кассир",)"
-                                 uR"("permissions":["order.pay","order.discount"],"accessTypes":["till","waiter"]})"_s;
+        QTest::newRow("full")
+            << uR"({"id":"u2","name":"Нигора","role":"cashier","positionName":"Кассир",)"
+               uR"("permissions":["order.pay","order.discount"],"accessTypes":["till","waiter"]})"_s;
     }
     void userReadsBackFromItsOwnJson()
     {
@@ -75,8 +77,10 @@ private slots:
         QTest::newRow("no id") << uR"({"name":"A","role":"owner"})"_s;
         QTest::newRow("no role") << uR"({"id":"u","name":"A"})"_s;
         QTest::newRow("name a number") << uR"({"id":"u","name":1,"role":"owner"})"_s;
-        QTest::newRow("permissions a text") << uR"({"id":"u","name":"A","role":"owner","permissions":"all"})"_s;
-        QTest::newRow("access type a number") << uR"({"id":"u","name":"A","role":"owner","accessTypes":[1]})"_s;
+        QTest::newRow("permissions a text")
+            << uR"({"id":"u","name":"A","role":"owner","permissions":"all"})"_s;
+        QTest::newRow("access type a number")
+            << uR"({"id":"u","name":"A","role":"owner","accessTypes":[1]})"_s;
         QTest::newRow("not an object") << uR"(["u"])"_s;
     }
     void brokenUserFails()
@@ -107,8 +111,9 @@ private slots:
     void reservationTimeIsLocal()
     {
         QFETCH(QString, startsAt);
-        Json j = parsed(uR"({"id":"r1","tableId":"t-2","kind":"banquet","guests":12.7,"guestName":"Дильноза",)"
-                        uR"("prepaid":50000000})"_s);
+        Json j =
+            parsed(uR"({"id":"r1","tableId":"t-2","kind":"banquet","guests":12.7,"guestName":"Дильноза",)"
+                   uR"("prepaid":50000000})"_s);
         j["startsAt"] = json::fromQString(startsAt);
         const TableReservation r = TableReservation::fromJson(j);
         QCOMPARE(r.startsAt.timeSpec(), Qt::LocalTime);
@@ -124,10 +129,12 @@ private slots:
         QTest::addColumn<QString>("input");
         QTest::newRow("no startsAt") << uR"({"id":"r","tableId":"t"})"_s;
         QTest::newRow("startsAt not a date") << uR"({"id":"r","tableId":"t","startsAt":"tomorrow"})"_s;
-        QTest::newRow("startsAt impossible") << uR"({"id":"r","tableId":"t","startsAt":"2026-02-30T10:00:00Z"})"_s;
+        QTest::newRow("startsAt impossible")
+            << uR"({"id":"r","tableId":"t","startsAt":"2026-02-30T10:00:00Z"})"_s;
         QTest::newRow("startsAt a number") << uR"({"id":"r","tableId":"t","startsAt":1772000000})"_s;
         QTest::newRow("no tableId") << uR"({"id":"r","startsAt":"2026-03-04T14:30:00Z"})"_s;
-        QTest::newRow("guests a text") << uR"({"id":"r","tableId":"t","startsAt":"2026-03-04T14:30:00Z","guests":"2"})"_s;
+        QTest::newRow("guests a text")
+            << uR"({"id":"r","tableId":"t","startsAt":"2026-03-04T14:30:00Z","guests":"2"})"_s;
     }
     void brokenReservationFails()
     {
@@ -145,7 +152,7 @@ private slots:
             uR"({"tables":[{"id":"t-1","status":"busy","total":125000,"extra":{"a":1}},{"id":"t-2"}],)"
             uR"("reservations":[{"id":"r1","tableId":"t-2","startsAt":"2026-03-04T14:30:00Z","guests":4}]})"_s));
         QCOMPARE(s.tables.size(), 2);
-        QVERIFY(s.tables[0].at("extra").at("a") == Json(1));   // rows kept as sent
+        QVERIFY(s.tables[0].at("extra").at("a") == Json(1)); // rows kept as sent
         QCOMPARE(s.reservations.size(), 1);
         QCOMPARE(s.reservations[0].guests, 4);
 

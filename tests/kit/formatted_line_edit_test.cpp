@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMoney = -1;   // the rule column: -1 money, else decimals
+constexpr int kMoney = -1; // the rule column: -1 money, else decimals
 
 std::shared_ptr<const EditRule> ruleFor(int rule)
 {
@@ -72,44 +72,48 @@ private slots:
     {
         QTest::addColumn<int>("rule");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QStringList>("steps");   // empty: only the end is checked
+        QTest::addColumn<QStringList>("steps"); // empty: only the end is checked
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("caret");
         const QStringList any;
 
-        QTest::newRow("money: typing 1234") << kMoney << u"1234"_s
-                                            << QStringList{u"1"_s, u"12"_s, u"123"_s, u"1 234"_s} << u"1 234"_s << 5;
+        QTest::newRow("money: typing 1234")
+            << kMoney << u"1234"_s << QStringList{u"1"_s, u"12"_s, u"123"_s, u"1 234"_s} << u"1 234"_s << 5;
         QTest::newRow("money: deleting every digit")
             << kMoney << u"1234⌫⌫⌫⌫"_s
-            << QStringList{u"1"_s, u"12"_s, u"123"_s, u"1 234"_s, u"123"_s, u"12"_s, u"1"_s, u""_s} << u""_s << 0;
+            << QStringList{u"1"_s, u"12"_s, u"123"_s, u"1 234"_s, u"123"_s, u"12"_s, u"1"_s, u""_s} << u""_s
+            << 0;
         QTest::newRow("money: 0 then 5") << kMoney << u"05"_s << QStringList{u"0"_s, u"5"_s} << u"5"_s << 1;
         QTest::newRow("money: paste with a point") << kMoney << u"{12.50}"_s << any << u"1 250"_s << 5;
-        QTest::newRow("money: minus dropped") << kMoney << u"-5"_s << QStringList{u""_s, u"5"_s} << u"5"_s << 1;
+        QTest::newRow("money: minus dropped")
+            << kMoney << u"-5"_s << QStringList{u""_s, u"5"_s} << u"5"_s << 1;
         QTest::newRow("money: typed inside") << kMoney << u"1234⇤→5"_s << any << u"15 234"_s << 2;
         QTest::newRow("money: backspace over a space") << kMoney << u"1234⇤→→⌫"_s << any << u"1 234"_s << 1;
         QTest::newRow("money: delete at the start") << kMoney << u"12345⇤⌦"_s << any << u"2 345"_s << 0;
-        QTest::newRow("money: zero at the start swallowed") << kMoney << u"1234⇤0"_s << any << u"1 234"_s << 0;
+        QTest::newRow("money: zero at the start swallowed")
+            << kMoney << u"1234⇤0"_s << any << u"1 234"_s << 0;
         QTest::newRow("money: sixteen digits at most")
             << kMoney << u"{12345678901234567}"_s << any << u"1 234 567 890 123 456"_s << 21;
-        QTest::newRow("money: typing after the limit") << kMoney << u"{1234567890123456}7"_s << any
-                                                       << u"1 234 567 890 123 456"_s << 21;
+        QTest::newRow("money: typing after the limit")
+            << kMoney << u"{1234567890123456}7"_s << any << u"1 234 567 890 123 456"_s << 21;
 
         QTest::newRow("2 decimals: cut")
-            << 2 << u"1234,567"_s
-            << QStringList{u"1"_s, u"12"_s, u"123"_s, u"1 234"_s, u"1 234."_s, u"1 234.5"_s, u"1 234.56"_s,
-                           u"1 234.56"_s}
+            << 2 << u"1234,567"_s << QStringList{u"1"_s,      u"12"_s,      u"123"_s,      u"1 234"_s,
+                                                 u"1 234."_s, u"1 234.5"_s, u"1 234.56"_s, u"1 234.56"_s}
             << u"1 234.56"_s << 8;
-        QTest::newRow("2 decimals: comma first") << 2 << u",5"_s << QStringList{u"0."_s, u"0.5"_s} << u"0.5"_s << 3;
+        QTest::newRow("2 decimals: comma first")
+            << 2 << u",5"_s << QStringList{u"0."_s, u"0.5"_s} << u"0.5"_s << 3;
         QTest::newRow("2 decimals: leading zeros")
             << 2 << u"00012"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"1"_s, u"12"_s} << u"12"_s << 2;
         QTest::newRow("2 decimals: second point dropped")
             << 2 << u"1.2."_s << QStringList{u"1"_s, u"1."_s, u"1.2"_s, u"1.2"_s} << u"1.2"_s << 3;
-        QTest::newRow("2 decimals: minus dropped") << 2 << u"-5"_s << QStringList{u""_s, u"5"_s} << u"5"_s << 1;
+        QTest::newRow("2 decimals: minus dropped")
+            << 2 << u"-5"_s << QStringList{u""_s, u"5"_s} << u"5"_s << 1;
         QTest::newRow("2 decimals: typed inside") << 2 << u"1234.5⇤9"_s << any << u"91 234.5"_s << 1;
         QTest::newRow("3 decimals") << 3 << u"0,0005"_s << any << u"0.000"_s << 5;
         QTest::newRow("0 decimals: pasted fraction") << 0 << u"{12.5}"_s << any << u"12"_s << 2;
-        QTest::newRow("0 decimals: typed point") << 0 << u"12.5"_s << QStringList{u"1"_s, u"12"_s, u"12"_s, u"125"_s}
-                                                 << u"125"_s << 3;
+        QTest::newRow("0 decimals: typed point")
+            << 0 << u"12.5"_s << QStringList{u"1"_s, u"12"_s, u"12"_s, u"125"_s} << u"125"_s << 3;
     }
     void typing()
     {
