@@ -170,6 +170,8 @@ QString BoardSettings::number(std::optional<qint64> n) const
 
 BoardInfo BoardInfo::fromJson(const Json &j)
 {
+    if (j.is_null())
+        return {};
     const Json *settings = records::optValue(j, "settings");
     if (settings)
         json::reqObject(*settings, "settings");

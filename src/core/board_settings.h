@@ -51,7 +51,8 @@ struct BoardInfo
     std::optional<QString> logo; // as sent; made absolute where shown
     QString brand;
 
-    // The `board` object; `settings`, `logo` and `brand` must have their types.
+    // The `board` object (null gives the defaults); `settings`, `logo` and
+    // `brand` must have their types.
     static BoardInfo fromJson(const Json &j);
 };
 

@@ -46,7 +46,8 @@ QString hugeWhole(double q, bool grouped)
     return q < 0 ? u'-' + digits : digits;
 }
 
-// "abc" with trailing zeros dropped from the right end of a fixed-width fraction.
+// A fraction of `width` digits, leading zeros kept, trailing ones dropped:
+// 50 of width 3 is "05".
 QString fractionDigits(quint64 fraction, int width)
 {
     QString text = QString::number(fraction).rightJustified(width, u'0');

@@ -175,6 +175,9 @@ private slots:
 
     void boardInfo()
     {
+        const BoardInfo none = BoardInfo::fromJson(Json());
+        QCOMPARE(none.settings, BoardSettings());
+        QCOMPARE(none.logo, std::nullopt);
         const BoardInfo empty = BoardInfo::fromJson(Json::object());
         QCOMPARE(empty.settings, BoardSettings());
         QCOMPARE(empty.logo, std::nullopt);
