@@ -83,3 +83,21 @@ function(velk_test area)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"
     TIMEOUT 600)
 endfunction()
+
+# velk_test_zones(<area> CLASSES <test classes> ZONES <TZ values>): runs the
+# named classes of the area's test executable once more under each time zone,
+# as separate ctest entries (<area>_<Class>_<zone>), for code whose answers
+# must not depend on the zone.
+function(velk_test_zones area)
+  cmake_parse_arguments(ARG "" "" "CLASSES;ZONES" ${ARGN})
+  foreach(class IN LISTS ARG_CLASSES)
+    foreach(zone IN LISTS ARG_ZONES)
+      string(MAKE_C_IDENTIFIER "${zone}" zone_id)
+      set(name ${area}_${class}_${zone_id})
+      add_test(NAME ${name} COMMAND test_${area} -class ${class})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;TZ=${zone}"
+        TIMEOUT 600)
+    endforeach()
+  endforeach()
+endfunction()
