@@ -81,6 +81,8 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("languages");
         const QStringList three = {u"ru"_qs, u"uz"_qs, u"en"_qs};
+        QTest::newRow("AppUpdateL") << u"AppUpdateL"_qs << interfaceLanguages();
+        QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
         QTest::newRow("KeyboardL") << u"KeyboardL"_qs << three;
         QTest::newRow("UnsavedL") << u"UnsavedL"_qs << three;
     }
