@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
 #include "i18n/language.h"
 #include "i18n/string_table.h"
@@ -81,6 +82,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("languages");
         const QStringList three = {u"ru"_qs, u"uz"_qs, u"en"_qs};
+        QTest::newRow("DeviceL") << u"DeviceL"_qs << interfaceLanguages();
         QTest::newRow("AppUpdateL") << u"AppUpdateL"_qs << interfaceLanguages();
         QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
         QTest::newRow("KeyboardL") << u"KeyboardL"_qs << three;
@@ -94,6 +96,19 @@ private slots:
         const StringTableInfo *info = ::table(table);
         QVERIFY2(info, qPrintable(table));
         QCOMPARE(info->languages, languages);
+    }
+
+    // The device table is the one the PIN screen, the device settings and the
+    // printer settings share: all 64 texts, and date parts that split into
+    // seven weekdays and twelve months in every language.
+    void deviceTableShape()
+    {
+        QCOMPARE(deviceLInfo().fields.size(), 64);
+        for (const QString &language : interfaceLanguages()) {
+            const DeviceL &t = deviceL(language);
+            QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));
+            QVERIFY2(t.months.split(u',').size() == 12, qPrintable(language));
+        }
     }
 
     // A table without a record for the interface language gives its Russian
