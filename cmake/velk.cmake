@@ -15,12 +15,16 @@ function(velk_include_root area)
   endif()
 endfunction()
 
-# Precompiled Qt headers shared in spirit by every target (each keeps its own
-# copy; they differ in defines).
+# One precompiled header for every target: building it once per target cost
+# more than it saved. Targets whose flags differ fall back to plain includes.
+add_library(velk_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+target_link_libraries(velk_pch PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+target_precompile_headers(velk_pch PRIVATE
+  <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
+  <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+
 function(velk_pch target)
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+  target_precompile_headers(${target} REUSE_FROM velk_pch)
 endfunction()
 
 # velk_logic_library(<area> [QT <Qt components>] [LIBS <other libs>])
@@ -78,4 +82,22 @@ function(velk_test area)
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"
     TIMEOUT 600)
+endfunction()
+
+# velk_test_zones(<area> CLASSES <test classes> ZONES <TZ values>): runs the
+# named classes of the area's test executable once more under each time zone,
+# as separate ctest entries (<area>_<Class>_<zone>), for code whose answers
+# must not depend on the zone.
+function(velk_test_zones area)
+  cmake_parse_arguments(ARG "" "" "CLASSES;ZONES" ${ARGN})
+  foreach(class IN LISTS ARG_CLASSES)
+    foreach(zone IN LISTS ARG_ZONES)
+      string(MAKE_C_IDENTIFIER "${zone}" zone_id)
+      set(name ${area}_${class}_${zone_id})
+      add_test(NAME ${name} COMMAND test_${area} -class ${class})
+      set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;TZ=${zone}"
+        TIMEOUT 600)
+    endforeach()
+  endforeach()
 endfunction()

@@ -5,6 +5,12 @@ namespace standin {
 void StandIn::installRoutes()
 {
     installBasicRoutes(*this);
+    installAuthRoutes(*this);
+    installTillRoutes(*this);
+    installTablesRoutes(*this);
+    installMenuSetupRoutes(*this);
+    installStockRoutes(*this);
+    installOfficeRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

@@ -238,9 +238,14 @@ void StandIn::setDown(bool down)
         return;
     m_down = down;
     for (QTcpServer *server : m_server->servers()) {
-        if (down)
+        if (down) {
             server->close();
-        else
+            // Kept-alive connections go too: a service that is down answers nobody.
+            for (QTcpSocket *socket : server->findChildren<QTcpSocket *>())
+                socket->abort();
+            for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
+                socket->abort();
+        } else
             server->listen(QHostAddress::LocalHost, m_port);
     }
 }

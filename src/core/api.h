@@ -68,6 +68,33 @@ public:
     // The location's own prefix, "/api/pos/<locationId>" with the id encoded.
     QString posPath() const;
 
+    // Request groups, one source file each. Keep each group's declarations
+    // inside its own section.
+
+    // ---- pairing, registration and sign-in (auth_requests.cpp) ----
+
+    // ---- end of sign-in ----
+
+    // ---- till, shift and order requests (till_requests.cpp) ----
+
+    // ---- end of till ----
+
+    // ---- tables, bookings and location settings (table_requests.cpp) ----
+
+    // ---- end of tables ----
+
+    // ---- menu setup (menu_setup_requests.cpp) ----
+
+    // ---- end of menu setup ----
+
+    // ---- stock, purchasing and transfers (stock_requests.cpp) ----
+
+    // ---- end of stock ----
+
+    // ---- staff, organisation and reports (office_requests.cpp) ----
+
+    // ---- end of office ----
+
 protected:
     // The four request helpers; every request row of the service tables is one
     // of these or a special request of its own.

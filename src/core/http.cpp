@@ -55,8 +55,6 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     QNetworkReply *reply = request.method == "GET"
         ? manager->get(req)
         : manager->sendCustomRequest(req, request.method, request.body);
-    if (ownsManager)
-        QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
     if (watchUpgrade) {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
             if (statusOf(reply) == 426)
@@ -79,11 +77,17 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     if (exchange.timedOut) {
         QObject::disconnect(reply, nullptr, &exchange, nullptr);
         QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        if (ownsManager)
+            QObject::connect(reply, &QNetworkReply::destroyed, manager, &QObject::deleteLater);
         QTimer::singleShot(kLateAnswerGraceMs, reply, &QNetworkReply::abort);
         throw RequestTimeout(QStringLiteral("time-out: ") + request.url.path());
     }
 
+    // The coroutine resumes from the event loop: nothing may delete the reply
+    // (or its manager) between its finished signal and here.
     reply->deleteLater();
+    if (ownsManager)
+        manager->deleteLater();
     HttpAnswer answer;
     answer.status = statusOf(reply);
     if (answer.status == 0) {

@@ -76,10 +76,10 @@ QString toText(const Json &value)
 {
     if (value.is_string())
         return toQString(value.get_ref<const std::string &>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
     if (value.is_number_unsigned())
         return QString::number(value.get<quint64>());
+    if (value.is_number_integer())
+        return QString::number(value.get<qint64>());
     if (value.is_number_float())
         return numberText(value.get<double>());
     return QString::fromUtf8(dump(value));
@@ -101,14 +101,15 @@ template <> bool as<bool>(const Json &v, const char *what)
 
 template <> qint64 as<qint64>(const Json &v, const char *what)
 {
-    if (v.is_number_integer())
-        return v.get<qint64>();
+    // Unsigned first: is_number_integer() holds for both kinds.
     if (v.is_number_unsigned()) {
         const auto u = v.get<quint64>();
         if (u > quint64(std::numeric_limits<qint64>::max()))
             shapeError(what, "an integer in range");
         return qint64(u);
     }
+    if (v.is_number_integer())
+        return v.get<qint64>();
     shapeError(what, "an integer");
 }
 
@@ -173,7 +174,7 @@ VELK_JSON_INSTANTIATE(QStringList)
 
 static qint64 truncated(const Json &v, const char *key)
 {
-    if (v.is_number_integer() || v.is_number_unsigned())
+    if (v.is_number_integer())
         return as<qint64>(v, key);
     if (!v.is_number_float())
         shapeError(key, "a number");

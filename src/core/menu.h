@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/board_settings.h"
+#include "core/capabilities.h"
+#include "core/json.h"
+#include "core/kitchen_station_config.h"
+#include "core/menu_category.h"
+#include "core/menu_floor.h"
+#include "core/menu_price_rule.h"
+#include "core/menu_product.h"
+#include "core/menu_sales.h"
+#include "core/receipt_layout.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The location's menu snapshot: everything the screens sell, draw and print
+// from. Built once by fromJson and not changed afterwards, except the stop
+// list, which the offline store edits in place.
+struct Menu
+{
+    QString currency;
+    Capabilities capabilities;
+    std::optional<QString> loginCoverImage; // absolute address
+    QList<MenuCategory> categories;
+    QList<MenuProduct> products;
+    QList<MenuTable> tables;
+    QList<FloorObject> floorObjects;
+    QStringList popularProductIds;
+    QList<MenuQuickMenu> quickMenus;
+    QStringList stopListProductIds;
+    QString organizationId;
+    LoyaltySettings loyalty;
+    QList<PaymentMethodOption> paymentMethods;
+    QList<SalesAggregator> aggregators;
+    ReceiptLayout receiptSettings;
+    std::optional<QString> locationName;
+    BoardInfo board;
+    QList<MenuPromotion> promotions;
+    QList<DiscountPreset> discountPresets;
+    QList<MenuPriceRule> priceRules;
+    double serviceChargePercent = 0;
+    QList<KitchenStationConfig> kitchenStations;
+
+    // The decoded snapshot. Throws JsonShapeError on a missing required key,
+    // a wrong type or a list element of the wrong kind: no partial snapshot.
+    // Picture paths are made absolute against the apiBase of this moment.
+    static Menu fromJson(const Json &j);
+
+    // The product's price now (local time on the injectable clock): the rule
+    // in force's price, else its list price.
+    qint64 priceOf(const MenuProduct &product) const;
+};

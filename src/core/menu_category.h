@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/name_map.h"
+
+#include "i18n/language.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A node of the category tree.
+struct MenuCategory
+{
+    QString id;
+    NameMap name;
+    std::optional<QString> color;    // "#RRGGBB" or "#AARRGGBB"
+    std::optional<QString> image;    // stored as sent
+    std::optional<QString> parentId; // none for a top-level category
+
+    static MenuCategory fromJson(const Json &j);
+    QString label(const QString &language = currentLanguage()) const { return name.text(language); }
+};
+
+// A quick-menu tab of the till.
+struct MenuQuickMenu
+{
+    QString id;
+    NameMap name;
+    QStringList productIds;
+
+    static MenuQuickMenu fromJson(const Json &j);
+    QString label(const QString &language = currentLanguage()) const { return name.text(language); }
+};

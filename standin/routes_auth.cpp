@@ -1,0 +1,9 @@
+#include "routes.h"
+
+namespace standin {
+
+void installAuthRoutes(StandIn &)
+{
+}
+
+} // namespace standin

@@ -1,0 +1,9 @@
+#include "routes.h"
+
+namespace standin {
+
+void installMenuSetupRoutes(StandIn &)
+{
+}
+
+} // namespace standin

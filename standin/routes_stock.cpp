@@ -1,0 +1,9 @@
+#include "routes.h"
+
+namespace standin {
+
+void installStockRoutes(StandIn &)
+{
+}
+
+} // namespace standin

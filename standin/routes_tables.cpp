@@ -1,0 +1,9 @@
+#include "routes.h"
+
+namespace standin {
+
+void installTablesRoutes(StandIn &)
+{
+}
+
+} // namespace standin

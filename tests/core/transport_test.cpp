@@ -1,0 +1,427 @@
+#include "await.h"
+#include "test_main.h"
+
+#include "core/api.h"
+#include "platform/clock.h"
+#include "standin.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <qcoro/qcorotask.h>
+
+using standin::Script;
+using standin::StandIn;
+
+namespace {
+
+// The helpers are the service client's own; the test reaches them through a
+// subclass, as the request groups do.
+class HelperApi : public VelkApi
+{
+public:
+    using VelkApi::getBytes;
+    using VelkApi::getList;
+    using VelkApi::getMap;
+    using VelkApi::send;
+    using VelkApi::VelkApi;
+};
+
+// What a helper call came to, in a form a table row can state.
+struct Outcome
+{
+    QString kind;      // ok, rejected, status, format, shape, timeout, connection
+    QByteArray value;  // ok: the result as compact JSON (or raw bytes); status: the message
+    int status = 0;
+    QString error;     // rejected: error text, "<none>" when absent
+    QString code;      // rejected: code, "<none>" when absent
+    QString text;      // rejected: text form
+};
+
+QString orNone(const std::optional<QString> &v)
+{
+    return v ? *v : QStringLiteral("<none>");
+}
+
+template <typename Fn> Outcome outcomeOf(Fn call)
+{
+    Outcome out;
+    try {
+        out.value = call();
+        out.kind = QStringLiteral("ok");
+    } catch (const ApiRejected &e) {
+        out.kind = QStringLiteral("rejected");
+        out.status = e.status();
+        out.error = orNone(e.error());
+        out.code = orNone(e.code());
+        out.text = e.text();
+    } catch (const StatusFailure &e) {
+        out.kind = QStringLiteral("status");
+        out.value = e.message().toUtf8();
+        out.status = e.status();
+    } catch (const RequestTimeout &) {
+        out.kind = QStringLiteral("timeout");
+    } catch (const ConnectionFailure &) {
+        out.kind = QStringLiteral("connection");
+    } catch (const JsonFormatError &) {
+        out.kind = QStringLiteral("format");
+    } catch (const JsonShapeError &) {
+        out.kind = QStringLiteral("shape");
+    }
+    return out;
+}
+
+Outcome callHelper(const QString &helper, const QString &path)
+{
+    HelperApi api(QStringLiteral("loc-1"));
+    return outcomeOf([&]() -> QByteArray {
+        if (helper == u"send")
+            return json::dump(velktest::await(api.send(QStringLiteral("POST"), path, Json{{"userId", "u1"}})));
+        if (helper == u"getMap")
+            return json::dump(velktest::await(api.getMap(path)));
+        if (helper == u"getList")
+            return json::dump(velktest::await(api.getList(path)));
+        if (helper == u"getList:items")
+            return json::dump(velktest::await(api.getList(path, QStringLiteral("items"))));
+        if (helper == u"getBytes")
+            return velktest::await(api.getBytes(path));
+        qFatal("unknown helper");
+    });
+}
+
+const QByteArray kHtml = "<html><body>Bad gateway</body></html>";
+
+} // namespace
+
+class TransportTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandIn m_service;
+    StandIn m_other;   // the other region's base
+    QString m_token;
+
+    QByteArray lastHeader(StandIn &service, const QByteArray &name)
+    {
+        const auto log = service.log();
+        return log.isEmpty() ? QByteArray("<no request>") : log.last().header(name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen());
+        QVERIFY(m_other.listen());
+        setAppVersion(QStringLiteral("2.4.0+118"));
+    }
+
+    void init()
+    {
+        m_service.reset();
+        m_other.reset();
+        setApiBase(m_service.baseUrl());
+        m_token = m_service.issueToken(QStringLiteral("loc-1"));
+        setCurrentDeviceToken(m_token);
+    }
+
+    void cleanup()
+    {
+        Clock::setInstance(nullptr);
+        setCurrentDeviceToken(std::nullopt);
+    }
+
+    // Runs first: updateRequired rises once per process, and this is where a
+    // late answer must raise it.
+    void lateUpgradeAnswerAfterTimeout()
+    {
+        TestClock clock;
+        Clock::setInstance(&clock);
+        QSignalSpy raised(&updateRequired(), &UpdateRequired::changed);
+        QVERIFY(!updateRequired().value());
+        m_service.script("GET", QStringLiteral("/api/slow"), {.status = 426, .delayMs = 300});
+
+        HelperApi api(QStringLiteral("loc-1"));
+        auto task = api.getMap(QStringLiteral("/api/slow"));
+        QTRY_COMPARE(m_service.count("GET", QStringLiteral("/api/slow")), 1);
+        clock.advance(5999);
+        QVERIFY(!task.isReady());
+        clock.advance(1);
+        QTRY_VERIFY(task.isReady());
+        const Outcome timedOut = outcomeOf([&] { return json::dump(velktest::await(std::move(task))); });
+        QCOMPARE(timedOut.kind, QStringLiteral("timeout"));
+        QVERIFY(!updateRequired().value());
+
+        QTRY_VERIFY(updateRequired().value());
+        QCOMPARE(raised.count(), 1);
+    }
+
+    void upgradeRequiredNeverLowered()
+    {
+        QSignalSpy raised(&updateRequired(), &UpdateRequired::changed);
+        m_service.script("POST", QStringLiteral("/api/orders"), {.status = 426, .body = R"({"message":"Обновите"})"});
+        const Outcome refused = callHelper(QStringLiteral("send"), QStringLiteral("/api/orders"));
+        QCOMPARE(refused.kind, QStringLiteral("rejected"));
+        QCOMPARE(refused.status, 426);
+        QVERIFY(updateRequired().value());
+
+        m_service.clearScripts();
+        m_service.script("GET", QStringLiteral("/api/fine"), {.status = 200, .body = "{}"});
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/fine")).kind, QStringLiteral("ok"));
+        QVERIFY(updateRequired().value());
+        QVERIFY(raised.count() <= 1);
+    }
+
+    void helperRules_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("rejectedStatus");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("code");
+
+        const QByteArray none;
+        const QString no = QStringLiteral("<none>");
+        const QByteArray full = R"({"message":"Смена закрыта","error":"closed","code":"shift_closed"})";
+        // _send
+        QTest::newRow("send 200 object") << "send" << 200 << QByteArray(R"({"id":"o1","n":2})") << "ok"
+                                         << QByteArray(R"({"id":"o1","n":2})") << 0 << no << no;
+        QTest::newRow("send 204 empty") << "send" << 204 << none << "ok" << QByteArray("{}") << 0 << no << no;
+        QTest::newRow("send 200 array") << "send" << 200 << QByteArray("[1,2]") << "ok" << QByteArray("{}") << 0
+                                        << no << no;
+        QTest::newRow("send 400 message error code")
+            << "send" << 400 << full << "rejected" << none << 400 << "Смена закрыта" << "shift_closed";
+        QTest::newRow("send 400 error only") << "send" << 400 << QByteArray(R"({"error":"Нет стола"})")
+                                             << "rejected" << none << 400 << "Нет стола" << no;
+        QTest::newRow("send 400 empty") << "send" << 400 << none << "rejected" << none << 400 << no << no;
+        QTest::newRow("send 409 numeric message") << "send" << 409 << QByteArray(R"({"message":42,"code":7})")
+                                                  << "rejected" << none << 409 << "42" << "7";
+        QTest::newRow("send 422 array body") << "send" << 422 << QByteArray("[]") << "rejected" << none << 422
+                                             << no << no;
+        QTest::newRow("send 302 not followed") << "send" << 302 << none << "rejected" << none << 302 << no << no;
+        QTest::newRow("send 500 empty") << "send" << 500 << none << "status" << QByteArray("/api/x 500") << 0
+                                        << no << no;
+        QTest::newRow("send 503 json") << "send" << 503 << QByteArray(R"({"message":"down"})") << "status"
+                                       << QByteArray("/api/x 503") << 0 << no << no;
+        QTest::newRow("send 502 html") << "send" << 502 << kHtml << "format" << none << 0 << no << no;
+        QTest::newRow("send 200 html") << "send" << 200 << kHtml << "format" << none << 0 << no << no;
+        // _getMap
+        QTest::newRow("getMap 200 object") << "getMap" << 200 << QByteArray(R"({"a":null})") << "ok"
+                                           << QByteArray(R"({"a":null})") << 0 << no << no;
+        QTest::newRow("getMap 200 array") << "getMap" << 200 << QByteArray("[{}]") << "rejected" << none << 200
+                                          << no << no;
+        QTest::newRow("getMap 200 empty") << "getMap" << 200 << none << "rejected" << none << 200 << no << no;
+        QTest::newRow("getMap 201 object") << "getMap" << 201 << QByteArray(R"({"a":1})") << "rejected" << none
+                                           << 201 << no << no;
+        QTest::newRow("getMap 404 message") << "getMap" << 404 << full << "rejected" << none << 404
+                                            << "Смена закрыта" << "shift_closed";
+        QTest::newRow("getMap 502 html") << "getMap" << 502 << kHtml << "format" << none << 0 << no << no;
+        QTest::newRow("getMap 500 empty") << "getMap" << 500 << none << "status" << QByteArray("/api/x 500") << 0
+                                          << no << no;
+        // _getList
+        QTest::newRow("getList array") << "getList" << 200 << QByteArray(R"([{"id":1}])") << "ok"
+                                       << QByteArray(R"([{"id":1}])") << 0 << no << no;
+        QTest::newRow("getList object without key") << "getList" << 200 << QByteArray(R"({"items":[]})")
+                                                    << "shape" << none << 0 << no << no;
+        QTest::newRow("getList key holds null") << "getList:items" << 200 << QByteArray(R"({"items":null})")
+                                                << "ok" << QByteArray("[]") << 0 << no << no;
+        QTest::newRow("getList key absent") << "getList:items" << 200 << QByteArray(R"({"total":0})") << "ok"
+                                            << QByteArray("[]") << 0 << no << no;
+        QTest::newRow("getList key holds list") << "getList:items" << 200
+                                                << QByteArray(R"({"items":[{"id":"a"}]})") << "ok"
+                                                << QByteArray(R"([{"id":"a"}])") << 0 << no << no;
+        QTest::newRow("getList key answered by array") << "getList:items" << 200 << QByteArray(R"([{"id":"b"}])")
+                                                       << "ok" << QByteArray(R"([{"id":"b"}])") << 0 << no << no;
+        QTest::newRow("getList key holds string") << "getList:items" << 200 << QByteArray(R"({"items":"x"})")
+                                                  << "shape" << none << 0 << no << no;
+        QTest::newRow("getList 404 never rejected") << "getList" << 404 << full << "status"
+                                                    << QByteArray("/api/x 404") << 0 << no << no;
+        QTest::newRow("getList 201 is a failure") << "getList" << 201 << QByteArray("[]") << "status"
+                                                  << QByteArray("/api/x 201") << 0 << no << no;
+        QTest::newRow("getList 502 html") << "getList" << 502 << kHtml << "status" << QByteArray("/api/x 502")
+                                          << 0 << no << no;
+        QTest::newRow("getList 200 html") << "getList" << 200 << kHtml << "format" << none << 0 << no << no;
+        // _getBytes
+        QTest::newRow("getBytes 200 raw") << "getBytes" << 200 << QByteArray("\x00\xff\x01xlsx", 7) << "ok"
+                                          << QByteArray("\x00\xff\x01xlsx", 7) << 0 << no << no;
+        QTest::newRow("getBytes 403 json") << "getBytes" << 403 << full << "rejected" << none << 403
+                                           << "Смена закрыта" << "shift_closed";
+        QTest::newRow("getBytes 403 not utf8") << "getBytes" << 403 << QByteArray("{\"message\":\"\xff\"}")
+                                               << "rejected" << none << 403 << no << no;
+        QTest::newRow("getBytes 404 html") << "getBytes" << 404 << kHtml << "rejected" << none << 404 << no
+                                           << no;
+        QTest::newRow("getBytes 502 html") << "getBytes" << 502 << kHtml << "status"
+                                           << QByteArray("/api/x 502") << 0 << no << no;
+    }
+
+    void helperRules()
+    {
+        QFETCH(QString, helper);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, value);
+        QFETCH(int, rejectedStatus);
+        QFETCH(QString, error);
+        QFETCH(QString, code);
+
+        const QByteArray method = helper == u"send" ? "POST" : "GET";
+        standin::Headers headers;
+        if (body.startsWith('<'))
+            headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
+        if (status == 302)
+            headers.append(qMakePair(QByteArray("Location"), QByteArray("/api/elsewhere")));
+        m_service.script(method, QStringLiteral("/api/x"), {.status = status, .body = body, .headers = headers});
+
+        const Outcome got = callHelper(helper, QStringLiteral("/api/x"));
+        QCOMPARE(got.kind, kind);
+        if (kind == u"ok" || kind == u"status")
+            QCOMPARE(got.value, value);
+        if (kind == u"rejected") {
+            QCOMPARE(got.status, rejectedStatus);
+            QCOMPARE(got.error, error);
+            QCOMPARE(got.code, code);
+            const QString text = error == u"<none>"
+                ? QStringLiteral("Ошибка сервера (") + QString::number(rejectedStatus) + u')'
+                : error;
+            QCOMPARE(got.text, text);
+        }
+        QCOMPARE(m_service.count("GET", QStringLiteral("/api/elsewhere")), 0);
+    }
+
+    void sendMethodAndBody_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("POST") << "POST" << QByteArray("POST");
+        QTest::newRow("DELETE goes as POST") << "DELETE" << QByteArray("POST");
+        QTest::newRow("GET goes as POST") << "GET" << QByteArray("POST");
+        QTest::newRow("PATCH") << "PATCH" << QByteArray("PATCH");
+        QTest::newRow("PUT") << "PUT" << QByteArray("PUT");
+    }
+
+    void sendMethodAndBody()
+    {
+        QFETCH(QString, method);
+        QFETCH(QByteArray, sent);
+        m_service.script(sent, QStringLiteral("/api/tables"), {.status = 200, .body = "{}"});
+        HelperApi api(QStringLiteral("loc-1"));
+        const Json body = {{"userId", "u-1"}, {"name", "Терраса «Юг»"}, {"seats", 4}};
+        velktest::await(api.send(method, QStringLiteral("/api/tables"), body));
+
+        const auto log = m_service.logFor(sent, QStringLiteral("/api/tables"));
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(log[0].json() == body);
+        QCOMPARE(log[0].body.indexOf("userId"), 2);   // key order kept
+    }
+
+    void headersByHost()
+    {
+        m_service.script("GET", QStringLiteral("/api/h"), {.status = 200, .body = "{}"});
+        m_other.script("GET", QStringLiteral("/api/h"), {.status = 200, .body = "{}"});
+
+        auto sendTo = [](const QString &base) {
+            HttpRequest req;
+            req.url = QUrl(base + QStringLiteral("/api/h"));
+            velktest::await(velkHttp().send(req));
+        };
+
+        // The current service gets both headers; another host only the version.
+        sendTo(m_service.baseUrl());
+        QCOMPARE(lastHeader(m_service, "Authorization"), "Bearer " + m_token.toUtf8());
+        QCOMPARE(lastHeader(m_service, "X-App-Version"), QByteArray("2.4.0+118"));
+        sendTo(m_other.baseUrl());
+        QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
+        QCOMPARE(lastHeader(m_other, "X-App-Version"), QByteArray("2.4.0+118"));
+
+        // After the switch to the other region the token follows the base.
+        setApiBase(m_other.baseUrl());
+        sendTo(m_other.baseUrl());
+        QCOMPARE(lastHeader(m_other, "Authorization"), "Bearer " + m_token.toUtf8());
+        sendTo(m_service.baseUrl());
+        QCOMPARE(lastHeader(m_service, "Authorization"), QByteArray());
+
+        // Without a token nothing is sent, and a caller's own header is not
+        // passed on to a host that is not the service.
+        setCurrentDeviceToken(std::nullopt);
+        sendTo(m_other.baseUrl());
+        QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
+        HttpRequest smuggled;
+        smuggled.url = QUrl(m_service.baseUrl() + QStringLiteral("/api/h"));
+        smuggled.setHeader("Authorization", "Bearer stolen");
+        setCurrentDeviceToken(m_token);
+        velktest::await(velkHttp().send(smuggled));
+        QCOMPARE(lastHeader(m_service, "Authorization"), QByteArray());
+        QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
+    }
+
+    void locationRoutesNeedTheToken()
+    {
+        HelperApi api(QStringLiteral("loc-1"));
+        setCurrentDeviceToken(std::nullopt);
+        const Outcome refused = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
+        QCOMPARE(refused.kind, QStringLiteral("rejected"));
+        QCOMPARE(refused.status, 401);
+        setCurrentDeviceToken(m_token);
+        const Outcome known = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
+        QCOMPARE(known.status, 404);   // past the token check; no such route
+    }
+
+    void rawTargetKeepsEncoding()
+    {
+        HelperApi api(QStringLiteral("loc/1 ü"));
+        const QString path = api.posPath() + QStringLiteral("/orders/") + url::segment(QStringLiteral("client:ab-1"))
+            + QStringLiteral("?phone=") + url::query(QStringLiteral("+998 90")) + QStringLiteral("&q=")
+            + url::form(QStringLiteral("чай с мятой"));
+        callHelper(QStringLiteral("getMap"), path);
+        QCOMPARE(m_service.log().size(), 1);
+        QCOMPARE(QString::fromUtf8(m_service.log()[0].target),
+                 QStringLiteral("/api/pos/loc%2F1%20%C3%BC/orders/client:ab-1?phone=%2B998%2090&q=")
+                     + QStringLiteral("%D1%87%D0%B0%D0%B9+%D1%81+%D0%BC%D1%8F%D1%82%D0%BE%D0%B9"));
+    }
+
+    void noAnswer_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("connection dropped") << "drop";
+        QTest::newRow("service down") << "down";
+    }
+
+    void noAnswer()
+    {
+        QFETCH(QString, how);
+        if (how == u"drop")
+            m_service.script("GET", QStringLiteral("/api/gone"), {.drop = true});
+        else
+            m_service.setDown(true);
+        const Outcome got = callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone"));
+        m_service.setDown(false);
+        QCOMPARE(got.kind, QStringLiteral("connection"));
+        // The service answers again once it is back.
+        m_service.clearScripts();
+        m_service.script("GET", QStringLiteral("/api/gone"), {.status = 200, .body = "{}"});
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind, QStringLiteral("ok"));
+    }
+
+    void uuidShape()
+    {
+        QSet<QString> seen;
+        seen.reserve(100'000);
+        for (int i = 0; i < 100'000; ++i) {
+            const QString id = newUuid();
+            if (id.size() != 36 || id[14] != u'4' || !QStringLiteral("89ab").contains(id[19])
+                || id[8] != u'-' || id[13] != u'-' || id[18] != u'-' || id[23] != u'-' || id != id.toLower())
+                QFAIL(qPrintable(QStringLiteral("bad uuid ") + id));
+            seen.insert(id);
+        }
+        QCOMPARE(seen.size(), 100'000);
+    }
+};
+
+VELK_TEST(TransportTest)
+#include "transport_test.moc"
