@@ -97,12 +97,13 @@ public:
 
 protected:
     // The four request helpers; every request row of the service tables is one
-    // of these or a special request of its own.
-    QCoro::Task<Json> send(const QString &method, const QString &path, const Json &body);
-    QCoro::Task<Json> getMap(const QString &path);
+    // of these or a special request of its own. Arguments are taken by value:
+    // a task can outlive the caller's temporaries.
+    QCoro::Task<Json> send(QString method, QString path, Json body);
+    QCoro::Task<Json> getMap(QString path);
     // The answer's list (`key` picks it out of an object); a Json array.
-    QCoro::Task<Json> getList(const QString &path, std::optional<QString> key = {});
-    QCoro::Task<QByteArray> getBytes(const QString &path);
+    QCoro::Task<Json> getList(QString path, std::optional<QString> key = {});
+    QCoro::Task<QByteArray> getBytes(QString path);
 
     // The shared client with the URL built from apiBase; no status rules.
     static QCoro::Task<HttpAnswer> request(const QByteArray &method, const QString &path,
