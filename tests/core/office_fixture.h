@@ -14,6 +14,12 @@ inline const QString kOwner = QStringLiteral("u-owner");
 inline const QString kCashier = QStringLiteral("u-cashier");
 inline const QString kPrefix = QStringLiteral("/api/pos/loc-center");
 
+// A path of the location's own routes.
+inline QString pos(const char *rest)
+{
+    return kPrefix + QString::fromUtf8(rest);
+}
+
 inline bool seed(standin::StandIn &service)
 {
     QFile file(QStringLiteral(VELK_TEST_DATA "/office_store.json"));
