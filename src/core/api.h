@@ -104,7 +104,8 @@ public:
     // The whole answer: `deactivated` true when the service kept the product.
     QCoro::Task<Json> deleteProduct(QString id, QString userId);
     // The stored picture's reference, or none.
-    QCoro::Task<std::optional<QString>> uploadProductImage(QByteArray bytes, QString fileName, QString userId);
+    QCoro::Task<std::optional<QString>> uploadProductImage(QByteArray bytes, QString fileName,
+                                                           QString userId);
     QCoro::Task<QString> generateBarcode(QString productId, QString userId);
 
     QCoro::Task<CategoriesResult> categories(QString userId);
@@ -178,7 +179,7 @@ public:
     QCoro::Task<> deleteSupplier(QString id, QString userId);
     QCoro::Task<Json> purchaseOrders(QString userId);
     QCoro::Task<QString> createPurchaseOrder(Json fields, QString userId); // the new draft's id
-    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);    // `purchaseOrder`
+    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);     // `purchaseOrder`
     QCoro::Task<Json> markPurchaseOrderOrdered(QString id, QString userId);
     QCoro::Task<Json> receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber, Json lines,
                                            QString userId);
@@ -256,7 +257,7 @@ public:
     QCoro::Task<Json> createLocation(Json fields, QString userId); // `location`
     QCoro::Task<Json> renameLocation(Json fields, QString userId); // `location`
     QCoro::Task<> deleteLocation(QString id, QString userId);
-    QCoro::Task<Json> locationCapabilities(QString id, QString userId); // `location`
+    QCoro::Task<Json> locationCapabilities(QString id, QString userId);                        // `location`
     QCoro::Task<Json> saveLocationCapabilities(Json capabilities, QString id, QString userId); // `location`
     // A code to pair a new till, at `targetLocationId` when given.
     QCoro::Task<PairingCodeResult> pairingCode(std::optional<QString> targetLocationId, QString userId);
@@ -274,8 +275,8 @@ public:
     QCoro::Task<QByteArray> reportsXlsx(std::optional<QDateTime> from, std::optional<QDateTime> to,
                                         QString userId);
     // `location` a location id or "all"; a `sheet` asks for that one sheet as CSV.
-    QCoro::Task<QByteArray> accountantExport(QDate from, QString location, std::optional<QString> sheet, QDate to,
-                                             QString userId);
+    QCoro::Task<QByteArray> accountantExport(QDate from, QString location, std::optional<QString> sheet,
+                                             QDate to, QString userId);
     QCoro::Task<Json> accountantExportMeta(QString userId);
     QCoro::Task<Json> auditLog(std::optional<QDateTime> from, int page, std::optional<QDateTime> to,
                                QString userId);

@@ -2,11 +2,11 @@
 
 #include "core/answer_rules.h"
 
-AssortmentResult AssortmentResult::fromJson(const Json &answer)
+AssortmentResult AssortmentResult::fromJson(const Json &reply)
 {
     return {
-        .categories = answer::objectListMember(answer, "categories"),
-        .products = answer::objectListMember(answer, "products"),
-        .assignedIds = json::req<QStringList>(answer, "assignedIds"),
+        .categories = answer::objectListMember(reply, "categories"),
+        .products = answer::objectListMember(reply, "products"),
+        .assignedIds = json::req<QStringList>(reply, "assignedIds"),
     };
 }

@@ -2,12 +2,12 @@
 
 #include "core/answer_rules.h"
 
-CategoriesResult CategoriesResult::fromJson(const Json &answer)
+CategoriesResult CategoriesResult::fromJson(const Json &reply)
 {
-    json::reqObject(answer, "categories answer");
-    const auto scoped = answer.find("menuScoped");
+    json::reqObject(reply, "categories answer");
+    const auto scoped = reply.find("menuScoped");
     return {
-        .menuScoped = scoped != answer.end() && scoped->is_boolean() && scoped->get<bool>(),
-        .categories = answer::objectListMember(answer, "categories"),
+        .menuScoped = scoped != reply.end() && scoped->is_boolean() && scoped->get<bool>(),
+        .categories = answer::objectListMember(reply, "categories"),
     };
 }

@@ -89,8 +89,8 @@ QCoro::Task<QString> VelkApi::generateBarcode(QString productId, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/products/barcode");
     const Json body{{"userId", userId}, {"productId", productId}};
-    const Json answer = co_await send(QStringLiteral("POST"), path, body);
-    co_return json::req<QString>(answer, "barcode");
+    const Json reply = co_await send(QStringLiteral("POST"), path, body);
+    co_return json::req<QString>(reply, "barcode");
 }
 
 // ---- categories --------------------------------------------------------------
@@ -227,8 +227,8 @@ QCoro::Task<Json> VelkApi::priceLists(QString userId)
 QCoro::Task<QString> VelkApi::savePriceList(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/price-lists");
-    const Json answer = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
-    co_return json::req<QString>(answer, "id");
+    const Json reply = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
+    co_return json::req<QString>(reply, "id");
 }
 
 QCoro::Task<> VelkApi::deletePriceList(QString id, QString userId)
@@ -286,15 +286,15 @@ QCoro::Task<Json> VelkApi::createQuickMenu(QString name, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/quick-menus");
     const Json body{{"userId", userId}, {"name", name}};
-    const Json answer = co_await send(QStringLiteral("POST"), path, body);
-    co_return answer::objectListMember(answer, "quickMenus");
+    const Json reply = co_await send(QStringLiteral("POST"), path, body);
+    co_return answer::objectListMember(reply, "quickMenus");
 }
 
 QCoro::Task<Json> VelkApi::updateQuickMenus(Json changes, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/quick-menus");
-    const Json answer = co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, changes));
-    co_return answer::objectListMember(answer, "quickMenus");
+    const Json reply = co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, changes));
+    co_return answer::objectListMember(reply, "quickMenus");
 }
 
 QCoro::Task<Json> VelkApi::deleteQuickMenu(QString id, QString userId)

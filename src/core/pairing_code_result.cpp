@@ -1,10 +1,10 @@
 #include "core/pairing_code_result.h"
 
-PairingCodeResult PairingCodeResult::fromJson(const Json &answer)
+PairingCodeResult PairingCodeResult::fromJson(const Json &reply)
 {
     PairingCodeResult out;
-    out.code = json::toText(json::req<Json>(answer, "code"));
-    if (auto expires = json::opt<Json>(answer, "expiresAt")) {
+    out.code = json::toText(json::req<Json>(reply, "code"));
+    if (auto expires = json::opt<Json>(reply, "expiresAt")) {
         const QDateTime moment = QDateTime::fromString(json::toText(*expires), Qt::ISODateWithMs);
         if (moment.isValid())
             out.expiresAt = moment.toLocalTime();

@@ -83,8 +83,8 @@ QCoro::Task<Json> VelkApi::purchaseOrders(QString userId)
 QCoro::Task<QString> VelkApi::createPurchaseOrder(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
-    const Json answer = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
-    co_return json::req<QString>(answer, "id");
+    const Json reply = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
+    co_return json::req<QString>(reply, "id");
 }
 
 QCoro::Task<Json> VelkApi::purchaseOrderDetail(QString id, QString userId)
@@ -246,10 +246,10 @@ QCoro::Task<Json> VelkApi::transferItems(QString userId)
 {
     const QString path = transfersPath(
         posPath(), {{QStringLiteral("userId"), userId}, {QStringLiteral("view"), QStringLiteral("form")}});
-    const Json answer = answer::transfer(co_await request("GET", path));
-    if (json::isAbsent(answer, "items"))
+    const Json reply = answer::transfer(co_await request("GET", path));
+    if (json::isAbsent(reply, "items"))
         co_return Json::array();
-    co_return answer::objectListMember(answer, "items");
+    co_return answer::objectListMember(reply, "items");
 }
 
 QCoro::Task<Json> VelkApi::sendTransfer(Json lines, QString note, QString toLocationId, QString userId)
