@@ -2,6 +2,7 @@
 
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
+#include "i18n/l.h"
 #include "i18n/language.h"
 #include "i18n/string_table.h"
 #include "i18n/unsaved_l.h"
@@ -82,6 +83,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("languages");
         const QStringList three = {u"ru"_qs, u"uz"_qs, u"en"_qs};
+        QTest::newRow("L") << u"L"_qs << interfaceLanguages();
         QTest::newRow("DeviceL") << u"DeviceL"_qs << interfaceLanguages();
         QTest::newRow("AppUpdateL") << u"AppUpdateL"_qs << interfaceLanguages();
         QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
@@ -120,6 +122,8 @@ private slots:
         QCOMPARE(keyboardL().space, u"space"_qs);
         CurrentLanguage::instance().setCode(u"es"_qs);
         QCOMPARE(keyboardL().space, u"пробел"_qs);
+        QCOMPARE(l().cancel, u"Cancelar"_qs);
+        QCOMPARE(deviceL().menu, u"Menú"_qs);
         QCOMPARE(unsavedL().stay, u"Остаться"_qs);
         QCOMPARE(keyboardL(u"uz").modeAuto, u"Avto"_qs);
         QCOMPARE(keyboardL(u"xx").modeAuto, u"Авто"_qs);

@@ -45,8 +45,28 @@ struct Table
     std::exit(1);
 }
 
+// Field names become C++ members: the language's own words are refused here
+// rather than as a compile error in generated code.
+bool isKeyword(const std::string &name)
+{
+    static const char *const keywords[] = {
+        "alignas", "alignof", "and",       "asm",       "auto",     "bool",      "break",     "case",
+        "catch",   "char",    "class",     "concept",   "const",    "consteval", "constexpr", "continue",
+        "default", "delete",  "do",        "double",    "else",     "enum",      "explicit",  "export",
+        "extern",  "false",   "float",     "for",       "friend",   "goto",      "if",        "inline",
+        "int",     "long",    "mutable",   "namespace", "new",      "not",       "nullptr",   "operator",
+        "or",      "private", "protected", "public",    "register", "requires",  "return",    "short",
+        "signed",  "sizeof",  "static",    "struct",    "switch",   "template",  "this",      "throw",
+        "true",    "try",     "typedef",   "typeid",    "typename", "union",     "unsigned",  "using",
+        "virtual", "void",    "volatile",  "while",     "xor",      "signals",   "slots",     "emit",
+    };
+    return std::find(std::begin(keywords), std::end(keywords), name) != std::end(keywords);
+}
+
 bool isIdentifier(const std::string &name)
 {
+    if (isKeyword(name))
+        return false;
     if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
         return false;
     return std::all_of(name.begin(), name.end(),
