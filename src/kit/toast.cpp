@@ -174,6 +174,7 @@ VelkToast::VelkToast(const QString &message, ToastKind kind, ToastOptions option
     insetRow();
 
     auto *icon = new QLabel(QString(iconOf(kind)), this);
+    icon->setTextFormat(Qt::PlainText);
     icon->setObjectName(QStringLiteral("toastIcon"));
     icon->setFont(kit::iconFont(24));
     icon->setFixedSize(24, 24);
