@@ -21,7 +21,7 @@ struct RouteCompletion
             return;
         result = std::move(value);
         done = true;
-        if (auto waiting = std::exchange(waiter, {})) {
+        if (auto waiting = std::exchange(waiter, {}); waiting && qApp) {
             // Never resume inside the navigation call: the caller of pop()
             // may still be running in the page that just closed.
             QMetaObject::invokeMethod(

@@ -264,6 +264,27 @@ private slots:
         QVERIFY(modal()->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == modal());
     }
 
+    void tabStaysInsideTheModal()
+    {
+        open({1024, 768});
+        auto *field = new QLineEdit(m_nav->top());
+        field->show();
+        m_nav->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_nav.get()));
+        confirmAction(m_nav.get(), {.title = QStringLiteral("?"),
+                                    .message = QStringLiteral("..."),
+                                    .confirmLabel = QStringLiteral("OK")});
+        QSet<QWidget *> visited;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(modal()->isAncestorOf(focused));
+            visited << focused;
+        }
+        // Cancel, confirm and the close button take turns.
+        QCOMPARE(visited.size(), 3);
+    }
+
     void withoutNavigatorYieldsNothing()
     {
         QWidget alone;
