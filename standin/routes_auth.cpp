@@ -1,9 +1,441 @@
+// Pairing, registration, device tokens, sign-in, the menu snapshot, the
+// roster and the PIN screen's cover picture.
 #include "routes.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace standin {
 
-void installAuthRoutes(StandIn &)
+namespace {
+
+// Wrong PINs in a row before a location refuses PINs for a while.
+constexpr int kPinAttempts = 5;
+constexpr qint64 kPinLockMs = 10 * 60 * 1000;
+// Cover pictures larger than this are refused before they are kept.
+constexpr qsizetype kCoverLimit = 5 * 1024 * 1024;
+
+std::string str(const QString &text)
 {
+    return text.toStdString();
+}
+
+QString text(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    for (char &c : raw)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return QString::fromLatin1(raw.toHex());
+}
+
+Reply refused(int status, const QString &error)
+{
+    return Reply::json(Json{{"ok", false}, {"error", str(error)}}, status);
+}
+
+// The keys these routes keep in the service state, made up front: adding a
+// key to an ordered JSON object moves its values, and a pointer taken into the
+// state before would dangle.
+Json &authState(StandIn &service)
+{
+    Json &state = service.state();
+    for (const char *key :
+         {"devices", "pendingRegistrations", "pinAttempts", "loginCovers", "coverFiles", "coverFileNames"}) {
+        if (!state.contains(key) || !state[key].is_object())
+            state[key] = Json::object();
+    }
+    if (!state.contains("organizations") || !state["organizations"].is_array())
+        state["organizations"] = Json::array();
+    return state;
+}
+
+Json *findById(Json &list, const QString &id)
+{
+    if (!list.is_array())
+        return nullptr;
+    for (Json &item : list) {
+        if (text(item, "id") == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+// The seed holds one organisation; registrations add more.
+Json *organization(Json &state, const QString &id)
+{
+    if (text(state["organization"], "id") == id)
+        return &state["organization"];
+    return findById(state["organizations"], id);
+}
+
+bool worksAt(const Json &member, const QString &locationId)
+{
+    const auto ids = member.find("locationIds");
+    if (ids == member.end() || !ids->is_array())
+        return false;
+    for (const auto &id : *ids) {
+        if (id.is_string() && id.get<std::string>() == str(locationId))
+            return true;
+    }
+    return false;
+}
+
+// The staff member as the till reads a roster user.
+Json rosterUser(const Json &member)
+{
+    Json user{{"id", member.value("id", std::string())},
+              {"name", member.value("name", std::string())},
+              {"role", member.value("role", std::string())}};
+    user["positionName"] = member.contains("positionName") ? member["positionName"] : Json();
+    user["permissions"] = member.value("permissions", Json::array());
+    user["accessTypes"] = member.value("accessTypes", Json::array());
+    return user;
+}
+
+QString digits(const QString &phone)
+{
+    QString out;
+    for (QChar c : phone) {
+        if (c.isDigit())
+            out += c;
+    }
+    return out;
+}
+
+// One part of a multipart/form-data body.
+struct Part
+{
+    QString name;
+    QString fileName;
+    QByteArray data;
+};
+
+QList<Part> formParts(const Request &request)
+{
+    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
+    const auto match = boundaryPattern.match(QString::fromLatin1(request.header("Content-Type")));
+    QList<Part> parts;
+    if (!match.hasMatch())
+        return parts;
+    const QByteArray delimiter = "--" + match.captured(1).toLatin1();
+    const QByteArray &body = request.body;
+    qsizetype at = body.indexOf(delimiter);
+    while (at >= 0) {
+        at += delimiter.size();
+        if (body.mid(at, 2) == "--")
+            break;
+        const qsizetype headersStart = at + 2; // CRLF after the delimiter
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
+        if (headersEnd < 0)
+            break;
+        const qsizetype next = body.indexOf(delimiter, headersEnd + 4);
+        if (next < 0)
+            break;
+        Part part;
+        const QString headers = QString::fromUtf8(body.mid(headersStart, headersEnd - headersStart));
+        static const QRegularExpression name(QStringLiteral("\\bname=\"([^\"]*)\""));
+        static const QRegularExpression file(QStringLiteral("\\bfilename=\"([^\"]*)\""));
+        part.name = name.match(headers).captured(1);
+        part.fileName = file.match(headers).captured(1);
+        part.data = body.mid(headersEnd + 4, next - headersEnd - 4 - 2); // CRLF before the delimiter
+        parts.append(part);
+        at = next;
+    }
+    return parts;
+}
+
+Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
+{
+    Json products = Json::array();
+    for (const auto &p : state.value("products", Json::array())) {
+        Json product = p;
+        if (!product.contains("basePrice"))
+            product["basePrice"] = product.value("price", 0);
+        product.erase("price");
+        products.push_back(product);
+    }
+    Json menu{{"locationId", str(locationId)},
+              {"locationName", location.value("name", std::string())},
+              {"organizationId", location.value("organizationId", std::string())},
+              {"currency", location.value("currency", std::string("UZS"))},
+              {"categories", state.value("categories", Json::array())},
+              {"products", products},
+              {"stopListProductIds", Json::array()}};
+    const QString cover = text(state["loginCovers"], str(locationId).c_str());
+    if (!cover.isEmpty())
+        menu["loginCoverImage"] = str(cover);
+    return menu;
+}
+
+} // namespace
+
+void installAuthRoutes(StandIn &service)
+{
+    StandIn *self = &service;
+
+    // A one-time code issued by a paired till; the device becomes a till of
+    // the code's location.
+    service.route("POST", QStringLiteral("/api/pos/pair"), [self](Request &request) {
+        Json &state = authState(*self);
+        const Json body = request.json();
+        const QString code = body.is_object() ? text(body, "code").trimmed() : QString();
+        Json &codes = state["pairingCodes"];
+        const auto found = codes.is_object() ? codes.find(str(code)) : codes.end();
+        if (code.isEmpty() || found == codes.end())
+            return refused(404, QStringLiteral("Код не найден или уже использован"));
+        const QString locationId = QString::fromStdString(found->get<std::string>());
+        const Json *location = findById(state["locations"], locationId);
+        if (!location)
+            return refused(404, QStringLiteral("Точка этого кода удалена"));
+        codes.erase(found);
+        const QString deviceId = QStringLiteral("dev-") + randomHex(8);
+        state["devices"][str(deviceId)] = {{"locationId", str(locationId)},
+                                           {"platform", str(text(body, "platform"))}};
+        const Json *org = organization(state, text(*location, "organizationId"));
+        return Reply::json(Json{{"ok", true},
+                                {"locationId", str(locationId)},
+                                {"locationName", location->value("name", std::string())},
+                                {"orgName", org ? org->value("name", std::string()) : std::string()},
+                                {"deviceId", str(deviceId)}});
+    });
+
+    // Registration, step one: the service mails a six-digit code.
+    service.route("POST", QStringLiteral("/api/pos/register"), [self](Request &request) {
+        Json &state = authState(*self);
+        const Json body = request.json();
+        if (!body.is_object())
+            return refused(400, QStringLiteral("Заполните все поля"));
+        const QString orgName = text(body, "orgName").trimmed();
+        const QString ownerName = text(body, "ownerName").trimmed();
+        const QString email = text(body, "email").trimmed().toLower();
+        const QString password = text(body, "password");
+        if (orgName.isEmpty() || ownerName.isEmpty() || email.isEmpty() || password.isEmpty())
+            return refused(400, QStringLiteral("Заполните все поля"));
+        if (!email.contains(u'@'))
+            return refused(400, QStringLiteral("Введите корректный email"));
+        if (password.size() < 6)
+            return refused(400, QStringLiteral("Пароль минимум 6 символов"));
+        for (const auto &member : state.value("staff", Json::array())) {
+            if (text(member, "email").toLower() == email)
+                return refused(409, QStringLiteral("Этот email уже зарегистрирован"));
+        }
+        const QString otp = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
+        state["pendingRegistrations"][str(email)] = {{"orgName", str(orgName)},
+                                                     {"ownerName", str(ownerName)},
+                                                     {"password", str(password)},
+                                                     {"otp", str(otp)}};
+        // The stand-in's "e-mail": the demo run shows the code on its console.
+        qInfo("stand-in: registration code for %s is %s", qPrintable(email), qPrintable(otp));
+        return Reply::json(Json{{"ok", true}});
+    });
+
+    // Registration, step two: the code creates the organisation, its first
+    // location and its owner.
+    service.route("POST", QStringLiteral("/api/pos/verify-registration"), [self](Request &request) {
+        Json &state = authState(*self);
+        const Json body = request.json();
+        const QString email = body.is_object() ? text(body, "email").trimmed().toLower() : QString();
+        Json &pending = state["pendingRegistrations"];
+        if (!pending.is_object() || !pending.contains(str(email)))
+            return refused(404, QStringLiteral("Регистрация не найдена, начните заново"));
+        const Json registration = pending[str(email)];
+        if (text(body, "otp") != text(registration, "otp"))
+            return refused(400, QStringLiteral("Неверный код"));
+        pending.erase(str(email));
+
+        const QString orgId = QStringLiteral("org-") + randomHex(4);
+        const QString locationId = QStringLiteral("loc-") + randomHex(4);
+        const QString userId = QStringLiteral("u-") + randomHex(4);
+        state["organizations"].push_back({{"id", str(orgId)}, {"name", registration["orgName"]}});
+        state["locations"].push_back({{"id", str(locationId)},
+                                      {"organizationId", str(orgId)},
+                                      {"name", registration["orgName"]},
+                                      {"currency", "UZS"}});
+        Json owner{{"id", str(userId)},
+                   {"name", registration["ownerName"]},
+                   {"role", "owner"},
+                   {"positionName", nullptr},
+                   {"email", str(email)},
+                   {"password", registration["password"]},
+                   {"locationIds", Json::array({str(locationId)})},
+                   {"accessTypes", Json::array({"office", "till"})},
+                   {"permissions", Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage",
+                                                "menu.manage", "stock.manage", "staff.manage", "reports.view",
+                                                "settings.manage", "device.exit", "device.unlink"})}};
+        state["staff"].push_back(owner);
+        return Reply::json(Json{{"ok", true}, {"locationId", str(locationId)}, {"user", rosterUser(owner)}});
+    });
+
+    // A fresh token for a paired device; 410 once it was unlinked.
+    service.route("POST", QStringLiteral("/api/pos/device-token"), [self](Request &request) {
+        Json &devices = authState(*self)["devices"];
+        const Json body = request.json();
+        const QString deviceId = body.is_object() ? text(body, "deviceId") : QString();
+        if (deviceId.isEmpty() || !devices.is_object() || !devices.contains(str(deviceId)))
+            return Reply::json(Json{{"error", "device-unlinked"}}, 410);
+        const QString locationId = text(devices[str(deviceId)], "locationId");
+        return Reply::json(Json{{"deviceToken", str(self->issueToken(locationId, deviceId))}});
+    });
+
+    // The staff PIN check, with every refusal code the till knows.
+    service.route("POST", QStringLiteral("/api/pos/{loc}/verify-pin"), [self](Request &request) {
+        Json &state = authState(*self);
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        const Json body = request.json();
+        const Json *location = findById(state["locations"], locationId);
+        if (!location)
+            return refused(404, QStringLiteral("location-not-found"));
+        const QString deviceId = body.is_object() ? text(body, "deviceId") : QString();
+        if (!deviceId.isEmpty()) {
+            const Json &devices = state["devices"];
+            if (!devices.is_object() || !devices.contains(str(deviceId)) ||
+                text(devices[str(deviceId)], "locationId") != locationId)
+                return refused(403, QStringLiteral("device-unlinked"));
+        }
+        const Json *org = organization(state, text(*location, "organizationId"));
+        if (org && org->value("deleted", false))
+            return refused(403, QStringLiteral("org-deleted"));
+
+        Json &attempts = state["pinAttempts"][str(locationId)];
+        if (!attempts.is_object())
+            attempts = Json::object();
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        if (attempts.value("lockedUntil", qint64(0)) > now)
+            return refused(429, QStringLiteral("too-many-attempts"));
+
+        const QString pin = body.is_object() ? text(body, "pin") : QString();
+        for (const auto &member : state.value("staff", Json::array())) {
+            if (pin.isEmpty() || text(member, "pin") != pin)
+                continue;
+            attempts = Json::object();
+            if (!worksAt(member, locationId) || member.value("accessTypes", Json::array()).empty())
+                return refused(403, QStringLiteral("no-access"));
+            return Reply::json(Json{{"ok", true}, {"user", rosterUser(member)}});
+        }
+        const int wrong = attempts.value("wrong", 0) + 1;
+        attempts["wrong"] = wrong;
+        if (wrong >= kPinAttempts) {
+            attempts["wrong"] = 0;
+            attempts["lockedUntil"] = now + kPinLockMs;
+        }
+        // No code: the till reads it as a wrong PIN.
+        return Reply::json(Json{{"ok", false}}, 401);
+    });
+
+    // The administrator's sign-in by e-mail or phone and password.
+    service.route("POST", QStringLiteral("/api/pos/{loc}/verify-admin"), [self](Request &request) {
+        Json &state = authState(*self);
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        const Json body = request.json();
+        const QString identifier = body.is_object() ? text(body, "identifier").trimmed() : QString();
+        const QString password = body.is_object() ? text(body, "password") : QString();
+        for (const auto &member : state.value("staff", Json::array())) {
+            const bool byEmail = identifier.contains(u'@') &&
+                                 text(member, "email").compare(identifier, Qt::CaseInsensitive) == 0;
+            const bool byPhone = !identifier.contains(u'@') && !digits(identifier).isEmpty() &&
+                                 digits(text(member, "phone")) == digits(identifier);
+            if (!(byEmail || byPhone) || password.isEmpty() || text(member, "password") != password)
+                continue;
+            const Json access = member.value("accessTypes", Json::array());
+            const bool office = std::find(access.begin(), access.end(), Json("office")) != access.end();
+            if (!worksAt(member, locationId) || !office)
+                return refused(403, QStringLiteral("Нет доступа к Кабинету этой точки"));
+            return Reply::json(Json{{"ok", true}, {"user", rosterUser(member)}});
+        }
+        return refused(401, QStringLiteral("Неверный email, телефон или пароль"));
+    });
+
+    // The menu snapshot with its ETag; 410 for a device that was unlinked.
+    service.route("GET", QStringLiteral("/api/pos/{loc}/menu"), [self](Request &request) {
+        Json &state = authState(*self);
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        const QString deviceId = request.queryValue(QStringLiteral("deviceId"));
+        if (!deviceId.isEmpty()) {
+            const Json &devices = state["devices"];
+            if (!devices.is_object() || !devices.contains(str(deviceId)) ||
+                text(devices[str(deviceId)], "locationId") != locationId)
+                return Reply::json(Json{{"error", "device-unlinked"}}, 410);
+        }
+        const Json *location = findById(state["locations"], locationId);
+        if (!location)
+            return Reply::message(404, QStringLiteral("Точка не найдена"));
+        Reply reply = Reply::json(menuSnapshot(state, locationId, *location));
+        const QByteArray etag =
+            '"' + QCryptographicHash::hash(reply.body, QCryptographicHash::Sha256).toHex().left(16) + '"';
+        if (request.header("If-None-Match") == etag)
+            return Reply{304, {}, {{"ETag", etag}}};
+        reply.headers.append({"ETag", etag});
+        return reply;
+    });
+
+    service.route("GET", QStringLiteral("/api/pos/{loc}/roster"), [self](Request &request) {
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        Json roster = Json::array();
+        for (const auto &member : authState(*self).value("staff", Json::array())) {
+            if (worksAt(member, locationId))
+                roster.push_back(rosterUser(member));
+        }
+        return Reply::json(Json{{"roster", roster}});
+    });
+
+    // The PIN screen's picture: a multipart upload by a user allowed to
+    // change settings, and its removal.
+    service.route("POST", QStringLiteral("/api/pos/{loc}/cover"), [self](Request &request) {
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        if (request.body.size() > kCoverLimit + 64 * 1024)
+            return Reply::json(Json{{"error", "Файл слишком большой"}}, 413);
+        QString userId;
+        const Part *file = nullptr;
+        const QList<Part> parts = formParts(request);
+        for (const Part &part : parts) {
+            if (part.name == u"userId")
+                userId = QString::fromUtf8(part.data);
+            else if (part.name == u"file")
+                file = &part;
+        }
+        Request acting = request;
+        acting.body = QByteArray::fromStdString(Json{{"userId", str(userId)}}.dump());
+        if (Reply denied = self->requirePermission(acting, QStringLiteral("settings.manage")); denied.status)
+            return Reply::json(Json{{"error", "У вашей роли нет доступа к настройкам"}}, denied.status);
+        if (!file || file->data.isEmpty())
+            return Reply::json(Json{{"error", "Файл не получен"}}, 400);
+        if (file->data.size() > kCoverLimit)
+            return Reply::json(Json{{"error", "Файл слишком большой"}}, 413);
+        Json &state = authState(*self);
+        const QString name = locationId + u'-' + randomHex(4) + QStringLiteral(".img");
+        const QString address = QStringLiteral("/uploads/covers/") + name;
+        state["loginCovers"][str(locationId)] = str(address);
+        state["coverFiles"][str(name)] = file->data.toBase64().toStdString();
+        state["coverFileNames"][str(name)] = str(file->fileName);
+        return Reply::json(Json{{"loginCoverImage", str(address)}});
+    });
+
+    service.route("DELETE", QStringLiteral("/api/pos/{loc}/cover"), [self](Request &request) {
+        if (Reply denied = self->requirePermission(request, QStringLiteral("settings.manage")); denied.status)
+            return Reply::json(Json{{"error", "У вашей роли нет доступа к настройкам"}}, denied.status);
+        Json &covers = authState(*self)["loginCovers"];
+        if (covers.is_object())
+            covers.erase(str(request.params.value(QStringLiteral("loc"))));
+        return Reply::json(Json{{"ok", true}});
+    });
+
+    service.route("GET", QStringLiteral("/uploads/covers/{name}"), [self](Request &request) {
+        const Json &files = authState(*self)["coverFiles"];
+        const std::string name = str(request.params.value(QStringLiteral("name")));
+        if (!files.is_object() || !files.contains(name))
+            return Reply::message(404, QStringLiteral("Not found"));
+        return Reply{200,
+                     QByteArray::fromBase64(QByteArray::fromStdString(files[name].get<std::string>())),
+                     {{"Content-Type", "application/octet-stream"}}};
+    });
 }
 
 } // namespace standin

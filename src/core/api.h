@@ -2,6 +2,7 @@
 
 #include "core/assortment_result.h"
 #include "core/attendance_end.h"
+#include "core/auth_results.h"
 #include "core/categories_result.h"
 #include "core/http.h"
 #include "core/json.h"
@@ -79,6 +80,39 @@ public:
     // inside its own section.
 
     // ---- pairing, registration and sign-in (auth_requests.cpp) ----
+    // These answer with a result record instead of raising a refusal; only a
+    // missing or unreadable answer raises. Requests without a location are
+    // static.
+
+    // Pairs with a one-time code at apiBase; when that region refuses, tries
+    // the other region once and, when it pairs there, moves apiBase to it.
+    // Stores the region in use (velk.region.base) whenever the first attempt
+    // was answered.
+    static QCoro::Task<PairResult> pairDevice(QString code, QString platform);
+    // Moves apiBase to the region of the device's country, then asks the
+    // service to e-mail a confirmation code.
+    static QCoro::Task<RegisterStartResult> registerStart(QString orgName, QString ownerName, QString email,
+                                                          QString password);
+    // Creates the organisation; on success stores apiBase as the region base.
+    static QCoro::Task<RegisterResult> registerVerify(QString email, QString otp);
+    // Fetches the device token for currentDeviceId (nothing without one) and
+    // stores it; 410 removes it. Never raises.
+    static QCoro::Task<> refreshDeviceToken();
+    // apiBase + "/login-cover-default.jpg".
+    static QString defaultCoverUrl();
+
+    // The PIN check; sends deviceId when the device has one.
+    QCoro::Task<VerifyPinResult> verifyPinOnly(QString pin);
+    QCoro::Task<VerifyPinResult> verifyAdminLogin(QString identifier, QString password);
+    // The menu snapshot as text, with If-None-Match when `etag` is given.
+    // Raises DeviceUnlinkedException on 410, StatusFailure "menu <status>" on
+    // any status but 200 and 304.
+    QCoro::Task<MenuFetch> fetchMenuRaw(std::optional<QString> etag);
+    QCoro::Task<QList<RosterUser>> fetchRoster();
+    // The PIN screen's picture; answers the new picture's address, if any.
+    QCoro::Task<std::optional<QString>> uploadCover(QByteArray bytes, QString fileName, QString userId);
+    QCoro::Task<> clearCover(QString userId);
+
 
     // ---- end of sign-in ----
 
