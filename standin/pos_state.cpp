@@ -77,6 +77,22 @@ QString todayKey()
     return QDateTime::currentDateTimeUtc().addSecs(5 * 3600).date().toString(Qt::ISODate);
 }
 
+QString formValue(const Request &request, const QString &key)
+{
+    const qsizetype mark = request.target.indexOf('?');
+    if (mark < 0)
+        return {};
+    for (const QByteArray &pair : request.target.mid(mark + 1).split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        const QByteArray name = eq < 0 ? pair : pair.left(eq);
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(name).replace('+', ' '))) != key)
+            continue;
+        QByteArray value = eq < 0 ? QByteArray() : pair.mid(eq + 1);
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value.replace('+', ' ')));
+    }
+    return {};
+}
+
 QString text(const Json &object, const char *key)
 {
     if (!object.is_object())
@@ -182,24 +198,23 @@ std::optional<Reply> replayed(StandIn &service, const Json &clientUuid)
     if (!clientUuid.is_string())
         return std::nullopt;
     const Json &done = service.state()["_done"];
-    if (!done.is_object())
-        return std::nullopt;
     auto it = done.find(clientUuid.get<std::string>());
     if (it == done.end())
         return std::nullopt;
-    return Reply::json(it->at("body"), it->at("status").get<int>());
+    Reply reply = Reply::empty(it->at("status").get<int>());
+    reply.body = QByteArray::fromStdString(it->at("body").get<std::string>());
+    if (!reply.body.isEmpty())
+        reply.headers.append(
+            qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return reply;
 }
 
 Reply remember(StandIn &service, const Json &clientUuid, const Reply &reply)
 {
-    if (clientUuid.is_string() && reply.status >= 200 && reply.status < 300) {
-        Json &done = service.state()["_done"];
-        if (!done.is_object())
-            done = Json::object();
-        done[clientUuid.get<std::string>()] = {
-            {"status", reply.status},
-            {"body", Json::parse(reply.body.begin(), reply.body.end(), nullptr, false)}};
-    }
+    // Our replies are JSON text (UTF-8) or empty, so the bytes keep as a string.
+    if (clientUuid.is_string() && reply.status >= 200 && reply.status < 300)
+        service.state()["_done"][clientUuid.get<std::string>()] = {{"status", reply.status},
+                                                                   {"body", reply.body.toStdString()}};
     return reply;
 }
 

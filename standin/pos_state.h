@@ -23,6 +23,9 @@ QString nowIso();
 // Today's day key at the service's business offset (UTC+5).
 QString todayKey();
 
+// A query value read as a form does: "+" is a space, "%2B" a plus sign.
+QString formValue(const Request &request, const QString &key);
+
 QString text(const Json &object, const char *key);
 qint64 number(const Json &object, const char *key);
 

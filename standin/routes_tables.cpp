@@ -209,7 +209,7 @@ void installBookingRoutes(StandIn &service)
             return Reply::message(401, QStringLiteral("Unauthorized"));
         if (organizationOf(*svc, tokenLocation) != organizationId)
             return Reply::message(403, QStringLiteral("Другая организация"));
-        const QString phone = request.queryValue(QStringLiteral("phone"));
+        const QString phone = formValue(request, QStringLiteral("phone"));
         for (const auto &customer : list(*svc, "customers")) {
             if (text(customer, "organizationId") == organizationId && text(customer, "phone") == phone)
                 return Reply::json(customer);
