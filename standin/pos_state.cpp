@@ -1,6 +1,7 @@
 #include "pos_state.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -12,9 +13,9 @@ namespace {
 void prepare(StandIn &service)
 {
     static const char *const lists[] = {
-        "orders",     "shifts",      "reservations", "waitlist",        "attendance",      "returns",
-        "closedDays", "waiterDebts", "tillMessages", "kitchenStations", "receiptSettings", "boards",
-        "customers",  "tables",      "floorObjects", "locations",       "products"};
+        "orders",  "guestPayments", "shifts",      "reservations", "waitlist",        "attendance",
+        "returns", "closedDays",    "waiterDebts", "tillMessages", "kitchenStations", "receiptSettings",
+        "boards",  "customers",     "tables",      "floorObjects", "locations",       "products"};
     static const char *const maps[] = {"_counters", "_done", "stopList", "floorImages"};
     Json &state = service.state();
     for (const char *key : lists) {
@@ -173,24 +174,71 @@ const Json *tableById(StandIn &service, const QString &tableId)
     return byId(list(service, "tables"), tableId);
 }
 
+Json productName(StandIn &service, const QString &productId)
+{
+    const Json *product = byId(list(service, "products"), productId);
+    if (product && product->contains("name"))
+        return (*product)["name"];
+    return Json{{"ru", "?"}};
+}
+
 Json tabOf(StandIn &service, const QString &tableId)
 {
-    Json rounds = Json::array();
+    Json orders = Json::array();
     qint64 total = 0;
-    qint64 guests = 0;
+    qint64 discount = 0;
+    qint64 prepaid = 0;
+    Json openedAt;
+    Json guestCount;
     for (const auto &order : list(service, "orders")) {
         if (text(order, "tableId") != tableId || !isOpenTabOrder(order))
             continue;
-        qint64 due = number(order, "total");
+        Json items = Json::array();
         for (const auto &line : order.value("lines", Json::array())) {
-            if (line.value("paid", false))
-                due -= lineAmount(line);
+            items.push_back({{"id", line.value("id", Json())},
+                             {"productId", line.value("productId", Json())},
+                             {"name", productName(service, text(line, "productId"))},
+                             {"quantity", line.value("quantity", Json(1))},
+                             {"unitPrice", line.value("unitPrice", Json(0))},
+                             {"modifiers", line.value("modifiers", Json::array())},
+                             {"guest", line.value("guest", Json())},
+                             {"course", line.value("course", Json())},
+                             {"firedAt", line.value("firedAt", Json())}});
         }
-        total += due;
-        guests = std::max(guests, number(order, "guestCount"));
-        rounds.push_back(order);
+        orders.push_back({{"id", order.value("id", Json())},
+                          {"clientUuid", order.value("clientUuid", Json())},
+                          {"total", number(order, "total")},
+                          {"discount", number(order, "discount")},
+                          {"createdAt", order.value("receivedAt", Json())},
+                          {"items", items}});
+        total += number(order, "total");
+        discount += number(order, "discount");
+        prepaid += number(order, "prepaid");
+        if (openedAt.is_null())
+            openedAt = order.value("receivedAt", Json());
+        if (guestCount.is_null())
+            guestCount = order.value("guestCount", Json());
     }
-    return {{"tableId", tableId.toStdString()}, {"orders", rounds}, {"total", total}, {"guests", guests}};
+    // What guests paid for their own share stays on the tab until it closes.
+    QMap<qint64, qint64> byGuest;
+    for (const auto &payment : list(service, "guestPayments")) {
+        if (text(payment, "tableId") == tableId && !payment.value("settled", false))
+            byGuest[number(payment, "guest")] += number(payment, "amount");
+    }
+    Json guests = Json::array();
+    for (auto it = byGuest.cbegin(); it != byGuest.cend(); ++it) {
+        guests.push_back({{"guest", it.key()}, {"paid", it.value()}});
+        prepaid += it.value();
+    }
+    return {{"tableId", tableId.toStdString()},
+            {"orders", orders},
+            {"total", total},
+            {"discount", discount},
+            {"prepaid", prepaid},
+            {"guests", guests},
+            {"roundTotals", false},
+            {"openedAt", openedAt},
+            {"guestCount", guestCount}};
 }
 
 std::optional<Reply> replayed(StandIn &service, const Json &clientUuid)

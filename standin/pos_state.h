@@ -4,6 +4,14 @@
 
 #include <optional>
 
+// Returns the refusal of a check (a Reply with a status) from a route handler.
+#define VELK_CHECK(expr)                                                                                     \
+    do {                                                                                                     \
+        ::standin::Reply check_ = (expr);                                                                    \
+        if (check_.status)                                                                                   \
+            return check_;                                                                                   \
+    } while (0)
+
 // Shared pieces of the till and tables routes: the stored orders, the device
 // check, ids, and the upload form.
 namespace standin::pos {
@@ -43,7 +51,9 @@ Json *findOrder(StandIn &service, const QString &ref);
 qint64 lineAmount(const Json &line);
 // Not yet paid in full and not cancelled: still part of the table's tab.
 bool isOpenTabOrder(const Json &order);
-// The table's open tab, built from the stored orders.
+// A product's multilingual name; {"ru": "?"} for one the menu does not know.
+Json productName(StandIn &service, const QString &productId);
+// The table's open tab, built from the stored orders and guest payments.
 Json tabOf(StandIn &service, const QString &tableId);
 const Json *tableById(StandIn &service, const QString &tableId);
 

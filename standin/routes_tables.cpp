@@ -14,13 +14,6 @@ namespace standin {
 using namespace pos;
 using namespace Qt::StringLiterals;
 
-#define VELK_CHECK(expr)                                                                                     \
-    do {                                                                                                     \
-        Reply check_ = (expr);                                                                               \
-        if (check_.status)                                                                                   \
-            return check_;                                                                                   \
-    } while (0)
-
 namespace {
 
 std::string s(const QString &text)
@@ -109,19 +102,38 @@ void installFloorRoutes(StandIn &service)
     pos::route(service, "GET", QStringLiteral("/api/tables/summary"), [svc](Request &request) {
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
+        // A row for every table with an open tab; a table without one is free.
         Json tables = Json::array();
         for (const auto &table : atLocation(*svc, "tables", locationId)) {
             const QString tableId = text(table, "id");
             const Json tab = tabOf(*svc, tableId);
-            Json orderIds = Json::array();
-            for (const auto &order : tab["orders"])
-                orderIds.push_back(order["id"]);
+            if (tab["orders"].empty())
+                continue;
+            Json items = Json::array();
+            for (const auto &order : tab["orders"]) {
+                for (const auto &item : order["items"])
+                    items.push_back({{"name", item["name"]}, {"quantity", item["quantity"]}});
+            }
+            Json waiterId;
+            for (const auto &order : list(*svc, "orders")) {
+                if (text(order, "tableId") == tableId && isOpenTabOrder(order)) {
+                    waiterId = order.value("waiterId", Json());
+                    break;
+                }
+            }
+            const Json *waiter = waiterId.is_string()
+                                     ? svc->staffById(QString::fromStdString(waiterId.get<std::string>()))
+                                     : nullptr;
             tables.push_back({{"tableId", s(tableId)},
-                              {"name", table.value("name", Json())},
-                              {"status", orderIds.empty() ? "free" : "busy"},
                               {"total", tab["total"]},
-                              {"guests", tab["guests"]},
-                              {"orderIds", orderIds}});
+                              {"orderCount", tab["orders"].size()},
+                              {"items", items},
+                              {"openedAt", tab["openedAt"]},
+                              {"guestCount", tab["guestCount"]},
+                              {"waiterId", waiterId},
+                              {"waiterName", waiter ? (*waiter)["name"] : Json()},
+                              {"prepState", "normal"},
+                              {"billRequestedAt", nullptr}});
         }
         Json reservations = Json::array();
         for (const auto &booking : atLocation(*svc, "reservations", locationId)) {

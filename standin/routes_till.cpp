@@ -13,13 +13,6 @@ namespace standin {
 using namespace pos;
 using namespace Qt::StringLiterals;
 
-#define VELK_CHECK(expr)                                                                                     \
-    do {                                                                                                     \
-        Reply check_ = (expr);                                                                               \
-        if (check_.status)                                                                                   \
-            return check_;                                                                                   \
-    } while (0)
-
 namespace {
 
 std::string s(const QString &text)
@@ -160,15 +153,26 @@ QSet<QString> textsOf(const Json &array)
     return out;
 }
 
-Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &locationId, const Json &body)
+QList<Json *> openOrdersAt(StandIn &service, const QString &tableId)
 {
     QList<Json *> open;
     for (auto &order : list(service, "orders")) {
         if (text(order, "tableId") == tableId && isOpenTabOrder(order))
             open.append(&order);
     }
+    return open;
+}
+
+Reply tabClosed()
+{
+    return Reply::json({{"message", "Счёт стола уже закрыт"}, {"code", "tab_closed"}}, 409);
+}
+
+Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &locationId, const Json &body)
+{
+    const QList<Json *> open = openOrdersAt(service, tableId);
     if (open.isEmpty())
-        return Reply::json({{"message", "Счёт стола уже закрыт"}, {"code", "tab_closed"}}, 409);
+        return tabClosed();
 
     // A close queued offline names what the tab held; if the tab has changed
     // since, closing it would take money for orders nobody saw.
@@ -182,7 +186,8 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
         (body.contains("expectClientUuids") && textsOf(body["expectClientUuids"]) != uuids))
         return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);
 
-    const qint64 due = number(tabOf(service, tableId), "total");
+    const Json tab = tabOf(service, tableId);
+    const qint64 due = number(tab, "total") - number(tab, "prepaid");
     const Json payments = body.value("payments", Json::array());
     const qint64 paid = paymentsSum(payments);
     Json closed = Json::array();
@@ -197,54 +202,49 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
         first = false;
         closed.push_back((*order)["id"]);
     }
+    for (auto &payment : list(service, "guestPayments")) {
+        if (text(payment, "tableId") == tableId)
+            payment["settled"] = true;
+    }
     recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), closed);
     return Reply::json({{"tableId", s(tableId)},
                         {"closedOrderIds", closed},
-                        {"total", due},
+                        {"due", due},
                         {"paid", paid},
                         {"change", std::max<qint64>(0, paid - due)}});
 }
 
+// One guest pays for their share; the tab stays open until it is closed.
 Reply payGuest(StandIn &service, const QString &tableId, const QString &locationId, const Json &body)
 {
+    const QList<Json *> open = openOrdersAt(service, tableId);
+    if (open.isEmpty())
+        return tabClosed();
     const qint64 guest = number(body, "guest");
-    qint64 amount = 0;
-    Json touched = Json::array();
-    for (auto &order : list(service, "orders")) {
-        if (text(order, "tableId") != tableId || !isOpenTabOrder(order))
-            continue;
-        bool any = false;
-        bool allPaid = true;
-        for (auto &line : order["lines"]) {
-            if (!line.value("paid", false) && number(line, "guest") == guest) {
-                line["paid"] = true;
-                amount += lineAmount(line);
-                any = true;
-            }
-            allPaid = allPaid && line.value("paid", false);
-        }
-        if (any) {
-            touched.push_back(order["id"]);
-            Json &stored = order["payments"];
-            if (!stored.is_array())
-                stored = Json::array();
-            for (const auto &payment : body.value("payments", Json::array()))
-                stored.push_back(payment);
-        }
-        if (any && allPaid) {
-            order["paid"] = true;
-            order["status"] = "closed";
-            order["closedAt"] = s(nowIso());
-        }
-    }
-    if (touched.empty())
-        return Reply::message(409, QStringLiteral("У гостя нет неоплаченных позиций"));
-    recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(body.value("payments", Json::array())),
-                     touched);
-    return Reply::json({{"tableId", s(tableId)},
-                        {"guest", guest},
-                        {"amount", amount},
-                        {"remaining", number(tabOf(service, tableId), "total")}});
+    const Json payments = body.value("payments", Json::array());
+    const qint64 amount = paymentsSum(payments);
+    const Json tab = tabOf(service, tableId);
+    const qint64 remaining = number(tab, "total") - number(tab, "prepaid");
+    if (guest < 1 || amount <= 0)
+        return Reply::message(400, QStringLiteral("Неверная оплата гостя"));
+    if (amount > remaining)
+        return Reply::message(400, QStringLiteral("Сумма больше остатка по счёту"));
+    Json orderIds = Json::array();
+    for (const Json *order : open)
+        orderIds.push_back((*order)["id"]);
+    list(service, "guestPayments")
+        .push_back({{"id", s(nextId(service, QStringLiteral("gp")))},
+                    {"tableId", s(tableId)},
+                    {"guest", guest},
+                    {"amount", amount},
+                    {"payments", payments},
+                    {"orderIds", orderIds},
+                    {"userId", body.value("userId", Json())},
+                    {"at", s(nowIso())},
+                    {"settled", false}});
+    recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), orderIds);
+    return Reply::json(
+        {{"tableId", s(tableId)}, {"guest", guest}, {"paid", amount}, {"remaining", remaining - amount}});
 }
 
 void installOrderRoutes(StandIn &service)
@@ -287,11 +287,16 @@ void installOrderRoutes(StandIn &service)
         stored["status"] = "new";
         // The till sends payments only with an order it has been paid for.
         stored["paid"] = payments.is_array() && !payments.empty();
+        const std::string now = s(nowIso());
         for (auto &line : stored["lines"]) {
             line["id"] = s(nextId(*svc, QStringLiteral("item")));
             line["status"] = "new";
+            // Courses after the first wait until they are fired.
+            const bool held =
+                line.contains("course") && line["course"].is_number() && number(line, "course") > 1;
+            line["firedAt"] = held ? Json() : Json(now);
         }
-        stored["receivedAt"] = s(nowIso());
+        stored["receivedAt"] = now;
         list(*svc, "orders").push_back(stored);
         return Reply::json(stored, 201);
     });
@@ -421,8 +426,10 @@ void installOrderRoutes(StandIn &service)
         if (std::find(fired.begin(), fired.end(), Json(*course)) == fired.end())
             fired.push_back(*course);
         for (auto &line : (*order)["lines"]) {
-            if (line.contains("course") && line["course"].is_number() && number(line, "course") == *course)
+            if (line.contains("course") && line["course"].is_number() && number(line, "course") == *course) {
                 line["status"] = "cooking";
+                line["firedAt"] = s(nowIso());
+            }
         }
         return Reply::json({{"id", (*order)["id"]}, {"course", *course}});
     });

@@ -29,6 +29,10 @@ qint64 saturate(__int128 value)
 __int128 wholeUnitsPercent(qint64 amount, int percent)
 {
     const double units = double(amount) * double(percent) / 100.0 / 100.0;
+    // Beyond any real amount; llround would have no answer there.
+    constexpr double kEdge = 9.0e16;
+    if (!(std::fabs(units) < kEdge))
+        return __int128(units > 0 ? kEdge : -kEdge) * 100;
     return __int128(std::llround(units)) * 100;
 }
 

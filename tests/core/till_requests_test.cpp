@@ -851,22 +851,26 @@ private slots:
         Json tab = velktest::await(api.tableTab(u"t-1"_s));
         QCOMPARE(tab["orders"].size(), size_t(2));
         QCOMPARE(tab["total"].get<qint64>(), qint64(2100000));
+        QVERIFY(tab["orders"][1]["items"][0]["name"]["en"] == "Green tea");
+        // Only tables with an open tab have a row.
         Json summary = velktest::await(api.tablesSummaryRaw());
-        QVERIFY(summary["tables"][0]["status"] == "busy");
-        QVERIFY(summary["tables"][1]["status"] == "free");
+        QCOMPARE(summary["tables"].size(), size_t(1));
+        QVERIFY(summary["tables"][0]["tableId"] == "t-1");
+        QCOMPARE(summary["tables"][0]["orderCount"].get<int>(), 2);
 
-        // Guest 2 pays their share; the rest stays on the tab.
-        velktest::await(api.payTableGuest(
+        // Guest 2 pays their share; the tab stays open with the payment on it.
+        const Json share = velktest::await(api.payTableGuest(
             u"t-1"_s, 2, newUuid(), Json::array({{{"method", "card"}, {"amount", 900000}}}), u"u-owner"_s));
+        QCOMPARE(share["remaining"].get<qint64>(), qint64(1200000));
         tab = velktest::await(api.tableTab(u"t-1"_s));
-        QCOMPARE(tab["total"].get<qint64>(), qint64(1200000));
-        QCOMPARE(tab["orders"].size(), size_t(1));
+        QCOMPARE(tab["prepaid"].get<qint64>(), qint64(900000));
+        QVERIFY(tab["guests"] == json::parse(R"([{"guest":2,"paid":900000}])"));
 
         // A close queued against an older tab is refused rather than taking the wrong money.
         const auto id = [](const Json &o) { return QString::fromStdString(o["id"].get<std::string>()); };
         VelkApi::CloseTabExtras stale;
         stale.clientUuid = newUuid();
-        stale.expectOrderIds = QStringList{id(round1), id(round2)};
+        stale.expectOrderIds = QStringList{id(round1)};
         const Outcome refused = outcomeOf([&] {
             return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
         });
@@ -876,18 +880,21 @@ private slots:
         VelkApi::CloseTabExtras close;
         close.clientUuid = newUuid();
         close.tip = 10000;
-        close.expectOrderIds = QStringList{id(round1)};
-        const Json closed = velktest::await(api.closeTab(
-            u"t-1"_s, Json::array({{{"method", "cash"}, {"amount", 1300000}}}), u"u-owner"_s, close));
+        close.expectOrderIds = QStringList{id(round1), id(round2)};
+        const Json payments = Json::array({{{"method", "cash"}, {"amount", 1300000}}});
+        const Json closed = velktest::await(api.closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
+        QCOMPARE(closed["due"].get<qint64>(), qint64(1200000));
         QCOMPARE(closed["change"].get<qint64>(), qint64(100000));
         // Replayed with the same clientUuid: the same answer, nothing closed twice.
-        const Json replay = velktest::await(api.closeTab(
-            u"t-1"_s, Json::array({{{"method", "cash"}, {"amount", 1300000}}}), u"u-owner"_s, close));
+        const Json replay = velktest::await(api.closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QVERIFY(replay == closed);
         const Outcome again = outcomeOf(
             [&] { return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s))); });
         QCOMPARE(again.code, u"tab_closed"_s);
-        QCOMPARE(velktest::await(api.tableTab(u"t-1"_s))["total"].get<qint64>(), qint64(0));
+        tab = velktest::await(api.tableTab(u"t-1"_s));
+        QVERIFY(tab["orders"].empty());
+        QCOMPARE(tab["prepaid"].get<qint64>(), qint64(0));
+        QVERIFY(velktest::await(api.tablesSummaryRaw())["tables"].empty());
     }
 
     void shiftOpenAndClose()
