@@ -84,7 +84,8 @@ public:
 
     // Orders. `orderId` may be a "client:<uuid>" reference to an order the
     // service has not numbered yet.
-    // Not bound to the location: callable on VelkApi().
+
+    // The order JSON as TillOrder::toApi made it. Not bound to the location.
     QCoro::Task<Json> postOrder(Json order);
     QCoro::Task<Json> setOrderStatus(QString orderId, QString status, std::optional<QString> userId = {},
                                      std::optional<QString> cancelReason = {},
@@ -122,8 +123,7 @@ public:
     QCoro::Task<Json> fetchHolds();
     QCoro::Task<QString> createBanquet(Json fields);
 
-    // Cash and shifts.
-    // Not bound to the location: callable on VelkApi().
+    // Cash and shifts. postCashOp is not bound to the location.
     QCoro::Task<> postCashOp(QString shiftId, Json operation);
     // Refused for every status of 300 or more, with `error` before `message`.
     QCoro::Task<Json> openShift(qint64 openingCash, QString openedById);
