@@ -1,9 +1,665 @@
+// Tables and the floor, customers, reservations, the waitlist, waiter debts,
+// the stop list, till messages, the pickup board, kitchen stations, receipt
+// settings, help and the assistant.
+
+#include "pos_state.h"
 #include "routes.h"
+
+#include <QDateTime>
+#include <QSet>
+#include <QtEndian>
 
 namespace standin {
 
-void installTablesRoutes(StandIn &)
+using namespace pos;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string s(const QString &text)
 {
+    return text.toStdString();
+}
+
+QString loc(const Request &request)
+{
+    return request.params.value(QStringLiteral("loc"));
+}
+
+QString userOf(const Request &request)
+{
+    const QString fromQuery = request.queryValue(QStringLiteral("userId"));
+    return fromQuery.isEmpty() ? text(request.json(), "userId") : fromQuery;
+}
+
+// Rows of a state list that belong to a location.
+Json atLocation(StandIn &service, const char *key, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const auto &row : list(service, key)) {
+        if (text(row, "locationId") == locationId)
+            out.push_back(row);
+    }
+    return out;
+}
+
+Json *rowAt(StandIn &service, const char *key, const QString &id, const QString &locationId)
+{
+    Json *row = byId(list(service, key), id);
+    return row && text(*row, "locationId") == locationId ? row : nullptr;
+}
+
+QString organizationOf(StandIn &service, const QString &locationId)
+{
+    const Json *location = byId(list(service, "locations"), locationId);
+    return location ? text(*location, "organizationId") : QString();
+}
+
+// Width and height of a PNG, from its header; none for anything else.
+std::optional<QPair<int, int>> pngSize(const QByteArray &bytes)
+{
+    if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    return QPair<int, int>(int(qFromBigEndian<quint32>(p + 16)), int(qFromBigEndian<quint32>(p + 20)));
+}
+
+// The common part of the three uploads: a form with a file, by a user who
+// may change the location's settings, within the size limit.
+Reply checkUpload(StandIn &service, const Upload &upload)
+{
+    if (!upload.ok)
+        return Reply::json({{"error", "Нет файла"}}, 400);
+    VELK_CHECK(requireUser(service, upload.userId, QStringLiteral("settings.manage")));
+    if (upload.bytes.isEmpty())
+        return Reply::json({{"error", "Пустой файл"}}, 400);
+    if (upload.bytes.size() > kMaxUpload)
+        return Reply::json({{"error", "Файл слишком большой"}}, 413);
+    return Reply::empty(0);
+}
+
+QString storedName(StandIn &service, const QString &folder, const QString &fileName)
+{
+    QString name = fileName;
+    name.replace(u'/', u'_');
+    return QStringLiteral("/uploads/") + folder + u'/' + nextId(service, QStringLiteral("file")) + u'-' +
+           name;
+}
+
+void installFloorRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    pos::route(service, "GET", QStringLiteral("/api/tables/{tableId}/tab"), [svc](Request &request) {
+        const QString tableId = request.params.value(QStringLiteral("tableId"));
+        const Json *table = tableById(*svc, tableId);
+        if (!table)
+            return Reply::message(404, QStringLiteral("Стол не найден"));
+        VELK_CHECK(requireDevice(*svc, request, text(*table, "locationId")));
+        return Reply::json(tabOf(*svc, tableId));
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/tables/summary"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        // A row for every table with an open tab; a table without one is free.
+        Json tables = Json::array();
+        for (const auto &table : atLocation(*svc, "tables", locationId)) {
+            const QString tableId = text(table, "id");
+            const Json tab = tabOf(*svc, tableId);
+            if (tab["orders"].empty())
+                continue;
+            Json items = Json::array();
+            for (const auto &order : tab["orders"]) {
+                for (const auto &item : order["items"])
+                    items.push_back({{"name", item["name"]}, {"quantity", item["quantity"]}});
+            }
+            Json waiterId;
+            for (const auto &order : list(*svc, "orders")) {
+                if (text(order, "tableId") == tableId && isOpenTabOrder(order)) {
+                    waiterId = order.value("waiterId", Json());
+                    break;
+                }
+            }
+            const Json *waiter = waiterId.is_string()
+                                     ? svc->staffById(QString::fromStdString(waiterId.get<std::string>()))
+                                     : nullptr;
+            tables.push_back({{"tableId", s(tableId)},
+                              {"total", tab["total"]},
+                              {"orderCount", tab["orders"].size()},
+                              {"items", items},
+                              {"openedAt", tab["openedAt"]},
+                              {"guestCount", tab["guestCount"]},
+                              {"waiterId", waiterId},
+                              {"waiterName", waiter ? (*waiter)["name"] : Json()},
+                              {"prepState", "normal"},
+                              {"billRequestedAt", nullptr}});
+        }
+        Json reservations = Json::array();
+        for (const auto &booking : atLocation(*svc, "reservations", locationId)) {
+            if (booking.value("kind", std::string("table")) != "hold" &&
+                text(booking, "status") == u"booked" && !text(booking, "tableId").isEmpty())
+                reservations.push_back(booking);
+        }
+        return Reply::json({{"tables", tables}, {"reservations", reservations}});
+    });
+
+    pos::route(service, "PUT", QStringLiteral("/api/pos/{loc}/floor"), [svc](Request &request) {
+        const QString locationId = loc(request);
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+        if (!body.value("tables", Json()).is_array() || !body.value("objects", Json()).is_array())
+            return Reply::message(400, QStringLiteral("Неверный план зала"));
+        Json &tables = list(*svc, "tables");
+        for (const auto &gone : body.value("deletedTableIds", Json::array())) {
+            if (!gone.is_string())
+                continue;
+            const QString id = QString::fromStdString(gone.get<std::string>());
+            for (const auto &order : list(*svc, "orders")) {
+                if (text(order, "tableId") == id && isOpenTabOrder(order))
+                    return Reply::message(409, QStringLiteral("За столом открыт счёт"));
+            }
+        }
+        const QSet<QString> deleted = [&] {
+            QSet<QString> out;
+            for (const auto &gone : body.value("deletedTableIds", Json::array()))
+                out.insert(gone.is_string() ? QString::fromStdString(gone.get<std::string>()) : QString());
+            return out;
+        }();
+        Json kept = Json::array();
+        for (const auto &table : tables) {
+            if (text(table, "locationId") != locationId || !deleted.contains(text(table, "id")))
+                kept.push_back(table);
+        }
+        for (Json table : body["tables"]) {
+            table["locationId"] = s(locationId);
+            Json *existing = byId(kept, text(table, "id"));
+            if (existing && text(*existing, "locationId") == locationId) {
+                *existing = table;
+            } else {
+                if (text(table, "id").isEmpty())
+                    table["id"] = s(nextId(*svc, QStringLiteral("t")));
+                kept.push_back(table);
+            }
+        }
+        list(*svc, "tables") = kept;
+        Json objects = Json::array();
+        for (const auto &object : list(*svc, "floorObjects")) {
+            if (text(object, "locationId") != locationId)
+                objects.push_back(object);
+        }
+        for (Json object : body["objects"]) {
+            object["locationId"] = s(locationId);
+            objects.push_back(object);
+        }
+        list(*svc, "floorObjects") = objects;
+        return Reply::json({{"tables", atLocation(*svc, "tables", locationId)},
+                            {"objects", atLocation(*svc, "floorObjects", locationId)}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/floor-image"), [svc](Request &request) {
+        const Upload upload = parseUpload(request);
+        VELK_CHECK(checkUpload(*svc, upload));
+        Json reply = {{"image", s(storedName(*svc, QStringLiteral("floor"), upload.fileName))}};
+        if (const auto size = pngSize(upload.bytes)) {
+            reply["width"] = size->first;
+            reply["height"] = size->second;
+        }
+        svc->state()["floorImages"][s(loc(request))] = reply;
+        return Reply::json(reply);
+    });
+}
+
+void installBookingRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    pos::route(service, "GET", QStringLiteral("/api/customers"), [svc](Request &request) {
+        const QString organizationId = request.queryValue(QStringLiteral("organizationId"));
+        const QString tokenLocation = svc->tokenLocation(request.header("Authorization"));
+        if (tokenLocation.isEmpty())
+            return Reply::message(401, QStringLiteral("Unauthorized"));
+        if (organizationOf(*svc, tokenLocation) != organizationId)
+            return Reply::message(403, QStringLiteral("Другая организация"));
+        const QString phone = formValue(request, QStringLiteral("phone"));
+        for (const auto &customer : list(*svc, "customers")) {
+            if (text(customer, "organizationId") == organizationId && text(customer, "phone") == phone)
+                return Reply::json(customer);
+        }
+        // Nobody with that phone: an empty answer, not a refusal.
+        return Reply::empty(200);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/customers"), [svc](Request &request) {
+        const Json body = request.json();
+        const QString organizationId = text(body, "organizationId");
+        const QString tokenLocation = svc->tokenLocation(request.header("Authorization"));
+        if (tokenLocation.isEmpty())
+            return Reply::message(401, QStringLiteral("Unauthorized"));
+        if (organizationOf(*svc, tokenLocation) != organizationId)
+            return Reply::message(403, QStringLiteral("Другая организация"));
+        const QString phone = text(body, "phone").trimmed();
+        if (phone.size() < 9)
+            return Reply::message(400, QStringLiteral("Неверный телефон"));
+        for (const auto &customer : list(*svc, "customers")) {
+            if (text(customer, "organizationId") == organizationId && text(customer, "phone") == phone)
+                return Reply::json(customer);
+        }
+        Json customer = {{"id", s(nextId(*svc, QStringLiteral("cust")))},
+                         {"organizationId", s(organizationId)},
+                         {"phone", s(phone)},
+                         {"name", body.contains("name") ? body["name"] : Json()},
+                         {"bonusBalance", 0},
+                         {"totalOrders", 0}};
+        list(*svc, "customers").push_back(customer);
+        return Reply::json(customer);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/customers"), [svc](Request &request) {
+        VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
+        const QString organizationId = organizationOf(*svc, loc(request));
+        const QString query = request.queryValue(QStringLiteral("query")).trimmed();
+        Json customers = Json::array();
+        for (const auto &customer : list(*svc, "customers")) {
+            if (text(customer, "organizationId") != organizationId)
+                continue;
+            if (query.isEmpty() || text(customer, "phone").contains(query) ||
+                text(customer, "name").contains(query, Qt::CaseInsensitive))
+                customers.push_back(customer);
+        }
+        const qint64 total = qint64(customers.size());
+        return Reply::json({{"customers", customers}, {"total", total}});
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/reservations"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const QString kind = request.queryValue(QStringLiteral("kind"));
+        Json out = Json::array();
+        for (const auto &booking : atLocation(*svc, "reservations", locationId)) {
+            const QString bookingKind = text(booking, "kind");
+            // Parked orders are not bookings: they show only when asked for.
+            if (kind.isEmpty() ? bookingKind != u"hold" : bookingKind == kind)
+                out.push_back(booking);
+        }
+        return Reply::json({{"reservations", out}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/reservations"), [svc](Request &request) {
+        Json booking = request.json();
+        if (!booking.is_object())
+            return Reply::message(400, QStringLiteral("Неверная бронь"));
+        const QString locationId = text(booking, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const QString kind = text(booking, "kind");
+        if (kind != u"table" && kind != u"banquet" && kind != u"hold")
+            return Reply::message(400, QStringLiteral("Неизвестный вид брони"));
+        if (kind != u"hold") {
+            if (!QDateTime::fromString(text(booking, "startsAt"), Qt::ISODateWithMs).isValid())
+                return Reply::message(400, QStringLiteral("Укажите дату и время"));
+            const QString tableId = text(booking, "tableId");
+            if (!tableId.isEmpty()) {
+                const Json *table = tableById(*svc, tableId);
+                if (!table || text(*table, "locationId") != locationId)
+                    return Reply::message(404, QStringLiteral("Стол не найден"));
+            }
+        }
+        booking["id"] = s(nextId(*svc, kind == u"hold" ? QStringLiteral("hold") : QStringLiteral("res")));
+        booking["status"] = "booked";
+        booking["createdAt"] = s(nowIso());
+        list(*svc, "reservations").push_back(booking);
+        return Reply::json(booking, 201);
+    });
+
+    pos::route(service, "PATCH", QStringLiteral("/api/reservations/{id}"), [svc](Request &request) {
+        Json *booking = byId(list(*svc, "reservations"), request.params.value(QStringLiteral("id")));
+        if (!booking)
+            return Reply::message(404, QStringLiteral("Бронь не найдена"));
+        VELK_CHECK(requireDevice(*svc, request, text(*booking, "locationId")));
+        static const QSet<QString> known = {u"booked"_s, u"seated"_s, u"cancelled"_s, u"completed"_s,
+                                            u"no_show"_s};
+        const QString status = text(request.json(), "status");
+        if (!known.contains(status))
+            return Reply::message(400, QStringLiteral("Неизвестный статус"));
+        (*booking)["status"] = s(status);
+        return Reply::json(*booking);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/waitlist"), [svc](Request &request) {
+        Json entries = Json::array();
+        for (const auto &entry : atLocation(*svc, "waitlist", loc(request))) {
+            if (text(entry, "status") == u"waiting")
+                entries.push_back(entry);
+        }
+        return Reply::json({{"entries", entries}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/waitlist"), [svc](Request &request) {
+        const Json body = request.json();
+        if (text(body, "guestName").trimmed().isEmpty())
+            return Reply::message(400, QStringLiteral("Укажите имя гостя"));
+        if (number(body, "guests") < 1)
+            return Reply::message(400, QStringLiteral("Укажите число гостей"));
+        Json entry = {{"id", s(nextId(*svc, QStringLiteral("wait")))},
+                      {"locationId", s(loc(request))},
+                      {"guestName", body["guestName"]},
+                      {"guestPhone", body.value("guestPhone", Json())},
+                      {"guests", number(body, "guests")},
+                      {"note", body.value("note", Json())},
+                      {"status", "waiting"},
+                      {"createdAt", s(nowIso())}};
+        list(*svc, "waitlist").push_back(entry);
+        return Reply::json(entry);
+    });
+
+    pos::route(service, "PATCH", QStringLiteral("/api/pos/{loc}/waitlist/{id}"), [svc](Request &request) {
+        Json *entry = rowAt(*svc, "waitlist", request.params.value(QStringLiteral("id")), loc(request));
+        if (!entry)
+            return Reply::message(404, QStringLiteral("Гость не найден"));
+        static const QSet<QString> known = {u"waiting"_s, u"seated"_s, u"cancelled"_s, u"left"_s};
+        const QString status = text(request.json(), "status");
+        if (!known.contains(status))
+            return Reply::message(400, QStringLiteral("Неизвестный статус"));
+        (*entry)["status"] = s(status);
+        return Reply::json(*entry);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/waiter-debts"), [svc](Request &request) {
+        VELK_CHECK(requireUser(*svc, userOf(request), QStringLiteral("shift.manage")));
+        Json debts = Json::array();
+        for (const auto &debt : atLocation(*svc, "waiterDebts", loc(request))) {
+            if (!debt.value("settled", false))
+                debts.push_back(debt);
+        }
+        return Reply::json({{"debts", debts}});
+    });
+
+    pos::route(
+        service, "POST", QStringLiteral("/api/pos/{loc}/waiter-debts/{id}/settle"), [svc](Request &request) {
+            const QString userId = userOf(request);
+            VELK_CHECK(requireUser(*svc, userId, QStringLiteral("shift.manage")));
+            Json *debt = rowAt(*svc, "waiterDebts", request.params.value(QStringLiteral("id")), loc(request));
+            if (!debt)
+                return Reply::message(404, QStringLiteral("Долг не найден"));
+            if (debt->value("settled", false))
+                return Reply::message(409, QStringLiteral("Долг уже принят"));
+            (*debt)["settled"] = true;
+            (*debt)["settledBy"] = s(userId);
+            (*debt)["settledAt"] = s(nowIso());
+            return Reply::json(*debt);
+        });
+}
+
+void installLocationSettingRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    auto stopList = [svc](const QString &locationId) -> Json & {
+        Json &all = svc->state()["stopList"];
+        if (!all.is_object())
+            all = Json::object();
+        Json &ids = all[s(locationId)];
+        if (!ids.is_array())
+            ids = Json::array();
+        return ids;
+    };
+
+    pos::route(service, "POST", QStringLiteral("/api/stop-list"), [svc, stopList](Request &request) {
+        const Json body = request.json();
+        const QString locationId = text(body, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        const QString productId = text(body, "productId");
+        if (!byId(list(*svc, "products"), productId))
+            return Reply::message(404, QStringLiteral("Товар не найден"));
+        Json &ids = stopList(locationId);
+        if (std::find(ids.begin(), ids.end(), Json(s(productId))) == ids.end())
+            ids.push_back(s(productId));
+        return Reply::json({{"productIds", ids}});
+    });
+
+    pos::route(service, "DELETE", QStringLiteral("/api/stop-list"), [svc, stopList](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
+        Json &ids = stopList(locationId);
+        const Json productId(s(request.queryValue(QStringLiteral("productId"))));
+        ids.erase(std::remove(ids.begin(), ids.end(), productId), ids.end());
+        return Reply::empty(204);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/messages"), [svc](Request &request) {
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        Json messages = Json::array();
+        for (Json message : atLocation(*svc, "tillMessages", loc(request))) {
+            const Json readBy = message.value("readBy", Json::array());
+            message["read"] =
+                !userId.isEmpty() && std::find(readBy.begin(), readBy.end(), Json(s(userId))) != readBy.end();
+            message.erase("readBy");
+            messages.push_back(message);
+        }
+        return Reply::json({{"messages", messages}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/messages/read"), [svc](Request &request) {
+        const Json body = request.json();
+        const QString userId = text(body, "userId");
+        VELK_CHECK(requireStaff(*svc, userId, loc(request)));
+        const Json ids = body.value("ids", Json::array());
+        qint64 marked = 0;
+        for (auto &message : list(*svc, "tillMessages")) {
+            if (text(message, "locationId") != loc(request) ||
+                std::find(ids.begin(), ids.end(), message["id"]) == ids.end())
+                continue;
+            Json &readBy = message["readBy"];
+            if (!readBy.is_array())
+                readBy = Json::array();
+            if (std::find(readBy.begin(), readBy.end(), Json(s(userId))) == readBy.end()) {
+                readBy.push_back(s(userId));
+                ++marked;
+            }
+        }
+        return Reply::json({{"marked", marked}});
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
+        VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
+        const Json boards = atLocation(*svc, "boards", loc(request));
+        const QString id = request.queryValue(QStringLiteral("id"));
+        Json names = Json::array();
+        const Json *chosen = nullptr;
+        for (const auto &board : boards) {
+            names.push_back({{"id", board["id"]}, {"name", board.value("name", Json())}});
+            if (!chosen && (id.isEmpty() || text(board, "id") == id))
+                chosen = &board;
+        }
+        if (!id.isEmpty() && !chosen)
+            return Reply::message(404, QStringLiteral("Табло не найдено"));
+        Json reply = chosen ? *chosen : Json{{"id", nullptr}, {"settings", Json::object()}};
+        reply["boards"] = names;
+        return Reply::json(reply);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+        Json *board = nullptr;
+        if (body.contains("id")) {
+            board = rowAt(*svc, "boards", text(body, "id"), loc(request));
+            if (!board)
+                return Reply::message(404, QStringLiteral("Табло не найдено"));
+        } else {
+            list(*svc, "boards")
+                .push_back({{"id", s(nextId(*svc, QStringLiteral("board")))},
+                            {"locationId", s(loc(request))},
+                            {"name", "Выдача"},
+                            {"key", s(nextId(*svc, QStringLiteral("brd")))},
+                            {"settings", Json::object()}});
+            board = &list(*svc, "boards").back();
+        }
+        if (body.contains("settings"))
+            (*board)["settings"] = body["settings"];
+        // A new key cuts off every screen that showed the board by the old one.
+        if (body.value("rotate", false))
+            (*board)["key"] = s(nextId(*svc, QStringLiteral("brd")));
+        return Reply::json(*board);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board/sound"), [svc](Request &request) {
+        const Upload upload = parseUpload(request);
+        VELK_CHECK(checkUpload(*svc, upload));
+        return Reply::json({{"url", s(storedName(*svc, QStringLiteral("board"), upload.fileName))}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/kitchen-stations"), [svc](Request &request) {
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+        const QString locationId = loc(request);
+        if (body.contains("order")) {
+            // A new order of the location's stations: every one named once.
+            Json mine = atLocation(*svc, "kitchenStations", locationId);
+            const Json order = body["order"];
+            if (!order.is_array() || order.size() != mine.size())
+                return Reply::message(400, QStringLiteral("Неверный порядок станций"));
+            Json sorted = Json::array();
+            for (const auto &id : order) {
+                Json *station =
+                    id.is_string() ? byId(mine, QString::fromStdString(id.get<std::string>())) : nullptr;
+                if (!station)
+                    return Reply::message(400, QStringLiteral("Неверный порядок станций"));
+                sorted.push_back(*station);
+            }
+            Json others = Json::array();
+            for (const auto &station : list(*svc, "kitchenStations")) {
+                if (text(station, "locationId") != locationId)
+                    others.push_back(station);
+            }
+            for (const auto &station : sorted)
+                others.push_back(station);
+            list(*svc, "kitchenStations") = others;
+            return Reply::json({{"stations", sorted}});
+        }
+        if (text(body, "name").trimmed().isEmpty())
+            return Reply::message(400, QStringLiteral("Укажите название станции"));
+        Json station = body;
+        station.erase("userId");
+        station["locationId"] = s(locationId);
+        if (body.contains("id")) {
+            Json *existing = rowAt(*svc, "kitchenStations", text(body, "id"), locationId);
+            if (!existing)
+                return Reply::message(404, QStringLiteral("Станция не найдена"));
+            *existing = station;
+        } else {
+            station["id"] = s(nextId(*svc, QStringLiteral("ks")));
+            list(*svc, "kitchenStations").push_back(station);
+        }
+        return Reply::json({{"station", station}});
+    });
+
+    pos::route(service, "DELETE", QStringLiteral("/api/pos/{loc}/kitchen-stations"), [svc](Request &request) {
+        VELK_CHECK(requireUser(*svc, userOf(request), QStringLiteral("settings.manage")));
+        Json &stations = list(*svc, "kitchenStations");
+        const std::string id = s(request.queryValue(QStringLiteral("id")));
+        const std::string locationId = s(loc(request));
+        for (auto it = stations.begin(); it != stations.end(); ++it) {
+            if (it->value("id", std::string()) == id &&
+                it->value("locationId", std::string()) == locationId) {
+                stations.erase(it);
+                return Reply::json({{"ok", true}});
+            }
+        }
+        return Reply::json({{"error", "Станция не найдена"}}, 404);
+    });
+
+    auto receiptOf = [svc](const QString &locationId) -> Json & {
+        Json *settings = nullptr;
+        for (auto &row : list(*svc, "receiptSettings")) {
+            if (text(row, "locationId") == locationId)
+                settings = &row;
+        }
+        if (!settings) {
+            list(*svc, "receiptSettings").push_back({{"locationId", s(locationId)}});
+            settings = &list(*svc, "receiptSettings").back();
+        }
+        return *settings;
+    };
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/receipt"), [svc, receiptOf](Request &request) {
+        VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
+        return Reply::json(receiptOf(loc(request)));
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt"), [svc, receiptOf](Request &request) {
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+        Json &settings = receiptOf(loc(request));
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() != "userId" && it.key() != "locationId")
+                settings[it.key()] = it.value();
+        }
+        return Reply::json(settings);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt/logo"), [svc](Request &request) {
+        const Upload upload = parseUpload(request);
+        VELK_CHECK(checkUpload(*svc, upload));
+        return Reply::json({{"url", s(storedName(*svc, QStringLiteral("logo"), upload.fileName))}});
+    });
+}
+
+void installHelpRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    pos::route(service, "GET", QStringLiteral("/api/help"), [](Request &request) {
+        const bool english = request.queryValue(QStringLiteral("locale")) == u"en";
+        const Json sections =
+            english
+                ? Json::array(
+                      {{{"title", "Getting started"},
+                        {"articles", Json::array({{{"title", "Opening a shift"},
+                                                   {"text", "Open the tools and choose Open shift."}}})}}})
+                : Json::array(
+                      {{{"title", "Начало работы"},
+                        {"articles",
+                         Json::array({{{"title", "Открытие смены"},
+                                       {"text", "Откройте инструменты и выберите «Открыть смену»."}}})}}});
+        return Reply::json({{"locale", english ? "en" : "ru"}, {"sections", sections}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/ai"), [svc](Request &request) {
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("reports.view")));
+        const qint64 days = number(body, "periodDays");
+        if (days < 1 || days > 365)
+            return Reply::json({{"error", "Период от 1 до 365 дней"}, {"code", "bad_period"}}, 400);
+        qint64 orders = 0;
+        qint64 sales = 0;
+        for (const auto &order : list(*svc, "orders")) {
+            if (text(order, "locationId") == loc(request) && order.value("paid", false)) {
+                ++orders;
+                sales += number(order, "total");
+            }
+        }
+        const QString question = text(body, "question");
+        QString answer = QStringLiteral("За %1 дн.: заказов %2, выручка %3.")
+                             .arg(days)
+                             .arg(orders)
+                             .arg(QString::number(sales / 100));
+        if (!question.isEmpty())
+            answer = QStringLiteral("Вы спросили: «") + question + QStringLiteral("». ") + answer;
+        return Reply::json({{"text", s(answer)}});
+    });
+}
+
+} // namespace
+
+void installTablesRoutes(StandIn &service)
+{
+    installFloorRoutes(service);
+    installBookingRoutes(service);
+    installLocationSettingRoutes(service);
+    installHelpRoutes(service);
 }
 
 } // namespace standin

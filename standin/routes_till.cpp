@@ -1,9 +1,957 @@
+// Orders, payments, cash, shifts, receipts and staff time, as the service
+// keeps them: orders are idempotent by their clientUuid, a table's tab is
+// made of its open orders, a location has at most one open cash shift.
+
+#include "pos_state.h"
 #include "routes.h"
+
+#include <QDate>
+#include <QSet>
 
 namespace standin {
 
-void installTillRoutes(StandIn &)
+using namespace pos;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::string s(const QString &text)
 {
+    return text.toStdString();
+}
+
+qint64 paymentsSum(const Json &payments)
+{
+    qint64 sum = 0;
+    if (payments.is_array()) {
+        for (const auto &payment : payments)
+            sum += number(payment, "amount");
+    }
+    return sum;
+}
+
+qint64 cashIn(const Json &payments)
+{
+    qint64 sum = 0;
+    if (payments.is_array()) {
+        for (const auto &payment : payments) {
+            if (text(payment, "method") == u"cash")
+                sum += number(payment, "amount");
+        }
+    }
+    return sum;
+}
+
+// An order unknown by a "client:" reference has not reached the service yet.
+Reply missingOrder(const QString &ref)
+{
+    if (ref.startsWith(u"client:"))
+        return Reply::json({{"message", "Заказ ещё не синхронизирован"}, {"code", "order_not_synced"}}, 409);
+    return Reply::message(404, QStringLiteral("Заказ не найден"));
+}
+
+Json *openShiftOf(StandIn &service, const QString &locationId)
+{
+    for (auto &shift : list(service, "shifts")) {
+        if (text(shift, "locationId") == locationId && text(shift, "status") == u"open")
+            return &shift;
+    }
+    return nullptr;
+}
+
+QString staffName(const StandIn &service, const QString &userId)
+{
+    const Json *member = service.staffById(userId);
+    return member ? text(*member, "name") : QString();
+}
+
+bool isWaiter(const StandIn &service, const QString &userId)
+{
+    const Json *member = service.staffById(userId);
+    return member && text(*member, "role") == u"waiter";
+}
+
+// A waiter who takes cash at the table owes it to the till until it is handed in.
+void recordWaiterDebt(StandIn &service, const QString &userId, const QString &locationId, qint64 cash,
+                      const Json &orderIds)
+{
+    if (cash <= 0 || !isWaiter(service, userId))
+        return;
+    list(service, "waiterDebts")
+        .push_back({{"id", s(nextId(service, QStringLiteral("debt")))},
+                    {"locationId", s(locationId)},
+                    {"waiterId", s(userId)},
+                    {"waiterName", s(staffName(service, userId))},
+                    {"amount", cash},
+                    {"orderIds", orderIds},
+                    {"createdAt", s(nowIso())},
+                    {"settled", false}});
+}
+
+// Money the shift's drawer should hold now.
+qint64 expectedCash(StandIn &service, const Json &shift)
+{
+    qint64 cash = number(shift, "openingCash");
+    const QString shiftId = text(shift, "id");
+    for (const auto &order : list(service, "orders")) {
+        if (text(order, "shiftId") == shiftId && order.value("paid", false))
+            cash += cashIn(order.value("payments", Json::array()));
+        for (const auto &refund : order.value("refunds", Json::array())) {
+            if (text(refund, "shiftId") == shiftId && text(refund, "method") == u"cash")
+                cash -= number(refund, "amount");
+        }
+    }
+    for (const auto &op : shift.value("cashOps", Json::array()))
+        cash += text(op, "type") == u"out" ? -number(op, "amount") : number(op, "amount");
+    return cash;
+}
+
+Json shiftReport(StandIn &service, const Json &shift)
+{
+    qint64 sales = 0;
+    qint64 cashSales = 0;
+    qint64 orders = 0;
+    const QString shiftId = text(shift, "id");
+    for (const auto &order : list(service, "orders")) {
+        if (text(order, "shiftId") != shiftId || !order.value("paid", false))
+            continue;
+        ++orders;
+        sales += number(order, "total");
+        cashSales += cashIn(order.value("payments", Json::array()));
+    }
+    return {{"shiftId", s(shiftId)},
+            {"openedAt", shift.value("openedAt", Json())},
+            {"openingCash", number(shift, "openingCash")},
+            {"orders", orders},
+            {"sales", sales},
+            {"cashSales", cashSales},
+            {"expectedCash", expectedCash(service, shift)}};
+}
+
+// The order's open lines go paid; the order closes with its last line.
+void settleOrder(Json &order, const Json &payments)
+{
+    order["paid"] = true;
+    order["status"] = "closed";
+    order["closedAt"] = s(nowIso());
+    Json &stored = order["payments"];
+    if (!stored.is_array())
+        stored = Json::array();
+    for (const auto &payment : payments)
+        stored.push_back(payment);
+}
+
+QSet<QString> textsOf(const Json &array)
+{
+    QSet<QString> out;
+    if (array.is_array()) {
+        for (const auto &v : array) {
+            if (v.is_string())
+                out.insert(QString::fromStdString(v.get<std::string>()));
+        }
+    }
+    return out;
+}
+
+QList<Json *> openOrdersAt(StandIn &service, const QString &tableId)
+{
+    QList<Json *> open;
+    for (auto &order : list(service, "orders")) {
+        if (text(order, "tableId") == tableId && isOpenTabOrder(order))
+            open.append(&order);
+    }
+    return open;
+}
+
+Reply tabClosed()
+{
+    return Reply::json({{"message", "Счёт стола уже закрыт"}, {"code", "tab_closed"}}, 409);
+}
+
+Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &locationId, const Json &body)
+{
+    const QList<Json *> open = openOrdersAt(service, tableId);
+    if (open.isEmpty())
+        return tabClosed();
+
+    // A close queued offline names what the tab held; if the tab has changed
+    // since, closing it would take money for orders nobody saw.
+    QSet<QString> ids;
+    QSet<QString> uuids;
+    for (const Json *order : open) {
+        ids.insert(text(*order, "id"));
+        uuids.insert(text(*order, "clientUuid"));
+    }
+    if ((body.contains("expectOrderIds") && textsOf(body["expectOrderIds"]) != ids) ||
+        (body.contains("expectClientUuids") && textsOf(body["expectClientUuids"]) != uuids))
+        return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);
+
+    const Json tab = tabOf(service, tableId);
+    const qint64 due = number(tab, "total") - number(tab, "prepaid");
+    const Json payments = body.value("payments", Json::array());
+    const qint64 paid = paymentsSum(payments);
+    Json closed = Json::array();
+    bool first = true;
+    for (Json *order : open) {
+        // The payments go on the first round; the others close with none.
+        settleOrder(*order, first ? payments : Json::array());
+        if (first) {
+            (*order)["tip"] = number(body, "tip");
+            (*order)["serviceCharge"] = number(body, "serviceCharge");
+        }
+        first = false;
+        closed.push_back((*order)["id"]);
+    }
+    for (auto &payment : list(service, "guestPayments")) {
+        if (text(payment, "tableId") == tableId)
+            payment["settled"] = true;
+    }
+    recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), closed);
+    return Reply::json({{"tableId", s(tableId)},
+                        {"closedOrderIds", closed},
+                        {"due", due},
+                        {"paid", paid},
+                        {"change", std::max<qint64>(0, paid - due)}});
+}
+
+// One guest pays for their share; the tab stays open until it is closed.
+Reply payGuest(StandIn &service, const QString &tableId, const QString &locationId, const Json &body)
+{
+    const QList<Json *> open = openOrdersAt(service, tableId);
+    if (open.isEmpty())
+        return tabClosed();
+    const qint64 guest = number(body, "guest");
+    const Json payments = body.value("payments", Json::array());
+    const qint64 amount = paymentsSum(payments);
+    const Json tab = tabOf(service, tableId);
+    const qint64 remaining = number(tab, "total") - number(tab, "prepaid");
+    if (guest < 1 || amount <= 0)
+        return Reply::message(400, QStringLiteral("Неверная оплата гостя"));
+    if (amount > remaining)
+        return Reply::message(400, QStringLiteral("Сумма больше остатка по счёту"));
+    Json orderIds = Json::array();
+    for (const Json *order : open)
+        orderIds.push_back((*order)["id"]);
+    list(service, "guestPayments")
+        .push_back({{"id", s(nextId(service, QStringLiteral("gp")))},
+                    {"tableId", s(tableId)},
+                    {"guest", guest},
+                    {"amount", amount},
+                    {"payments", payments},
+                    {"orderIds", orderIds},
+                    {"userId", body.value("userId", Json())},
+                    {"at", s(nowIso())},
+                    {"settled", false}});
+    recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), orderIds);
+    return Reply::json(
+        {{"tableId", s(tableId)}, {"guest", guest}, {"paid", amount}, {"remaining", remaining - amount}});
+}
+
+void installOrderRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    pos::route(service, "POST", QStringLiteral("/api/orders"), [svc](Request &request) {
+        const Json order = request.json();
+        if (!order.is_object() || !order.contains("clientUuid") || !order["clientUuid"].is_string())
+            return Reply::message(400, QStringLiteral("Неверный заказ"));
+        // A replay of an order the service already has answers with that order.
+        if (Json *known = findOrder(*svc, u"client:"_s + text(order, "clientUuid"))) {
+            VELK_CHECK(requireDevice(*svc, request, text(*known, "locationId")));
+            return Reply::json(*known, 200);
+        }
+        const QString locationId = text(order, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const QString cashierId = text(order, "cashierId");
+        VELK_CHECK(requireStaff(*svc, cashierId, locationId));
+        if (!order.contains("lines") || !order["lines"].is_array() || order["lines"].empty())
+            return Reply::message(400, QStringLiteral("Пустой заказ"));
+        const Json payments = order.value("payments", Json::array());
+        if (payments.is_array() && !payments.empty())
+            VELK_CHECK(requireUser(*svc, cashierId, QStringLiteral("order.pay")));
+        if (order.contains("shiftId") && order["shiftId"].is_string()) {
+            const Json *shift = byId(list(*svc, "shifts"), text(order, "shiftId"));
+            if (!shift)
+                return Reply::json(
+                    {{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}}, 409);
+            if (text(*shift, "status") != u"open")
+                return Reply::json({{"message", "Смена закрыта"}, {"code", "shift_closed"}}, 409);
+        }
+
+        Json stored = order;
+        stored["id"] = s(nextId(*svc, QStringLiteral("ord")));
+        qint64 numberAtLocation = 1;
+        for (const auto &other : list(*svc, "orders"))
+            numberAtLocation += text(other, "locationId") == locationId ? 1 : 0;
+        stored["number"] = numberAtLocation;
+        stored["status"] = "new";
+        // The till sends payments only with an order it has been paid for.
+        stored["paid"] = payments.is_array() && !payments.empty();
+        const std::string now = s(nowIso());
+        for (auto &line : stored["lines"]) {
+            line["id"] = s(nextId(*svc, QStringLiteral("item")));
+            line["status"] = "new";
+            // Courses after the first wait until they are fired.
+            const bool held =
+                line.contains("course") && line["course"].is_number() && number(line, "course") > 1;
+            line["firedAt"] = held ? Json() : Json(now);
+        }
+        stored["receivedAt"] = now;
+        list(*svc, "orders").push_back(stored);
+        return Reply::json(stored, 201);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/status"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+        const Json body = request.json();
+        if (auto again = replayed(*svc, body.value("clientUuid", Json())))
+            return *again;
+        static const QSet<QString> known = {u"new"_s,    u"cooking"_s,   u"ready"_s,
+                                            u"served"_s, u"completed"_s, u"cancelled"_s};
+        const QString status = text(body, "status");
+        if (!known.contains(status))
+            return Reply::message(400, QStringLiteral("Неизвестный статус"));
+        if (status == u"cancelled") {
+            VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+            if (order->value("paid", false))
+                return Reply::message(409, QStringLiteral("Оплаченный заказ отменяется возвратом"));
+            (*order)["cancelReason"] = body.value("cancelReason", Json());
+        }
+        (*order)["status"] = s(status);
+        return remember(*svc, body.value("clientUuid", Json()),
+                        Reply::json({{"id", (*order)["id"]}, {"status", s(status)}}));
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/status"),
+               [svc](Request &request) {
+                   const QString ref = request.params.value(QStringLiteral("orderId"));
+                   Json *order = findOrder(*svc, ref);
+                   if (!order)
+                       return missingOrder(ref);
+                   VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+                   const Json body = request.json();
+                   if (auto again = replayed(*svc, body.value("clientUuid", Json())))
+                       return *again;
+                   static const QSet<QString> known = {u"new"_s, u"cooking"_s, u"ready"_s, u"served"_s};
+                   const QString status = text(body, "status");
+                   if (!known.contains(status))
+                       return Reply::message(400, QStringLiteral("Неизвестный статус"));
+                   const QSet<QString> ids = textsOf(body.value("itemIds", Json()));
+                   QSet<QString> found;
+                   for (const auto &line : (*order)["lines"])
+                       found.insert(text(line, "id"));
+                   if (ids.isEmpty() || !found.contains(ids))
+                       return Reply::message(404, QStringLiteral("Позиция не найдена"));
+                   for (auto &line : (*order)["lines"]) {
+                       if (ids.contains(text(line, "id")))
+                           line["status"] = s(status);
+                   }
+                   return remember(*svc, body.value("clientUuid", Json()),
+                                   Reply::json({{"id", (*order)["id"]}, {"lines", (*order)["lines"]}}));
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/pay"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
+        if (order->value("paid", false))
+            return Reply::message(409, QStringLiteral("Заказ уже оплачен"));
+        if (text(*order, "status") == u"cancelled")
+            return Reply::message(409, QStringLiteral("Заказ отменён"));
+        const Json payments = body.value("payments", Json::array());
+        settleOrder(*order, payments);
+        (*order)["tip"] = number(body, "tip");
+        (*order)["serviceCharge"] = number(body, "serviceCharge");
+        if (!text(*order, "tableId").isEmpty())
+            recordWaiterDebt(*svc, text(body, "userId"), text(*order, "locationId"), cashIn(payments),
+                             Json::array({(*order)["id"]}));
+        return Reply::json({{"id", (*order)["id"]}, {"paid", true}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/prepay"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
+        const Json payments = body.value("payments", Json::array());
+        if (paymentsSum(payments) <= 0)
+            return Reply::message(400, QStringLiteral("Нет суммы предоплаты"));
+        Json &prepayments = (*order)["prepayments"];
+        if (!prepayments.is_array())
+            prepayments = Json::array();
+        for (const auto &payment : payments)
+            prepayments.push_back(payment);
+        (*order)["prepaid"] = paymentsSum(prepayments);
+        return Reply::json(*order);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/fire-course"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        const QString locationId = text(*order, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json body = request.json();
+        VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        Json &fired = (*order)["firedCourses"];
+        if (!fired.is_array())
+            fired = Json::array();
+        std::optional<qint64> course;
+        if (body.contains("course") && body["course"].is_number()) {
+            course = number(body, "course");
+        } else {
+            // None named: the lowest course not fired yet.
+            for (const auto &line : (*order)["lines"]) {
+                if (!line.contains("course") || !line["course"].is_number())
+                    continue;
+                const qint64 c = number(line, "course");
+                if (std::find(fired.begin(), fired.end(), Json(c)) == fired.end() && (!course || c < *course))
+                    course = c;
+            }
+        }
+        if (!course)
+            return Reply::message(409, QStringLiteral("Нет курсов для подачи"));
+        if (std::find(fired.begin(), fired.end(), Json(*course)) == fired.end())
+            fired.push_back(*course);
+        for (auto &line : (*order)["lines"]) {
+            if (line.contains("course") && line["course"].is_number() && number(line, "course") == *course) {
+                line["status"] = "cooking";
+                line["firedAt"] = s(nowIso());
+            }
+        }
+        return Reply::json({{"id", (*order)["id"]}, {"course", *course}});
+    });
+
+    pos::route(service, "DELETE", QStringLiteral("/api/orders/{orderId}/items/{itemId}"),
+               [svc](Request &request) {
+                   const QString ref = request.params.value(QStringLiteral("orderId"));
+                   Json *order = findOrder(*svc, ref);
+                   if (!order)
+                       return Reply::json({{"error", "Заказ не найден"}}, 404);
+                   VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+                   const QString reason = text(request.json(), "reason").trimmed();
+                   if (reason.isEmpty())
+                       return Reply::json({{"error", "Укажите причину"}}, 400);
+                   if (order->value("paid", false))
+                       return Reply::json({{"error", "Заказ уже оплачен"}}, 409);
+                   Json &lines = (*order)["lines"];
+                   const std::string itemId = s(request.params.value(QStringLiteral("itemId")));
+                   for (auto it = lines.begin(); it != lines.end(); ++it) {
+                       if (it->value("id", std::string()) != itemId)
+                           continue;
+                       const qint64 amount = lineAmount(*it);
+                       Json removed = *it;
+                       removed["reason"] = s(reason);
+                       lines.erase(it);
+                       (*order)["subtotal"] = number(*order, "subtotal") - amount;
+                       (*order)["total"] = number(*order, "total") - amount;
+                       Json &log = (*order)["removedItems"];
+                       if (!log.is_array())
+                           log = Json::array();
+                       log.push_back(removed);
+                       return Reply::json({{"id", (*order)["id"]}});
+                   }
+                   return Reply::json({{"error", "Позиция не найдена"}}, 404);
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/{itemId}/move"),
+               [svc](Request &request) {
+                   const QString ref = request.params.value(QStringLiteral("orderId"));
+                   Json *order = findOrder(*svc, ref);
+                   if (!order)
+                       return missingOrder(ref);
+                   const QString locationId = text(*order, "locationId");
+                   VELK_CHECK(requireDevice(*svc, request, locationId));
+                   const Json body = request.json();
+                   VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+                   const QString target = text(body, "targetTableId");
+                   const Json *table = tableById(*svc, target);
+                   if (!table || text(*table, "locationId") != locationId)
+                       return Reply::message(404, QStringLiteral("Стол не найден"));
+                   if (!isOpenTabOrder(*order))
+                       return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
+                   const std::string itemId = s(request.params.value(QStringLiteral("itemId")));
+                   Json &lines = (*order)["lines"];
+                   auto it = std::find_if(lines.begin(), lines.end(), [&](const Json &line) {
+                       return line.value("id", std::string()) == itemId;
+                   });
+                   if (it == lines.end())
+                       return Reply::message(404, QStringLiteral("Позиция не найдена"));
+                   Json line = *it;
+                   lines.erase(it);
+                   const qint64 amount = lineAmount(line);
+                   (*order)["subtotal"] = number(*order, "subtotal") - amount;
+                   (*order)["total"] = number(*order, "total") - amount;
+                   const Json source = *order; // the orders list may grow below
+
+                   Json *into = nullptr;
+                   for (auto &other : list(*svc, "orders")) {
+                       if (text(other, "tableId") == target && isOpenTabOrder(other)) {
+                           into = &other;
+                           break;
+                       }
+                   }
+                   if (!into) {
+                       Json fresh = {{"id", s(nextId(*svc, QStringLiteral("ord")))},
+                                     {"clientUuid", s(nextId(*svc, QStringLiteral("moved")))},
+                                     {"locationId", s(locationId)},
+                                     {"shiftId", source.value("shiftId", Json())},
+                                     {"cashierId", source.value("cashierId", Json())},
+                                     {"tableId", s(target)},
+                                     {"status", "new"},
+                                     {"paid", false},
+                                     {"lines", Json::array()},
+                                     {"subtotal", 0},
+                                     {"discount", 0},
+                                     {"total", 0}};
+                       list(*svc, "orders").push_back(fresh);
+                       into = &list(*svc, "orders").back();
+                   }
+                   (*into)["lines"].push_back(line);
+                   (*into)["subtotal"] = number(*into, "subtotal") + amount;
+                   (*into)["total"] = number(*into, "total") + amount;
+                   return Reply::json({{"id", source["id"]}, {"targetOrderId", (*into)["id"]}});
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/tables/{tableId}/close-tab"), [svc](Request &request) {
+        const QString tableId = request.params.value(QStringLiteral("tableId"));
+        const Json *table = tableById(*svc, tableId);
+        if (!table)
+            return Reply::message(404, QStringLiteral("Стол не найден"));
+        const QString locationId = text(*table, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
+        const Json clientUuid = body.value("clientUuid", Json());
+        if (auto again = replayed(*svc, clientUuid))
+            return *again;
+        if (body.contains("guest"))
+            return remember(*svc, clientUuid, payGuest(*svc, tableId, locationId, body));
+        return remember(*svc, clientUuid, closeWholeTab(*svc, tableId, locationId, body));
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/orders"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        Json active = Json::array();
+        for (const auto &order : list(*svc, "orders")) {
+            const QString status = text(order, "status");
+            if (text(order, "locationId") == locationId && status != u"completed" && status != u"cancelled" &&
+                status != u"closed")
+                active.push_back(order);
+        }
+        return Reply::json({{"orders", active}});
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/orders/unpaid"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        Json unpaid = Json::array();
+        for (const auto &order : list(*svc, "orders")) {
+            if (text(order, "locationId") == locationId && text(order, "tableId").isEmpty() &&
+                isOpenTabOrder(order))
+                unpaid.push_back(order);
+        }
+        return Reply::json(unpaid);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/orders/deliveries"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        Json out = Json::array();
+        for (const auto &order : list(*svc, "orders")) {
+            if (text(order, "locationId") == locationId && order.contains("delivery") &&
+                order["delivery"].is_object() && text(order, "deliveryStatus") != u"delivered" &&
+                text(order, "status") != u"cancelled")
+                out.push_back(order);
+        }
+        return Reply::json(out);
+    });
+
+    pos::route(service, "PATCH", QStringLiteral("/api/orders/{orderId}/delivery"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        const QString locationId = text(*order, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json body = request.json();
+        VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        if (!order->contains("delivery") || !(*order)["delivery"].is_object())
+            return Reply::message(409, QStringLiteral("Это не доставка"));
+        static const QSet<QString> known = {u"on_the_way"_s, u"delivered"_s, u"cancelled"_s};
+        const QString status = text(body, "status");
+        if (!known.contains(status))
+            return Reply::message(400, QStringLiteral("Неизвестный статус"));
+        (*order)["deliveryStatus"] = s(status);
+        if (body.contains("courierId"))
+            (*order)["courierId"] = body["courierId"];
+        return Reply::json({{"id", (*order)["id"]},
+                            {"deliveryStatus", s(status)},
+                            {"courierId", order->value("courierId", Json())}});
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/orders/{orderId}/receipt-data"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        const QString locationId = text(*order, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
+        const Json *location = byId(list(*svc, "locations"), locationId);
+        return Reply::json({{"order", *order},
+                            {"locationName", location ? location->value("name", Json()) : Json()},
+                            {"cashierName", s(staffName(*svc, text(*order, "cashierId")))}});
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/refund"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        const QString locationId = text(*order, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+        const Json clientUuid = body.value("clientUuid", Json());
+        if (auto again = replayed(*svc, clientUuid))
+            return *again;
+        if (!order->value("paid", false))
+            return Reply::message(409, QStringLiteral("Заказ не оплачен"));
+        Json &refunds = (*order)["refunds"];
+        if (!refunds.is_array())
+            refunds = Json::array();
+        const qint64 amount = number(body, "amount");
+        const qint64 refunded = paymentsSum(refunds);
+        if (amount <= 0 || amount > paymentsSum(order->value("payments", Json::array())) - refunded)
+            return Reply::message(400, QStringLiteral("Сумма возврата больше оплаты"));
+        const Json *shift = openShiftOf(*svc, locationId);
+        const QString refundId = nextId(*svc, QStringLiteral("ref"));
+        refunds.push_back({{"id", s(refundId)},
+                           {"amount", amount},
+                           {"method", body.value("method", Json())},
+                           {"reason", body.value("reason", Json())},
+                           {"userId", body.value("userId", Json())},
+                           {"shiftId", shift ? (*shift)["id"] : Json()},
+                           {"at", s(nowIso())}});
+        return remember(
+            *svc, clientUuid,
+            Reply::json(
+                {{"id", (*order)["id"]}, {"refundId", s(refundId)}, {"refunded", refunded + amount}}));
+    });
+}
+
+void installShiftRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    pos::route(service, "POST", QStringLiteral("/api/shifts"), [svc](Request &request) {
+        const Json body = request.json();
+        const QString locationId = text(body, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const QString openedBy = text(body, "openedById");
+        VELK_CHECK(requireUser(*svc, openedBy, QStringLiteral("shift.manage")));
+        if (openShiftOf(*svc, locationId))
+            return Reply::json({{"error", "Смена уже открыта"}, {"message", "Shift is already open"}}, 409);
+        if (number(body, "openingCash") < 0)
+            return Reply::json({{"error", "Неверная сумма в кассе"}}, 400);
+        Json shift = {{"id", s(nextId(*svc, QStringLiteral("shift")))},
+                      {"locationId", s(locationId)},
+                      {"status", "open"},
+                      {"openedById", s(openedBy)},
+                      {"openedByName", s(staffName(*svc, openedBy))},
+                      {"openedAt", s(nowIso())},
+                      {"openingCash", number(body, "openingCash")},
+                      {"cashOps", Json::array()}};
+        list(*svc, "shifts").push_back(shift);
+        return Reply::json(shift, 201);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/shifts"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json *shift = openShiftOf(*svc, locationId);
+        return Reply::json(shift ? *shift : Json(nullptr));
+    });
+
+    pos::route(service, "PATCH", QStringLiteral("/api/shifts"), [svc](Request &request) {
+        const Json body = request.json();
+        Json *shift = byId(list(*svc, "shifts"), text(body, "shiftId"));
+        if (!shift)
+            return Reply::message(404, QStringLiteral("Смена не найдена"));
+        VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
+        const QString closedBy = text(body, "closedById");
+        VELK_CHECK(requireUser(*svc, closedBy, QStringLiteral("shift.manage")));
+        if (text(*shift, "status") != u"open")
+            return Reply::message(409, QStringLiteral("Смена уже закрыта"));
+        const qint64 expected = expectedCash(*svc, *shift);
+        const qint64 counted = number(body, "countedCash");
+        (*shift)["status"] = "closed";
+        (*shift)["closedById"] = s(closedBy);
+        (*shift)["closedAt"] = s(nowIso());
+        (*shift)["countedCash"] = counted;
+        (*shift)["expectedCash"] = expected;
+        (*shift)["difference"] = counted - expected;
+        Json reply = *shift;
+        reply["report"] = shiftReport(*svc, *shift);
+        return Reply::json(reply);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/shifts/{shiftId}/cash"), [svc](Request &request) {
+        const QString shiftId = request.params.value(QStringLiteral("shiftId"));
+        const Json op = request.json();
+        if (auto again = replayed(*svc, op.value("clientUuid", Json())))
+            return *again;
+        Json *shift = byId(list(*svc, "shifts"), shiftId);
+        if (!shift)
+            return Reply::json({{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}},
+                               409);
+        VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
+        VELK_CHECK(requireUser(*svc, text(op, "userId"), QStringLiteral("shift.manage")));
+        if (text(*shift, "status") != u"open")
+            return Reply::json({{"message", "Смена закрыта"}, {"code", "shift_closed"}}, 409);
+        const QString type = text(op, "type");
+        if ((type != u"in" && type != u"out") || number(op, "amount") <= 0)
+            return Reply::message(400, QStringLiteral("Неверная операция"));
+        if (type == u"out" && number(op, "amount") > expectedCash(*svc, *shift))
+            return Reply::json({{"message", "В кассе нет такой суммы"}, {"code", "not_enough_cash"}}, 409);
+        Json stored = op;
+        stored["id"] = s(nextId(*svc, QStringLiteral("cash")));
+        stored["at"] = s(nowIso());
+        (*shift)["cashOps"].push_back(stored);
+        return remember(*svc, op.value("clientUuid", Json()), Reply::empty(204));
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/xreport"), [svc](Request &request) {
+        Json *shift = byId(list(*svc, "shifts"), request.params.value(QStringLiteral("shiftId")));
+        if (!shift)
+            return Reply::message(404, QStringLiteral("Смена не найдена"));
+        VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
+        VELK_CHECK(
+            requireUser(*svc, request.queryValue(QStringLiteral("userId")), QStringLiteral("shift.manage")));
+        return Reply::json(shiftReport(*svc, *shift));
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/orders"), [svc](Request &request) {
+        const QString shiftId = request.params.value(QStringLiteral("shiftId"));
+        Json *shift = byId(list(*svc, "shifts"), shiftId);
+        if (!shift)
+            return Reply::message(404, QStringLiteral("Смена не найдена"));
+        const QString locationId = text(*shift, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
+        Json out = Json::array();
+        for (const auto &order : list(*svc, "orders")) {
+            if (text(order, "shiftId") == shiftId)
+                out.push_back(order);
+        }
+        return Reply::json(out);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/shifts/history"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
+        Json out = Json::array();
+        for (const auto &shift : list(*svc, "shifts")) {
+            if (text(shift, "locationId") == locationId && text(shift, "status") != u"open")
+                out.push_back(shift);
+        }
+        return Reply::json(out);
+    });
+
+    pos::route(service, "PATCH", QStringLiteral("/api/shifts/{shiftId}/receipt-cashier"),
+               [svc](Request &request) {
+                   Json *shift = byId(list(*svc, "shifts"), request.params.value(QStringLiteral("shiftId")));
+                   if (!shift)
+                       return Reply::message(404, QStringLiteral("Смена не найдена"));
+                   VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
+                   const Json body = request.json();
+                   VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("shift.manage")));
+                   const QString mode = text(body, "mode");
+                   Json name;
+                   if (mode == u"user") {
+                       const Json *cashier = svc->staffById(text(body, "cashierId"));
+                       if (!cashier)
+                           return Reply::message(404, QStringLiteral("Кассир не найден"));
+                       name = (*cashier)["name"];
+                   } else if (mode == u"opener") {
+                       name = shift->value("openedByName", Json());
+                   } else if (mode != u"current") {
+                       return Reply::message(400, QStringLiteral("Неизвестный режим"));
+                   }
+                   (*shift)["receiptCashierMode"] = s(mode);
+                   (*shift)["receiptCashierName"] = name;
+                   return Reply::json({{"receiptCashierMode", s(mode)}, {"receiptCashierName", name}});
+               });
+
+    pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/receipt-cashier"),
+               [svc](Request &request) {
+                   Json *shift = byId(list(*svc, "shifts"), request.params.value(QStringLiteral("shiftId")));
+                   if (!shift)
+                       return Reply::message(404, QStringLiteral("Смена не найдена"));
+                   const QString locationId = text(*shift, "locationId");
+                   VELK_CHECK(requireDevice(*svc, request, locationId));
+                   VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("userId")),
+                                          QStringLiteral("shift.manage")));
+                   Json candidates = Json::array();
+                   for (const auto &member : svc->state()["staff"]) {
+                       if (requireStaff(*svc, text(member, "id"), locationId).status == 0)
+                           candidates.push_back({{"id", member["id"]}, {"name", member["name"]}});
+                   }
+                   return Reply::json({{"mode", shift->value("receiptCashierMode", std::string("current"))},
+                                       {"name", shift->value("receiptCashierName", Json())},
+                                       {"candidates", candidates}});
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/shift-acceptance"), [svc](Request &request) {
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("shift.manage")));
+        const QString action = text(body, "action");
+        if (action == u"close_day") {
+            const QString day = text(body, "businessDate");
+            if (QDate::fromString(day, Qt::ISODate).isNull())
+                return Reply::message(400, QStringLiteral("Неверная дата"));
+            list(*svc, "closedDays")
+                .push_back({{"locationId", s(request.params.value(QStringLiteral("loc")))},
+                            {"businessDate", s(day)},
+                            {"closedBy", body["userId"]}});
+            return Reply::json({{"businessDate", s(day)}, {"closed", true}});
+        }
+        if (action == u"accept") {
+            Json *shift = byId(list(*svc, "shifts"), text(body, "shiftId"));
+            if (!shift || text(*shift, "locationId") != request.params.value(QStringLiteral("loc")))
+                return Reply::message(404, QStringLiteral("Смена не найдена"));
+            if (text(*shift, "status") != u"closed")
+                return Reply::message(409, QStringLiteral("Смена ещё открыта"));
+            const qint64 recounted = number(body, "recountedCash");
+            (*shift)["status"] = "accepted";
+            (*shift)["recountedCash"] = recounted;
+            (*shift)["acceptedBy"] = body["userId"];
+            return Reply::json({{"shiftId", (*shift)["id"]},
+                                {"accepted", true},
+                                {"difference", recounted - number(*shift, "countedCash")}});
+        }
+        return Reply::message(400, QStringLiteral("Неизвестное действие"));
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/returns"), [svc](Request &request) {
+        const QString locationId = request.params.value(QStringLiteral("loc"));
+        const Json body = request.json();
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+        if (auto again = replayed(*svc, body.value("clientUuid", Json())))
+            return *again;
+        if (!body.contains("lines") || !body["lines"].is_array() || body["lines"].empty())
+            return Reply::message(400, QStringLiteral("Нет позиций возврата"));
+        Json stored = body;
+        stored["id"] = s(nextId(*svc, QStringLiteral("ret")));
+        stored["locationId"] = s(locationId);
+        stored["at"] = s(nowIso());
+        list(*svc, "returns").push_back(stored);
+        return remember(*svc, body.value("clientUuid", Json()), Reply::json({{"id", stored["id"]}}));
+    });
+}
+
+void installStaffTimeRoutes(StandIn &service)
+{
+    StandIn *svc = &service;
+
+    auto openRecord = [svc](const QString &userId) -> Json * {
+        for (auto &record : list(*svc, "attendance")) {
+            if (text(record, "userId") == userId && record.value("out", Json()).is_null())
+                return &record;
+        }
+        return nullptr;
+    };
+
+    pos::route(service, "POST", QStringLiteral("/api/staff/clock-in"), [svc, openRecord](Request &request) {
+        const Json body = request.json();
+        const QString userId = text(body, "userId");
+        const QString locationId = text(body, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, userId, locationId));
+        if (openRecord(userId))
+            return Reply::message(409, QStringLiteral("Смена сотрудника уже открыта"));
+        Json record = {{"id", s(nextId(*svc, QStringLiteral("att")))},
+                       {"userId", s(userId)},
+                       {"name", s(staffName(*svc, userId))},
+                       {"locationId", s(locationId)},
+                       {"day", s(todayKey())},
+                       {"in", s(nowIso())},
+                       {"out", nullptr}};
+        list(*svc, "attendance").push_back(record);
+        return Reply::json(record);
+    });
+
+    pos::route(service, "POST", QStringLiteral("/api/staff/clock-out"), [svc, openRecord](Request &request) {
+        const QString userId = text(request.json(), "userId");
+        Json *record = openRecord(userId);
+        if (!record)
+            return Reply::message(409, QStringLiteral("Смена сотрудника не открыта"));
+        VELK_CHECK(requireDevice(*svc, request, text(*record, "locationId")));
+        (*record)["out"] = s(nowIso());
+        return Reply::json(*record);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/staff/attendance"), [svc](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("actorUserId")),
+                               QStringLiteral("staff.manage")));
+        const QString day = request.queryValue(QStringLiteral("day"));
+        Json out = Json::array();
+        for (const auto &record : list(*svc, "attendance")) {
+            if (text(record, "locationId") == locationId && text(record, "day") == day)
+                out.push_back(record);
+        }
+        return Reply::json(out);
+    });
+
+    pos::route(service, "GET", QStringLiteral("/api/staff/summary"), [svc, openRecord](Request &request) {
+        const QString locationId = request.queryValue(QStringLiteral("locationId"));
+        const QString userId = request.queryValue(QStringLiteral("userId"));
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        VELK_CHECK(requireStaff(*svc, userId, locationId));
+        const QString period = request.queryValue(QStringLiteral("period"));
+        if (period != u"today" && period != u"week" && period != u"month")
+            return Reply::message(400, QStringLiteral("Неизвестный период"));
+        qint64 orders = 0;
+        qint64 sales = 0;
+        for (const auto &order : list(*svc, "orders")) {
+            if (text(order, "cashierId") == userId && order.value("paid", false)) {
+                ++orders;
+                sales += number(order, "total");
+            }
+        }
+        const Json *open = openRecord(userId);
+        return Reply::json({{"userId", s(userId)},
+                            {"period", s(period)},
+                            {"openSince", open ? (*open)["in"] : Json()},
+                            {"orders", orders},
+                            {"sales", sales}});
+    });
+}
+
+} // namespace
+
+void installTillRoutes(StandIn &service)
+{
+    installOrderRoutes(service);
+    installShiftRoutes(service);
+    installStaffTimeRoutes(service);
 }
 
 } // namespace standin

@@ -1,0 +1,13 @@
+#include "core/floor_image.h"
+
+#include "core/record_reading.h"
+
+FloorImage FloorImage::fromJson(const Json &j)
+{
+    json::reqObject(j, "floor image");
+    return {
+        .image = json::req<QString>(j, "image"),
+        .width = records::optWhole(j, "width", 0),
+        .height = records::optWhole(j, "height", 0),
+    };
+}

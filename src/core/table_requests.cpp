@@ -1,0 +1,372 @@
+// Tables, floor, customers, bookings, the waitlist, waiter debts, the stop
+// list, till messages, the pickup board, kitchen stations, receipt settings,
+// help and the assistant.
+//
+// Every id goes into a path segment or query value percent-encoded.
+
+#include "core/api.h"
+
+namespace {
+
+QString q(const QString &value)
+{
+    return url::query(value);
+}
+
+Json decodeIfAny(const QByteArray &body)
+{
+    return body.isEmpty() ? Json() : json::parse(body);
+}
+
+Json textOrNull(const std::optional<QString> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
+// ---- upload form -------------------------------------------------------------
+
+// A file name cannot close its quoted header value or start a new header line.
+QByteArray safeFileName(const QString &fileName)
+{
+    QString name = fileName;
+    name.remove(u'"').remove(u'\\').remove(u'\r').remove(u'\n');
+    return name.toUtf8();
+}
+
+QByteArray multipartBody(const QByteArray &boundary, const QString &userId, const QByteArray &bytes,
+                         const QString &fileName)
+{
+    QByteArray body;
+    body.reserve(bytes.size() + 512);
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"userId\"\r\n\r\n";
+    body += userId.toUtf8() + "\r\n";
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + safeFileName(fileName) + "\"\r\n";
+    body += "Content-Type: application/octet-stream\r\n\r\n";
+    body += bytes;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+
+// The picture and sound uploads: a client of their own, without the version
+// header and the update watch. The device token still goes with them when
+// the address is the service's own: a location's files are the location's
+// business, and the service would refuse an anonymous upload.
+QCoro::Task<Json> uploadForm(const QString &path, const QString &name, const QByteArray &bytes,
+                             const QString &fileName, const QString &userId)
+{
+    // A random boundary: no file content can end its part early.
+    const QByteArray boundary = "velk-" + newUuid().remove(u'-').toLatin1();
+    HttpRequest req;
+    req.method = "POST";
+    req.url = QUrl::fromEncoded((apiBase() + path).toUtf8(), QUrl::StrictMode);
+    req.timeoutMs = 30'000;
+    req.setHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    if (const auto token = currentDeviceToken(); token && VelkHttp::isServiceUrl(req.url))
+        req.setHeader("Authorization", "Bearer " + token->toUtf8());
+    req.body = multipartBody(boundary, userId, bytes, fileName);
+
+    const HttpAnswer answer = co_await VelkHttp::sendPlain(std::move(req));
+    const Json reply = decodeIfAny(answer.body);
+    if (answer.status == 200 && reply.is_object())
+        co_return reply;
+    if (answer.status < 500) {
+        const RefusalText refusal = RefusalText::errorOnly(reply);
+        throw ApiRejected(answer.status, refusal.error);
+    }
+    throw StatusFailure(name, answer.status);
+}
+
+// The `url` of an upload's reply: a text, or the reply is unusable.
+QString replyUrl(const Json &reply)
+{
+    return json::req<QString>(reply, "url");
+}
+
+} // namespace
+
+// ---- tables and floor ------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::tableTab(QString tableId)
+{
+    co_return co_await getMap(QStringLiteral("/api/tables/") + url::segment(tableId) +
+                              QStringLiteral("/tab"));
+}
+
+QCoro::Task<Json> VelkApi::tablesSummaryRaw()
+{
+    co_return co_await getMap(QStringLiteral("/api/tables/summary?locationId=") + q(locationId));
+}
+
+QCoro::Task<Json> VelkApi::saveFloor(QStringList deletedTableIds, Json objects, Json tables, QString userId)
+{
+    const Json body = {{"userId", userId},
+                       {"tables", tables},
+                       {"deletedTableIds", json::fromStringList(deletedTableIds)},
+                       {"objects", objects}};
+    co_return co_await send(QStringLiteral("PUT"), posPath() + QStringLiteral("/floor"), body);
+}
+
+QCoro::Task<FloorImage> VelkApi::uploadFloorImage(QByteArray bytes, QString fileName, QString userId)
+{
+    const Json reply = co_await uploadForm(posPath() + QStringLiteral("/floor-image"),
+                                           QStringLiteral("floor-image"), bytes, fileName, userId);
+    co_return FloorImage::fromJson(reply);
+}
+
+// ---- customers and bookings ------------------------------------------------
+
+QCoro::Task<std::optional<LoyaltyCustomer>> VelkApi::findCustomer(QString organizationId, QString phone)
+{
+    // url::form: the phone's "+" must not arrive as a space.
+    const HttpAnswer answer =
+        co_await request("GET", QStringLiteral("/api/customers?phone=") + url::form(phone) +
+                                    QStringLiteral("&organizationId=") + q(organizationId));
+    if (answer.status != 200)
+        throw StatusFailure(QStringLiteral("customers"), answer.status);
+    if (answer.body.isEmpty())
+        co_return std::nullopt;
+    co_return LoyaltyCustomer::fromJson(json::parse(answer.body));
+}
+
+QCoro::Task<LoyaltyCustomer> VelkApi::createCustomer(QString name, QString organizationId, QString phone)
+{
+    Json body = {{"organizationId", organizationId}, {"phone", phone}};
+    if (!name.isEmpty())
+        body["name"] = name;
+    const HttpAnswer answer = co_await request("POST", QStringLiteral("/api/customers"), body);
+    if (answer.status != 200)
+        throw StatusFailure(QStringLiteral("customers"), answer.status);
+    co_return LoyaltyCustomer::fromJson(json::parse(answer.body));
+}
+
+QCoro::Task<Json> VelkApi::fetchCustomers(QString userId)
+{
+    co_return co_await getMap(posPath() + QStringLiteral("/customers?userId=") + q(userId) +
+                              QStringLiteral("&query="));
+}
+
+QCoro::Task<Json> VelkApi::fetchReservations()
+{
+    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + q(locationId),
+                               QStringLiteral("reservations"));
+}
+
+QCoro::Task<Json> VelkApi::createReservation(Json fields)
+{
+    Json body = fields.is_object() ? fields : Json::object();
+    body["locationId"] = locationId;
+    body["kind"] = std::string("table");
+    co_return co_await send(QStringLiteral("POST"), QStringLiteral("/api/reservations"), body);
+}
+
+QCoro::Task<Json> VelkApi::setReservationStatus(QString reservationId, QString status)
+{
+    const Json body = {{"status", status}};
+    co_return co_await send(QStringLiteral("PATCH"),
+                            QStringLiteral("/api/reservations/") + url::segment(reservationId), body);
+}
+
+QCoro::Task<Json> VelkApi::fetchWaitlist()
+{
+    co_return co_await getList(posPath() + QStringLiteral("/waitlist"), QStringLiteral("entries"));
+}
+
+QCoro::Task<Json> VelkApi::addToWaitlist(QString guestName, QString guestPhone, int guests,
+                                         std::optional<QString> note)
+{
+    const Json body = {
+        {"guestName", guestName}, {"guestPhone", guestPhone}, {"guests", guests}, {"note", textOrNull(note)}};
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/waitlist"), body);
+}
+
+QCoro::Task<Json> VelkApi::setWaitlistStatus(QString entryId, QString status)
+{
+    const Json body = {{"status", status}};
+    co_return co_await send(QStringLiteral("PATCH"),
+                            posPath() + QStringLiteral("/waitlist/") + url::segment(entryId), body);
+}
+
+QCoro::Task<Json> VelkApi::fetchWaiterDebts(QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/waiter-debts?userId=") + q(userId),
+                               QStringLiteral("debts"));
+}
+
+QCoro::Task<Json> VelkApi::settleWaiterDebt(QString debtId, QString userId)
+{
+    const Json body = {{"userId", userId}};
+    co_return co_await send(QStringLiteral("POST"),
+                            posPath() + QStringLiteral("/waiter-debts/") + url::segment(debtId) +
+                                QStringLiteral("/settle"),
+                            body);
+}
+
+// ---- stop list -------------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::addToStopList(QString productId, QString userId)
+{
+    const Json body = {
+        {"locationId", locationId}, {"productId", productId}, {"userId", userId}, {"reason", nullptr}};
+    co_return co_await send(QStringLiteral("POST"), QStringLiteral("/api/stop-list"), body);
+}
+
+QCoro::Task<> VelkApi::removeFromStopList(QString productId, QString userId)
+{
+    const HttpAnswer answer = co_await request(
+        "DELETE", QStringLiteral("/api/stop-list?locationId=") + q(locationId) +
+                      QStringLiteral("&productId=") + q(productId) + QStringLiteral("&userId=") + q(userId));
+    if (answer.status < 300)
+        co_return;
+    if (answer.status < 500)
+        throw ApiRejected(answer.status, RefusalText::fromBody(decodeIfAny(answer.body)).error);
+    throw StatusFailure(QStringLiteral("stop-list"), answer.status);
+}
+
+// ---- till messages ---------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::fetchMessages(std::optional<QString> userId)
+{
+    QString path = posPath() + QStringLiteral("/messages");
+    if (userId)
+        path += QStringLiteral("?userId=") + q(*userId);
+    co_return co_await getList(path, QStringLiteral("messages"));
+}
+
+QCoro::Task<Json> VelkApi::markMessagesRead(QStringList ids, QString userId)
+{
+    const Json body = {{"userId", userId}, {"ids", json::fromStringList(ids)}};
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/messages/read"), body);
+}
+
+// ---- pickup board ----------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::boardSettings(std::optional<QString> id, QString userId)
+{
+    QString path = posPath() + QStringLiteral("/board?userId=") + q(userId);
+    if (id)
+        path += QStringLiteral("&id=") + q(*id);
+    co_return co_await getMap(path);
+}
+
+QCoro::Task<Json> VelkApi::saveBoardSettings(std::optional<QString> id, QString userId, bool rotate,
+                                             std::optional<Json> settings)
+{
+    Json body = {{"userId", userId}};
+    if (id)
+        body["id"] = *id;
+    if (settings)
+        body["settings"] = *settings;
+    if (rotate)
+        body["rotate"] = true;
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/board"), body);
+}
+
+QCoro::Task<QString> VelkApi::uploadBoardSound(QByteArray bytes, QString fileName, QString userId)
+{
+    const Json reply = co_await uploadForm(posPath() + QStringLiteral("/board/sound"),
+                                           QStringLiteral("board/sound"), bytes, fileName, userId);
+    co_return replyUrl(reply);
+}
+
+// ---- kitchen stations ------------------------------------------------------
+
+QCoro::Task<Json>
+VelkApi::saveKitchenStation(std::optional<QString> id, QString name, QString printerIp, int printerPort,
+                            std::optional<QString> windowsPrinter, std::optional<QString> duplicatePrinterIp,
+                            std::optional<int> duplicatePrinterPort, std::optional<QString> backupPrinterIp,
+                            std::optional<int> backupPrinterPort, bool combinedTicket, QString userId)
+{
+    auto portOrNull = [](std::optional<int> port) { return port ? Json(*port) : Json(nullptr); };
+    Json body = {{"userId", userId}};
+    if (id)
+        body["id"] = *id;
+    body["name"] = name;
+    body["printerIp"] = printerIp;
+    body["printerPort"] = printerPort;
+    body["windowsPrinter"] = windowsPrinter.value_or(QString());
+    body["duplicatePrinterIp"] = textOrNull(duplicatePrinterIp);
+    body["duplicatePrinterPort"] = portOrNull(duplicatePrinterPort);
+    body["backupPrinterIp"] = textOrNull(backupPrinterIp);
+    body["backupPrinterPort"] = portOrNull(backupPrinterPort);
+    body["combinedTicket"] = combinedTicket;
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/kitchen-stations"), body);
+}
+
+QCoro::Task<> VelkApi::deleteKitchenStation(QString id, QString userId)
+{
+    const QString path =
+        posPath() + QStringLiteral("/kitchen-stations?id=") + q(id) + QStringLiteral("&userId=") + q(userId);
+    const HttpAnswer answer = co_await request("DELETE", path);
+    if (answer.status == 200)
+        co_return;
+    if (answer.status < 500)
+        throw ApiRejected(answer.status, RefusalText::errorOnly(decodeIfAny(answer.body)).error);
+    throw StatusFailure(path, answer.status);
+}
+
+QCoro::Task<Json> VelkApi::reorderKitchenStations(QStringList order, QString userId)
+{
+    const Json body = {{"userId", userId}, {"order", json::fromStringList(order)}};
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/kitchen-stations"), body);
+}
+
+// ---- receipt settings ------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::receiptSettings(QString userId)
+{
+    co_return co_await getMap(posPath() + QStringLiteral("/receipt?userId=") + q(userId));
+}
+
+QCoro::Task<Json> VelkApi::saveReceiptSettings(Json settings, QString userId)
+{
+    // userId leads; a userId among the settings takes its place, not a new one.
+    Json body = {{"userId", userId}};
+    if (settings.is_object()) {
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            body[it.key()] = it.value();
+    }
+    co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/receipt"), body);
+}
+
+QCoro::Task<QString> VelkApi::uploadReceiptLogo(QByteArray bytes, QString fileName, QString userId)
+{
+    const Json reply = co_await uploadForm(posPath() + QStringLiteral("/receipt/logo"),
+                                           QStringLiteral("receipt/logo"), bytes, fileName, userId);
+    co_return replyUrl(reply);
+}
+
+// ---- help and assistant ----------------------------------------------------
+
+QCoro::Task<Json> VelkApi::helpContent(QString locale)
+{
+    const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/help?locale=") + q(locale));
+    if (answer.status != 200)
+        throw StatusFailure(QStringLiteral("help"), answer.status);
+    Json reply = json::parse(answer.body);
+    json::reqObject(reply, "help");
+    co_return reply;
+}
+
+QCoro::Task<QString> VelkApi::aiAsk(Json history, QString locale, int periodDays,
+                                    std::optional<QString> question, QString userId)
+{
+    Json body = {{"userId", userId}, {"periodDays", periodDays}, {"locale", locale}};
+    if (question) {
+        body["question"] = *question;
+        body["history"] = history;
+    }
+    const HttpAnswer answer = co_await request("POST", posPath() + QStringLiteral("/ai"), body, 180'000);
+    const Json reply = decodeIfAny(answer.body);
+    if (answer.status == 200 && reply.is_object()) {
+        auto it = reply.find("text");
+        if (it != reply.end() && it->is_string())
+            co_return it->get<QString>();
+    }
+    if (answer.status < 500) {
+        throw ApiRejected(answer.status, RefusalText::errorOnly(reply).error,
+                          RefusalText::fromBody(reply).code);
+    }
+    throw StatusFailure(QStringLiteral("ai"), answer.status);
+}
