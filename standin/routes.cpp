@@ -11,6 +11,7 @@ void StandIn::installRoutes()
     installMenuSetupRoutes(*this);
     installStockRoutes(*this);
     installOfficeRoutes(*this);
+    installEventRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

@@ -1,6 +1,7 @@
 #include "standin.h"
 
 #include <QAbstractHttpServer>
+#include <QAbstractSocket>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -10,6 +11,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <algorithm>
 
 // The seed lives in the library's resources; a static library must ask for them.
 static void initStandinResources()
@@ -55,6 +58,26 @@ Reply Reply::empty(int status)
 {
     return {status, {}, {}};
 }
+
+Reply Reply::eventStream(const QString &key, const QByteArray &firstEvents)
+{
+    Reply r{200, firstEvents, {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}}};
+    r.streamKey = key;
+    return r;
+}
+
+QByteArray Reply::event(const QByteArray &event, const QByteArray &data)
+{
+    const QByteArray block = "data: " + data + "\n\n";
+    return event.isEmpty() ? block : "event: " + event + '\n' + block;
+}
+
+struct StandIn::Stream
+{
+    QString key;
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+};
 
 Script Script::fromJson(const Json &spec)
 {
@@ -107,10 +130,19 @@ protected:
         QPointer<QTcpSocket> guard(socket);
         m_owner->handle(
             std::move(request),
-            [pending, guard](const Reply &reply) {
+            [owner = m_owner, pending, guard](const Reply &reply) {
                 if (!guard || !pending->responder)
                     return;
                 auto &r = *pending->responder;
+                if (!reply.streamKey.isEmpty()) {
+                    // No length: the body runs until the connection closes.
+                    r.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+                    for (const auto &[name, value] : reply.headers)
+                        r.writeHeader(name, value);
+                    r.writeBody(reply.body);
+                    owner->openStream(reply.streamKey, std::move(pending->responder), guard);
+                    return;
+                }
                 r.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
                 bool typed = false;
                 for (const auto &[name, value] : reply.headers) {
@@ -223,6 +255,7 @@ int StandIn::count(const QByteArray &method, const QString &path) const
 
 void StandIn::reset()
 {
+    dropStreams();
     m_state = m_seed;
     m_scripts.clear();
     m_log.clear();
@@ -374,6 +407,56 @@ Reply StandIn::dispatch(Request &request)
     return Reply::message(404, QStringLiteral("Not found"));
 }
 
+void StandIn::openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder,
+                         QTcpSocket *socket)
+{
+    pruneStreams();
+    m_streams.push_back({key, std::move(responder), socket});
+}
+
+void StandIn::pruneStreams() const
+{
+    std::erase_if(m_streams, [](const Stream &s) {
+        return !s.socket || s.socket->state() != QAbstractSocket::ConnectedState;
+    });
+}
+
+int StandIn::openStreams(const QString &key) const
+{
+    pruneStreams();
+    return int(std::count_if(m_streams.begin(), m_streams.end(),
+                             [&](const Stream &s) { return key.isEmpty() || s.key == key; }));
+}
+
+int StandIn::pushEvent(const QString &key, const QByteArray &event, const QByteArray &data)
+{
+    pruneStreams();
+    int written = 0;
+    for (const Stream &s : m_streams) {
+        if (s.key != key)
+            continue;
+        s.responder->writeBody(Reply::event(event, data));
+        s.socket->flush();
+        ++written;
+    }
+    return written;
+}
+
+void StandIn::dropStreams(const QString &key)
+{
+    std::vector<Stream> dropped;
+    std::erase_if(m_streams, [&](Stream &s) {
+        if (!key.isEmpty() && s.key != key)
+            return false;
+        dropped.push_back(std::move(s));
+        return true;
+    });
+    for (const Stream &s : dropped) {
+        if (s.socket)
+            s.socket->abort();
+    }
+}
+
 Reply StandIn::control(Request &request)
 {
     const QString what = request.path.mid(QStringLiteral("/__standin/").size());
@@ -404,6 +487,17 @@ Reply StandIn::control(Request &request)
         // Over HTTP "down" cannot close the port it is asked on; it drops
         // every service request instead until "up".
         m_dropAll = what == u"down";
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"event" && request.method == "POST" && body.is_object()) {
+        const int written = pushEvent(QString::fromStdString(body.value("locationId", std::string())),
+                                      QByteArray::fromStdString(body.value("event", std::string("change"))),
+                                      QByteArray::fromStdString(body.value("data", std::string("{}"))));
+        return Reply::json(Json{{"streams", written}});
+    }
+    if (what == u"drop-streams") {
+        dropStreams(QString::fromStdString(body.is_object() ? body.value("locationId", std::string())
+                                                            : std::string()));
         return Reply::json(Json{{"ok", true}});
     }
     if (what == u"token" && body.is_object()) {

@@ -12,6 +12,10 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+
+class QHttpServerResponder;
+class QTcpSocket;
 
 // The cloud service, played on loopback for tests and the demo run: real
 // HTTP, in-memory state seeded from a JSON file, scripted answers, a request
@@ -42,10 +46,17 @@ struct Reply
     int status = 200;
     QByteArray body;
     Headers headers;
+    // Not empty: a server-sent-event stream. The head and `body` (the first
+    // events) are written and the connection stays open under this key for
+    // pushEvent().
+    QString streamKey;
 
     static Reply json(const Json &body, int status = 200);
     static Reply message(int status, const QString &message);   // {"message": ...}
     static Reply empty(int status);
+    static Reply eventStream(const QString &key, const QByteArray &firstEvents = {});
+    // "event: <event>\ndata: <data>\n\n"; without an event, the data line alone.
+    static QByteArray event(const QByteArray &event, const QByteArray &data = "{}");
 };
 
 // A scripted answer: replaces the route's own answer for a method and path.
@@ -95,6 +106,13 @@ public:
     void setDown(bool down);
     bool isDown() const { return m_down; }
 
+    // Open event streams (key empty: all of them).
+    int openStreams(const QString &key = {}) const;
+    // Writes one event to every open stream of the key; how many got it.
+    int pushEvent(const QString &key, const QByteArray &event, const QByteArray &data = "{}");
+    // Closes the streams of the key (empty: all) without a word.
+    void dropStreams(const QString &key = {});
+
     // Mutable service state (organisation, locations, staff, menu, ...).
     Json &state() { return m_state; }
 
@@ -127,6 +145,9 @@ private:
     Reply dispatch(Request &request);
     Reply control(Request &request);
     void installRoutes();
+    void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder,
+                    QTcpSocket *socket);
+    void pruneStreams() const;
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
@@ -141,6 +162,8 @@ private:
     // Answers never given; holding them keeps their connections open.
     QList<std::function<void(const Reply &)>> m_hanging;
     bool m_dropAll = false;
+    struct Stream;
+    mutable std::vector<Stream> m_streams;
 };
 
 } // namespace standin

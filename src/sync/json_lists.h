@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QStringList>
+
+// The store keeps lists of JSON objects (entries, orders, rows) and lists of
+// ids; these move them to and from JSON arrays.
+namespace jsonlist {
+
+Json toArray(const QList<Json> &items);
+Json toArray(const QStringList &texts);
+// The objects of an array, other elements skipped; empty for a non-array.
+QList<Json> objects(const Json &array);
+// Every non-null element as text; empty for a non-array.
+QStringList texts(const Json &array);
+
+} // namespace jsonlist

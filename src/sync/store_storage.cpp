@@ -1,0 +1,150 @@
+#include "sync/store_storage.h"
+
+#include "core/menu.h"
+#include "platform/prefs.h"
+#include "sync/json_lists.h"
+
+#include <QDebug>
+
+namespace {
+
+std::shared_ptr<Menu> menuFrom(const std::optional<Json> &stored)
+{
+    if (!stored || !stored->is_string())
+        return nullptr;
+    const auto body = json::tryParse(stored->get_ref<const std::string &>());
+    if (!body || !body->is_object())
+        return nullptr;
+    try {
+        return std::make_shared<Menu>(Menu::fromJson(*body));
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+StoreStorage::StoreStorage(Prefs &prefs, QString locationId)
+    : m_prefs(prefs)
+    , m_locationId(std::move(locationId))
+{}
+
+QString StoreStorage::keyFor(const QString &locationId, const QString &name)
+{
+    return QStringLiteral("velk.offline.") + locationId + u'.' + name;
+}
+
+const QStringList &StoreStorage::preloadedLists()
+{
+    static const QStringList names = {QStringLiteral("deliveries"), QStringLiteral("banquets"),
+                                      QStringLiteral("holds"), QStringLiteral("roster")};
+    return names;
+}
+
+StoreStorage::ReadBack StoreStorage::readBack() const
+{
+    ReadBack r;
+    r.menu = menuFrom(m_prefs.value(key(QStringLiteral("menu"))));
+
+    if (const auto text = m_prefs.string(key(QStringLiteral("syncedAt")))) {
+        QDateTime at = QDateTime::fromString(*text, Qt::ISODateWithMs);
+        if (at.isValid())
+            r.syncedAt = at.toLocalTime();
+    }
+    if (auto shift = m_prefs.value(key(QStringLiteral("shift"))); shift && shift->is_object())
+        r.shift = std::move(*shift);
+
+    // The queues: the preference copy, unless the journal is at least as new.
+    OutboxQueues fromPrefs;
+    if (const auto outbox = m_prefs.value(key(QStringLiteral("outbox"))))
+        OutboxQueues::readOutboxPreference(*outbox, fromPrefs.outbox, fromPrefs.generation);
+    if (const auto rejected = m_prefs.value(key(QStringLiteral("rejected"))))
+        fromPrefs.rejected = jsonlist::objects(*rejected);
+    if (const auto delivered = m_prefs.value(key(QStringLiteral("delivered"))))
+        fromPrefs.delivered = jsonlist::texts(*delivered);
+
+    const OutboxJournal::ReadResult journal = OutboxJournal::read(m_locationId);
+    if (journal.status == OutboxJournal::ReadResult::Read) {
+        OutboxQueues fromJournal = OutboxQueues::fromJournal(journal.object);
+        if (fromJournal.generation >= fromPrefs.generation) {
+            r.queues = std::move(fromJournal);
+        } else {
+            // The last journal write failed; the preferences hold the later state.
+            qDebug().noquote() << "OutboxJournal: behind the preferences (" << fromJournal.generation << "<"
+                               << fromPrefs.generation << "), the preference copy is used";
+            r.queues = std::move(fromPrefs);
+        }
+    } else {
+        r.queues = std::move(fromPrefs);
+    }
+
+    if (const auto messages = m_prefs.value(key(QStringLiteral("messages"))))
+        r.messages = jsonlist::objects(*messages);
+    r.messagesUser = m_prefs.string(key(QStringLiteral("messagesUser")));
+    if (const auto reads = m_prefs.value(key(QStringLiteral("pendingReads")))) {
+        for (const QString &id : jsonlist::texts(*reads))
+            r.pendingReads.insert(id);
+    }
+    if (const auto orders = m_prefs.value(key(QStringLiteral("activeOrders"))))
+        r.orders = jsonlist::objects(*orders);
+    if (auto tables = m_prefs.value(key(QStringLiteral("tables"))); tables && tables->is_object())
+        r.tables = std::move(*tables);
+
+    for (const QString &name : preloadedLists()) {
+        if (auto list = readList(name))
+            r.lists.emplace_back(name, std::move(*list));
+    }
+    return r;
+}
+
+bool StoreStorage::writeQueues(const OutboxQueues &queues) const
+{
+    const bool journal = OutboxJournal::write(m_locationId, queues.toJournal());
+    const bool rejected = m_prefs.set(key(QStringLiteral("rejected")), jsonlist::toArray(queues.rejected));
+    const bool delivered = m_prefs.set(key(QStringLiteral("delivered")), jsonlist::toArray(queues.delivered));
+    const bool outbox = m_prefs.set(key(QStringLiteral("outbox")), queues.outboxPreference());
+    const bool prefs = rejected && delivered && outbox;
+    return journal || prefs;
+}
+
+void StoreStorage::writeShift(const std::optional<Json> &shift) const
+{
+    if (shift)
+        m_prefs.set(key(QStringLiteral("shift")), *shift);
+    else
+        m_prefs.remove(key(QStringLiteral("shift")));
+}
+
+void StoreStorage::writeOrders(const QList<Json> &orders) const
+{
+    m_prefs.set(key(QStringLiteral("activeOrders")), jsonlist::toArray(orders));
+}
+
+void StoreStorage::writeTables(const Json &tables) const
+{
+    m_prefs.set(key(QStringLiteral("tables")), tables);
+}
+
+std::optional<QList<Json>> StoreStorage::readList(const QString &name) const
+{
+    const auto stored = m_prefs.value(key(QStringLiteral("list.") + name));
+    if (!stored)
+        return std::nullopt;
+    return jsonlist::objects(*stored);
+}
+
+void StoreStorage::writeList(const QString &name, const QList<Json> &list) const
+{
+    m_prefs.set(key(QStringLiteral("list.") + name), jsonlist::toArray(list));
+}
+
+void StoreStorage::removeAllButQueues() const
+{
+    const QString prefix = keyFor(m_locationId, {});
+    const QSet<QString> keep = {key(QStringLiteral("outbox")), key(QStringLiteral("rejected")),
+                                key(QStringLiteral("delivered"))};
+    for (const QString &k : m_prefs.keys(prefix)) {
+        if (!keep.contains(k))
+            m_prefs.remove(k);
+    }
+}

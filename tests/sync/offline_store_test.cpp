@@ -1,0 +1,527 @@
+#include "await.h"
+#include "sync_fixture.h"
+#include "test_main.h"
+
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "core/roster_user.h"
+#include "sync/device_pairing.h"
+#include "sync/live_refresh.h"
+#include "sync/offline_store.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kL1 = QStringLiteral("L1");
+
+Json entry(const char *id)
+{
+    return Json{{"clientUuid", id}, {"total", 1000}};
+}
+
+QString idsOf(const QList<Json> &entries)
+{
+    QStringList ids;
+    for (const Json &e : entries)
+        ids.append(QString::fromStdString(e.value("clientUuid", std::string("?"))));
+    return ids.join(u',');
+}
+
+QString key(const QString &locationId, const char *name)
+{
+    return QStringLiteral("velk.offline.") + locationId + u'.' + QLatin1String(name);
+}
+
+const char *kMenuBody = R"({"currency":"UZS","locationName":"Кафе","categories":[],"products":[]})";
+
+} // namespace
+
+class OfflineStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Which copy of the queues start takes: the preference copy, unless the
+    // journal is at least as new; a damaged journal never counts.
+    void startPicksTheNewerQueues_data()
+    {
+        QTest::addColumn<QByteArray>("prefsOutbox"); // JSON of the stored value, empty: none
+        QTest::addColumn<QByteArray>("journal");     // file bytes, empty: no file
+        QTest::addColumn<QString>("outbox");
+        QTest::addColumn<QString>("delivered");
+
+        const QByteArray gen3 = R"({"generation":3,"entries":[{"clientUuid":"a"},{"clientUuid":"b"}]})";
+        const QByteArray plain = R"([{"clientUuid":"a"},{"clientUuid":"b"}])";
+        const QByteArray garbage = R"({"generation":9,"outbox":[{"clientUuid":"a"},)";
+        auto journal = [](const char *generation, const char *outbox) {
+            QByteArray j = "{";
+            if (*generation)
+                j += QByteArray("\"generation\":") + generation + ',';
+            return j + "\"outbox\":" + outbox + R"(,"rejected":[],"delivered":["dj"]})";
+        };
+
+        QTest::newRow("nothing stored") << QByteArray() << QByteArray() << ""
+                                        << "";
+        QTest::newRow("journal alone") << QByteArray() << journal("1", R"([{"clientUuid":"a"}])") << "a"
+                                       << "dj";
+        QTest::newRow("damaged journal alone") << QByteArray() << garbage << ""
+                                               << "";
+        QTest::newRow("preferences, journal missing") << gen3 << QByteArray() << "a,b"
+                                                      << "dp";
+        QTest::newRow("preferences, journal damaged") << gen3 << garbage << "a,b"
+                                                      << "dp";
+        QTest::newRow("journal with fewer entries, same generation")
+            << gen3 << journal("3", R"([{"clientUuid":"a"}])") << "a"
+            << "dj";
+        QTest::newRow("journal emptied, same generation") << gen3 << journal("3", "[]") << ""
+                                                          << "dj";
+        QTest::newRow("journal one generation older")
+            << gen3 << journal("2", R"([{"clientUuid":"a"}])") << "a,b"
+            << "dp";
+        QTest::newRow("journal newer")
+            << gen3 << journal("4", R"([{"clientUuid":"a"},{"clientUuid":"b"},{"clientUuid":"c"}])")
+            << "a,b,c"
+            << "dj";
+        QTest::newRow("journal without generation, preferences with")
+            << gen3 << journal("", R"([{"clientUuid":"a"}])") << "a,b"
+            << "dp";
+        QTest::newRow("neither with a generation: the journal")
+            << plain << journal("", R"([{"clientUuid":"a"}])") << "a"
+            << "dj";
+        QTest::newRow("plain preferences, journal damaged") << plain << garbage << "a,b"
+                                                            << "dp";
+        QTest::newRow("journal skips what is not an entry")
+            << plain << journal("1", R"([{"clientUuid":"c"},7,"x",null,{"clientUuid":"d"}])") << "c,d"
+            << "dj";
+    }
+
+    void startPicksTheNewerQueues()
+    {
+        QFETCH(QByteArray, prefsOutbox);
+        QFETCH(QByteArray, journal);
+        QFETCH(QString, outbox);
+        QFETCH(QString, delivered);
+
+        Device device(false);
+        if (!prefsOutbox.isEmpty()) {
+            device.prefs().set(key(kL1, "outbox"), json::parse(prefsOutbox));
+            device.prefs().set(key(kL1, "rejected"), Json::array({Json{{"clientUuid", "r"}}}));
+            device.prefs().set(key(kL1, "delivered"), Json::array({"dp"}));
+        }
+        if (!journal.isEmpty())
+            device.writeJournalBytes(kL1, journal);
+
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QCOMPARE(idsOf(store.outbox()), outbox);
+        QCOMPARE(store.delivered().join(u','), delivered);
+
+        // A damaged journal is kept aside, and the next write makes a new one
+        // that outranks both old copies.
+        const QStringList aside =
+            QDir(device.journalFolder()).entryList({QStringLiteral("L1.json.damaged-*")}, QDir::Files);
+        QCOMPARE(aside.size(), journal.startsWith(R"({"generation":9)") ? 1 : 0);
+        QVERIFY(store.appendToOutbox(entry("new")));
+        store.clear();
+        OfflineStore again;
+        velktest::await(again.start(kL1));
+        QCOMPARE(idsOf(again.outbox()),
+                 outbox.isEmpty() ? QStringLiteral("new") : outbox + QStringLiteral(",new"));
+        const Json written = json::parse(device.journalBytes(kL1));
+        QCOMPARE(js(written["generation"]),
+                 js(device.prefs().value(key(kL1, "outbox")).value()["generation"]));
+        again.clear();
+    }
+
+    // The mend: an entry whose journal write was lost (the journal still holds
+    // the write before) survives in the preferences and wins on start; an
+    // entry whose preference write was lost survives in the journal.
+    void lostWriteOfEitherCopyLosesNothing()
+    {
+        Device device(false);
+        QByteArray journalBefore;
+        std::optional<Json> prefsBefore;
+        {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            QVERIFY(store.appendToOutbox(entry("a")));
+            journalBefore = device.journalBytes(kL1);
+            prefsBefore = device.prefs().value(key(kL1, "outbox"));
+            QVERIFY(store.appendToOutbox(entry("b")));
+            store.clear();
+        }
+        const QByteArray journalAfter = device.journalBytes(kL1);
+
+        device.writeJournalBytes(kL1, journalBefore);
+        {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            QCOMPARE(idsOf(store.outbox()), QStringLiteral("a,b"));
+            store.clear();
+        }
+
+        device.writeJournalBytes(kL1, journalAfter);
+        device.prefs().set(key(kL1, "outbox"), *prefsBefore);
+        {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            QCOMPARE(idsOf(store.outbox()), QStringLiteral("a,b"));
+            store.clear();
+        }
+    }
+
+    // Bad stored data never stops a start: the menu is skipped, the timers and
+    // live refresh run all the same.
+    void startSkipsWhatItCannotRead_data()
+    {
+        QTest::addColumn<QByteArray>("menu"); // stored value (JSON), empty: none
+        QTest::addColumn<bool>("hasMenu");
+        QTest::newRow("valid menu") << js(Json(kMenuBody)) << true;
+        // (The menu is stored as the body's text: a JSON string.)
+        QTest::newRow("menu text not JSON") << js(Json("{\"currency\":")) << false;
+        QTest::newRow("menu text not a menu") << js(Json("{\"currency\":5}")) << false;
+        QTest::newRow("menu stored as an object") << QByteArray(kMenuBody) << false;
+        QTest::newRow("no menu") << QByteArray() << false;
+    }
+
+    void startSkipsWhatItCannotRead()
+    {
+        QFETCH(QByteArray, menu);
+        QFETCH(bool, hasMenu);
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        if (!menu.isEmpty())
+            prefs.set(key(kL1, "menu"), json::parse(menu));
+        prefs.set(key(kL1, "shift"), Json::array());
+        prefs.set(key(kL1, "tables"), Json{{"tables", "not a list"}});
+        prefs.set(key(kL1, "activeOrders"), Json::array({Json{{"id", "o1"}}, 5}));
+        prefs.set(key(kL1, "syncedAt"), Json("yesterday"));
+        prefs.set(key(kL1, "list.roster"), Json{{"not", "a list"}});
+
+        OfflineStore store;
+        QSignalSpy changed(&store, &OfflineStore::changed);
+        velktest::await(store.start(kL1));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.menu() != nullptr, hasMenu);
+        QCOMPARE(MenuSource::current() != nullptr, hasMenu);
+        if (hasMenu)
+            QCOMPARE(MenuSource::current()->locationName, std::optional<QString>(QStringLiteral("Кафе")));
+        QVERIFY(!store.shift());
+        QVERIFY(!store.tablesLoaded());
+        QCOMPARE(store.activeOrders().size(), 1);
+        QVERIFY(!store.syncedAt());
+        QCOMPARE(js(store.cachedList(QStringLiteral("roster")).value()), QByteArray("[]"));
+        QVERIFY(store.isStarted());
+        QVERIFY(store.liveRefresh());
+        QCOMPARE(store.liveRefresh()->fallbackMs(), OfflineStore::kLivePollMs);
+        store.clear();
+        QVERIFY(!MenuSource::current());
+    }
+
+    // What start brings back besides the queues, and that a second start for
+    // the same location changes nothing.
+    void startReadsTheCachesBack()
+    {
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        const QDateTime synced(QDate(2026, 3, 2), QTime(14, 5, 6, 7), Qt::LocalTime);
+        prefs.set(key(kL1, "syncedAt"), Json(synced.toString(Qt::ISODateWithMs)));
+        prefs.set(key(kL1, "shift"), Json{{"id", "s1"}, {"openedAt", "2026-03-02T04:00:00Z"}});
+        prefs.set(key(kL1, "messages"), Json::array({Json{{"id", "m1"}}}));
+        prefs.set(key(kL1, "messagesUser"), Json("u1"));
+        prefs.set(key(kL1, "pendingReads"), Json::array({"m1", "m1"}));
+        prefs.set(key(kL1, "activeOrders"), Json::array({Json{{"id", "o1"}}}));
+        prefs.set(key(kL1, "tables"), Json{{"tables", Json::array({Json{{"tableId", "t1"}, {"total", 500}}})},
+                                           {"reservations", Json::array()}});
+        for (const char *name : {"deliveries", "banquets", "holds", "roster", "other"})
+            prefs.set(key(kL1, "list.") + QLatin1String(name), Json::array({Json{{"name", name}}}));
+
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QCOMPARE(store.syncedAt(), std::optional<QDateTime>(synced));
+        QCOMPARE(store.shiftId(), std::optional<QString>(QStringLiteral("s1")));
+        QCOMPARE(store.messages().size(), 1);
+        QCOMPARE(store.messagesUser(), std::optional<QString>(QStringLiteral("u1")));
+        QCOMPARE(store.pendingReads(), QSet<QString>{QStringLiteral("m1")});
+        QCOMPARE(js(store.activeOrders()), js(Json::array({Json{{"id", "o1"}}})));
+        QVERIFY(store.tablesLoaded());
+        QVERIFY(!store.tablesLive());
+        QVERIFY(!store.ordersLoaded());
+        QCOMPARE(store.tableSummary().tables.size(), 1);
+
+        // The four preloaded lists are in memory; any other is read on demand.
+        for (const char *name : {"deliveries", "banquets", "holds", "roster", "other"})
+            prefs.remove(key(kL1, "list.") + QLatin1String(name));
+        for (const char *name : {"deliveries", "banquets", "holds", "roster"})
+            QVERIFY2(store.cachedList(QLatin1String(name)).has_value(), name);
+        QVERIFY(!store.cachedList(QStringLiteral("other")));
+
+        LiveRefresh *live = store.liveRefresh();
+        const quint64 epoch = store.epoch();
+        QSignalSpy changed(&store, &OfflineStore::changed);
+        velktest::await(store.start(kL1));
+        QCOMPARE(store.liveRefresh(), live);
+        QCOMPARE(store.epoch(), epoch);
+        QCOMPARE(changed.count(), 0);
+        store.clear();
+    }
+
+    // clear keeps the location's queues (and journal) and nothing else of it,
+    // and never reaches a location whose id merely begins the same way.
+    void clearKeepsOnlyTheQueues()
+    {
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        const QString l10 = QStringLiteral("L10");
+        for (const QString &loc : {kL1, l10}) {
+            prefs.set(key(loc, "menu"), Json(kMenuBody));
+            prefs.set(key(loc, "menuEtag"), Json("W/1"));
+            prefs.set(key(loc, "pins"), Json::object());
+            prefs.set(key(loc, "list.tab.t1"), Json::array());
+            prefs.set(key(loc, "list.roster"), Json::array());
+            prefs.set(key(loc, "tables"), Json::object());
+        }
+        const QStringList l10Keys = prefs.keys(key(l10, ""));
+        prefs.set(QStringLiteral("velk.offline.L1"), Json("not the location's"));
+
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QVERIFY(store.appendToOutbox(entry("a")));
+        store.setShift(Json{{"id", "s1"}});
+        store.markDeviceUnlinked();
+        QVERIFY(store.deviceUnlinked());
+        QPointer<LiveRefresh> live = store.liveRefresh();
+        QSignalSpy changed(&store, &OfflineStore::changed);
+
+        store.clear();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(prefs.keys(key(kL1, "")),
+                 (QStringList{key(kL1, "delivered"), key(kL1, "outbox"), key(kL1, "rejected")}));
+        QCOMPARE(prefs.keys(key(l10, "")), l10Keys);
+        QVERIFY(prefs.contains(QStringLiteral("velk.offline.L1")));
+        QVERIFY(QFile::exists(device.journalPath(kL1)));
+
+        QVERIFY(!store.locationId());
+        QVERIFY(!store.menu());
+        QVERIFY(!store.shift());
+        QVERIFY(store.outbox().isEmpty());
+        QVERIFY(!store.deviceUnlinked());
+        QVERIFY(!store.isStarted());
+        QVERIFY(!store.liveRefresh());
+        QVERIFY(live && live->isStopped());
+        QVERIFY(!store.cachedList(QStringLiteral("roster")));
+
+        // The queues come back with the next start.
+        velktest::await(store.start(kL1));
+        QCOMPARE(idsOf(store.outbox()), QStringLiteral("a"));
+        QVERIFY(!store.shift());
+        store.clear();
+    }
+
+    void shiftReads_data()
+    {
+        QTest::addColumn<QByteArray>("shift"); // empty: none
+        QTest::addColumn<QString>("id");       // "-" for none
+        QTest::addColumn<QString>("cashier");
+        QTest::addColumn<QString>("manager"); // "-" for none
+        QTest::addColumn<QDateTime>("openedAt");
+
+        const QDateTime at = QDateTime(QDate(2026, 3, 2), QTime(4, 0), Qt::UTC).toLocalTime();
+        QTest::newRow("no shift") << QByteArray() << "-"
+                                  << "Ann"
+                                  << "-" << QDateTime();
+        QTest::newRow("cashier named")
+            << QByteArray(R"({"id":"s1","openedAt":"2026-03-02T04:00:00Z","openedByName":"Boss",)"
+                          R"("receiptCashierName":"Kate"})")
+            << "s1"
+            << "Kate"
+            << "Boss" << at;
+        QTest::newRow("cashier empty text") << QByteArray(R"({"id":"s1","receiptCashierName":""})") << "s1"
+                                            << "Ann"
+                                            << "-" << QDateTime();
+        QTest::newRow("cashier null") << QByteArray(R"({"id":"s1","receiptCashierName":null})") << "s1"
+                                      << "Ann"
+                                      << "-" << QDateTime();
+        QTest::newRow("numeric id, offset time")
+            << QByteArray(R"({"id":17,"openedAt":"2026-03-02T09:00:00+05:00"})") << "17"
+            << "Ann"
+            << "-" << at;
+        QTest::newRow("time that does not parse")
+            << QByteArray(R"({"id":"off_1","openedAt":"soon"})") << "off_1"
+            << "Ann"
+            << "-" << QDateTime();
+    }
+
+    void shiftReads()
+    {
+        QFETCH(QByteArray, shift);
+        QFETCH(QString, id);
+        QFETCH(QString, cashier);
+        QFETCH(QString, manager);
+        QFETCH(QDateTime, openedAt);
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        if (!shift.isEmpty())
+            store.setShift(json::parse(shift));
+        const RosterUser ann{.id = QStringLiteral("u1"), .name = QStringLiteral("Ann")};
+        QCOMPARE(store.shiftId().value_or(QStringLiteral("-")), id);
+        QCOMPARE(store.receiptCashierName(ann), cashier);
+        QCOMPARE(store.shiftManagerName().value_or(QStringLiteral("-")), manager);
+        QCOMPARE(store.shiftOpenedAt().value_or(QDateTime()), openedAt);
+        if (openedAt.isValid())
+            QCOMPARE(store.shiftOpenedAt()->timeSpec(), Qt::LocalTime);
+        store.clear();
+    }
+
+    void shiftIsStored()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QSignalSpy changed(&store, &OfflineStore::changed);
+
+        store.setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
+        QCOMPARE(changed.count(), 0); // no shift: nothing to set
+        QVERIFY(!device.prefs().contains(key(kL1, "shift")));
+
+        store.setShift(Json{{"id", "s1"}, {"openedByName", "Boss"}});
+        store.setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
+        QCOMPARE(changed.count(), 2);
+        const Json stored = device.prefs().value(key(kL1, "shift")).value();
+        QCOMPARE(js(stored), js(Json{{"id", "s1"},
+                                     {"openedByName", "Boss"},
+                                     {"receiptCashierMode", "user"},
+                                     {"receiptCashierName", "Kate"}}));
+        QCOMPARE(store.receiptCashierMode(), std::optional<QString>(QStringLiteral("user")));
+
+        store.setShift(std::nullopt);
+        QVERIFY(!device.prefs().contains(key(kL1, "shift")));
+        store.clear();
+    }
+
+    // Two refreshes of one list while the first runs make one fetch and both
+    // get its result; an unchanged answer writes and notifies nothing; an
+    // answer for a location the store has left is dropped.
+    void refreshListIsSingleFlight()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        int fetches = 0;
+        QString askedFor;
+        Json answer = Json::array({Json{{"id", "c1"}}});
+        auto fetch = [&](VelkApi api) -> QCoro::Task<Json> {
+            ++fetches;
+            askedFor = api.locationId;
+            co_await sleepFor(1000);
+            co_return Json(answer); // a copy: GCC 12 would move from the captured variable
+        };
+        QSignalSpy changed(&store, &OfflineStore::changed);
+
+        std::optional<bool> first, second;
+        auto both = [&]() -> QCoro::Task<> {
+            auto a = store.refreshList(QStringLiteral("customers.u1"), fetch);
+            auto b = store.refreshList(QStringLiteral("customers.u1"), fetch);
+            first = co_await std::move(a);
+            second = co_await std::move(b);
+        };
+        auto running = both();
+        device.clock.advance(1000);
+        QTRY_VERIFY(second.has_value());
+        QCOMPARE(fetches, 1);
+        QCOMPARE(askedFor, kL1);
+        QVERIFY(*first && *second);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))), js(answer));
+
+        auto unchanged = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        device.clock.advance(1000);
+        QVERIFY(velktest::await(std::move(unchanged)));
+        QCOMPARE(fetches, 2);
+        QCOMPARE(changed.count(), 1);
+
+        answer = Json::array({Json{{"id", "c1"}}, "not an object"});
+        auto wrongShape = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        device.clock.advance(1000);
+        QVERIFY(!velktest::await(std::move(wrongShape)));
+        QCOMPARE(store.cachedList(QStringLiteral("customers.u1"))->size(), 1);
+
+        answer = Json::array({Json{{"id", "c2"}}});
+        auto late = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        velktest::await(store.start(QStringLiteral("L2")));
+        device.clock.advance(1000);
+        QVERIFY(!velktest::await(std::move(late)));
+        QVERIFY(!store.cachedList(QStringLiteral("customers.u1")));
+        QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))),
+                 js(Json::array({Json{{"id", "c1"}}})));
+        store.clear();
+    }
+
+    void patchList()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QSignalSpy changed(&store, &OfflineStore::changed);
+        int seen = -1;
+        store.patchList(QStringLiteral("holds"), [&](QList<Json> list) {
+            seen = int(list.size());
+            list.append(Json{{"id", "h1"}});
+            return list;
+        });
+        QCOMPARE(seen, 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(js(device.prefs().value(key(kL1, "list.holds"))), js(Json::array({Json{{"id", "h1"}}})));
+        store.patchList(QStringLiteral("holds"), [&](QList<Json> list) {
+            seen = int(list.size());
+            return QList<Json>();
+        });
+        QCOMPARE(seen, 1);
+        QCOMPARE(js(store.cachedList(QStringLiteral("holds")).value()), QByteArray("[]"));
+        store.clear();
+    }
+
+    void devicePairing()
+    {
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        QVERIFY(!velktest::await(DevicePairing::readLocationId()));
+
+        velktest::await(DevicePairing::saveLocationId(kL1, QStringLiteral("dev-1")));
+        velktest::await(DevicePairing::saveToken(QStringLiteral("tok-secret")));
+        velktest::await(DevicePairing::saveRegionBase(QStringLiteral("https://api.example")));
+        QCOMPARE(velktest::await(DevicePairing::readLocationId()), std::optional<QString>(kL1));
+        QCOMPARE(velktest::await(DevicePairing::readDeviceId()),
+                 std::optional<QString>(QStringLiteral("dev-1")));
+        QCOMPARE(velktest::await(DevicePairing::readToken()),
+                 std::optional<QString>(QStringLiteral("tok-secret")));
+        QCOMPARE(velktest::await(DevicePairing::readRegionBase()),
+                 std::optional<QString>(QStringLiteral("https://api.example")));
+        // The token is a secret: nowhere in the preferences.
+        for (const QString &k : prefs.keys())
+            QVERIFY2(!json::dump(*prefs.value(k)).contains("tok-secret"), qPrintable(k));
+
+        // A registration stores the location alone and keeps the device id.
+        velktest::await(DevicePairing::saveLocationId(QStringLiteral("L2")));
+        QCOMPARE(velktest::await(DevicePairing::readDeviceId()),
+                 std::optional<QString>(QStringLiteral("dev-1")));
+
+        velktest::await(DevicePairing::saveToken(std::nullopt));
+        QVERIFY(!velktest::await(DevicePairing::readToken()));
+        velktest::await(DevicePairing::saveToken(QStringLiteral("tok-2")));
+
+        velktest::await(DevicePairing::clear());
+        QVERIFY(!velktest::await(DevicePairing::readLocationId()));
+        QVERIFY(!velktest::await(DevicePairing::readDeviceId()));
+        QVERIFY(!velktest::await(DevicePairing::readToken()));
+        QCOMPARE(velktest::await(DevicePairing::readRegionBase()),
+                 std::optional<QString>(QStringLiteral("https://api.example")));
+    }
+};
+
+VELK_TEST(OfflineStoreTest)
+#include "offline_store_test.moc"
