@@ -1,0 +1,90 @@
+#include "kit/fonts.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+// Outside any namespace: the resource initialiser of a static library is
+// reached by this name only.
+static void initAssetResources()
+{
+    Q_INIT_RESOURCE(assets);
+}
+
+namespace kit {
+
+namespace {
+
+constexpr char kPxProperty[] = "kitFontPx";
+constexpr char kWeightProperty[] = "kitFontWeight";
+
+const QStringList &interfaceFamilies()
+{
+    // The family the looks name first; where it is not installed, Noto Sans
+    // and Noto Sans Arabic carry every script of the ten languages.
+    static const QStringList families{QStringLiteral(".AppleSystemUIFont"), QStringLiteral("Noto Sans"),
+                                      QStringLiteral("Noto Sans Arabic")};
+    return families;
+}
+
+QString iconFamily()
+{
+    static const QString family = [] {
+        initAssetResources();
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+        const QStringList names = QFontDatabase::applicationFontFamilies(id);
+        return names.isEmpty() ? QStringLiteral("Material Icons") : names.first();
+    }();
+    return family;
+}
+
+} // namespace
+
+TextScale &TextScale::instance()
+{
+    static TextScale scale;
+    return scale;
+}
+
+void TextScale::setValue(double scale)
+{
+    if (scale <= 0 || scale == m_value)
+        return;
+    m_value = scale;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        const QVariant px = widget->property(kPxProperty);
+        if (px.isValid())
+            widget->setFont(font(px.toReal(), widget->property(kWeightProperty).toInt()));
+    }
+    Q_EMIT changed(scale);
+}
+
+QFont font(qreal px, int weight)
+{
+    QFont f;
+    f.setFamilies(interfaceFamilies());
+    f.setPixelSize(std::max(1, int(std::lround(px * TextScale::instance().value()))));
+    f.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
+    return f;
+}
+
+void setFont(QWidget *widget, qreal px, int weight)
+{
+    widget->setProperty(kPxProperty, px);
+    widget->setProperty(kWeightProperty, weight);
+    widget->setFont(font(px, weight));
+}
+
+QFont iconFont(qreal px)
+{
+    QFont f(iconFamily());
+    f.setPixelSize(std::max(1, int(std::lround(px))));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+} // namespace kit

@@ -1,0 +1,257 @@
+#include "kit/theme.h"
+
+#include "kit/fonts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr char kThemeProperty[] = "velkTheme";
+
+QColor rgba(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
+// Draws the looks' buttons and fields on top of Fusion: flat press tints
+// instead of bevels, the outlines of the palette, no focus rectangles.
+class VelkStyle : public QProxyStyle
+{
+public:
+    VelkStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        switch (element) {
+        case PE_FrameFocusRect:
+            return;
+        case PE_PanelButtonCommand:
+            drawButtonPanel(option, painter, widget, false);
+            return;
+        case PE_PanelButtonTool:
+            drawButtonPanel(option, painter, widget, true);
+            return;
+        case PE_PanelLineEdit:
+            drawField(option, painter, widget);
+            return;
+        case PE_FrameLineEdit:
+            return; // drawn with the panel
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+
+private:
+    static void drawButtonPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget,
+                                bool tool)
+    {
+        const QRectF rect = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        const auto *toolButton = qobject_cast<const QToolButton *>(widget);
+        QPainterPath shape;
+        if (toolButton && toolButton->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            shape.addEllipse(rect);
+        else
+            shape = PressButtonStyle::pill(rect);
+        const auto *buttonOption = qstyleoption_cast<const QStyleOptionButton *>(option);
+        const bool flat = tool || (buttonOption && (buttonOption->features & QStyleOptionButton::Flat));
+        if (!flat) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->fillPath(shape, option->palette.color(QPalette::Button));
+            painter->restore();
+        }
+        kPressButtonStyle.paintBackground(*painter, shape, option->state & State_Sunken);
+    }
+
+    static void drawField(const QStyleOption *option, QPainter *painter, const QWidget *widget)
+    {
+        const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        if (frame && frame->lineWidth <= 0)
+            return;
+        const bool office = widget ? isOfficeLook(widget) : false;
+        const bool focused = option->state & State_HasFocus;
+        const bool enabled = option->state & State_Enabled;
+        const bool failed = widget && widget->property("velkError").toBool();
+        const qreal radius = office ? 10 : 4;
+        const qreal width = focused ? 2 : 1;
+        QColor outline;
+        if (failed) {
+            outline = rgba(palette::error);
+        } else if (focused) {
+            outline = rgba(palette::accent);
+        } else if (office) {
+            outline = enabled ? rgba(palette::officeOutline) : atPercent(palette::officeOutline, 50);
+        } else {
+            outline = rgba(palette::tillOutline);
+        }
+        const QRectF rect = QRectF(option->rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        if (office) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(atPercent(palette::officeText, 6));
+            painter->drawRoundedRect(rect, radius, radius);
+        }
+        painter->setPen(QPen(outline, width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(rect, radius, radius);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+QColor atPercent(QRgb colour, double percent)
+{
+    QColor c = rgba(colour);
+    c.setAlpha(int(std::lround(std::clamp(percent, 0.0, 100.0) * 255.0 / 100.0)));
+    return c;
+}
+
+Theme velkTheme()
+{
+    QPalette p;
+    const QColor white = rgba(palette::tillText);
+    const QColor disabled = rgba(palette::tillDisabled);
+    p.setColor(QPalette::Window, rgba(palette::tillPage));
+    p.setColor(QPalette::WindowText, white);
+    p.setColor(QPalette::Base, rgba(palette::tillSurface));
+    p.setColor(QPalette::AlternateBase, rgba(palette::officeSurface));
+    p.setColor(QPalette::Text, white);
+    p.setColor(QPalette::BrightText, white);
+    p.setColor(QPalette::PlaceholderText, rgba(palette::tillHint));
+    p.setColor(QPalette::Button, rgba(palette::officeSurface));
+    p.setColor(QPalette::ButtonText, white);
+    p.setColor(QPalette::Highlight, rgba(palette::accent));
+    p.setColor(QPalette::HighlightedText, white);
+    p.setColor(QPalette::Link, rgba(palette::accent));
+    p.setColor(QPalette::LinkVisited, rgba(palette::accent));
+    p.setColor(QPalette::ToolTipBase, rgba(palette::officeSurface));
+    p.setColor(QPalette::ToolTipText, rgba(palette::officeText));
+    p.setColor(QPalette::Light, rgba(palette::tillOutline));
+    p.setColor(QPalette::Midlight, rgba(palette::tillOutline));
+    p.setColor(QPalette::Mid, rgba(palette::tillOutline));
+    p.setColor(QPalette::Dark, rgba(palette::tillPage));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return Theme{.light = false, .palette = p};
+}
+
+Theme officeLightTheme(const Theme &base)
+{
+    QPalette p = base.palette;
+    const QColor text = rgba(palette::officeText);
+    p.setColor(QPalette::Window, rgba(palette::officeSurface));
+    p.setColor(QPalette::Base, rgba(palette::officeSurface));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::PlaceholderText, rgba(palette::officeSecondary));
+    p.setColor(QPalette::Button, rgba(palette::officeSurface));
+    p.setColor(QPalette::Highlight, rgba(palette::accent));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, rgba(palette::officeOutline));
+    p.setColor(QPalette::Midlight, rgba(palette::officeOutline));
+    p.setColor(QPalette::Mid, rgba(palette::officeOutline));
+    p.setColor(QPalette::Dark, rgba(palette::officePage));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, atPercent(palette::officeText, 38));
+    return Theme{.light = true, .palette = p};
+}
+
+void installVelkTheme(QApplication &app)
+{
+    app.setStyle(new VelkStyle);
+    const Theme theme = velkTheme();
+    app.setPalette(theme.palette);
+    app.setFont(kit::font(14));
+    static bool following = false;
+    if (!following) {
+        following = true;
+        QObject::connect(&kit::TextScale::instance(), &kit::TextScale::changed, qApp,
+                         [] { QApplication::setFont(kit::font(14)); });
+    }
+}
+
+void applyTheme(QWidget *widget, const Theme &theme)
+{
+    widget->setProperty(kThemeProperty, QVariant::fromValue(theme));
+    widget->setPalette(theme.palette);
+}
+
+Theme themeOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant applied = w->property(kThemeProperty);
+        if (applied.isValid())
+            return applied.value<Theme>();
+    }
+    Theme app = velkTheme();
+    app.palette = QApplication::palette();
+    return app;
+}
+
+QPainterPath PressButtonStyle::pill(const QRectF &rect)
+{
+    QPainterPath path;
+    const qreal radius = std::min(rect.width(), rect.height()) / 2;
+    path.addRoundedRect(rect, radius, radius);
+    return path;
+}
+
+void PressButtonStyle::paintBackground(QPainter &painter, const QPainterPath &shape, bool pressed) const
+{
+    if (!pressed)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, rgba(pressedOverlay));
+    painter.restore();
+}
+
+double relativeLuminance(const QColor &colour)
+{
+    auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
+}
+
+QColor tileFill(const QColor &colour)
+{
+    QColor c = colour;
+    for (int step = 0; step < 20; ++step) {
+        const double contrast = (1.0 + 0.05) / (relativeLuminance(c) + 0.05);
+        if (contrast >= 5.0)
+            break;
+        // Channels are whole numbers: each step keeps the whole part.
+        c = QColor(int(c.red() * 0.92), int(c.green() * 0.92), int(c.blue() * 0.92),
+                   int(c.alpha() + (255 - c.alpha()) * 0.08));
+    }
+    return c;
+}
+
+QColor tileTextOn(const QColor &fill)
+{
+    return relativeLuminance(fill) > 0.5 ? rgba(palette::darkOnLight) : QColor(Qt::white);
+}
+
+std::pair<QColor, QColor> pressOverlay()
+{
+    return {rgba(palette::pressTint), QColor(Qt::transparent)};
+}

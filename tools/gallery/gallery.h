@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class Navigator;
+class TestClock;
+class QWidget;
+
+namespace gallery {
+
+// What an entry renders into: the window of the requested size with its root
+// navigator (holding a plain sample page), the language already in force and
+// a test clock that only moves when the entry advances it.
+struct Stage
+{
+    QWidget *window;
+    Navigator *navigator;
+    TestClock *clock;
+    QString language;
+    QSize size;
+};
+
+using Render = std::function<void(Stage &stage)>;
+
+int registerEntry(const char *screen, const char *state, Render render);
+
+// A plain till page to put a modal or a toast over.
+QWidget *samplePage();
+
+} // namespace gallery
+
+// VELK_GALLERY_ENTRY("toast", "error", [](gallery::Stage &stage) { ... });
+#define VELK_GALLERY_CONCAT2(a, b) a##b
+#define VELK_GALLERY_CONCAT(a, b) VELK_GALLERY_CONCAT2(a, b)
+#define VELK_GALLERY_ENTRY(screen, state, ...)                                                               \
+    static const int VELK_GALLERY_CONCAT(velk_gallery_entry_, __LINE__) =                                    \
+        gallery::registerEntry(screen, state, __VA_ARGS__)
