@@ -1,5 +1,8 @@
 #include "kit/sound_effect_player.h"
 
+#include "kit/sounds.h"
+#include "shell/tap_sound.h"
+
 #include <QFile>
 #include <QSoundEffect>
 #include <QUrl>
@@ -50,4 +53,26 @@ std::unique_ptr<SoundClip> SoundEffectPlayer::load(const QString &asset)
     if (!QFile::exists(path))
         return nullptr;
     return std::make_unique<EffectClip>(path);
+}
+
+void connectTapSound(SoundPlayer *player)
+{
+    TapSound::instance().setPlayer(player);
+    if (!player) {
+        kit::setSoundPlayer({});
+        return;
+    }
+    kit::setSoundPlayer([](kit::Sound sound) {
+        switch (sound) {
+        case kit::Sound::Click:
+            TapSound::instance().click();
+            break;
+        case kit::Sound::Error:
+            TapSound::instance().error();
+            break;
+        case kit::Sound::Success:
+            TapSound::instance().success();
+            break;
+        }
+    });
 }

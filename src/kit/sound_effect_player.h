@@ -14,3 +14,8 @@ public:
     // The resource path of an asset: ":/assets/<asset>".
     static QString resourcePath(const QString &asset);
 };
+
+// Wires the kit's sounds (kit::playSound) to the tap-sound service, and the
+// service to `player`: the composition root passes a SoundEffectPlayer, a run
+// without audio a RecordingSoundPlayer; nullptr silences both.
+void connectTapSound(SoundPlayer *player);

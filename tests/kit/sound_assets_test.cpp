@@ -1,6 +1,8 @@
 #include "test_main.h"
 
 #include "kit/sound_effect_player.h"
+#include "kit/sounds.h"
+#include "platform/sound.h"
 #include "shell/tap_sound.h"
 
 #include <QFile>
@@ -84,6 +86,18 @@ private slots:
         QVERIFY2(ms >= 10 && ms <= maxMs, qPrintable(QString::number(ms)));
         // No clip is made here: a QSoundEffect without an audio device can
         // hang the process at exit.
+    }
+
+    // The kit's sounds reach the tap-sound service and through it the player.
+    void kitSoundsGoThroughTapSound()
+    {
+        RecordingSoundPlayer recorder;
+        connectTapSound(&recorder);
+        kit::playSound(kit::Sound::Error);
+        kit::playSound(kit::Sound::Click);
+        connectTapSound(nullptr);
+        kit::playSound(kit::Sound::Success);
+        QCOMPARE(recorder.played, (QStringList{u"sounds/error.wav"_qs, u"sounds/click.wav"_qs}));
     }
 
     void unknownAssetMakesNoClip()
