@@ -1,9 +1,361 @@
+#include "resource_store.h"
 #include "routes.h"
+
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <utility>
 
 namespace standin {
 
-void installMenuSetupRoutes(StandIn &)
+namespace {
+
+const QString kMenuManage = QStringLiteral("menu.manage");
+// The service keeps pictures of a few megabytes at most.
+constexpr qsizetype kMaxPictureBytes = 5 * 1024 * 1024;
+
+QString locationOf(const Request &request)
 {
+    return request.params.value(QStringLiteral("loc"));
+}
+
+Json categoriesAnswer(StandIn &service, const QString &location)
+{
+    ResourceStore categories(service, location, "categories");
+    // Read without adding keys: a location is menu-scoped only when its store says so.
+    const Json &store = std::as_const(service.state())["store"];
+    const Json &scope = store[location.toStdString()];
+    const auto flag = scope.find("menuScoped");
+    return Json{{"menuScoped", flag != scope.end() && flag->is_boolean() && flag->get<bool>()},
+                {"categories", categories.rows()}};
+}
+
+Json quickMenusAnswer(StandIn &service, const QString &location)
+{
+    return Json{{"quickMenus", ResourceStore(service, location, "quickMenus").rows()}};
+}
+
+// A picture upload: the form's `userId` acts, the `file` part is the picture.
+// What arrived is noted under "uploads" (with the bytes' SHA-256) so that a
+// caller can see exactly what the client sent.
+Reply storePicture(StandIn &service, const Request &request, const std::string &kind, Json *row)
+{
+    const auto parts = formParts(request);
+    if (!parts)
+        return refused(400, QStringLiteral("multipart_expected"));
+    QString userId;
+    const FormPart *file = nullptr;
+    for (const FormPart &part : *parts) {
+        if (part.name == u"userId" && !part.fileName)
+            userId = QString::fromUtf8(part.data);
+        else if (part.name == u"file" && part.fileName)
+            file = &part;
+    }
+    if (auto no = deniedFor(service, userId, kMenuManage))
+        return *no;
+    if (!file)
+        return refused(400, QStringLiteral("file_missing"));
+    if (file->data.size() > kMaxPictureBytes)
+        return refused(413, QStringLiteral("too_large"));
+    if (!row && kind == "category")
+        return refused(404, QStringLiteral("not_found"));
+
+    const QByteArray hash = QCryptographicHash::hash(file->data, QCryptographicHash::Sha256).toHex();
+    const std::string image = "/uploads/" + kind + "/" + hash.left(16).toStdString() + ".img";
+    // The row first: noting the upload may add a key above it.
+    if (row)
+        (*row)["image"] = image;
+    Json &uploads = service.state()["uploads"];
+    if (!uploads.is_array())
+        uploads = Json::array();
+    uploads.push_back({{"path", request.path.toStdString()},
+                       {"userId", userId.toStdString()},
+                       {"fileName", file->fileName->toStdString()},
+                       {"contentType", file->contentType.toStdString()},
+                       {"size", file->data.size()},
+                       {"sha256", hash.toStdString()}});
+    return Reply::json(Json{{"image", image}});
+}
+
+void installProducts(StandIn &service)
+{
+    serveResource(service, {QStringLiteral("products"), "products", "products", "product", kMenuManage});
+
+    service.route("GET", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const QString type = request.queryValue(QStringLiteral("type"));
+        Json out = Json::array();
+        for (const Json &row : ResourceStore(service, locationOf(request), "products").rows()) {
+            if (type.isEmpty() || textOf(row, "type") == type)
+                out.push_back(row);
+        }
+        return Reply::json(Json{{"products", out}});
+    });
+
+    // A product that has been sold is kept, switched off.
+    service.route("DELETE", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        ResourceStore store(service, locationOf(request), "products");
+        const QString id = request.queryValue(QStringLiteral("id"));
+        Json *row = store.find(id);
+        if (!row)
+            return refused(404, QStringLiteral("not_found"));
+        if (row->value("hasSales", false)) {
+            (*row)["isActive"] = false;
+            return Reply::json(Json{{"deactivated", true}});
+        }
+        store.remove(id);
+        return Reply::json(Json{{"deactivated", false}});
+    });
+
+    service.route("POST", QStringLiteral("/api/pos/{loc}/products/image"), [&service](Request &request) {
+        return storePicture(service, request, "product", nullptr);
+    });
+
+    service.route("POST", QStringLiteral("/api/pos/{loc}/products/barcode"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        Json *row =
+            ResourceStore(service, locationOf(request), "products").find(textOf(request.json(), "productId"));
+        if (!row)
+            return Reply::message(404, QStringLiteral("Товар не найден"));
+        const qint64 next = 2000000000000 + QRandomGenerator::global()->bounded(qint64(1), qint64(999999999));
+        (*row)["barcode"] = std::to_string(next);
+        return Reply::json(Json{{"barcode", (*row)["barcode"]}});
+    });
+}
+
+void installCategories(StandIn &service)
+{
+    const QString path = QStringLiteral("/api/pos/{loc}/categories");
+    service.route("GET", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(categoriesAnswer(service, locationOf(request)));
+    });
+    service.route("POST", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        ResourceStore(service, locationOf(request), "categories").upsert(request.json());
+        return Reply::json(categoriesAnswer(service, locationOf(request)));
+    });
+    // An edit names one category; a reorder gives one level's ids in order.
+    service.route("PATCH", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "categories");
+        if (body.contains("order"))
+            store.reorder(body["order"]);
+        else if (store.find(textOf(body, "id")))
+            store.upsert(body);
+        else
+            return Reply::message(404, QStringLiteral("Категория не найдена"));
+        return Reply::json(categoriesAnswer(service, locationOf(request)));
+    });
+    service.route("DELETE", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        if (!ResourceStore(service, locationOf(request), "categories")
+                 .remove(request.queryValue(QStringLiteral("id"))))
+            return refused(404, QStringLiteral("not_found"));
+        return Reply::json(categoriesAnswer(service, locationOf(request)));
+    });
+    service.route("POST", path + QStringLiteral("/{id}/image"), [&service](Request &request) {
+        Json *row = ResourceStore(service, locationOf(request), "categories")
+                        .find(request.params.value(QStringLiteral("id")));
+        return storePicture(service, request, "category", row);
+    });
+    service.route("DELETE", path + QStringLiteral("/{id}/image"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        Json *row = ResourceStore(service, locationOf(request), "categories")
+                        .find(request.params.value(QStringLiteral("id")));
+        if (!row)
+            return refused(404, QStringLiteral("not_found"));
+        (*row)["image"] = nullptr;
+        return Reply::json(Json::object());
+    });
+}
+
+void installModifiersAndPrices(StandIn &service)
+{
+    serveResource(service, {QStringLiteral("modifier-groups"), "modifierGroups", "modifierGroups",
+                            "modifierGroup", kMenuManage});
+    // Deleting a group takes it off every product that had it.
+    service.route("DELETE", QStringLiteral("/api/pos/{loc}/modifier-groups"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        if (!ResourceStore(service, locationOf(request), "modifierGroups").remove(id))
+            return refused(404, QStringLiteral("not_found"));
+        int detached = 0;
+        for (Json &product : ResourceStore(service, locationOf(request), "products").rows()) {
+            Json &groups = product["modifierGroupIds"];
+            if (!groups.is_array())
+                continue;
+            const auto before = groups.size();
+            groups.erase(std::remove(groups.begin(), groups.end(), Json(id.toStdString())), groups.end());
+            detached += before != groups.size() ? 1 : 0;
+        }
+        return Reply::json(Json{{"detached", detached}});
+    });
+
+    serveResource(service, {QStringLiteral("size-scales"), "sizeScales", "scales", "scale", kMenuManage});
+    serveResource(service, {QStringLiteral("ingredients"), "ingredients", "items", "item", kMenuManage});
+    serveResource(service,
+                  {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kMenuManage});
+    service.route("POST", QStringLiteral("/api/pos/{loc}/price-lists"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json &row = ResourceStore(service, locationOf(request), "priceLists").upsert(request.json());
+        return Reply::json(Json{{"id", row["id"]}});
+    });
+    serveResource(service,
+                  {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kMenuManage});
+    serveResource(service, {QStringLiteral("discount-presets"), "discountPresets", "discounts", "discount",
+                            kMenuManage});
+    service.route("POST", QStringLiteral("/api/pos/{loc}/discount-presets"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        ResourceStore(service, locationOf(request), "discountPresets").upsert(request.json());
+        return Reply::json(Json{{"ok", true}});
+    });
+}
+
+void installQuickMenusAndAssortment(StandIn &service)
+{
+    const QString quick = QStringLiteral("/api/pos/{loc}/quick-menus");
+    serveResource(service,
+                  {QStringLiteral("quick-menus"), "quickMenus", "quickMenus", "quickMenu", kMenuManage});
+    service.route("POST", quick, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        Json &row = ResourceStore(service, locationOf(request), "quickMenus").upsert(request.json());
+        if (!row.contains("productIds"))
+            row["productIds"] = Json::array();
+        return Reply::json(quickMenusAnswer(service, locationOf(request)));
+    });
+    // A rename or a product list names one menu; a reorder gives every id.
+    service.route("PATCH", quick, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "quickMenus");
+        if (body.contains("order"))
+            store.reorder(body["order"]);
+        else if (store.find(textOf(body, "id")))
+            store.upsert(body);
+        else
+            return Reply::message(404, QStringLiteral("Меню не найдено"));
+        return Reply::json(quickMenusAnswer(service, locationOf(request)));
+    });
+    service.route("DELETE", quick, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        if (!ResourceStore(service, locationOf(request), "quickMenus")
+                 .remove(request.queryValue(QStringLiteral("id"))))
+            return refused(404, QStringLiteral("not_found"));
+        return Reply::json(quickMenusAnswer(service, locationOf(request)));
+    });
+
+    const QString assortment = QStringLiteral("/api/pos/{loc}/assortment");
+    service.route("GET", assortment, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        ResourceStore categories(service, locationOf(request), "categories");
+        ResourceStore products(service, locationOf(request), "products");
+        ResourceStore assigned(service, locationOf(request), "assortment"); // product ids
+        return Reply::json(Json{{"categories", categories.rows()},
+                                {"products", products.rows()},
+                                {"assignedIds", assigned.rows()}});
+    });
+    service.route("PUT", assortment, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object() || !body.contains("productIds") || !body["productIds"].is_array())
+            return Reply::message(400, QStringLiteral("Нужен список товаров"));
+        ResourceStore(service, locationOf(request), "assortment").rows() = body["productIds"];
+        return Reply::json(Json{{"productIds", body["productIds"]}});
+    });
+}
+
+// Delivery services the service knows; a location's row may start from one.
+const Json &aggregatorPresets()
+{
+    static const Json presets = Json::array({
+        {{"key", "swift-courier"}, {"label", "Swift Courier"}, {"commissionPercent", 18}},
+        {{"key", "city-plate"}, {"label", "City Plate"}, {"commissionPercent", 22.5}},
+    });
+    return presets;
+}
+
+void installAggregatorsAndPayments(StandIn &service)
+{
+    const QString aggregators = QStringLiteral("/api/pos/{loc}/aggregators");
+    serveResource(service,
+                  {QStringLiteral("aggregators"), "aggregators", "aggregators", "aggregator", kMenuManage});
+    service.route("GET", aggregators, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(
+            Json{{"aggregators", ResourceStore(service, locationOf(request), "aggregators").rows()},
+                 {"presets", aggregatorPresets()}});
+    });
+    service.route("POST", aggregators, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "aggregators");
+        if (body.contains("id") && !store.find(textOf(body, "id")))
+            return Reply::message(404, QStringLiteral("Агрегатор не найден"));
+        if (body.contains("preset")) {
+            bool known = false;
+            for (const Json &preset : aggregatorPresets())
+                known = known || preset["key"] == body["preset"];
+            if (!known)
+                return Reply::message(400, QStringLiteral("Неизвестный агрегатор"));
+        }
+        return Reply::json(Json{{"aggregator", store.upsert(body)}});
+    });
+
+    // One path for three writes: `order` reorders, `id` edits, `label` alone adds.
+    const QString methods = QStringLiteral("/api/pos/{loc}/payment-methods");
+    serveResource(service,
+                  {QStringLiteral("payment-methods"), "paymentMethods", "methods", "method", kMenuManage});
+    service.route("POST", methods, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "paymentMethods");
+        if (body.contains("order")) {
+            store.reorder(body["order"]);
+            return Reply::json(Json{{"methods", store.rows()}});
+        }
+        if (body.contains("id") && !store.find(textOf(body, "id")))
+            return Reply::message(404, QStringLiteral("Способ оплаты не найден"));
+        if (!body.contains("id") && textOf(body, "label").trimmed().isEmpty())
+            return Reply::message(400, QStringLiteral("Нужно название"));
+        Json &row = store.upsert(body);
+        if (!row.contains("active"))
+            row["active"] = true;
+        return Reply::json(Json{{"method", row}});
+    });
+}
+
+} // namespace
+
+void installMenuSetupRoutes(StandIn &service)
+{
+    installProducts(service);
+    installCategories(service);
+    installModifiersAndPrices(service);
+    installQuickMenusAndAssortment(service);
+    installAggregatorsAndPayments(service);
 }
 
 } // namespace standin

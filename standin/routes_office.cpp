@@ -1,9 +1,481 @@
+#include "resource_store.h"
 #include "routes.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
 
 namespace standin {
 
-void installOfficeRoutes(StandIn &)
+namespace {
+
+const QString kStaffManage = QStringLiteral("staff.manage");
+const QString kReportsView = QStringLiteral("reports.view");
+const QString kSettingsManage = QStringLiteral("settings.manage");
+const QString kMenuManage = QStringLiteral("menu.manage");
+
+QString locationOf(const Request &request)
 {
+    return request.params.value(QStringLiteral("loc"));
+}
+
+// A staff member as the office sees them: never the PIN or the password.
+Json staffCard(const Json &member)
+{
+    Json out = member;
+    out.erase("pin");
+    out.erase("password");
+    return out;
+}
+
+Json staffCards(StandIn &service)
+{
+    Json out = Json::array();
+    for (const Json &member : service.state()["staff"])
+        out.push_back(staffCard(member));
+    return out;
+}
+
+Json *staffMember(StandIn &service, const QString &id)
+{
+    for (Json &member : service.state()["staff"]) {
+        if (textOf(member, "id") == id)
+            return &member;
+    }
+    return nullptr;
+}
+
+Json *locationRow(StandIn &service, const QString &id)
+{
+    for (Json &location : service.state()["locations"]) {
+        if (textOf(location, "id") == id)
+            return &location;
+    }
+    return nullptr;
+}
+
+// Staff card fields onto the stored member: the PIN code becomes the PIN the
+// sign-in checks, and the position gives the permissions.
+void applyStaffCard(StandIn &service, const QString &location, Json &member, const Json &card)
+{
+    for (auto it = card.begin(); it != card.end(); ++it) {
+        if (it.key() == "userId" || it.key() == "id")
+            continue;
+        if (it.key() == "pinCode")
+            member["pin"] = it.value();
+        else
+            member[it.key()] = it.value();
+    }
+    if (const Json *position =
+            ResourceStore(service, location, "positions").find(textOf(card, "positionId"))) {
+        member["positionName"] = position->value("name", Json());
+        member["permissions"] = position->value("permissions", Json::array());
+        member["accessTypes"] = position->value("accessTypes", Json::array());
+    }
+}
+
+// The workbook the service would build; bytes of every value, so that a
+// client that reads it as text is caught.
+QByteArray workbookBytes(const QString &what)
+{
+    QByteArray out("PK\x03\x04", 4);
+    for (int i = 0; i < 256; ++i)
+        out.append(char(i));
+    return out + what.toUtf8();
+}
+
+const Json &allPermissions()
+{
+    static const Json all = Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage",
+                                         "menu.manage", "stock.manage", "staff.manage", "reports.view",
+                                         "settings.manage", "device.exit", "device.unlink"});
+    return all;
+}
+
+// The business day of the service: a fixed UTC+5 offset.
+QDate serviceToday()
+{
+    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(18000).date();
+}
+
+void installStaff(StandIn &service)
+{
+    const QString staff = QStringLiteral("/api/pos/{loc}/staff");
+    service.route("GET", staff, [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        return Reply::json(
+            Json{{"staff", staffCards(service)},
+                 {"positions", ResourceStore(service, locationOf(request), "positions").rows()},
+                 {"locations", service.state()["locations"]}});
+    });
+    service.route("POST", staff, [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const Json body = request.json();
+        if (textOf(body, "name").trimmed().isEmpty())
+            return Reply::message(400, QStringLiteral("Нужно имя"));
+        Json member{{"id", "u-" + std::to_string(service.state()["staff"].size() + 1)}, {"role", "staff"}};
+        applyStaffCard(service, locationOf(request), member, body);
+        service.state()["staff"].push_back(member);
+        return Reply::json(Json{{"staff", staffCard(member)}});
+    });
+    service.route("PATCH", staff, [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore positions(service, locationOf(request), "positions"); // before a member is held
+        Json *member = staffMember(service, textOf(body, "id"));
+        if (!member)
+            return Reply::message(404, QStringLiteral("Сотрудник не найден"));
+        applyStaffCard(service, locationOf(request), *member, body);
+        return Reply::json(Json{{"staff", staffCard(*member)}});
+    });
+
+    serveResource(service, {QStringLiteral("positions"), "positions", "positions", "position", kStaffManage});
+    service.route("GET", QStringLiteral("/api/pos/{loc}/positions"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        return Reply::json(
+            Json{{"positions", ResourceStore(service, locationOf(request), "positions").rows()},
+                 {"allPermissions", allPermissions()}});
+    });
+    // A position that someone still holds stays.
+    service.route("DELETE", QStringLiteral("/api/pos/{loc}/positions"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        for (const Json &member : service.state()["staff"]) {
+            if (textOf(member, "positionId") == id)
+                return refused(409, QStringLiteral("Должность занята сотрудниками"));
+        }
+        if (!ResourceStore(service, locationOf(request), "positions").remove(id))
+            return refused(404, QStringLiteral("not_found"));
+        return Reply::json(Json{{"ok", true}});
+    });
+
+    serveResource(service, {QStringLiteral("payroll"), "payroll", "entries", "entry", kStaffManage});
+    service.route("GET", QStringLiteral("/api/pos/{loc}/payroll"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const std::string month = request.queryValue(QStringLiteral("month")).toStdString();
+        Json entries = Json::array();
+        Json totals = Json::object();
+        for (const Json &entry : ResourceStore(service, locationOf(request), "payroll").rows()) {
+            if (entry.value("periodMonth", std::string()) != month)
+                continue;
+            entries.push_back(entry);
+            const std::string employee = entry.value("employeeId", std::string());
+            const qint64 amount = entry.value("amount", qint64(0));
+            const std::string kind = entry.value("kind", std::string());
+            totals[employee] = totals.value(employee, qint64(0)) + (kind == "fine" ? -amount : amount);
+        }
+        Json rows = Json::array();
+        for (auto it = totals.begin(); it != totals.end(); ++it)
+            rows.push_back({{"employeeId", it.key()}, {"total", it.value()}});
+        return Reply::json(Json{{"month", month}, {"rows", rows}, {"entries", entries}});
+    });
+}
+
+// Attendance sits outside the location routes: the acting user is
+// `actorUserId`, the location comes in the body.
+void installAttendance(StandIn &service)
+{
+    const QString attendance = QStringLiteral("/api/staff/attendance");
+    service.route("POST", attendance, [&service](Request &request) {
+        const Json body = request.json();
+        if (auto no = deniedFor(service, textOf(body, "actorUserId"), kStaffManage))
+            return *no;
+        if (!locationRow(service, textOf(body, "locationId")) ||
+            !staffMember(service, textOf(body, "userId")))
+            return Reply::message(400, QStringLiteral("Неизвестная точка или сотрудник"));
+        Json row = body;
+        row.erase("actorUserId");
+        return Reply::json(
+            Json{{"attendance", ResourceStore(service, QStringLiteral("org"), "attendance").upsert(row)}});
+    });
+    service.route("PATCH", attendance, [&service](Request &request) {
+        const Json body = request.json();
+        if (auto no = deniedFor(service, textOf(body, "actorUserId"), kStaffManage))
+            return *no;
+        Json *row = ResourceStore(service, QStringLiteral("org"), "attendance").find(textOf(body, "id"));
+        if (!row)
+            return Reply::message(404, QStringLiteral("Запись не найдена"));
+        for (const char *key : {"clockedInAt", "clockedOutAt"}) {
+            if (body.contains(key))
+                (*row)[key] = body[key];
+        }
+        return Reply::json(Json{{"attendance", *row}});
+    });
+    // The service answers a delete with no content.
+    service.route("DELETE", attendance, [&service](Request &request) {
+        if (auto no = deniedFor(service, request.queryValue(QStringLiteral("actorUserId")), kStaffManage))
+            return *no;
+        if (!ResourceStore(service, QStringLiteral("org"), "attendance")
+                 .remove(request.queryValue(QStringLiteral("id"))))
+            return Reply::message(404, QStringLiteral("Запись не найдена"));
+        return Reply::empty(204);
+    });
+}
+
+void installOrganisation(StandIn &service)
+{
+    serveResource(service, {QStringLiteral("expenses"), "expenses", "expenses", "expense", kReportsView});
+
+    const QString locations = QStringLiteral("/api/pos/{loc}/locations");
+    service.route("GET", locations, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        if (request.query.hasQueryItem(QStringLiteral("id"))) {
+            const Json *row = locationRow(service, request.queryValue(QStringLiteral("id")));
+            if (!row)
+                return Reply::message(404, QStringLiteral("Точка не найдена"));
+            Json out = *row;
+            if (!out.contains("capabilities"))
+                out["capabilities"] = Json::object();
+            return Reply::json(Json{{"location", out}});
+        }
+        return Reply::json(Json{{"locations", service.state()["locations"]}});
+    });
+    service.route("POST", locations, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        const Json body = request.json();
+        if (textOf(body, "name").trimmed().isEmpty())
+            return Reply::message(400, QStringLiteral("Нужно название"));
+        Json row{{"id", "loc-" + std::to_string(service.state()["locations"].size() + 1)},
+                 {"organizationId", service.state()["organization"].value("id", std::string())},
+                 {"name", body["name"]},
+                 {"address", body.value("address", Json())},
+                 {"currency", "UZS"}};
+        service.state()["locations"].push_back(row);
+        return Reply::json(Json{{"location", row}});
+    });
+    // A rename, or the location's capabilities.
+    service.route("PATCH", locations, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        const Json body = request.json();
+        Json *row = locationRow(service, textOf(body, "id"));
+        if (!row)
+            return Reply::message(404, QStringLiteral("Точка не найдена"));
+        if (body.contains("capabilities")) {
+            if (!body["capabilities"].is_object())
+                return Reply::message(400, QStringLiteral("Неверные настройки"));
+            (*row)["capabilities"] = body["capabilities"];
+        } else {
+            (*row)["name"] = body.value("name", Json());
+            (*row)["address"] = body.value("address", Json());
+        }
+        return Reply::json(Json{{"location", *row}});
+    });
+    // The location a device works at cannot delete itself.
+    service.route("DELETE", locations, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        if (id == locationOf(request))
+            return refused(409, QStringLiteral("Нельзя удалить текущую точку"));
+        Json &all = service.state()["locations"];
+        for (auto it = all.begin(); it != all.end(); ++it) {
+            if (textOf(*it, "id") == id) {
+                all.erase(it);
+                return Reply::json(Json{{"ok", true}});
+            }
+        }
+        return refused(404, QStringLiteral("not_found"));
+    });
+
+    // A fresh code that pairs a new till with the chosen location.
+    service.route("POST", QStringLiteral("/api/pos/{loc}/pairing-code"), [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        const Json body = request.json();
+        const QString target =
+            body.contains("targetLocationId") ? textOf(body, "targetLocationId") : locationOf(request);
+        if (!locationRow(service, target))
+            return Reply::message(404, QStringLiteral("Точка не найдена"));
+        QString code;
+        do {
+            code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
+        } while (service.state()["pairingCodes"].contains(code.toStdString()));
+        service.state()["pairingCodes"][code.toStdString()] = target.toStdString();
+        const QString expires = QDateTime::currentDateTimeUtc().addSecs(15 * 60).toString(Qt::ISODateWithMs);
+        return Reply::json(Json{{"code", code.toStdString()}, {"expiresAt", expires.toStdString()}});
+    });
+
+    const QString settings = QStringLiteral("/api/pos/{loc}/settings");
+    service.route("GET", settings, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        const Json &stored = service.state()["orgSettings"];
+        Json out{{"orgName", service.state()["organization"].value("name", std::string())}};
+        if (stored.is_object())
+            out.update(stored);
+        return Reply::json(out);
+    });
+    service.route("POST", settings, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        Json body = request.json();
+        if (!body.is_object())
+            return Reply::message(400, QStringLiteral("Неверный запрос"));
+        body.erase("userId");
+        Json &stored = service.state()["orgSettings"];
+        if (!stored.is_object())
+            stored = Json::object();
+        stored.update(body);
+        return Reply::json(Json{{"ok", true}, {"settings", stored}});
+    });
+
+    serveResource(service,
+                  {QStringLiteral("messages/office"), "officeMessages", "messages", "message", kStaffManage});
+    service.route("GET", QStringLiteral("/api/pos/{loc}/messages/office"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        return Reply::json(
+            Json{{"messages", ResourceStore(service, locationOf(request), "officeMessages").rows()},
+                 {"locations", service.state()["locations"]}});
+    });
+}
+
+void installReports(StandIn &service)
+{
+    const QString reports = QStringLiteral("/api/pos/{loc}/reports");
+    service.route("GET", reports, [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        return Reply::json(Json{{"from", request.queryValue(QStringLiteral("from")).toStdString()},
+                                {"to", request.queryValue(QStringLiteral("to")).toStdString()},
+                                {"revenue", 0},
+                                {"orders", 0}});
+    });
+    service.route("GET", reports + QStringLiteral("/export"), [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        return Reply{200,
+                     workbookBytes(QStringLiteral("reports")),
+                     {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
+    });
+    service.route("GET", QStringLiteral("/api/pos/{loc}/accountant-export"), [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        if (request.queryValue(QStringLiteral("meta")) == u"1")
+            return Reply::json(Json{{"locations", service.state()["locations"]}, {"includePayroll", true}});
+        const QString location = request.queryValue(QStringLiteral("location"));
+        if (location != u"all" && !locationRow(service, location))
+            return Reply::message(404, QStringLiteral("Точка не найдена"));
+        if (request.queryValue(QStringLiteral("format")) == u"csv") {
+            const QString sheet = request.queryValue(QStringLiteral("sheet"));
+            return Reply{200,
+                         (QStringLiteral("sheet;from;to\r\n") + sheet + u';' +
+                          request.queryValue(QStringLiteral("from")) + u';' +
+                          request.queryValue(QStringLiteral("to")) + QStringLiteral("\r\n"))
+                             .toUtf8(),
+                         {{"Content-Type", "text/csv; charset=utf-8"}}};
+        }
+        return Reply{200,
+                     workbookBytes(QStringLiteral("accountant")),
+                     {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
+    });
+    service.route("GET", QStringLiteral("/api/pos/{loc}/audit-log"), [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        return Reply::json(Json{{"rows", Json::array()},
+                                {"page", request.queryValue(QStringLiteral("page")).toInt()},
+                                {"pages", 1}});
+    });
+    service.route("GET", QStringLiteral("/api/pos/{loc}/forecast"), [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        return Reply::json(Json{{"forecast", Json::array()}, {"observedDays", 0}, {"coverDays", 7}});
+    });
+}
+
+// The office group's reads echo what they were asked for.
+void installOfficeGroup(StandIn &service)
+{
+    auto echo = [&service](const char *name, std::initializer_list<const char *> keys) {
+        const QString path = QStringLiteral("/api/pos/{loc}/") + QLatin1String(name);
+        const std::vector<std::string> wanted(keys.begin(), keys.end());
+        service.route("GET", path, [&service, wanted](Request &request) {
+            if (auto no = denied(service, request, kReportsView))
+                return *no;
+            Json out = Json::object();
+            for (const std::string &key : wanted) {
+                const QString k = QString::fromStdString(key);
+                out[key] = request.query.hasQueryItem(k) ? Json(request.queryValue(k).toStdString()) : Json();
+            }
+            return Reply::json(out);
+        });
+    };
+    echo("cash-flow", {"period", "from", "to", "locale"});
+    echo("dashboard", {"period", "locale"});
+    echo("sales-forecast", {});
+    echo("reviews", {"period", "from", "to"});
+    echo("notifications", {"locale"});
+
+    const QString plan = QStringLiteral("/api/pos/{loc}/kitchen-plan");
+    service.route("GET", plan, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        QString date = request.queryValue(QStringLiteral("date"));
+        if (date.isEmpty())
+            date = serviceToday().toString(Qt::ISODate);
+        Json items = Json::array();
+        for (const Json &row : ResourceStore(service, locationOf(request), "kitchenPlan").rows()) {
+            if (textOf(row, "date") == date)
+                items.push_back(row);
+        }
+        return Reply::json(Json{{"date", date.toStdString()}, {"items", items}});
+    });
+    service.route("POST", plan, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        Json body = request.json();
+        if (!body.is_object() || !body.contains("portions") || !body["portions"].is_number_integer())
+            return Reply::message(400, QStringLiteral("Нужно число порций"));
+        body["id"] = textOf(body, "date").toStdString() + "/" + textOf(body, "productId").toStdString();
+        return Reply::json(
+            Json{{"item", ResourceStore(service, locationOf(request), "kitchenPlan").upsert(body)}});
+    });
+    service.route("DELETE", plan, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        ResourceStore(service, locationOf(request), "kitchenPlan")
+            .remove(request.queryValue(QStringLiteral("date")) + u'/' +
+                    request.queryValue(QStringLiteral("productId")));
+        return Reply::empty(204);
+    });
+
+    serveResource(service, {QStringLiteral("schedule"), "schedule", "shifts", "shift", kStaffManage});
+    service.route("GET", QStringLiteral("/api/pos/{loc}/schedule"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const QDateTime from =
+            QDateTime::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODateWithMs);
+        const QDateTime to =
+            QDateTime::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODateWithMs);
+        if (!from.isValid() || !to.isValid())
+            return Reply::message(400, QStringLiteral("Нужен период"));
+        Json shifts = Json::array();
+        for (const Json &row : ResourceStore(service, locationOf(request), "schedule").rows()) {
+            const QDateTime start = QDateTime::fromString(textOf(row, "startAt"), Qt::ISODateWithMs);
+            if (start >= from && start < to)
+                shifts.push_back(row);
+        }
+        return Reply::json(Json{{"staff", staffCards(service)}, {"shifts", shifts}});
+    });
+}
+
+} // namespace
+
+void installOfficeRoutes(StandIn &service)
+{
+    installStaff(service);
+    installAttendance(service);
+    installOrganisation(service);
+    installReports(service);
+    installOfficeGroup(service);
 }
 
 } // namespace standin

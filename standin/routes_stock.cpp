@@ -1,9 +1,381 @@
+#include "resource_store.h"
 #include "routes.h"
+
+#include <QDateTime>
 
 namespace standin {
 
-void installStockRoutes(StandIn &)
+namespace {
+
+const QString kStockManage = QStringLiteral("stock.manage");
+
+QString locationOf(const Request &request)
 {
+    return request.params.value(QStringLiteral("loc"));
+}
+
+double numberOf(const Json &object, const char *key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_number() ? object[key].get<double>()
+                                                                                 : 0.0;
+}
+
+// The balance row of a product at a location, made when first needed.
+Json &balanceRow(StandIn &service, const QString &location, const QString &productId)
+{
+    ResourceStore balances(service, location, "stock");
+    if (Json *row = balances.find(productId))
+        return *row;
+    return balances.upsert(
+        Json{{"id", productId.toStdString()}, {"productId", productId.toStdString()}, {"quantity", 0.0}});
+}
+
+// One movement: the balance changes and the history keeps the row.
+Json &recordMovement(StandIn &service, const QString &location, const QString &productId, double delta,
+                     Json row)
+{
+    Json &balance = balanceRow(service, location, productId);
+    balance["quantity"] = numberOf(balance, "quantity") + delta;
+    row["productId"] = productId.toStdString();
+    row["delta"] = delta;
+    row["balance"] = balance["quantity"];
+    row["at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    return ResourceStore(service, location, "movements").upsert(row);
+}
+
+void installSuppliersAndOrders(StandIn &service)
+{
+    serveResource(service, {QStringLiteral("suppliers"), "suppliers", "suppliers", "supplier", kStockManage});
+    // A supplier that purchase orders name stays.
+    service.route("DELETE", QStringLiteral("/api/pos/{loc}/suppliers"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        for (const Json &order : ResourceStore(service, locationOf(request), "purchaseOrders").rows()) {
+            if (textOf(order, "supplierId") == id)
+                return refused(409, QStringLiteral("in_use"));
+        }
+        if (!ResourceStore(service, locationOf(request), "suppliers").remove(id))
+            return refused(404, QStringLiteral("not_found"));
+        return Reply::json(Json{{"ok", true}});
+    });
+
+    const QString orders = QStringLiteral("/api/pos/{loc}/purchase-orders");
+    serveResource(service, {QStringLiteral("purchase-orders"), "purchaseOrders", "purchaseOrders",
+                            "purchaseOrder", kStockManage});
+    service.route("POST", orders, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        Json body = request.json();
+        if (!body.is_object() ||
+            !ResourceStore(service, locationOf(request), "suppliers").find(textOf(body, "supplierId")))
+            return Reply::message(400, QStringLiteral("Поставщик не найден"));
+        body.erase("id");
+        body["status"] = "draft";
+        const Json &row = ResourceStore(service, locationOf(request), "purchaseOrders").upsert(body);
+        return Reply::json(Json{{"id", row["id"]}});
+    });
+    // The document's life: draft -> ordered -> received, or cancelled before
+    // it is received; a received order may still have its invoice changed.
+    service.route("PATCH", orders, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const Json body = request.json();
+        // Receiving moves stock: those tables exist before an order is held.
+        ResourceStore(service, locationOf(request), "stock");
+        ResourceStore(service, locationOf(request), "movements");
+        Json *order = ResourceStore(service, locationOf(request), "purchaseOrders").find(textOf(body, "id"));
+        if (!order)
+            return Reply::message(404, QStringLiteral("Заказ не найден"));
+        const QString action = textOf(body, "action");
+        const QString status =
+            textOf(*order, "status").isEmpty() ? QStringLiteral("draft") : textOf(*order, "status");
+        auto wrongState = [] { return Reply::message(409, QStringLiteral("Заказ в другом состоянии")); };
+        if (action == u"order") {
+            if (status != u"draft")
+                return wrongState();
+            (*order)["status"] = "ordered";
+        } else if (action == u"receive") {
+            if (status != u"draft" && status != u"ordered")
+                return wrongState();
+            for (const Json &line : body.value("lines", Json::array())) {
+                Json movement{{"type", "supply"}, {"purchaseOrderId", (*order)["id"]}};
+                if (line.contains("expiresAt"))
+                    movement["expiresAt"] = line["expiresAt"];
+                recordMovement(service, locationOf(request), textOf(line, "productId"),
+                               numberOf(line, "receivedQuantity"), movement);
+            }
+            (*order)["status"] = "received";
+            (*order)["receivedLines"] = body.value("lines", Json::array());
+            (*order)["invoiceNumber"] = body.value("invoiceNumber", Json());
+            (*order)["invoiceDate"] = body.value("invoiceDate", Json());
+        } else if (action == u"invoice") {
+            if (status != u"received")
+                return wrongState();
+            (*order)["invoiceNumber"] = body.value("invoiceNumber", Json());
+            (*order)["invoiceDate"] = body.value("invoiceDate", Json());
+        } else if (action == u"cancel") {
+            if (status != u"draft" && status != u"ordered")
+                return wrongState();
+            (*order)["status"] = "cancelled";
+        } else {
+            return Reply::message(400, QStringLiteral("Неизвестное действие"));
+        }
+        return Reply::json(Json{{"ok", true}, {"purchaseOrder", *order}});
+    });
+}
+
+void installBalances(StandIn &service)
+{
+    const QString stock = QStringLiteral("/api/pos/{loc}/stock");
+    service.route("GET", stock, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        return Reply::json(Json{{"items", ResourceStore(service, locationOf(request), "stock").rows()}});
+    });
+    service.route("POST", stock, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const Json body = request.json();
+        const QString action = textOf(body, "action");
+        const QString productId = textOf(body, "productId");
+        if (productId.isEmpty())
+            return Reply::message(400, QStringLiteral("Нужен товар"));
+        const double quantity = numberOf(body, "quantity");
+        if (action == u"movement") {
+            const QString type = textOf(body, "type");
+            const double sign = type == u"writeoff" ? -1 : 1;
+            Json row = body;
+            const Json &saved = recordMovement(service, locationOf(request), productId,
+                                               type == u"inventory_adjust" ? quantity : sign * quantity, row);
+            return Reply::json(Json{{"ok", true}, {"movement", saved}});
+        }
+        if (action == u"production") {
+            const Json &saved = recordMovement(service, locationOf(request), productId, quantity,
+                                               Json{{"type", "production"}});
+            return Reply::json(Json{{"ok", true}, {"movement", saved}});
+        }
+        return Reply::message(400, QStringLiteral("Неизвестное действие"));
+    });
+    service.route("GET", stock + QStringLiteral("/movements"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const QString productId = request.queryValue(QStringLiteral("productId"));
+        const QDateTime from =
+            QDateTime::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODateWithMs);
+        const QDateTime to =
+            QDateTime::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODateWithMs);
+        Json rows = Json::array();
+        double opening = 0, closing = 0;
+        for (const Json &row : ResourceStore(service, locationOf(request), "movements").rows()) {
+            if (textOf(row, "productId") != productId)
+                continue;
+            const QDateTime at = QDateTime::fromString(textOf(row, "at"), Qt::ISODateWithMs);
+            if (to.isValid() && at > to)
+                continue;
+            if (from.isValid() && at < from) {
+                opening += numberOf(row, "delta");
+                closing = opening;
+                continue;
+            }
+            rows.push_back(row);
+            closing += numberOf(row, "delta");
+        }
+        return Reply::json(Json{{"rows", rows}, {"opening", opening}, {"closing", closing}});
+    });
+    service.route("GET", stock + QStringLiteral("/expiry"), [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        bool ok = false;
+        const int days = request.queryValue(QStringLiteral("days")).toInt(&ok);
+        if (!ok || days < 0)
+            return Reply::message(400, QStringLiteral("Неверный срок"));
+        const QDate until = QDate::currentDate().addDays(days);
+        Json lots = Json::array();
+        for (const Json &row : ResourceStore(service, locationOf(request), "movements").rows()) {
+            const QDate expires = QDate::fromString(textOf(row, "expiresAt"), Qt::ISODate);
+            if (expires.isValid() && expires <= until)
+                lots.push_back({{"productId", row["productId"]},
+                                {"expiresAt", row["expiresAt"]},
+                                {"quantity", row["delta"]}});
+        }
+        return Reply::json(Json{{"lots", lots}});
+    });
+}
+
+void installStockCounts(StandIn &service)
+{
+    const QString counts = QStringLiteral("/api/pos/{loc}/stock-counts");
+    serveResource(service,
+                  {QStringLiteral("stock-counts"), "stockCounts", "stockCounts", "stockCount", kStockManage});
+    // One open count at a time: starting again answers the open one.
+    service.route("POST", counts, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        ResourceStore store(service, locationOf(request), "stockCounts");
+        for (const Json &count : store.rows()) {
+            if (textOf(count, "status") == u"open")
+                return Reply::json(Json{{"id", count["id"]}});
+        }
+        const Json &row = store.upsert(Json{{"status", "open"}, {"lines", Json::array()}});
+        return Reply::json(Json{{"id", row["id"]}});
+    });
+    service.route("PATCH", counts, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const Json body = request.json();
+        // Completing adjusts stock: those tables exist before a count is held.
+        ResourceStore(service, locationOf(request), "stock");
+        ResourceStore(service, locationOf(request), "movements");
+        Json *count = ResourceStore(service, locationOf(request), "stockCounts").find(textOf(body, "id"));
+        if (!count)
+            return Reply::message(404, QStringLiteral("Инвентаризация не найдена"));
+        const bool open = textOf(*count, "status") == u"open";
+        if (textOf(body, "action") == u"reopen") {
+            if (open)
+                return Reply::message(409, QStringLiteral("Инвентаризация уже открыта"));
+            (*count)["status"] = "open";
+            return Reply::json(Json{{"ok", true}});
+        }
+        if (!open)
+            return Reply::message(409, QStringLiteral("Инвентаризация завершена"));
+        if (body.contains("lines"))
+            (*count)["lines"] = body["lines"];
+        if (body.value("complete", false)) {
+            for (const Json &line : (*count)["lines"]) {
+                if (!line.contains("countedQuantity") || !line["countedQuantity"].is_number())
+                    continue;
+                const Json &balance = balanceRow(service, locationOf(request), textOf(line, "productId"));
+                recordMovement(service, locationOf(request), textOf(line, "productId"),
+                               line["countedQuantity"].get<double>() - numberOf(balance, "quantity"),
+                               Json{{"type", "inventory_adjust"}});
+            }
+            (*count)["status"] = "completed";
+        }
+        return Reply::json(Json{{"ok", true}});
+    });
+    service.route("DELETE", counts, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        ResourceStore store(service, locationOf(request), "stockCounts");
+        const QString id = request.queryValue(QStringLiteral("id"));
+        const Json *count = store.find(id);
+        if (!count)
+            return refused(404, QStringLiteral("not_found"));
+        if (textOf(*count, "status") != u"open")
+            return refused(409, QStringLiteral("not_open"));
+        store.remove(id);
+        return Reply::json(Json{{"ok", true}});
+    });
+}
+
+// Transfers belong to the organisation: the source sends, the destination
+// receives, the source may cancel while the goods are on their way. Refusals
+// carry `error`.
+void installTransfers(StandIn &service)
+{
+    const QString transfers = QStringLiteral("/api/pos/{loc}/transfers");
+    service.route("GET", transfers, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const QString location = locationOf(request);
+        ResourceStore store(service, QStringLiteral("org"), "transfers");
+        if (request.queryValue(QStringLiteral("view")) == u"form")
+            return Reply::json(Json{{"items", ResourceStore(service, location, "stock").rows()}});
+        if (request.query.hasQueryItem(QStringLiteral("id"))) {
+            const Json *row = store.find(request.queryValue(QStringLiteral("id")));
+            if (!row ||
+                (textOf(*row, "fromLocationId") != location && textOf(*row, "toLocationId") != location))
+                return refused(404, QStringLiteral("not_found"));
+            return Reply::json(Json{{"transfer", *row}});
+        }
+        Json mine = Json::array();
+        for (const Json &row : store.rows()) {
+            if (textOf(row, "fromLocationId") == location || textOf(row, "toLocationId") == location)
+                mine.push_back(row);
+        }
+        return Reply::json(Json{{"transfers", mine}, {"locations", service.state()["locations"]}});
+    });
+    service.route("POST", transfers, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const Json body = request.json();
+        const QString location = locationOf(request);
+        const QString to = textOf(body, "toLocationId");
+        bool known = false;
+        for (const Json &l : service.state()["locations"])
+            known = known || (textOf(l, "id") == to && to != location);
+        if (!known)
+            return refused(400, QStringLiteral("bad_destination"));
+        ResourceStore store(service, QStringLiteral("org"), "transfers");
+        Json lines = body.value("lines", Json::array());
+        for (Json &line : lines) {
+            line["id"] = "line-" + std::to_string(store.rows().size() + 1) + "-" +
+                         textOf(line, "productId").toStdString();
+            recordMovement(service, location, textOf(line, "productId"), -numberOf(line, "quantity"),
+                           Json{{"type", "transfer"}});
+        }
+        Json &row = store.upsert(Json{{"fromLocationId", location.toStdString()},
+                                      {"toLocationId", to.toStdString()},
+                                      {"status", "sent"},
+                                      {"lines", lines},
+                                      {"note", body.value("note", Json())}});
+        row["number"] = store.rows().size();
+        return Reply::json(Json{{"transfer", row}, {"number", row["number"]}});
+    });
+    service.route("PATCH", transfers, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const Json body = request.json();
+        const QString location = locationOf(request);
+        // Both ends move stock: those tables exist before a transfer is held.
+        ResourceStore(service, location, "stock");
+        ResourceStore(service, location, "movements");
+        Json *row = ResourceStore(service, QStringLiteral("org"), "transfers").find(textOf(body, "id"));
+        if (!row)
+            return refused(404, QStringLiteral("not_found"));
+        if (textOf(*row, "status") != u"sent")
+            return refused(409, QStringLiteral("not_in_transit"));
+        const QString action = textOf(body, "action");
+        if (action == u"receive") {
+            if (textOf(*row, "toLocationId") != location)
+                return refused(409, QStringLiteral("not_destination"));
+            double shortage = 0;
+            for (Json &line : (*row)["lines"]) {
+                double received = numberOf(line, "quantity");
+                for (const Json &got : body.value("lines", Json::array())) {
+                    if (textOf(got, "id") == textOf(line, "id"))
+                        received = numberOf(got, "receivedQuantity");
+                }
+                line["receivedQuantity"] = received;
+                shortage += std::max(0.0, numberOf(line, "quantity") - received);
+                recordMovement(service, location, textOf(line, "productId"), received,
+                               Json{{"type", "transfer"}});
+            }
+            (*row)["status"] = "received";
+            return Reply::json(Json{{"transfer", *row}, {"shortage", shortage}});
+        }
+        if (action == u"cancel") {
+            if (textOf(*row, "fromLocationId") != location)
+                return refused(409, QStringLiteral("not_source"));
+            for (const Json &line : (*row)["lines"])
+                recordMovement(service, location, textOf(line, "productId"), numberOf(line, "quantity"),
+                               Json{{"type", "transfer"}});
+            (*row)["status"] = "cancelled";
+            return Reply::json(Json{{"transfer", *row}});
+        }
+        return refused(400, QStringLiteral("unknown_action"));
+    });
+}
+
+} // namespace
+
+void installStockRoutes(StandIn &service)
+{
+    installSuppliersAndOrders(service);
+    installBalances(service);
+    installStockCounts(service);
+    installTransfers(service);
 }
 
 } // namespace standin

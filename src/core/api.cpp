@@ -125,7 +125,7 @@ static Json decodeFirst(const QByteArray &body)
     return body.isEmpty() ? Json() : json::parse(body);
 }
 
-QCoro::Task<Json> VelkApi::send(const QString &method, const QString &path, const Json &body)
+QCoro::Task<Json> VelkApi::send(QString method, QString path, Json body)
 {
     const QByteArray verb = method == u"PATCH" ? "PATCH" : method == u"PUT" ? "PUT" : "POST";
     const HttpAnswer answer = co_await request(verb, path, body);
@@ -139,7 +139,7 @@ QCoro::Task<Json> VelkApi::send(const QString &method, const QString &path, cons
     throw StatusFailure(path, answer.status);
 }
 
-QCoro::Task<Json> VelkApi::getMap(const QString &path)
+QCoro::Task<Json> VelkApi::getMap(QString path)
 {
     const HttpAnswer answer = co_await request("GET", path);
     const Json decoded = decodeFirst(answer.body);
@@ -152,7 +152,7 @@ QCoro::Task<Json> VelkApi::getMap(const QString &path)
     throw StatusFailure(path, answer.status);
 }
 
-QCoro::Task<Json> VelkApi::getList(const QString &path, std::optional<QString> key)
+QCoro::Task<Json> VelkApi::getList(QString path, std::optional<QString> key)
 {
     const HttpAnswer answer = co_await request("GET", path);
     if (answer.status != 200)
@@ -171,7 +171,7 @@ QCoro::Task<Json> VelkApi::getList(const QString &path, std::optional<QString> k
     co_return decoded;
 }
 
-QCoro::Task<QByteArray> VelkApi::getBytes(const QString &path)
+QCoro::Task<QByteArray> VelkApi::getBytes(QString path)
 {
     const HttpAnswer answer = co_await request("GET", path, std::nullopt, 90'000);
     if (answer.status == 200)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/assortment_result.h"
+#include "core/attendance_end.h"
+#include "core/categories_result.h"
 #include "core/floor_image.h"
 #include "core/http.h"
 #include "core/json.h"
 #include "core/loyalty_customer.h"
+#include "core/pairing_code_result.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -212,25 +218,231 @@ public:
     // ---- end of tables ----
 
     // ---- menu setup (menu_setup_requests.cpp) ----
+    // The back office's catalogue. Rows travel as the service's JSON objects:
+    // `fields` are the page's keys in the page's order, holding the row's `id`
+    // for an update or an existing row saved. `userId` is the acting user.
+    // Arguments are taken by value: a request outlives its caller's
+    // temporaries. A delete succeeds on status 200 alone.
+
+    // `type` "dish" or "goods" narrows the list.
+    QCoro::Task<Json> products(QString userId, std::optional<QString> type = {});
+    QCoro::Task<Json> createProduct(Json fields, QString userId); // the answer's `product`
+    QCoro::Task<Json> updateProduct(Json fields, QString userId); // the answer's `product`
+    // The whole answer: `deactivated` true when the service kept the product.
+    QCoro::Task<Json> deleteProduct(QString id, QString userId);
+    // The stored picture's reference, or none.
+    QCoro::Task<std::optional<QString>> uploadProductImage(QByteArray bytes, QString fileName,
+                                                           QString userId);
+    QCoro::Task<QString> generateBarcode(QString productId, QString userId);
+
+    QCoro::Task<CategoriesResult> categories(QString userId);
+    QCoro::Task<CategoriesResult> createCategory(QString color, QString name, std::optional<QString> parentId,
+                                                 QString userId);
+    // An edit body or a reorder body, without `userId`.
+    QCoro::Task<CategoriesResult> updateCategories(Json changes, QString userId);
+    QCoro::Task<CategoriesResult> deleteCategory(QString id, QString userId);
+    QCoro::Task<std::optional<QString>> uploadCategoryImage(QByteArray bytes, QString categoryId,
+                                                            QString fileName, QString userId);
+    QCoro::Task<> clearCategoryImage(QString categoryId, QString userId);
+
+    QCoro::Task<Json> modifierGroups(QString userId);
+    QCoro::Task<Json> createModifierGroup(Json fields, QString userId); // `modifierGroup`
+    QCoro::Task<Json> updateModifierGroup(Json fields, QString userId); // `modifierGroup`
+    // The whole answer: `detached` counts the products the group was taken off.
+    QCoro::Task<Json> deleteModifierGroup(QString id, QString userId);
+    QCoro::Task<Json> sizeScales(QString userId);
+    QCoro::Task<Json> saveSizeScale(Json fields, QString userId); // `scale`
+    QCoro::Task<> deleteSizeScale(QString id, QString userId);
+    QCoro::Task<Json> ingredients(QString userId);
+    QCoro::Task<Json> createIngredient(Json fields, QString userId); // `item`
+    QCoro::Task<Json> updateIngredient(Json fields, QString userId); // `item`
+    QCoro::Task<> deleteIngredient(QString id, QString userId);
+
+    QCoro::Task<Json> priceLists(QString userId);
+    QCoro::Task<QString> savePriceList(Json fields, QString userId); // the saved list's id
+    QCoro::Task<> deletePriceList(QString id, QString userId);
+    QCoro::Task<Json> promotions(QString userId);
+    QCoro::Task<Json> savePromotion(Json fields, QString userId); // `promotion`
+    QCoro::Task<> deletePromotion(QString id, QString userId);
+    QCoro::Task<Json> discountPresets(QString userId);
+    QCoro::Task<> saveDiscountPreset(Json fields, QString userId);
+    QCoro::Task<> deleteDiscountPreset(QString id, QString userId);
+
+    // Quick menu writes answer with every quick menu after the change.
+    QCoro::Task<Json> quickMenus(QString userId);
+    QCoro::Task<Json> createQuickMenu(QString name, QString userId);
+    // A rename, products or reorder body, without `userId`.
+    QCoro::Task<Json> updateQuickMenus(Json changes, QString userId);
+    QCoro::Task<Json> deleteQuickMenu(QString id, QString userId);
+    QCoro::Task<AssortmentResult> assortment(QString userId);
+    // All products assigned to this location; answers the stored ids.
+    QCoro::Task<QStringList> saveAssortment(QStringList productIds, QString userId);
+
+    QCoro::Task<Json> aggregators(QString userId);
+    // `id` for an existing row, `preset` (a preset's key) for a new row made
+    // from it; the label is trimmed and the percent read with a comma as the
+    // decimal point (0 when unreadable).
+    QCoro::Task<Json> saveAggregator(bool active, QString commissionPercent, std::optional<QString> id,
+                                     QString label, std::optional<QString> preset, QString userId);
+    QCoro::Task<> deleteAggregator(QString id, QString userId);
+    // The three payment-method writes share one path; the keys tell them apart.
+    QCoro::Task<Json> paymentMethods(QString userId);
+    QCoro::Task<Json> addPaymentMethod(QString label, QString userId);
+    QCoro::Task<Json> editPaymentMethod(QString id, QString userId, std::optional<QString> label = {},
+                                        std::optional<bool> active = {});
+    QCoro::Task<Json> reorderPaymentMethods(QStringList order, QString userId);
+    QCoro::Task<> deletePaymentMethod(QString id, QString userId);
 
     // ---- end of menu setup ----
 
     // ---- stock, purchasing and transfers (stock_requests.cpp) ----
+    // Every change is one request; pages read the data again after it.
+    // Quantities are decimals in the product's stock unit.
+
+    QCoro::Task<Json> suppliers(QString userId);
+    QCoro::Task<Json> createSupplier(Json fields, QString userId);             // `supplier`
+    QCoro::Task<Json> updateSupplier(QString id, Json fields, QString userId); // `supplier`
+    // Refused with the text "in_use" while purchase orders use the supplier.
+    QCoro::Task<> deleteSupplier(QString id, QString userId);
+    QCoro::Task<Json> purchaseOrders(QString userId);
+    QCoro::Task<QString> createPurchaseOrder(Json fields, QString userId); // the new draft's id
+    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);     // `purchaseOrder`
+    QCoro::Task<Json> markPurchaseOrderOrdered(QString id, QString userId);
+    QCoro::Task<Json> receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber, Json lines,
+                                           QString userId);
+    QCoro::Task<Json> updatePurchaseOrderInvoice(QString id, QDate invoiceDate, QString invoiceNumber,
+                                                 QString userId);
+    QCoro::Task<Json> cancelPurchaseOrder(QString id, QString userId);
+
+    QCoro::Task<Json> stockBalances(QString userId);
+    // The range goes out only when both bounds are given.
+    QCoro::Task<Json> stockMovements(std::optional<QDateTime> from, QString productId,
+                                     std::optional<QDateTime> to, QString userId);
+    // `costPerUnit` in minor units; the pages give it and `expiresAt` for a
+    // supply only.
+    QCoro::Task<Json> postStockMovement(QString productId, double quantity, QString type, QString userId,
+                                        std::optional<qint64> costPerUnit = {},
+                                        std::optional<QDate> expiresAt = {},
+                                        std::optional<QString> note = {});
+    QCoro::Task<Json> postProduction(QString productId, double quantity, QString userId);
+    QCoro::Task<Json> stockExpiry(int days, QString userId);
+
+    QCoro::Task<Json> stockCounts(QString userId);
+    // A new count, or the one already open.
+    QCoro::Task<QString> startStockCount(QString userId);
+    QCoro::Task<Json> stockCountDetail(QString id, QString userId); // `stockCount`
+    QCoro::Task<Json> saveStockCountLines(QString id, Json lines, QString userId);
+    QCoro::Task<Json> completeStockCount(QString id, Json lines, QString userId);
+    QCoro::Task<Json> reopenStockCount(QString id, QString userId);
+    QCoro::Task<> cancelStockCount(QString id, QString userId);
+
+    // TransfersApi: goods moving between the organisation's locations. Every
+    // answer is read by the transfer rule (refusals carry `error` alone).
+    QCoro::Task<Json> transfers(QString userId);
+    QCoro::Task<Json> transferDetail(QString id, QString userId); // `transfer`
+    // What can be sent; an empty list when the answer has none.
+    QCoro::Task<Json> transferItems(QString userId);
+    // `note` trimmed, null when blank.
+    QCoro::Task<Json> sendTransfer(Json lines, QString note, QString toLocationId, QString userId);
+    QCoro::Task<Json> receiveTransfer(QString id, Json lines, QString userId); // at the destination
+    QCoro::Task<Json> cancelTransfer(QString id, QString userId);              // at the source
 
     // ---- end of stock ----
 
     // ---- staff, organisation and reports (office_requests.cpp) ----
+    // People, the organisation and the service's reports; the service computes
+    // every figure.
+
+    QCoro::Task<Json> staffRoster(QString userId);
+    QCoro::Task<Json> createStaff(Json fields, QString userId); // `staff`
+    QCoro::Task<Json> updateStaff(Json fields, QString userId); // `staff`
+    QCoro::Task<Json> positionsData(QString userId);
+    QCoro::Task<Json> createPosition(Json fields, QString userId); // `position`
+    QCoro::Task<Json> updatePosition(Json fields, QString userId); // `position`
+    QCoro::Task<> deletePosition(QString id, QString userId);
+    QCoro::Task<Json> payroll(QDate month, QString userId);
+    // Refused with 409 when paid from a cash shift that is not open.
+    QCoro::Task<Json> createPayrollEntry(qint64 amount, QString employeeId, bool fromCash, QString kind,
+                                         QString note, QDate periodMonth, QString userId); // `entry`
+    // Refused with 409 when the entry was paid from a shift already closed.
+    QCoro::Task<> deletePayrollEntry(QString id, QString userId);
+
+    // Attendance: `actorUserId` acts, `userId` is the employee; times go out
+    // as local date and time.
+    QCoro::Task<Json> addAttendance(QString actorUserId, QDateTime clockedInAt,
+                                    std::optional<QDateTime> clockedOutAt, QString userId);
+    QCoro::Task<Json> editAttendance(QString actorUserId, AttendanceEnd clockedOutAt, QString id,
+                                     std::optional<QDateTime> clockedInAt = {});
+    // Any status below 300 succeeds.
+    QCoro::Task<> deleteAttendance(QString actorUserId, QString id);
+
+    QCoro::Task<Json> expenses(QString userId);
+    QCoro::Task<Json> createExpense(Json fields, QString userId); // `expense`
+    QCoro::Task<Json> updateExpense(Json fields, QString userId); // `expense`
+    QCoro::Task<> deleteExpense(QString id, QString userId);
+    QCoro::Task<Json> locationsList(QString userId);
+    QCoro::Task<Json> createLocation(Json fields, QString userId); // `location`
+    QCoro::Task<Json> renameLocation(Json fields, QString userId); // `location`
+    QCoro::Task<> deleteLocation(QString id, QString userId);
+    QCoro::Task<Json> locationCapabilities(QString id, QString userId);                        // `location`
+    QCoro::Task<Json> saveLocationCapabilities(Json capabilities, QString id, QString userId); // `location`
+    // A code to pair a new till, at `targetLocationId` when given.
+    QCoro::Task<PairingCodeResult> pairingCode(std::optional<QString> targetLocationId, QString userId);
+    QCoro::Task<Json> orgSettings(QString userId);
+    QCoro::Task<Json> saveOrgSettings(Json fields, QString userId);
+    QCoro::Task<Json> officeMessages(QString userId);
+    // `locationId` none: a message to the whole organisation.
+    QCoro::Task<Json> sendOfficeMessage(QString body, bool important, std::optional<QString> locationId,
+                                        QString title, QString userId);
+    QCoro::Task<> deleteOfficeMessage(QString id, QString userId);
+
+    // Report ranges go out only when both bounds are given. The exports are
+    // file bytes and may take up to 90 s.
+    QCoro::Task<Json> reports(std::optional<QDateTime> from, std::optional<QDateTime> to, QString userId);
+    QCoro::Task<QByteArray> reportsXlsx(std::optional<QDateTime> from, std::optional<QDateTime> to,
+                                        QString userId);
+    // `location` a location id or "all"; a `sheet` asks for that one sheet as CSV.
+    QCoro::Task<QByteArray> accountantExport(QDate from, QString location, std::optional<QString> sheet,
+                                             QDate to, QString userId);
+    QCoro::Task<Json> accountantExportMeta(QString userId);
+    QCoro::Task<Json> auditLog(std::optional<QDateTime> from, int page, std::optional<QDateTime> to,
+                               QString userId);
+    QCoro::Task<Json> forecast(QString userId);
+
+    // OfficeApi: queries leave out what is none, answers are read by the
+    // office rule (refusals carry `message`, else `error`). `locale` is the
+    // interface language's code; `period` a preset ("today", "yesterday",
+    // "week", "month", "all") or none for the custom range of day keys.
+    QCoro::Task<Json> cashFlow(std::optional<QDate> from, QString locale, std::optional<QString> period,
+                               std::optional<QDate> to, QString userId);
+    QCoro::Task<Json> officeDashboard(QString locale, QString period, QString userId);
+    QCoro::Task<Json> salesForecast(QString userId);
+    QCoro::Task<Json> reviewsReport(std::optional<QDate> from, std::optional<QString> period,
+                                    std::optional<QDate> to, QString userId);
+    // `date` none on the first load: the service picks the day and says which.
+    QCoro::Task<Json> kitchenPlan(std::optional<QString> date, QString locale, QString userId);
+    QCoro::Task<Json> setKitchenPlanPortions(QString date, int portions, QString productId, QString userId);
+    QCoro::Task<> clearKitchenPlanPortions(QString date, QString productId, QString userId);
+    QCoro::Task<Json> notificationsFeed(QString locale, QString userId);
+    QCoro::Task<Json> schedule(QDateTime from, QDateTime to, QString userId);
+    // `note` trimmed, null when blank.
+    QCoro::Task<Json> createScheduleShift(QDateTime endAt, QString note, QString staffId, QDateTime startAt,
+                                          QString userId);
+    QCoro::Task<Json> updateScheduleShift(QDateTime endAt, QString id, QString note, QDateTime startAt,
+                                          QString userId);
+    QCoro::Task<> deleteScheduleShift(QString id, QString userId);
 
     // ---- end of office ----
 
 protected:
     // The four request helpers; every request row of the service tables is one
-    // of these or a special request of its own.
-    QCoro::Task<Json> send(const QString &method, const QString &path, const Json &body);
-    QCoro::Task<Json> getMap(const QString &path);
+    // of these or a special request of its own. Arguments are taken by value:
+    // a task can outlive the caller's temporaries.
+    QCoro::Task<Json> send(QString method, QString path, Json body);
+    QCoro::Task<Json> getMap(QString path);
     // The answer's list (`key` picks it out of an object); a Json array.
-    QCoro::Task<Json> getList(const QString &path, std::optional<QString> key = {});
-    QCoro::Task<QByteArray> getBytes(const QString &path);
+    QCoro::Task<Json> getList(QString path, std::optional<QString> key = {});
+    QCoro::Task<QByteArray> getBytes(QString path);
 
     // The shared client with the URL built from apiBase; no status rules.
     static QCoro::Task<HttpAnswer> request(const QByteArray &method, const QString &path,

@@ -1,5 +1,7 @@
 #include "core/http.h"
 
+#include "core/region.h"
+
 #include "platform/clock.h"
 
 #include <QNetworkAccessManager>
@@ -12,8 +14,8 @@
 
 namespace {
 
-// Build settings; start-up replaces it with the chosen region.
-QString g_apiBase = QStringLiteral(VELK_BASE_UZ);
+// None until start-up chooses the region; the UZ-region base until then.
+std::optional<QString> g_apiBase;
 std::optional<QString> g_appVersion;
 std::optional<QString> g_deviceId;
 std::optional<QString> g_deviceToken;
@@ -103,7 +105,7 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
 
 QString apiBase()
 {
-    return g_apiBase;
+    return g_apiBase ? *g_apiBase : uzRegionBase();
 }
 
 void setApiBase(const QString &base)

@@ -1,0 +1,13 @@
+#include "core/categories_result.h"
+
+#include "core/answer_rules.h"
+
+CategoriesResult CategoriesResult::fromJson(const Json &reply)
+{
+    json::reqObject(reply, "categories answer");
+    const auto scoped = reply.find("menuScoped");
+    return {
+        .menuScoped = scoped != reply.end() && scoped->is_boolean() && scoped->get<bool>(),
+        .categories = answer::objectListMember(reply, "categories"),
+    };
+}

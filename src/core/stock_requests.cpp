@@ -1,0 +1,277 @@
+// Stock and purchasing: suppliers, purchase orders, balances and movements,
+// lots, stock counts, and transfers of goods between locations.
+
+#include "core/answer_rules.h"
+#include "core/api.h"
+#include "core/wire_time.h"
+
+#include <utility>
+
+namespace {
+
+QString userQuery(const QString &userId)
+{
+    return QStringLiteral("?userId=") + url::query(userId);
+}
+
+QString rowQuery(const QString &id, const QString &userId)
+{
+    return QStringLiteral("?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
+}
+
+Json action(const QString &userId, const QString &id, const char *name)
+{
+    return Json{{"userId", userId}, {"id", id}, {"action", name}};
+}
+
+using QueryItems = QList<std::pair<QString, QString>>;
+
+// The transfers address with its query in the given order, each name and
+// value encoded as a form query component; no query without items.
+QString transfersPath(const QString &posPath, const QueryItems &items = {})
+{
+    QString path = posPath + QStringLiteral("/transfers");
+    QChar separator = u'?';
+    for (const auto &[name, value] : items) {
+        path += separator + url::form(name) + u'=' + url::form(value);
+        separator = u'&';
+    }
+    return path;
+}
+
+} // namespace
+
+// ---- suppliers and purchase orders ------------------------------------------------
+
+QCoro::Task<Json> VelkApi::suppliers(QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/suppliers") + userQuery(userId),
+                               QStringLiteral("suppliers"));
+}
+
+QCoro::Task<Json> VelkApi::createSupplier(Json fields, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/suppliers");
+    co_return answer::objectMember(
+        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "supplier");
+}
+
+QCoro::Task<Json> VelkApi::updateSupplier(QString id, Json fields, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/suppliers");
+    // This one body leads with the row's id.
+    Json body{{"id", id}, {"userId", userId}};
+    for (auto it = json::reqObject(fields, "fields").begin(); it != fields.end(); ++it) {
+        if (it.key() != "id" && it.key() != "userId")
+            body[it.key()] = it.value();
+    }
+    co_return answer::objectMember(co_await send(QStringLiteral("PATCH"), path, body), "supplier");
+}
+
+QCoro::Task<> VelkApi::deleteSupplier(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/suppliers") + rowQuery(id, userId);
+    answer::deleted(co_await request("DELETE", path), path);
+}
+
+QCoro::Task<Json> VelkApi::purchaseOrders(QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/purchase-orders") + userQuery(userId),
+                               QStringLiteral("purchaseOrders"));
+}
+
+QCoro::Task<QString> VelkApi::createPurchaseOrder(Json fields, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders");
+    const Json reply = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
+    co_return json::req<QString>(reply, "id");
+}
+
+QCoro::Task<Json> VelkApi::purchaseOrderDetail(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders") + rowQuery(id, userId);
+    co_return answer::objectMember(co_await getMap(path), "purchaseOrder");
+}
+
+QCoro::Task<Json> VelkApi::markPurchaseOrderOrdered(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders");
+    co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "order"));
+}
+
+QCoro::Task<Json> VelkApi::receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber,
+                                                Json lines, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders");
+    Json body = action(userId, id, "receive");
+    body["lines"] = lines;
+    body["invoiceNumber"] = invoiceNumber.trimmed();
+    body["invoiceDate"] = wire::dayKey(invoiceDate);
+    co_return co_await send(QStringLiteral("PATCH"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::updatePurchaseOrderInvoice(QString id, QDate invoiceDate, QString invoiceNumber,
+                                                      QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders");
+    Json body = action(userId, id, "invoice");
+    body["invoiceNumber"] = invoiceNumber.trimmed();
+    body["invoiceDate"] = wire::dayKey(invoiceDate);
+    co_return co_await send(QStringLiteral("PATCH"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::cancelPurchaseOrder(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/purchase-orders");
+    co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "cancel"));
+}
+
+// ---- balances, movements and lots -------------------------------------------------
+
+QCoro::Task<Json> VelkApi::stockBalances(QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/stock") + userQuery(userId),
+                               QStringLiteral("items"));
+}
+
+QCoro::Task<Json> VelkApi::stockMovements(std::optional<QDateTime> from, QString productId,
+                                          std::optional<QDateTime> to, QString userId)
+{
+    QString path = posPath() + QStringLiteral("/stock/movements") + userQuery(userId) +
+                   QStringLiteral("&productId=") + url::form(productId);
+    if (from && to) {
+        path += QStringLiteral("&from=") + url::form(wire::utcIso(*from)) + QStringLiteral("&to=") +
+                url::form(wire::utcIso(*to));
+    }
+    co_return co_await getMap(path);
+}
+
+QCoro::Task<Json> VelkApi::postStockMovement(QString productId, double quantity, QString type, QString userId,
+                                             std::optional<qint64> costPerUnit,
+                                             std::optional<QDate> expiresAt, std::optional<QString> note)
+{
+    const QString path = posPath() + QStringLiteral("/stock");
+    Json body{{"userId", userId},
+              {"action", "movement"},
+              {"productId", productId},
+              {"type", type},
+              {"quantity", quantity}};
+    if (costPerUnit)
+        body["costPerUnit"] = *costPerUnit;
+    if (note)
+        body["note"] = note->trimmed();
+    if (expiresAt)
+        body["expiresAt"] = wire::dayKey(*expiresAt);
+    co_return co_await send(QStringLiteral("POST"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::postProduction(QString productId, double quantity, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock");
+    const Json body{
+        {"userId", userId}, {"action", "production"}, {"productId", productId}, {"quantity", quantity}};
+    co_return co_await send(QStringLiteral("POST"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::stockExpiry(int days, QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/stock/expiry") + userQuery(userId) +
+                                   QStringLiteral("&days=") + QString::number(days),
+                               QStringLiteral("lots"));
+}
+
+// ---- stock counts -----------------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::stockCounts(QString userId)
+{
+    co_return co_await getList(posPath() + QStringLiteral("/stock-counts") + userQuery(userId),
+                               QStringLiteral("stockCounts"));
+}
+
+QCoro::Task<QString> VelkApi::startStockCount(QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts");
+    const Json body{{"userId", userId}};
+    co_return json::req<QString>(co_await send(QStringLiteral("POST"), path, body), "id");
+}
+
+QCoro::Task<Json> VelkApi::stockCountDetail(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
+    co_return answer::objectMember(co_await getMap(path), "stockCount");
+}
+
+QCoro::Task<Json> VelkApi::saveStockCountLines(QString id, Json lines, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts");
+    const Json body{{"userId", userId}, {"id", id}, {"lines", lines}};
+    co_return co_await send(QStringLiteral("PATCH"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::completeStockCount(QString id, Json lines, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts");
+    const Json body{{"userId", userId}, {"id", id}, {"lines", lines}, {"complete", true}};
+    co_return co_await send(QStringLiteral("PATCH"), path, body);
+}
+
+QCoro::Task<Json> VelkApi::reopenStockCount(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts");
+    co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "reopen"));
+}
+
+QCoro::Task<> VelkApi::cancelStockCount(QString id, QString userId)
+{
+    const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
+    answer::deleted(co_await request("DELETE", path), path);
+}
+
+// ---- transfers --------------------------------------------------------------------
+
+QCoro::Task<Json> VelkApi::transfers(QString userId)
+{
+    const QString path = transfersPath(posPath(), {{QStringLiteral("userId"), userId}});
+    co_return answer::transfer(co_await request("GET", path));
+}
+
+QCoro::Task<Json> VelkApi::transferDetail(QString id, QString userId)
+{
+    const QString path =
+        transfersPath(posPath(), {{QStringLiteral("userId"), userId}, {QStringLiteral("id"), id}});
+    co_return answer::objectMember(answer::transfer(co_await request("GET", path)), "transfer");
+}
+
+QCoro::Task<Json> VelkApi::transferItems(QString userId)
+{
+    const QString path = transfersPath(
+        posPath(), {{QStringLiteral("userId"), userId}, {QStringLiteral("view"), QStringLiteral("form")}});
+    const Json reply = answer::transfer(co_await request("GET", path));
+    if (json::isAbsent(reply, "items"))
+        co_return Json::array();
+    co_return answer::objectListMember(reply, "items");
+}
+
+QCoro::Task<Json> VelkApi::sendTransfer(Json lines, QString note, QString toLocationId, QString userId)
+{
+    const QString path = transfersPath(posPath());
+    const Json body{{"userId", userId},
+                    {"toLocationId", toLocationId},
+                    {"lines", lines},
+                    {"note", bodies::textOrNull(note)}};
+    co_return answer::transfer(co_await request("POST", path, body));
+}
+
+QCoro::Task<Json> VelkApi::receiveTransfer(QString id, Json lines, QString userId)
+{
+    const QString path = transfersPath(posPath());
+    Json body = action(userId, id, "receive");
+    body["lines"] = lines;
+    co_return answer::transfer(co_await request("PATCH", path, body));
+}
+
+QCoro::Task<Json> VelkApi::cancelTransfer(QString id, QString userId)
+{
+    const QString path = transfersPath(posPath());
+    co_return answer::transfer(co_await request("PATCH", path, action(userId, id, "cancel")));
+}

@@ -1,0 +1,298 @@
+// velk-stringtables <out-dir> <table.json>...
+//
+// Turns each string table (JSON: field -> language -> text, fields in their
+// stored order) into a typed record and its accessor:
+//   device_l.json -> <out>/i18n/device_l.h  (struct DeviceL, deviceL())
+//                    <out>/device_l.cpp
+// and writes <out>/string_tables_registry.cpp, the list of every table that
+// tests walk. A file is rewritten only when its text changes, so editing one
+// table rebuilds only what uses it.
+//
+// The generator checks the shape only (a ru record, known language codes,
+// field names that are identifiers); the i18n tests check the texts.
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+const std::vector<std::string> kLanguages = {"ru", "uz", "en", "es", "pt", "tr", "ar", "id", "vi", "fr"};
+
+struct Table
+{
+    std::string file;     // device_l
+    std::string type;     // DeviceL
+    std::string accessor; // deviceL
+    std::vector<std::string> languages;
+    std::vector<std::string> fields;
+    Json texts;
+};
+
+[[noreturn]] void fail(const std::string &message)
+{
+    std::cerr << "velk-stringtables: " << message << '\n';
+    std::exit(1);
+}
+
+// Field names become C++ members: the language's own words are refused here
+// rather than as a compile error in generated code.
+bool isKeyword(const std::string &name)
+{
+    static const char *const keywords[] = {
+        "alignas", "alignof", "and",       "asm",       "auto",     "bool",      "break",     "case",
+        "catch",   "char",    "class",     "concept",   "const",    "consteval", "constexpr", "continue",
+        "default", "delete",  "do",        "double",    "else",     "enum",      "explicit",  "export",
+        "extern",  "false",   "float",     "for",       "friend",   "goto",      "if",        "inline",
+        "int",     "long",    "mutable",   "namespace", "new",      "not",       "nullptr",   "operator",
+        "or",      "private", "protected", "public",    "register", "requires",  "return",    "short",
+        "signed",  "sizeof",  "static",    "struct",    "switch",   "template",  "this",      "throw",
+        "true",    "try",     "typedef",   "typeid",    "typename", "union",     "unsigned",  "using",
+        "virtual", "void",    "volatile",  "while",     "xor",      "signals",   "slots",     "emit",
+    };
+    return std::find(std::begin(keywords), std::end(keywords), name) != std::end(keywords);
+}
+
+bool isIdentifier(const std::string &name)
+{
+    if (isKeyword(name))
+        return false;
+    if (name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+        return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// device_l -> DeviceL; l -> L.
+std::string typeName(const std::string &file)
+{
+    std::string out;
+    bool upper = true;
+    for (char c : file) {
+        if (c == '_') {
+            upper = true;
+            continue;
+        }
+        out += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return out;
+}
+
+std::string accessorName(const std::string &type)
+{
+    std::string out = type;
+    out[0] = char(std::tolower(static_cast<unsigned char>(out[0])));
+    return out;
+}
+
+// A UTF-16 literal body: UTF-8 passes through, quotes, backslashes and control
+// characters are escaped.
+std::string literal(const std::string &text)
+{
+    std::string out = "u\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+                out += "\" u\""; // ends the escape before the next character
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+Table readTable(const fs::path &path)
+{
+    std::ifstream in(path);
+    if (!in)
+        fail("cannot read " + path.string());
+    Json j = Json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || j.empty())
+        fail(path.string() + ": expected an object of fields");
+    Table t;
+    t.file = path.stem().string();
+    t.type = typeName(t.file);
+    t.accessor = accessorName(t.type);
+    std::vector<bool> present(kLanguages.size(), false);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!isIdentifier(it.key()))
+            fail(path.string() + ": field \"" + it.key() + "\" is not an identifier");
+        if (!it->is_object())
+            fail(path.string() + ": field \"" + it.key() + "\" must map languages to texts");
+        for (auto lang = it->begin(); lang != it->end(); ++lang) {
+            const auto at = std::find(kLanguages.begin(), kLanguages.end(), lang.key());
+            if (at == kLanguages.end())
+                fail(path.string() + ": unknown language \"" + lang.key() + "\" in " + it.key());
+            if (!lang->is_string())
+                fail(path.string() + ": " + it.key() + "." + lang.key() + " is not text");
+            present[size_t(at - kLanguages.begin())] = true;
+        }
+        t.fields.push_back(it.key());
+    }
+    for (size_t i = 0; i < kLanguages.size(); ++i) {
+        if (present[i])
+            t.languages.push_back(kLanguages[i]);
+    }
+    if (!present[0])
+        fail(path.string() + ": a table needs its ru record");
+    t.texts = std::move(j);
+    return t;
+}
+
+void writeIfChanged(const fs::path &path, const std::string &text)
+{
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::ostringstream old;
+            old << in.rdbuf();
+            if (old.str() == text)
+                return;
+        }
+    }
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out)
+        fail("cannot write " + path.string());
+}
+
+std::string header(const Table &t)
+{
+    std::ostringstream o;
+    o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
+      << "#pragma once\n\n#include <QString>\n#include <QStringView>\n\n"
+      << "struct StringTableInfo;\n\n"
+      << "// Languages: ";
+    for (size_t i = 0; i < t.languages.size(); ++i)
+        o << (i ? ", " : "") << t.languages[i];
+    o << ".\nstruct " << t.type << "\n{\n";
+    for (const auto &f : t.fields)
+        o << "    QString " << f << ";\n";
+    o << "};\n\n"
+      << "// The record of the current interface language; the ru record when the table has none.\n"
+      << "const " << t.type << " &" << t.accessor << "();\n"
+      << "// The record of `language`; the ru record when the table has none.\n"
+      << "const " << t.type << " &" << t.accessor << "(QStringView language);\n"
+      << "// The table seen as rows and columns, for the checks over every table.\n"
+      << "const StringTableInfo &" << t.accessor << "Info();\n";
+    return o.str();
+}
+
+std::string source(const Table &t)
+{
+    std::ostringstream o;
+    o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
+      << "#include \"i18n/" << t.file << ".h\"\n\n"
+      << "#include \"i18n/language.h\"\n#include \"i18n/string_table.h\"\n\n"
+      << "namespace {\n\n"
+      << "constexpr const char16_t *kLanguages[] = {";
+    for (size_t i = 0; i < t.languages.size(); ++i)
+        o << (i ? ", " : "") << "u\"" << t.languages[i] << '"';
+    o << "};\n\n"
+      << "const " << t.type << " *records()\n{\n"
+      << "    static const " << t.type << " table[] = {\n";
+    for (const auto &lang : t.languages) {
+        o << "        {\n            // " << lang << "\n";
+        for (const auto &f : t.fields) {
+            const Json &row = t.texts[f];
+            const auto it = row.find(lang);
+            const std::string text = it == row.end() ? std::string() : it->get<std::string>();
+            o << "            QStringLiteral(" << literal(text) << "),\n";
+        }
+        o << "        },\n";
+    }
+    o << "    };\n    return table;\n}\n\n"
+      << "QString " << t.type << "::*const kFields[] = {\n";
+    for (const auto &f : t.fields)
+        o << "    &" << t.type << "::" << f << ",\n";
+    o << "};\n\n} // namespace\n\n"
+      << "const " << t.type << " &" << t.accessor << "(QStringView language)\n{\n"
+      << "    for (size_t i = 0; i < std::size(kLanguages); ++i) {\n"
+      << "        if (language == QStringView(kLanguages[i]))\n"
+      << "            return records()[i];\n"
+      << "    }\n"
+      << "    return records()[0];   // ru\n}\n\n"
+      << "const " << t.type << " &" << t.accessor << "()\n{\n"
+      << "    return " << t.accessor << "(currentLanguage());\n}\n\n"
+      << "const StringTableInfo &" << t.accessor << "Info()\n{\n"
+      << "    static const StringTableInfo info = [] {\n"
+      << "        StringTableInfo i;\n"
+      << "        i.name = QStringLiteral(\"" << t.type << "\");\n"
+      << "        for (const char16_t *code : kLanguages)\n"
+      << "            i.languages.append(QString::fromUtf16(code));\n";
+    o << "        i.fields = QStringList{";
+    for (size_t k = 0; k < t.fields.size(); ++k)
+        o << (k ? ", " : "") << "QStringLiteral(\"" << t.fields[k] << "\")";
+    o << "};\n"
+      << "        i.text = [](qsizetype language, qsizetype field) -> QString {\n"
+      << "            return records()[language].*kFields[field];\n"
+      << "        };\n"
+      << "        return i;\n"
+      << "    }();\n"
+      << "    return info;\n}\n";
+    return o.str();
+}
+
+std::string registry(const std::vector<Table> &tables)
+{
+    std::ostringstream o;
+    o << "// Generated by velk-stringtables: every string table of src/i18n.\n"
+      << "#include \"i18n/string_table.h\"\n\n";
+    for (const auto &t : tables)
+        o << "#include \"i18n/" << t.file << ".h\"\n";
+    o << "\nconst QList<const StringTableInfo *> &allStringTables()\n{\n"
+      << "    static const QList<const StringTableInfo *> tables = {\n";
+    for (const auto &t : tables)
+        o << "        &" << t.accessor << "Info(),\n";
+    o << "    };\n    return tables;\n}\n";
+    return o.str();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        fail("usage: velk-stringtables <out-dir> <table.json>...");
+    const fs::path out = argv[1];
+    std::vector<Table> tables;
+    for (int i = 2; i < argc; ++i)
+        tables.push_back(readTable(argv[i]));
+    std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.file < b.file; });
+    for (const auto &t : tables) {
+        writeIfChanged(out / "i18n" / (t.file + ".h"), header(t));
+        writeIfChanged(out / (t.file + ".cpp"), source(t));
+    }
+    writeIfChanged(out / "string_tables_registry.cpp", registry(tables));
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The string tables: one JSON file per table in src/i18n (field -> language ->
+// text); the build turns each into a typed record and its accessor in a
+// header of the same name:
+//
+//   device_l.json  ->  #include "i18n/device_l.h"   struct DeviceL,  deviceL()
+//   l.json         ->  #include "i18n/l.h"          struct L,        l()   (the main table)
+//
+// An accessor gives the record of the current interface language
+// (currentLanguage()), or the table's ru record when it has none for that
+// language; `accessor(code)` picks a language explicitly (receipts print in
+// the layout's language). Records live for the whole run.
+
+// The ten interface languages, in the order every list shows them.
+const QStringList &interfaceLanguages();
+bool isInterfaceLanguage(const QString &code);
+// Arabic is written right to left.
+bool isRightToLeft(const QString &code);
+
+// Fills "{name}" placeholders in one pass over the template: a value is put
+// in as it is and never scanned again, so outside text that happens to hold
+// "{n}" stays as typed. A placeholder without a value stays unchanged.
+//   fmt(l().orderNumber, {{"n", QString::number(12)}})
+QString fmt(const QString &text, const QList<QPair<QString, QString>> &values);
+
+// A table seen as rows and columns, for the checks that run over every table.
+struct StringTableInfo
+{
+    QString name;          // "DeviceL"
+    QStringList languages; // the records the table holds, ru first
+    QStringList fields;    // in stored order
+    std::function<QString(qsizetype language, qsizetype field)> text;
+};
+
+// Every table of src/i18n (generated).
+const QList<const StringTableInfo *> &allStringTables();

@@ -1,0 +1,10 @@
+#include "kit/retranslate.h"
+
+#include "i18n/language.h"
+
+void bindTexts(QObject *owner, std::function<void()> retranslate)
+{
+    retranslate();
+    QObject::connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, owner,
+                     [retranslate = std::move(retranslate)] { retranslate(); });
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/sound.h"
+
+// Plays the program's sounds with QSoundEffect: the file stays loaded after it
+// played and starts with low latency. The composition root installs it on
+// TapSound.
+class SoundEffectPlayer : public SoundPlayer
+{
+public:
+    SoundEffectPlayer();
+    std::unique_ptr<SoundClip> load(const QString &asset) override;
+
+    // The resource path of an asset: ":/assets/<asset>".
+    static QString resourcePath(const QString &asset);
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+// The same alias as core/json.h; platform sits below core and cannot include it.
+using Json = nlohmann::ordered_json;
+
+// The device-local preference store: one SQLite file (WAL) mapping dotted keys
+// ("velk.locale", "velk.offline.<locationId>.menu") to JSON values.
+//
+// Every call is synchronous and runs on the thread that made the store. A
+// write has reached the disk when it returns (synchronous=FULL): the offline
+// outbox lives here, and a sale must survive the power going off right after
+// it was queued. Reads are a prepared statement each, microseconds.
+//
+// Secrets never go here: the device token and keys belong in SecretStore.
+class Prefs
+{
+public:
+    // Opens (and creates) the database at `path`. When the file cannot be
+    // opened, or is not a database, a damaged file is moved aside and a fresh
+    // one made; when even that fails the store lives in memory for the run.
+    explicit Prefs(const QString &path);
+    ~Prefs();
+    Prefs(const Prefs &) = delete;
+    Prefs &operator=(const Prefs &) = delete;
+
+    // The store of the application: "prefs.sqlite" in the application-data
+    // folder, opened on first use. Tests install their own.
+    static Prefs &instance();
+    static void setInstance(Prefs *prefs); // nullptr: back to the default
+    static QString defaultPath();
+
+    QString path() const { return m_path; }
+    bool isPersistent() const { return m_persistent; }
+
+    // The stored value, or none. A value that is not readable JSON reads as none.
+    std::optional<Json> value(const QString &key) const;
+    bool contains(const QString &key) const { return value(key).has_value(); }
+
+    // Typed reads: a value of another kind reads as none. integer() takes only
+    // whole JSON numbers (1, not 1.0 or "1"); number() takes any JSON number.
+    std::optional<QString> string(const QString &key) const;
+    std::optional<qint64> integer(const QString &key) const;
+    std::optional<double> number(const QString &key) const;
+    std::optional<bool> boolean(const QString &key) const;
+
+    // Writes; false when the database refused (the value is then not stored).
+    bool set(const QString &key, const Json &value);
+    bool setString(const QString &key, const QString &value);
+    bool setInteger(const QString &key, qint64 value);
+    bool setNumber(const QString &key, double value);
+    bool setBoolean(const QString &key, bool value);
+    bool remove(const QString &key);
+
+    // Keys that begin with `prefix`, in ascending order. The match is a key
+    // range, so "velk.offline.L1." never reaches "velk.offline.L10.", and no
+    // character of the prefix is a pattern.
+    QStringList keys(const QString &prefix = {}) const;
+    // Removes every key that begins with `prefix` in one transaction; the
+    // number removed, or -1 when the database refused.
+    int removePrefix(const QString &prefix);
+
+private:
+    struct Db;
+    bool open(const QString &file, bool &damaged);
+    std::unique_ptr<Db> m_db;
+    QString m_path;
+    bool m_persistent = false;
+};
+
+// The smallest string greater than every string that begins with `prefix`
+// (code-point order, which is SQLite's byte order on UTF-8); empty when no
+// such bound exists (the prefix is empty or all U+10FFFF).
+QString prefixUpperBound(const QString &prefix);

@@ -1,0 +1,88 @@
+#include "shell/locale_controller.h"
+
+#include "core/http.h"
+#include "core/region.h"
+#include "i18n/language.h"
+#include "i18n/string_table.h"
+#include "platform/prefs.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+const QString kLocaleKey = QStringLiteral("velk.locale");
+}
+
+LocaleController &LocaleController::instance()
+{
+    static LocaleController controller;
+    return controller;
+}
+
+LocaleController::LocaleController(Prefs *prefs, QObject *parent)
+    : QObject(parent)
+    , m_prefs(prefs)
+{}
+
+Prefs &LocaleController::prefs() const
+{
+    return m_prefs ? *m_prefs : Prefs::instance();
+}
+
+Qt::LayoutDirection LocaleController::direction() const
+{
+    return isRightToLeft(m_language) ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+QString LocaleController::chooseLanguage(const std::optional<QString> &stored, bool uzRegion,
+                                         const QString &systemLanguage)
+{
+    if (stored && isInterfaceLanguage(*stored))
+        return *stored;
+    if (uzRegion)
+        return systemLanguage == u"uz" ? QStringLiteral("uz") : QStringLiteral("ru");
+    return isInterfaceLanguage(systemLanguage) ? systemLanguage : QStringLiteral("en");
+}
+
+QString LocaleController::systemLanguage()
+{
+    // "uz_UZ", "uz-Latn-UZ", "fr": the part before the first separator.
+    static const QRegularExpression separator(QStringLiteral("[_-]"));
+    QString name = QLocale::system().name();
+    const qsizetype cut = name.indexOf(separator);
+    if (cut >= 0)
+        name.truncate(cut);
+    return name.toLower();
+}
+
+void LocaleController::load()
+{
+    load(systemLanguage());
+}
+
+void LocaleController::load(const QString &systemLanguage)
+{
+    const QString chosen =
+        chooseLanguage(prefs().string(kLocaleKey), apiBase() == uzRegionBase(), systemLanguage);
+    if (chosen != m_language)
+        apply(chosen);
+}
+
+void LocaleController::setLocale(const QString &code)
+{
+    if (code == m_language || !isInterfaceLanguage(code))
+        return;
+    apply(code);
+    // A store that refuses the write leaves the choice for this run only.
+    prefs().setString(kLocaleKey, code);
+}
+
+void LocaleController::apply(const QString &code)
+{
+    m_language = code;
+    CurrentLanguage::instance().setCode(code);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(direction());
+    Q_EMIT changed(code);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "standin.h"
+
+#include <QFile>
+#include <QString>
+
+// The back-office rows every request test starts from (data/office_store.json):
+// the stand-in's store for the location and the organisation.
+namespace officefixture {
+
+inline const QString kLocation = QStringLiteral("loc-center");
+inline const QString kOwner = QStringLiteral("u-owner");
+inline const QString kCashier = QStringLiteral("u-cashier");
+inline const QString kPrefix = QStringLiteral("/api/pos/loc-center");
+
+// A path of the location's own routes.
+inline QString pos(const char *rest)
+{
+    return kPrefix + QString::fromUtf8(rest);
+}
+
+inline bool seed(standin::StandIn &service)
+{
+    QFile file(QStringLiteral(VELK_TEST_DATA "/office_store.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    auto store = standin::Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (store.is_discarded())
+        return false;
+    service.state()["store"] = store;
+    return true;
+}
+
+} // namespace officefixture

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/api.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What a request came to, in a form a table row can state.
+struct RequestOutcome
+{
+    QString kind;     // ok, rejected, status, format, shape, timeout, connection
+    QByteArray value; // ok: what the call returned, as text; status: the failure's text
+    int status = 0;
+    QString error; // rejected: error text, "<none>" when absent
+    QString code;  // rejected: code, "<none>" when absent
+    QString text;  // rejected: text form
+};
+
+inline QString orNone(const std::optional<QString> &v)
+{
+    return v ? *v : QStringLiteral("<none>");
+}
+
+template <typename Fn> RequestOutcome outcomeOf(Fn call)
+{
+    RequestOutcome out;
+    try {
+        out.value = call();
+        out.kind = QStringLiteral("ok");
+    } catch (const ApiRejected &e) {
+        out.kind = QStringLiteral("rejected");
+        out.status = e.status();
+        out.error = orNone(e.error());
+        out.code = orNone(e.code());
+        out.text = e.text();
+    } catch (const StatusFailure &e) {
+        out.kind = QStringLiteral("status");
+        out.value = e.message().toUtf8();
+        out.status = e.status();
+    } catch (const RequestTimeout &) {
+        out.kind = QStringLiteral("timeout");
+    } catch (const ConnectionFailure &) {
+        out.kind = QStringLiteral("connection");
+    } catch (const JsonFormatError &) {
+        out.kind = QStringLiteral("format");
+    } catch (const JsonShapeError &e) {
+        out.kind = QStringLiteral("shape");
+        out.value = e.what();
+    }
+    return out;
+}

@@ -1,0 +1,166 @@
+#include "test_main.h"
+
+#include "i18n/device_l.h"
+#include "i18n/keyboard_l.h"
+#include "i18n/l.h"
+#include "i18n/language.h"
+#include "i18n/string_table.h"
+#include "i18n/unsaved_l.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// The placeholders of a text, each name once.
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\{([A-Za-z_][A-Za-z0-9_]*)\})"));
+    QSet<QString> names;
+    for (auto it = pattern.globalMatch(text); it.hasNext();)
+        names.insert(it.next().captured(1));
+    return names;
+}
+
+bool hasCyrillic(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.script() == QChar::Script_Cyrillic)
+            return true;
+    }
+    return false;
+}
+
+const StringTableInfo *table(const QString &name)
+{
+    for (const StringTableInfo *info : allStringTables()) {
+        if (info->name == name)
+            return info;
+    }
+    return nullptr;
+}
+
+// Restores the interface language a test changed.
+struct LanguageGuard
+{
+    QString saved = currentLanguage();
+    ~LanguageGuard() { CurrentLanguage::instance().setCode(saved); }
+};
+
+} // namespace
+
+class StringTablesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every record of every table: a text for each field, the placeholders of
+    // the Russian text and no others, and no Russian left in a translation.
+    void everyTableIsComplete()
+    {
+        QVERIFY(!allStringTables().isEmpty());
+        for (const StringTableInfo *info : allStringTables()) {
+            QVERIFY2(info->languages.value(0) == u"ru", qPrintable(info->name));
+            for (qsizetype f = 0; f < info->fields.size(); ++f) {
+                const QSet<QString> expected = placeholders(info->text(0, f));
+                for (qsizetype l = 0; l < info->languages.size(); ++l) {
+                    const QString where = info->name + u'.' + info->fields[f] + u'.' + info->languages[l];
+                    const QString text = info->text(l, f);
+                    QVERIFY2(!text.trimmed().isEmpty(), qPrintable(where + u" is empty"_qs));
+                    QVERIFY2(placeholders(text) == expected,
+                             qPrintable(where + u" has other placeholders than ru: "_qs + text));
+                    if (l > 0) {
+                        QVERIFY2(!hasCyrillic(text), qPrintable(where + u" is not translated: "_qs + text));
+                    }
+                }
+            }
+        }
+    }
+
+    void languagesHeld_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("languages");
+        const QStringList three = {u"ru"_qs, u"uz"_qs, u"en"_qs};
+        QTest::newRow("L") << u"L"_qs << interfaceLanguages();
+        QTest::newRow("DeviceL") << u"DeviceL"_qs << interfaceLanguages();
+        QTest::newRow("AppUpdateL") << u"AppUpdateL"_qs << interfaceLanguages();
+        QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
+        QTest::newRow("KeyboardL") << u"KeyboardL"_qs << three;
+        QTest::newRow("UnsavedL") << u"UnsavedL"_qs << three;
+    }
+
+    void languagesHeld()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, languages);
+        const StringTableInfo *info = ::table(table);
+        QVERIFY2(info, qPrintable(table));
+        QCOMPARE(info->languages, languages);
+    }
+
+    // The device table is the one the PIN screen, the device settings and the
+    // printer settings share: all 64 texts, and date parts that split into
+    // seven weekdays and twelve months in every language.
+    void deviceTableShape()
+    {
+        QCOMPARE(deviceLInfo().fields.size(), 64);
+        for (const QString &language : interfaceLanguages()) {
+            const DeviceL &t = deviceL(language);
+            QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));
+            QVERIFY2(t.months.split(u',').size() == 12, qPrintable(language));
+        }
+    }
+
+    // A table without a record for the interface language gives its Russian
+    // record; an explicit language picks that record.
+    void lookupFallsBackToRussian()
+    {
+        LanguageGuard guard;
+        CurrentLanguage::instance().setCode(u"en"_qs);
+        QCOMPARE(keyboardL().space, u"space"_qs);
+        CurrentLanguage::instance().setCode(u"es"_qs);
+        QCOMPARE(keyboardL().space, u"пробел"_qs);
+        QCOMPARE(l().cancel, u"Cancelar"_qs);
+        QCOMPARE(deviceL().menu, u"Menú"_qs);
+        QCOMPARE(unsavedL().stay, u"Остаться"_qs);
+        QCOMPARE(keyboardL(u"uz").modeAuto, u"Avto"_qs);
+        QCOMPARE(keyboardL(u"xx").modeAuto, u"Авто"_qs);
+    }
+
+    void fillsPlaceholders_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("values"); // name, value, name, value...
+        QTest::addColumn<QString>("result");
+
+        QTest::newRow("order number") << u"Заказ {n}"_qs << QStringList{u"n"_qs, u"12"_qs} << u"Заказ 12"_qs;
+        QTest::newRow("no placeholders") << u"Готово"_qs << QStringList{u"n"_qs, u"1"_qs} << u"Готово"_qs;
+        QTest::newRow("every occurrence") << u"{n} + {n}"_qs << QStringList{u"n"_qs, u"2"_qs} << u"2 + 2"_qs;
+        QTest::newRow("several names")
+            << u"{amount} {currency}"_qs << QStringList{u"currency"_qs, u"UZS"_qs, u"amount"_qs, u"5 000"_qs}
+            << u"5 000 UZS"_qs;
+        QTest::newRow("unknown placeholder stays")
+            << u"{weekday}, {day}"_qs << QStringList{u"day"_qs, u"3"_qs} << u"{weekday}, 3"_qs;
+        // A value typed by someone is put in as it is, never filled again.
+        QTest::newRow("value holding a later name")
+            << u"{name}: {n}"_qs << QStringList{u"name"_qs, u"{n}"_qs, u"n"_qs, u"5"_qs} << u"{n}: 5"_qs;
+        QTest::newRow("stray braces") << u"{ {n}} {"_qs << QStringList{u"n"_qs, u"7"_qs} << u"{ 7} {"_qs;
+        QTest::newRow("empty value") << u"[{x}]"_qs << QStringList{u"x"_qs, QString()} << u"[]"_qs;
+    }
+
+    void fillsPlaceholders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, values);
+        QFETCH(QString, result);
+        QList<QPair<QString, QString>> pairs;
+        for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+            pairs.append({values[i], values[i + 1]});
+        QCOMPARE(fmt(text, pairs), result);
+    }
+};
+
+VELK_TEST(StringTablesTest)
+#include "string_tables_test.moc"

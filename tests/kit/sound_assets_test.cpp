@@ -1,0 +1,96 @@
+#include "test_main.h"
+
+#include "kit/sound_effect_player.h"
+#include "shell/tap_sound.h"
+
+#include <QFile>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+struct WavInfo
+{
+    bool ok = false;
+    int format = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    qint64 dataBytes = 0;
+};
+
+// Walks the RIFF chunks of a WAV file.
+WavInfo readWav(const QByteArray &bytes)
+{
+    WavInfo info;
+    if (bytes.size() < 12 || !bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE")
+        return info;
+    qsizetype at = 12;
+    bool haveFormat = false;
+    while (at + 8 <= bytes.size()) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        const char *body = bytes.constData() + at + 8;
+        if (at + 8 + qsizetype(size) > bytes.size())
+            return info;
+        if (id == "fmt " && size >= 16) {
+            info.format = qFromLittleEndian<quint16>(body);
+            info.channels = qFromLittleEndian<quint16>(body + 2);
+            info.rate = int(qFromLittleEndian<quint32>(body + 4));
+            info.bits = qFromLittleEndian<quint16>(body + 14);
+            haveFormat = true;
+        } else if (id == "data") {
+            info.dataBytes = size;
+        }
+        at += 8 + size + (size & 1);
+    }
+    info.ok = haveFormat && info.dataBytes > 0;
+    return info;
+}
+
+} // namespace
+
+class SoundAssetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void assetsArePlayableWav_data()
+    {
+        QTest::addColumn<int>("sound");
+        QTest::addColumn<int>("maxMs");
+        QTest::newRow("click") << int(TapSound::Sound::Click) << 60;
+        QTest::newRow("error") << int(TapSound::Sound::Error) << 600;
+        QTest::newRow("success") << int(TapSound::Sound::Success) << 600;
+    }
+
+    // Each sound ships in the resources as uncompressed PCM, short enough not
+    // to lag behind the taps that play it.
+    void assetsArePlayableWav()
+    {
+        QFETCH(int, sound);
+        QFETCH(int, maxMs);
+        SoundEffectPlayer player; // registers the resources
+        const QString asset = TapSound::assetOf(TapSound::Sound(sound));
+        QFile file(SoundEffectPlayer::resourcePath(asset));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const WavInfo wav = readWav(file.readAll());
+        QVERIFY(wav.ok);
+        QCOMPARE(wav.format, 1); // PCM
+        QCOMPARE(wav.channels, 1);
+        QCOMPARE(wav.bits, 16);
+        QCOMPARE(wav.rate, 44100);
+        const qint64 ms = wav.dataBytes * 1000 / (qint64(wav.rate) * 2);
+        QVERIFY2(ms >= 10 && ms <= maxMs, qPrintable(QString::number(ms)));
+        QVERIFY(player.load(asset) != nullptr);
+    }
+
+    void unknownAssetMakesNoClip()
+    {
+        SoundEffectPlayer player;
+        QVERIFY(player.load(u"sounds/none.wav"_qs) == nullptr);
+    }
+};
+
+VELK_TEST(SoundAssetsTest)
+#include "sound_assets_test.moc"

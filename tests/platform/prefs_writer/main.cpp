@@ -1,0 +1,30 @@
+#include "platform/prefs.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+// velk_prefs_writer <database>: writes in a loop and reports each completed
+// write on stdout, until it is killed.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    Prefs prefs(QString::fromLocal8Bit(argv[1]));
+    if (!prefs.isPersistent())
+        return 3;
+    const std::string fill(4096, 'x');
+    for (qint64 i = 1;; ++i) {
+        const QString slot = QStringLiteral("velk.crash.blob.") + QString::number(i % 20);
+        if (!prefs.set(slot, Json{{"i", i}, {"fill", fill}}))
+            return 4;
+        prefs.set(QStringLiteral("velk.crash.tmp.") + QString::number(i % 7), Json(i));
+        if (i % 5 == 0 && prefs.removePrefix(QStringLiteral("velk.crash.tmp.")) < 0)
+            return 5;
+        if (!prefs.setInteger(QStringLiteral("velk.crash.counter"), i))
+            return 6;
+        std::printf("%lld\n", static_cast<long long>(i));
+        std::fflush(stdout);
+    }
+}

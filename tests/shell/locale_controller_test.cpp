@@ -1,0 +1,173 @@
+#include "test_main.h"
+
+#include "core/http.h"
+#include "core/region.h"
+#include "i18n/device_l.h"
+#include "i18n/keyboard_l.h"
+#include "i18n/language.h"
+#include "kit/retranslate.h"
+#include "platform/prefs.h"
+#include "shell/locale_controller.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class LocaleControllerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Prefs> m_prefs;
+    QString m_savedBase;
+
+private slots:
+    void initTestCase() { m_savedBase = apiBase(); }
+
+    void init()
+    {
+        m_prefs.reset();
+        QFile::remove(m_dir.filePath(u"prefs.sqlite"_qs));
+        m_prefs = std::make_unique<Prefs>(m_dir.filePath(u"prefs.sqlite"_qs));
+    }
+
+    void cleanup()
+    {
+        setApiBase(m_savedBase);
+        // Back to the program's defaults for the next test.
+        CurrentLanguage::instance().setCode(u"ru"_qs);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QString>("stored"); // "" = nothing stored
+        QTest::addColumn<bool>("uzRegion");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("language");
+
+        QTest::newRow("uz base, uz system") << "" << true << "uz"
+                                            << "uz";
+        QTest::newRow("uz base, en system") << "" << true << "en"
+                                            << "ru";
+        QTest::newRow("uz base, fr system") << "" << true << "fr"
+                                            << "ru";
+        QTest::newRow("intl base, fr system") << "" << false << "fr"
+                                              << "fr";
+        QTest::newRow("intl base, ar system") << "" << false << "ar"
+                                              << "ar";
+        QTest::newRow("intl base, de system") << "" << false << "de"
+                                              << "en";
+        QTest::newRow("intl base, uz system") << "" << false << "uz"
+                                              << "uz";
+        QTest::newRow("stored wins over region") << "es" << true << "uz"
+                                                 << "es";
+        QTest::newRow("stored wins over system") << "tr" << false << "fr"
+                                                 << "tr";
+        QTest::newRow("stored xx counts as none") << "xx" << false << "fr"
+                                                  << "fr";
+        QTest::newRow("stored xx on uz base") << "xx" << true << "en"
+                                              << "ru";
+        QTest::newRow("stored in upper case is not a code") << "EN" << false << "de"
+                                                            << "en";
+    }
+
+    void load()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, uzRegion);
+        QFETCH(QString, system);
+        QFETCH(QString, language);
+
+        if (!stored.isEmpty())
+            QVERIFY(m_prefs->setString(u"velk.locale"_qs, stored));
+        setApiBase(uzRegion ? uzRegionBase() : internationalRegionBase());
+
+        LocaleController controller(m_prefs.get());
+        QSignalSpy changed(&controller, &LocaleController::changed);
+        controller.load(system);
+
+        QCOMPARE(controller.language(), language);
+        QCOMPARE(currentLanguage(), language);
+        QCOMPARE(changed.size(), language == u"ru" ? 0 : 1);
+        // load() never stores what it chose.
+        QCOMPARE(m_prefs->string(u"velk.locale"_qs), stored.isEmpty() ? std::nullopt : std::optional(stored));
+    }
+
+    void setLocaleStoresAndAnnounces()
+    {
+        LocaleController controller(m_prefs.get());
+        QSignalSpy changed(&controller, &LocaleController::changed);
+
+        controller.setLocale(u"ru"_qs); // the current code
+        controller.setLocale(u"de"_qs); // not an interface code
+        QCOMPARE(changed.size(), 0);
+        QVERIFY(!m_prefs->contains(u"velk.locale"_qs));
+
+        controller.setLocale(u"vi"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), u"vi"_qs);
+        QCOMPARE(m_prefs->string(u"velk.locale"_qs), std::optional(u"vi"_qs));
+        QCOMPARE(controller.t().cancel, u"Hủy"_qs);
+
+        // The next start takes the stored choice whatever the region says.
+        setApiBase(uzRegionBase());
+        LocaleController next(m_prefs.get());
+        next.load(u"uz"_qs);
+        QCOMPARE(next.language(), u"vi"_qs);
+    }
+
+    // Arabic turns the whole application right to left, and back; widgets
+    // that bound their texts follow the language in place.
+    void arabicTurnsTheWindow()
+    {
+        LocaleController controller(m_prefs.get());
+        QWidget window;
+        auto *title = new QLabel(&window);
+        auto *field = new QLineEdit(&window);
+        bindTexts(title, [title] { title->setText(deviceL().deviceSettings); });
+        field->setText(u"typed"_qs);
+        field->setCursorPosition(2);
+        QCOMPARE(title->text(), u"Настройки устройства"_qs);
+
+        controller.setLocale(u"ar"_qs);
+        QCOMPARE(controller.direction(), Qt::RightToLeft);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(title->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(title->text(), u"إعدادات الجهاز"_qs);
+        QCOMPARE(field->cursorPosition(), 2);
+
+        controller.setLocale(u"en"_qs);
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(title->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(title->text(), u"Device settings"_qs);
+        // A table that lacks the language still answers, in Russian.
+        controller.setLocale(u"es"_qs);
+        QCOMPARE(keyboardL().modeAlways, u"Всегда"_qs);
+        QCOMPARE(controller.t().search, u"Buscar"_qs);
+    }
+
+    void bindingEndsWithItsOwner()
+    {
+        LocaleController controller(m_prefs.get());
+        int calls = 0;
+        {
+            QObject owner;
+            bindTexts(&owner, [&calls] { ++calls; });
+            QCOMPARE(calls, 1);
+            controller.setLocale(u"fr"_qs);
+            QCOMPARE(calls, 2);
+        }
+        controller.setLocale(u"id"_qs);
+        QCOMPARE(calls, 2);
+    }
+};
+
+VELK_TEST(LocaleControllerTest)
+#include "locale_controller_test.moc"
