@@ -13,10 +13,10 @@ namespace {
 void prepare(StandIn &service)
 {
     static const char *const lists[] = {
-        "orders",  "guestPayments", "shifts",      "reservations", "waitlist",        "attendance",
-        "returns", "closedDays",    "waiterDebts", "tillMessages", "kitchenStations", "receiptSettings",
-        "boards",  "customers",     "tables",      "floorObjects", "locations",       "products"};
-    static const char *const maps[] = {"_counters", "_done", "stopList", "floorImages"};
+        "orders",     "guestPayments", "shifts",       "reservations",    "waitlist",        "returns",
+        "closedDays", "waiterDebts",   "tillMessages", "kitchenStations", "receiptSettings", "boards",
+        "customers",  "tables",        "floorObjects", "locations",       "products"};
+    static const char *const maps[] = {"_counters", "_done", "stopList", "floorImages", "store"};
     Json &state = service.state();
     for (const char *key : lists) {
         if (!state.contains(key) || !state[key].is_array())

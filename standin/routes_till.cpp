@@ -3,9 +3,11 @@
 // made of its open orders, a location has at most one open cash shift.
 
 #include "pos_state.h"
+#include "resource_store.h"
 #include "routes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSet>
 
 namespace standin {
@@ -865,62 +867,81 @@ void installShiftRoutes(StandIn &service)
     });
 }
 
+// The business day an attendance entry belongs to: its own date when it was
+// written as a local time, else the date at the service's offset (UTC+5).
+QString dayOf(const QString &moment)
+{
+    const QDateTime at = QDateTime::fromString(moment, Qt::ISODateWithMs);
+    if (!at.isValid())
+        return {};
+    if (at.timeSpec() == Qt::LocalTime)
+        return at.date().toString(Qt::ISODate);
+    return at.toUTC().addSecs(5 * 3600).date().toString(Qt::ISODate);
+}
+
+// Attendance entries are the organisation's, shared with the manager's
+// timesheet: a clock-in here is the row the office edits.
 void installStaffTimeRoutes(StandIn &service)
 {
     StandIn *svc = &service;
 
-    auto openRecord = [svc](const QString &userId) -> Json * {
-        for (auto &record : list(*svc, "attendance")) {
-            if (text(record, "userId") == userId && record.value("out", Json()).is_null())
-                return &record;
+    auto openEntry = [](ResourceStore &store, const QString &userId) -> Json * {
+        for (auto &entry : store.rows()) {
+            if (text(entry, "userId") == userId && entry.value("clockedOutAt", Json()).is_null())
+                return &entry;
         }
         return nullptr;
     };
 
-    pos::route(service, "POST", QStringLiteral("/api/staff/clock-in"), [svc, openRecord](Request &request) {
+    pos::route(service, "POST", QStringLiteral("/api/staff/clock-in"), [svc, openEntry](Request &request) {
+        ResourceStore store(*svc, QStringLiteral("org"), "attendance");
         const Json body = request.json();
         const QString userId = text(body, "userId");
         const QString locationId = text(body, "locationId");
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, userId, locationId));
-        if (openRecord(userId))
+        if (openEntry(store, userId))
             return Reply::message(409, QStringLiteral("Смена сотрудника уже открыта"));
-        Json record = {{"id", s(nextId(*svc, QStringLiteral("att")))},
-                       {"userId", s(userId)},
-                       {"name", s(staffName(*svc, userId))},
-                       {"locationId", s(locationId)},
-                       {"day", s(todayKey())},
-                       {"in", s(nowIso())},
-                       {"out", nullptr}};
-        list(*svc, "attendance").push_back(record);
-        return Reply::json(record);
+        const Json entry = store.upsert({{"userId", s(userId)},
+                                         {"locationId", s(locationId)},
+                                         {"clockedInAt", s(nowIso())},
+                                         {"clockedOutAt", nullptr}});
+        // upsert keeps `userId` out of a row's fields (it names the actor there).
+        Json &row = *store.find(text(entry, "id"));
+        row["userId"] = s(userId);
+        return Reply::json(row);
     });
 
-    pos::route(service, "POST", QStringLiteral("/api/staff/clock-out"), [svc, openRecord](Request &request) {
-        const QString userId = text(request.json(), "userId");
-        Json *record = openRecord(userId);
-        if (!record)
+    pos::route(service, "POST", QStringLiteral("/api/staff/clock-out"), [svc, openEntry](Request &request) {
+        ResourceStore store(*svc, QStringLiteral("org"), "attendance");
+        Json *entry = openEntry(store, text(request.json(), "userId"));
+        if (!entry)
             return Reply::message(409, QStringLiteral("Смена сотрудника не открыта"));
-        VELK_CHECK(requireDevice(*svc, request, text(*record, "locationId")));
-        (*record)["out"] = s(nowIso());
-        return Reply::json(*record);
+        VELK_CHECK(requireDevice(*svc, request, text(*entry, "locationId")));
+        (*entry)["clockedOutAt"] = s(nowIso());
+        return Reply::json(*entry);
     });
 
     pos::route(service, "GET", QStringLiteral("/api/staff/attendance"), [svc](Request &request) {
+        ResourceStore store(*svc, QStringLiteral("org"), "attendance");
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("actorUserId")),
                                QStringLiteral("staff.manage")));
         const QString day = request.queryValue(QStringLiteral("day"));
         Json out = Json::array();
-        for (const auto &record : list(*svc, "attendance")) {
-            if (text(record, "locationId") == locationId && text(record, "day") == day)
-                out.push_back(record);
+        for (const auto &entry : store.rows()) {
+            if (text(entry, "locationId") != locationId || dayOf(text(entry, "clockedInAt")) != day)
+                continue;
+            Json row = entry;
+            row["name"] = s(staffName(*svc, text(entry, "userId")));
+            out.push_back(row);
         }
         return Reply::json(out);
     });
 
-    pos::route(service, "GET", QStringLiteral("/api/staff/summary"), [svc, openRecord](Request &request) {
+    pos::route(service, "GET", QStringLiteral("/api/staff/summary"), [svc, openEntry](Request &request) {
+        ResourceStore store(*svc, QStringLiteral("org"), "attendance");
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         const QString userId = request.queryValue(QStringLiteral("userId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
@@ -936,10 +957,10 @@ void installStaffTimeRoutes(StandIn &service)
                 sales += number(order, "total");
             }
         }
-        const Json *open = openRecord(userId);
+        const Json *open = openEntry(store, userId);
         return Reply::json({{"userId", s(userId)},
                             {"period", s(period)},
-                            {"openSince", open ? (*open)["in"] : Json()},
+                            {"openSince", open ? (*open)["clockedInAt"] : Json()},
                             {"orders", orders},
                             {"sales", sales}});
     });

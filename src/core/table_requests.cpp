@@ -5,6 +5,7 @@
 // Every id goes into a path segment or query value percent-encoded.
 
 #include "core/api.h"
+#include "core/multipart_form.h"
 
 namespace {
 
@@ -25,47 +26,26 @@ Json textOrNull(const std::optional<QString> &value)
 
 // ---- upload form -------------------------------------------------------------
 
-// A file name cannot close its quoted header value or start a new header line.
-QByteArray safeFileName(const QString &fileName)
-{
-    QString name = fileName;
-    name.remove(u'"').remove(u'\\').remove(u'\r').remove(u'\n');
-    return name.toUtf8();
-}
-
-QByteArray multipartBody(const QByteArray &boundary, const QString &userId, const QByteArray &bytes,
-                         const QString &fileName)
-{
-    QByteArray body;
-    body.reserve(bytes.size() + 512);
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"userId\"\r\n\r\n";
-    body += userId.toUtf8() + "\r\n";
-    body += "--" + boundary + "\r\n";
-    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + safeFileName(fileName) + "\"\r\n";
-    body += "Content-Type: application/octet-stream\r\n\r\n";
-    body += bytes;
-    body += "\r\n--" + boundary + "--\r\n";
-    return body;
-}
-
 // The picture and sound uploads: a client of their own, without the version
 // header and the update watch. The device token still goes with them when
 // the address is the service's own: a location's files are the location's
 // business, and the service would refuse an anonymous upload.
-QCoro::Task<Json> uploadForm(const QString &path, const QString &name, const QByteArray &bytes,
-                             const QString &fileName, const QString &userId)
+QCoro::Task<Json> uploadForm(QString path, QString name, QByteArray bytes, QString fileName, QString userId)
 {
-    // A random boundary: no file content can end its part early.
-    const QByteArray boundary = "velk-" + newUuid().remove(u'-').toLatin1();
+    MultipartForm form;
+    form.addField(QStringLiteral("userId"), userId);
+    form.addFile(QStringLiteral("file"), fileName, "application/octet-stream", bytes);
+    const MultipartForm::Encoded encoded = form.encode();
     HttpRequest req;
     req.method = "POST";
     req.url = QUrl::fromEncoded((apiBase() + path).toUtf8(), QUrl::StrictMode);
+    // The whole answer, body included: a reply that stalls after its headers
+    // fails instead of holding the page for ever.
     req.timeoutMs = 30'000;
-    req.setHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
+    req.setHeader("Content-Type", encoded.contentType);
     if (const auto token = currentDeviceToken(); token && VelkHttp::isServiceUrl(req.url))
         req.setHeader("Authorization", "Bearer " + token->toUtf8());
-    req.body = multipartBody(boundary, userId, bytes, fileName);
+    req.body = encoded.body;
 
     const HttpAnswer answer = co_await VelkHttp::sendPlain(std::move(req));
     const Json reply = decodeIfAny(answer.body);

@@ -933,6 +933,29 @@ private slots:
         QCOMPARE(velktest::await(api.shiftHistory(u"u-cashier"_s)).size(), size_t(1));
     }
 
+    // A clock-in is the attendance entry the manager sees for the day.
+    void personalShift()
+    {
+        VelkApi api(u"loc-center"_s);
+        const Json in = velktest::await(api.clockIn(u"u-cashier"_s));
+        const Outcome twice = outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
+        QCOMPARE(twice.status, 409);
+        QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
+
+        const QString today = QDateTime::currentDateTimeUtc().addSecs(5 * 3600).date().toString(Qt::ISODate);
+        const Json day = velktest::await(api.fetchAttendance(u"u-owner"_s, today));
+        QCOMPARE(day.size(), size_t(1));
+        QVERIFY(day[0]["userId"] == "u-cashier");
+        QVERIFY(day[0]["name"] == "Тимур Юсупов");
+        const Outcome cashier =
+            outcomeOf([&] { return dump(velktest::await(api.fetchAttendance(u"u-cashier"_s, today))); });
+        QCOMPARE(cashier.status, 403);
+
+        const Json out = velktest::await(api.clockOut(u"u-cashier"_s));
+        QVERIFY(out["clockedOutAt"].is_string());
+        QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"].is_null());
+    }
+
     void bookingsAndCustomers()
     {
         VelkApi api(u"loc-center"_s);
