@@ -11,6 +11,7 @@ void StandIn::installRoutes()
     installMenuSetupRoutes(*this);
     installStockRoutes(*this);
     installOfficeRoutes(*this);
+    installUpdateRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

@@ -11,4 +11,5 @@ void installTablesRoutes(StandIn &service);   // tables, bookings, customers and
 void installMenuSetupRoutes(StandIn &service);   // back-office menu setup
 void installStockRoutes(StandIn &service);   // stock, purchasing and transfers
 void installOfficeRoutes(StandIn &service);   // staff, organisation and reports
+void installUpdateRoutes(StandIn &service);   // the app update manifest and installers
 } // namespace standin
