@@ -12,6 +12,7 @@ void StandIn::installRoutes()
     installStockRoutes(*this);
     installOfficeRoutes(*this);
     installEventRoutes(*this);
+    installUpdateRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

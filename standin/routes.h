@@ -12,4 +12,5 @@ void installMenuSetupRoutes(StandIn &service);   // back-office menu setup
 void installStockRoutes(StandIn &service);   // stock, purchasing and transfers
 void installOfficeRoutes(StandIn &service);   // staff, organisation and reports
 void installEventRoutes(StandIn &service);   // the event stream
+void installUpdateRoutes(StandIn &service);   // the app update manifest and installers
 } // namespace standin

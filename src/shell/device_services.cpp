@@ -1,0 +1,147 @@
+#include "shell/device_services.h"
+
+#include "core/http.h"
+#include "platform/prefs.h"
+#include "platform/secrets.h"
+
+#include <QPointer>
+
+namespace {
+
+QCoro::Task<std::optional<QString>> readStoredDeviceId()
+{
+    co_return Prefs::instance().string(pairingkeys::deviceId);
+}
+
+QCoro::Task<std::optional<QString>> readStoredToken()
+{
+    co_return co_await SecretStore::instance().read(pairingkeys::token);
+}
+
+QCoro::Task<> nothing()
+{
+    co_return;
+}
+
+QCoro::Task<> nothingFor(QString)
+{
+    co_return;
+}
+
+QCoro::Task<> clearStoredPairing()
+{
+    Prefs &prefs = Prefs::instance();
+    prefs.remove(pairingkeys::locationId);
+    prefs.remove(pairingkeys::deviceId);
+    co_await SecretStore::instance().remove(pairingkeys::token);
+}
+
+DeviceServiceHooks withDefaults(DeviceServiceHooks hooks)
+{
+    if (!hooks.readDeviceId)
+        hooks.readDeviceId = readStoredDeviceId;
+    if (!hooks.readToken)
+        hooks.readToken = readStoredToken;
+    if (!hooks.refreshDeviceToken)
+        hooks.refreshDeviceToken = nothing;
+    if (!hooks.startOfflineStore)
+        hooks.startOfflineStore = nothingFor;
+    if (!hooks.startLanHub)
+        hooks.startLanHub = nothingFor;
+    if (!hooks.startFiscalRelay)
+        hooks.startFiscalRelay = [](QString, FiscalRelaySettings) { return std::function<void()>(); };
+    if (!hooks.clearOfflineStore)
+        hooks.clearOfflineStore = nothing;
+    if (!hooks.clearPairing)
+        hooks.clearPairing = clearStoredPairing;
+    if (!hooks.showPairingScreen)
+        hooks.showPairingScreen = [] {};
+    return hooks;
+}
+
+} // namespace
+
+DeviceServices &DeviceServices::instance()
+{
+    static DeviceServices services;
+    return services;
+}
+
+DeviceServices::DeviceServices(DeviceServiceHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_hooks(withDefaults(std::move(hooks)))
+{}
+
+DeviceServices::~DeviceServices()
+{
+    if (m_stopRelay)
+        m_stopRelay();
+}
+
+void DeviceServices::setHooks(DeviceServiceHooks hooks)
+{
+    m_hooks = withDefaults(std::move(hooks));
+}
+
+QCoro::Task<> DeviceServices::start(QString locationId)
+{
+    QPointer<DeviceServices> self(this);
+    std::optional<QString> deviceId = co_await m_hooks.readDeviceId();
+    if (!self)
+        co_return;
+    setCurrentDeviceId(std::move(deviceId));
+    std::optional<QString> token = co_await m_hooks.readToken();
+    if (!self)
+        co_return;
+    setCurrentDeviceToken(std::move(token));
+
+    // Not waited for: the store's first requests may still carry the stored
+    // token, which the service accepts until the new one is issued.
+    m_hooks.refreshDeviceToken();
+
+    co_await m_hooks.startOfflineStore(locationId);
+    if (!self)
+        co_return;
+    m_hooks.startLanHub(locationId);
+    maybeStartFiscalRelay(locationId);
+}
+
+void DeviceServices::maybeStartFiscalRelay(const QString &locationId)
+{
+    // One relay per process: two would hand the same fiscal job to the bridge
+    // twice.
+    stopFiscalRelay();
+    m_stopRelay = m_hooks.startFiscalRelay(locationId, FiscalRelaySettings());
+    m_relayLocation = locationId;
+    Q_EMIT changed();
+}
+
+void DeviceServices::stopFiscalRelay()
+{
+    if (!m_relayLocation)
+        return;
+    if (auto stop = std::exchange(m_stopRelay, {}))
+        stop();
+    m_relayLocation.reset();
+    Q_EMIT changed();
+}
+
+QCoro::Task<> DeviceServices::forgetDevice()
+{
+    QPointer<DeviceServices> self(this);
+    co_await m_hooks.clearOfflineStore();
+    if (!self)
+        co_return;
+    co_await m_hooks.clearPairing();
+    if (!self)
+        co_return;
+    setCurrentDeviceId(std::nullopt);
+    setCurrentDeviceToken(std::nullopt);
+    stopFiscalRelay();
+    m_hooks.showPairingScreen();
+}
+
+QCoro::Task<> startDeviceServices(QString locationId)
+{
+    co_await DeviceServices::instance().start(std::move(locationId));
+}

@@ -1,0 +1,85 @@
+#include "shell/startup.h"
+
+#include "core/http.h"
+#include "core/region.h"
+#include "platform/prefs.h"
+#include "shell/device_services.h"
+
+namespace startup {
+
+namespace {
+
+std::optional<QString> nonEmpty(const std::optional<QString> &text)
+{
+    if (!text || text->trimmed().isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+QCoro::Task<std::optional<QString>> readPreference(QString key)
+{
+    co_return Prefs::instance().string(key);
+}
+
+} // namespace
+
+bool isCustomerDisplayWindow(const QStringList &arguments)
+{
+    return arguments.size() >= 3 && arguments.at(0) == u"multi_window" &&
+           arguments.at(2) == u"velk.customer_display";
+}
+
+QString appVersionText(const QString &version, const QString &build)
+{
+    return version + u'+' + build;
+}
+
+std::optional<QString> storedLocation(const std::optional<QString> &locationId)
+{
+    return nonEmpty(locationId);
+}
+
+QString chooseApiBase(const std::optional<QString> &storedBase,
+                      const std::optional<QString> &storedLocationId, const QString &deviceCountry)
+{
+    if (const auto base = nonEmpty(storedBase))
+        return *base;
+    // A device paired before bases were stored was paired in the UZ region,
+    // wherever it stands now.
+    if (storedLocation(storedLocationId))
+        return uzRegionBase();
+    return regionBaseForDeviceCountry(deviceCountry);
+}
+
+FirstScreen firstScreen(const std::optional<QString> &locationId)
+{
+    return storedLocation(locationId) ? FirstScreen::Login : FirstScreen::Pairing;
+}
+
+QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
+{
+    if (!hooks.readRegionBase)
+        hooks.readRegionBase = [] { return readPreference(pairingkeys::regionBase); };
+    if (!hooks.readLocationId)
+        hooks.readLocationId = [] { return readPreference(pairingkeys::locationId); };
+    if (!hooks.deviceCountry)
+        hooks.deviceCountry = ::deviceCountry;
+
+    setAppVersion(appVersionText(hooks.version, hooks.build));
+
+    const std::optional<QString> storedBase = co_await hooks.readRegionBase();
+    const std::optional<QString> pairedAt = co_await hooks.readLocationId();
+    setApiBase(chooseApiBase(storedBase, pairedAt, hooks.deviceCountry()));
+
+    const std::optional<QString> locationId = storedLocation(co_await hooks.readLocationId());
+    if (locationId)
+        co_await services.start(*locationId);
+
+    if (hooks.startUpdateChecker)
+        hooks.startUpdateChecker();
+    if (hooks.startCustomerDisplay)
+        hooks.startCustomerDisplay();
+    co_return locationId;
+}
+
+} // namespace startup

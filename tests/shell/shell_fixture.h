@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/http.h"
+#include "platform/prefs.h"
+#include "platform/secrets.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A preference store and a secret store (file only) of the test's own,
+// installed as the application's for the fixture's lifetime; the transport's
+// process-wide values are put back afterwards.
+class InstalledStores
+{
+public:
+    InstalledStores()
+        : m_base(apiBase())
+        , m_version(appVersion())
+    {
+        m_prefs = std::make_unique<Prefs>(m_dir.filePath(QStringLiteral("prefs.sqlite")));
+        Prefs::setInstance(m_prefs.get());
+        SecretStore::Options options;
+        options.useKeychain = false;
+        options.fallbackFile = m_dir.filePath(QStringLiteral("secrets/secrets.json"));
+        m_secrets = std::make_unique<SecretStore>(options);
+        SecretStore::setInstance(m_secrets.get());
+    }
+
+    ~InstalledStores()
+    {
+        Prefs::setInstance(nullptr);
+        SecretStore::setInstance(nullptr);
+        setApiBase(m_base);
+        setAppVersion(m_version);
+        setCurrentDeviceId(std::nullopt);
+        setCurrentDeviceToken(std::nullopt);
+    }
+
+    Prefs &prefs() { return *m_prefs; }
+    SecretStore &secrets() { return *m_secrets; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_base;
+    std::optional<QString> m_version;
+    std::unique_ptr<Prefs> m_prefs;
+    std::unique_ptr<SecretStore> m_secrets;
+};

@@ -1,0 +1,189 @@
+#include "await.h"
+#include "shell_fixture.h"
+#include "test_main.h"
+
+#include "core/http.h"
+#include "shell/app_update_checker.h"
+#include "shell/device_services.h"
+#include "shell/startup.h"
+#include "standin.h"
+
+#include <QTest>
+
+using standin::StandIn;
+
+namespace {
+const QString kManifest = QStringLiteral("/downloads/windows/latest.json");
+}
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The two regions, each a stand-in of its own, so that where the client
+    // talks shows in their logs.
+    StandIn m_uz;
+    StandIn m_intl;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_uz.listen());
+        QVERIFY(m_intl.listen());
+        qputenv("VELK_BASE_UZ", m_uz.baseUrl().toUtf8());
+        qputenv("VELK_BASE_INTL", m_intl.baseUrl().toUtf8());
+    }
+
+    void cleanupTestCase()
+    {
+        qunsetenv("VELK_BASE_UZ");
+        qunsetenv("VELK_BASE_INTL");
+    }
+
+    void init()
+    {
+        m_uz.reset();
+        m_intl.reset();
+    }
+
+    void displayWindowArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
+
+        QTest::newRow("the three") << QStringList{"multi_window", "7", "velk.customer_display"} << true;
+        QTest::newRow("more after the three")
+            << QStringList{"multi_window", "7", "velk.customer_display", "{}"} << true;
+        QTest::newRow("window id alone") << QStringList{"multi_window", "7"} << false;
+        QTest::newRow("no arguments") << QStringList{} << false;
+        QTest::newRow("another window kind") << QStringList{"multi_window", "7", "velk.kitchen"} << false;
+        QTest::newRow("display name second")
+            << QStringList{"multi_window", "velk.customer_display", "7"} << false;
+        QTest::newRow("first is not multi_window")
+            << QStringList{"window", "7", "velk.customer_display"} << false;
+        QTest::newRow("letter case counts")
+            << QStringList{"MULTI_WINDOW", "7", "velk.customer_display"} << false;
+    }
+
+    void displayWindowArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
+        QCOMPARE(startup::isCustomerDisplayWindow(arguments), display);
+    }
+
+    // The whole start-up over stored preferences, with the update check as
+    // the first request that shows which region the client talks to.
+    void startUpChoosesTheRegion_data()
+    {
+        QTest::addColumn<QString>("country"); // the system's, "-" = none
+        QTest::addColumn<bool>("paired");     // a location id is stored
+        QTest::addColumn<QString>("stored");  // velk.region.base: "uz", "intl", "blank" or "-" (none)
+        QTest::addColumn<bool>("uzRegion");   // the UZ base is chosen, else the international one
+
+        QTest::newRow("never paired, UZ") << "UZ" << false << "-" << true;
+        QTest::newRow("never paired, uz") << "uz" << false << "-" << true;
+        QTest::newRow("never paired, Uz") << "Uz" << false << "-" << true;
+        QTest::newRow("never paired, DE") << "DE" << false << "-" << false;
+        QTest::newRow("never paired, no country") << "-" << false << "-" << false;
+        QTest::newRow("never paired, UZB is not UZ") << "UZB" << false << "-" << false;
+        QTest::newRow("paired, DE") << "DE" << true << "-" << true;
+        QTest::newRow("paired, no country") << "-" << true << "-" << true;
+        QTest::newRow("stored intl wins over UZ") << "UZ" << false << "intl" << false;
+        QTest::newRow("stored uz wins over DE") << "DE" << false << "uz" << true;
+        QTest::newRow("stored intl wins over pairing") << "UZ" << true << "intl" << false;
+        QTest::newRow("a blank stored base is none") << "DE" << false << "blank" << false;
+    }
+
+    void startUpChoosesTheRegion()
+    {
+        QFETCH(QString, country);
+        QFETCH(bool, paired);
+        QFETCH(QString, stored);
+        QFETCH(bool, uzRegion);
+
+        InstalledStores stores;
+        if (stored == u"uz")
+            stores.prefs().setString(pairingkeys::regionBase, m_uz.baseUrl());
+        else if (stored == u"intl")
+            stores.prefs().setString(pairingkeys::regionBase, m_intl.baseUrl());
+        else if (stored == u"blank")
+            stores.prefs().setString(pairingkeys::regionBase, QStringLiteral(" "));
+        if (paired) {
+            stores.prefs().setString(pairingkeys::locationId, QStringLiteral("loc-1"));
+            stores.prefs().setString(pairingkeys::deviceId, QStringLiteral("dev-1"));
+        }
+
+        QStringList started;
+        DeviceServiceHooks serviceHooks;
+        serviceHooks.startLanHub = [&started](QString location) -> QCoro::Task<> {
+            started << QStringLiteral("hub ") + location;
+            co_return;
+        };
+        DeviceServices services(serviceHooks);
+
+        AppUpdateChecker::Options options;
+        options.plainHttpHost = QStringLiteral("127.0.0.1");
+        AppUpdateChecker checker(options);
+        bool displayStarted = false;
+        startup::Hooks hooks;
+        hooks.version = QStringLiteral("1.4.0");
+        hooks.build = QStringLiteral("57");
+        hooks.deviceCountry = [country] { return country == u"-" ? QString() : country; };
+        hooks.startUpdateChecker = [&checker] { checker.start(); };
+        hooks.startCustomerDisplay = [&displayStarted] { displayStarted = true; };
+
+        const std::optional<QString> location = velktest::await(startup::run(hooks, services));
+
+        StandIn &chosen = uzRegion ? m_uz : m_intl;
+        StandIn &other = uzRegion ? m_intl : m_uz;
+        QCOMPARE(apiBase(), chosen.baseUrl());
+        QCOMPARE(appVersion(), std::optional(QStringLiteral("1.4.0+57")));
+        QTRY_COMPARE(chosen.count("GET", kManifest), 1);
+        QTRY_VERIFY(!checker.checking());
+        QCOMPARE(other.count("GET", kManifest), 0);
+        // The update check reads its own version from what start-up set.
+        QCOMPARE(checker.installedVersion(), std::optional(QStringLiteral("1.4.0")));
+        QVERIFY(displayStarted);
+
+        // The device services run for a paired device only, before the
+        // first screen, and that screen is the pairing screen exactly when
+        // no location is stored.
+        if (paired) {
+            QCOMPARE(location, std::optional(QStringLiteral("loc-1")));
+            QCOMPARE(started, QStringList{QStringLiteral("hub loc-1")});
+            QCOMPARE(currentDeviceId(), std::optional(QStringLiteral("dev-1")));
+            QCOMPARE(services.fiscalRelayLocation(), std::optional(QStringLiteral("loc-1")));
+            QCOMPARE(startup::firstScreen(location), startup::FirstScreen::Login);
+        } else {
+            QCOMPARE(location, std::nullopt);
+            QVERIFY(started.isEmpty());
+            QCOMPARE(currentDeviceId(), std::nullopt);
+            QCOMPARE(services.fiscalRelayLocation(), std::nullopt);
+            QCOMPARE(startup::firstScreen(location), startup::FirstScreen::Pairing);
+        }
+    }
+
+    void firstScreen_data()
+    {
+        QTest::addColumn<QString>("location"); // "-" = none
+        QTest::addColumn<bool>("pairing");
+
+        QTest::newRow("none stored") << "-" << true;
+        QTest::newRow("empty text") << "" << true;
+        QTest::newRow("a location") << "loc-1" << false;
+    }
+
+    void firstScreen()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, pairing);
+        const std::optional<QString> stored =
+            location == u"-" ? std::nullopt : std::optional<QString>(location);
+        QCOMPARE(startup::firstScreen(stored) == startup::FirstScreen::Pairing, pairing);
+    }
+};
+
+VELK_TEST(StartupTest)
+#include "startup_test.moc"
