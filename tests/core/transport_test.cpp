@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "core/api.h"
+#include "request_outcome.h"
 #include "platform/clock.h"
 #include "standin.h"
 
@@ -28,49 +29,7 @@ public:
     using VelkApi::VelkApi;
 };
 
-// What a helper call came to, in a form a table row can state.
-struct Outcome
-{
-    QString kind;      // ok, rejected, status, format, shape, timeout, connection
-    QByteArray value;  // ok: the result as compact JSON (or raw bytes); status: the message
-    int status = 0;
-    QString error;     // rejected: error text, "<none>" when absent
-    QString code;      // rejected: code, "<none>" when absent
-    QString text;      // rejected: text form
-};
-
-QString orNone(const std::optional<QString> &v)
-{
-    return v ? *v : QStringLiteral("<none>");
-}
-
-template <typename Fn> Outcome outcomeOf(Fn call)
-{
-    Outcome out;
-    try {
-        out.value = call();
-        out.kind = QStringLiteral("ok");
-    } catch (const ApiRejected &e) {
-        out.kind = QStringLiteral("rejected");
-        out.status = e.status();
-        out.error = orNone(e.error());
-        out.code = orNone(e.code());
-        out.text = e.text();
-    } catch (const StatusFailure &e) {
-        out.kind = QStringLiteral("status");
-        out.value = e.message().toUtf8();
-        out.status = e.status();
-    } catch (const RequestTimeout &) {
-        out.kind = QStringLiteral("timeout");
-    } catch (const ConnectionFailure &) {
-        out.kind = QStringLiteral("connection");
-    } catch (const JsonFormatError &) {
-        out.kind = QStringLiteral("format");
-    } catch (const JsonShapeError &) {
-        out.kind = QStringLiteral("shape");
-    }
-    return out;
-}
+using Outcome = RequestOutcome;
 
 Outcome callHelper(const QString &helper, const QString &path)
 {
