@@ -104,8 +104,8 @@ QUrl VelkApi::urlFor(const QString &path)
     return QUrl::fromEncoded((apiBase() + path).toUtf8(), QUrl::StrictMode);
 }
 
-QCoro::Task<HttpAnswer> VelkApi::request(const QByteArray &method, const QString &path,
-                                         const std::optional<Json> &body, qint64 timeoutMs)
+QCoro::Task<HttpAnswer> VelkApi::request(QByteArray method, QString path, std::optional<Json> body,
+                                         qint64 timeoutMs)
 {
     HttpRequest req;
     req.method = method;

@@ -479,8 +479,7 @@ protected:
     QCoro::Task<QByteArray> getBytes(QString path);
 
     // The shared client with the URL built from apiBase; no status rules.
-    static QCoro::Task<HttpAnswer> request(const QByteArray &method, const QString &path,
-                                           const std::optional<Json> &body = {},
+    static QCoro::Task<HttpAnswer> request(QByteArray method, QString path, std::optional<Json> body = {},
                                            qint64 timeoutMs = 6000);
     static QUrl urlFor(const QString &path);
 };

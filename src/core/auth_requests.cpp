@@ -2,7 +2,7 @@
 // and stays a till of a location.
 #include "core/api.h"
 #include "core/device_link_storage.h"
-#include "core/multipart.h"
+#include "core/multipart_form.h"
 #include "core/record_reading.h"
 #include "core/region.h"
 
@@ -218,8 +218,10 @@ QCoro::Task<QList<RosterUser>> VelkApi::fetchRoster()
 
 QCoro::Task<std::optional<QString>> VelkApi::uploadCover(QByteArray bytes, QString fileName, QString userId)
 {
-    const QList<QPair<QString, QString>> fields{{QString::fromUtf8("userId"), userId}};
-    const MultipartForm form = multipartForm(fields, QString::fromUtf8("file"), fileName, bytes);
+    MultipartForm parts;
+    parts.addField(QString::fromUtf8("userId"), userId);
+    parts.addFile(QString::fromUtf8("file"), fileName, "application/octet-stream", bytes);
+    const MultipartForm::Encoded form = parts.encode();
     HttpRequest req;
     req.method = "POST";
     req.url = urlFor(posPath() + QString::fromUtf8("/cover"));

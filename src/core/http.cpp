@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstring>
+
 #include <qcoro/qcorosignal.h>
 
 namespace {
@@ -35,6 +37,48 @@ Q_SIGNALS:
     void done();
 };
 
+// A request body that can be read once only. Qt's HTTP stack sends a request
+// again, unasked, when its connection ends before any answer: a kept-alive
+// connection the server closed just then, or a server giving up on a request
+// that we stopped waiting for. It rewinds the body first; a body that cannot
+// rewind makes it fail the request instead. A read may go twice; a write
+// (an order, a payment, a pairing) must reach the service at most once, and
+// only the caller decides to send it again.
+class OneShotBody : public QIODevice
+{
+public:
+    explicit OneShotBody(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin(maxSize, m_bytes.size() - m_read);
+        if (n <= 0)
+            return -1;
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+bool isRead(const QByteArray &method)
+{
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
 int statusOf(QNetworkReply *reply)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -52,9 +96,20 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     for (const auto &[name, value] : request.headers)
         req.setRawHeader(name, value);
 
-    QNetworkReply *reply = request.method == "GET"
-        ? manager->get(req)
-        : manager->sendCustomRequest(req, request.method, request.body);
+    QNetworkReply *reply = nullptr;
+    if (request.method == "GET") {
+        reply = manager->get(req);
+    } else if (isRead(request.method)) {
+        reply = manager->sendCustomRequest(req, request.method, request.body);
+    } else {
+        // Unbuffered with its length given, Qt reads the body straight from
+        // the device, so it cannot rewind it to send the request again.
+        req.setHeader(QNetworkRequest::ContentLengthHeader, request.body.size());
+        req.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OneShotBody(request.body);
+        reply = manager->sendCustomRequest(req, request.method, body);
+        body->setParent(reply);
+    }
     if (watchUpgrade) {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
             if (statusOf(reply) == 426)

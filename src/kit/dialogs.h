@@ -41,7 +41,7 @@ RouteFuture openOfficeDialog(QWidget *context, ModalBuilder builder, const QStri
                              OfficeDialogOptions options = {});
 
 template <typename T>
-QCoro::Task<std::optional<T>> showOfficeDialog(QWidget *context, ModalBuilder builder, const QString &title,
+QCoro::Task<std::optional<T>> showOfficeDialog(QWidget *context, ModalBuilder builder, QString title,
                                                OfficeDialogOptions options = {})
 {
     RouteFuture future = openOfficeDialog(context, std::move(builder), title, options);

@@ -100,7 +100,7 @@ void SecretStore::noteKeychain(Answer answer)
 
 // ---- the credential store -----------------------------------------------------
 
-QCoro::Task<SecretStore::KeychainResult> SecretStore::keychainRead(const QString &key)
+QCoro::Task<SecretStore::KeychainResult> SecretStore::keychainRead(QString key)
 {
     if (!m_options.useKeychain)
         co_return KeychainResult{};
@@ -122,7 +122,7 @@ QCoro::Task<SecretStore::KeychainResult> SecretStore::keychainRead(const QString
     }
 }
 
-QCoro::Task<SecretStore::Answer> SecretStore::keychainWrite(const QString &key, const QString &value)
+QCoro::Task<SecretStore::Answer> SecretStore::keychainWrite(QString key, QString value)
 {
     if (!m_options.useKeychain)
         co_return Answer::Unavailable;
@@ -138,7 +138,7 @@ QCoro::Task<SecretStore::Answer> SecretStore::keychainWrite(const QString &key, 
     co_return job->error() == QKeychain::NoError ? Answer::Done : Answer::Unavailable;
 }
 
-QCoro::Task<SecretStore::Answer> SecretStore::keychainRemove(const QString &key)
+QCoro::Task<SecretStore::Answer> SecretStore::keychainRemove(QString key)
 {
     if (!m_options.useKeychain)
         co_return Answer::Unavailable;

@@ -59,9 +59,9 @@ private:
         Answer answer = Answer::Unavailable;
         QString value;
     };
-    QCoro::Task<KeychainResult> keychainRead(const QString &key);
-    QCoro::Task<Answer> keychainWrite(const QString &key, const QString &value);
-    QCoro::Task<Answer> keychainRemove(const QString &key);
+    QCoro::Task<KeychainResult> keychainRead(QString key);
+    QCoro::Task<Answer> keychainWrite(QString key, QString value);
+    QCoro::Task<Answer> keychainRemove(QString key);
     void noteKeychain(Answer answer);
 
     std::optional<QString> fileRead(const QString &key) const;

@@ -42,7 +42,6 @@ private:
     StandIn m_uz;   // the UZ region
     StandIn m_intl; // the international region
     RecordingStorage m_storage;
-    bool m_hung = false; // a request of this test was left hanging
 
     // Signs the device in to a location of the UZ stand-in with a token.
     void pairedTo(const QString &locationId, std::optional<QString> deviceId = {})
@@ -57,6 +56,17 @@ private:
         service.state()["pairingCodes"] = Json::object();
         service.state()["pairingCodes"][code.toStdString()] = locationId.toStdString();
         return code;
+    }
+
+    // The pairing attempts with this code that reached a region. Counting by
+    // code keeps a late request of an earlier test out of this one's count.
+    static int pairAttempts(const StandIn &service, const QString &code)
+    {
+        int n = 0;
+        for (const auto &sent : service.logFor("POST", u"/api/pos/pair"_qs))
+            n += Json::parse(sent.body.toStdString(), nullptr, false).value("code", std::string()) ==
+                 code.toStdString();
+        return n;
     }
 
 private slots:
@@ -89,15 +99,6 @@ private slots:
 
     void cleanup()
     {
-        if (m_hung) {
-            // Ending a hanging answer closes its connection, and the client's
-            // network stack sends that request once more: let it land here,
-            // not in the next test's log.
-            m_uz.reset();
-            m_intl.reset();
-            QTest::qWait(300);
-            m_hung = false;
-        }
         setDeviceLinkStorage(nullptr);
         Clock::setInstance(nullptr);
         setCurrentDeviceId(std::nullopt);
@@ -164,24 +165,24 @@ private slots:
         TestClock clock;
         Clock::setInstance(&clock);
         const QString pairPath = u"/api/pos/pair"_qs;
+        // A code of this row alone, so that only this row's attempts count.
+        const QString code = u"A1B2C3-"_qs + QString::fromUtf8(QTest::currentDataTag());
         if (uzAnswer == u"pairs")
-            pairingCode(m_uz, u"A1B2C3"_qs, u"loc-center"_qs);
+            pairingCode(m_uz, code, u"loc-center"_qs);
         if (uzAnswer == u"refuses silently")
             m_uz.script("POST", pairPath, {.status = 400, .body = R"({"ok":false})"});
         if (intlAnswer == u"pairs")
-            pairingCode(m_intl, u"A1B2C3"_qs, u"loc-park"_qs);
-        if (intlAnswer == u"hangs") {
+            pairingCode(m_intl, code, u"loc-park"_qs);
+        if (intlAnswer == u"hangs")
             m_intl.script("POST", pairPath, {.hang = true});
-            m_hung = true;
-        }
         if (intlAnswer == u"html")
             m_intl.script("POST", pairPath, {.status = 502, .body = "<html>Bad gateway</html>"});
         if (intlAnswer == u"down")
             m_intl.setDown(true);
 
-        auto task = VelkApi::pairDevice(u"A1B2C3"_qs, u"windows"_qs);
+        auto task = VelkApi::pairDevice(code, u"windows"_qs);
         if (intlAnswer == u"hangs") {
-            QTRY_COMPARE(m_intl.count("POST", pairPath), 1);
+            QTRY_COMPARE(pairAttempts(m_intl, code), 1);
             clock.advance(6000);
         }
         const PairResult result = velktest::await(std::move(task));
@@ -201,9 +202,9 @@ private slots:
         }
         // The first region pairs: the other is never asked (a region that is
         // down sees nothing either).
-        QCOMPARE(m_intl.count("POST", pairPath), uzAnswer == u"pairs" || intlAnswer == u"down" ? 0 : 1);
+        QCOMPARE(pairAttempts(m_intl, code), uzAnswer == u"pairs" || intlAnswer == u"down" ? 0 : 1);
         const Json sent = Json::parse(m_uz.logFor("POST", pairPath).value(0).body.toStdString());
-        const Json expected{{"code", "A1B2C3"}, {"platform", "windows"}};
+        const Json expected{{"code", code}, {"platform", "windows"}};
         QVERIFY2(sent == expected, sent.dump().c_str());
     }
 
@@ -233,10 +234,12 @@ private slots:
         TestClock clock;
         Clock::setInstance(&clock);
         m_uz.script("POST", u"/api/pos/pair"_qs, {.status = status, .body = body, .hang = hang});
-        m_hung = hang;
-        auto task = VelkApi::pairDevice(u"X"_qs, u"windows"_qs);
+        // A code of this row alone: an attempt left over from another test
+        // cannot be taken for one of this row's.
+        const QString code = u"X-"_qs + QString::fromUtf8(QTest::currentDataTag());
+        auto task = VelkApi::pairDevice(code, u"windows"_qs);
         if (hang) {
-            QTRY_COMPARE(m_uz.count("POST", u"/api/pos/pair"_qs), 1);
+            QTRY_COMPARE(pairAttempts(m_uz, code), 1);
             clock.advance(6000);
         }
         QString failure;
@@ -253,7 +256,8 @@ private slots:
         QCOMPARE(failure, kind);
         QCOMPARE(apiBase(), m_uz.baseUrl());
         QVERIFY(m_storage.bases.isEmpty());
-        QCOMPARE(m_intl.count("POST", u"/api/pos/pair"_qs), 0);
+        QCOMPARE(pairAttempts(m_uz, code), 1);
+        QCOMPARE(pairAttempts(m_intl, code), 0);
     }
 
     // A paired device refreshes its token at start; the menu then answers.

@@ -367,6 +367,45 @@ private Q_SLOTS:
         QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind, QStringLiteral("ok"));
     }
 
+    // The connection ends before any answer: the network stack may send a read
+    // again on a new connection, but a write reaches the service once and
+    // fails; sending it again is the caller's decision (an order or a payment
+    // must not be made twice).
+    void droppedConnectionSendsWritesOnce_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("received");
+        QTest::newRow("GET") << QByteArray("GET") << QByteArray() << "ok" << 2;
+        QTest::newRow("POST") << QByteArray("POST") << QByteArray(R"({"n":1})") << "connection" << 1;
+        QTest::newRow("PUT") << QByteArray("PUT") << QByteArray(R"({"n":2})") << "connection" << 1;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << QByteArray(R"({"n":3})") << "connection" << 1;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray() << "connection" << 1;
+        QTest::newRow("POST without a body") << QByteArray("POST") << QByteArray() << "connection" << 1;
+    }
+
+    void droppedConnectionSendsWritesOnce()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, kind);
+        QFETCH(int, received);
+
+        const QString path = QStringLiteral("/api/once");
+        m_service.script(method, path, {.drop = true, .times = 1});
+        m_service.script(method, path, {.status = 200, .body = "{}"});
+        HttpRequest request;
+        request.method = method;
+        request.url = QUrl(m_service.baseUrl() + path);
+        request.body = body;
+        const Outcome got = outcomeOf([&] { return velktest::await(velkHttp().send(request)).body; });
+        QCOMPARE(got.kind, kind);
+        QCOMPARE(m_service.count(method, path), received);
+        for (const auto &sent : m_service.logFor(method, path))
+            QCOMPARE(sent.body, body);
+    }
+
     void uuidShape()
     {
         QSet<QString> seen;
