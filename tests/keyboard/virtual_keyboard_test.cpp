@@ -408,7 +408,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, openAfterKey);
         QFETCH(bool, tapReopens);
-        KeyboardFixture f(KeyboardMode(mode));
+        KeyboardFixture f{KeyboardMode(mode)};
         QLineEdit *edit = f.addField();
         QVERIFY(f.start(edit));
         QVERIFY(f.keyboard->isOpen());
