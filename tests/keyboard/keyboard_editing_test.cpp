@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(EditingValue)
 
+using ShiftSteps = QList<QPair<char, int>>;
+
 namespace {
 
 // "ab|c" is a caret after b; "a[bc]" selects bc; no marker: no selection;
@@ -115,10 +117,10 @@ private slots:
     // Each step: S a shift tap after the given pause, L a letter typed.
     void shift_data()
     {
-        QTest::addColumn<QList<QPair<char, int>>>("steps");
+        QTest::addColumn<ShiftSteps>("steps");
         QTest::addColumn<QString>("states"); // after each step: s shift, C caps lock, - neither
 
-        using Steps = QList<QPair<char, int>>;
+        using Steps = ShiftSteps;
         QTest::newRow("one tap is a one-shot shift") << Steps{{'S', 0}, {'L', 10}} << u"s-"_s;
         QTest::newRow("double tap locks the capitals")
             << Steps{{'S', 0}, {'S', 200}, {'L', 10}, {'L', 10}} << u"sCCC"_s;
@@ -133,7 +135,7 @@ private slots:
 
     void shift()
     {
-        QFETCH(QList<QPair<char, int>>, steps);
+        QFETCH(ShiftSteps, steps);
         QFETCH(QString, states);
         ShiftState state;
         qint64 now = 1'000'000;

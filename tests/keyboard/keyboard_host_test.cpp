@@ -30,12 +30,7 @@ private slots:
         QFETCH(QSize, window);
         KeyboardFixture f;
         QLineEdit *edit = f.addField();
-        QVERIFY(f.start(nullptr, window));
-        QCOMPARE(f.page->height(), window.height());
-        QVERIFY(!f.panel()->isVisible());
-
-        edit->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
+        QVERIFY(f.start(edit, window));
         QVERIFY(f.panel()->isVisible());
         QCOMPARE(f.page->height(), window.height() - KeyboardPanel::kHeight);
         QCOMPARE(f.panel()->geometry(),
@@ -43,7 +38,9 @@ private slots:
 
         f.keyboard->hide();
         QCoreApplication::processEvents();
+        QVERIFY(!f.panel()->isVisible());
         QCOMPARE(f.page->height(), window.height());
+        QVERIFY(edit->hasFocus());
     }
 
     void keyAreaIsCentredAndBounded_data()

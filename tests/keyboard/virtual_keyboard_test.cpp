@@ -452,19 +452,25 @@ private slots:
         QTest::keyClicks(edit, u"abc"_s);
         QCOMPARE(edit->text(), u"abc"_s);
 
-        // Switching the keyboard on brings the toggles and the focused field.
+        // Switching the keyboard on connects the focused field, which asks
+        // for the panel, and brings the toggles.
         f.keyboard->setMode(KeyboardMode::Always);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.keyboard->field(), edit);
+        QVERIFY(f.keyboard->isOpen());
         QVERIFY(textToggle->isVisible());
         QVERIFY(barToggle->isVisible());
-        QCOMPARE(f.keyboard->field(), edit);
-        QCOMPARE(textToggle->text(), u"Экранная клавиатура"_s);
-        QCOMPARE(barToggle->caption(), u"КЛАВИАТУРА"_s);
-        f.click(barToggle);
-        QVERIFY(f.keyboard->isOpen());
-        QVERIFY(edit->hasFocus());
         QCOMPARE(textToggle->text(), u"Скрыть клавиатуру"_s);
         QCOMPARE(barToggle->caption(), u"СКРЫТЬ"_s);
         QVERIFY(barToggle->isSelected());
+        f.click(barToggle);
+        QVERIFY(!f.keyboard->isOpen());
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(textToggle->text(), u"Экранная клавиатура"_s);
+        QCOMPARE(barToggle->caption(), u"КЛАВИАТУРА"_s);
+        QVERIFY(!barToggle->isSelected());
+        f.click(barToggle);
+        QVERIFY(f.keyboard->isOpen());
         // Off again: closed, and the toggles gone.
         f.keyboard->setMode(KeyboardMode::Off);
         QVERIFY(!f.keyboard->isOpen());
@@ -547,8 +553,8 @@ private slots:
         QCoreApplication::processEvents();
 
         QWidget *expected = focusAfter == u"field"_s    ? static_cast<QWidget *>(field)
-                            : focusAfter == u"other"_s  ? other
-                            : focusAfter == u"button"_s ? button
+                            : focusAfter == u"other"_s  ? static_cast<QWidget *>(other)
+                            : focusAfter == u"button"_s ? static_cast<QWidget *>(button)
                                                         : nullptr;
         QCOMPARE(QApplication::focusWidget(), expected);
         QCOMPARE(f.keyboard->isOpen(), openAfter);

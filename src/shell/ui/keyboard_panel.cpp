@@ -86,11 +86,18 @@ void KeyboardPanel::refresh()
     if (shown == m_shown && m_area)
         return;
     m_shown = shown;
-    rebuild();
+    // Laid out again from the event loop: a change can come from a window
+    // that is being taken down (its focus leaving the field), when no new
+    // widget may be made in it.
+    if (!m_rebuildPending) {
+        m_rebuildPending = true;
+        QMetaObject::invokeMethod(this, &KeyboardPanel::rebuild, Qt::QueuedConnection);
+    }
 }
 
 void KeyboardPanel::rebuild()
 {
+    m_rebuildPending = false;
     // The old keys may be in the middle of their own tap: they go later.
     if (m_area) {
         m_area->hide();

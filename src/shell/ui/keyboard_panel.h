@@ -48,6 +48,7 @@ private:
     VirtualKeyboard &m_keyboard;
     QWidget *m_area = nullptr;
     QString m_shown; // what the keys show, to lay them out again only on a change
+    bool m_rebuildPending = false;
 };
 
 // The action key's caption for the connected field.

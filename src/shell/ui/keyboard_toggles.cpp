@@ -58,6 +58,7 @@ KeyboardToggleButton::KeyboardToggleButton(bool light, QWidget *parent)
 {
     markKeyboardPart(this);
     setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 

@@ -225,10 +225,13 @@ void VirtualKeyboard::install()
     if (wanted) {
         m_focusConnection =
             connect(qApp, &QGuiApplication::focusObjectChanged, this, &VirtualKeyboard::onFocusObjectChanged);
-        // A field that already has the focus is connected to us from now on.
+        // A field that already has the focus connects to us from now on, and
+        // like any field that connects, asks for the panel.
         if (QObject *focus = QGuiApplication::focusObject()) {
-            if (const auto config = configOf(focus))
+            if (const auto config = configOf(focus)) {
                 attach(focus, *config);
+                show();
+            }
         }
     } else {
         disconnect(m_focusConnection);

@@ -88,7 +88,7 @@ void VirtualKeyboardHost::resizeEvent(QResizeEvent *event)
 
 void VirtualKeyboardHost::placeModalButton()
 {
-    const QSize size = m_modalButton->sizeHint();
+    const QSize size = m_modalButton->toggle()->sizeHint();
     const QRect area = m_content->geometry();
     m_modalButton->setGeometry(area.right() + 1 - ModalKeyboardButton::kMargin - size.width(),
                                area.bottom() + 1 - size.height(), size.width(), size.height());
