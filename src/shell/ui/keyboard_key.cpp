@@ -40,7 +40,8 @@ protected:
         painter.setFont(m_key->labelFont());
         const QString text =
             painter.fontMetrics().elidedText(m_key->label(), Qt::ElideRight, std::max(0, width() - 4));
-        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
+        // Key captions read left to right in every interface language ("#+=").
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight, text);
     }
 
 private:
