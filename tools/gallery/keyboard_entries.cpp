@@ -1,0 +1,175 @@
+// Gallery entries of the on-screen keyboard: every layout of the panel under
+// a page of fields in the till and the office look, and the two toggles.
+#include "gallery.h"
+
+#include "kit/fonts.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/theme.h"
+#include "platform/prefs.h"
+#include "shell/ui/keyboard_toggles.h"
+#include "shell/ui/virtual_keyboard.h"
+#include "shell/ui/virtual_keyboard_host.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The gallery's own controller, over a throw-away preference store.
+VirtualKeyboard &keyboard()
+{
+    static QTemporaryDir dir;
+    static Prefs prefs(dir.filePath(u"prefs.sqlite"_s));
+    static VirtualKeyboard controller(&prefs);
+    VirtualKeyboard::setInstance(&controller);
+    return controller;
+}
+
+VirtualKeyboardHost *wrapInHost(gallery::Stage &stage)
+{
+    keyboard().load();
+    keyboard().setMode(KeyboardMode::Always);
+    QLayout *column = stage.window->layout();
+    column->removeWidget(stage.navigator);
+    auto *host = new VirtualKeyboardHost(stage.navigator, stage.window);
+    column->addWidget(host);
+    host->show();
+    QApplication::setActiveWindow(stage.window);
+    return host;
+}
+
+class FormPage : public QWidget
+{
+public:
+    explicit FormPage(bool office)
+        : m_office(office)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(32, 32, 32, 32);
+        column->setSpacing(12);
+        if (office)
+            applyTheme(this, officeLightTheme(themeOf(this)));
+        column->addStretch(1);
+    }
+
+    template <typename Field> Field *add(const QString &text, Qt::InputMethodHints hints = Qt::ImhNone)
+    {
+        auto *field = new Field(this);
+        field->setInputMethodHints(hints);
+        kit::setFont(field, 18);
+        if constexpr (std::is_same_v<Field, QPlainTextEdit>) {
+            field->setPlainText(text);
+            field->setFixedHeight(120);
+        } else {
+            field->setText(text);
+            field->setMinimumHeight(48);
+        }
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->count() - 1, field);
+        return field;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgba(m_office ? palette::officePage : palette::tillPage));
+    }
+
+private:
+    bool m_office;
+};
+
+struct Layout
+{
+    const char *name;
+    Qt::InputMethodHints hints;
+    QString text;
+    std::function<void(VirtualKeyboard &)> setUp;
+};
+
+void focus(QWidget *field)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    QCoreApplication::processEvents();
+    // Offscreen the window may not be the active one: connect by hand.
+    VirtualKeyboard &k = keyboard();
+    if (k.field() != field) {
+        if (const auto config = VirtualKeyboard::configOf(field))
+            k.attach(field, *config);
+    }
+    k.show();
+}
+
+[[maybe_unused]] const int registered = [] {
+    const QList<Layout> layouts{
+        {"ru", Qt::ImhNone, u"Капучино"_s, {}},
+        {"uz", Qt::ImhNone, u"Oʻzbekcha"_s, [](VirtualKeyboard &k) { k.nextLanguage(); }},
+        {"en", Qt::ImhNone, u"Cappuccino"_s,
+         [](VirtualKeyboard &k) {
+             k.nextLanguage();
+             k.nextLanguage();
+         }},
+        {"caps", Qt::ImhNone, u"ООО"_s,
+         [](VirtualKeyboard &k) {
+             k.tapShift();
+             k.tapShift();
+         }},
+        {"symbols", Qt::ImhNone, u"#12"_s, [](VirtualKeyboard &k) { k.setSymbols(true); }},
+        {"email", Qt::ImhEmailCharactersOnly, u"cafe@example.uz"_s, {}},
+        {"number", Qt::ImhDigitsOnly, u"25 000"_s, {}},
+        {"decimal", Qt::ImhFormattedNumbersOnly, u"1.25"_s, {}},
+        {"phone", Qt::ImhDialableCharactersOnly, u"+998901234567"_s, {}},
+        {"multiline", Qt::ImhMultiLine, u"Без сахара"_s, {}},
+    };
+    for (const bool office : {false, true}) {
+        for (const Layout &layout : layouts) {
+            const QString state = QString::fromLatin1(layout.name) + (office ? u"-office"_s : u"-till"_s);
+            gallery::registerEntry(
+                "keyboard", state.toUtf8().constData(), [layout, office](gallery::Stage &stage) {
+                    wrapInHost(stage);
+                    auto *page = new FormPage(office);
+                    page->add<QLineEdit>(u"Латте"_s);
+                    QWidget *field = layout.hints & Qt::ImhMultiLine
+                                         ? static_cast<QWidget *>(page->add<QPlainTextEdit>(layout.text))
+                                         : page->add<QLineEdit>(layout.text, layout.hints);
+                    stage.navigator->push(page);
+                    QCoreApplication::processEvents();
+                    focus(field);
+                    if (layout.setUp)
+                        layout.setUp(keyboard());
+                });
+        }
+    }
+    return 0;
+}();
+
+VELK_GALLERY_ENTRY("keyboard", "dialog-toggle", [](gallery::Stage &stage) {
+    wrapInHost(stage);
+    QLineEdit *field = nullptr;
+    openCenteredModal(
+        stage.navigator,
+        [&field](QWidget *modal) {
+            auto *body = new QWidget(modal);
+            auto *column = new QVBoxLayout(body);
+            column->setContentsMargins(24, 24, 24, 24);
+            field = new QLineEdit(u"Стол 4"_s, body);
+            field->setMinimumHeight(48);
+            column->addWidget(field);
+            column->addWidget(new KeyboardTextToggle(body));
+            return body;
+        },
+        420);
+    QCoreApplication::processEvents();
+    focus(field);
+    keyboard().hide();
+});
+
+} // namespace
