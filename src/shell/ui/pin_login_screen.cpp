@@ -724,3 +724,23 @@ void LoginScreen::showAbout()
     openCenteredModal(this, [text](QWidget *modal) { return textModalBody(modal, text); }, 320,
                       {.title = QStringLiteral("VELK POS")});
 }
+
+QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId, RosterUser lockedBy)
+{
+    Navigator *nav = Navigator::of(page);
+    if (!nav)
+        co_return std::nullopt;
+    QPointer<Navigator> navigator(nav);
+    const std::optional<RosterUser> user = co_await nav->push<RosterUser>(new LoginScreen(locationId, true));
+    if (!user || !navigator)
+        co_return std::nullopt;
+    if (user->id == lockedBy.id)
+        co_return user;
+    // Someone else: the locked page is not theirs to continue.
+    const VelkApi api(locationId);
+    if (landingFor(user->accessTypes) == LoginLanding::Kds)
+        navigator->replaceAll(makeKdsScreen(api));
+    else
+        navigator->replaceAll(makeCabinetScreen(api, *user));
+    co_return std::nullopt;
+}

@@ -115,3 +115,8 @@ private:
     SignInSpinner *m_spinner = nullptr;
     QList<FrostKey *> m_keys;
 };
+
+// Locks a page: a PIN screen over it that hands the signed-in user back. The
+// user who locked it continues (and is returned); anyone else lands on their
+// own landing page in place of every route, and the page is gone (none).
+QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId, RosterUser lockedBy);
