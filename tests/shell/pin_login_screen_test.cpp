@@ -8,6 +8,7 @@
 #include "shell/ui/admin_sign_in_dialog.h"
 #include "shell/ui/pin_login_screen.h"
 #include "sync/device_pairing.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -337,7 +338,11 @@ private slots:
         QCOMPARE(screen->dateText(), QStringLiteral("Понедельник, 5 января"));
         stage.clock.advance(31'000);
         QCOMPARE(screen->clockText(), QStringLiteral("09:06"));
-        // No open shift in the store: the notice shows.
+        // The notice follows the store's open shift while the screen is up.
+        QVERIFY(screen->shiftNoticeShown());
+        OfflineStore::instance().setShift(Json{{"id", "shift-1"}});
+        QVERIFY(!screen->shiftNoticeShown());
+        OfflineStore::instance().setShift(std::nullopt);
         QVERIFY(screen->shiftNoticeShown());
 
         stage.window.resize(939, 800);

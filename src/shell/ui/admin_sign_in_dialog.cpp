@@ -356,8 +356,10 @@ QCoro::Task<> AuthDialog::submitForm()
             co_return;
         }
         std::optional<VerifyPinResult> result;
+        // A copy: the dialog may close while the request runs.
+        VelkApi api = *m_api;
         try {
-            result = co_await m_api->verifyAdminLogin(m_identifier->text().trimmed(), password);
+            result = co_await api.verifyAdminLogin(m_identifier->text().trimmed(), password);
         } catch (const std::exception &) {
         }
         if (!self)

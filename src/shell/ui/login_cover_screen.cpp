@@ -341,7 +341,9 @@ QCoro::Task<> LoginCoverScreen::upload()
             throw std::runtime_error("unreadable picture");
         const QByteArray bytes = file.readAll();
         file.close();
-        co_await m_api.uploadCover(bytes, QFileInfo(*path).fileName(), m_user.id);
+        // Copies: the page may close while the request runs.
+        VelkApi api = m_api;
+        co_await api.uploadCover(bytes, QFileInfo(*path).fileName(), m_user.id);
         std::shared_ptr<LoginCoverSource> source = m_source;
         co_await source->sync();
     } catch (const ApiRejected &rejected) {
@@ -366,7 +368,8 @@ QCoro::Task<> LoginCoverScreen::clear()
     repaintState();
     std::optional<QString> failure;
     try {
-        co_await m_api.clearCover(m_user.id);
+        VelkApi api = m_api;
+        co_await api.clearCover(m_user.id);
         std::shared_ptr<LoginCoverSource> source = m_source;
         co_await source->sync();
     } catch (const ApiRejected &rejected) {
