@@ -15,11 +15,23 @@ const QString kAdminPath = QStringLiteral("/api/pos/loc-center/verify-admin");
 const QString kRegisterPath = QStringLiteral("/api/pos/register");
 const QString kVerifyRegistrationPath = QStringLiteral("/api/pos/verify-registration");
 
+// What the dialog's modal closed with. Shared with the waiting coroutine,
+// which the stage's navigator may resume after the test's locals are gone.
 struct OpenDialog
 {
-    std::optional<std::optional<RosterUser>> result;
+    std::shared_ptr<std::optional<std::optional<RosterUser>>> closedWith =
+        std::make_shared<std::optional<std::optional<RosterUser>>>();
     QCoro::Task<> running;
+
+    bool closed() const { return closedWith->has_value(); }
+    std::optional<RosterUser> user() const { return closedWith->value_or(std::nullopt); }
 };
+
+QCoro::Task<> waitForDialog(std::shared_ptr<std::optional<std::optional<RosterUser>>> into,
+                            QPointer<QWidget> context, AuthDialog::Settings settings)
+{
+    *into = co_await AuthDialog::open(context, settings, QStringLiteral("Velk"));
+}
 
 // Opens the dialog over a plain page and keeps what its modal closes with.
 std::unique_ptr<OpenDialog> openDialog(SignInStage &stage, AuthMode mode)
@@ -31,10 +43,7 @@ std::unique_ptr<OpenDialog> openDialog(SignInStage &stage, AuthMode mode)
     AuthDialog::Settings settings{.mode = mode};
     if (mode == AuthMode::Login)
         settings.api = VelkApi(QStringLiteral("loc-center"));
-    auto run = [](OpenDialog *into, QWidget *context, AuthDialog::Settings s) -> QCoro::Task<> {
-        into->result = co_await AuthDialog::open(context, s, QStringLiteral("Velk"));
-    };
-    open->running = run(open.get(), page, settings);
+    open->running = waitForDialog(open->closedWith, page, settings);
     return open;
 }
 
@@ -117,8 +126,8 @@ private slots:
         // The action key moves on, and in the last field submits.
         QTest::keyClick(edit(stage, "identifierField"), Qt::Key_Return);
         QTest::keyClick(edit(stage, "passwordField"), Qt::Key_Return);
-        QTRY_VERIFY(open->result.has_value());
-        QCOMPARE(open->result->value().id, QStringLiteral("u-owner"));
+        QTRY_VERIFY(open->closed());
+        QCOMPARE(open->user()->id, QStringLiteral("u-owner"));
         QCOMPARE(stage.stack(), QStringList{QStringLiteral("page")});
     }
 
@@ -241,8 +250,8 @@ private slots:
         QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
         const std::optional<QString> stored = velktest::await(DevicePairing::readLocationId());
         QVERIFY(stored && stored->startsWith(QStringLiteral("loc-")));
-        QVERIFY(open->result.has_value());
-        QVERIFY(!(*open->result).has_value());
+        QVERIFY(open->closed());
+        QVERIFY(!open->user().has_value());
     }
 
     void backToForm()

@@ -237,16 +237,18 @@ private slots:
         QFETCH(QString, pin);
         QFETCH(bool, continues);
         QFETCH(QStringList, stack);
-        SignInStage stage;
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("locked page"));
-        stage.navigator->replaceAll(page);
+        // Declared before the stage: its navigator resumes the wait when it goes.
+        std::optional<std::optional<RosterUser>> outcome;
+        QWidget *page = nullptr;
         RosterUser owner;
         owner.id = QStringLiteral("u-owner");
-        std::optional<std::optional<RosterUser>> outcome;
         auto lock = [&]() -> QCoro::Task<> {
             outcome = co_await lockPage(page, QStringLiteral("loc-center"), owner);
         };
+        SignInStage stage;
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("locked page"));
+        stage.navigator->replaceAll(page);
         auto running = lock();
         QTRY_COMPARE(stage.stack(), (QStringList{"locked page", "loginScreen"}));
         QVERIFY(stage.top<LoginScreen>(QStringLiteral("loginScreen"))->returnUser());
@@ -308,15 +310,18 @@ private slots:
     {
         QFETCH(bool, returnUser);
         QFETCH(QStringList, stack);
+        // Declared before the stage: its navigator resumes the wait when it goes.
+        std::optional<RosterUser> handedBack;
+        Navigator *navigator = nullptr;
+        auto open = [&]() -> QCoro::Task<> {
+            handedBack = co_await navigator->push<RosterUser>(
+                new LoginScreen(QStringLiteral("loc-center"), returnUser));
+        };
         SignInStage stage;
+        navigator = stage.navigator;
         auto *below = new QWidget;
         below->setObjectName(QStringLiteral("below"));
         stage.navigator->replaceAll(below);
-        std::optional<RosterUser> handedBack;
-        auto open = [&]() -> QCoro::Task<> {
-            handedBack = co_await stage.navigator->push<RosterUser>(
-                new LoginScreen(QStringLiteral("loc-center"), returnUser));
-        };
         auto running = open();
         tapOn(stage.top(QStringLiteral("deviceMenuButton")));
         QTRY_VERIFY(stage.top(QStringLiteral("menuAdmin")));
