@@ -5,6 +5,7 @@
 #include "gallery.h"
 
 #include "core/http.h"
+#include "i18n/l.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
 #include "shell/ui/admin_sign_in_dialog.h"
@@ -179,7 +180,7 @@ VELK_GALLERY_ENTRY("admin-dialog", "login-error", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("admin-dialog", "register", [](gallery::Stage &stage) {
-    AuthDialog *dialog = openAuth(stage, AuthMode::Register, QStringLiteral("Регистрация"));
+    AuthDialog *dialog = openAuth(stage, AuthMode::Register, l().registrationTitle);
     field(dialog, "venueField")->setText(QStringLiteral("Кофейня «Зерно»"));
     field(dialog, "ownerField")->setText(QStringLiteral("Нодира"));
     field(dialog, "emailField")->setText(QStringLiteral("nodira@zerno"));
@@ -188,7 +189,7 @@ VELK_GALLERY_ENTRY("admin-dialog", "register", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("admin-dialog", "code-step", [](gallery::Stage &stage) {
-    AuthDialog *dialog = openAuth(stage, AuthMode::Register, QStringLiteral("Регистрация"));
+    AuthDialog *dialog = openAuth(stage, AuthMode::Register, l().registrationTitle);
     field(dialog, "venueField")->setText(QStringLiteral("Кофейня «Зерно»"));
     field(dialog, "ownerField")->setText(QStringLiteral("Нодира"));
     field(dialog, "emailField")->setText(QStringLiteral("nodira@zerno.uz"));

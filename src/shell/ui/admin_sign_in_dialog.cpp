@@ -22,7 +22,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -143,15 +142,10 @@ AuthDialog::AuthDialog(Settings settings, QWidget *parent)
                              this);
     m_submit->setObjectName(QStringLiteral("authSubmit"));
     connect(m_submit, &QAbstractButton::clicked, this, &AuthDialog::submit);
-    auto *submitStack = new QStackedLayout(m_submit);
-    submitStack->setStackingMode(QStackedLayout::StackAll);
-    m_spinner = new SignInSpinner(18, Qt::white);
-    auto *spinnerBox = new QWidget;
-    spinnerBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *spinnerRow = new QHBoxLayout(spinnerBox);
-    spinnerRow->setAlignment(Qt::AlignCenter);
-    spinnerRow->addWidget(m_spinner);
-    submitStack->addWidget(spinnerBox);
+    // A child placed by hand: a layout on the button would replace its own
+    // height in the form's layout.
+    m_spinner = new SignInSpinner(18, Qt::white, m_submit);
+    m_submit->installEventFilter(this);
     column->addWidget(m_submit);
 
     if (m_mode == AuthMode::Register) {
@@ -210,7 +204,8 @@ QWidget *AuthDialog::labelled(QLineEdit *edit, const QString &label, QWidget *su
         row->setContentsMargins(0, 0, 8, 0);
         row->addStretch(1);
         row->addWidget(suffix);
-        edit->setTextMargins(10, 0, 40, 0);
+        // Room for the eye on either side: the field follows the writing direction.
+        edit->setTextMargins(40, 0, 40, 0);
     }
     column->addWidget(edit);
     return box;
@@ -262,6 +257,9 @@ void AuthDialog::repaintState()
         m_back->setVisible(codeStep);
         m_back->setEnabled(!m_busy);
     }
+    // A step of another height: the modal around it takes the new height.
+    layout()->activate();
+    updateGeometry();
 }
 
 void AuthDialog::setError(std::optional<QString> error)
@@ -291,6 +289,9 @@ void AuthDialog::focusNextFrom(QLineEdit *edit)
 bool AuthDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // A tap outside any field ends the typing.
+    if (watched == m_submit && event->type() == QEvent::Resize)
+        m_spinner->move((m_submit->width() - m_spinner->width()) / 2,
+                        (m_submit->height() - m_spinner->height()) / 2);
     if (watched == this && event->type() == QEvent::MouseButtonPress) {
         if (QWidget *focused = focusWidget(); focused && qobject_cast<QLineEdit *>(focused))
             focused->clearFocus();

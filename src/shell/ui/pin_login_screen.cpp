@@ -341,6 +341,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     outer->addLayout(m_row);
     outer->addStretch(1);
     m_scroll->setWidget(m_centre);
+    // The scroll area fills what it holds; the cover must show through.
+    m_centre->setAutoFillBackground(false);
 
     // Bottom left: the product mark.
     m_mark = new QWidget(this);
