@@ -13,6 +13,7 @@ void StandIn::installRoutes()
     installOfficeRoutes(*this);
     installEventRoutes(*this);
     installUpdateRoutes(*this);
+    installSignInRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

@@ -13,4 +13,5 @@ void installStockRoutes(StandIn &service);   // stock, purchasing and transfers
 void installOfficeRoutes(StandIn &service);   // staff, organisation and reports
 void installEventRoutes(StandIn &service);   // the event stream
 void installUpdateRoutes(StandIn &service);   // the app update manifest and installers
+void installSignInRoutes(StandIn &service);   // the default cover of the PIN screen
 } // namespace standin

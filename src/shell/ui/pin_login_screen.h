@@ -1,0 +1,122 @@
+#pragma once
+
+#include "core/api.h"
+#include "core/roster_user.h"
+#include "shell/pin_sign_in.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class ClockTimer;
+class CoverPicture;
+class FrostKey;
+class PinDots;
+class QBoxLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class SignInSpinner;
+
+// The sign-in and lock screen of a paired device: a four-digit PIN on a
+// keypad over the location's cover picture, with the clock and the device
+// menu. Signed in, it either opens the user's landing page in its own place
+// or, with `returnUser`, closes with the signed-in RosterUser for the page
+// that locked.
+class LoginScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    LoginScreen(QString locationId, bool returnUser = false, QWidget *parent = nullptr);
+    ~LoginScreen() override;
+
+    const QString &locationId() const { return m_locationId; }
+    bool returnUser() const { return m_returnUser; }
+    const PinEntry &entry() const { return m_entry; }
+
+    // The keypad's operations (the keys call them).
+    void tap(int digit);
+    void backspace();
+
+    // The device menu; each entry closes it and then acts.
+    QCoro::Task<> openDeviceMenu();
+    QCoro::Task<> unlinkDevice();
+
+    // True from 940 wide: the clock and the panel side by side.
+    bool isWideLayout() const { return m_wide; }
+    bool shiftNoticeShown() const;
+    QString clockText() const;
+    QString dateText() const;
+    QString statusText() const;
+    // The cover picture has loaded, or failed and the fallback stays.
+    bool coverSettled() const;
+    bool hasCoverPicture() const;
+
+    // The background, blurred, for the frosted keys (screen coordinates).
+    const QImage &blurredBackdrop();
+
+    static constexpr int kWideFrom = 940;
+
+    // The PIN check's outside reactions as this screen wires them.
+    static PinCheckHooks checkHooks(const QString &locationId);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    enum class MenuEntry { Admin, Settings, Unlink, Support, About };
+
+    QCoro::Task<> submit();
+    QCoro::Task<> openAuth();
+    QCoro::Task<> reconnect(ReconnectOffer offer);
+    void showAbout();
+    void onStore();
+    void tick();
+    void repaintEntry();
+    void retranslate();
+    void applyLayout();
+    QString coverUrl() const;
+    void invalidateBackdrop();
+    QImage renderBackdrop() const;
+
+    const QString m_locationId;
+    const bool m_returnUser;
+    std::optional<VelkApi> m_api;
+    VelkApi &api();
+
+    PinEntry m_entry;
+    QDateTime m_now;
+    bool m_started = false;
+    bool m_wide = true;
+
+    CoverPicture *m_cover = nullptr;
+    QImage m_blurred;
+    ClockTimer *m_clockTimer = nullptr;
+
+    QToolButton *m_gear = nullptr;
+    QWidget *m_mark = nullptr;
+    QLabel *m_powered = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_centre = nullptr;
+    QBoxLayout *m_row = nullptr;
+    QWidget *m_notice = nullptr;
+    QLabel *m_noticeTitle = nullptr;
+    QLabel *m_noticeText = nullptr;
+    QLabel *m_time = nullptr;
+    QLabel *m_date = nullptr;
+    PinDots *m_dots = nullptr;
+    QLabel *m_error = nullptr;
+    SignInSpinner *m_spinner = nullptr;
+    QList<FrostKey *> m_keys;
+};
+
+// Locks a page: a PIN screen over it that hands the signed-in user back. The
+// user who locked it continues (and is returned); anyone else lands on their
+// own landing page in place of every route, and the page is gone (none).
+QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId, RosterUser lockedBy);

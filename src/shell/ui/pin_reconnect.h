@@ -1,0 +1,15 @@
+#pragma once
+
+#include "shell/pin_sign_in.h"
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// Offers to pair the device again: a centred modal with the offer's text and
+// one button. True only when the button was pressed.
+QCoro::Task<bool> offerReconnect(QWidget *context, ReconnectOffer offer);
+
+// Forgets the device link and shows a new pairing screen in place of every
+// route (the device services' one way of doing it).
+QCoro::Task<> forgetDeviceLink();
