@@ -1,0 +1,371 @@
+#include "pairing_screen.h"
+
+#include "core/api.h"
+#include "core/auth_results.h"
+#include "core/http.h"
+#include "core/json.h"
+#include "i18n/l.h"
+#include "i18n/string_table.h"
+#include "kit/fonts.h"
+#include "kit/kit_button.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/retranslate.h"
+#include "kit/theme.h"
+#include "shell/device_services.h"
+#include "sync/device_pairing.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr QRgb kPage = 0xFFFFFFFF;
+constexpr QRgb kTitle = 0xFF1C1C1E;
+constexpr QRgb kGrey = 0xFF6B6B70;
+constexpr QRgb kError = 0xFFD92D20;
+constexpr QRgb kFieldFill = 0xFFF6F6F8;
+constexpr QRgb kButton = 0xFF111113;
+constexpr int kColumnWidth = 420;
+constexpr int kMargin = 24;
+constexpr QChar kLinkIcon{0xe157};
+
+PairingScreenHooks &hooks()
+{
+    static PairingScreenHooks instance;
+    return instance;
+}
+
+QString colourCss(QRgb colour)
+{
+    return QColor::fromRgba(colour).name(QColor::HexArgb);
+}
+
+// The small white ring the connect button shows while a pairing runs.
+class ProgressRing : public QWidget
+{
+public:
+    explicit ProgressRing(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedSize(18, 18);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_spin = new QVariantAnimation(this);
+        m_spin->setStartValue(0.0);
+        m_spin->setEndValue(360.0);
+        m_spin->setDuration(900);
+        m_spin->setLoopCount(-1);
+        connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_angle = value.toReal();
+            update();
+        });
+    }
+
+    void setSpinning(bool on)
+    {
+        setVisible(on);
+        if (on)
+            m_spin->start();
+        else
+            m_spin->stop();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.drawArc(ring, int(-m_angle * 16), 270 * 16);
+    }
+
+private:
+    QVariantAnimation *m_spin;
+    qreal m_angle = 0;
+};
+
+} // namespace
+
+void setPairingScreenHooks(PairingScreenHooks value)
+{
+    hooks() = std::move(value);
+}
+
+QString PairingScreen::siteOf(const QString &apiBase)
+{
+    QString host = QUrl(apiBase).host();
+    if (host.startsWith(QStringLiteral("api.")))
+        host = host.mid(4);
+    return host;
+}
+
+PairingScreen::PairingScreen(QWidget *parent)
+    : QWidget(parent)
+{
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::ClickFocus);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    auto *content = new QWidget;
+    scroll->setWidget(content);
+    auto *centring = new QHBoxLayout(content);
+    centring->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    auto *column = new QWidget;
+    column->setMaximumWidth(kColumnWidth);
+    centring->addStretch();
+    centring->addWidget(column, 1);
+    centring->addStretch();
+
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addStretch();
+
+    auto *icon = new QLabel(QString(kLinkIcon));
+    icon->setFont(kit::iconFont(40));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kGrey)));
+    layout->addWidget(icon);
+    layout->addSpacing(12);
+
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("pairingTitle"));
+    kit::setFont(m_title, 22, 700);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setWordWrap(true);
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kTitle)));
+    layout->addWidget(m_title);
+    layout->addSpacing(8);
+
+    m_help = new QLabel;
+    kit::setFont(m_help, 14);
+    m_help->setAlignment(Qt::AlignCenter);
+    m_help->setWordWrap(true);
+    m_help->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kGrey)));
+    layout->addWidget(m_help);
+    layout->addSpacing(20);
+
+    m_error = new QLabel;
+    m_error->setObjectName(QStringLiteral("pairingError"));
+    kit::setFont(m_error, 13);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(QStringLiteral("color: %1; padding-bottom: 10px;").arg(colourCss(kError)));
+    m_error->hide();
+    layout->addWidget(m_error);
+
+    m_code = new QLineEdit;
+    m_code->setObjectName(QStringLiteral("pairingCode"));
+    QFont codeFont = kit::font(24, 600);
+    codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    m_code->setFont(codeFont);
+    m_code->setAlignment(Qt::AlignCenter);
+    m_code->setPlaceholderText(QStringLiteral("XXXXXX"));
+    m_code->setClearButtonEnabled(true);
+    m_code->setInputMethodHints(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+    m_code->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 14px;"
+                       " padding: 14px 12px; }")
+            .arg(colourCss(kFieldFill), colourCss(kTitle)));
+    QPalette hint = m_code->palette();
+    hint.setColor(QPalette::PlaceholderText, atPercent(kGrey, 40));
+    m_code->setPalette(hint);
+    layout->addWidget(m_code);
+    connect(m_code, &QLineEdit::textChanged, this, &PairingScreen::upperCase);
+    connect(m_code, &QLineEdit::returnPressed, this, [this] {
+        if (m_busy)
+            return;
+        m_code->clearFocus();
+        submit();
+    });
+    layout->addSpacing(16);
+
+    m_connect = new KitButton(QString(), KitButton::Look{.kind = KitButton::Kind::Filled,
+                                                         .fill = QColor::fromRgba(kButton),
+                                                         .label = Qt::white,
+                                                         .radius = 12,
+                                                         .minHeight = 18 + 18 + 22,
+                                                         .fontPx = 16,
+                                                         .fontWeight = 600});
+    m_connect->setObjectName(QStringLiteral("pairingConnect"));
+    layout->addWidget(m_connect);
+    auto *ring = new ProgressRing(m_connect);
+    ring->hide();
+    m_ring = ring;
+    connect(m_connect, &QAbstractButton::clicked, this, [this] {
+        if (!m_busy)
+            submit();
+    });
+    layout->addSpacing(8);
+
+    m_register = new KitButton(QString(), KitButton::Look{.kind = KitButton::Kind::Text,
+                                                          .label = QColor::fromRgba(kGrey),
+                                                          .minHeight = 40,
+                                                          .fontPx = 13,
+                                                          .fontWeight = 400});
+    m_register->setObjectName(QStringLiteral("pairingRegister"));
+    layout->addWidget(m_register);
+    connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
+
+    if (hooks().makeKeyboardToggle) {
+        QWidget *toggle = hooks().makeKeyboardToggle(column);
+        layout->addWidget(toggle, 0, Qt::AlignHCenter);
+    }
+    layout->addSpacing(16);
+    layout->addStretch();
+
+    if (hooks().makeLanguageSwitcher) {
+        m_switcher = hooks().makeLanguageSwitcher(this);
+        m_switcher->raise();
+    }
+
+    bindTexts(this, [this] {
+        m_title->setText(l().pairTitle);
+        m_help->setText(l().pairHelp + QLatin1Char(' ') +
+                        fmt(l().pairHelpSite, {{QStringLiteral("site"), siteOf(apiBase())}}));
+        m_connect->setText(m_busy ? QString() : l().pairConnect);
+        m_register->setText(l().pairRegisterLink);
+    });
+}
+
+QString PairingScreen::errorText() const
+{
+    return m_error->isVisible() || !m_error->isHidden() ? m_error->text() : QString();
+}
+
+void PairingScreen::upperCase(const QString &text)
+{
+    const QString upper = text.toUpper();
+    if (upper == text)
+        return;
+    const QSignalBlocker quiet(m_code);
+    m_code->setText(upper);
+    m_code->setCursorPosition(int(upper.size()));
+}
+
+void PairingScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_connect->setEnabled(!busy);
+    m_connect->setText(busy ? QString() : l().pairConnect);
+    auto *ring = static_cast<ProgressRing *>(m_ring);
+    ring->move((m_connect->width() - ring->width()) / 2, (m_connect->height() - ring->height()) / 2);
+    ring->setSpinning(busy);
+}
+
+void PairingScreen::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+}
+
+QCoro::Task<> PairingScreen::submit()
+{
+    QPointer<PairingScreen> self(this);
+    const QString code = m_code->text().trimmed().toUpper();
+    if (code.isEmpty()) {
+        setError(l().pairEnterCode);
+        co_return;
+    }
+    setBusy(true);
+    setError(QString());
+
+    PairResult result;
+    bool answered = true;
+    try {
+        result = co_await VelkApi::pairDevice(code, QStringLiteral("windows"));
+    } catch (const std::exception &) {
+        // No answer, or one that does not read: the code stays for another try.
+        answered = false;
+    }
+    if (!self || !Navigator::isShown(this))
+        co_return;
+    if (!answered) {
+        setBusy(false);
+        setError(l().pairNoConnection);
+        co_return;
+    }
+    if (!result.ok || !result.locationId) {
+        setBusy(false);
+        setError(result.error.value_or(QString()));
+        co_return;
+    }
+
+    const QString locationId = *result.locationId;
+    co_await DevicePairing::saveLocationId(locationId, result.deviceId);
+    if (hooks().startDeviceServices) {
+        auto start = hooks().startDeviceServices;
+        co_await start(locationId);
+    } else {
+        co_await DeviceServices::instance().start(locationId);
+    }
+    if (!self || !Navigator::isShown(this))
+        co_return;
+    // Busy stays on: this screen is on its way out.
+    if (hooks().makeLoginScreen) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->pushReplacement(hooks().makeLoginScreen(locationId));
+    }
+}
+
+QCoro::Task<> PairingScreen::openRegister()
+{
+    m_code->clearFocus();
+    if (!hooks().makeRegistration)
+        co_return;
+    ModalOptions options;
+    options.title = l().pairRegisterTitle;
+    options.backgroundColor = QColor::fromRgba(kPage);
+    options.foregroundColor = QColor::fromRgba(kTitle);
+    options.maxHeightFactor = 0.92;
+    auto make = hooks().makeRegistration;
+    RouteFuture closed = openCenteredModal(this, make, kColumnWidth, options);
+    co_await closed;
+}
+
+void PairingScreen::mousePressEvent(QMouseEvent *event)
+{
+    // A tap beside the controls puts the code field (and its keyboard) away.
+    m_code->clearFocus();
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void PairingScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        m_code->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void PairingScreen::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor::fromRgba(kPage));
+}
+
+void PairingScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_switcher) {
+        m_switcher->adjustSize();
+        const int x = layoutDirection() == Qt::RightToLeft ? 16 : width() - 16 - m_switcher->width();
+        m_switcher->move(x, 12);
+    }
+}
