@@ -80,7 +80,8 @@ QStringList wrapCaption(const QString &text, const QFont &font, qreal width, int
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option(Qt::AlignHCenter);
-    option.setWrapMode(QTextOption::WordWrap);
+    // A word wider than the slot breaks where it must.
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     while (true) {
