@@ -67,9 +67,9 @@ private slots:
         QCOMPARE(modal->findChild<QLabel *>(QStringLiteral("modalTitle"))->text(), l().support);
         auto *button = modal->findChild<QAbstractButton *>(row);
         QVERIFY(button);
-        QStringList texts;
+        QString texts;
         for (QLabel *label : button->findChildren<QLabel *>())
-            texts << label->text();
+            texts += label->text() + u'\n';
         QVERIFY(texts.contains(main));
         QVERIFY(texts.contains(second));
 

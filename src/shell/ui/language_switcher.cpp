@@ -115,7 +115,7 @@ protected:
             return rtl ? QRectF(all.width() - start - width, top, width, height)
                        : QRectF(start, top, width, height);
         };
-        constexpr qreal pad = 12;
+        constexpr qreal pad = 8;
         const qreal mid = all.height() / 2;
         const QRectF flag = place(pad, 24, mid - 8, 16);
         FlagChip::paintChip(painter, flag, m_code);
@@ -126,7 +126,13 @@ protected:
         painter.setFont(font());
         painter.setPen(menuRowName(m_current));
         const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, nameWidth);
-        painter.drawText(name, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+        // Each name in its own writing direction, so a Latin name cut in a
+        // right-to-left window keeps its ellipsis at its end.
+        painter.save();
+        painter.setLayoutDirection(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        painter.drawText(name, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute,
+                         shown);
+        painter.restore();
 
         if (m_current) {
             const QRectF slot = place(all.width() - pad - 20, 20, mid - 10, 20);
@@ -316,7 +322,7 @@ LanguageMenu::LanguageMenu(LanguageSwitcher *anchor, LocaleController &controlle
     m_card = new MenuCard(this);
     auto *column = new QVBoxLayout(m_card);
     // 4 of the margin is the card's shadow edge.
-    column->setContentsMargins(4 + 6, 4 + 6, 4 + 6, 4 + 6);
+    column->setContentsMargins(4 + 4, 4 + 6, 4 + 4, 4 + 6);
     column->setSpacing(0);
     const QString current = controller.language();
     for (const auto &[code, name] : nativeNames()) {

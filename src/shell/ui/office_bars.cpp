@@ -409,8 +409,16 @@ OfficeFooterBar::OfficeFooterBar(std::function<void()> onBack, OfficeFooterOptio
             bindTexts(m_back, [back = m_back] { back->setLabel(l().back); });
         m_strip->addWidget(m_back);
     }
+    // The scrollers show the footer through them, whatever look they sit in.
+    auto footerGround = [&colours](QWidget *scroll) {
+        QPalette p = scroll->palette();
+        p.setColor(QPalette::Window, colours.footer);
+        p.setColor(QPalette::Base, colours.footer);
+        scroll->setPalette(p);
+    };
     if (!options.leading.isEmpty()) {
         m_leading = new EdgeFadeScroll(options.leading, colours.footer, false, this);
+        footerGround(m_leading);
         m_strip->addWidget(m_leading);
     }
 
@@ -428,6 +436,7 @@ OfficeFooterBar::OfficeFooterBar(std::function<void()> onBack, OfficeFooterOptio
         group << m_toggle;
     group << m_trailingRow;
     m_trailing = new EdgeFadeScroll(group, colours.footer, true, this);
+    footerGround(m_trailing);
     m_strip->addWidget(m_trailing, 1);
 
     connect(&kit::TextScale::instance(), &kit::TextScale::changed, this, [this] {

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -58,10 +59,18 @@ public:
         row->addWidget(glyph);
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(plainLabel(main, 15, 600, colour, this));
+        // Start-aligned whatever the script of the text.
+        // The handle and the number read left to right in every language,
+        // at the start edge of the row (the right one in a right-to-left
+        // window), where the modal opens.
+        auto *mainLine = plainLabel(main, 15, 600, colour, this);
+        const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        mainLine->setLayoutDirection(Qt::LeftToRight);
+        mainLine->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+        lines->addWidget(mainLine);
         QColor faded = colour;
         faded.setAlphaF(colour.alphaF() * 0.6);
-        lines->addWidget(plainLabel(second, 12, 400, faded, this));
+        lines->addWidget(plainLabel(second, 12, 400, faded, this), 0, Qt::AlignLeading);
         row->addLayout(lines, 1);
         setText(main);
     }
