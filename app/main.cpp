@@ -1,10 +1,21 @@
+#include "placeholder_screens.h"
+
+#include "core/api.h"
 #include "core/http.h"
+#include "kit/navigator.h"
+#include "kit/theme.h"
+#include "platform/prefs.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
+#include "shell/ui/shell_screens.h"
+#include "shell/ui/velk_native_app.h"
+#include "sync/device_pairing.h"
+#include "sync/offline_store.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLocale>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,37 +35,60 @@ int runCustomerDisplayApp(QApplication &app)
     return app.exec();
 }
 
-// Placeholder for the root window: where the client talks and which screen
-// would come first.
-std::unique_ptr<QLabel> g_window;
+std::unique_ptr<VelkNativeApp> g_window;
+
+QCoro::Task<> clearOfflineStore()
+{
+    OfflineStore::instance().clear();
+    co_return;
+}
+
+QCoro::Task<> startOfflineStore(QString locationId)
+{
+    co_await OfflineStore::instance().start(std::move(locationId));
+}
+
+void wireDeviceServices()
+{
+    DeviceServiceHooks hooks;
+    hooks.readDeviceId = DevicePairing::readDeviceId;
+    hooks.readToken = DevicePairing::readToken;
+    hooks.refreshDeviceToken = VelkApi::refreshDeviceToken;
+    hooks.startOfflineStore = startOfflineStore;
+    hooks.clearOfflineStore = clearOfflineStore;
+    hooks.clearPairing = DevicePairing::clear;
+    // The LAN hub and the fiscal relay join here when they are built.
+    hooks.showPairingScreen = [] {
+        if (Navigator *navigator = navigatorKey())
+            navigator->replaceAll(makePairingScreen());
+    };
+    DeviceServices::instance().setHooks(std::move(hooks));
+}
 
 QCoro::Task<> startTill()
 {
     AppUpdateChecker::Options updates;
     // A test machine's stand-in serves installers over plain http.
     updates.plainHttpHost = qEnvironmentVariable("VELK_UPDATE_TEST_HOST");
-    // Preferences are on disk when each write returns; the offline store's
-    // journal joins here when the store is wired in.
+    // Preferences are on disk when each write returns, and the outbox journal
+    // when each append returns: nothing is left to flush.
     updates.beforeExit = [] {};
     AppUpdateChecker::instance().setOptions(std::move(updates));
 
-    // The offline store, the LAN hub, the fiscal relay and the pairing screen
-    // join these hooks as they are built; until then a paired device starts
-    // with its stored identity alone.
-    DeviceServices::instance().setHooks({});
+    wireDeviceServices();
+    registerPlaceholderScreens();
 
     startup::Hooks hooks;
     hooks.version = QStringLiteral(VELK_VERSION);
     hooks.build = QStringLiteral(VELK_BUILD);
+    hooks.readRegionBase = DevicePairing::readRegionBase;
+    hooks.readLocationId = DevicePairing::readLocationId;
     hooks.startUpdateChecker = [] { AppUpdateChecker::instance().start(); };
+    // The customer display service joins here when it is built.
     const std::optional<QString> locationId =
         co_await startup::run(std::move(hooks), DeviceServices::instance());
 
-    const bool pairing = startup::firstScreen(locationId) == startup::FirstScreen::Pairing;
-    g_window = std::make_unique<QLabel>(QStringLiteral("Velk POS\n") + apiBase() + u'\n' +
-                                        (pairing ? QStringLiteral("pairing") : QStringLiteral("PIN")));
-    g_window->setWindowTitle(QStringLiteral("Velk POS"));
-    g_window->setAlignment(Qt::AlignCenter);
+    g_window = std::make_unique<VelkNativeApp>(locationId);
     g_window->resize(1280, 800);
     g_window->show();
 }
@@ -72,6 +106,11 @@ int main(int argc, char **argv)
 
     if (startup::isCustomerDisplayWindow(QCoreApplication::arguments().mid(1)))
         return runCustomerDisplayApp(app);
+
+    // The toolkit's own texts in one fixed locale; every text of the program
+    // comes from its own tables.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    installVelkTheme(app);
 
     startTill();
     const int code = app.exec();

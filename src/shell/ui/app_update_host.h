@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class AppUpdateChecker;
+class KitButton;
+class QAbstractButton;
+class QLabel;
+class UpdateRequired;
+
+// The update strips over every screen: a red one, for good, once the service
+// has said this version is too old (any 426); a grey one while a newer
+// version is on offer and the user has not closed it. The screens below are
+// never rebuilt when a strip comes or goes.
+class AppUpdateHost : public QWidget
+{
+    Q_OBJECT
+public:
+    AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRequired &required,
+                  QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+    QWidget *requiredStrip() const { return m_required; }
+    QWidget *offerStrip() const { return m_offer; }
+    QLabel *offerText() const { return m_offerText; }
+    QLabel *failureText() const { return m_failure; }
+    KitButton *downloadButton() const { return m_download; }
+    QAbstractButton *closeButton() const { return m_close; }
+
+private:
+    void follow();
+
+    AppUpdateChecker &m_checker;
+    UpdateRequired &m_requiredFlag;
+    QWidget *m_child;
+    QWidget *m_required = nullptr;
+    QLabel *m_requiredText = nullptr;
+    QWidget *m_offer = nullptr;
+    QLabel *m_offerText = nullptr;
+    QLabel *m_failure = nullptr;
+    KitButton *m_download = nullptr;
+    QAbstractButton *m_close = nullptr;
+};
