@@ -70,11 +70,11 @@ Json order(const QString &prefix, int n)
             {"total", 16800000}};
 }
 
-QCoro::Task<> sendAll()
+QCoro::Task<> sendAll(QString prefix, int count)
 {
     VelkApi api(kLoc);
-    for (int n = 0; n < kOrders; ++n)
-        co_await api.postOrder(order(QStringLiteral("plain-"), n));
+    for (int n = 0; n < count; ++n)
+        co_await api.postOrder(order(prefix, n));
 }
 
 } // namespace
@@ -93,9 +93,15 @@ int main(int argc, char **argv)
     setApiBase(service.baseUrl());
     setCurrentDeviceToken(service.issueToken(kLoc));
 
+    // The first requests of a run pay for setting up the transport; neither
+    // side of the comparison should.
+    wait(sendAll(QStringLiteral("warm-"), 100));
+    service.reset();
+    setCurrentDeviceToken(service.issueToken(kLoc));
+
     QElapsedTimer timer;
     timer.start();
-    wait(sendAll());
+    wait(sendAll(QStringLiteral("plain-"), kOrders));
     const qint64 plainMs = timer.elapsed();
     service.reset();
     setCurrentDeviceToken(service.issueToken(kLoc));
@@ -117,8 +123,8 @@ int main(int argc, char **argv)
     const qsizetype left = store.outbox().size();
     const double ratio = plainMs > 0 ? double(replayMs) / double(plainMs) : 0.0;
     std::printf("plain sends: %d orders in %lld ms\n", kOrders, static_cast<long long>(plainMs));
-    std::printf("outbox replay: %d requests, %lld left, in %lld ms\n", sent,
-                static_cast<long long>(left), static_cast<long long>(replayMs));
+    std::printf("outbox replay: %d requests, %lld left, in %lld ms\n", sent, static_cast<long long>(left),
+                static_cast<long long>(replayMs));
     std::printf("ratio: %.2f (at most 3)\n", ratio);
     store.clear();
     Prefs::setInstance(nullptr);

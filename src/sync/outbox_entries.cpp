@@ -243,12 +243,8 @@ Json generic(const QString &kindName, const QString &path, const Json &body, con
     const QString uuid = clientUuid.value_or(newUuid());
     Json sent = body.is_object() ? body : Json::object();
     sent["clientUuid"] = uuid;
-    Json entry = {{"_kind", kindName},
-                  {"clientUuid", uuid},
-                  {"_method", "POST"},
-                  {"_path", path},
-                  {"body", std::move(sent)},
-                  {"createdAt", nowUtc()}};
+    Json entry = {{"_kind", kindName}, {"clientUuid", uuid},      {"_method", "POST"},
+                  {"_path", path},     {"body", std::move(sent)}, {"createdAt", nowUtc()}};
     if (overlay.is_object()) {
         for (auto it = overlay.begin(); it != overlay.end(); ++it)
             entry[it.key()] = it.value();
@@ -280,8 +276,10 @@ Json fireCourse(const FireCourse &op)
         }
     }
     const Json body = {{"userId", op.userId}, {"course", op.course}};
-    const Json overlay = {
-        {"tableId", op.tableId}, {"orderRef", op.orderRef}, {"course", op.course}, {"items", std::move(items)}};
+    const Json overlay = {{"tableId", op.tableId},
+                          {"orderRef", op.orderRef},
+                          {"course", op.course},
+                          {"items", std::move(items)}};
     return generic(QLatin1String(kind::fireCourse), orderPath(op.orderRef) + QStringLiteral("/fire-course"),
                    body, overlay);
 }
@@ -322,11 +320,12 @@ Json moveItem(const MoveItem &op)
         throw JsonShapeError("the moved item has no text id");
     const QString itemId = QString::fromStdString(id->get<std::string>());
     const QString newOrder = newUuid();
-    const Json body = {{"userId", op.userId}, {"targetTableId", op.toTableId}, {"newOrderClientUuid", newOrder}};
-    const Json overlay = {{"tableId", op.tableId},         {"toTableId", op.toTableId},
-                          {"toTableName", op.toTableName}, {"orderId", op.orderId},
-                          {"itemId", itemId},              {"item", op.item},
-                          {"newOrderClientUuid", newOrder}};
+    const Json body = {
+        {"userId", op.userId}, {"targetTableId", op.toTableId}, {"newOrderClientUuid", newOrder}};
+    const Json overlay = {
+        {"tableId", op.tableId},         {"toTableId", op.toTableId}, {"toTableName", op.toTableName},
+        {"orderId", op.orderId},         {"itemId", itemId},          {"item", op.item},
+        {"newOrderClientUuid", newOrder}};
     return generic(QLatin1String(kind::moveItem),
                    orderPath(op.orderId) + QStringLiteral("/items/") + url::segment(itemId) +
                        QStringLiteral("/move"),
@@ -335,10 +334,12 @@ Json moveItem(const MoveItem &op)
 
 Json refund(const Refund &op)
 {
-    const Json body = {{"userId", op.userId}, {"amount", op.amount}, {"method", op.method}, {"reason", op.reason}};
-    const Json overlay = {{"orderId", op.orderId}, {"number", op.number}, {"total", op.amount}, {"method", op.method}};
-    return generic(QLatin1String(kind::refund), orderPath(op.orderId) + QStringLiteral("/refund"), body, overlay,
-                   op.clientUuid);
+    const Json body = {
+        {"userId", op.userId}, {"amount", op.amount}, {"method", op.method}, {"reason", op.reason}};
+    const Json overlay = {
+        {"orderId", op.orderId}, {"number", op.number}, {"total", op.amount}, {"method", op.method}};
+    return generic(QLatin1String(kind::refund), orderPath(op.orderId) + QStringLiteral("/refund"), body,
+                   overlay, op.clientUuid);
 }
 
 Json openShift(const QString &shiftId, const QString &locationId, const QString &openedById,
@@ -360,7 +361,8 @@ Json openShift(const QString &shiftId, const QString &locationId, const QString 
                 {"total", openingCash}};
 }
 
-Json closeShift(const QString &shiftId, qint64 countedCash, const QString &closedById, const QString &closedAt)
+Json closeShift(const QString &shiftId, qint64 countedCash, const QString &closedById,
+                const QString &closedAt)
 {
     const QString uuid = newUuid();
     return Json{{"_kind", kind::closeShift},
@@ -434,8 +436,9 @@ ReplayCall replayCallFor(const Json &entry)
         } else {
             // Kinds that need a path of their own never reach the orders route.
             static const QStringList pathKinds = {
-                QLatin1String(kind::cancelOrder), QLatin1String(kind::fireCourse), QLatin1String(kind::payGuest),
-                QLatin1String(kind::merge),       QLatin1String(kind::moveItem),   QLatin1String(kind::refund),
+                QLatin1String(kind::cancelOrder), QLatin1String(kind::fireCourse),
+                QLatin1String(kind::payGuest),    QLatin1String(kind::merge),
+                QLatin1String(kind::moveItem),    QLatin1String(kind::refund),
                 QLatin1String(kind::openShift),   QLatin1String(kind::closeShift)};
             if (pathKinds.contains(k))
                 malformed("_path", "is missing");

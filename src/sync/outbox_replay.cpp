@@ -78,7 +78,8 @@ std::optional<QDateTime> waitSince(const Json &entry)
     const auto it = entry.find("_waitSince");
     if (it == entry.end() || !it->is_string())
         return std::nullopt;
-    const QDateTime at = QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODateWithMs);
+    const QDateTime at =
+        QDateTime::fromString(QString::fromStdString(it->get<std::string>()), Qt::ISODateWithMs);
     if (!at.isValid())
         return std::nullopt;
     return at;

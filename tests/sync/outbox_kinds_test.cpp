@@ -94,7 +94,9 @@ Case caseFor(const QString &kind, const World &w)
     if (kind == u"items_status") {
         Json e = outbox::itemsStatus(a, {w.itemId}, QStringLiteral("cooking"));
         return {e, "POST", QStringLiteral("/api/orders/%1/items/status").arg(a),
-                Json{{"itemIds", Json::array({w.itemId})}, {"status", "cooking"}, {"clientUuid", e["clientUuid"]}}};
+                Json{{"itemIds", Json::array({w.itemId})},
+                     {"status", "cooking"},
+                     {"clientUuid", e["clientUuid"]}}};
     }
     if (kind == u"order_status") {
         Json e = outbox::orderStatus(a, QStringLiteral("completed"), QStringLiteral("u-cashier"));
@@ -107,7 +109,8 @@ Case caseFor(const QString &kind, const World &w)
                 Json{{"status", "served"}, {"clientUuid", e["clientUuid"]}}};
     }
     if (kind == u"precheck")
-        return {outbox::precheck(a), "POST", QStringLiteral("/api/orders/%1/precheck").arg(a), Json::object()};
+        return {outbox::precheck(a), "POST", QStringLiteral("/api/orders/%1/precheck").arg(a),
+                Json::object()};
     if (kind == u"close_tab") {
         const Json payments = Json::array({Json{{"method", "cash"}, {"amount", 5600000}}});
         Json e = outbox::closeTab({.clientUuid = u,
@@ -127,15 +130,20 @@ Case caseFor(const QString &kind, const World &w)
                      {"expectClientUuids", Json::array({w.tableOrder["clientUuid"]})}}};
     }
     if (kind == u"cash") {
-        const Json body = {{"clientUuid", u}, {"type", "deposit"}, {"amount", 50000}, {"note", nullptr},
+        const Json body = {{"clientUuid", u},
+                           {"type", "deposit"},
+                           {"amount", 50000},
+                           {"note", nullptr},
                            {"userId", "u-cashier"}};
-        return {outbox::cashOp(w.shiftId, body), "POST", QStringLiteral("/api/shifts/%1/cash").arg(w.shiftId), body};
+        return {outbox::cashOp(w.shiftId, body), "POST", QStringLiteral("/api/shifts/%1/cash").arg(w.shiftId),
+                body};
     }
     if (kind == u"cancel_order") {
-        Json e = outbox::cancelOrder(textOf(w.otherOrder, "id"), QStringLiteral("гость ушёл"), QStringLiteral("t-2"),
-                                     2800000);
-        return {e, "POST", QStringLiteral("/api/orders/%1/status").arg(textOf(w.otherOrder, "id")),
-                Json{{"status", "cancelled"}, {"cancelReason", "гость ушёл"}, {"clientUuid", e["clientUuid"]}}};
+        Json e = outbox::cancelOrder(textOf(w.otherOrder, "id"), QStringLiteral("гость ушёл"),
+                                     QStringLiteral("t-2"), 2800000);
+        return {
+            e, "POST", QStringLiteral("/api/orders/%1/status").arg(textOf(w.otherOrder, "id")),
+            Json{{"status", "cancelled"}, {"cancelReason", "гость ушёл"}, {"clientUuid", e["clientUuid"]}}};
     }
     if (kind == u"cancel_order by client reference") {
         const QString ref = QStringLiteral("client:") + textOf(w.otherOrder, "clientUuid");
@@ -204,22 +212,32 @@ Case caseFor(const QString &kind, const World &w)
                                  .reason = QStringLiteral("брак"),
                                  .userId = QStringLiteral("u-owner")});
         return {e, "POST", QStringLiteral("/api/orders/%1/refund").arg(paid),
-                Json{{"userId", "u-owner"}, {"amount", 100000}, {"method", "cash"}, {"reason", "брак"}, {"clientUuid", u}}};
+                Json{{"userId", "u-owner"},
+                     {"amount", 100000},
+                     {"method", "cash"},
+                     {"reason", "брак"},
+                     {"clientUuid", u}}};
     }
     if (kind == u"open_shift") {
         const QString id = QStringLiteral("off_") + u;
         const QString at = QStringLiteral("2026-03-02T08:55:00.000Z");
         return {outbox::openShift(id, kLoc, QStringLiteral("u-cashier"), 70000, at), "POST",
                 QStringLiteral("/api/shifts"),
-                Json{{"id", id}, {"locationId", kLoc}, {"openedById", "u-cashier"}, {"openingCash", 70000},
+                Json{{"id", id},
+                     {"locationId", kLoc},
+                     {"openedById", "u-cashier"},
+                     {"openingCash", 70000},
                      {"openedAt", at}}};
     }
     if (kind == u"close_shift") {
         const QString at = QStringLiteral("2026-03-02T20:00:00.000Z");
         Json e = outbox::closeShift(w.shiftId, 120000, QStringLiteral("u-cashier"), at);
         return {e, "PATCH", QStringLiteral("/api/shifts"),
-                Json{{"clientUuid", e["clientUuid"]}, {"shiftId", w.shiftId}, {"closedById", "u-cashier"},
-                     {"countedCash", 120000}, {"closedAt", at}}};
+                Json{{"clientUuid", e["clientUuid"]},
+                     {"shiftId", w.shiftId},
+                     {"closedById", "u-cashier"},
+                     {"countedCash", 120000},
+                     {"closedAt", at}}};
     }
     qFatal("unknown kind %s", qPrintable(kind));
 }
@@ -242,37 +260,51 @@ private slots:
         QTest::addColumn<bool>("money");
 
         const QString generic = QStringLiteral("_kind,clientUuid,_method,_path,body,createdAt,");
-        QTest::newRow("items_status") << "items_status" << "_kind,clientUuid,orderId,itemIds,status" << ""
+        QTest::newRow("items_status") << "items_status"
+                                      << "_kind,clientUuid,orderId,itemIds,status"
+                                      << ""
                                       << "" << false;
-        QTest::newRow("order_status") << "order_status" << "_kind,clientUuid,orderId,status,userId" << ""
+        QTest::newRow("order_status") << "order_status"
+                                      << "_kind,clientUuid,orderId,status,userId"
+                                      << ""
                                       << "" << false;
-        QTest::newRow("precheck") << "precheck" << "_kind,clientUuid,orderId" << ""
+        QTest::newRow("precheck") << "precheck"
+                                  << "_kind,clientUuid,orderId"
+                                  << ""
                                   << "" << false;
-        QTest::newRow("close_tab")
-            << "close_tab"
-            << "_kind,clientUuid,tableId,userId,payments,total,tip,serviceCharge,expectOrderIds,expectClientUuids,"
-               "createdAt"
-            << "" << "" << true;
-        QTest::newRow("cash") << "cash" << "clientUuid,type,amount,note,userId,_kind,_shiftId" << ""
+        QTest::newRow("close_tab") << "close_tab"
+                                   << "_kind,clientUuid,tableId,userId,payments,total,tip,serviceCharge,"
+                                      "expectOrderIds,expectClientUuids,"
+                                      "createdAt"
+                                   << ""
+                                   << "" << true;
+        QTest::newRow("cash") << "cash"
+                              << "clientUuid,type,amount,note,userId,_kind,_shiftId"
+                              << ""
                               << "" << true;
         QTest::newRow("cancel_order") << "cancel_order" << generic + "orderRef,tableId,total"
-                                      << "status,cancelReason,clientUuid" << "/api/orders/client:abc/status" << true;
-        QTest::newRow("cancel_order without table") << "cancel_order without table" << generic + "orderRef,total"
-                                                    << "status,cancelReason,clientUuid"
-                                                    << "/api/orders/ord%2F1/status" << true;
+                                      << "status,cancelReason,clientUuid"
+                                      << "/api/orders/client:abc/status" << true;
+        QTest::newRow("cancel_order without table")
+            << "cancel_order without table" << generic + "orderRef,total"
+            << "status,cancelReason,clientUuid"
+            << "/api/orders/ord%2F1/status" << true;
         QTest::newRow("fire_course") << "fire_course" << generic + "tableId,orderRef,course,items"
-                                     << "userId,course,clientUuid" << "/api/orders/ord-1/fire-course" << false;
+                                     << "userId,course,clientUuid"
+                                     << "/api/orders/ord-1/fire-course" << false;
         QTest::newRow("pay_guest") << "pay_guest" << generic + "tableId,guest,amount,payments,total"
                                    << "userId,guest,payments,expectOrderIds,expectClientUuids,clientUuid"
                                    << "/api/tables/t-1/close-tab" << true;
         QTest::newRow("merge") << "merge" << generic + "tableId,fromTableId,orderRef,sourceRef,items"
-                               << "userId,sourceOrderId,clientUuid" << "/api/orders/ord-1/merge" << true;
-        QTest::newRow("move_item") << "move_item"
-                                   << generic + "tableId,toTableId,toTableName,orderId,itemId,item,newOrderClientUuid"
-                                   << "userId,targetTableId,newOrderClientUuid,clientUuid"
-                                   << "/api/orders/ord-1/items/item-9/move" << true;
+                               << "userId,sourceOrderId,clientUuid"
+                               << "/api/orders/ord-1/merge" << true;
+        QTest::newRow("move_item")
+            << "move_item" << generic + "tableId,toTableId,toTableName,orderId,itemId,item,newOrderClientUuid"
+            << "userId,targetTableId,newOrderClientUuid,clientUuid"
+            << "/api/orders/ord-1/items/item-9/move" << true;
         QTest::newRow("refund") << "refund" << generic + "orderId,number,total,method"
-                                << "userId,amount,method,reason,clientUuid" << "/api/orders/ord-1/refund" << true;
+                                << "userId,amount,method,reason,clientUuid"
+                                << "/api/orders/ord-1/refund" << true;
     }
 
     void enqueueBuildsEachKind()
@@ -297,8 +329,10 @@ private slots:
         else if (kind == u"precheck")
             stored = store.enqueuePrecheck(ord);
         else if (kind == u"close_tab")
-            stored = store.enqueueCloseTab({.clientUuid = given, .tableId = QStringLiteral("t-1"),
-                                            .userId = QStringLiteral("u-cashier"), .total = 1000});
+            stored = store.enqueueCloseTab({.clientUuid = given,
+                                            .tableId = QStringLiteral("t-1"),
+                                            .userId = QStringLiteral("u-cashier"),
+                                            .total = 1000});
         else if (kind == u"cash")
             stored = store.enqueueCashOp(QStringLiteral("s-1"), Json{{"clientUuid", given},
                                                                      {"type", "deposit"},
@@ -309,24 +343,41 @@ private slots:
             stored = store.enqueueCancelOrder(QStringLiteral("client:abc"), QStringLiteral("ушёл"),
                                               QStringLiteral("t-1"), 900);
         else if (kind == u"cancel_order without table")
-            stored = store.enqueueCancelOrder(QStringLiteral("ord/1"), QStringLiteral("ушёл"), std::nullopt, 900);
+            stored =
+                store.enqueueCancelOrder(QStringLiteral("ord/1"), QStringLiteral("ушёл"), std::nullopt, 900);
         else if (kind == u"fire_course")
-            stored = store.enqueueFireCourse({.course = 2, .items = Json::array({item}), .orderRef = ord,
-                                              .tableId = QStringLiteral("t-1"), .userId = QStringLiteral("u-cashier")});
+            stored = store.enqueueFireCourse({.course = 2,
+                                              .items = Json::array({item}),
+                                              .orderRef = ord,
+                                              .tableId = QStringLiteral("t-1"),
+                                              .userId = QStringLiteral("u-cashier")});
         else if (kind == u"pay_guest")
-            stored = store.enqueuePayGuest({.amount = 500, .clientUuid = given, .guest = 2,
-                                            .tableId = QStringLiteral("t-1"), .userId = QStringLiteral("u-cashier")});
+            stored = store.enqueuePayGuest({.amount = 500,
+                                            .clientUuid = given,
+                                            .guest = 2,
+                                            .tableId = QStringLiteral("t-1"),
+                                            .userId = QStringLiteral("u-cashier")});
         else if (kind == u"merge")
-            stored = store.enqueueMerge({.orderRef = ord, .fromTableId = QStringLiteral("t-2"),
-                                         .items = Json::array({item}), .sourceRef = QStringLiteral("client:src"),
-                                         .tableId = QStringLiteral("t-1"), .userId = QStringLiteral("u-cashier")});
+            stored = store.enqueueMerge({.orderRef = ord,
+                                         .fromTableId = QStringLiteral("t-2"),
+                                         .items = Json::array({item}),
+                                         .sourceRef = QStringLiteral("client:src"),
+                                         .tableId = QStringLiteral("t-1"),
+                                         .userId = QStringLiteral("u-cashier")});
         else if (kind == u"move_item")
-            stored = store.enqueueMoveItem({.tableId = QStringLiteral("t-1"), .item = item, .orderId = ord,
-                                            .toTableId = QStringLiteral("t-2"), .toTableName = QStringLiteral("2"),
+            stored = store.enqueueMoveItem({.tableId = QStringLiteral("t-1"),
+                                            .item = item,
+                                            .orderId = ord,
+                                            .toTableId = QStringLiteral("t-2"),
+                                            .toTableName = QStringLiteral("2"),
                                             .userId = QStringLiteral("u-cashier")});
         else if (kind == u"refund")
-            stored = store.enqueueRefund({.amount = 700, .clientUuid = given, .method = QStringLiteral("card"),
-                                          .number = 12, .orderId = ord, .reason = QStringLiteral("брак"),
+            stored = store.enqueueRefund({.amount = 700,
+                                          .clientUuid = given,
+                                          .method = QStringLiteral("card"),
+                                          .number = 12,
+                                          .orderId = ord,
+                                          .reason = QStringLiteral("брак"),
                                           .userId = QStringLiteral("u-owner")});
         QVERIFY(stored);
 
@@ -340,7 +391,8 @@ private slots:
             QCOMPARE(textOf(entry, "createdAt"), wire::utcIso(till.device.clock.now()));
             QVERIFY(entry["body"]["clientUuid"] == entry["clientUuid"]);
         }
-        const bool givenId = kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" || kind == u"refund";
+        const bool givenId =
+            kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" || kind == u"refund";
         QCOMPARE(uuidOf(entry) == given, givenId);
         QCOMPARE(uuidOf(entry).size(), givenId ? given.size() : 36);
         QCOMPARE(store.pendingCount(), money ? 1 : 0);
@@ -370,9 +422,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("repeatable"); // a second delivery is answered as the first
-        for (const char *kind : {"order", "items_status", "order_status", "order_status without user", "close_tab",
-                                 "cash", "cancel_order", "cancel_order by client reference", "fire_course",
-                                 "pay_guest", "merge", "move_item", "refund", "open_shift", "close_shift"})
+        for (const char *kind :
+             {"order", "items_status", "order_status", "order_status without user", "close_tab", "cash",
+              "cancel_order", "cancel_order by client reference", "fire_course", "pay_guest", "merge",
+              "move_item", "refund", "open_shift", "close_shift"})
             QTest::newRow(kind) << QString::fromLatin1(kind) << true;
         // A pre-check prints the bill again; it carries no id to repeat by.
         QTest::newRow("precheck") << "precheck" << false;
@@ -438,7 +491,7 @@ private slots:
         QString outcome;
         try {
             outcome = velktest::await(store.openShiftOrQueue(cashier(), 50000)) ? QStringLiteral("offline")
-                                                                                 : QStringLiteral("service");
+                                                                                : QStringLiteral("service");
         } catch (const ApiRejected &refused) {
             outcome = QStringLiteral("refusal");
             QCOMPARE(refused.text(), QStringLiteral("Смена уже открыта"));
@@ -450,7 +503,8 @@ private slots:
         const QString id = store.shiftId().value_or(QString());
         if (result == u"service") {
             QVERIFY(id.startsWith(u"shift-"));
-            QCOMPARE(keysOf(*store.shift()), QStringLiteral("id,openedAt,openedByName,receiptCashierMode,receiptCashierName"));
+            QCOMPARE(keysOf(*store.shift()),
+                     QStringLiteral("id,openedAt,openedByName,receiptCashierMode,receiptCashierName"));
             QCOMPARE(store.shiftManagerName(), std::optional(cashier().name));
             QVERIFY(store.outbox().isEmpty());
         } else if (result == u"offline") {
@@ -482,7 +536,10 @@ private slots:
         OfflineStore &store = *till.store;
         QVERIFY(velktest::await(store.openShiftOrQueue(cashier(), 50000)));
         const QString id = *store.shiftId();
-        const Json cash = {{"clientUuid", "cash-1"}, {"type", "deposit"}, {"amount", 20000}, {"note", nullptr},
+        const Json cash = {{"clientUuid", "cash-1"},
+                           {"type", "deposit"},
+                           {"amount", 20000},
+                           {"note", nullptr},
                            {"userId", "u-cashier"}};
         store.enqueueCashOp(id, cash);
         till.device.clock.setNow(till.device.clock.now().addSecs(8 * 3600));
@@ -496,9 +553,10 @@ private slots:
 
         till.service().setDown(false);
         velktest::await(store.replayOutbox());
-        QCOMPARE(till.writes(), QStringList({QStringLiteral("POST /api/shifts"),
-                                             QStringLiteral("POST /api/shifts/") + id + QStringLiteral("/cash"),
-                                             QStringLiteral("PATCH /api/shifts")}));
+        QCOMPARE(till.writes(),
+                 QStringList({QStringLiteral("POST /api/shifts"),
+                              QStringLiteral("POST /api/shifts/") + id + QStringLiteral("/cash"),
+                              QStringLiteral("PATCH /api/shifts")}));
         QCOMPARE(store.outbox().size(), 0);
         const Json *served = nullptr;
         for (const Json &shift : till.service().state()["shifts"]) {

@@ -25,13 +25,16 @@ Head headOf(const QString &kind)
     if (kind == u"order")
         return {order(QStringLiteral("head")), "POST", QStringLiteral("/api/orders")};
     if (kind == u"items_status")
-        return {outbox::itemsStatus(QStringLiteral("ord-x"), {QStringLiteral("item-1")}, QStringLiteral("cooking")),
+        return {outbox::itemsStatus(QStringLiteral("ord-x"), {QStringLiteral("item-1")},
+                                    QStringLiteral("cooking")),
                 "POST", QStringLiteral("/api/orders/ord-x/items/status")};
     if (kind == u"order_status")
-        return {outbox::orderStatus(QStringLiteral("ord-x"), QStringLiteral("completed"), QStringLiteral("u-cashier")),
+        return {outbox::orderStatus(QStringLiteral("ord-x"), QStringLiteral("completed"),
+                                    QStringLiteral("u-cashier")),
                 "POST", QStringLiteral("/api/orders/ord-x/status")};
     if (kind == u"precheck")
-        return {outbox::precheck(QStringLiteral("ord-x")), "POST", QStringLiteral("/api/orders/ord-x/precheck")};
+        return {outbox::precheck(QStringLiteral("ord-x")), "POST",
+                QStringLiteral("/api/orders/ord-x/precheck")};
     if (kind == u"fire_course") {
         const Json items = Json::array({Json{{"id", "item-1"}}});
         return {outbox::fireCourse({.course = 2,
@@ -47,10 +50,12 @@ Head headOf(const QString &kind)
                            {"amount", 25000},
                            {"note", nullptr},
                            {"userId", "u-cashier"}};
-        return {outbox::cashOp(QStringLiteral("shift-x"), body), "POST", QStringLiteral("/api/shifts/shift-x/cash")};
+        return {outbox::cashOp(QStringLiteral("shift-x"), body), "POST",
+                QStringLiteral("/api/shifts/shift-x/cash")};
     }
     if (kind == u"close_tab without tableId") {
-        Json entry = outbox::closeTab({.clientUuid = newUuid(), .tableId = QStringLiteral("t-1"),
+        Json entry = outbox::closeTab({.clientUuid = newUuid(),
+                                       .tableId = QStringLiteral("t-1"),
                                        .userId = QStringLiteral("u-cashier")});
         entry.erase("tableId");
         return {entry, "POST", QStringLiteral("/api/tables/t-1/close-tab")};
@@ -61,12 +66,14 @@ Head headOf(const QString &kind)
         return {entry, "POST", QStringLiteral("/api/orders/ord-x/status")};
     }
     if (kind == u"refund with a path to another host") {
-        Json entry = outbox::refund({.amount = 100, .clientUuid = newUuid(), .orderId = QStringLiteral("ord-x")});
+        Json entry =
+            outbox::refund({.amount = 100, .clientUuid = newUuid(), .orderId = QStringLiteral("ord-x")});
         entry["_path"] = "@elsewhere.example/api/orders";
         return {entry, "POST", QStringLiteral("/api/orders/ord-x/refund")};
     }
     if (kind == u"items_status with a numeric order id") {
-        Json entry = outbox::itemsStatus(QStringLiteral("7"), {QStringLiteral("item-1")}, QStringLiteral("ready"));
+        Json entry =
+            outbox::itemsStatus(QStringLiteral("7"), {QStringLiteral("item-1")}, QStringLiteral("ready"));
         entry["orderId"] = 7;
         return {entry, "POST", QStringLiteral("/api/orders/7/items/status")};
     }
@@ -95,7 +102,7 @@ private slots:
     void replayOutcome_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<int>("status");     // scripted answer; 0: the route answers itself
+        QTest::addColumn<int>("status");      // scripted answer; 0: the route answers itself
         QTest::addColumn<QByteArray>("body"); // of the scripted answer
         QTest::addColumn<QString>("failure"); // "timeout", "down" or ""
         QTest::addColumn<QString>("fate");    // delivered, waits, dropped, rejected
@@ -106,54 +113,86 @@ private slots:
 
         const QByteArray none;
         auto row = [](const char *name) { return &QTest::newRow(name); };
-        *row("200 delivered") << "order" << 0 << none << "" << "delivered" << "" << 1 << false << 1;
-        *row("401 waits") << "order" << 401 << js(refusal("Unauthorized")) << "" << "waits" << "" << 1 << false
-                          << 1;
-        *row("408 waits") << "order" << 408 << js(Json::object()) << "" << "waits" << "" << 1 << false << 1;
-        *row("426 waits") << "cash" << 426 << js(refusal("Обновите приложение")) << "" << "waits" << "" << 1
-                          << false << 1;
-        *row("429 waits") << "fire_course" << 429 << none << "" << "waits" << "" << 1 << false << 1;
-        *row("409 without text: rejected, sync") << "order" << 409 << js(Json::object()) << "" << "rejected"
+        *row("200 delivered") << "order" << 0 << none << ""
+                              << "delivered"
+                              << "" << 1 << false << 1;
+        *row("401 waits") << "order" << 401 << js(refusal("Unauthorized")) << ""
+                          << "waits"
+                          << "" << 1 << false << 1;
+        *row("408 waits") << "order" << 408 << js(Json::object()) << ""
+                          << "waits"
+                          << "" << 1 << false << 1;
+        *row("426 waits") << "cash" << 426 << js(refusal("Обновите приложение")) << ""
+                          << "waits"
+                          << "" << 1 << false << 1;
+        *row("429 waits") << "fire_course" << 429 << none << ""
+                          << "waits"
+                          << "" << 1 << false << 1;
+        *row("409 without text: rejected, sync") << "order" << 409 << js(Json::object()) << ""
+                                                 << "rejected"
                                                  << "Ошибка сервера (409)" << 1 << true << 1;
         *row("422 with a message: rejected") << "order" << 422 << js(refusal("Товар снят с продажи")) << ""
-                                             << "rejected" << "Товар снят с продажи" << 1 << false << 1;
+                                             << "rejected"
+                                             << "Товар снят с продажи" << 1 << false << 1;
         *row("400 with an error text") << "cash" << 400 << js(Json{{"error", "Неверная операция"}}) << ""
-                                       << "rejected" << "Неверная операция" << 1 << false << 1;
-        *row("409 cash refused, sync") << "cash" << 409 << js(refusal("В кассе нет такой суммы", "not_enough_cash"))
-                                       << "" << "rejected" << "В кассе нет такой суммы" << 1 << true << 1;
+                                       << "rejected"
+                                       << "Неверная операция" << 1 << false << 1;
+        *row("409 cash refused, sync")
+            << "cash" << 409 << js(refusal("В кассе нет такой суммы", "not_enough_cash")) << ""
+            << "rejected"
+            << "В кассе нет такой суммы" << 1 << true << 1;
         *row("409 fire_course rejected") << "fire_course" << 409 << js(refusal("Нет курсов для подачи")) << ""
-                                         << "rejected" << "Нет курсов для подачи" << 1 << true << 1;
-        *row("503 waits, offline") << "order" << 503 << none << "" << "waits" << "" << 0 << false << 1;
+                                         << "rejected"
+                                         << "Нет курсов для подачи" << 1 << true << 1;
+        *row("503 waits, offline") << "order" << 503 << none << ""
+                                   << "waits"
+                                   << "" << 0 << false << 1;
         *row("200 unreadable body waits, offline") << "order" << 200 << QByteArray("<html>ok</html>") << ""
-                                                   << "waits" << "" << 0 << false << 1;
-        *row("time-out waits, offline") << "order" << 0 << none << "timeout" << "waits" << "" << 0 << false << 1;
-        *row("no connection waits, offline") << "items_status" << 0 << none << "down" << "waits" << "" << 0
-                                             << false << 0;
-        *row("order_not_synced waits") << "items_status" << 409
-                                       << js(refusal("Заказ ещё не синхронизирован", "order_not_synced")) << ""
-                                       << "waits" << "" << 1 << false << 1;
-        *row("shift_not_synced waits") << "cash" << 409
-                                       << js(refusal("Смена ещё не синхронизирована", "shift_not_synced")) << ""
-                                       << "waits" << "" << 1 << false << 1;
-        *row("op_in_progress waits") << "order" << 409 << js(refusal("Идёт обработка", "op_in_progress")) << ""
-                                     << "waits" << "" << 1 << false << 1;
-        *row("items_status refused: dropped") << "items_status" << 404 << js(refusal("Позиция не найдена")) << ""
-                                              << "dropped" << "" << 1 << false << 1;
-        *row("order_status refused 409: dropped, no sync") << "order_status" << 409 << js(refusal("Заказ закрыт"))
-                                                           << "" << "dropped" << "" << 1 << false << 1;
-        *row("precheck refused: dropped") << "precheck" << 400 << none << "" << "dropped" << "" << 1 << false << 1;
-        *row("malformed: close_tab without tableId")
-            << "close_tab without tableId" << 0 << none << "" << "rejected" << "malformed: tableId is missing" << 1
-            << false << 0;
+                                                   << "waits"
+                                                   << "" << 0 << false << 1;
+        *row("time-out waits, offline") << "order" << 0 << none << "timeout"
+                                        << "waits"
+                                        << "" << 0 << false << 1;
+        *row("no connection waits, offline") << "items_status" << 0 << none << "down"
+                                             << "waits"
+                                             << "" << 0 << false << 0;
+        *row("order_not_synced waits")
+            << "items_status" << 409 << js(refusal("Заказ ещё не синхронизирован", "order_not_synced")) << ""
+            << "waits"
+            << "" << 1 << false << 1;
+        *row("shift_not_synced waits")
+            << "cash" << 409 << js(refusal("Смена ещё не синхронизирована", "shift_not_synced")) << ""
+            << "waits"
+            << "" << 1 << false << 1;
+        *row("op_in_progress waits") << "order" << 409 << js(refusal("Идёт обработка", "op_in_progress"))
+                                     << ""
+                                     << "waits"
+                                     << "" << 1 << false << 1;
+        *row("items_status refused: dropped")
+            << "items_status" << 404 << js(refusal("Позиция не найдена")) << ""
+            << "dropped"
+            << "" << 1 << false << 1;
+        *row("order_status refused 409: dropped, no sync")
+            << "order_status" << 409 << js(refusal("Заказ закрыт")) << ""
+            << "dropped"
+            << "" << 1 << false << 1;
+        *row("precheck refused: dropped") << "precheck" << 400 << none << ""
+                                          << "dropped"
+                                          << "" << 1 << false << 1;
+        *row("malformed: close_tab without tableId") << "close_tab without tableId" << 0 << none << ""
+                                                     << "rejected"
+                                                     << "malformed: tableId is missing" << 1 << false << 0;
         *row("malformed: generic body not an object")
-            << "cancel with a body that is a list" << 0 << none << "" << "rejected"
+            << "cancel with a body that is a list" << 0 << none << ""
+            << "rejected"
             << "malformed: body is not an object" << 1 << false << 0;
         *row("malformed: path that is not the service's")
-            << "refund with a path to another host" << 0 << none << "" << "rejected"
+            << "refund with a path to another host" << 0 << none << ""
+            << "rejected"
             << "malformed: _path is not a service path" << 1 << false << 0;
-        *row("malformed: order id not a text")
-            << "items_status with a numeric order id" << 0 << none << "" << "rejected"
-            << "malformed: orderId is not a text" << 1 << false << 0;
+        *row("malformed: order id not a text") << "items_status with a numeric order id" << 0 << none << ""
+                                               << "rejected"
+                                               << "malformed: orderId is not a text" << 1 << false << 0;
     }
 
     void replayOutcome()
@@ -199,8 +238,9 @@ private slots:
         bool followerSent = false;
         for (const auto &request : till.service().log()) {
             const Json sent = request.json();
-            const QString uuid =
-                sent.is_object() ? QString::fromStdString(sent.value("clientUuid", std::string())) : QString();
+            const QString uuid = sent.is_object()
+                                     ? QString::fromStdString(sent.value("clientUuid", std::string()))
+                                     : QString();
             if (request.method == "POST" && uuid == u"follower")
                 followerSent = true;
             else if (request.method == head.method && request.path == head.path)
@@ -238,7 +278,8 @@ private slots:
         // Everything changed reached the device.
         till.service().setDown(true);
         till.restart();
-        QCOMPARE(uuids(till.store->outbox()), fate == u"waits" ? headId + QStringLiteral(",follower") : QString());
+        QCOMPARE(uuids(till.store->outbox()),
+                 fate == u"waits" ? headId + QStringLiteral(",follower") : QString());
         QCOMPARE(till.store->rejected().size(), fate == u"rejected" ? 1 : 0);
         QCOMPARE(till.store->delivered().contains(QStringLiteral("follower")), fate != u"waits");
 
@@ -274,8 +315,9 @@ private slots:
         const Head head = headOf(kind);
         QVERIFY(store.appendToOutbox(head.entry));
         QVERIFY(store.appendToOutbox(order(QStringLiteral("follower"))));
-        till.service().script(head.method, head.path,
-                              {.status = 409, .body = js(refusal("Операция выполняется", "op_in_progress")), .times = 3});
+        till.service().script(
+            head.method, head.path,
+            {.status = 409, .body = js(refusal("Операция выполняется", "op_in_progress")), .times = 3});
         const QDateTime t0 = till.device.clock.now();
         const QString stamp = wire::localIso(t0.toLocalTime());
 
@@ -299,7 +341,8 @@ private slots:
         if (fate == u"rejected") {
             QCOMPARE(QString::fromStdString(store.rejected().first().value("_error", std::string())),
                      QStringLiteral("Операция выполняется"));
-            QCOMPARE(QString::fromStdString(store.rejected().first().value("_waitSince", std::string())), stamp);
+            QCOMPARE(QString::fromStdString(store.rejected().first().value("_waitSince", std::string())),
+                     stamp);
         }
     }
 
@@ -312,7 +355,8 @@ private slots:
         OfflineStore &store = *till.store;
         till.service().setDown(true);
         QVERIFY(store.enqueueOrder(order(QStringLiteral("o1"))));
-        QVERIFY(store.enqueueItemsStatus(QStringLiteral("client:o1"), {QStringLiteral("x")}, QStringLiteral("cooking")));
+        QVERIFY(store.enqueueItemsStatus(QStringLiteral("client:o1"), {QStringLiteral("x")},
+                                         QStringLiteral("cooking")));
         QVERIFY(store.enqueueOrder(order(QStringLiteral("o2"))));
         velktest::await(store.replayOutbox());
         QCOMPARE(store.outbox().size(), 3);
@@ -340,8 +384,9 @@ private slots:
         Till till;
         OfflineStore &store = *till.store;
         // The first answer comes late; the rest go to the route itself.
-        till.service().script("POST", QStringLiteral("/api/orders"),
-                              {.status = 201, .body = js(Json{{"id", "ord-late"}}), .delayMs = 100, .times = 1});
+        till.service().script(
+            "POST", QStringLiteral("/api/orders"),
+            {.status = 201, .body = js(Json{{"id", "ord-late"}}), .delayMs = 100, .times = 1});
         store.enqueueOrder(order(QStringLiteral("a")));
         QVERIFY(store.flushing());
         store.enqueueOrder(order(QStringLiteral("b")));
@@ -350,7 +395,8 @@ private slots:
         velktest::await(std::move(second));
         QCOMPARE(store.outbox().size(), 0);
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("a,b,c"));
-        QCOMPARE(store.delivered(), QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+        QCOMPARE(store.delivered(),
+                 QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
         QVERIFY(!store.flushing());
     }
 
@@ -408,17 +454,20 @@ private slots:
         till.restart();
         velktest::await(till.store->replayOutbox());
 
-        QCOMPARE(till.writes(), QStringList({QStringLiteral("POST /api/orders"),
-                                             QStringLiteral("POST /api/shifts/") + shiftId + QStringLiteral("/cash"),
-                                             QStringLiteral("POST /api/orders/client:o-offline/items/status")}));
+        QCOMPARE(till.writes(),
+                 QStringList({QStringLiteral("POST /api/orders"),
+                              QStringLiteral("POST /api/shifts/") + shiftId + QStringLiteral("/cash"),
+                              QStringLiteral("POST /api/orders/client:o-offline/items/status")}));
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("o-offline"));
-        QCOMPARE(js(till.bodiesTo("POST", QStringLiteral("/api/shifts/") + shiftId + QStringLiteral("/cash"))),
-                 js(QList<Json>{cash}));
+        QCOMPARE(
+            js(till.bodiesTo("POST", QStringLiteral("/api/shifts/") + shiftId + QStringLiteral("/cash"))),
+            js(QList<Json>{cash}));
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders/client:o-offline/items/status"))),
                  statusUuid);
         QCOMPARE(till.store->outbox().size(), 0);
         QVERIFY(till.store->rejected().isEmpty());
-        QCOMPARE(till.store->delivered(), QStringList({QStringLiteral("o-offline"), QStringLiteral("cash-1"), statusUuid}));
+        QCOMPARE(till.store->delivered(),
+                 QStringList({QStringLiteral("o-offline"), QStringLiteral("cash-1"), statusUuid}));
     }
 
     // Retry and dismiss name the entry by its clientUuid, so an orders board
@@ -469,8 +518,9 @@ private slots:
     {
         Till till;
         OfflineStore &store = *till.store;
-        till.service().script("POST", QStringLiteral("/api/orders"),
-                              {.status = 409, .body = js(refusal("Смена ещё не синхронизирована", "shift_not_synced"))});
+        till.service().script(
+            "POST", QStringLiteral("/api/orders"),
+            {.status = 409, .body = js(refusal("Смена ещё не синхронизирована", "shift_not_synced"))});
         store.appendToOutbox(order(QStringLiteral("w")));
         const QDateTime t0 = till.device.clock.now();
         velktest::await(store.replayOutbox());

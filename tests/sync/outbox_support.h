@@ -71,12 +71,9 @@ struct Till
 inline Json order(const QString &clientUuid, const std::optional<QString> &tableId = {})
 {
     Json line = {{"productId", "p-latte"}, {"quantity", 1}, {"unitPrice", 2800000}, {"course", nullptr}};
-    Json o = {{"clientUuid", clientUuid},
-              {"locationId", kLoc},
-              {"cashierId", "u-cashier"},
-              {"lines", Json::array({line})},
-              {"subtotal", 2800000},
-              {"discount", 0},
+    Json o = {{"clientUuid", clientUuid}, {"locationId", kLoc},
+              {"cashierId", "u-cashier"}, {"lines", Json::array({line})},
+              {"subtotal", 2800000},      {"discount", 0},
               {"total", 2800000}};
     if (tableId)
         o["tableId"] = *tableId;
