@@ -586,6 +586,25 @@ private slots:
         QCOMPARE(textOf(*store.shift(), "status"), QStringLiteral("open"));
     }
 
+    // While the closing still waits, the service's open shift is not ours:
+    // the till keeps the shift closed and does not ask for it.
+    void waitingClosingKeepsTheShiftClosed()
+    {
+        Till till(true, offlineMenu(true));
+        OfflineStore &store = *till.store;
+        store.openShiftOffline(cashier(), 30000);
+        store.closeShiftOffline(*store.shiftId(), 30000, QStringLiteral("u-cashier"));
+        till.service().setDown(false);
+        till.service().script("PATCH", QStringLiteral("/api/shifts"),
+                              {.status = 401, .body = js(Json::object())});
+        velktest::await(store.replayOutbox());
+        QCOMPARE(store.outbox().size(), 1);
+        QCOMPARE(textOf(store.outbox().first(), "_kind"), QStringLiteral("close_shift"));
+        QTest::qWait(100);
+        QVERIFY(!store.shift());
+        QCOMPARE(till.service().count("GET", QStringLiteral("/api/shifts")), 0);
+    }
+
     // Local edits the till makes before the service confirms them.
     void stopListAndOrderEdits()
     {
