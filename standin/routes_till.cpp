@@ -90,6 +90,17 @@ void recordWaiterDebt(StandIn &service, const QString &userId, const QString &lo
                     {"settled", false}});
 }
 
+// The till says "deposit" and "withdrawal"; older callers "in" and "out".
+bool isCashIn(const QString &type)
+{
+    return type == u"deposit" || type == u"in";
+}
+
+bool isCashOut(const QString &type)
+{
+    return type == u"withdrawal" || type == u"out";
+}
+
 // Money the shift's drawer should hold now.
 qint64 expectedCash(StandIn &service, const Json &shift)
 {
@@ -104,7 +115,7 @@ qint64 expectedCash(StandIn &service, const Json &shift)
         }
     }
     for (const auto &op : shift.value("cashOps", Json::array()))
-        cash += text(op, "type") == u"out" ? -number(op, "amount") : number(op, "amount");
+        cash += isCashOut(text(op, "type")) ? -number(op, "amount") : number(op, "amount");
     return cash;
 }
 
@@ -318,7 +329,10 @@ void installOrderRoutes(StandIn &service)
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
         if (status == u"cancelled") {
-            VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+            // A cancellation queued offline names no user: the device's token
+            // speaks for it. One that names a user needs that user's right.
+            if (!text(body, "userId").isEmpty())
+                VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
             if (order->value("paid", false))
                 return Reply::message(409, QStringLiteral("Оплаченный заказ отменяется возвратом"));
             (*order)["cancelReason"] = body.value("cancelReason", Json());
@@ -407,6 +421,9 @@ void installOrderRoutes(StandIn &service)
         VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
         VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        const Json clientUuid = body.value("clientUuid", Json());
+        if (auto again = replayed(*svc, clientUuid))
+            return *again;
         Json &fired = (*order)["firedCourses"];
         if (!fired.is_array())
             fired = Json::array();
@@ -433,7 +450,56 @@ void installOrderRoutes(StandIn &service)
                 line["firedAt"] = s(nowIso());
             }
         }
-        return Reply::json({{"id", (*order)["id"]}, {"course", *course}});
+        return remember(*svc, clientUuid, Reply::json({{"id", (*order)["id"]}, {"course", *course}}));
+    });
+
+    // The guest's bill before payment; asking again prints it again.
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/precheck"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *order = findOrder(*svc, ref);
+        if (!order)
+            return missingOrder(ref);
+        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+        if (!isOpenTabOrder(*order))
+            return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
+        (*order)["prechecks"] = number(*order, "prechecks") + 1;
+        (*order)["precheckAt"] = s(nowIso());
+        return Reply::json({{"id", (*order)["id"]}, {"prechecks", (*order)["prechecks"]}});
+    });
+
+    // One order takes over the lines of another; the other is closed empty.
+    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/merge"), [svc](Request &request) {
+        const QString ref = request.params.value(QStringLiteral("orderId"));
+        Json *target = findOrder(*svc, ref);
+        if (!target)
+            return missingOrder(ref);
+        const QString locationId = text(*target, "locationId");
+        VELK_CHECK(requireDevice(*svc, request, locationId));
+        const Json body = request.json();
+        VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        const Json clientUuid = body.value("clientUuid", Json());
+        if (auto again = replayed(*svc, clientUuid))
+            return *again;
+        const QString sourceRef = text(body, "sourceOrderId");
+        Json *source = findOrder(*svc, sourceRef);
+        if (!source)
+            return missingOrder(sourceRef);
+        if (source == target || text(*source, "locationId") != locationId)
+            return Reply::message(400, QStringLiteral("Неверный заказ для объединения"));
+        if (!isOpenTabOrder(*source) || !isOpenTabOrder(*target))
+            return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
+        for (const auto &line : (*source)["lines"])
+            (*target)["lines"].push_back(line);
+        for (const char *key : {"subtotal", "discount", "total"})
+            (*target)[key] = number(*target, key) + number(*source, key);
+        (*source)["lines"] = Json::array();
+        (*source)["subtotal"] = 0;
+        (*source)["discount"] = 0;
+        (*source)["total"] = 0;
+        (*source)["status"] = "closed";
+        (*source)["mergedInto"] = (*target)["id"];
+        return remember(*svc, clientUuid,
+                        Reply::json({{"id", (*target)["id"]}, {"mergedOrderId", (*source)["id"]}}));
     });
 
     pos::route(service, "DELETE", QStringLiteral("/api/orders/{orderId}/items/{itemId}"),
@@ -478,6 +544,9 @@ void installOrderRoutes(StandIn &service)
                    VELK_CHECK(requireDevice(*svc, request, locationId));
                    const Json body = request.json();
                    VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+                   const Json clientUuid = body.value("clientUuid", Json());
+                   if (auto again = replayed(*svc, clientUuid))
+                       return *again;
                    const QString target = text(body, "targetTableId");
                    const Json *table = tableById(*svc, target);
                    if (!table || text(*table, "locationId") != locationId)
@@ -506,8 +575,10 @@ void installOrderRoutes(StandIn &service)
                        }
                    }
                    if (!into) {
+                       const QString newUuid = text(body, "newOrderClientUuid");
                        Json fresh = {{"id", s(nextId(*svc, QStringLiteral("ord")))},
-                                     {"clientUuid", s(nextId(*svc, QStringLiteral("moved")))},
+                                     {"clientUuid", s(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved"))
+                                                                        : newUuid)},
                                      {"locationId", s(locationId)},
                                      {"shiftId", source.value("shiftId", Json())},
                                      {"cashierId", source.value("cashierId", Json())},
@@ -524,7 +595,8 @@ void installOrderRoutes(StandIn &service)
                    (*into)["lines"].push_back(line);
                    (*into)["subtotal"] = number(*into, "subtotal") + amount;
                    (*into)["total"] = number(*into, "total") + amount;
-                   return Reply::json({{"id", source["id"]}, {"targetOrderId", (*into)["id"]}});
+                   return remember(*svc, clientUuid,
+                                   Reply::json({{"id", source["id"]}, {"targetOrderId", (*into)["id"]}}));
                });
 
     pos::route(service, "POST", QStringLiteral("/api/tables/{tableId}/close-tab"), [svc](Request &request) {
@@ -666,16 +738,30 @@ void installShiftRoutes(StandIn &service)
         VELK_CHECK(requireDevice(*svc, request, locationId));
         const QString openedBy = text(body, "openedById");
         VELK_CHECK(requireUser(*svc, openedBy, QStringLiteral("shift.manage")));
+        // A shift opened on a till without us arrives later under the till's
+        // own id ("off_..."); that id names it from then on, and a repeat of
+        // the same opening answers the shift already made.
+        const QString tillId = text(body, "id");
+        if (!tillId.isEmpty()) {
+            if (const Json *known = byId(list(*svc, "shifts"), tillId)) {
+                if (text(*known, "locationId") != locationId)
+                    return Reply::json({{"error", "Смена другой точки"}}, 409);
+                return Reply::json(*known, 200);
+            }
+            if (!tillId.startsWith(u"off_"))
+                return Reply::json({{"error", "Неверный номер смены"}}, 400);
+        }
         if (openShiftOf(*svc, locationId))
             return Reply::json({{"error", "Смена уже открыта"}, {"message", "Shift is already open"}}, 409);
         if (number(body, "openingCash") < 0)
             return Reply::json({{"error", "Неверная сумма в кассе"}}, 400);
-        Json shift = {{"id", s(nextId(*svc, QStringLiteral("shift")))},
+        const QString openedAt = text(body, "openedAt");
+        Json shift = {{"id", s(tillId.isEmpty() ? nextId(*svc, QStringLiteral("shift")) : tillId)},
                       {"locationId", s(locationId)},
                       {"status", "open"},
                       {"openedById", s(openedBy)},
                       {"openedByName", s(staffName(*svc, openedBy))},
-                      {"openedAt", s(nowIso())},
+                      {"openedAt", s(openedAt.isEmpty() ? nowIso() : openedAt)},
                       {"openingCash", number(body, "openingCash")},
                       {"cashOps", Json::array()}};
         list(*svc, "shifts").push_back(shift);
@@ -691,7 +777,13 @@ void installShiftRoutes(StandIn &service)
 
     pos::route(service, "PATCH", QStringLiteral("/api/shifts"), [svc](Request &request) {
         const Json body = request.json();
-        Json *shift = byId(list(*svc, "shifts"), text(body, "shiftId"));
+        const Json clientUuid = body.value("clientUuid", Json());
+        if (auto again = replayed(*svc, clientUuid))
+            return *again;
+        const QString shiftId = text(body, "shiftId");
+        Json *shift = byId(list(*svc, "shifts"), shiftId);
+        if (!shift && shiftId.startsWith(u"off_"))
+            return Reply::json({{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}}, 409);
         if (!shift)
             return Reply::message(404, QStringLiteral("Смена не найдена"));
         VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
@@ -701,15 +793,16 @@ void installShiftRoutes(StandIn &service)
             return Reply::message(409, QStringLiteral("Смена уже закрыта"));
         const qint64 expected = expectedCash(*svc, *shift);
         const qint64 counted = number(body, "countedCash");
+        const QString closedAt = text(body, "closedAt");
         (*shift)["status"] = "closed";
         (*shift)["closedById"] = s(closedBy);
-        (*shift)["closedAt"] = s(nowIso());
+        (*shift)["closedAt"] = s(closedAt.isEmpty() ? nowIso() : closedAt);
         (*shift)["countedCash"] = counted;
         (*shift)["expectedCash"] = expected;
         (*shift)["difference"] = counted - expected;
         Json reply = *shift;
         reply["report"] = shiftReport(*svc, *shift);
-        return Reply::json(reply);
+        return remember(*svc, clientUuid, Reply::json(reply));
     });
 
     pos::route(service, "POST", QStringLiteral("/api/shifts/{shiftId}/cash"), [svc](Request &request) {
@@ -726,9 +819,9 @@ void installShiftRoutes(StandIn &service)
         if (text(*shift, "status") != u"open")
             return Reply::json({{"message", "Смена закрыта"}, {"code", "shift_closed"}}, 409);
         const QString type = text(op, "type");
-        if ((type != u"in" && type != u"out") || number(op, "amount") <= 0)
+        if ((!isCashIn(type) && !isCashOut(type)) || number(op, "amount") <= 0)
             return Reply::message(400, QStringLiteral("Неверная операция"));
-        if (type == u"out" && number(op, "amount") > expectedCash(*svc, *shift))
+        if (isCashOut(type) && number(op, "amount") > expectedCash(*svc, *shift))
             return Reply::json({{"message", "В кассе нет такой суммы"}, {"code", "not_enough_cash"}}, 409);
         Json stored = op;
         stored["id"] = s(nextId(*svc, QStringLiteral("cash")));

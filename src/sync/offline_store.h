@@ -3,6 +3,7 @@
 #include "core/api.h"
 #include "core/json.h"
 #include "core/table_floor_summary.h"
+#include "sync/outbox_entries.h"
 #include "sync/outbox_queues.h"
 #include "sync/single_flight.h"
 #include "sync/store_storage.h"
@@ -187,4 +188,79 @@ private:
     SingleFlight<bool> m_ordersFlight;
     SingleFlight<bool> m_tablesFlight;
     QHash<QString, std::shared_ptr<SingleFlight<bool>>> m_listFlights;
+
+    // ==== outbox entries, enqueue operations and replay (outbox_replay.cpp) ====
+public:
+    // Every enqueue stores the entry (journal, then preferences) before it
+    // returns, notifies, and starts a replay without waiting for it. The
+    // result is true when the entry reached at least one copy on the device.
+
+    // Appends the entry as it is: the till's order JSON, or a ready-made entry.
+    bool enqueueOrder(Json entry);
+    bool enqueueItemsStatus(QString orderId, QStringList itemIds, QString status);
+    bool enqueueOrderStatus(QString orderId, QString status, std::optional<QString> userId);
+    bool enqueuePrecheck(QString orderId);
+    bool enqueueCloseTab(outbox::CloseTab op);
+    bool enqueueCashOp(QString shiftId, Json body);
+    bool enqueueCancelOrder(QString orderRef, QString reason, std::optional<QString> tableId, qint64 total);
+    bool enqueueFireCourse(outbox::FireCourse op);
+    bool enqueuePayGuest(outbox::PayGuest op);
+    bool enqueueMerge(outbox::Merge op);
+    // Throws JsonShapeError when the item has no text `id`.
+    bool enqueueMoveItem(outbox::MoveItem op);
+    bool enqueueRefund(outbox::Refund op);
+
+    // Opens the cash shift on the service and makes its answer the shift.
+    // Raises the service's refusal (any status but 2xx) and network failures.
+    QCoro::Task<> openShift(QString openedById, qint64 openingCash);
+    // As openShift; when the service gives no answer and the location works
+    // offline, opens the shift on this till instead and gives true.
+    QCoro::Task<bool> openShiftOrQueue(RosterUser user, qint64 openingCash);
+    // A shift with an "off_" id, current at once; its opening is queued.
+    void openShiftOffline(const RosterUser &user, qint64 openingCash);
+    // Queues the closing and drops the shift at once.
+    void closeShiftOffline(QString shiftId, qint64 countedCash, QString closedById);
+    void markShiftClosed();
+
+    // The money entries of the outbox, in outbox order, and their number.
+    QList<Json> pending() const;
+    int pendingCount() const;
+    // Act on the rejected entry with this clientUuid; nothing when there is
+    // none (the list may have changed since the caller read it).
+    void dismissRejected(const QString &clientUuid);
+    // Moves it to the end of the outbox without its error, then replays.
+    void retryRejected(const QString &clientUuid);
+
+    // Drops the orders with this id from the feed in memory.
+    void removeOrder(const QString &id);
+    // Takes the product off the menu's stop list, or puts it on once.
+    void setStopped(const QString &productId, bool stopped);
+
+    // Sends the outbox to the service, oldest first, one entry at a time, and
+    // completes when the run stops. Single flight: a call during a run gets
+    // that run's completion. Never fails.
+    QCoro::Task<> replayOutbox();
+    QCoro::Task<> flush() { return replayOutbox(); }
+    // A replay runs for the store's current state.
+    bool flushing() const { return m_flushing && m_replayEpoch == m_epoch; }
+
+    // The delivered clientUuids kept, and how long a waiting code may hold an
+    // entry before its refusal counts as final.
+    static constexpr int kDeliveredKept = 500;
+    static constexpr qint64 kLongestWaitMs = 30 * 60 * 1000;
+    // Deliveries are written to the device at most this often during a run
+    // (a delivery sent again after a crash is harmless: the service knows
+    // its clientUuid); every other change is written at once.
+    static constexpr qint64 kDeliveryPersistMs = 250;
+
+private:
+    QCoro::Task<bool> runReplay();
+    QCoro::Task<> refetchShift();
+    void rejectHead(Json head, const QString &error);
+
+    SingleFlight<bool> m_replayFlight;
+    quint64 m_replayEpoch = 0; // the state the running replay belongs to
+    quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone
+    bool m_flushing = false;
+    // ==== end of outbox ====
 };

@@ -1,0 +1,132 @@
+// Replaying a long outbox against the loopback stand-in, against sending the
+// same orders one after another with no bookkeeping at all, measured in one
+// run. Prints both times and their ratio; fails above 3x.
+
+#include "core/api.h"
+#include "core/http.h"
+#include "core/json.h"
+#include "platform/prefs.h"
+#include "standin.h"
+#include "sync/offline_store.h"
+#include "sync/outbox_journal.h"
+#include "sync/store_storage.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int kOrders = 1000;
+const QString kLoc = QStringLiteral("loc-center");
+
+template <typename T> void wait(QCoro::Task<T> &&task)
+{
+    bool done = false;
+    std::exception_ptr error;
+    QEventLoop loop;
+    auto runner = [&]() -> QCoro::Task<> {
+        try {
+            co_await std::move(task);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = runner();
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+// A till order of three lines, as the till sends it.
+Json order(const QString &prefix, int n)
+{
+    Json lines = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back({{"productId", "p-latte"},
+                         {"variantId", nullptr},
+                         {"quantity", 1 + i},
+                         {"unitPrice", 2800000},
+                         {"modifiers", Json::array()},
+                         {"note", nullptr},
+                         {"course", nullptr},
+                         {"guest", 1}});
+    }
+    return {{"clientUuid", (prefix + QString::number(n)).toStdString()},
+            {"locationId", kLoc.toStdString()},
+            {"cashierId", "u-cashier"},
+            {"number", n},
+            {"createdAt", "2026-03-02T09:00:00.000Z"},
+            {"lines", lines},
+            {"subtotal", 16800000},
+            {"discount", 0},
+            {"total", 16800000}};
+}
+
+QCoro::Task<> sendAll(QString prefix, int count)
+{
+    VelkApi api(kLoc);
+    for (int n = 0; n < count; ++n)
+        co_await api.postOrder(order(prefix, n));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
+    Prefs::setInstance(&prefs);
+    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
+
+    standin::StandIn service;
+    if (!service.listen())
+        return 2;
+    setApiBase(service.baseUrl());
+    setCurrentDeviceToken(service.issueToken(kLoc));
+
+    // The first requests of a run pay for setting up the transport; neither
+    // side of the comparison should.
+    wait(sendAll(QStringLiteral("warm-"), 100));
+    service.reset();
+    setCurrentDeviceToken(service.issueToken(kLoc));
+
+    QElapsedTimer timer;
+    timer.start();
+    wait(sendAll(QStringLiteral("plain-"), kOrders));
+    const qint64 plainMs = timer.elapsed();
+    service.reset();
+    setCurrentDeviceToken(service.issueToken(kLoc));
+
+    // The queue as a till left it: written once, read back by start.
+    OutboxQueues queues;
+    for (int n = 0; n < kOrders; ++n)
+        queues.outbox.append(order(QStringLiteral("queued-"), n));
+    queues.generation = 1;
+    StoreStorage(prefs, kLoc).writeQueues(queues);
+
+    OfflineStore store;
+    timer.restart();
+    wait(store.start(kLoc));
+    wait(store.replayOutbox());
+    const qint64 replayMs = timer.elapsed();
+
+    const int sent = service.count("POST", QStringLiteral("/api/orders"));
+    const qsizetype left = store.outbox().size();
+    const double ratio = plainMs > 0 ? double(replayMs) / double(plainMs) : 0.0;
+    std::printf("plain sends: %d orders in %lld ms\n", kOrders, static_cast<long long>(plainMs));
+    std::printf("outbox replay: %d requests, %lld left, in %lld ms\n", sent, static_cast<long long>(left),
+                static_cast<long long>(replayMs));
+    std::printf("ratio: %.2f (at most 3)\n", ratio);
+    store.clear();
+    Prefs::setInstance(nullptr);
+    return left == 0 && sent == kOrders && ratio <= 3.0 ? 0 : 1;
+}
