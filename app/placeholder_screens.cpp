@@ -4,13 +4,12 @@
 #include "i18n/app_update_l.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
-#include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/office_bars.h"
-#include "shell/ui/shell_screens.h"
+#include "shell/ui/pin_sign_in_hooks.h"
 #include "shell/ui/support_modal.h"
 
 #include <QHBoxLayout>
@@ -45,22 +44,7 @@ QLabel *centredText(const QString &text, QWidget *parent)
     return label;
 }
 
-// The pairing screen's place: its title, the language switcher it carries.
-QWidget *pairingPlaceholder()
-{
-    auto *page = new PlaceholderPage(palette::tillPage);
-    auto *column = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    top->addStretch(1);
-    top->addWidget(new LanguageSwitcher);
-    column->addLayout(top);
-    column->addStretch(1);
-    column->addWidget(centredText(l().pairTitle, page));
-    column->addStretch(2);
-    return page;
-}
-
-// An office-framed page standing for the PIN screen and the landings, so
+// An office-framed page standing for the office home until it is built, so
 // the bars, the lock, the support modal and the update page can be reached.
 QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
 {
@@ -92,34 +76,12 @@ QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
     return page;
 }
 
-// The PIN screen's place in its returning mode: signs the demo owner in.
-QWidget *unlockPlaceholder()
-{
-    auto *page = new PlaceholderPage(palette::tillPage);
-    auto *column = new QVBoxLayout(page);
-    column->addStretch(1);
-    auto *unlock = new KitButton(l().signInButton, {.fill = QColor::fromRgba(palette::actionFill)}, page);
-    unlock->setMaximumWidth(320);
-    column->addWidget(unlock, 0, Qt::AlignCenter);
-    column->addStretch(1);
-    QObject::connect(unlock, &QAbstractButton::clicked, page, [page, unlock] {
-        if (Navigator *navigator = Navigator::of(page))
-            navigator->popFromWith(unlock, RosterUser{.id = QStringLiteral("demo-owner"),
-                                                      .name = QStringLiteral("Owner"),
-                                                      .role = QStringLiteral("owner")});
-    });
-    return page;
-}
-
 } // namespace
 
 void registerPlaceholderScreens()
 {
-    ShellScreens &screens = shellScreens();
-    screens.pairing = pairingPlaceholder;
-    screens.login = [](QString locationId) {
-        return officePlaceholder(QStringLiteral("PIN · ") + locationId, QStringLiteral("demo-owner"));
+    signInHooks().cabinetScreen = [](VelkApi, RosterUser user) {
+        return officePlaceholder(user.name, user.id);
     };
-    screens.unlock = [](QString) { return unlockPlaceholder(); };
-    screens.landing = [](QString, RosterUser user) { return officePlaceholder(user.name, user.id); };
+    signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Stand-ins for the pairing screen, the PIN sign-in and the landing screens
-// until those screens are built: each registers itself in shellScreens().
+// Stands in for the office home until it is built: a signed-in user lands on
+// a page with the office bars. Also wires the PIN screen's support entry.
 void registerPlaceholderScreens();

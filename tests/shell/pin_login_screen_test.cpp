@@ -243,7 +243,7 @@ private slots:
         RosterUser owner;
         owner.id = QStringLiteral("u-owner");
         auto lock = [&]() -> QCoro::Task<> {
-            outcome = co_await lockPage(page, QStringLiteral("loc-center"), owner);
+            outcome = co_await lockPage(page, QStringLiteral("loc-center"), owner.id);
         };
         SignInStage stage;
         page = new QWidget;

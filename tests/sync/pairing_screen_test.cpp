@@ -6,6 +6,7 @@
 #include "i18n/language.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "shell/ui/shell_screens.h"
 #include "sync/ui/pairing_screen.h"
 
 #include <QLabel>
@@ -71,12 +72,14 @@ private slots:
         QVERIFY(m_intl.listen());
         qputenv("VELK_BASE_UZ", m_uz.baseUrl().toUtf8());
         qputenv("VELK_BASE_INTL", m_intl.baseUrl().toUtf8());
-        setPairingScreenHooks({.makeLoginScreen = loginScreen, .startDeviceServices = recordStart});
+        setPairingStartHook(recordStart);
+        shellScreens().login = loginScreen;
     }
 
     void cleanupTestCase()
     {
-        setPairingScreenHooks({});
+        setPairingStartHook({});
+        shellScreens() = {};
         qunsetenv("VELK_BASE_UZ");
         qunsetenv("VELK_BASE_INTL");
     }

@@ -1,4 +1,5 @@
 #include "shell/ui/office_bars.h"
+#include "shell/ui/pin_login_screen.h"
 
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
@@ -567,22 +568,11 @@ void OfficeLockAction::follow()
 
 QCoro::Task<> OfficeLockAction::lock()
 {
-    QPointer<OfficeLockAction> self(this);
-    Navigator *navigator = Navigator::of(this);
-    if (!m_locationId || !navigator)
-        co_return;
-    const QString locationId = *m_locationId;
-    const std::optional<QString> lockedFor = m_options.userId;
-    RouteFuture closed = navigator->push(makeUnlockScreen(locationId));
-    const std::optional<RosterUser> user = resultAs<RosterUser>(co_await closed);
-    if (!self || !user)
+    if (!m_locationId)
         co_return;
     // Only the user the page acts for carries it on: anyone else gets their
     // own start screen and nothing of the locked page.
-    if (lockedFor && user->id == *lockedFor)
-        co_return;
-    if (Navigator *root = Navigator::of(self))
-        root->replaceAll(makeLandingScreen(locationId, *user));
+    co_await lockPage(this, *m_locationId, m_options.userId);
 }
 
 OfficeLockAction *officeLockAction(OfficeLockOptions options)

@@ -1,4 +1,5 @@
 #include "shell/ui/pin_login_screen.h"
+#include "shell/ui/shell_screens.h"
 
 #include "core/http.h"
 #include "core/menu.h"
@@ -727,22 +728,19 @@ void LoginScreen::showAbout()
                       {.title = QStringLiteral("VELK POS")});
 }
 
-QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId, RosterUser lockedBy)
+QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId,
+                                                std::optional<QString> lockedById)
 {
     Navigator *nav = Navigator::of(page);
     if (!nav)
         co_return std::nullopt;
     QPointer<Navigator> navigator(nav);
-    const std::optional<RosterUser> user = co_await nav->push<RosterUser>(new LoginScreen(locationId, true));
+    const std::optional<RosterUser> user = co_await nav->push<RosterUser>(makeUnlockScreen(locationId));
     if (!user || !navigator)
         co_return std::nullopt;
-    if (user->id == lockedBy.id)
+    if (lockedById && user->id == *lockedById)
         co_return user;
     // Someone else: the locked page is not theirs to continue.
-    const VelkApi api(locationId);
-    if (landingFor(user->accessTypes) == LoginLanding::Kds)
-        navigator->replaceAll(makeKdsScreen(api));
-    else
-        navigator->replaceAll(makeCabinetScreen(api, *user));
+    navigator->replaceAll(makeLandingScreen(locationId, *user));
     co_return std::nullopt;
 }

@@ -117,6 +117,8 @@ private:
 };
 
 // Locks a page: a PIN screen over it that hands the signed-in user back. The
-// user who locked it continues (and is returned); anyone else lands on their
-// own landing page in place of every route, and the page is gone (none).
-QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId, RosterUser lockedBy);
+// user the page acts for continues (and is returned); anyone else lands on
+// their own landing page in place of every route, and the page is gone
+// (none). With no user named, nobody continues the page.
+QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId,
+                                                std::optional<QString> lockedById);

@@ -1,23 +1,15 @@
 #include "shell/ui/shell_screens.h"
 
+#include "core/api.h"
 #include "kit/theme.h"
+#include "shell/pin_sign_in.h"
+#include "shell/ui/pin_login_screen.h"
+#include "shell/ui/pin_sign_in_hooks.h"
+#include "sync/ui/pairing_screen.h"
 
-#include <QPainter>
 #include <QWidget>
 
-namespace {
-
-// What stands in for a screen nobody registered: the till page colour.
-class BlankPage : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), QColor::fromRgba(palette::tillPage));
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 ShellScreens &shellScreens()
 {
@@ -28,23 +20,27 @@ ShellScreens &shellScreens()
 QWidget *makePairingScreen()
 {
     const auto &make = shellScreens().pairing;
-    return make ? make() : new BlankPage;
+    return make ? make() : new PairingScreen;
 }
 
 QWidget *makeLoginScreen(const QString &locationId)
 {
     const auto &make = shellScreens().login;
-    return make ? make(locationId) : new BlankPage;
+    return make ? make(locationId) : new LoginScreen(locationId);
 }
 
 QWidget *makeUnlockScreen(const QString &locationId)
 {
     const auto &make = shellScreens().unlock;
-    return make ? make(locationId) : new BlankPage;
+    return make ? make(locationId) : new LoginScreen(locationId, true);
 }
 
 QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user)
 {
     const auto &make = shellScreens().landing;
-    return make ? make(locationId, user) : new BlankPage;
+    if (make)
+        return make(locationId, user);
+    const VelkApi api(locationId);
+    return landingFor(user.accessTypes) == LoginLanding::Kds ? makeKdsScreen(api)
+                                                             : makeCabinetScreen(api, user);
 }

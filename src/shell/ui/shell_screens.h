@@ -10,8 +10,8 @@ class QWidget;
 
 // The screens the shell opens but does not own: the pairing screen, the PIN
 // sign-in screen in both of its modes and a signed-in user's landing. The
-// composition root fills them; a member left empty opens a blank page, so
-// the shell runs before every screen exists.
+// composition root or a test may put others in their place; a member left
+// empty opens the real screen.
 struct ShellScreens
 {
     // The first screen of a device that is not paired.

@@ -8,11 +8,14 @@
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
-#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "shell/device_services.h"
+#include "shell/ui/admin_sign_in_dialog.h"
+#include "shell/ui/keyboard_toggles.h"
+#include "shell/ui/language_switcher.h"
+#include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
 
 #include <QLabel>
@@ -36,9 +39,9 @@ constexpr int kColumnWidth = 420;
 constexpr int kMargin = 24;
 constexpr QChar kLinkIcon{0xe157};
 
-PairingScreenHooks &hooks()
+StartDeviceServices &startHook()
 {
-    static PairingScreenHooks instance;
+    static StartDeviceServices instance;
     return instance;
 }
 
@@ -93,9 +96,9 @@ private:
 
 } // namespace
 
-void setPairingScreenHooks(PairingScreenHooks value)
+void setPairingStartHook(StartDeviceServices start)
 {
-    hooks() = std::move(value);
+    startHook() = std::move(start);
 }
 
 QString PairingScreen::siteOf(const QString &apiBase)
@@ -222,17 +225,12 @@ PairingScreen::PairingScreen(QWidget *parent)
     layout->addWidget(m_register);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
 
-    if (hooks().makeKeyboardToggle) {
-        QWidget *toggle = hooks().makeKeyboardToggle(column);
-        layout->addWidget(toggle, 0, Qt::AlignHCenter);
-    }
+    layout->addWidget(new KeyboardTextToggle(column), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
     layout->addStretch();
 
-    if (hooks().makeLanguageSwitcher) {
-        m_switcher = hooks().makeLanguageSwitcher(this);
-        m_switcher->raise();
-    }
+    m_switcher = new LanguageSwitcher(nullptr, this);
+    m_switcher->raise();
 
     bindTexts(this, [this] {
         m_title->setText(l().pairTitle);
@@ -308,8 +306,8 @@ QCoro::Task<> PairingScreen::submit()
 
     const QString locationId = *result.locationId;
     co_await DevicePairing::saveLocationId(locationId, result.deviceId);
-    if (hooks().startDeviceServices) {
-        auto start = hooks().startDeviceServices;
+    if (startHook()) {
+        auto start = startHook();
         co_await start(locationId);
     } else {
         co_await DeviceServices::instance().start(locationId);
@@ -317,25 +315,16 @@ QCoro::Task<> PairingScreen::submit()
     if (!self || !Navigator::isShown(this))
         co_return;
     // Busy stays on: this screen is on its way out.
-    if (hooks().makeLoginScreen) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->pushReplacement(hooks().makeLoginScreen(locationId));
-    }
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->pushReplacement(makeLoginScreen(locationId));
 }
 
 QCoro::Task<> PairingScreen::openRegister()
 {
     m_code->clearFocus();
-    if (!hooks().makeRegistration)
-        co_return;
-    ModalOptions options;
-    options.title = l().pairRegisterTitle;
-    options.backgroundColor = QColor::fromRgba(kPage);
-    options.foregroundColor = QColor::fromRgba(kTitle);
-    options.maxHeightFactor = 0.92;
-    auto make = hooks().makeRegistration;
-    RouteFuture closed = openCenteredModal(this, make, kColumnWidth, options);
-    co_await closed;
+    // A registration that succeeds replaces every route itself; a cancelled
+    // one leaves this screen as it was.
+    co_await AuthDialog::open(this, AuthDialog::Settings{.mode = AuthMode::Register}, l().pairRegisterTitle);
 }
 
 void PairingScreen::mousePressEvent(QMouseEvent *event)

@@ -12,22 +12,10 @@ class KitButton;
 class QLabel;
 class QLineEdit;
 
-// What the pairing screen opens in the parts of the program built above it.
-// The composition root fills these; an empty member does nothing.
-struct PairingScreenHooks
-{
-    // The PIN sign-in of the freshly paired location (landing after sign-in).
-    std::function<QWidget *(QString locationId)> makeLoginScreen;
-    // The administrator dialog in its registration mode, made inside the
-    // modal it is shown in. A registration that succeeds ends there.
-    std::function<QWidget *(QWidget *modal)> makeRegistration;
-    // The kit's language switcher and on-screen keyboard toggle.
-    std::function<QWidget *(QWidget *parent)> makeLanguageSwitcher;
-    std::function<QWidget *(QWidget *parent)> makeKeyboardToggle;
-    // Starts what runs for a paired location. Default: the device services.
-    std::function<QCoro::Task<>(QString locationId)> startDeviceServices;
-};
-void setPairingScreenHooks(PairingScreenHooks hooks);
+// What runs for a freshly paired location before the PIN sign-in opens.
+// Default: the device services. Tests put their own in its place.
+using StartDeviceServices = std::function<QCoro::Task<>(QString locationId)>;
+void setPairingStartHook(StartDeviceServices start);
 
 // The first screen of a device not paired to a location: the one-time code
 // from a till of the organisation pairs it, then the PIN sign-in follows.
