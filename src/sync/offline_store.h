@@ -194,6 +194,8 @@ public:
     // Waits for the sync under way, if any, then runs one of its own, so the
     // caller's change is certainly in it. Never fails.
     QCoro::Task<> syncNow();
+    // A sync is under way (a refresh button can show it).
+    bool isSyncing() const { return m_syncFlight.isRunning(); }
     // Sends the outbox, oldest first, with one runner; a sync ends with it.
     QCoro::Task<> replayOutbox();
 

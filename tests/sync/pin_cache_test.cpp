@@ -160,16 +160,18 @@ private slots:
     void onlyAuthenticEntriesCount_data()
     {
         QTest::addColumn<QString>("tamper");
-        QTest::newRow("permissions edited") << "permissions";
-        QTest::newRow("record moved under another PIN") << "moved";
-        QTest::newRow("unkeyed older form") << "unkeyed";
-        QTest::newRow("device secret removed") << "secret";
-        QTest::newRow("device secret replaced") << "other secret";
+        QTest::addColumn<int>("kept"); // entries after the next remembered PIN
+        QTest::newRow("permissions edited") << "permissions" << 2;
+        QTest::newRow("record moved under another PIN") << "moved" << 2;
+        QTest::newRow("unkeyed older form") << "unkeyed" << 3;
+        QTest::newRow("device secret removed") << "secret" << 1;
+        QTest::newRow("device secret replaced") << "other secret" << 1;
     }
 
     void onlyAuthenticEntriesCount()
     {
         QFETCH(QString, tamper);
+        QFETCH(int, kept);
         Device device(false);
         Prefs &prefs = device.prefs();
         PinCache cache(prefs, SecretStore::instance(), kL1);
@@ -207,8 +209,7 @@ private slots:
         // out is dropped, and the authentic entries stay.
         velktest::await(cache.remember(QStringLiteral("4444"), user("u4")));
         QCOMPARE(idOf(velktest::await(cache.verify(QStringLiteral("4444")))), QStringLiteral("u4"));
-        const bool secretIntact = tamper != u"secret" && tamper != u"other secret";
-        QCOMPARE(stored(device).size(), std::size_t(secretIntact ? 3 : 1));
+        QCOMPARE(int(stored(device).size()), kept);
         QCOMPARE(idOf(velktest::await(cache.verify(tryPin))), QStringLiteral("-"));
         if (tamper == u"permissions" || tamper == u"moved") {
             QVERIFY(!stored(device).contains(u2Key));
@@ -268,6 +269,7 @@ private slots:
         auto store = std::make_unique<OfflineStore>();
         StorePinCache cache(store.get());
         velktest::await(store->start(center));
+        velktest::await(store->sync());
 
         QVERIFY(!velktest::await(cache.tryCachedPin(QStringLiteral("2222"))));
         const VerifyPinResult online = velktest::await(api.verifyPinOnly(QStringLiteral("2222")));

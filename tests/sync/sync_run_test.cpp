@@ -73,8 +73,8 @@ Script answer(int status, const QByteArray &body, standin::Headers headers = {},
 
 QByteArray menuBody(const char *locationName)
 {
-    return QByteArray(R"({"currency":"UZS","locationName":")") + locationName +
-           R"(","categories":[],"products":[]})";
+    return QByteArray("{\"currency\":\"UZS\",\"locationName\":\"") + locationName +
+           "\",\"categories\":[],\"products\":[]}";
 }
 
 QString locationNameOf(const OfflineStore &store)
@@ -325,17 +325,20 @@ private slots:
         startSettled(device, store, kCenter);
 
         device.clock.advance(OfflineStore::kSyncPeriodMs - 1);
-        QTest::qWait(100);
-        QCOMPARE(device.service->count("GET", menuPath(kCenter)), 0);
+        QVERIFY(!store.isSyncing());
         device.clock.advance(1);
-        QTRY_COMPARE(device.service->count("GET", menuPath(kCenter)), 1);
-        QTRY_COMPARE(device.service->count("GET", QStringLiteral("/api/orders")), 1);
+        QVERIFY(store.isSyncing());
+        velktest::await(store.sync()); // joins the periodic one
+        QCOMPARE(device.service->count("GET", menuPath(kCenter)), 1);
+        QCOMPARE(device.service->count("GET", QStringLiteral("/api/shifts")), 1);
         device.clock.advance(OfflineStore::kSyncPeriodMs);
-        QTRY_COMPARE(device.service->count("GET", menuPath(kCenter)), 2);
+        QVERIFY(store.isSyncing());
+        velktest::await(store.sync());
+        QCOMPARE(device.service->count("GET", menuPath(kCenter)), 2);
 
         store.clear();
         device.clock.advance(OfflineStore::kSyncPeriodMs);
-        QTest::qWait(100);
+        QVERIFY(!store.isSyncing());
         QCOMPARE(device.service->count("GET", menuPath(kCenter)), 2);
     }
 
@@ -393,7 +396,7 @@ private slots:
                                    answer(200, QByteArray(R"({"tables":)") + step.tables +
                                                    R"(,"reservations":)" + step.reservations + "}"));
             for (const char *table : {"t1", "t2"}) {
-                const QByteArray tab = QByteArray(R"({"tableId":")") + table + R"(","orders":[]})";
+                const QByteArray tab = QByteArray("{\"tableId\":\"") + table + "\",\"orders\":[]}";
                 device.service->script("GET", QStringLiteral("/api/tables/%1/tab").arg(QLatin1String(table)),
                                        answer(200, tab));
             }

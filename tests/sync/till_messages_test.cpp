@@ -58,8 +58,9 @@ std::unique_ptr<OfflineStore> startedStore(Device &device)
 std::unique_ptr<OfflineStore> storeWithMessages(Device &device)
 {
     auto store = startedStore(device);
+    QSignalSpy fetched(store.get(), &OfflineStore::changed);
     store->setMessagesUser(QStringLiteral("u-owner"));
-    (void)QTest::qWaitFor([&] { return shown(*store) == u"msg-1:unread"; }); // the callers check
+    (void)fetched.wait(5000); // the callers check what came
     return store;
 }
 
