@@ -12,6 +12,7 @@
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
+#include "sync/pin_cache.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,6 +78,9 @@ QCoro::Task<> startTill()
 
     wireDeviceServices();
     registerPlaceholderScreens();
+    // Staff sign in without a connection with PINs this device saw confirmed.
+    static StorePinCache pinCache;
+    PinSignInCache::install(&pinCache);
 
     startup::Hooks hooks;
     hooks.version = QStringLiteral(VELK_VERSION);

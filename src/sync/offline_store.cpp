@@ -355,6 +355,7 @@ QCoro::Task<bool> OfflineStore::fetchTables()
             if (const auto st = storage())
                 st->writeTables(*m_rawTables);
             Q_EMIT changed();
+            prefetchTabs(); // sync_run.cpp
         }
     } catch (const std::exception &) {
         failed = true;
@@ -444,9 +445,4 @@ QCoro::Task<> OfflineStore::sync()
     co_await std::move(landed);
 }
 
-QCoro::Task<bool> OfflineStore::doSync()
-{
-    // The menu with its ETag, the open shift, the messages, the orders feed
-    // and the replay of the outbox join here with the requests they need.
-    co_return m_locationId.has_value();
-}
+// (doSync, syncNow and the tab prefetch: sync_run.cpp.)

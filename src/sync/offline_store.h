@@ -263,4 +263,41 @@ private:
     quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone
     bool m_flushing = false;
     // ==== end of outbox ====
+    // ---- sync, refreshes, PIN cache and till messages ----
+    // (sync_run.cpp, pin_cache.cpp, till_messages.cpp)
+public:
+    // Waits for the sync under way, if any, then runs one of its own, so the
+    // caller's change is certainly in it. Never fails.
+    QCoro::Task<> syncNow();
+    // A sync is under way (a refresh button can show it).
+    bool isSyncing() const { return m_syncFlight.isRunning(); }
+    // The device's PIN cache for this location (see PinCache). None without
+    // a location, for an unknown PIN and while the cache is locked after too
+    // many PINs it did not know.
+    QCoro::Task<std::optional<RosterUser>> verifyPinOffline(QString pin);
+    // After the service confirmed the PIN: the user's only entry.
+    QCoro::Task<> rememberPin(QString pin, RosterUser user);
+    // After the service refused the PIN.
+    QCoro::Task<> forgetPin(QString pin);
+    // Too many unknown PINs lately: the cache answers nothing for a while.
+    bool pinCacheLocked() const;
+
+    // The user whose till messages the store holds. A change fetches the
+    // new user's messages in the background and notifies when done.
+    void setMessagesUser(const QString &userId);
+    int unreadMessages() const;
+    // Shows the messages read at once and tells the service; marks it could
+    // not send wait for the next messages sync.
+    QCoro::Task<> markMessagesRead(QStringList ids, VelkApi api, QString userId);
+
+private:
+    QCoro::Task<> syncMessages();
+    QCoro::Task<> syncMessagesAndNotify(std::optional<QString> previousUser, QStringList previousReads);
+    void persistMessages();
+    // Background fetches of the tabs whose table row changed.
+    void prefetchTabs();
+
+    QHash<QString, QString> m_tabSignatures;
+    quint64 m_tabSignaturesEpoch = 0;
+    // ---- end of sync, refreshes, PIN cache and till messages ----
 };

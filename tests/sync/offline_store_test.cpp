@@ -411,6 +411,7 @@ private slots:
         Device device(false);
         OfflineStore store;
         velktest::await(store.start(kL1));
+        velktest::await(store.sync()); // the start's sync, which finds no service, has told its listeners
         int fetches = 0;
         QString askedFor;
         Json answer = Json::array({Json{{"id", "c1"}}});
