@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +25,18 @@
 #include <optional>
 
 namespace {
+
+// Which screen the root window shows, for support logs and the end-to-end
+// test: QT_LOGGING_RULES="velk.screen.info=true".
+Q_LOGGING_CATEGORY(lcScreen, "velk.screen", QtWarningMsg)
+
+void logScreens(Navigator *navigator)
+{
+    QObject::connect(navigator, &Navigator::routesChanged, navigator, [navigator] {
+        if (QWidget *top = navigator->top())
+            qCInfo(lcScreen).noquote() << "screen:" << top->metaObject()->className() << top->objectName();
+    });
+}
 
 // The guest display window's own program arrives with the displays; until
 // then the second process shows only who it is.
@@ -94,6 +107,10 @@ QCoro::Task<> startTill()
 
     g_window = std::make_unique<VelkNativeApp>(locationId);
     g_window->resize(1280, 800);
+    if (Navigator *root = navigatorKey()) {
+        logScreens(root);
+        Q_EMIT root->routesChanged();
+    }
     g_window->show();
 }
 

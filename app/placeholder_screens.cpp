@@ -49,6 +49,7 @@ QLabel *centredText(const QString &text, QWidget *parent)
 QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
 {
     auto *page = new PlaceholderPage(palette::officePage);
+    page->setObjectName(QStringLiteral("officeHome"));
     applyTheme(page, officeLightTheme(themeOf(page)));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
