@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "core/json.h"
 #include "standin.h"
 
 #include <QDir>
@@ -15,7 +16,8 @@ using standin::StandIn;
 
 // A new user's first run with the shipped client: a clean profile pairs with
 // the demo code, signs in with the demo owner's PIN and lands in the office;
-// started again, the client goes straight to the PIN screen. The client runs
+// started again, the client goes straight to the PIN screen, and signs in
+// from the device's cache while the service is down. The client runs
 // under its own virtual X server and is driven with real key presses and
 // clicks.
 class FirstRunTest : public QObject
@@ -82,6 +84,16 @@ private:
         return text;
     }
 
+    // The demo owner's PIN, 1111, on the keypad.
+    void typeOwnerPin()
+    {
+        for (int i = 0; i < 4; ++i) {
+            xdotool({QStringLiteral("mousemove"), QString::number(kKeyOneX), QString::number(kKeyOneY),
+                     QStringLiteral("click"), QStringLiteral("1")});
+            QTest::qWait(150);
+        }
+    }
+
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
 
     void xdotool(const QStringList &arguments)
@@ -136,13 +148,9 @@ private slots:
         QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/pair")), 1);
 
         QTest::qWait(500);
-        for (int i = 0; i < 4; ++i) {
-            xdotool({QStringLiteral("mousemove"), QString::number(kKeyOneX), QString::number(kKeyOneY),
-                     QStringLiteral("click"), QStringLiteral("1")});
-            QTest::qWait(150);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")),
-                                  qPrintable(m_log + requests()), 30000);
+        typeOwnerPin();
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(m_log + requests()),
+                                  30000);
         const auto checks = m_service.logFor("POST", QStringLiteral("/api/pos/loc-center/verify-pin"));
         QCOMPARE(checks.size(), 1);
         QVERIFY2(checks.first().body.contains("\"1111\""), checks.first().body.constData());
@@ -154,6 +162,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("LoginScreen")), 30000);
         QVERIFY2(!shows(QStringLiteral("PairingScreen")), qPrintable(m_log));
         QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/pair")), 0);
+    }
+
+    // Runs on the profile the first run paired. A PIN confirmed online signs
+    // in from the device's cache while the service is down; once the service
+    // refuses that PIN, the cached sign-in's background check sends the client
+    // back to a fresh PIN screen.
+    void offlineSignInFromTheCache()
+    {
+        m_service.setDown(true);
+        startClient();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("LoginScreen")), 30000);
+        QTest::qWait(500);
+        typeOwnerPin();
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(m_log), 30000);
+        stopClient();
+
+        // Back up, but the owner's PIN was changed in the office meanwhile.
+        m_service.setDown(false);
+        for (Json &member : m_service.state()["staff"]) {
+            if (member.value("pin", "") == "1111")
+                member["pin"] = "9999";
+        }
+        m_service.clearLog();
+        startClient();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("LoginScreen")), 30000);
+        QTest::qWait(500);
+        m_log.clear();
+        typeOwnerPin();
+        // In at once from the cache, then out again when the service refuses.
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(m_log), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_log.indexOf(QStringLiteral("screen: LoginScreen")) >
+                                      m_log.indexOf(QStringLiteral("screen: QWidget officeHome")),
+                                  qPrintable(m_log + requests()), 30000);
+        QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/loc-center/verify-pin")), 1);
     }
 };
 
