@@ -15,6 +15,7 @@
 #include "shell/ui/admin_sign_in_dialog.h"
 #include "shell/ui/keyboard_toggles.h"
 #include "shell/ui/language_switcher.h"
+#include "shell/ui/pin_spinner.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
 
@@ -25,7 +26,6 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -49,50 +49,6 @@ QString colourCss(QRgb colour)
 {
     return QColor::fromRgba(colour).name(QColor::HexArgb);
 }
-
-// The small white ring the connect button shows while a pairing runs.
-class ProgressRing : public QWidget
-{
-public:
-    explicit ProgressRing(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(18, 18);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_spin = new QVariantAnimation(this);
-        m_spin->setStartValue(0.0);
-        m_spin->setEndValue(360.0);
-        m_spin->setDuration(900);
-        m_spin->setLoopCount(-1);
-        connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-            m_angle = value.toReal();
-            update();
-        });
-    }
-
-    void setSpinning(bool on)
-    {
-        setVisible(on);
-        if (on)
-            m_spin->start();
-        else
-            m_spin->stop();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-        const QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.drawArc(ring, int(-m_angle * 16), 270 * 16);
-    }
-
-private:
-    QVariantAnimation *m_spin;
-    qreal m_angle = 0;
-};
 
 } // namespace
 
@@ -207,9 +163,10 @@ PairingScreen::PairingScreen(QWidget *parent)
                                                          .fontWeight = 600});
     m_connect->setObjectName(QStringLiteral("pairingConnect"));
     layout->addWidget(m_connect);
-    auto *ring = new ProgressRing(m_connect);
-    ring->hide();
-    m_ring = ring;
+    // The small white ring the button shows instead of its label while busy.
+    m_ring = new SignInSpinner(18, Qt::white, m_connect);
+    m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_ring->hide();
     connect(m_connect, &QAbstractButton::clicked, this, [this] {
         if (!m_busy)
             submit();
@@ -261,9 +218,9 @@ void PairingScreen::setBusy(bool busy)
     m_busy = busy;
     m_connect->setEnabled(!busy);
     m_connect->setText(busy ? QString() : l().pairConnect);
-    auto *ring = static_cast<ProgressRing *>(m_ring);
-    ring->move((m_connect->width() - ring->width()) / 2, (m_connect->height() - ring->height()) / 2);
-    ring->setSpinning(busy);
+    m_ring->resize(m_ring->sizeHint());
+    m_ring->move((m_connect->width() - m_ring->width()) / 2, (m_connect->height() - m_ring->height()) / 2);
+    m_ring->setVisible(busy);
 }
 
 void PairingScreen::setError(const QString &error)
