@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell_fixture.h"
+#include "installed_stores.h"
 
 #include "core/http.h"
 #include "i18n/language.h"

@@ -1,5 +1,5 @@
 #include "await.h"
-#include "shell_fixture.h"
+#include "installed_stores.h"
 #include "test_main.h"
 
 #include "core/http.h"

@@ -39,6 +39,7 @@ public:
 
     Prefs &prefs() { return *m_prefs; }
     SecretStore &secrets() { return *m_secrets; }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
 
 private:
     QTemporaryDir m_dir;
