@@ -17,15 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
-} // namespace
-
 class SvSquare : public QWidget
 {
 public:
@@ -204,20 +195,20 @@ void ColourPicker::setHsv(double hue, double saturation, double value, bool from
 
 QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
 {
-    co_return co_await showOfficeDialog<QColor>(
-        context,
-        [initial](QWidget *modal) -> QWidget * {
-            auto *content = new QWidget;
-            auto *column = new QVBoxLayout(content);
-            column->setContentsMargins(0, 0, 0, 0);
-            auto *picker = new ColourPicker(initial, content);
-            column->addWidget(picker);
-            OfficeDialogActions actions{
-                .cancelLabel = l().cancel,
-                .onSave = [picker] { Navigator::of(picker)->popFromWith(picker, picker->colour()); },
-                .saveLabel = l().done,
-                .onCancel = [picker] { Navigator::of(picker)->popFrom(picker); }};
-            return new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
-        },
-        QString(), {.maxWidth = 360});
+    // A local: a temporary std::function inside co_await is destroyed twice.
+    const ModalBuilder builder = [initial](QWidget *modal) -> QWidget * {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *picker = new ColourPicker(initial, content);
+        column->addWidget(picker);
+        OfficeDialogActions actions{
+            .cancelLabel = l().cancel,
+            .onSave = [picker] { Navigator::of(picker)->popFromWith(picker, picker->colour()); },
+            .saveLabel = l().done,
+            .onCancel = [picker] { Navigator::of(picker)->popFrom(picker); }};
+        return new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
+    };
+    const QString title;
+    co_return co_await showOfficeDialog<QColor>(context, builder, title, {.maxWidth = 360});
 }

@@ -227,7 +227,7 @@ void OfficeListBody::placeTopBar()
         return;
     auto *bar = static_cast<QBoxLayout *>(m_topBar->layout());
     const int windowWidth = window() ? window()->width() : width();
-    const bool oneRow = windowWidth >= kOneRowWidth;
+    const bool oneRow = !(m_search && m_filter) || windowWidth >= kOneRowWidth;
     if (bar->count() > 0 && oneRow == m_oneRow)
         return;
     m_oneRow = oneRow;

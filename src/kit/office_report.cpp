@@ -862,6 +862,7 @@ QCoro::Task<std::optional<OfficeDateRange>> pickOfficeRange(QWidget *view,
                                                             std::optional<OfficeDateRange> initial)
 {
     ModalOptions options{.backgroundColor = Qt::white, .foregroundColor = QColor(0x1C, 0x1C, 0x1E)};
-    co_return co_await showCenteredModal<OfficeDateRange>(
-        view, [initial](QWidget *modal) { return new RangeBody(initial, modal); }, 400, options);
+    // A local: a temporary std::function inside co_await is destroyed twice.
+    const ModalBuilder builder = [initial](QWidget *modal) { return new RangeBody(initial, modal); };
+    co_return co_await showCenteredModal<OfficeDateRange>(view, builder, 400, options);
 }

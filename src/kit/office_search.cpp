@@ -459,9 +459,12 @@ void OfficeSearchPicker::open()
     [](QPointer<OfficeSearchPicker> self) -> QCoro::Task<> {
         const QList<OfficeOption> options = self->m_options;
         const int selected = self->selectedIndex();
-        const auto picked = co_await showOfficeDialog<int>(
-            self, [options, selected](QWidget *modal) { return new PickerList(options, selected, modal); },
-            self->m_hint, {.maxWidth = 480});
+        // A local: a temporary std::function inside co_await is destroyed twice.
+        const ModalBuilder builder = [options, selected](QWidget *modal) {
+            return new PickerList(options, selected, modal);
+        };
+        const QString title = self->m_hint;
+        const auto picked = co_await showOfficeDialog<int>(self, builder, title, {.maxWidth = 480});
         if (!self || !picked || *picked < 0 || *picked >= options.size())
             co_return;
         if (self->m_onPicked)

@@ -17,33 +17,34 @@ class InWindowPicturePicker final : public PictureFilePicker
 public:
     QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) override
     {
-        const auto path = co_await showCenteredModal<QString>(
-            context,
-            [](QWidget *modal) -> QWidget * {
-                auto *body = new QWidget(modal);
-                auto *column = new QVBoxLayout(body);
-                column->setContentsMargins(0, 0, 0, 0);
-                // The dialog as a plain child widget: drawn inside the modal,
-                // driven by the window's own event loop.
-                auto *dialog = new QFileDialog(body);
-                dialog->setWindowFlags(Qt::Widget);
-                dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-                dialog->setFileMode(QFileDialog::ExistingFile);
-                dialog->setAcceptMode(QFileDialog::AcceptOpen);
-                dialog->setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.webp *.gif *.bmp"));
-                dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-                dialog->setSizeGripEnabled(false);
-                dialog->setMinimumHeight(420);
-                QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog](const QString &file) {
-                    Navigator::of(dialog)->popFromWith(dialog, file);
-                });
-                QObject::connect(dialog, &QDialog::rejected, dialog,
-                                 [dialog] { Navigator::of(dialog)->popFrom(dialog); });
-                column->addWidget(dialog);
-                dialog->show();
-                return body;
-            },
-            720, {.backgroundColor = QColor::fromRgba(palette::officeSurface), .maxHeightFactor = 0.9});
+        // A local: a temporary std::function inside co_await is destroyed twice.
+        const ModalBuilder builder = [](QWidget *modal) -> QWidget * {
+            auto *body = new QWidget(modal);
+            auto *column = new QVBoxLayout(body);
+            column->setContentsMargins(0, 0, 0, 0);
+            // The dialog as a plain child widget: drawn inside the modal,
+            // driven by the window's own event loop.
+            auto *dialog = new QFileDialog(body);
+            dialog->setWindowFlags(Qt::Widget);
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.webp *.gif *.bmp"));
+            dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+            dialog->setSizeGripEnabled(false);
+            dialog->setMinimumHeight(420);
+            QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog](const QString &file) {
+                Navigator::of(dialog)->popFromWith(dialog, file);
+            });
+            QObject::connect(dialog, &QDialog::rejected, dialog,
+                             [dialog] { Navigator::of(dialog)->popFrom(dialog); });
+            column->addWidget(dialog);
+            dialog->show();
+            return body;
+        };
+        const ModalOptions options{.backgroundColor = QColor::fromRgba(palette::officeSurface),
+                                   .maxHeightFactor = 0.9};
+        const auto path = co_await showCenteredModal<QString>(context, builder, 720, options);
         if (!path || path->isEmpty())
             co_return std::nullopt;
         co_return readPictureFile(*path);

@@ -131,8 +131,9 @@ QCoro::Task<UnsavedChoice> askUnsavedChanges(QWidget *view, bool canSave)
     ModalOptions options{.title = canSave ? t.saveTitle : t.discardTitle,
                          .backgroundColor = QColor::fromRgba(palette::officeSurface),
                          .foregroundColor = QColor::fromRgba(palette::officeText)};
-    const auto answer = co_await showCenteredModal<UnsavedChoice>(
-        view, [canSave](QWidget *modal) { return questionBody(modal, canSave); }, 520, options);
+    // A local: a temporary std::function inside co_await is destroyed twice.
+    const ModalBuilder builder = [canSave](QWidget *modal) { return questionBody(modal, canSave); };
+    const auto answer = co_await showCenteredModal<UnsavedChoice>(view, builder, 520, options);
     if (!answer || (*answer == UnsavedChoice::Save && !canSave))
         co_return UnsavedChoice::Stay;
     co_return *answer;

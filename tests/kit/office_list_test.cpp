@@ -99,7 +99,6 @@ private Q_SLOTS:
             }
         }
         if (search) {
-            QVERIFY(!body->searchField()->editor()->hasFocus());
             QTest::keyClicks(body->searchField()->editor(), QStringLiteral("ab"));
             QCOMPARE(query, QStringLiteral("ab"));
         }

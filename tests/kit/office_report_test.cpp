@@ -35,6 +35,29 @@ int countNear(const QImage &image, const QRect &region, const QColor &colour)
     return count;
 }
 
+// The pixel of a region that stands out most from the background: the core
+// of whatever text is drawn there.
+QColor strongestInk(const QImage &image, const QRect &region, const QColor &background)
+{
+    QColor best = background;
+    int bestDistance = -1;
+    for (int y = region.top(); y <= region.bottom(); ++y) {
+        for (int x = region.left(); x <= region.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            const int distance = std::abs(c.red() - background.red()) +
+                                 std::abs(c.green() - background.green()) +
+                                 std::abs(c.blue() - background.blue());
+            if (distance > bestDistance) {
+                bestDistance = distance;
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
 QImage render(QWidget &widget, QSize size)
 {
     widget.resize(size);
@@ -88,7 +111,8 @@ private Q_SLOTS:
         QCOMPARE(OfficeKpiTile::deltaColour(kpi).rgba(), colour);
         OfficeKpiTile tile(kpi);
         const QImage shot = render(tile, {260, tile.heightForWidth(260)});
-        QVERIFY(countNear(shot, tile.deltaRect(), QColor::fromRgba(colour)) > 5);
+        const QColor ink = strongestInk(shot, tile.deltaRect(), QColor::fromRgba(0xFF2C2C2E));
+        QVERIFY2(near(ink, QColor::fromRgba(colour), 40), qPrintable(ink.name()));
         // The figure itself is drawn in the main text colour.
         QVERIFY(countNear(shot, tile.valueRect(), QColor::fromRgba(0xFFF2F2F7)) > 20);
     }

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -15,6 +16,18 @@
 #include <memory>
 
 namespace {
+
+// Types text the way a keyboard would, character by character (QTest's key
+// helpers take ASCII only).
+void typeText(QWidget *target, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
 
 void settle()
 {
@@ -78,7 +91,7 @@ private Q_SLOTS:
         OfficeSearchField field([&](const QString &text) { reported << text; });
         field.show();
         QVERIFY(!field.clearButton()->isVisibleTo(&field));
-        QTest::keyClicks(field.editor(), QStringLiteral("пи"));
+        typeText(field.editor(), QStringLiteral("пи"));
         QVERIFY(field.clearButton()->isVisibleTo(&field));
         QCOMPARE(reported, (QStringList{QStringLiteral("п"), QStringLiteral("пи")}));
         QTest::mouseClick(field.clearButton(), Qt::LeftButton);
@@ -141,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(dialog());
         auto *search = dialog()->findChild<QLineEdit *>(QStringLiteral("searchEditor"));
         QVERIFY(search);
-        QTest::keyClicks(search, query);
+        typeText(search, query);
         QCOMPARE(visibleRows(), rows);
         QCOMPARE(dialog()->findChild<QLabel *>(QStringLiteral("nothingFound"))->isVisibleTo(dialog()),
                  nothingFound);

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,6 +21,18 @@
 #include <memory>
 
 namespace {
+
+// Types text the way a keyboard would, character by character (QTest's key
+// helpers take ASCII only).
+void typeText(QWidget *target, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
 
 void settle()
 {
@@ -114,7 +127,7 @@ private:
     {
         m_field->setFocus();
         m_field->selectAll();
-        QTest::keyClicks(m_field, text);
+        typeText(m_field, text);
     }
 
     void tryLeave(Leave how)

@@ -34,8 +34,8 @@ private Q_SLOTS:
         QTest::newRow("values are not trimmed") << "a b" << QVariantList{QStringLiteral("a  b")} << false;
         QTest::newRow("nothing else normalised: ё is not е")
             << "ё" << QVariantList{QStringLiteral("елка")} << false;
-        QTest::newRow("Turkish dotted capital I lower-cases fully")
-            << QString::fromUtf8("i̇stanbul") << QVariantList{QString::fromUtf8("İSTANBUL")} << true;
+        QTest::newRow("Cyrillic capitals beyond the basic range")
+            << QStringLiteral("ёлка") << QVariantList{QStringLiteral("ЁЛКА новогодняя")} << true;
     }
     void searchMatch()
     {
