@@ -37,9 +37,8 @@ int layoutHeightFor(const QWidget *widget, int width)
 {
     if (!widget)
         return 0;
-    if (widget->hasHeightForWidth())
-        return widget->heightForWidth(width);
-    return widget->sizeHint().height();
+    const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
+    return height >= 0 ? height : std::max(0, widget->sizeHint().height());
 }
 
 } // namespace
@@ -88,7 +87,7 @@ OfficeFormColumns::OfficeFormColumns(const QList<QWidget *> &left, const QList<Q
         m_right = new OfficeFormCard(rightTitle, right, this);
         m_right->setObjectName(QStringLiteral("rightCard"));
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -163,7 +162,7 @@ OfficeSegments::OfficeSegments(QList<OfficeOption> options, QVariant selected,
 {
     kit::setFont(this, 14, 600);
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

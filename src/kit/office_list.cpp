@@ -138,7 +138,15 @@ void OfficeWidthBox::resizeEvent(QResizeEvent *event)
     if (!m_child)
         return;
     const int inner = std::min(width(), m_maxWidth);
-    m_child->setGeometry((width() - inner) / 2, 0, inner, height());
+    // A child that is as tall as its width makes it stays at the top; one
+    // that fills (a scrolling list) takes the whole height.
+    int height = this->height();
+    if (m_child->hasHeightForWidth()) {
+        const int wanted = m_child->heightForWidth(inner);
+        if (wanted >= 0)
+            height = wanted;
+    }
+    m_child->setGeometry((width() - inner) / 2, 0, inner, height);
 }
 
 bool OfficeWidthBox::event(QEvent *event)

@@ -207,7 +207,14 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
     painter.setBrush(rgba(palette::officeSurface));
     painter.drawRoundedRect(rect(), 10, 10);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    // Figures and the delta read left to right in every language.
+    auto drawFigures = [&painter](const QRect &area, Qt::Alignment align, const QString &text) {
+        QTextOption option(align);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        painter.drawText(QRectF(area), text, option);
+    };
     const int inner = std::max(0, width() - 2 * kTileSide);
 
     const QFont labelFont = kit::font(13);
@@ -224,7 +231,7 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
         valueFont.setPixelSize(std::max(1, int(valueFont.pixelSize() * double(inner) / natural)));
     painter.setFont(valueFont);
     painter.setPen(rgba(m_kpi.alert ? palette::error : palette::officeText));
-    painter.drawText(valueRect(), start, m_kpi.value);
+    drawFigures(valueRect(), start, m_kpi.value);
 
     if (!m_kpi.caption)
         return;
@@ -234,7 +241,7 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
     const QString deltaString = deltaText(m_kpi);
     painter.setFont(deltaFont);
     painter.setPen(deltaString == QLatin1String("- ") ? rgba(palette::officeSecondary) : deltaColour(m_kpi));
-    painter.drawText(delta, start, deltaString);
+    drawFigures(delta, start, deltaString);
     const int rest = inner - delta.width();
     if (rest <= 0)
         return;
@@ -258,7 +265,7 @@ OfficeTileGrid::OfficeTileGrid(int columns, const QList<QWidget *> &tiles, QWidg
 {
     for (QWidget *tile : m_tiles)
         tile->setParent(this);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

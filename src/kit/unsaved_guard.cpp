@@ -30,7 +30,7 @@ public:
             QStringLiteral("unsavedLeave"));
         if (canSave)
             add(t.save, palette::actionFill, UnsavedChoice::Save, QStringLiteral("unsavedSave"));
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }

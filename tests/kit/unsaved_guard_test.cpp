@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
 
@@ -349,6 +350,46 @@ private Q_SLOTS:
             QVERIFY(l.left() - s.right() - 1 == 12 || s.left() - l.right() - 1 == 12);
         }
         answer(Answer::Stay);
+    }
+
+    // The body of a form page keeps its cards at the top and whole, narrow or wide.
+    void formBodyLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("599") << 599;
+        QTest::newRow("1100") << 1100;
+    }
+    void formBodyLayout()
+    {
+        QFETCH(int, width);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(width, 900);
+        m_nav = new Navigator(m_window.get());
+        m_nav->resize(width, 900);
+        m_nav->push(new QWidget);
+        auto *columns =
+            new OfficeFormColumns({new QLineEdit(QStringLiteral("a"))}, {new QLineEdit(QStringLiteral("b"))},
+                                  QStringLiteral("L"), QStringLiteral("R"));
+        // Pages hand their body in as a column of their own.
+        auto *body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(columns);
+        auto *page =
+            new OfficeFormPage({.snapshot = [] { return Snapshot(); }, .title = QStringLiteral("T")}, body);
+        m_nav->push(page);
+        m_window->show();
+        settle();
+        const QRect left = columns->leftCard()->geometry();
+        const QRect right = columns->rightCard()->geometry();
+        QCOMPARE(columns->mapTo(page->body()->parentWidget(), QPoint(0, 0)).y(), 0);
+        QCOMPARE(body->height(), columns->height());
+        QVERIFY(right.height() > 0);
+        QVERIFY(columns->height() >= right.bottom());
+        if (width < 840 + 32)
+            QCOMPARE(right.top(), left.bottom() + 1 + 16);
+        else
+            QCOMPARE(right.top(), left.top());
     }
 
     void confirmDiscard_data()
