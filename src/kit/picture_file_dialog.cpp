@@ -1,0 +1,84 @@
+#include "kit/picture_file_dialog.h"
+
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/theme.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+class InWindowPicturePicker final : public PictureFilePicker
+{
+public:
+    QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) override
+    {
+        // A local: a temporary std::function inside co_await is destroyed twice.
+        const ModalBuilder builder = [](QWidget *modal) -> QWidget * {
+            auto *body = new QWidget(modal);
+            auto *column = new QVBoxLayout(body);
+            column->setContentsMargins(0, 0, 0, 0);
+            // The dialog as a plain child widget: drawn inside the modal,
+            // driven by the window's own event loop.
+            auto *dialog = new QFileDialog(body);
+            dialog->setWindowFlags(Qt::Widget);
+            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.webp *.gif *.bmp"));
+            dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+            dialog->setSizeGripEnabled(false);
+            dialog->setMinimumHeight(420);
+            QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog](const QString &file) {
+                Navigator::of(dialog)->popFromWith(dialog, file);
+            });
+            QObject::connect(dialog, &QDialog::rejected, dialog,
+                             [dialog] { Navigator::of(dialog)->popFrom(dialog); });
+            column->addWidget(dialog);
+            dialog->show();
+            return body;
+        };
+        const ModalOptions options{.backgroundColor = QColor::fromRgba(palette::officeSurface),
+                                   .maxHeightFactor = 0.9};
+        const auto path = co_await showCenteredModal<QString>(context, builder, 720, options);
+        if (!path || path->isEmpty())
+            co_return std::nullopt;
+        co_return readPictureFile(*path);
+    }
+};
+
+PictureFilePicker *g_picker = nullptr;
+
+} // namespace
+
+PictureFilePicker &PictureFilePicker::instance()
+{
+    static InWindowPicturePicker standard;
+    return g_picker ? *g_picker : standard;
+}
+
+void PictureFilePicker::setInstance(PictureFilePicker *picker)
+{
+    g_picker = picker;
+}
+
+std::optional<PickedPicture> readPictureFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // Read one byte past the limit rather than trusting the size on disk.
+    QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+    if (bytes.size() > kMaxPictureFileBytes || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return PickedPicture{QFileInfo(path).fileName(), std::move(bytes)};
+}
+
+QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context)
+{
+    co_return co_await PictureFilePicker::instance().pick(context);
+}

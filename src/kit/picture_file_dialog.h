@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+// A picture the user picked from disk: its file name (no folders) and bytes.
+struct PickedPicture
+{
+    QString name;
+    QByteArray bytes;
+};
+
+// Picking a picture file goes through this seam so tests can answer it. The
+// standard picker shows the file dialog inside the window (a kit modal, not a
+// second native window), limited to pictures.
+class PictureFilePicker
+{
+public:
+    virtual ~PictureFilePicker() = default;
+    virtual QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) = 0;
+
+    static PictureFilePicker &instance();
+    // Tests put their own picker in; nullptr restores the standard one.
+    static void setInstance(PictureFilePicker *picker);
+};
+
+// The largest picture file that is read at all; larger ones are refused.
+inline constexpr qint64 kMaxPictureFileBytes = 20 * 1024 * 1024;
+
+// Nothing when the dialog is closed without a file, or the file cannot be
+// read or is larger than kMaxPictureFileBytes.
+QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context);
+// Reads a picked file within the size limit.
+std::optional<PickedPicture> readPictureFile(const QString &path);
