@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/unsaved_guard.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/locale_controller.h"
@@ -60,6 +61,9 @@ VelkNativeApp::VelkNativeApp(std::optional<QString> locationId, RootServices ser
     connect(workplace, &WorkplacePrefs::changed, this,
             [workplace] { kit::TextScale::instance().setValue(workplace->textScale()); });
     kit::TextScale::instance().setValue(workplace->textScale());
+
+    // Closing the window asks a page with unsaved changes first.
+    guardWindowClose(this, m_navigator);
 
     m_navigator->push(m_locationId ? makeLoginScreen(*m_locationId) : makePairingScreen());
 }
