@@ -91,8 +91,10 @@ QCoro::Task<bool> confirmAction(QWidget *context, ConfirmRequest request)
         options.backgroundColor = QColor::fromRgba(palette::officeSurface);
         options.foregroundColor = QColor::fromRgba(palette::officeText);
     }
-    auto answer = co_await showCenteredModal<bool>(
-        context, [request](QWidget *modal) { return confirmBody(modal, request); }, 480, options);
+    // The builder is a local: a temporary std::function inside the co_await
+    // expression is destroyed twice by this compiler.
+    ModalBuilder builder = [request](QWidget *modal) { return confirmBody(modal, request); };
+    auto answer = co_await showCenteredModal<bool>(context, builder, 480, options);
     co_return answer.value_or(false);
 }
 

@@ -470,11 +470,9 @@ QCoro::Task<std::optional<RosterUser>> AuthDialog::open(QWidget *context, Settin
                          .backgroundColor = Qt::white,
                          .foregroundColor = QColor::fromRgba(kDarkText),
                          .maxHeightFactor = 0.92};
-    co_return co_await showCenteredModal<RosterUser>(
-        context,
-        [settings](QWidget *modal) -> QWidget * {
-            auto *dialog = new AuthDialog(settings);
-            return new ContentScroll(dialog, modal);
-        },
-        kModalWidth, options);
+    ModalBuilder builder = [settings](QWidget *modal) -> QWidget * {
+        auto *dialog = new AuthDialog(settings);
+        return new ContentScroll(dialog, modal);
+    };
+    co_return co_await showCenteredModal<RosterUser>(context, builder, kModalWidth, options);
 }

@@ -622,35 +622,33 @@ QCoro::Task<> LoginScreen::openDeviceMenu()
 {
     QPointer<LoginScreen> self(this);
     ModalOptions options{.title = deviceL().deviceMenuTitle};
-    const auto chosen = co_await showCenteredModal<MenuEntry>(
-        this,
-        [](QWidget *modal) -> QWidget * {
-            auto *body = new QWidget(modal);
-            auto *column = new QVBoxLayout(body);
-            column->setContentsMargins(0, 4, 0, 8);
-            column->setSpacing(0);
-            const DeviceL &t = deviceL();
-            const struct
-            {
-                QChar icon;
-                QString label;
-                const char *name;
-                MenuEntry entry;
-            } entries[] = {{glyph::adminPanel, t.signInAsAdmin, "menuAdmin", MenuEntry::Admin},
-                           {glyph::tune, t.deviceSettings, "menuSettings", MenuEntry::Settings},
-                           {glyph::linkOff, t.unlinkDevice, "menuUnlink", MenuEntry::Unlink},
-                           {glyph::supportAgent, t.support, "menuSupport", MenuEntry::Support},
-                           {glyph::info, t.about, "menuAbout", MenuEntry::About}};
-            for (const auto &e : entries) {
-                QWidget *tile = nullptr;
-                const MenuEntry entry = e.entry;
-                tile = menuTile(body, e.icon, e.label, QString::fromLatin1(e.name),
-                                [body, entry] { Navigator::of(body)->popFromWith(body, entry); });
-                column->addWidget(tile);
-            }
-            return body;
-        },
-        360, options);
+    ModalBuilder builder = [](QWidget *modal) -> QWidget * {
+        auto *body = new QWidget(modal);
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 4, 0, 8);
+        column->setSpacing(0);
+        const DeviceL &t = deviceL();
+        const struct
+        {
+            QChar icon;
+            QString label;
+            const char *name;
+            MenuEntry entry;
+        } entries[] = {{glyph::adminPanel, t.signInAsAdmin, "menuAdmin", MenuEntry::Admin},
+                       {glyph::tune, t.deviceSettings, "menuSettings", MenuEntry::Settings},
+                       {glyph::linkOff, t.unlinkDevice, "menuUnlink", MenuEntry::Unlink},
+                       {glyph::supportAgent, t.support, "menuSupport", MenuEntry::Support},
+                       {glyph::info, t.about, "menuAbout", MenuEntry::About}};
+        for (const auto &e : entries) {
+            QWidget *tile = nullptr;
+            const MenuEntry entry = e.entry;
+            tile = menuTile(body, e.icon, e.label, QString::fromLatin1(e.name),
+                            [body, entry] { Navigator::of(body)->popFromWith(body, entry); });
+            column->addWidget(tile);
+        }
+        return body;
+    };
+    const auto chosen = co_await showCenteredModal<MenuEntry>(this, builder, 360, options);
     if (!self || !chosen || !Navigator::isShown(this))
         co_return;
     switch (*chosen) {

@@ -37,8 +37,8 @@ QWidget *reconnectBody(QWidget *modal, const ReconnectOffer &offer)
 QCoro::Task<bool> offerReconnect(QWidget *context, ReconnectOffer offer)
 {
     ModalOptions options{.title = offer.title};
-    const auto answer = co_await showCenteredModal<bool>(
-        context, [offer](QWidget *modal) { return reconnectBody(modal, offer); }, 360, options);
+    ModalBuilder builder = [offer](QWidget *modal) { return reconnectBody(modal, offer); };
+    const auto answer = co_await showCenteredModal<bool>(context, builder, 360, options);
     co_return answer.value_or(false);
 }
 
