@@ -2,6 +2,7 @@
 // same orders one after another with no bookkeeping at all, measured in one
 // run. Prints both times and their ratio; fails above 3x.
 
+#include "await.h"
 #include "core/api.h"
 #include "core/http.h"
 #include "core/json.h"
@@ -13,37 +14,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 
 constexpr int kOrders = 1000;
 const QString kLoc = QStringLiteral("loc-center");
-
-template <typename T> void wait(QCoro::Task<T> &&task)
-{
-    bool done = false;
-    std::exception_ptr error;
-    QEventLoop loop;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-}
 
 // A till order of three lines, as the till sends it.
 Json order(const QString &prefix, int n)
@@ -95,13 +73,13 @@ int main(int argc, char **argv)
 
     // The first requests of a run pay for setting up the transport; neither
     // side of the comparison should.
-    wait(sendAll(QStringLiteral("warm-"), 100));
+    velktest::await(sendAll(QStringLiteral("warm-"), 100));
     service.reset();
     setCurrentDeviceToken(service.issueToken(kLoc));
 
     QElapsedTimer timer;
     timer.start();
-    wait(sendAll(QStringLiteral("plain-"), kOrders));
+    velktest::await(sendAll(QStringLiteral("plain-"), kOrders));
     const qint64 plainMs = timer.elapsed();
     service.reset();
     setCurrentDeviceToken(service.issueToken(kLoc));
@@ -115,8 +93,8 @@ int main(int argc, char **argv)
 
     OfflineStore store;
     timer.restart();
-    wait(store.start(kLoc));
-    wait(store.replayOutbox());
+    velktest::await(store.start(kLoc));
+    velktest::await(store.replayOutbox());
     const qint64 replayMs = timer.elapsed();
 
     const int sent = service.count("POST", QStringLiteral("/api/orders"));

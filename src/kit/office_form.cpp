@@ -3,6 +3,7 @@
 #include "kit/fonts.h"
 #include "kit/office_list.h"
 #include "kit/office_page_frame.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>
@@ -21,15 +22,11 @@ QColor rgba(QRgb value)
     return QColor::fromRgba(value);
 }
 
-QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent)
+// Form texts wrap at their column's width.
+QLabel *wrappedLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, px, weight, colour, parent);
     label->setWordWrap(true);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(colour));
-    label->setPalette(p);
     return label;
 }
 
@@ -53,7 +50,7 @@ OfficeFormCard::OfficeFormCard(const std::optional<QString> &title, const QList<
     column->setContentsMargins(20, 18, 20, 4);
     column->setSpacing(0);
     if (title) {
-        auto *label = plainLabel(*title, 16, 700, palette::officeText, this);
+        auto *label = wrappedLabel(*title, 16, 700, palette::officeText, this);
         label->setObjectName(QStringLiteral("cardTitle"));
         column->addWidget(label);
         column->addSpacing(14);
@@ -141,7 +138,7 @@ OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(6);
-    column->addWidget(plainLabel(label, 13, 400, palette::officeSecondary, this));
+    column->addWidget(wrappedLabel(label, 13, 400, palette::officeSecondary, this));
     if (field)
         column->addWidget(field);
 }

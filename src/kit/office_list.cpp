@@ -4,6 +4,7 @@
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/office_search.h"
+#include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -21,17 +22,6 @@ namespace {
 QColor rgba(QRgb value)
 {
     return QColor::fromRgba(value);
-}
-
-QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(colour));
-    label->setPalette(p);
-    return label;
 }
 
 // One line cut with an ellipsis at its cell's width.

@@ -8,6 +8,7 @@
 #include "kit/navigator.h"
 #include "kit/office_list.h"
 #include "kit/office_page_frame.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 #include "shell/office_rules.h"
@@ -33,17 +34,6 @@ namespace {
 QColor rgba(QRgb value)
 {
     return QColor::fromRgba(value);
-}
-
-QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(colour));
-    label->setPalette(p);
-    return label;
 }
 
 int heightFor(const QWidget *widget, int width)
