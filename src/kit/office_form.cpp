@@ -2,9 +2,9 @@
 
 #include "kit/fonts.h"
 #include "kit/office_list.h"
-#include "kit/office_page_frame.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
+#include "shell/ui/office_bars.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -304,7 +304,11 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(officePageAppBar(inner, settings.title, {}));
+    auto *lockSpace = new QWidget;
+    lockSpace->setFixedWidth(12);
+    column->addWidget(officeAppBar(
+        settings.title, {.actions = {officeLockAction({.light = true, .userId = settings.userId}), lockSpace},
+                         .light = true}));
 
     auto *content = new QWidget;
     auto *contentColumn = new QVBoxLayout(content);
@@ -323,31 +327,26 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
 
     QList<QWidget *> leading;
     if (settings.onDelete || settings.deleteLabel) {
-        m_deleteButton =
-            officePageBarButton(inner, kit::icon::deleteOutline, settings.deleteLabel.value_or(QString()),
-                                palette::error, settings.onDelete);
+        m_deleteButton = new BarButton(kit::icon::deleteOutline, settings.deleteLabel.value_or(QString()),
+                                       {.onTap = settings.onDelete, .light = true, .colour = rgba(palette::error)});
         m_deleteButton->setObjectName(QStringLiteral("formDelete"));
         leading.append(m_deleteButton);
     }
-    m_saveButton = officePageBarButton(inner, kit::icon::check, settings.saveLabel, palette::accent, [this] {
-        if (!m_onSave)
-            return;
-        // A copy: the page may swap its action while this save runs.
-        [](UnsavedGuard::SaveAction save) -> QCoro::Task<> { co_await save(); }(m_onSave);
-    });
+    m_saveButton = new BarButton(kit::icon::check, settings.saveLabel,
+                                 {.light = true, .colour = rgba(palette::accent)});
     m_saveButton->setObjectName(QStringLiteral("formSave"));
-    OfficePageFooter footer{.backLabel = settings.backLabel,
-                            .onBack =
-                                [this] {
-                                    if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-                                        nav->maybePop();
-                                },
-                            .leading = leading,
-                            .trailing = {m_saveButton},
-                            .keepTrailingWhileTyping = true};
-    QWidget *footerBar = officePageFooter(inner, footer);
-    m_backButton = footerBar->findChild<QAbstractButton *>(QStringLiteral("footerBack"));
-    column->addWidget(footerBar);
+    OfficeFooterBar *footer = officeFooterBar(
+        [this] {
+            if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
+                nav->maybePop();
+        },
+        {.backLabel = settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
+         .leading = leading,
+         .trailing = {m_saveButton},
+         .keepTrailingWhileTyping = true,
+         .light = true});
+    m_backButton = footer->backButton();
+    column->addWidget(footer);
 
     m_guard = new UnsavedGuard(std::move(settings.snapshot), {}, inner, this);
     auto *outer = new QVBoxLayout(this);
@@ -359,7 +358,16 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
 void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)
 {
     m_onSave = save;
-    m_saveButton->setEnabled(bool(save));
+    if (save) {
+        m_saveButton->setOnTap([this] {
+            if (!m_onSave)
+                return;
+            // A copy: the page may swap its action while this save runs.
+            [](UnsavedGuard::SaveAction save) -> QCoro::Task<> { co_await save(); }(m_onSave);
+        });
+    } else {
+        m_saveButton->setOnTap({});
+    }
     m_guard->setSaveAction(std::move(save));
 }
 

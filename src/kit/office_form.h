@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QAbstractButton;
+class BarButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -114,8 +114,12 @@ struct OfficeFormSettings
     UnsavedGuard::SaveAction onSave;
     std::optional<QString> deleteLabel;
     std::function<void()> onDelete;
+    // Empty: the standard back text.
     QString backLabel;
     double maxWidth = 1000;
+    // The user the page acts for: only their PIN carries the page on after
+    // its lock. None: the user signed in when the page is built.
+    std::optional<QString> userId;
 };
 
 // The standard office edit page: app bar, the body scrolling and centred at
@@ -133,9 +137,9 @@ public:
 
     UnsavedGuard *guard() const { return m_guard; }
     QWidget *body() const { return m_body; }
-    QAbstractButton *saveButton() const { return m_saveButton; }
-    QAbstractButton *deleteButton() const { return m_deleteButton; }
-    QAbstractButton *backButton() const { return m_backButton; }
+    BarButton *saveButton() const { return m_saveButton; }
+    BarButton *deleteButton() const { return m_deleteButton; }
+    BarButton *backButton() const { return m_backButton; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -143,8 +147,8 @@ protected:
 private:
     UnsavedGuard *m_guard = nullptr;
     QWidget *m_body = nullptr;
-    QAbstractButton *m_saveButton = nullptr;
-    QAbstractButton *m_deleteButton = nullptr;
-    QAbstractButton *m_backButton = nullptr;
+    BarButton *m_saveButton = nullptr;
+    BarButton *m_deleteButton = nullptr;
+    BarButton *m_backButton = nullptr;
     UnsavedGuard::SaveAction m_onSave;
 };

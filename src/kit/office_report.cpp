@@ -7,11 +7,11 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office_list.h"
-#include "kit/office_page_frame.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 #include "shell/office_rules.h"
+#include "shell/ui/office_bars.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -711,23 +711,26 @@ OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidge
         stack->addWidget(m_spinner);
         actions.append(holder);
     }
+    actions.append(officeLockAction({.light = true, .userId = settings.userId}));
+    auto *lockSpace = new QWidget;
+    lockSpace->setFixedWidth(12);
+    actions.append(lockSpace);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(officePageAppBar(this, settings.title, actions));
+    column->addWidget(officeAppBar(settings.title, {.actions = actions, .light = true}));
     if (body) {
         body->setParent(this);
         column->addWidget(body, 1);
     } else {
         column->addStretch(1);
     }
-    OfficePageFooter footer{.onBack =
-                                [this] {
-                                    if (Navigator *nav = Navigator::of(this))
-                                        nav->popFrom(this);
-                                },
-                            .trailing = settings.trailing};
-    column->addWidget(officePageFooter(this, footer));
+    column->addWidget(officeFooterBar(
+        [this] {
+            if (Navigator *nav = Navigator::of(this))
+                nav->popFrom(this);
+        },
+        {.trailing = settings.trailing, .light = true}));
     setRefreshing(settings.refreshing);
 }
 

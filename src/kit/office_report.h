@@ -186,6 +186,9 @@ struct OfficeReportSettings
     bool refreshing = false;
     QString refreshTooltip;
     QList<QWidget *> trailing;
+    // The user the page acts for: only their PIN carries the page on after
+    // its lock. None: the user signed in when the page is built.
+    std::optional<QString> userId;
 };
 
 // The frame of a report page: app bar (refresh, lock), the body, and the

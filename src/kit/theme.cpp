@@ -53,6 +53,21 @@ public:
         }
     }
 
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subElementRect(element, option, widget);
+        // The office look's fields keep 14 px of inner space at the sides;
+        // Fusion's own few pixels would put the text against the outline.
+        if (element == SE_LineEditContents && widget && isOfficeLook(widget)) {
+            const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option);
+            if (frame && frame->lineWidth > 0) {
+                const int extra = std::max(0, 14 - (rect.left() - option->rect.left()));
+                rect.adjust(extra, 0, -extra, 0);
+            }
+        }
+        return rect;
+    }
+
 private:
     static void drawButtonPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget,
                                 bool tool)

@@ -24,6 +24,12 @@ enum class LoginLanding { Cabinet, Kds };
 // the office home.
 LoginLanding landingFor(const QStringList &accessTypes);
 
+// The user whose PIN opened the pages now shown (set at every landing). A
+// page built while they are signed in acts for them, so its lock lets only
+// them carry it on.
+std::optional<QString> signedInUserId();
+void setSignedInUserId(std::optional<QString> userId);
+
 // The status-line text of a refused PIN, in the interface language.
 QString pinRefusalText(const std::optional<QString> &code);
 

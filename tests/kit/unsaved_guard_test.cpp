@@ -7,6 +7,8 @@
 #include "kit/office_form.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
+#include "kit/press_ink.h"
+#include "shell/ui/office_bars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -136,7 +138,7 @@ private:
         switch (how) {
         case Leave::BackButton:
             QVERIFY(m_page->backButton());
-            QTest::mouseClick(m_page->backButton(), Qt::LeftButton);
+            QTest::mouseClick(m_page->backButton()->ink(), Qt::LeftButton);
             break;
         case Leave::Escape:
             m_field->setFocus();

@@ -194,6 +194,43 @@ private slots:
         QCOMPARE(button.iconColour().rgba(), enabled ? QRgb(0xFF0A84FF) : icon);
     }
 
+    // The title keeps to the window's start, whatever the script of the
+    // title itself (a Russian name in an Arabic window included).
+    void titleKeepsToTheStart_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("ltr") << false << QStringLiteral("Товар");
+        QTest::newRow("rtl, cyrillic title") << true << QStringLiteral("Товар");
+        QTest::newRow("rtl, arabic title") << true << QStringLiteral("منتج");
+    }
+    void titleKeepsToTheStart()
+    {
+        QFETCH(bool, rtl);
+        QFETCH(QString, title);
+        auto *bar = officeAppBar(title, {.light = true});
+        bar->setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        auto window = windowWith(bar, 600);
+        bar->setFixedWidth(600);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QImage image = bar->grab().toImage();
+        // The title is the only light ink on the bar.
+        int left = image.width(), right = -1;
+        for (int y = 0; y < OfficeAppBar::kToolbarHeight; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(right >= 0);
+        if (rtl)
+            QVERIFY2(left > 450, qPrintable(QString::number(left)));
+        else
+            QVERIFY2(right < 150, qPrintable(QString::number(right)));
+    }
+
     void footerWhileTyping_data()
     {
         QTest::addColumn<bool>("keepTrailing");

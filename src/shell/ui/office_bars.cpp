@@ -8,6 +8,7 @@
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
+#include "shell/pin_sign_in.h"
 #include "shell/tap_sound.h"
 #include "shell/ui/keyboard_seam.h"
 #include "shell/ui/shell_screens.h"
@@ -145,7 +146,12 @@ protected:
         painter.setPen(m_owner->iconColour());
         const QRectF iconBox(iconArea.center().x() - kIconPx / 2.0, iconArea.center().y() - kIconPx / 2.0,
                              kIconPx, kIconPx);
-        painter.drawText(iconBox, Qt::AlignCenter, QString(m_owner->m_icon));
+        // Back points toward the start of the line, which is the right in a
+        // right-to-left window.
+        QChar icon = m_owner->m_icon;
+        if (icon == baricon::chevronLeft && isRightToLeft())
+            icon = baricon::chevronRight;
+        painter.drawText(iconBox, Qt::AlignCenter, QString(icon));
 
         if (m_owner->badge().value_or(0) > 0)
             paintBadge(painter, iconBox, *m_owner->badge());
@@ -350,6 +356,7 @@ OfficeAppBar::OfficeAppBar(const QString &title, OfficeAppBarOptions options, QW
     m_title->setPalette(p);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_title, 1);
+    alignTitle();
 
     if (!options.actions.isEmpty()) {
         auto *actions = new QWidget(this);
@@ -362,6 +369,22 @@ OfficeAppBar::OfficeAppBar(const QString &title, OfficeAppBarOptions options, QW
             applyTheme(actions, officeLightTheme(themeOf(this)));
         row->addWidget(actions);
     }
+}
+
+void OfficeAppBar::alignTitle()
+{
+    // A label aligns by the direction of its own text: a Russian product name
+    // would hug the actions in an Arabic window. The title keeps to the
+    // window's start whatever its script.
+    m_title->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                          (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+void OfficeAppBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignTitle();
 }
 
 void OfficeAppBar::setTitle(const QString &title)
@@ -549,6 +572,8 @@ OfficeLockAction::OfficeLockAction(OfficeLockOptions options, QWidget *parent)
     : QWidget(parent)
     , m_options(std::move(options))
 {
+    if (!m_options.userId)
+        m_options.userId = signedInUserId();
     auto *box = new QHBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     m_button = new LockButton(barColours(m_options.light).lock, this);

@@ -24,6 +24,7 @@ qreal barHeight(int lines = 2);
 // The glyphs the bars draw with the icon font.
 namespace baricon {
 inline constexpr QChar chevronLeft{0xe5cb};
+inline constexpr QChar chevronRight{0xe5cc};
 inline constexpr QChar lockOutline{0xe899};
 inline constexpr QChar refresh{0xe5d5};
 inline constexpr QChar systemUpdate{0xe62a};
@@ -119,8 +120,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void alignTitle();
+
     QLabel *m_title = nullptr;
     bool m_light;
 };
@@ -189,8 +193,9 @@ struct OfficeLockOptions
 {
     bool light = false;
     // The user the page acts for. Only this user's PIN carries the page on;
-    // anyone else who signs in lands on their own start screen instead. With
-    // none, nobody can continue the page and everyone lands on their own.
+    // anyone else who signs in lands on their own start screen instead. None:
+    // the user signed in when the action is built. With nobody signed in,
+    // nobody can continue the page and everyone lands on their own.
     std::optional<QString> userId;
 };
 

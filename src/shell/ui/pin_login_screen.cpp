@@ -601,6 +601,7 @@ QCoro::Task<> LoginScreen::submit()
         co_return;
     }
     // The screen is leaving: its busy state stays.
+    setSignedInUserId(result.user->id);
     if (landingFor(result.user->accessTypes) == LoginLanding::Kds)
         nav->pushReplacement(makeKdsScreen(api()));
     else

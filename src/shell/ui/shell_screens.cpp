@@ -37,6 +37,7 @@ QWidget *makeUnlockScreen(const QString &locationId)
 
 QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user)
 {
+    setSignedInUserId(user.id);
     const auto &make = shellScreens().landing;
     if (make)
         return make(locationId, user);
