@@ -17,6 +17,7 @@
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyleHints>
 #include <QTextCharFormat>
 #include <QToolTip>
 
@@ -346,6 +348,9 @@ OfficeBarChart::OfficeBarChart(OfficeBars bars, QWidget *parent)
     , m_bars(std::move(bars))
 {
     m_bars.labelStep = std::max(1, m_bars.labelStep);
+    m_hold = new ClockTimer(this);
+    m_hold->setSingleShot(true);
+    connect(m_hold, &ClockTimer::timeout, this, &OfficeBarChart::held);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kBarArea + kLabelGap + labelRowHeight());
@@ -492,22 +497,54 @@ int OfficeBarChart::slotAt(const QPointF &point) const
     return -1;
 }
 
+void OfficeBarChart::mousePressEvent(QMouseEvent *event)
+{
+    m_pressedSlot = slotAt(event->position());
+    m_heldLong = false;
+    if (m_pressedSlot >= 0)
+        m_hold->start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+}
+
+void OfficeBarChart::mouseMoveEvent(QMouseEvent *event)
+{
+    // Sliding off the slot is no long press.
+    if (m_pressedSlot >= 0 && slotAt(event->position()) != m_pressedSlot)
+        m_hold->stop();
+}
+
 void OfficeBarChart::mouseReleaseEvent(QMouseEvent *event)
 {
+    m_hold->stop();
     const int index = slotAt(event->position());
-    if (index >= 0 && m_bars.onTap)
+    const bool tap = index >= 0 && index == m_pressedSlot && !m_heldLong;
+    m_pressedSlot = -1;
+    m_heldLong = false;
+    if (tap && m_bars.onTap)
         m_bars.onTap(index);
+}
+
+void OfficeBarChart::held()
+{
+    if (m_pressedSlot < 0)
+        return;
+    m_heldLong = true;
+    const QRectF slot = slotRect(m_pressedSlot);
+    showTooltip(m_pressedSlot, mapToGlobal(QPointF(slot.center().x(), slot.top())).toPoint());
+}
+
+void OfficeBarChart::showTooltip(int index, const QPoint &globalPos)
+{
+    if (index >= 0 && index < m_bars.tooltips.size() && !m_bars.tooltips[index].isEmpty())
+        QToolTip::showText(globalPos, m_bars.tooltips[index], this);
+    else
+        QToolTip::hideText();
 }
 
 bool OfficeBarChart::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const int index = slotAt(help->pos());
-        if (index >= 0 && index < m_bars.tooltips.size() && !m_bars.tooltips[index].isEmpty())
-            QToolTip::showText(help->globalPos(), m_bars.tooltips[index], this);
-        else
-            QToolTip::hideText();
+        showTooltip(slotAt(help->pos()), help->globalPos());
         return true;
     }
     return QWidget::event(event);

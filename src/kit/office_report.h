@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ClockTimer;
 class QAbstractButton;
 class QLabel;
 
@@ -137,6 +138,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
 
@@ -144,8 +147,14 @@ private:
     int slotAt(const QPointF &point) const;
     int labelRowHeight() const;
     qreal slotWidth(int count) const;
+    void showTooltip(int index, const QPoint &globalPos);
+    void held();
 
     OfficeBars m_bars;
+    // A finger held on a slot shows its tooltip; that press is then no tap.
+    ClockTimer *m_hold = nullptr;
+    int m_pressedSlot = -1;
+    bool m_heldLong = false;
 };
 
 struct OfficeShareRow

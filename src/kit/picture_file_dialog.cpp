@@ -4,6 +4,7 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,7 +31,9 @@ public:
             dialog->setFileMode(QFileDialog::ExistingFile);
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
             dialog->setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.webp *.gif *.bmp"));
-            dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+            // The pictures folder, or home on a system that has none.
+            const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
             dialog->setSizeGripEnabled(false);
             dialog->setMinimumHeight(420);
             QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog](const QString &file) {

@@ -7,8 +7,12 @@
 #include "platform/prefs.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 const QString kLocaleKey = QStringLiteral("velk.locale");
@@ -78,10 +82,27 @@ void LocaleController::setLocale(const QString &code)
     prefs().setString(kLocaleKey, code);
 }
 
+void followWithQtTexts(const QString &code)
+{
+    static QTranslator *installed = nullptr;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        installed = translator.release();
+    }
+}
+
 void LocaleController::apply(const QString &code)
 {
     m_language = code;
     CurrentLanguage::instance().setCode(code);
+    if (QCoreApplication::instance())
+        followWithQtTexts(code);
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setLayoutDirection(direction());
     Q_EMIT changed(code);

@@ -59,3 +59,8 @@ private:
     Prefs *m_prefs = nullptr;
     QString m_language = QStringLiteral("ru");
 };
+
+// Qt's own texts (the file dialog's columns and buttons, standard button
+// captions) in the interface language `code`, where Qt carries that language;
+// the others keep Qt's English. The controller calls it on every change.
+void followWithQtTexts(const QString &code);

@@ -6,10 +6,13 @@
 #include "platform/clock.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QSet>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolTip>
 
 Q_DECLARE_METATYPE(QList<double>)
 Q_DECLARE_METATYPE(std::optional<int>)
@@ -289,6 +292,43 @@ private Q_SLOTS:
         // The top of an empty slot still counts: the whole height is the target.
         QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(int(chart.slotRect(1).center().x()), 2));
         QCOMPARE(tapped, 1);
+    }
+
+    // A finger held on a slot shows that slot's tooltip, and letting go is
+    // then no tap; a short press is a tap and shows nothing.
+    void barHoldShowsTooltip_data()
+    {
+        QTest::addColumn<int>("holdMs");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<int>("tapped");
+        const int hold = QGuiApplication::styleHints()->mousePressAndHoldInterval();
+        QTest::newRow("short press") << 50 << QString() << 2;
+        QTest::newRow("held") << hold << QStringLiteral("Ср: 300 000") << -1;
+    }
+    void barHoldShowsTooltip()
+    {
+        QFETCH(int, holdMs);
+        QFETCH(QString, tooltip);
+        QFETCH(int, tapped);
+        TestClock clock;
+        Clock::setInstance(&clock);
+        int tappedIndex = -1;
+        {
+            OfficeBarChart chart({.values = {1, 2, 3},
+                                  .tooltips = {"Пн: 100 000", "Вт: 200 000", "Ср: 300 000"},
+                                  .onTap = [&](int i) { tappedIndex = i; }});
+            chart.resize(300, chart.sizeHint().height());
+            chart.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chart));
+            const QPoint at = chart.slotRect(2).center().toPoint();
+            QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+            clock.advance(holdMs);
+            QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), tooltip);
+            QTest::mouseRelease(&chart, Qt::LeftButton, {}, at);
+            QCOMPARE(tappedIndex, tapped);
+            QToolTip::hideText();
+        }
+        Clock::setInstance(nullptr);
     }
 
     void shares_data()

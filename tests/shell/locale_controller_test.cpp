@@ -153,6 +153,26 @@ private slots:
         QCOMPARE(controller.t().search, u"Buscar"_qs);
     }
 
+    // Qt's own widgets (the picture file dialog) speak the interface
+    // language where Qt carries it, and English where it does not.
+    void qtTextsFollow_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("ru") << "ru" << QStringLiteral("Отмена");
+        QTest::newRow("ar") << "ar" << QString::fromUtf8("\u0623\u0644\u063A\u0650"); // Qt's own "ألغِ"
+        QTest::newRow("uz, not in Qt") << "uz" << QStringLiteral("Cancel");
+    }
+    void qtTextsFollow()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, cancel);
+        LocaleController controller(m_prefs.get());
+        controller.setLocale(code == u"ru" ? u"en"_qs : u"ru"_qs); // a different language first
+        controller.setLocale(code);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    }
+
     void bindingEndsWithItsOwner()
     {
         LocaleController controller(m_prefs.get());

@@ -7,6 +7,7 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
+#include "shell/locale_controller.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -126,6 +127,7 @@ int main(int argc, char **argv)
     TestClock clock;
     Clock::setInstance(&clock);
     CurrentLanguage::instance().setCode(code);
+    followWithQtTexts(code);
     QGuiApplication::setLayoutDirection(isRightToLeft(code) ? Qt::RightToLeft : Qt::LeftToRight);
     installVelkTheme(app);
 
