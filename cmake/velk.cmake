@@ -78,6 +78,10 @@ function(velk_test area)
     VELK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     VELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   velk_pch(${target})
+  # Test files share heavy headers (Qt Test, widgets, the stand-in): compiled
+  # four to a unit they take half the time. Helpers in one file's anonymous
+  # namespace must not clash with another's.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
   add_test(NAME ${area} COMMAND ${target})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"

@@ -7,7 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<qint64>)
 
 class BoardSettingsTest : public QObject
 {

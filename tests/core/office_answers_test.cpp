@@ -23,7 +23,7 @@ QByteArray done()
     return QByteArrayLiteral("done");
 }
 
-QByteArray text(const std::optional<QString> &value)
+QByteArray answerText(const std::optional<QString> &value)
 {
     return value ? value->toUtf8() : QByteArrayLiteral("<none>");
 }
@@ -78,11 +78,11 @@ const QHash<QString, Call> &calls()
          [o](VelkApi &a) { return velktest::await(a.reportsXlsx(std::nullopt, std::nullopt, o)); }},
         {"uploadProductImage",
          [o](VelkApi &a) {
-             return text(velktest::await(a.uploadProductImage("img", QStringLiteral("a.png"), o)));
+             return answerText(velktest::await(a.uploadProductImage("img", QStringLiteral("a.png"), o)));
          }},
         {"uploadCategoryImage",
          [o](VelkApi &a) {
-             return text(velktest::await(
+             return answerText(velktest::await(
                  a.uploadCategoryImage("img", QStringLiteral("c-1"), QStringLiteral("a.png"), o)));
          }},
         {"categories", [o](VelkApi &a) { return categoriesText(velktest::await(a.categories(o))); }},

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "local_time.h"
 #include "office_fixture.h"
 #include "request_outcome.h"
 #include "test_main.h"
@@ -27,11 +28,6 @@ template <typename T> void run(QCoro::Task<T> &&task)
 QDateTime utc(int y, int m, int d, int h = 0, int min = 0)
 {
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
-}
-
-QDateTime local(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
 }
 
 Json parsed(const char *text)

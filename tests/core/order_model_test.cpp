@@ -1,3 +1,4 @@
+#include "local_time.h"
 #include "test_main.h"
 
 #include "core/menu.h"
@@ -44,11 +45,6 @@ OrderLine line(qint64 price, OrderLineOptions options = {})
 {
     options.listPrice = price;
     return OrderLine(product("p-latte", price), std::move(options));
-}
-
-QDateTime local(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
 }
 
 Json loadGolden(const QString &name)

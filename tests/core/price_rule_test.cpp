@@ -1,3 +1,4 @@
+#include "local_time.h"
 #include "test_main.h"
 
 #include "core/menu.h"
@@ -9,16 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
-
-// A local wall-clock time: whatever TZ the test runs under, the rules must
-// see exactly this date and time.
-QDateTime local(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
-}
 
 MenuPriceRule rule(const char *id, int priority, std::optional<int> start, std::optional<int> end,
                    QList<int> days = {}, QHash<QString, qint64> prices = {{u"p"_s, 100}})

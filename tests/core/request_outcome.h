@@ -10,7 +10,7 @@
 // What a request came to, in a form a table row can state.
 struct RequestOutcome
 {
-    QString kind;     // ok, rejected, status, format, shape, timeout, connection
+    QString kind;     // ok, rejected, status, format, shape, timeout, connection, failure
     QByteArray value; // ok: what the call returned, as text; status: the failure's text
     int status = 0;
     QString error; // rejected: error text, "<none>" when absent
@@ -48,6 +48,9 @@ template <typename Fn> RequestOutcome outcomeOf(Fn call)
     } catch (const JsonShapeError &e) {
         out.kind = QStringLiteral("shape");
         out.value = e.what();
+    } catch (const RequestFailure &e) {
+        out.kind = QStringLiteral("failure");
+        out.value = e.message().toUtf8();
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/api.h"
 #include "core/order_model.h"
 #include "pos_state.h"
+#include "request_outcome.h"
 #include "standin.h"
 
 #include <QTest>
@@ -12,46 +13,6 @@ using namespace Qt::StringLiterals;
 using standin::StandIn;
 
 namespace {
-
-// What a request came to, in a form a table row can state.
-struct Outcome
-{
-    QString kind;     // ok, rejected, status, format, shape
-    QByteArray value; // ok: the result as compact JSON; status: the failure's message
-    int status = 0;
-    QString error; // rejected: "<none>" when absent
-    QString code;
-};
-
-QString orNone(const std::optional<QString> &v)
-{
-    return v ? *v : u"<none>"_s;
-}
-
-template <typename Fn> Outcome outcomeOf(Fn call)
-{
-    Outcome out;
-    try {
-        out.value = call();
-        out.kind = u"ok"_s;
-    } catch (const ApiRejected &e) {
-        out.kind = u"rejected"_s;
-        out.status = e.status();
-        out.error = orNone(e.error());
-        out.code = orNone(e.code());
-    } catch (const StatusFailure &e) {
-        out.kind = u"status"_s;
-        out.value = e.message().toUtf8();
-    } catch (const JsonFormatError &) {
-        out.kind = u"format"_s;
-    } catch (const JsonShapeError &) {
-        out.kind = u"shape"_s;
-    } catch (const RequestFailure &e) {
-        out.kind = u"failure"_s;
-        out.value = e.message().toUtf8();
-    }
-    return out;
-}
 
 QByteArray dump(const Json &value)
 {
@@ -489,7 +450,7 @@ private slots:
         QFETCH(QByteArray, reply);
         script(method, target, 200, reply);
 
-        const Outcome got = outcomeOf([&] { return invoke(call); });
+        const RequestOutcome got = outcomeOf([&] { return invoke(call); });
         QVERIFY2(got.kind == u"ok", qPrintable(got.kind + u' ' + QString::fromUtf8(got.value)));
         const auto log = m_service.log();
         QCOMPARE(log.size(), 1);
@@ -718,7 +679,7 @@ private slots:
         QFETCH(QByteArray, value);
         script(method, target, status, reply);
 
-        const Outcome got = outcomeOf([&] { return invoke(call); });
+        const RequestOutcome got = outcomeOf([&] { return invoke(call); });
         QCOMPARE(got.kind, kind);
         QCOMPARE(m_service.log().size(), 1);
         QCOMPARE(m_service.log()[0].target, target);
@@ -761,14 +722,14 @@ private slots:
         QCOMPARE(parsed.bytes, pngHeader(640, 480));
 
         // The service checks who uploads: a cook may not.
-        const Outcome cook = outcomeOf(
+        const RequestOutcome cook = outcomeOf(
             [&] { return velktest::await(api.uploadReceiptLogo("x", u"logo.png"_s, u"u-cook"_s)).toUtf8(); });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
         // Without the device's token the service refuses the upload.
         setCurrentDeviceToken(std::nullopt);
-        const Outcome anonymous = outcomeOf(
+        const RequestOutcome anonymous = outcomeOf(
             [&] { return velktest::await(api.uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
         QCOMPARE(anonymous.kind, u"rejected"_s);
         QCOMPARE(anonymous.status, 401);
@@ -776,7 +737,7 @@ private slots:
         // The upload's own client does not watch for an update demand.
         const bool before = updateRequired().value();
         m_service.script("POST", u"/api/pos/loc-center/board/sound"_s, {.status = 426, .body = "{}"});
-        const Outcome upgrade = outcomeOf(
+        const RequestOutcome upgrade = outcomeOf(
             [&] { return velktest::await(api.uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
         QCOMPARE(upgrade.status, 426);
         QCOMPARE(updateRequired().value(), before);
@@ -813,12 +774,12 @@ private slots:
         const Json receipt =
             velktest::await(api.receiptData(u"client:"_s + order.clientUuid, u"u-cashier"_s));
         QVERIFY(receipt["order"]["id"] == first["id"]);
-        const Outcome unknown = outcomeOf(
+        const RequestOutcome unknown = outcomeOf(
             [&] { return dump(velktest::await(api.setOrderStatus(u"client:nobody"_s, u"ready"_s))); });
         QCOMPARE(unknown.kind, u"rejected"_s);
         QCOMPARE(unknown.code, u"order_not_synced"_s);
         // A paid order is refunded, not cancelled; the cashier may do neither.
-        const Outcome refund = outcomeOf([&] {
+        const RequestOutcome refund = outcomeOf([&] {
             return dump(velktest::await(api.refund(QString::fromStdString(first["id"].get<std::string>()),
                                                    100, newUuid(), u"cash"_s, u"Брак"_s, u"u-cashier"_s)));
         });
@@ -871,7 +832,7 @@ private slots:
         VelkApi::CloseTabExtras stale;
         stale.clientUuid = newUuid();
         stale.expectOrderIds = QStringList{id(round1)};
-        const Outcome refused = outcomeOf([&] {
+        const RequestOutcome refused = outcomeOf([&] {
             return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
         });
         QCOMPARE(refused.kind, u"rejected"_s);
@@ -888,7 +849,7 @@ private slots:
         // Replayed with the same clientUuid: the same answer, nothing closed twice.
         const Json replay = velktest::await(api.closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QVERIFY(replay == closed);
-        const Outcome again = outcomeOf(
+        const RequestOutcome again = outcomeOf(
             [&] { return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s))); });
         QCOMPARE(again.code, u"tab_closed"_s);
         tab = velktest::await(api.tableTab(u"t-1"_s));
@@ -901,13 +862,13 @@ private slots:
     {
         VelkApi api(u"loc-center"_s);
         QVERIFY(!velktest::await(api.fetchOpenShift()));
-        const Outcome cook = outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cook"_s))); });
+        const RequestOutcome cook = outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cook"_s))); });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
         const Json shift = velktest::await(api.openShift(500000, u"u-cashier"_s));
         const QString shiftId = QString::fromStdString(shift["id"].get<std::string>());
-        const Outcome twice =
+        const RequestOutcome twice =
             outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
         QCOMPARE(twice.error, u"Смена уже открыта"_s);
@@ -925,7 +886,7 @@ private slots:
         QVERIFY(!velktest::await(api.fetchOpenShift()));
         const Json late = {
             {"clientUuid", newUuid()}, {"type", "out"}, {"amount", 100}, {"userId", "u-cashier"}};
-        const Outcome afterClose = outcomeOf([&] {
+        const RequestOutcome afterClose = outcomeOf([&] {
             velktest::await(VelkApi().postCashOp(shiftId, late));
             return QByteArray("done");
         });
@@ -938,7 +899,7 @@ private slots:
     {
         VelkApi api(u"loc-center"_s);
         const Json in = velktest::await(api.clockIn(u"u-cashier"_s));
-        const Outcome twice = outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
+        const RequestOutcome twice = outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
         QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
 
@@ -947,7 +908,7 @@ private slots:
         QCOMPARE(day.size(), size_t(1));
         QVERIFY(day[0]["userId"] == "u-cashier");
         QVERIFY(day[0]["name"] == "Тимур Юсупов");
-        const Outcome cashier =
+        const RequestOutcome cashier =
             outcomeOf([&] { return dump(velktest::await(api.fetchAttendance(u"u-cashier"_s, today))); });
         QCOMPARE(cashier.status, 403);
 

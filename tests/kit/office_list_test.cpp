@@ -15,7 +15,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <QToolTip>
 
 Q_DECLARE_METATYPE(QList<double>)
-Q_DECLARE_METATYPE(std::optional<int>)
 
 namespace {
 

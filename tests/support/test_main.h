@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QList>
+#include <QMetaType>
 #include <QObject>
+#include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+// Column types the test tables share.
+Q_DECLARE_METATYPE(std::optional<int>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 // One executable per area holds several test classes; each registers itself
 // with VELK_TEST(Class) and the shared main runs them in turn.

@@ -11,11 +11,9 @@ using standin::Reply;
 using standin::Request;
 using standin::Script;
 
-Q_DECLARE_METATYPE(standin::Script)
 
 namespace {
 
-const QString kL1 = QStringLiteral("L1");
 const QString kEvents = QStringLiteral("/api/pos/L1/events");
 
 // Gives the loop a moment to show that nothing more happens.

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kL1 = QStringLiteral("L1");
 
 Json entry(const char *id)
 {

@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString kL1 = QStringLiteral("L1");
-const QString kL2 = QStringLiteral("L2");
 
 QString pinsKey(const QString &locationId)
 {

@@ -15,6 +15,13 @@
 
 #include <memory>
 
+Q_DECLARE_METATYPE(standin::Script)
+
+// Location ids the sync tests pair with.
+inline const QString kL1 = QStringLiteral("L1");
+inline const QString kL2 = QStringLiteral("L2");
+inline const QString kCenter = QStringLiteral("loc-center");
+
 // JSON compared as its text: QCOMPARE cannot take Json itself (its
 // conversions make every overload of QTest a candidate), and a failure then
 // shows both values.

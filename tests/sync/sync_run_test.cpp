@@ -15,7 +15,6 @@ using standin::Script;
 
 namespace {
 
-const QString kCenter = QStringLiteral("loc-center");
 const QString kPark = QStringLiteral("loc-park");
 
 QString key(const QString &locationId, const char *name)
@@ -96,7 +95,6 @@ void startSettled(Device &device, OfflineStore &store, const QString &locationId
 
 } // namespace
 
-Q_DECLARE_METATYPE(standin::Script)
 
 class SyncTest : public QObject
 {

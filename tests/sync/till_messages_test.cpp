@@ -11,7 +11,6 @@ using standin::Request;
 
 namespace {
 
-const QString kCenter = QStringLiteral("loc-center");
 const QString kMessages = QStringLiteral("/api/pos/loc-center/messages");
 const QString kRead = QStringLiteral("/api/pos/loc-center/messages/read");
 
