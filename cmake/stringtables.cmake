@@ -22,5 +22,7 @@ function(velk_string_tables)
     VERBATIM)
   set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(velk_i18n PRIVATE ${outputs})
+  # Each table is a large unit of its own, with the same private names.
+  set_source_files_properties(${outputs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(velk_i18n PUBLIC "${out}")
 endfunction()

@@ -63,6 +63,7 @@ function(velk_logic_library area)
     target_link_libraries(${target} PUBLIC velk_${below})
   endif()
   velk_pch(${target})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
 endfunction()
 
 # velk_test(<area> [LIBS ...]): one executable per area from tests/<area>/*.cpp,

@@ -4,6 +4,12 @@
 
 namespace answer {
 
+Json decodedIfAny(const QByteArray &body)
+{
+    return body.isEmpty() ? Json() : json::parse(body);
+}
+
+
 namespace {
 
 // A body is decoded whenever it is not empty; bytes that are not JSON fail the

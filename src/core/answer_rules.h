@@ -44,6 +44,9 @@ Json office(const HttpAnswer &answer, const QString &name);
 // `message`, else `error`; from 500 on "attendance <status>".
 void attendanceDeleted(const HttpAnswer &answer);
 
+// A reply body decoded, an empty one counting as none (null).
+Json decodedIfAny(const QByteArray &body);
+
 // ---- members of an answer object ----------------------------------------
 
 // The member must be present and an object.

@@ -4,20 +4,11 @@
 //
 // Every id goes into a path segment or query value percent-encoded.
 
+#include "core/answer_rules.h"
 #include "core/api.h"
 #include "core/multipart_form.h"
 
 namespace {
-
-QString q(const QString &value)
-{
-    return url::query(value);
-}
-
-Json decodeIfAny(const QByteArray &body)
-{
-    return body.isEmpty() ? Json() : json::parse(body);
-}
 
 Json textOrNull(const std::optional<QString> &value)
 {
@@ -48,7 +39,7 @@ QCoro::Task<Json> uploadForm(QString path, QString name, QByteArray bytes, QStri
     req.body = encoded.body;
 
     const HttpAnswer answer = co_await VelkHttp::sendPlain(std::move(req));
-    const Json reply = decodeIfAny(answer.body);
+    const Json reply = answer::decodedIfAny(answer.body);
     if (answer.status == 200 && reply.is_object())
         co_return reply;
     if (answer.status < 500) {
@@ -76,7 +67,7 @@ QCoro::Task<Json> VelkApi::tableTab(QString tableId)
 
 QCoro::Task<Json> VelkApi::tablesSummaryRaw()
 {
-    co_return co_await getMap(QStringLiteral("/api/tables/summary?locationId=") + q(locationId));
+    co_return co_await getMap(QStringLiteral("/api/tables/summary?locationId=") + url::query(locationId));
 }
 
 QCoro::Task<Json> VelkApi::saveFloor(QStringList deletedTableIds, Json objects, Json tables, QString userId)
@@ -102,7 +93,7 @@ QCoro::Task<std::optional<LoyaltyCustomer>> VelkApi::findCustomer(QString organi
     // url::form: the phone's "+" must not arrive as a space.
     const HttpAnswer answer =
         co_await request("GET", QStringLiteral("/api/customers?phone=") + url::form(phone) +
-                                    QStringLiteral("&organizationId=") + q(organizationId));
+                                    QStringLiteral("&organizationId=") + url::query(organizationId));
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("customers"), answer.status);
     if (answer.body.isEmpty())
@@ -123,13 +114,13 @@ QCoro::Task<LoyaltyCustomer> VelkApi::createCustomer(QString name, QString organ
 
 QCoro::Task<Json> VelkApi::fetchCustomers(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/customers?userId=") + q(userId) +
+    co_return co_await getMap(posPath() + QStringLiteral("/customers?userId=") + url::query(userId) +
                               QStringLiteral("&query="));
 }
 
 QCoro::Task<Json> VelkApi::fetchReservations()
 {
-    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + q(locationId),
+    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + url::query(locationId),
                                QStringLiteral("reservations"));
 }
 
@@ -170,7 +161,7 @@ QCoro::Task<Json> VelkApi::setWaitlistStatus(QString entryId, QString status)
 
 QCoro::Task<Json> VelkApi::fetchWaiterDebts(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/waiter-debts?userId=") + q(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/waiter-debts?userId=") + url::query(userId),
                                QStringLiteral("debts"));
 }
 
@@ -195,12 +186,12 @@ QCoro::Task<Json> VelkApi::addToStopList(QString productId, QString userId)
 QCoro::Task<> VelkApi::removeFromStopList(QString productId, QString userId)
 {
     const HttpAnswer answer = co_await request(
-        "DELETE", QStringLiteral("/api/stop-list?locationId=") + q(locationId) +
-                      QStringLiteral("&productId=") + q(productId) + QStringLiteral("&userId=") + q(userId));
+        "DELETE", QStringLiteral("/api/stop-list?locationId=") + url::query(locationId) +
+                      QStringLiteral("&productId=") + url::query(productId) + QStringLiteral("&userId=") + url::query(userId));
     if (answer.status < 300)
         co_return;
     if (answer.status < 500)
-        throw ApiRejected(answer.status, RefusalText::fromBody(decodeIfAny(answer.body)).error);
+        throw ApiRejected(answer.status, RefusalText::fromBody(answer::decodedIfAny(answer.body)).error);
     throw StatusFailure(QStringLiteral("stop-list"), answer.status);
 }
 
@@ -210,7 +201,7 @@ QCoro::Task<Json> VelkApi::fetchMessages(std::optional<QString> userId)
 {
     QString path = posPath() + QStringLiteral("/messages");
     if (userId)
-        path += QStringLiteral("?userId=") + q(*userId);
+        path += QStringLiteral("?userId=") + url::query(*userId);
     co_return co_await getList(path, QStringLiteral("messages"));
 }
 
@@ -224,9 +215,9 @@ QCoro::Task<Json> VelkApi::markMessagesRead(QStringList ids, QString userId)
 
 QCoro::Task<Json> VelkApi::boardSettings(std::optional<QString> id, QString userId)
 {
-    QString path = posPath() + QStringLiteral("/board?userId=") + q(userId);
+    QString path = posPath() + QStringLiteral("/board?userId=") + url::query(userId);
     if (id)
-        path += QStringLiteral("&id=") + q(*id);
+        path += QStringLiteral("&id=") + url::query(*id);
     co_return co_await getMap(path);
 }
 
@@ -277,12 +268,12 @@ VelkApi::saveKitchenStation(std::optional<QString> id, QString name, QString pri
 QCoro::Task<> VelkApi::deleteKitchenStation(QString id, QString userId)
 {
     const QString path =
-        posPath() + QStringLiteral("/kitchen-stations?id=") + q(id) + QStringLiteral("&userId=") + q(userId);
+        posPath() + QStringLiteral("/kitchen-stations?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
     const HttpAnswer answer = co_await request("DELETE", path);
     if (answer.status == 200)
         co_return;
     if (answer.status < 500)
-        throw ApiRejected(answer.status, RefusalText::errorOnly(decodeIfAny(answer.body)).error);
+        throw ApiRejected(answer.status, RefusalText::errorOnly(answer::decodedIfAny(answer.body)).error);
     throw StatusFailure(path, answer.status);
 }
 
@@ -296,7 +287,7 @@ QCoro::Task<Json> VelkApi::reorderKitchenStations(QStringList order, QString use
 
 QCoro::Task<Json> VelkApi::receiptSettings(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/receipt?userId=") + q(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/receipt?userId=") + url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::saveReceiptSettings(Json settings, QString userId)
@@ -321,7 +312,7 @@ QCoro::Task<QString> VelkApi::uploadReceiptLogo(QByteArray bytes, QString fileNa
 
 QCoro::Task<Json> VelkApi::helpContent(QString locale)
 {
-    const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/help?locale=") + q(locale));
+    const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/help?locale=") + url::query(locale));
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("help"), answer.status);
     Json reply = json::parse(answer.body);
@@ -338,7 +329,7 @@ QCoro::Task<QString> VelkApi::aiAsk(Json history, QString locale, int periodDays
         body["history"] = history;
     }
     const HttpAnswer answer = co_await request("POST", posPath() + QStringLiteral("/ai"), body, 180'000);
-    const Json reply = decodeIfAny(answer.body);
+    const Json reply = answer::decodedIfAny(answer.body);
     if (answer.status == 200 && reply.is_object()) {
         auto it = reply.find("text");
         if (it != reply.end() && it->is_string())

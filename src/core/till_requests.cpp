@@ -4,6 +4,7 @@
 // "client:<uuid>" reference keeps its colon): an id never changes what a
 // request addresses.
 
+#include "core/answer_rules.h"
 #include "core/api.h"
 
 namespace {
@@ -23,22 +24,11 @@ QString tablePath(const QString &tableId)
     return QStringLiteral("/api/tables/") + url::segment(tableId);
 }
 
-QString q(const QString &value)
-{
-    return url::query(value);
-}
-
 // These requests read a reply without looking whether there is one: an empty
 // reply is an unreadable one.
 Json decodeAlways(const QByteArray &body)
 {
     return json::parse(body);
-}
-
-// An empty reply counts as none.
-Json decodeIfAny(const QByteArray &body)
-{
-    return body.isEmpty() ? Json() : json::parse(body);
 }
 
 [[noreturn]] void reject(int status, const RefusalText &refusal)
@@ -179,7 +169,7 @@ QCoro::Task<> VelkApi::removeOrderItem(QString orderId, QString itemId, QString 
     if (answer.status >= 200 && answer.status <= 299)
         co_return;
     if (answer.status < 500)
-        reject(answer.status, RefusalText::errorOnly(decodeIfAny(answer.body)));
+        reject(answer.status, RefusalText::errorOnly(answer::decodedIfAny(answer.body)));
     throw StatusFailure(QStringLiteral("removeOrderItem"), answer.status);
 }
 
@@ -204,7 +194,7 @@ QCoro::Task<Json> VelkApi::payTableGuest(QString tableId, int guest, QString cli
 QCoro::Task<Json> VelkApi::fetchActiveOrders()
 {
     const HttpAnswer answer =
-        co_await request("GET", QStringLiteral("/api/orders?locationId=") + q(locationId));
+        co_await request("GET", QStringLiteral("/api/orders?locationId=") + url::query(locationId));
     const Json reply = decodeAlways(answer.body);
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("orders"), answer.status);
@@ -224,7 +214,7 @@ QCoro::Task<Json> VelkApi::fetchActiveOrders()
 QCoro::Task<Json> VelkApi::fetchUnpaidChecks()
 {
     const HttpAnswer answer =
-        co_await request("GET", QStringLiteral("/api/orders/unpaid?locationId=") + q(locationId));
+        co_await request("GET", QStringLiteral("/api/orders/unpaid?locationId=") + url::query(locationId));
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("unpaid"), answer.status);
     const Json reply = decodeAlways(answer.body);
@@ -233,14 +223,14 @@ QCoro::Task<Json> VelkApi::fetchUnpaidChecks()
 
 QCoro::Task<Json> VelkApi::fetchBanquets()
 {
-    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + q(locationId) +
+    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + url::query(locationId) +
                                    QStringLiteral("&kind=banquet"),
                                QStringLiteral("reservations"));
 }
 
 QCoro::Task<Json> VelkApi::fetchDeliveries()
 {
-    co_return co_await getList(QStringLiteral("/api/orders/deliveries?locationId=") + q(locationId));
+    co_return co_await getList(QStringLiteral("/api/orders/deliveries?locationId=") + url::query(locationId));
 }
 
 QCoro::Task<Json> VelkApi::setDeliveryStatus(QString orderId, QString status, QString userId,
@@ -261,7 +251,7 @@ QCoro::Task<QString> VelkApi::createHold(Json fields)
 
 QCoro::Task<Json> VelkApi::fetchHolds()
 {
-    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + q(locationId) +
+    co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + url::query(locationId) +
                                    QStringLiteral("&kind=hold"),
                                QStringLiteral("reservations"));
 }
@@ -282,7 +272,7 @@ QCoro::Task<> VelkApi::postCashOp(QString shiftId, Json operation)
     if (answer.status >= 200 && answer.status <= 299)
         co_return;
     if (answer.status < 500)
-        reject(answer.status, RefusalText::fromBody(decodeIfAny(answer.body)));
+        reject(answer.status, RefusalText::fromBody(answer::decodedIfAny(answer.body)));
     throw StatusFailure(QStringLiteral("cash"), answer.status);
 }
 
@@ -304,7 +294,7 @@ QCoro::Task<Json> VelkApi::closeShift(QString shiftId, qint64 countedCash, QStri
 
 QCoro::Task<Json> VelkApi::xReport(QString shiftId, QString userId)
 {
-    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/xreport?userId=") + q(userId));
+    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/xreport?userId=") + url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::closeDay(QString businessDate, QString userId)
@@ -323,7 +313,7 @@ QCoro::Task<Json> VelkApi::acceptShift(QString shiftId, qint64 recountedCash, QS
 QCoro::Task<std::optional<Json>> VelkApi::fetchOpenShift()
 {
     const HttpAnswer answer =
-        co_await request("GET", QStringLiteral("/api/shifts?locationId=") + q(locationId));
+        co_await request("GET", QStringLiteral("/api/shifts?locationId=") + url::query(locationId));
     const Json reply = decodeAlways(answer.body);
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("shift"), answer.status);
@@ -337,18 +327,18 @@ QCoro::Task<std::optional<Json>> VelkApi::fetchOpenShift()
 
 QCoro::Task<Json> VelkApi::shiftOrders(QString shiftId, QString userId)
 {
-    co_return co_await getList(shiftPath(shiftId) + QStringLiteral("/orders?userId=") + q(userId));
+    co_return co_await getList(shiftPath(shiftId) + QStringLiteral("/orders?userId=") + url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::shiftHistory(QString userId)
 {
-    co_return co_await getList(QStringLiteral("/api/shifts/history?locationId=") + q(locationId) +
-                               QStringLiteral("&userId=") + q(userId));
+    co_return co_await getList(QStringLiteral("/api/shifts/history?locationId=") + url::query(locationId) +
+                               QStringLiteral("&userId=") + url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::receiptData(QString orderId, QString userId)
 {
-    co_return co_await getMap(orderPath(orderId) + QStringLiteral("/receipt-data?userId=") + q(userId));
+    co_return co_await getMap(orderPath(orderId) + QStringLiteral("/receipt-data?userId=") + url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::refund(QString orderId, qint64 amount, QString clientUuid, QString method,
@@ -378,7 +368,7 @@ QCoro::Task<Json> VelkApi::setReceiptCashier(QString shiftId, std::optional<QStr
 
 QCoro::Task<Json> VelkApi::receiptCashierCandidates(QString shiftId, QString userId)
 {
-    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/receipt-cashier?userId=") + q(userId));
+    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/receipt-cashier?userId=") + url::query(userId));
 }
 
 // ---- staff time ------------------------------------------------------------
@@ -398,9 +388,9 @@ QCoro::Task<Json> VelkApi::clockOut(QString userId)
 QCoro::Task<Json> VelkApi::fetchAttendance(QString actorUserId, QString day)
 {
     const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/staff/attendance?locationId=") +
-                                                          q(locationId) + QStringLiteral("&day=") + q(day) +
-                                                          QStringLiteral("&actorUserId=") + q(actorUserId));
-    const Json reply = decodeIfAny(answer.body);
+                                                          url::query(locationId) + QStringLiteral("&day=") + url::query(day) +
+                                                          QStringLiteral("&actorUserId=") + url::query(actorUserId));
+    const Json reply = answer::decodedIfAny(answer.body);
     if (answer.status == 200 && reply.is_array())
         co_return reply;
     if (answer.status < 500)
@@ -410,7 +400,7 @@ QCoro::Task<Json> VelkApi::fetchAttendance(QString actorUserId, QString day)
 
 QCoro::Task<Json> VelkApi::personalSummary(QString userId, QString period)
 {
-    co_return co_await getMap(QStringLiteral("/api/staff/summary?userId=") + q(userId) +
-                              QStringLiteral("&locationId=") + q(locationId) + QStringLiteral("&period=") +
-                              q(period));
+    co_return co_await getMap(QStringLiteral("/api/staff/summary?userId=") + url::query(userId) +
+                              QStringLiteral("&locationId=") + url::query(locationId) + QStringLiteral("&period=") +
+                              url::query(period));
 }

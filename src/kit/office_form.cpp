@@ -17,11 +17,6 @@
 
 namespace {
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 // Form texts wrap at their column's width.
 QLabel *wrappedLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr)
 {

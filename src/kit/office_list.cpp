@@ -19,11 +19,6 @@
 
 namespace {
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 // One line cut with an ellipsis at its cell's width.
 class ElidedCell : public QLabel
 {

@@ -20,11 +20,6 @@
 
 namespace {
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent)
 {
     auto *label = new QLabel(QString(glyph), parent);

@@ -17,11 +17,6 @@ namespace {
 
 constexpr char kThemeProperty[] = "velkTheme";
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 // Draws the looks' buttons and fields on top of Fusion: flat press tints
 // instead of bevels, the outlines of the palette, no focus rectangles.
 class VelkStyle : public QProxyStyle

@@ -37,6 +37,12 @@ inline constexpr QRgb darkOnLight = 0xFF1C1C1E; // dark text on a light fill
 inline constexpr QRgb pressTint = 0x26FFFFFF;
 } // namespace palette
 
+// A palette value as a colour, alpha included.
+inline QColor rgba(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
 // A colour with its alpha set to a percentage, the other channels unchanged
 // ("0xFFF2F2F7 at 85 %").
 QColor atPercent(QRgb colour, double percent);

@@ -20,7 +20,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-SecretStore *g_installed = nullptr;
+SecretStore *g_installedSecrets = nullptr;
 
 constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerDir =
@@ -70,21 +70,21 @@ SecretStore::SecretStore(Options options, QObject *parent)
 
 SecretStore::~SecretStore()
 {
-    if (g_installed == this)
-        g_installed = nullptr;
+    if (g_installedSecrets == this)
+        g_installedSecrets = nullptr;
 }
 
 SecretStore &SecretStore::instance()
 {
-    if (g_installed)
-        return *g_installed;
+    if (g_installedSecrets)
+        return *g_installedSecrets;
     static SecretStore application;
     return application;
 }
 
 void SecretStore::setInstance(SecretStore *store)
 {
-    g_installed = store;
+    g_installedSecrets = store;
 }
 
 void SecretStore::noteKeychain(Answer answer)

@@ -13,11 +13,6 @@
 
 namespace {
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 double contrastWithWhite(const QColor &c)
 {
     return 1.05 / (relativeLuminance(c) + 0.05);

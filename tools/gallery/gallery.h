@@ -30,11 +30,15 @@ int registerEntry(const char *screen, const char *state, Render render);
 // A plain till page to put a modal or a toast over.
 QWidget *samplePage();
 
+// Lets the event loop (and the stand-in on it) run until the screen is ready,
+// at most `ms`, then a few more turns.
+void waitUntil(const std::function<bool()> &ready, int ms = 4000);
+
 } // namespace gallery
 
 // VELK_GALLERY_ENTRY("toast", "error", [](gallery::Stage &stage) { ... });
 #define VELK_GALLERY_CONCAT2(a, b) a##b
 #define VELK_GALLERY_CONCAT(a, b) VELK_GALLERY_CONCAT2(a, b)
 #define VELK_GALLERY_ENTRY(screen, state, ...)                                                               \
-    static const int VELK_GALLERY_CONCAT(velk_gallery_entry_, __LINE__) =                                    \
+    static const int VELK_GALLERY_CONCAT(velk_gallery_entry_, __COUNTER__) =                                    \
         gallery::registerEntry(screen, state, __VA_ARGS__)

@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -70,6 +72,18 @@ int registerEntry(const char *screen, const char *state, Render render)
 {
     entries()[{QString::fromUtf8(screen), QString::fromUtf8(state)}] = std::move(render);
     return int(entries().size());
+}
+
+void waitUntil(const std::function<bool()> &ready, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!ready() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
 }
 
 QWidget *samplePage()

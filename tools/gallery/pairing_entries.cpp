@@ -23,16 +23,6 @@ PairingScreen *showPairing(gallery::Stage &stage)
     return screen;
 }
 
-void waitUntil(const std::function<bool()> &ready)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ready() && timer.elapsed() < 4000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-}
-
 VELK_GALLERY_ENTRY("pairing", "empty", [](gallery::Stage &stage) { showPairing(stage); });
 
 VELK_GALLERY_ENTRY("pairing", "typing", [](gallery::Stage &stage) {
@@ -48,7 +38,7 @@ VELK_GALLERY_ENTRY("pairing", "no-answer", [](gallery::Stage &stage) {
     PairingScreen *screen = showPairing(stage);
     screen->codeField()->setText(QStringLiteral("482913"));
     screen->connectButton()->click();
-    waitUntil([screen] { return !screen->isBusy(); });
+    gallery::waitUntil([screen] { return !screen->isBusy(); });
 });
 
 } // namespace

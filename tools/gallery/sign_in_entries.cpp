@@ -40,19 +40,6 @@ void connectToService()
     setCurrentDeviceToken(service().issueToken(kLocation));
 }
 
-// Lets the event loop (and the stand-in on it) run until the screen is ready.
-void waitUntil(const std::function<bool()> &ready, int ms = 4000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ready() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-}
-
 void answerPins(int status, const char *error)
 {
     standin::Json body{{"ok", false}};
@@ -74,7 +61,7 @@ LoginScreen *pinScreen(gallery::Stage &stage, bool returnUser = false)
         stage.navigator->push(screen);
     else
         stage.navigator->replaceAll(screen);
-    waitUntil([screen] { return screen->coverSettled(); });
+    gallery::waitUntil([screen] { return screen->coverSettled(); });
     return screen;
 }
 
@@ -82,7 +69,7 @@ void typeAndWait(LoginScreen *screen, const QString &pin)
 {
     for (QChar digit : pin)
         screen->tap(digit.digitValue());
-    waitUntil([screen] { return !screen->entry().busy(); });
+    gallery::waitUntil([screen] { return !screen->entry().busy(); });
 }
 
 VELK_GALLERY_ENTRY("pin-screen", "idle", [](gallery::Stage &stage) { pinScreen(stage); });
@@ -176,7 +163,7 @@ VELK_GALLERY_ENTRY("admin-dialog", "login-error", [](gallery::Stage &stage) {
     field(dialog, "identifierField")->setText(QStringLiteral("owner@velk.demo"));
     field(dialog, "passwordField")->setText(QStringLiteral("wrong-one"));
     dialog->submit();
-    waitUntil([dialog] { return !dialog->busy(); });
+    gallery::waitUntil([dialog] { return !dialog->busy(); });
 });
 
 VELK_GALLERY_ENTRY("admin-dialog", "register", [](gallery::Stage &stage) {
@@ -195,7 +182,7 @@ VELK_GALLERY_ENTRY("admin-dialog", "code-step", [](gallery::Stage &stage) {
     field(dialog, "emailField")->setText(QStringLiteral("nodira@zerno.uz"));
     field(dialog, "passwordField")->setText(QStringLiteral("123456"));
     dialog->submit();
-    waitUntil([dialog] { return dialog->codeSent(); });
+    gallery::waitUntil([dialog] { return dialog->codeSent(); });
     field(dialog, "codeField")->setText(QStringLiteral("48213"));
     dialog->submit();
 });
@@ -215,7 +202,7 @@ RosterUser manager()
 VELK_GALLERY_ENTRY("login-cover", "default", [](gallery::Stage &stage) {
     connectToService();
     stage.navigator->replaceAll(new LoginCoverScreen(VelkApi(kLocation), manager()));
-    waitUntil([] { return false; }, 600);
+    gallery::waitUntil([] { return false; }, 600);
 });
 
 // A location whose own cover is the service's picture.
@@ -233,7 +220,7 @@ VELK_GALLERY_ENTRY("login-cover", "custom", [](gallery::Stage &stage) {
     connectToService();
     LoginCoverScreen::setSource(std::make_shared<CustomCover>());
     stage.navigator->replaceAll(new LoginCoverScreen(VelkApi(kLocation), manager()));
-    waitUntil([] { return false; }, 600);
+    gallery::waitUntil([] { return false; }, 600);
 });
 
 VELK_GALLERY_ENTRY("login-cover", "no-permission", [](gallery::Stage &stage) {
@@ -243,7 +230,7 @@ VELK_GALLERY_ENTRY("login-cover", "no-permission", [](gallery::Stage &stage) {
     auto *screen = new LoginCoverScreen(VelkApi(kLocation), user);
     stage.navigator->replaceAll(screen);
     screen->upload();
-    waitUntil([] { return false; }, 600);
+    gallery::waitUntil([] { return false; }, 600);
 });
 
 } // namespace

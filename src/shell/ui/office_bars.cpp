@@ -38,11 +38,6 @@ constexpr int kIconArea = 30;
 constexpr int kIconPx = 28;
 constexpr int kNarrowWindow = 480;
 
-QColor rgba(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
-
 qreal textScale()
 {
     return kit::TextScale::instance().value();
