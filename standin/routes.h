@@ -14,4 +14,19 @@ void installOfficeRoutes(StandIn &service);   // staff, organisation and reports
 void installEventRoutes(StandIn &service);   // the event stream
 void installUpdateRoutes(StandIn &service);   // the app update manifest and installers
 void installSignInRoutes(StandIn &service);   // the default cover of the PIN screen
+
+// What the route files share.
+inline const QString kMenuManage = QStringLiteral("menu.manage");
+
+// Text into the JSON of an answer.
+inline std::string str(const QString &text)
+{
+    return text.toStdString();
+}
+
+// The location of a route under /api/pos/{loc}/.
+inline QString locationOf(const Request &request)
+{
+    return request.params.value(QStringLiteral("loc"));
+}
 } // namespace standin

@@ -1,11 +1,11 @@
 // Pairing, registration, device tokens, sign-in, the menu snapshot, the
 // roster and the PIN screen's cover picture.
+#include "resource_store.h"
 #include "routes.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace standin {
 
@@ -16,11 +16,6 @@ constexpr int kPinAttempts = 5;
 constexpr qint64 kPinLockMs = 10 * 60 * 1000;
 // Cover pictures larger than this are refused before they are kept.
 constexpr qsizetype kCoverLimit = 5 * 1024 * 1024;
-
-std::string str(const QString &text)
-{
-    return text.toStdString();
-}
 
 QString text(const Json &object, const char *key)
 {
@@ -36,7 +31,7 @@ QString randomHex(int bytes)
     return QString::fromLatin1(raw.toHex());
 }
 
-Reply refused(int status, const QString &error)
+Reply signInRefused(int status, const QString &error)
 {
     return Reply::json(Json{{"ok", false}, {"error", str(error)}}, status);
 }
@@ -110,48 +105,6 @@ QString digits(const QString &phone)
     return out;
 }
 
-// One part of a multipart/form-data body.
-struct Part
-{
-    QString name;
-    QString fileName;
-    QByteArray data;
-};
-
-QList<Part> formParts(const Request &request)
-{
-    static const QRegularExpression boundaryPattern(QStringLiteral("boundary=\"?([^\";]+)\"?"));
-    const auto match = boundaryPattern.match(QString::fromLatin1(request.header("Content-Type")));
-    QList<Part> parts;
-    if (!match.hasMatch())
-        return parts;
-    const QByteArray delimiter = "--" + match.captured(1).toLatin1();
-    const QByteArray &body = request.body;
-    qsizetype at = body.indexOf(delimiter);
-    while (at >= 0) {
-        at += delimiter.size();
-        if (body.mid(at, 2) == "--")
-            break;
-        const qsizetype headersStart = at + 2; // CRLF after the delimiter
-        const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
-        if (headersEnd < 0)
-            break;
-        const qsizetype next = body.indexOf(delimiter, headersEnd + 4);
-        if (next < 0)
-            break;
-        Part part;
-        const QString headers = QString::fromUtf8(body.mid(headersStart, headersEnd - headersStart));
-        static const QRegularExpression name(QStringLiteral("\\bname=\"([^\"]*)\""));
-        static const QRegularExpression file(QStringLiteral("\\bfilename=\"([^\"]*)\""));
-        part.name = name.match(headers).captured(1);
-        part.fileName = file.match(headers).captured(1);
-        part.data = body.mid(headersEnd + 4, next - headersEnd - 4 - 2); // CRLF before the delimiter
-        parts.append(part);
-        at = next;
-    }
-    return parts;
-}
-
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -190,11 +143,11 @@ void installAuthRoutes(StandIn &service)
         Json &codes = state["pairingCodes"];
         const auto found = codes.is_object() ? codes.find(str(code)) : codes.end();
         if (code.isEmpty() || found == codes.end())
-            return refused(404, QStringLiteral("Код не найден или уже использован"));
+            return signInRefused(404, QStringLiteral("Код не найден или уже использован"));
         const QString locationId = QString::fromStdString(found->get<std::string>());
         const Json *location = findById(state["locations"], locationId);
         if (!location)
-            return refused(404, QStringLiteral("Точка этого кода удалена"));
+            return signInRefused(404, QStringLiteral("Точка этого кода удалена"));
         codes.erase(found);
         const QString deviceId = QStringLiteral("dev-") + randomHex(8);
         state["devices"][str(deviceId)] = {{"locationId", str(locationId)},
@@ -212,20 +165,20 @@ void installAuthRoutes(StandIn &service)
         Json &state = authState(*self);
         const Json body = request.json();
         if (!body.is_object())
-            return refused(400, QStringLiteral("Заполните все поля"));
+            return signInRefused(400, QStringLiteral("Заполните все поля"));
         const QString orgName = text(body, "orgName").trimmed();
         const QString ownerName = text(body, "ownerName").trimmed();
         const QString email = text(body, "email").trimmed().toLower();
         const QString password = text(body, "password");
         if (orgName.isEmpty() || ownerName.isEmpty() || email.isEmpty() || password.isEmpty())
-            return refused(400, QStringLiteral("Заполните все поля"));
+            return signInRefused(400, QStringLiteral("Заполните все поля"));
         if (!email.contains(u'@'))
-            return refused(400, QStringLiteral("Введите корректный email"));
+            return signInRefused(400, QStringLiteral("Введите корректный email"));
         if (password.size() < 6)
-            return refused(400, QStringLiteral("Пароль минимум 6 символов"));
+            return signInRefused(400, QStringLiteral("Пароль минимум 6 символов"));
         for (const auto &member : state.value("staff", Json::array())) {
             if (text(member, "email").toLower() == email)
-                return refused(409, QStringLiteral("Этот email уже зарегистрирован"));
+                return signInRefused(409, QStringLiteral("Этот email уже зарегистрирован"));
         }
         const QString otp = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
         state["pendingRegistrations"][str(email)] = {{"orgName", str(orgName)},
@@ -245,10 +198,10 @@ void installAuthRoutes(StandIn &service)
         const QString email = body.is_object() ? text(body, "email").trimmed().toLower() : QString();
         Json &pending = state["pendingRegistrations"];
         if (!pending.is_object() || !pending.contains(str(email)))
-            return refused(404, QStringLiteral("Регистрация не найдена, начните заново"));
+            return signInRefused(404, QStringLiteral("Регистрация не найдена, начните заново"));
         const Json registration = pending[str(email)];
         if (text(body, "otp") != text(registration, "otp"))
-            return refused(400, QStringLiteral("Неверный код"));
+            return signInRefused(400, QStringLiteral("Неверный код"));
         pending.erase(str(email));
 
         const QString orgId = QStringLiteral("org-") + randomHex(4);
@@ -292,24 +245,24 @@ void installAuthRoutes(StandIn &service)
         const Json body = request.json();
         const Json *location = findById(state["locations"], locationId);
         if (!location)
-            return refused(404, QStringLiteral("location-not-found"));
+            return signInRefused(404, QStringLiteral("location-not-found"));
         const QString deviceId = body.is_object() ? text(body, "deviceId") : QString();
         if (!deviceId.isEmpty()) {
             const Json &devices = state["devices"];
             if (!devices.is_object() || !devices.contains(str(deviceId)) ||
                 text(devices[str(deviceId)], "locationId") != locationId)
-                return refused(403, QStringLiteral("device-unlinked"));
+                return signInRefused(403, QStringLiteral("device-unlinked"));
         }
         const Json *org = organization(state, text(*location, "organizationId"));
         if (org && org->value("deleted", false))
-            return refused(403, QStringLiteral("org-deleted"));
+            return signInRefused(403, QStringLiteral("org-deleted"));
 
         Json &attempts = state["pinAttempts"][str(locationId)];
         if (!attempts.is_object())
             attempts = Json::object();
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (attempts.value("lockedUntil", qint64(0)) > now)
-            return refused(429, QStringLiteral("too-many-attempts"));
+            return signInRefused(429, QStringLiteral("too-many-attempts"));
 
         const QString pin = body.is_object() ? text(body, "pin") : QString();
         for (const auto &member : state.value("staff", Json::array())) {
@@ -317,7 +270,7 @@ void installAuthRoutes(StandIn &service)
                 continue;
             attempts = Json::object();
             if (!worksAt(member, locationId) || member.value("accessTypes", Json::array()).empty())
-                return refused(403, QStringLiteral("no-access"));
+                return signInRefused(403, QStringLiteral("no-access"));
             return Reply::json(Json{{"ok", true}, {"user", rosterUser(member)}});
         }
         const int wrong = attempts.value("wrong", 0) + 1;
@@ -347,10 +300,10 @@ void installAuthRoutes(StandIn &service)
             const Json access = member.value("accessTypes", Json::array());
             const bool office = std::find(access.begin(), access.end(), Json("office")) != access.end();
             if (!worksAt(member, locationId) || !office)
-                return refused(403, QStringLiteral("Нет доступа к Кабинету этой точки"));
+                return signInRefused(403, QStringLiteral("Нет доступа к Кабинету этой точки"));
             return Reply::json(Json{{"ok", true}, {"user", rosterUser(member)}});
         }
-        return refused(401, QStringLiteral("Неверный email, телефон или пароль"));
+        return signInRefused(401, QStringLiteral("Неверный email, телефон или пароль"));
     });
 
     // The menu snapshot with its ETag; 410 for a device that was unlinked.
@@ -393,9 +346,9 @@ void installAuthRoutes(StandIn &service)
         if (request.body.size() > kCoverLimit + 64 * 1024)
             return Reply::json(Json{{"error", "Файл слишком большой"}}, 413);
         QString userId;
-        const Part *file = nullptr;
-        const QList<Part> parts = formParts(request);
-        for (const Part &part : parts) {
+        const FormPart *file = nullptr;
+        const QList<FormPart> parts = formParts(request).value_or(QList<FormPart>());
+        for (const FormPart &part : parts) {
             if (part.name == u"userId")
                 userId = QString::fromUtf8(part.data);
             else if (part.name == u"file")
@@ -414,7 +367,7 @@ void installAuthRoutes(StandIn &service)
         const QString address = QStringLiteral("/uploads/covers/") + name;
         state["loginCovers"][str(locationId)] = str(address);
         state["coverFiles"][str(name)] = file->data.toBase64().toStdString();
-        state["coverFileNames"][str(name)] = str(file->fileName);
+        state["coverFileNames"][str(name)] = str(file->fileName.value_or(QString()));
         return Reply::json(Json{{"loginCoverImage", str(address)}});
     });
 

@@ -11,14 +11,8 @@ namespace standin {
 
 namespace {
 
-const QString kMenuManage = QStringLiteral("menu.manage");
 // The service keeps pictures of a few megabytes at most.
 constexpr qsizetype kMaxPictureBytes = 5 * 1024 * 1024;
-
-QString locationOf(const Request &request)
-{
-    return request.params.value(QStringLiteral("loc"));
-}
 
 Json categoriesAnswer(StandIn &service, const QString &location)
 {

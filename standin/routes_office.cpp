@@ -11,12 +11,6 @@ namespace {
 const QString kStaffManage = QStringLiteral("staff.manage");
 const QString kReportsView = QStringLiteral("reports.view");
 const QString kSettingsManage = QStringLiteral("settings.manage");
-const QString kMenuManage = QStringLiteral("menu.manage");
-
-QString locationOf(const Request &request)
-{
-    return request.params.value(QStringLiteral("loc"));
-}
 
 // A staff member as the office sees them: never the PIN or the password.
 Json staffCard(const Json &member)

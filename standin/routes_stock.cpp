@@ -9,11 +9,6 @@ namespace {
 
 const QString kStockManage = QStringLiteral("stock.manage");
 
-QString locationOf(const Request &request)
-{
-    return request.params.value(QStringLiteral("loc"));
-}
-
 double numberOf(const Json &object, const char *key)
 {
     return object.is_object() && object.contains(key) && object[key].is_number() ? object[key].get<double>()

@@ -16,11 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
-
 QString loc(const Request &request)
 {
     return request.params.value(QStringLiteral("loc"));
@@ -124,7 +119,7 @@ void installFloorRoutes(StandIn &service)
             const Json *waiter = waiterId.is_string()
                                      ? svc->staffById(QString::fromStdString(waiterId.get<std::string>()))
                                      : nullptr;
-            tables.push_back({{"tableId", s(tableId)},
+            tables.push_back({{"tableId", str(tableId)},
                               {"total", tab["total"]},
                               {"orderCount", tab["orders"].size()},
                               {"items", items},
@@ -172,13 +167,13 @@ void installFloorRoutes(StandIn &service)
                 kept.push_back(table);
         }
         for (Json table : body["tables"]) {
-            table["locationId"] = s(locationId);
+            table["locationId"] = str(locationId);
             Json *existing = byId(kept, text(table, "id"));
             if (existing && text(*existing, "locationId") == locationId) {
                 *existing = table;
             } else {
                 if (text(table, "id").isEmpty())
-                    table["id"] = s(nextId(*svc, QStringLiteral("t")));
+                    table["id"] = str(nextId(*svc, QStringLiteral("t")));
                 kept.push_back(table);
             }
         }
@@ -189,7 +184,7 @@ void installFloorRoutes(StandIn &service)
                 objects.push_back(object);
         }
         for (Json object : body["objects"]) {
-            object["locationId"] = s(locationId);
+            object["locationId"] = str(locationId);
             objects.push_back(object);
         }
         list(*svc, "floorObjects") = objects;
@@ -200,12 +195,12 @@ void installFloorRoutes(StandIn &service)
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/floor-image"), [svc](Request &request) {
         const Upload upload = parseUpload(request);
         VELK_CHECK(checkUpload(*svc, upload));
-        Json reply = {{"image", s(storedName(*svc, QStringLiteral("floor"), upload.fileName))}};
+        Json reply = {{"image", str(storedName(*svc, QStringLiteral("floor"), upload.fileName))}};
         if (const auto size = pngSize(upload.bytes)) {
             reply["width"] = size->first;
             reply["height"] = size->second;
         }
-        svc->state()["floorImages"][s(loc(request))] = reply;
+        svc->state()["floorImages"][str(loc(request))] = reply;
         return Reply::json(reply);
     });
 }
@@ -245,9 +240,9 @@ void installBookingRoutes(StandIn &service)
             if (text(customer, "organizationId") == organizationId && text(customer, "phone") == phone)
                 return Reply::json(customer);
         }
-        Json customer = {{"id", s(nextId(*svc, QStringLiteral("cust")))},
-                         {"organizationId", s(organizationId)},
-                         {"phone", s(phone)},
+        Json customer = {{"id", str(nextId(*svc, QStringLiteral("cust")))},
+                         {"organizationId", str(organizationId)},
+                         {"phone", str(phone)},
                          {"name", body.contains("name") ? body["name"] : Json()},
                          {"bonusBalance", 0},
                          {"totalOrders", 0}};
@@ -304,9 +299,9 @@ void installBookingRoutes(StandIn &service)
                     return Reply::message(404, QStringLiteral("Стол не найден"));
             }
         }
-        booking["id"] = s(nextId(*svc, kind == u"hold" ? QStringLiteral("hold") : QStringLiteral("res")));
+        booking["id"] = str(nextId(*svc, kind == u"hold" ? QStringLiteral("hold") : QStringLiteral("res")));
         booking["status"] = "booked";
-        booking["createdAt"] = s(nowIso());
+        booking["createdAt"] = str(nowIso());
         list(*svc, "reservations").push_back(booking);
         return Reply::json(booking, 201);
     });
@@ -321,7 +316,7 @@ void installBookingRoutes(StandIn &service)
         const QString status = text(request.json(), "status");
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
-        (*booking)["status"] = s(status);
+        (*booking)["status"] = str(status);
         return Reply::json(*booking);
     });
 
@@ -340,14 +335,14 @@ void installBookingRoutes(StandIn &service)
             return Reply::message(400, QStringLiteral("Укажите имя гостя"));
         if (number(body, "guests") < 1)
             return Reply::message(400, QStringLiteral("Укажите число гостей"));
-        Json entry = {{"id", s(nextId(*svc, QStringLiteral("wait")))},
-                      {"locationId", s(loc(request))},
+        Json entry = {{"id", str(nextId(*svc, QStringLiteral("wait")))},
+                      {"locationId", str(loc(request))},
                       {"guestName", body["guestName"]},
                       {"guestPhone", body.value("guestPhone", Json())},
                       {"guests", number(body, "guests")},
                       {"note", body.value("note", Json())},
                       {"status", "waiting"},
-                      {"createdAt", s(nowIso())}};
+                      {"createdAt", str(nowIso())}};
         list(*svc, "waitlist").push_back(entry);
         return Reply::json(entry);
     });
@@ -360,7 +355,7 @@ void installBookingRoutes(StandIn &service)
         const QString status = text(request.json(), "status");
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
-        (*entry)["status"] = s(status);
+        (*entry)["status"] = str(status);
         return Reply::json(*entry);
     });
 
@@ -384,8 +379,8 @@ void installBookingRoutes(StandIn &service)
             if (debt->value("settled", false))
                 return Reply::message(409, QStringLiteral("Долг уже принят"));
             (*debt)["settled"] = true;
-            (*debt)["settledBy"] = s(userId);
-            (*debt)["settledAt"] = s(nowIso());
+            (*debt)["settledBy"] = str(userId);
+            (*debt)["settledAt"] = str(nowIso());
             return Reply::json(*debt);
         });
 }
@@ -398,7 +393,7 @@ void installLocationSettingRoutes(StandIn &service)
         Json &all = svc->state()["stopList"];
         if (!all.is_object())
             all = Json::object();
-        Json &ids = all[s(locationId)];
+        Json &ids = all[str(locationId)];
         if (!ids.is_array())
             ids = Json::array();
         return ids;
@@ -413,8 +408,8 @@ void installLocationSettingRoutes(StandIn &service)
         if (!byId(list(*svc, "products"), productId))
             return Reply::message(404, QStringLiteral("Товар не найден"));
         Json &ids = stopList(locationId);
-        if (std::find(ids.begin(), ids.end(), Json(s(productId))) == ids.end())
-            ids.push_back(s(productId));
+        if (std::find(ids.begin(), ids.end(), Json(str(productId))) == ids.end())
+            ids.push_back(str(productId));
         return Reply::json({{"productIds", ids}});
     });
 
@@ -423,7 +418,7 @@ void installLocationSettingRoutes(StandIn &service)
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
         Json &ids = stopList(locationId);
-        const Json productId(s(request.queryValue(QStringLiteral("productId"))));
+        const Json productId(str(request.queryValue(QStringLiteral("productId"))));
         ids.erase(std::remove(ids.begin(), ids.end(), productId), ids.end());
         return Reply::empty(204);
     });
@@ -434,7 +429,7 @@ void installLocationSettingRoutes(StandIn &service)
         for (Json message : atLocation(*svc, "tillMessages", loc(request))) {
             const Json readBy = message.value("readBy", Json::array());
             message["read"] =
-                !userId.isEmpty() && std::find(readBy.begin(), readBy.end(), Json(s(userId))) != readBy.end();
+                !userId.isEmpty() && std::find(readBy.begin(), readBy.end(), Json(str(userId))) != readBy.end();
             message.erase("readBy");
             messages.push_back(message);
         }
@@ -454,8 +449,8 @@ void installLocationSettingRoutes(StandIn &service)
             Json &readBy = message["readBy"];
             if (!readBy.is_array())
                 readBy = Json::array();
-            if (std::find(readBy.begin(), readBy.end(), Json(s(userId))) == readBy.end()) {
-                readBy.push_back(s(userId));
+            if (std::find(readBy.begin(), readBy.end(), Json(str(userId))) == readBy.end()) {
+                readBy.push_back(str(userId));
                 ++marked;
             }
         }
@@ -490,10 +485,10 @@ void installLocationSettingRoutes(StandIn &service)
                 return Reply::message(404, QStringLiteral("Табло не найдено"));
         } else {
             list(*svc, "boards")
-                .push_back({{"id", s(nextId(*svc, QStringLiteral("board")))},
-                            {"locationId", s(loc(request))},
+                .push_back({{"id", str(nextId(*svc, QStringLiteral("board")))},
+                            {"locationId", str(loc(request))},
                             {"name", "Выдача"},
-                            {"key", s(nextId(*svc, QStringLiteral("brd")))},
+                            {"key", str(nextId(*svc, QStringLiteral("brd")))},
                             {"settings", Json::object()}});
             board = &list(*svc, "boards").back();
         }
@@ -501,14 +496,14 @@ void installLocationSettingRoutes(StandIn &service)
             (*board)["settings"] = body["settings"];
         // A new key cuts off every screen that showed the board by the old one.
         if (body.value("rotate", false))
-            (*board)["key"] = s(nextId(*svc, QStringLiteral("brd")));
+            (*board)["key"] = str(nextId(*svc, QStringLiteral("brd")));
         return Reply::json(*board);
     });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board/sound"), [svc](Request &request) {
         const Upload upload = parseUpload(request);
         VELK_CHECK(checkUpload(*svc, upload));
-        return Reply::json({{"url", s(storedName(*svc, QStringLiteral("board"), upload.fileName))}});
+        return Reply::json({{"url", str(storedName(*svc, QStringLiteral("board"), upload.fileName))}});
     });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/kitchen-stations"), [svc](Request &request) {
@@ -543,14 +538,14 @@ void installLocationSettingRoutes(StandIn &service)
             return Reply::message(400, QStringLiteral("Укажите название станции"));
         Json station = body;
         station.erase("userId");
-        station["locationId"] = s(locationId);
+        station["locationId"] = str(locationId);
         if (body.contains("id")) {
             Json *existing = rowAt(*svc, "kitchenStations", text(body, "id"), locationId);
             if (!existing)
                 return Reply::message(404, QStringLiteral("Станция не найдена"));
             *existing = station;
         } else {
-            station["id"] = s(nextId(*svc, QStringLiteral("ks")));
+            station["id"] = str(nextId(*svc, QStringLiteral("ks")));
             list(*svc, "kitchenStations").push_back(station);
         }
         return Reply::json({{"station", station}});
@@ -559,8 +554,8 @@ void installLocationSettingRoutes(StandIn &service)
     pos::route(service, "DELETE", QStringLiteral("/api/pos/{loc}/kitchen-stations"), [svc](Request &request) {
         VELK_CHECK(requireUser(*svc, userOf(request), QStringLiteral("settings.manage")));
         Json &stations = list(*svc, "kitchenStations");
-        const std::string id = s(request.queryValue(QStringLiteral("id")));
-        const std::string locationId = s(loc(request));
+        const std::string id = str(request.queryValue(QStringLiteral("id")));
+        const std::string locationId = str(loc(request));
         for (auto it = stations.begin(); it != stations.end(); ++it) {
             if (it->value("id", std::string()) == id &&
                 it->value("locationId", std::string()) == locationId) {
@@ -578,7 +573,7 @@ void installLocationSettingRoutes(StandIn &service)
                 settings = &row;
         }
         if (!settings) {
-            list(*svc, "receiptSettings").push_back({{"locationId", s(locationId)}});
+            list(*svc, "receiptSettings").push_back({{"locationId", str(locationId)}});
             settings = &list(*svc, "receiptSettings").back();
         }
         return *settings;
@@ -603,7 +598,7 @@ void installLocationSettingRoutes(StandIn &service)
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt/logo"), [svc](Request &request) {
         const Upload upload = parseUpload(request);
         VELK_CHECK(checkUpload(*svc, upload));
-        return Reply::json({{"url", s(storedName(*svc, QStringLiteral("logo"), upload.fileName))}});
+        return Reply::json({{"url", str(storedName(*svc, QStringLiteral("logo"), upload.fileName))}});
     });
 }
 
@@ -648,7 +643,7 @@ void installHelpRoutes(StandIn &service)
                              .arg(QString::number(sales / 100));
         if (!question.isEmpty())
             answer = QStringLiteral("Вы спросили: «") + question + QStringLiteral("». ") + answer;
-        return Reply::json({{"text", s(answer)}});
+        return Reply::json({{"text", str(answer)}});
     });
 }
 

@@ -17,11 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::string s(const QString &text)
-{
-    return text.toStdString();
-}
-
 qint64 paymentsSum(const Json &payments)
 {
     qint64 sum = 0;
@@ -80,13 +75,13 @@ void recordWaiterDebt(StandIn &service, const QString &userId, const QString &lo
     if (cash <= 0 || !isWaiter(service, userId))
         return;
     list(service, "waiterDebts")
-        .push_back({{"id", s(nextId(service, QStringLiteral("debt")))},
-                    {"locationId", s(locationId)},
-                    {"waiterId", s(userId)},
-                    {"waiterName", s(staffName(service, userId))},
+        .push_back({{"id", str(nextId(service, QStringLiteral("debt")))},
+                    {"locationId", str(locationId)},
+                    {"waiterId", str(userId)},
+                    {"waiterName", str(staffName(service, userId))},
                     {"amount", cash},
                     {"orderIds", orderIds},
-                    {"createdAt", s(nowIso())},
+                    {"createdAt", str(nowIso())},
                     {"settled", false}});
 }
 
@@ -132,7 +127,7 @@ Json shiftReport(StandIn &service, const Json &shift)
         sales += number(order, "total");
         cashSales += cashIn(order.value("payments", Json::array()));
     }
-    return {{"shiftId", s(shiftId)},
+    return {{"shiftId", str(shiftId)},
             {"openedAt", shift.value("openedAt", Json())},
             {"openingCash", number(shift, "openingCash")},
             {"orders", orders},
@@ -146,7 +141,7 @@ void settleOrder(Json &order, const Json &payments)
 {
     order["paid"] = true;
     order["status"] = "closed";
-    order["closedAt"] = s(nowIso());
+    order["closedAt"] = str(nowIso());
     Json &stored = order["payments"];
     if (!stored.is_array())
         stored = Json::array();
@@ -220,7 +215,7 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
             payment["settled"] = true;
     }
     recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), closed);
-    return Reply::json({{"tableId", s(tableId)},
+    return Reply::json({{"tableId", str(tableId)},
                         {"closedOrderIds", closed},
                         {"due", due},
                         {"paid", paid},
@@ -246,18 +241,18 @@ Reply payGuest(StandIn &service, const QString &tableId, const QString &location
     for (const Json *order : open)
         orderIds.push_back((*order)["id"]);
     list(service, "guestPayments")
-        .push_back({{"id", s(nextId(service, QStringLiteral("gp")))},
-                    {"tableId", s(tableId)},
+        .push_back({{"id", str(nextId(service, QStringLiteral("gp")))},
+                    {"tableId", str(tableId)},
                     {"guest", guest},
                     {"amount", amount},
                     {"payments", payments},
                     {"orderIds", orderIds},
                     {"userId", body.value("userId", Json())},
-                    {"at", s(nowIso())},
+                    {"at", str(nowIso())},
                     {"settled", false}});
     recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), orderIds);
     return Reply::json(
-        {{"tableId", s(tableId)}, {"guest", guest}, {"paid", amount}, {"remaining", remaining - amount}});
+        {{"tableId", str(tableId)}, {"guest", guest}, {"paid", amount}, {"remaining", remaining - amount}});
 }
 
 void installOrderRoutes(StandIn &service)
@@ -292,7 +287,7 @@ void installOrderRoutes(StandIn &service)
         }
 
         Json stored = order;
-        stored["id"] = s(nextId(*svc, QStringLiteral("ord")));
+        stored["id"] = str(nextId(*svc, QStringLiteral("ord")));
         qint64 numberAtLocation = 1;
         for (const auto &other : list(*svc, "orders"))
             numberAtLocation += text(other, "locationId") == locationId ? 1 : 0;
@@ -300,9 +295,9 @@ void installOrderRoutes(StandIn &service)
         stored["status"] = "new";
         // The till sends payments only with an order it has been paid for.
         stored["paid"] = payments.is_array() && !payments.empty();
-        const std::string now = s(nowIso());
+        const std::string now = str(nowIso());
         for (auto &line : stored["lines"]) {
-            line["id"] = s(nextId(*svc, QStringLiteral("item")));
+            line["id"] = str(nextId(*svc, QStringLiteral("item")));
             line["status"] = "new";
             // Courses after the first wait until they are fired.
             const bool held =
@@ -337,9 +332,9 @@ void installOrderRoutes(StandIn &service)
                 return Reply::message(409, QStringLiteral("Оплаченный заказ отменяется возвратом"));
             (*order)["cancelReason"] = body.value("cancelReason", Json());
         }
-        (*order)["status"] = s(status);
+        (*order)["status"] = str(status);
         return remember(*svc, body.value("clientUuid", Json()),
-                        Reply::json({{"id", (*order)["id"]}, {"status", s(status)}}));
+                        Reply::json({{"id", (*order)["id"]}, {"status", str(status)}}));
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/status"),
@@ -364,7 +359,7 @@ void installOrderRoutes(StandIn &service)
                        return Reply::message(404, QStringLiteral("Позиция не найдена"));
                    for (auto &line : (*order)["lines"]) {
                        if (ids.contains(text(line, "id")))
-                           line["status"] = s(status);
+                           line["status"] = str(status);
                    }
                    return remember(*svc, body.value("clientUuid", Json()),
                                    Reply::json({{"id", (*order)["id"]}, {"lines", (*order)["lines"]}}));
@@ -447,7 +442,7 @@ void installOrderRoutes(StandIn &service)
         for (auto &line : (*order)["lines"]) {
             if (line.contains("course") && line["course"].is_number() && number(line, "course") == *course) {
                 line["status"] = "cooking";
-                line["firedAt"] = s(nowIso());
+                line["firedAt"] = str(nowIso());
             }
         }
         return remember(*svc, clientUuid, Reply::json({{"id", (*order)["id"]}, {"course", *course}}));
@@ -463,7 +458,7 @@ void installOrderRoutes(StandIn &service)
         if (!isOpenTabOrder(*order))
             return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
         (*order)["prechecks"] = number(*order, "prechecks") + 1;
-        (*order)["precheckAt"] = s(nowIso());
+        (*order)["precheckAt"] = str(nowIso());
         return Reply::json({{"id", (*order)["id"]}, {"prechecks", (*order)["prechecks"]}});
     });
 
@@ -515,13 +510,13 @@ void installOrderRoutes(StandIn &service)
                    if (order->value("paid", false))
                        return Reply::json({{"error", "Заказ уже оплачен"}}, 409);
                    Json &lines = (*order)["lines"];
-                   const std::string itemId = s(request.params.value(QStringLiteral("itemId")));
+                   const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
                    for (auto it = lines.begin(); it != lines.end(); ++it) {
                        if (it->value("id", std::string()) != itemId)
                            continue;
                        const qint64 amount = lineAmount(*it);
                        Json removed = *it;
-                       removed["reason"] = s(reason);
+                       removed["reason"] = str(reason);
                        lines.erase(it);
                        (*order)["subtotal"] = number(*order, "subtotal") - amount;
                        (*order)["total"] = number(*order, "total") - amount;
@@ -553,7 +548,7 @@ void installOrderRoutes(StandIn &service)
                        return Reply::message(404, QStringLiteral("Стол не найден"));
                    if (!isOpenTabOrder(*order))
                        return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
-                   const std::string itemId = s(request.params.value(QStringLiteral("itemId")));
+                   const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
                    Json &lines = (*order)["lines"];
                    auto it = std::find_if(lines.begin(), lines.end(), [&](const Json &line) {
                        return line.value("id", std::string()) == itemId;
@@ -576,13 +571,13 @@ void installOrderRoutes(StandIn &service)
                    }
                    if (!into) {
                        const QString newUuid = text(body, "newOrderClientUuid");
-                       Json fresh = {{"id", s(nextId(*svc, QStringLiteral("ord")))},
-                                     {"clientUuid", s(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved"))
+                       Json fresh = {{"id", str(nextId(*svc, QStringLiteral("ord")))},
+                                     {"clientUuid", str(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved"))
                                                                         : newUuid)},
-                                     {"locationId", s(locationId)},
+                                     {"locationId", str(locationId)},
                                      {"shiftId", source.value("shiftId", Json())},
                                      {"cashierId", source.value("cashierId", Json())},
-                                     {"tableId", s(target)},
+                                     {"tableId", str(target)},
                                      {"status", "new"},
                                      {"paid", false},
                                      {"lines", Json::array()},
@@ -669,11 +664,11 @@ void installOrderRoutes(StandIn &service)
         const QString status = text(body, "status");
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
-        (*order)["deliveryStatus"] = s(status);
+        (*order)["deliveryStatus"] = str(status);
         if (body.contains("courierId"))
             (*order)["courierId"] = body["courierId"];
         return Reply::json({{"id", (*order)["id"]},
-                            {"deliveryStatus", s(status)},
+                            {"deliveryStatus", str(status)},
                             {"courierId", order->value("courierId", Json())}});
     });
 
@@ -688,7 +683,7 @@ void installOrderRoutes(StandIn &service)
         const Json *location = byId(list(*svc, "locations"), locationId);
         return Reply::json({{"order", *order},
                             {"locationName", location ? location->value("name", Json()) : Json()},
-                            {"cashierName", s(staffName(*svc, text(*order, "cashierId")))}});
+                            {"cashierName", str(staffName(*svc, text(*order, "cashierId")))}});
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/refund"), [svc](Request &request) {
@@ -714,17 +709,17 @@ void installOrderRoutes(StandIn &service)
             return Reply::message(400, QStringLiteral("Сумма возврата больше оплаты"));
         const Json *shift = openShiftOf(*svc, locationId);
         const QString refundId = nextId(*svc, QStringLiteral("ref"));
-        refunds.push_back({{"id", s(refundId)},
+        refunds.push_back({{"id", str(refundId)},
                            {"amount", amount},
                            {"method", body.value("method", Json())},
                            {"reason", body.value("reason", Json())},
                            {"userId", body.value("userId", Json())},
                            {"shiftId", shift ? (*shift)["id"] : Json()},
-                           {"at", s(nowIso())}});
+                           {"at", str(nowIso())}});
         return remember(
             *svc, clientUuid,
             Reply::json(
-                {{"id", (*order)["id"]}, {"refundId", s(refundId)}, {"refunded", refunded + amount}}));
+                {{"id", (*order)["id"]}, {"refundId", str(refundId)}, {"refunded", refunded + amount}}));
     });
 }
 
@@ -756,12 +751,12 @@ void installShiftRoutes(StandIn &service)
         if (number(body, "openingCash") < 0)
             return Reply::json({{"error", "Неверная сумма в кассе"}}, 400);
         const QString openedAt = text(body, "openedAt");
-        Json shift = {{"id", s(tillId.isEmpty() ? nextId(*svc, QStringLiteral("shift")) : tillId)},
-                      {"locationId", s(locationId)},
+        Json shift = {{"id", str(tillId.isEmpty() ? nextId(*svc, QStringLiteral("shift")) : tillId)},
+                      {"locationId", str(locationId)},
                       {"status", "open"},
-                      {"openedById", s(openedBy)},
-                      {"openedByName", s(staffName(*svc, openedBy))},
-                      {"openedAt", s(openedAt.isEmpty() ? nowIso() : openedAt)},
+                      {"openedById", str(openedBy)},
+                      {"openedByName", str(staffName(*svc, openedBy))},
+                      {"openedAt", str(openedAt.isEmpty() ? nowIso() : openedAt)},
                       {"openingCash", number(body, "openingCash")},
                       {"cashOps", Json::array()}};
         list(*svc, "shifts").push_back(shift);
@@ -795,8 +790,8 @@ void installShiftRoutes(StandIn &service)
         const qint64 counted = number(body, "countedCash");
         const QString closedAt = text(body, "closedAt");
         (*shift)["status"] = "closed";
-        (*shift)["closedById"] = s(closedBy);
-        (*shift)["closedAt"] = s(closedAt.isEmpty() ? nowIso() : closedAt);
+        (*shift)["closedById"] = str(closedBy);
+        (*shift)["closedAt"] = str(closedAt.isEmpty() ? nowIso() : closedAt);
         (*shift)["countedCash"] = counted;
         (*shift)["expectedCash"] = expected;
         (*shift)["difference"] = counted - expected;
@@ -824,8 +819,8 @@ void installShiftRoutes(StandIn &service)
         if (isCashOut(type) && number(op, "amount") > expectedCash(*svc, *shift))
             return Reply::json({{"message", "В кассе нет такой суммы"}, {"code", "not_enough_cash"}}, 409);
         Json stored = op;
-        stored["id"] = s(nextId(*svc, QStringLiteral("cash")));
-        stored["at"] = s(nowIso());
+        stored["id"] = str(nextId(*svc, QStringLiteral("cash")));
+        stored["at"] = str(nowIso());
         (*shift)["cashOps"].push_back(stored);
         return remember(*svc, op.value("clientUuid", Json()), Reply::empty(204));
     });
@@ -888,9 +883,9 @@ void installShiftRoutes(StandIn &service)
                    } else if (mode != u"current") {
                        return Reply::message(400, QStringLiteral("Неизвестный режим"));
                    }
-                   (*shift)["receiptCashierMode"] = s(mode);
+                   (*shift)["receiptCashierMode"] = str(mode);
                    (*shift)["receiptCashierName"] = name;
-                   return Reply::json({{"receiptCashierMode", s(mode)}, {"receiptCashierName", name}});
+                   return Reply::json({{"receiptCashierMode", str(mode)}, {"receiptCashierName", name}});
                });
 
     pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/receipt-cashier"),
@@ -921,10 +916,10 @@ void installShiftRoutes(StandIn &service)
             if (QDate::fromString(day, Qt::ISODate).isNull())
                 return Reply::message(400, QStringLiteral("Неверная дата"));
             list(*svc, "closedDays")
-                .push_back({{"locationId", s(request.params.value(QStringLiteral("loc")))},
-                            {"businessDate", s(day)},
+                .push_back({{"locationId", str(request.params.value(QStringLiteral("loc")))},
+                            {"businessDate", str(day)},
                             {"closedBy", body["userId"]}});
-            return Reply::json({{"businessDate", s(day)}, {"closed", true}});
+            return Reply::json({{"businessDate", str(day)}, {"closed", true}});
         }
         if (action == u"accept") {
             Json *shift = byId(list(*svc, "shifts"), text(body, "shiftId"));
@@ -952,9 +947,9 @@ void installShiftRoutes(StandIn &service)
         if (!body.contains("lines") || !body["lines"].is_array() || body["lines"].empty())
             return Reply::message(400, QStringLiteral("Нет позиций возврата"));
         Json stored = body;
-        stored["id"] = s(nextId(*svc, QStringLiteral("ret")));
-        stored["locationId"] = s(locationId);
-        stored["at"] = s(nowIso());
+        stored["id"] = str(nextId(*svc, QStringLiteral("ret")));
+        stored["locationId"] = str(locationId);
+        stored["at"] = str(nowIso());
         list(*svc, "returns").push_back(stored);
         return remember(*svc, body.value("clientUuid", Json()), Reply::json({{"id", stored["id"]}}));
     });
@@ -995,13 +990,13 @@ void installStaffTimeRoutes(StandIn &service)
         VELK_CHECK(requireStaff(*svc, userId, locationId));
         if (openEntry(store, userId))
             return Reply::message(409, QStringLiteral("Смена сотрудника уже открыта"));
-        const Json entry = store.upsert({{"userId", s(userId)},
-                                         {"locationId", s(locationId)},
-                                         {"clockedInAt", s(nowIso())},
+        const Json entry = store.upsert({{"userId", str(userId)},
+                                         {"locationId", str(locationId)},
+                                         {"clockedInAt", str(nowIso())},
                                          {"clockedOutAt", nullptr}});
         // upsert keeps `userId` out of a row's fields (it names the actor there).
         Json &row = *store.find(text(entry, "id"));
-        row["userId"] = s(userId);
+        row["userId"] = str(userId);
         return Reply::json(row);
     });
 
@@ -1011,7 +1006,7 @@ void installStaffTimeRoutes(StandIn &service)
         if (!entry)
             return Reply::message(409, QStringLiteral("Смена сотрудника не открыта"));
         VELK_CHECK(requireDevice(*svc, request, text(*entry, "locationId")));
-        (*entry)["clockedOutAt"] = s(nowIso());
+        (*entry)["clockedOutAt"] = str(nowIso());
         return Reply::json(*entry);
     });
 
@@ -1027,7 +1022,7 @@ void installStaffTimeRoutes(StandIn &service)
             if (text(entry, "locationId") != locationId || dayOf(text(entry, "clockedInAt")) != day)
                 continue;
             Json row = entry;
-            row["name"] = s(staffName(*svc, text(entry, "userId")));
+            row["name"] = str(staffName(*svc, text(entry, "userId")));
             out.push_back(row);
         }
         return Reply::json(out);
@@ -1051,8 +1046,8 @@ void installStaffTimeRoutes(StandIn &service)
             }
         }
         const Json *open = openEntry(store, userId);
-        return Reply::json({{"userId", s(userId)},
-                            {"period", s(period)},
+        return Reply::json({{"userId", str(userId)},
+                            {"period", str(period)},
                             {"openSince", open ? (*open)["clockedInAt"] : Json()},
                             {"orders", orders},
                             {"sales", sales}});
