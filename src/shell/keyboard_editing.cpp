@@ -56,6 +56,13 @@ void ShiftState::tap(qint64 nowMs)
     }
 }
 
+void ShiftState::setCapsLock(bool on)
+{
+    m_capsLock = on;
+    m_shift = on;
+    m_lastTapMs.reset();
+}
+
 void ShiftState::letterTyped()
 {
     if (!m_capsLock)

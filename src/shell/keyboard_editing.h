@@ -58,6 +58,9 @@ public:
     void otherKey() { m_lastTapMs.reset(); }
     // A letter went in: a one-shot shift is used up.
     void letterTyped();
+    // Capitals until the shift key says otherwise (a field that takes
+    // capital letters only), or back to lower case.
+    void setCapsLock(bool on);
 
 private:
     bool m_shift = false;

@@ -234,6 +234,29 @@ private slots:
         QCOMPARE(f.rowLabels(0).first(), u"Й"_s);
     }
 
+    // A field that takes capitals (the pairing code) opens the panel with
+    // caps lock on; shift still releases it, and the next field is back in
+    // lower case.
+    void capitalsField()
+    {
+        KeyboardFixture f;
+        QLineEdit *code = f.addField(Qt::ImhUppercaseOnly | Qt::ImhNoPredictiveText);
+        QLineEdit *plain = f.addField();
+        QVERIFY(f.start(code));
+        QVERIFY(f.keyboard->capsLock());
+        QCOMPARE(f.rowLabels(0).first(), u"Й"_s);
+        QVERIFY(f.tap(u"Й"_s));
+        QVERIFY(f.tap(u"Ц"_s));
+        QCOMPARE(code->text(), u"ЙЦ"_s);
+        QVERIFY(f.keyboard->capsLock());
+        plain->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.keyboard->field(), plain);
+        QVERIFY(!f.keyboard->capsLock());
+        QVERIFY(!f.keyboard->shift());
+        QCOMPARE(f.rowLabels(0).first(), u"й"_s);
+    }
+
     void movingToAnotherFieldKeepsThePanelOnTheLetters()
     {
         KeyboardFixture f;

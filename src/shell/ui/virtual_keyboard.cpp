@@ -145,7 +145,9 @@ std::optional<KeyboardFieldConfig> VirtualKeyboard::configOf(QObject *field)
     if (!query.value(Qt::ImEnabled).toBool() || query.value(Qt::ImReadOnly).toBool())
         return std::nullopt;
     KeyboardFieldConfig config;
-    config.type = typeFromHints(Qt::InputMethodHints(query.value(Qt::ImHints).toInt()), config.decimal);
+    const auto hints = Qt::InputMethodHints(query.value(Qt::ImHints).toInt());
+    config.type = typeFromHints(hints, config.decimal);
+    config.capitals = hints.testFlag(Qt::ImhUppercaseOnly);
     // Multi-line editors do not all say so in their hints.
     if (config.type == KeyboardInputType::Text &&
         (field->inherits("QTextEdit") || field->inherits("QPlainTextEdit")))
@@ -267,6 +269,11 @@ void VirtualKeyboard::hideUnlessRefocused()
 
 void VirtualKeyboard::attach(QObject *field, const KeyboardFieldConfig &config)
 {
+    // A capitals field locks the caps for itself; the next field starts as
+    // the user would expect, in lower case.
+    if (config.capitals || m_capsFromField)
+        m_shift.setCapsLock(config.capitals);
+    m_capsFromField = config.capitals;
     m_field = field;
     m_config = config;
     m_symbols = false;

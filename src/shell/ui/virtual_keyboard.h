@@ -47,6 +47,7 @@ struct KeyboardFieldConfig
     KeyboardInputType type = KeyboardInputType::Text;
     bool decimal = false; // a number field that takes a decimal point
     KeyboardInputAction action = KeyboardInputAction::Unspecified;
+    bool capitals = false; // the field takes capital letters: the panel starts with caps lock
 
     bool operator==(const KeyboardFieldConfig &) const = default;
 };
@@ -159,6 +160,7 @@ private:
     KeyboardFieldConfig m_config;
     KeyboardLanguage m_language = KeyboardLanguage::Ru;
     ShiftState m_shift;
+    bool m_capsFromField = false; // caps lock set by a capitals field, not by the user
     bool m_symbols = false;
     QMetaObject::Connection m_focusConnection;
 };
