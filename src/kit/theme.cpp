@@ -22,6 +22,8 @@ constexpr char kThemeProperty[] = "velkTheme";
 class VelkStyle : public QProxyStyle
 {
 public:
+    static constexpr int kScrollBarExtent = 8;
+
     VelkStyle()
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     {}
@@ -46,6 +48,83 @@ public:
         default:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
         }
+    }
+
+    // Scroll bars are thin rounded thumbs without arrows or a groove, as on a
+    // touch screen: the desktop's bevelled bars with arrow buttons looked out
+    // of place on the dark pages and took room from the content.
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ScrollBarExtent)
+            return kScrollBarExtent;
+        if (metric == PM_ScrollBarSliderMin)
+            return 32;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override
+    {
+        const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        if (!bar)
+            return QProxyStyle::subControlRect(control, option, sub, widget);
+        const QRect whole = bar->rect;
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        const int length = horizontal ? whole.width() : whole.height();
+        const int range = bar->maximum - bar->minimum;
+        int thumb = length;
+        if (range > 0)
+            thumb = std::max(pixelMetric(PM_ScrollBarSliderMin, option, widget),
+                             int(qint64(length) * bar->pageStep / (range + bar->pageStep)));
+        thumb = std::min(thumb, length);
+        const int start = range > 0 ? sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                                              length - thumb, bar->upsideDown)
+                                    : 0;
+        const QRect slider = horizontal ? QRect(whole.x() + start, whole.y(), thumb, whole.height())
+                                        : QRect(whole.x(), whole.y() + start, whole.width(), thumb);
+        QRect rect;
+        switch (sub) {
+        case SC_ScrollBarSlider:
+            rect = slider;
+            break;
+        case SC_ScrollBarGroove:
+            rect = whole;
+            break;
+        case SC_ScrollBarSubPage:
+            rect = horizontal ? QRect(whole.x(), whole.y(), start, whole.height())
+                              : QRect(whole.x(), whole.y(), whole.width(), start);
+            break;
+        case SC_ScrollBarAddPage:
+            rect = horizontal ? QRect(slider.right() + 1, whole.y(), whole.right() - slider.right(), whole.height())
+                              : QRect(whole.x(), slider.bottom() + 1, whole.width(), whole.bottom() - slider.bottom());
+            break;
+        default:
+            return {}; // no arrow buttons
+        }
+        return visualRect(bar->direction, whole, rect);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        if (!bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        if (bar->maximum <= bar->minimum)
+            return;
+        const QRectF thumb = QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget)).adjusted(2, 2, -2, -2);
+        const bool active = bar->state & (State_Sunken | State_MouseOver);
+        QColor colour = bar->palette.color(QPalette::WindowText);
+        colour.setAlphaF(active ? 0.55 : 0.3);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        const qreal radius = std::min(thumb.width(), thumb.height()) / 2;
+        painter->drawRoundedRect(thumb, radius, radius);
+        painter->restore();
     }
 
     QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override

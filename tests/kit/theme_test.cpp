@@ -7,8 +7,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 namespace {
@@ -196,6 +198,46 @@ private slots:
         bar->setValue(reverse ? bar->maximum() - scrollBy : scrollBy);
         QCOMPARE(row.leftFade(), left);
         QCOMPARE(row.rightFade(), right);
+    }
+
+    // The thin scroll bar has no arrow buttons, and its thumb and page areas
+    // still work: a drag of the thumb to the end reaches the end, a tap
+    // beyond the thumb turns one page.
+    void thinScrollBarScrolls()
+    {
+        QScrollArea area;
+        auto *content = new QWidget;
+        content->setFixedSize(150, 2000);
+        area.setWidget(content);
+        area.resize(200, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QScrollBar *bar = area.verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->width(), 8);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        option.subControls = QStyle::SC_All;
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        QVERIFY(thumb.top() == 0 && thumb.height() < bar->height());
+        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, bar->height() - 2));
+        QCOMPARE(bar->value(), bar->pageStep());
+        bar->setValue(0);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, bar->height() + 50), bar->mapToGlobal(QPointF(4, bar->height() + 50)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(4, bar->height() + 50));
+        QCOMPARE(bar->value(), bar->maximum());
     }
 
     void reversedRowStaysAtItsEndWhenItGrows()
