@@ -428,8 +428,8 @@ void installLocationSettingRoutes(StandIn &service)
         Json messages = Json::array();
         for (Json message : atLocation(*svc, "tillMessages", loc(request))) {
             const Json readBy = message.value("readBy", Json::array());
-            message["read"] =
-                !userId.isEmpty() && std::find(readBy.begin(), readBy.end(), Json(str(userId))) != readBy.end();
+            message["read"] = !userId.isEmpty() &&
+                              std::find(readBy.begin(), readBy.end(), Json(str(userId))) != readBy.end();
             message.erase("readBy");
             messages.push_back(message);
         }

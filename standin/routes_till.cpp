@@ -571,19 +571,20 @@ void installOrderRoutes(StandIn &service)
                    }
                    if (!into) {
                        const QString newUuid = text(body, "newOrderClientUuid");
-                       Json fresh = {{"id", str(nextId(*svc, QStringLiteral("ord")))},
-                                     {"clientUuid", str(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved"))
-                                                                        : newUuid)},
-                                     {"locationId", str(locationId)},
-                                     {"shiftId", source.value("shiftId", Json())},
-                                     {"cashierId", source.value("cashierId", Json())},
-                                     {"tableId", str(target)},
-                                     {"status", "new"},
-                                     {"paid", false},
-                                     {"lines", Json::array()},
-                                     {"subtotal", 0},
-                                     {"discount", 0},
-                                     {"total", 0}};
+                       Json fresh = {
+                           {"id", str(nextId(*svc, QStringLiteral("ord")))},
+                           {"clientUuid",
+                            str(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved")) : newUuid)},
+                           {"locationId", str(locationId)},
+                           {"shiftId", source.value("shiftId", Json())},
+                           {"cashierId", source.value("cashierId", Json())},
+                           {"tableId", str(target)},
+                           {"status", "new"},
+                           {"paid", false},
+                           {"lines", Json::array()},
+                           {"subtotal", 0},
+                           {"discount", 0},
+                           {"total", 0}};
                        list(*svc, "orders").push_back(fresh);
                        into = &list(*svc, "orders").back();
                    }

@@ -9,7 +9,6 @@ Json decodedIfAny(const QByteArray &body)
     return body.isEmpty() ? Json() : json::parse(body);
 }
 
-
 namespace {
 
 // A body is decoded whenever it is not empty; bytes that are not JSON fail the

@@ -185,9 +185,10 @@ QCoro::Task<Json> VelkApi::addToStopList(QString productId, QString userId)
 
 QCoro::Task<> VelkApi::removeFromStopList(QString productId, QString userId)
 {
-    const HttpAnswer answer = co_await request(
-        "DELETE", QStringLiteral("/api/stop-list?locationId=") + url::query(locationId) +
-                      QStringLiteral("&productId=") + url::query(productId) + QStringLiteral("&userId=") + url::query(userId));
+    const HttpAnswer answer =
+        co_await request("DELETE", QStringLiteral("/api/stop-list?locationId=") + url::query(locationId) +
+                                       QStringLiteral("&productId=") + url::query(productId) +
+                                       QStringLiteral("&userId=") + url::query(userId));
     if (answer.status < 300)
         co_return;
     if (answer.status < 500)
@@ -267,8 +268,8 @@ VelkApi::saveKitchenStation(std::optional<QString> id, QString name, QString pri
 
 QCoro::Task<> VelkApi::deleteKitchenStation(QString id, QString userId)
 {
-    const QString path =
-        posPath() + QStringLiteral("/kitchen-stations?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
+    const QString path = posPath() + QStringLiteral("/kitchen-stations?id=") + url::query(id) +
+                         QStringLiteral("&userId=") + url::query(userId);
     const HttpAnswer answer = co_await request("DELETE", path);
     if (answer.status == 200)
         co_return;
@@ -312,7 +313,8 @@ QCoro::Task<QString> VelkApi::uploadReceiptLogo(QByteArray bytes, QString fileNa
 
 QCoro::Task<Json> VelkApi::helpContent(QString locale)
 {
-    const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/help?locale=") + url::query(locale));
+    const HttpAnswer answer =
+        co_await request("GET", QStringLiteral("/api/help?locale=") + url::query(locale));
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("help"), answer.status);
     Json reply = json::parse(answer.body);

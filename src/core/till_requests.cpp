@@ -338,7 +338,8 @@ QCoro::Task<Json> VelkApi::shiftHistory(QString userId)
 
 QCoro::Task<Json> VelkApi::receiptData(QString orderId, QString userId)
 {
-    co_return co_await getMap(orderPath(orderId) + QStringLiteral("/receipt-data?userId=") + url::query(userId));
+    co_return co_await getMap(orderPath(orderId) + QStringLiteral("/receipt-data?userId=") +
+                              url::query(userId));
 }
 
 QCoro::Task<Json> VelkApi::refund(QString orderId, qint64 amount, QString clientUuid, QString method,
@@ -368,7 +369,8 @@ QCoro::Task<Json> VelkApi::setReceiptCashier(QString shiftId, std::optional<QStr
 
 QCoro::Task<Json> VelkApi::receiptCashierCandidates(QString shiftId, QString userId)
 {
-    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/receipt-cashier?userId=") + url::query(userId));
+    co_return co_await getMap(shiftPath(shiftId) + QStringLiteral("/receipt-cashier?userId=") +
+                              url::query(userId));
 }
 
 // ---- staff time ------------------------------------------------------------
@@ -387,9 +389,10 @@ QCoro::Task<Json> VelkApi::clockOut(QString userId)
 
 QCoro::Task<Json> VelkApi::fetchAttendance(QString actorUserId, QString day)
 {
-    const HttpAnswer answer = co_await request("GET", QStringLiteral("/api/staff/attendance?locationId=") +
-                                                          url::query(locationId) + QStringLiteral("&day=") + url::query(day) +
-                                                          QStringLiteral("&actorUserId=") + url::query(actorUserId));
+    const HttpAnswer answer =
+        co_await request("GET", QStringLiteral("/api/staff/attendance?locationId=") + url::query(locationId) +
+                                    QStringLiteral("&day=") + url::query(day) +
+                                    QStringLiteral("&actorUserId=") + url::query(actorUserId));
     const Json reply = answer::decodedIfAny(answer.body);
     if (answer.status == 200 && reply.is_array())
         co_return reply;
@@ -401,6 +404,6 @@ QCoro::Task<Json> VelkApi::fetchAttendance(QString actorUserId, QString day)
 QCoro::Task<Json> VelkApi::personalSummary(QString userId, QString period)
 {
     co_return co_await getMap(QStringLiteral("/api/staff/summary?userId=") + url::query(userId) +
-                              QStringLiteral("&locationId=") + url::query(locationId) + QStringLiteral("&period=") +
-                              url::query(period));
+                              QStringLiteral("&locationId=") + url::query(locationId) +
+                              QStringLiteral("&period=") + url::query(period));
 }

@@ -322,20 +322,22 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
 
     QList<QWidget *> leading;
     if (settings.onDelete || settings.deleteLabel) {
-        m_deleteButton = new BarButton(kit::icon::deleteOutline, settings.deleteLabel.value_or(QString()),
-                                       {.onTap = settings.onDelete, .light = true, .colour = rgba(palette::error)});
+        m_deleteButton =
+            new BarButton(kit::icon::deleteOutline, settings.deleteLabel.value_or(QString()),
+                          {.onTap = settings.onDelete, .light = true, .colour = rgba(palette::error)});
         m_deleteButton->setObjectName(QStringLiteral("formDelete"));
         leading.append(m_deleteButton);
     }
-    m_saveButton = new BarButton(kit::icon::check, settings.saveLabel,
-                                 {.light = true, .colour = rgba(palette::accent)});
+    m_saveButton =
+        new BarButton(kit::icon::check, settings.saveLabel, {.light = true, .colour = rgba(palette::accent)});
     m_saveButton->setObjectName(QStringLiteral("formSave"));
     OfficeFooterBar *footer = officeFooterBar(
         [this] {
             if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
                 nav->maybePop();
         },
-        {.backLabel = settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
+        {.backLabel =
+             settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
          .leading = leading,
          .trailing = {m_saveButton},
          .keepTrailingWhileTyping = true,

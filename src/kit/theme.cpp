@@ -65,7 +65,8 @@ public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                          const QWidget *widget) const override
     {
-        const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        const auto *bar =
+            control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
         if (!bar)
             return QProxyStyle::subControlRect(control, option, sub, widget);
         const QRect whole = bar->rect;
@@ -95,8 +96,10 @@ public:
                               : QRect(whole.x(), whole.y(), whole.width(), start);
             break;
         case SC_ScrollBarAddPage:
-            rect = horizontal ? QRect(slider.right() + 1, whole.y(), whole.right() - slider.right(), whole.height())
-                              : QRect(whole.x(), slider.bottom() + 1, whole.width(), whole.bottom() - slider.bottom());
+            rect =
+                horizontal
+                    ? QRect(slider.right() + 1, whole.y(), whole.right() - slider.right(), whole.height())
+                    : QRect(whole.x(), slider.bottom() + 1, whole.width(), whole.bottom() - slider.bottom());
             break;
         default:
             return {}; // no arrow buttons
@@ -107,14 +110,16 @@ public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override
     {
-        const auto *bar = control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
+        const auto *bar =
+            control == CC_ScrollBar ? qstyleoption_cast<const QStyleOptionSlider *>(option) : nullptr;
         if (!bar) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
         if (bar->maximum <= bar->minimum)
             return;
-        const QRectF thumb = QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget)).adjusted(2, 2, -2, -2);
+        const QRectF thumb =
+            QRectF(subControlRect(control, option, SC_ScrollBarSlider, widget)).adjusted(2, 2, -2, -2);
         const bool active = bar->state & (State_Sunken | State_MouseOver);
         QColor colour = bar->palette.color(QPalette::WindowText);
         colour.setAlphaF(active ? 0.55 : 0.3);

@@ -7,7 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 class BoardSettingsTest : public QObject
 {
     Q_OBJECT

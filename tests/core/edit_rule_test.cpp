@@ -7,7 +7,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 // One edit at a time: the new text and caret in, the shown text and caret out.
 // Typing sequences through a real line edit are in the kit tests.
 class EditRuleTest : public QObject

@@ -18,7 +18,6 @@ const UnitTexts kRu{u"кг"_s, u"г"_s, u"л"_s, u"мл"_s};
 const UnitTexts kEn{u"kg"_s, u"g"_s, u"l"_s, u"ml"_s};
 } // namespace
 
-
 class FormatTest : public QObject
 {
     Q_OBJECT

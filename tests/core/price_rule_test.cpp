@@ -10,7 +10,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace {
 
 MenuPriceRule rule(const char *id, int priority, std::optional<int> start, std::optional<int> end,

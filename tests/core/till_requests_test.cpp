@@ -862,7 +862,8 @@ private slots:
     {
         VelkApi api(u"loc-center"_s);
         QVERIFY(!velktest::await(api.fetchOpenShift()));
-        const RequestOutcome cook = outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cook"_s))); });
+        const RequestOutcome cook =
+            outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cook"_s))); });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
@@ -899,7 +900,8 @@ private slots:
     {
         VelkApi api(u"loc-center"_s);
         const Json in = velktest::await(api.clockIn(u"u-cashier"_s));
-        const RequestOutcome twice = outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
+        const RequestOutcome twice =
+            outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
         QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
 

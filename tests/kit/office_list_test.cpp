@@ -15,7 +15,6 @@
 
 #include <memory>
 
-
 namespace {
 
 QList<QWidget *> rows(int n)

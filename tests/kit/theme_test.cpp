@@ -225,16 +225,20 @@ private slots:
         option.pageStep = bar->pageStep();
         option.singleStep = bar->singleStep();
         option.subControls = QStyle::SC_All;
-        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect thumb =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
         QVERIFY(thumb.top() == 0 && thumb.height() < bar->height());
-        QVERIFY(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar).isEmpty());
+        QVERIFY(bar->style()
+                    ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+                    .isEmpty());
 
         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(4, bar->height() - 2));
         QCOMPARE(bar->value(), bar->pageStep());
         bar->setValue(0);
         QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
-        QMouseEvent move(QEvent::MouseMove, QPointF(4, bar->height() + 50), bar->mapToGlobal(QPointF(4, bar->height() + 50)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(4, bar->height() + 50),
+                         bar->mapToGlobal(QPointF(4, bar->height() + 50)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QCoreApplication::sendEvent(bar, &move);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(4, bar->height() + 50));
         QCOMPARE(bar->value(), bar->maximum());

@@ -5,9 +5,9 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office_form.h"
+#include "kit/press_ink.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
-#include "kit/press_ink.h"
 #include "shell/ui/office_bars.h"
 
 #include <QAbstractButton>

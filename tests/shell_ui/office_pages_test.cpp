@@ -57,7 +57,10 @@ BuiltPage buildPage(bool form)
 // must go before the device's preferences do.
 struct StoreAt
 {
-    explicit StoreAt(const QString &locationId) { velktest::await(OfflineStore::instance().start(locationId)); }
+    explicit StoreAt(const QString &locationId)
+    {
+        velktest::await(OfflineStore::instance().start(locationId));
+    }
     ~StoreAt() { OfflineStore::instance().clear(); }
 };
 
@@ -100,7 +103,9 @@ private slots:
         QFETCH(QStringList, stack);
         TestDevice device;
         StoreAt store(QStringLiteral("L1"));
-        shellScreens().unlock = [](QString location) { return new NamedPage(QStringLiteral("unlock ") + location); };
+        shellScreens().unlock = [](QString location) {
+            return new NamedPage(QStringLiteral("unlock ") + location);
+        };
         shellScreens().landing = [](QString, RosterUser user) {
             return new NamedPage(QStringLiteral("landing ") + user.id);
         };
@@ -157,7 +162,8 @@ private slots:
         QTest::mouseClick(built.page->findChild<OfficeLockAction *>()->button(), Qt::LeftButton);
         QTRY_COMPARE(navigator.top()->objectName(), QStringLiteral("unlock"));
         navigator.popFromWith(navigator.top(), RosterUser{.id = QStringLiteral("U1")});
-        QVERIFY(settle([&] { return navigator.depth() == 1 && navigator.top()->objectName() == u"landing U1"; }));
+        QVERIFY(
+            settle([&] { return navigator.depth() == 1 && navigator.top()->objectName() == u"landing U1"; }));
     }
 
     void formFooter()
@@ -220,11 +226,13 @@ private slots:
     // commands step aside while typing.
     void reportFooter()
     {
-        auto *export_ = new BarButton(QChar(0xe2c4), QStringLiteral("Экспорт"), {.onTap = [] {}, .light = true});
+        auto *export_ =
+            new BarButton(QChar(0xe2c4), QStringLiteral("Экспорт"), {.onTap = [] {}, .light = true});
         Navigator navigator;
         navigator.resize(1024, 700);
         navigator.push(new NamedPage(QStringLiteral("home")));
-        auto *report = new OfficeReportScaffold({.title = QStringLiteral("Отчёт"), .trailing = {export_}}, nullptr);
+        auto *report =
+            new OfficeReportScaffold({.title = QStringLiteral("Отчёт"), .trailing = {export_}}, nullptr);
         navigator.push(report);
         navigator.show();
         QVERIFY(QTest::qWaitForWindowExposed(&navigator));

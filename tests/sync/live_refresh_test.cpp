@@ -11,7 +11,6 @@ using standin::Reply;
 using standin::Request;
 using standin::Script;
 
-
 namespace {
 
 const QString kEvents = QStringLiteral("/api/pos/L1/events");

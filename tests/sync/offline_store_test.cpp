@@ -15,7 +15,6 @@
 
 namespace {
 
-
 Json entry(const char *id)
 {
     return Json{{"clientUuid", id}, {"total", 1000}};

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QString pinsKey(const QString &locationId)
 {
     return QStringLiteral("velk.offline.") + locationId + QStringLiteral(".pins");

@@ -95,7 +95,6 @@ void startSettled(Device &device, OfflineStore &store, const QString &locationId
 
 } // namespace
 
-
 class SyncTest : public QObject
 {
     Q_OBJECT

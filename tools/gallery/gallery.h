@@ -40,5 +40,5 @@ void waitUntil(const std::function<bool()> &ready, int ms = 4000);
 #define VELK_GALLERY_CONCAT2(a, b) a##b
 #define VELK_GALLERY_CONCAT(a, b) VELK_GALLERY_CONCAT2(a, b)
 #define VELK_GALLERY_ENTRY(screen, state, ...)                                                               \
-    static const int VELK_GALLERY_CONCAT(velk_gallery_entry_, __COUNTER__) =                                    \
+    static const int VELK_GALLERY_CONCAT(velk_gallery_entry_, __COUNTER__) =                                 \
         gallery::registerEntry(screen, state, __VA_ARGS__)
