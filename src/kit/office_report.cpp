@@ -228,7 +228,10 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
     const QString deltaString = deltaText(m_kpi);
     painter.setFont(deltaFont);
     painter.setPen(deltaString == QLatin1String("- ") ? rgba(palette::officeSecondary) : deltaColour(m_kpi));
-    drawFigures(delta, start, deltaString);
+    // The delta's trailing space parts it from the caption; in a right-to-left
+    // tile the caption is on its left, so the space goes there.
+    const bool spaced = deltaString.endsWith(u' ');
+    drawFigures(delta, start, rtl && spaced ? u' ' + deltaString.chopped(1) : deltaString);
     const int rest = inner - delta.width();
     if (rest <= 0)
         return;
