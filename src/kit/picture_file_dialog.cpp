@@ -1,5 +1,6 @@
 #include "kit/picture_file_dialog.h"
 
+#include "i18n/l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
@@ -30,7 +31,7 @@ public:
             dialog->setOption(QFileDialog::DontUseNativeDialog, true);
             dialog->setFileMode(QFileDialog::ExistingFile);
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
-            dialog->setNameFilter(QStringLiteral("*.png *.jpg *.jpeg *.webp *.gif *.bmp"));
+            dialog->setNameFilter(l().pictureFiles + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"));
             // The pictures folder, or home on a system that has none.
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
