@@ -91,7 +91,8 @@ void followWithQtTexts(const QString &code)
         installed = nullptr;
     }
     auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_") + code,
+    // By locale, so that "pt" finds Qt's Brazilian Portuguese.
+    if (translator->load(QLocale(code), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator.get());
         installed = translator.release();

@@ -161,6 +161,7 @@ private slots:
         QTest::addColumn<QString>("cancel");
         QTest::newRow("ru") << "ru" << QStringLiteral("Отмена");
         QTest::newRow("ar") << "ar" << QString::fromUtf8("\u0623\u0644\u063A\u0650"); // Qt's own "ألغِ"
+        QTest::newRow("pt, Qt's Brazilian") << "pt" << QStringLiteral("Cancelar");
         QTest::newRow("uz, not in Qt") << "uz" << QStringLiteral("Cancel");
     }
     void qtTextsFollow()
