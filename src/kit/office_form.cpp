@@ -60,10 +60,7 @@ OfficeFormCard::OfficeFormCard(const std::optional<QString> &title, const QList<
 void OfficeFormCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rgba(palette::officeSurface));
-    painter.drawRoundedRect(rect(), 12, 12);
+    paintRoundedFill(painter, this, palette::officeSurface, 12);
 }
 
 // ---- columns -----------------------------------------------------------------

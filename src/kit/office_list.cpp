@@ -285,19 +285,14 @@ QWidget *officeListPanel(const QList<QWidget *> &rows, QWidget *header, QWidget 
 void OfficeListPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rgba(palette::officeSurface));
-    painter.drawRoundedRect(rect(), 10, 10);
+    paintRoundedFill(painter, this, palette::officeSurface, 10);
 }
 
 void OfficeListPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // Rows (their highlight and press tint) stay inside the rounded corners.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 10, 10);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    clipToRoundedBox(this, 10);
 }
 
 // ---- table rows --------------------------------------------------------------

@@ -84,18 +84,13 @@ OfficeCard::OfficeCard(const QString &title, QWidget *child, QWidget *trailing, 
 void OfficeCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rgba(palette::officeSurface));
-    painter.drawRoundedRect(rect(), 10, 10);
+    paintRoundedFill(painter, this, palette::officeSurface, 10);
 }
 
 void OfficeCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 10, 10);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    clipToRoundedBox(this, 10);
 }
 
 QWidget *officeEmpty(const QString &text, QWidget *parent)
@@ -189,10 +184,7 @@ QRect OfficeKpiTile::deltaRect() const
 void OfficeKpiTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rgba(palette::officeSurface));
-    painter.drawRoundedRect(rect(), 10, 10);
+    paintRoundedFill(painter, this, palette::officeSurface, 10);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const Qt::Alignment start = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     // Figures and the delta read left to right in every language.

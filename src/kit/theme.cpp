@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRegion>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
@@ -206,6 +207,23 @@ private:
 };
 
 } // namespace
+
+void paintRoundedFill(QPainter &painter, const QWidget *widget, QRgb fill, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgba(fill));
+    painter.drawRoundedRect(widget->rect(), radius, radius);
+    painter.restore();
+}
+
+void clipToRoundedBox(QWidget *widget, qreal radius)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    widget->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+}
 
 QColor atPercent(QRgb colour, double percent)
 {

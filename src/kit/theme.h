@@ -43,6 +43,12 @@ inline QColor rgba(QRgb value)
     return QColor::fromRgba(value);
 }
 
+// The office surfaces: the whole widget filled as one rounded box.
+void paintRoundedFill(QPainter &painter, const QWidget *widget, QRgb fill, qreal radius);
+// Keeps what a widget's children draw (highlights, press tints) inside its
+// rounded box; call on every resize.
+void clipToRoundedBox(QWidget *widget, qreal radius);
+
 // A colour with its alpha set to a percentage, the other channels unchanged
 // ("0xFFF2F2F7 at 85 %").
 QColor atPercent(QRgb colour, double percent);

@@ -7,6 +7,7 @@
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/sounds.h"
+#include "kit/theme.h"
 #include "shell/ui/virtual_keyboard.h"
 
 #include <QApplication>
@@ -262,7 +263,5 @@ void ModalKeyboardButton::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The press tint of the button inside stays within the rounded box.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kFloatingRadius, kFloatingRadius);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()));
+    clipToRoundedBox(this, kFloatingRadius);
 }
