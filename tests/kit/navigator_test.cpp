@@ -1,3 +1,4 @@
+#include "kit_fixture.h"
 #include "test_main.h"
 
 #include "await.h"
@@ -45,15 +46,6 @@ public:
     static inline bool m_resumedAlive = false;
     int m_picked = 0;
 };
-
-// Waits until every route result that is due has been handed over.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "kit_fixture.h"
 #include "test_main.h"
 
 #include "await.h"
@@ -24,26 +25,6 @@
 #include <memory>
 
 namespace {
-
-// Types text the way a keyboard would, character by character (QTest's key
-// helpers take ASCII only).
-void typeText(QWidget *target, const QString &text)
-{
-    for (QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(target, &release);
-    }
-}
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
 
 // What an edit page holds: a name typed into a field, and whether its save
 // works at the moment.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+// Types text the way a keyboard would, character by character (QTest's key
+// helpers take ASCII only).
+inline void typeText(QWidget *target, const QString &text)
+{
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+// Lets queued work run, closed routes' deletion and route results included.
+inline void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
