@@ -33,8 +33,8 @@ QList<OfficeOption> dishes()
 }
 
 // An office page to show a kit piece on: the office background, the piece
-// inset as a page body would have it.
-QWidget *officeStage(QWidget *content)
+// inset as a page body would have it, or filling the page.
+QWidget *officeStage(QWidget *content, bool inset = true)
 {
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
@@ -42,9 +42,13 @@ QWidget *officeStage(QWidget *content)
     p.setColor(QPalette::Window, QColor::fromRgba(palette::officePage));
     page->setPalette(p);
     auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 20, 16, 20);
+    if (inset)
+        column->setContentsMargins(16, 20, 16, 20);
+    else
+        column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(content);
-    column->addStretch(1);
+    if (inset)
+        column->addStretch(1);
     return page;
 }
 
@@ -249,33 +253,20 @@ QWidget *listPage(gallery::Stage &, bool noMatches)
                                         .searchHint = QStringLiteral("Имя или телефон")});
 }
 
-QWidget *officeBackground(QWidget *content)
-{
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette p = page->palette();
-    p.setColor(QPalette::Window, QColor::fromRgba(palette::officePage));
-    page->setPalette(p);
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(content);
-    return page;
-}
-
 VELK_GALLERY_ENTRY("office-list", "rows", [](gallery::Stage &stage) {
-    stage.navigator->push(officeBackground(listPage(stage, false)));
+    stage.navigator->push(officeStage(listPage(stage, false), false));
 });
 VELK_GALLERY_ENTRY("office-list", "no-matches", [](gallery::Stage &stage) {
-    stage.navigator->push(officeBackground(listPage(stage, true)));
+    stage.navigator->push(officeStage(listPage(stage, true), false));
 });
 VELK_GALLERY_ENTRY("office-list", "load-error", [](gallery::Stage &stage) {
-    stage.navigator->push(officeBackground(officeStateBody(l().nothingFound, [] {})));
+    stage.navigator->push(officeStage(officeStateBody(l().nothingFound, [] {}), false));
 });
 VELK_GALLERY_ENTRY("office-list", "no-access", [](gallery::Stage &stage) {
-    stage.navigator->push(officeBackground(officeStateBody(QStringLiteral("Нет доступа к этому разделу"))));
+    stage.navigator->push(officeStage(officeStateBody(QStringLiteral("Нет доступа к этому разделу")), false));
 });
 VELK_GALLERY_ENTRY("office-list", "loading", [](gallery::Stage &stage) {
-    stage.navigator->push(officeBackground(officeStateBody(std::nullopt)));
+    stage.navigator->push(officeStage(officeStateBody(std::nullopt), false));
 });
 
 VELK_GALLERY_ENTRY("colour-picker", "open", [](gallery::Stage &stage) {
