@@ -47,6 +47,24 @@ Reply missingOrder(const QString &ref)
     return Reply::message(404, QStringLiteral("Заказ не найден"));
 }
 
+// The order a route under /api/orders/{orderId} acts on, checked to belong
+// to the calling device's location; otherwise the refusal to answer with.
+struct OrderAccess
+{
+    Json *order = nullptr;
+    Reply refusal;
+};
+OrderAccess orderFor(StandIn &service, const Request &request)
+{
+    const QString ref = request.params.value(QStringLiteral("orderId"));
+    Json *order = findOrder(service, ref);
+    if (!order)
+        return {nullptr, missingOrder(ref)};
+    if (Reply denied = requireDevice(service, request, text(*order, "locationId")); denied.status)
+        return {nullptr, denied};
+    return {order, {}};
+}
+
 Json *openShiftOf(StandIn &service, const QString &locationId)
 {
     for (auto &shift : list(service, "shifts")) {
@@ -310,11 +328,9 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/status"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
-        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+            return refusal;
         const Json body = request.json();
         if (auto again = replayed(*svc, body.value("clientUuid", Json())))
             return *again;
@@ -339,11 +355,9 @@ void installOrderRoutes(StandIn &service)
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/status"),
                [svc](Request &request) {
-                   const QString ref = request.params.value(QStringLiteral("orderId"));
-                   Json *order = findOrder(*svc, ref);
+                   const auto [order, refusal] = orderFor(*svc, request);
                    if (!order)
-                       return missingOrder(ref);
-                   VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+                       return refusal;
                    const Json body = request.json();
                    if (auto again = replayed(*svc, body.value("clientUuid", Json())))
                        return *again;
@@ -366,11 +380,9 @@ void installOrderRoutes(StandIn &service)
                });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/pay"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
-        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+            return refusal;
         const Json body = request.json();
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
         if (order->value("paid", false))
@@ -388,11 +400,9 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/prepay"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
-        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+            return refusal;
         const Json body = request.json();
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
         const Json payments = body.value("payments", Json::array());
@@ -408,12 +418,10 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/fire-course"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
+            return refusal;
         const QString locationId = text(*order, "locationId");
-        VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
         VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
         const Json clientUuid = body.value("clientUuid", Json());
@@ -450,11 +458,9 @@ void installOrderRoutes(StandIn &service)
 
     // The guest's bill before payment; asking again prints it again.
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/precheck"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
-        VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+            return refusal;
         if (!isOpenTabOrder(*order))
             return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
         (*order)["prechecks"] = number(*order, "prechecks") + 1;
@@ -464,12 +470,10 @@ void installOrderRoutes(StandIn &service)
 
     // One order takes over the lines of another; the other is closed empty.
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/merge"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *target = findOrder(*svc, ref);
+        const auto [target, refusal] = orderFor(*svc, request);
         if (!target)
-            return missingOrder(ref);
+            return refusal;
         const QString locationId = text(*target, "locationId");
-        VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
         VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
         const Json clientUuid = body.value("clientUuid", Json());
@@ -531,12 +535,10 @@ void installOrderRoutes(StandIn &service)
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/{itemId}/move"),
                [svc](Request &request) {
-                   const QString ref = request.params.value(QStringLiteral("orderId"));
-                   Json *order = findOrder(*svc, ref);
+                   const auto [order, refusal] = orderFor(*svc, request);
                    if (!order)
-                       return missingOrder(ref);
+                       return refusal;
                    const QString locationId = text(*order, "locationId");
-                   VELK_CHECK(requireDevice(*svc, request, locationId));
                    const Json body = request.json();
                    VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
                    const Json clientUuid = body.value("clientUuid", Json());
@@ -651,12 +653,10 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "PATCH", QStringLiteral("/api/orders/{orderId}/delivery"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
+            return refusal;
         const QString locationId = text(*order, "locationId");
-        VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
         VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
         if (!order->contains("delivery") || !(*order)["delivery"].is_object())
@@ -674,12 +674,10 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "GET", QStringLiteral("/api/orders/{orderId}/receipt-data"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
+            return refusal;
         const QString locationId = text(*order, "locationId");
-        VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
         const Json *location = byId(list(*svc, "locations"), locationId);
         return Reply::json({{"order", *order},
@@ -688,12 +686,10 @@ void installOrderRoutes(StandIn &service)
     });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/refund"), [svc](Request &request) {
-        const QString ref = request.params.value(QStringLiteral("orderId"));
-        Json *order = findOrder(*svc, ref);
+        const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
-            return missingOrder(ref);
+            return refusal;
         const QString locationId = text(*order, "locationId");
-        VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
         const Json clientUuid = body.value("clientUuid", Json());
