@@ -3,11 +3,13 @@
 #include "core/api.h"
 #include "core/http.h"
 #include "kit/navigator.h"
+#include "kit/office/page_lock.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
+#include "shell/ui/login_screen.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
@@ -91,6 +93,8 @@ QCoro::Task<> startTill()
 
     wireDeviceServices();
     registerPlaceholderScreens();
+    // The office bars' lock opens the PIN screen, which sits above the kit.
+    setPageLock(lockPage);
     // Staff sign in without a connection with PINs this device saw confirmed.
     static StorePinCache pinCache;
     PinSignInCache::install(&pinCache);

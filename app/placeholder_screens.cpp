@@ -8,7 +8,7 @@
 #include "kit/theme.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 #include "shell/ui/pin_sign_in_hooks.h"
 #include "shell/ui/support_modal.h"
 

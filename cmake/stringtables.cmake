@@ -11,7 +11,7 @@ function(velk_string_tables)
     list(APPEND outputs "${out}/i18n/${name}.h" "${out}/${name}.cpp")
   endforeach()
 
-  add_executable(velk-stringtables "${CMAKE_SOURCE_DIR}/src/i18n/gen/stringtables.cpp")
+  add_executable(velk-stringtables "${CMAKE_SOURCE_DIR}/src/i18n/gen/main.cpp")
   target_link_libraries(velk-stringtables PRIVATE nlohmann_json::nlohmann_json)
 
   add_custom_command(

@@ -7,12 +7,37 @@
 set(VELK_INCLUDE_ROOTS "${CMAKE_BINARY_DIR}/include-roots")
 set(VELK_LOGIC_ORDER platform i18n core shell sync printing till floor kitchen displays office)
 
+# The include root of a logic area holds every entry of src/<area> but its
+# ui/ folder, so logic (and the kit) cannot even name a screen header.
 function(velk_include_root area)
-  set(root "${VELK_INCLUDE_ROOTS}/${area}")
-  file(MAKE_DIRECTORY "${root}")
-  if(NOT EXISTS "${root}/${area}")
-    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${area}" "${root}/${area}" SYMBOLIC)
+  set(root "${VELK_INCLUDE_ROOTS}/${area}/${area}")
+  # Roots of older builds linked the whole folder, ui/ included.
+  if(IS_SYMLINK "${root}")
+    file(REMOVE "${root}")
   endif()
+  file(MAKE_DIRECTORY "${root}")
+  file(GLOB stale LIST_DIRECTORIES true "${root}/*")
+  foreach(link IN LISTS stale)
+    file(REMOVE "${link}")
+  endforeach()
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${CMAKE_SOURCE_DIR}/src/${area}"
+       "${CMAKE_SOURCE_DIR}/src/${area}/*")
+  list(REMOVE_ITEM entries ui)
+  foreach(entry IN LISTS entries)
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${area}/${entry}" "${root}/${entry}" SYMBOLIC)
+  endforeach()
+endfunction()
+
+# The sources of a folder and all its sub-folders, less any sub-folder with a
+# main.cpp of its own (a helper program, built apart).
+function(velk_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  file(GLOB_RECURSE helpers CONFIGURE_DEPENDS "${dir}/*/main.cpp")
+  foreach(helper IN LISTS helpers)
+    get_filename_component(folder "${helper}" DIRECTORY)
+    list(FILTER found EXCLUDE REGEX "^${folder}/")
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # One precompiled header for every target: building it once per target cost
@@ -41,8 +66,9 @@ function(velk_logic_library area)
   if(index LESS 0)
     message(FATAL_ERROR "unknown logic area ${area}")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS
-       "${CMAKE_SOURCE_DIR}/src/${area}/*.cpp" "${CMAKE_SOURCE_DIR}/src/${area}/*.h")
+  # The area's ui/ folder belongs to the screens.
+  velk_sources(sources "${CMAKE_SOURCE_DIR}/src/${area}")
+  list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/src/${area}/ui/")
   set(target velk_${area})
   if(NOT sources)
     set(sources "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
@@ -66,12 +92,16 @@ function(velk_logic_library area)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
 endfunction()
 
-# velk_test(<area> [LIBS ...]): one executable per area from tests/<area>/*.cpp,
-# run by ctest offscreen and under several time zones.
+# velk_test(<area> LIBS ...): one executable per area from tests/<area> and
+# its sub-folders, run by ctest offscreen and under several time zones. LIBS
+# name the lowest libraries the tests need; velk_test_support_ui among them
+# makes the run a widget application. A sub-folder with its own main.cpp is a
+# helper program, built apart.
 function(velk_test area)
   cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
-       "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  velk_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  list(APPEND sources ${resources})
   set(target test_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE velk_test_support ${ARG_LIBS})

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/navigator.h"
-#include "shell/snapshot.h"
+#include "core/snapshot.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "platform/clock.h"
 #include "platform/prefs.h"
-#include "shell/ui/keyboard_key.h"
-#include "shell/ui/keyboard_panel.h"
-#include "shell/ui/virtual_keyboard.h"
-#include "shell/ui/virtual_keyboard_host.h"
+#include "kit/keyboard/keyboard_key.h"
+#include "kit/keyboard/keyboard_panel.h"
+#include "kit/keyboard/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard_host.h"
 
 #include <QApplication>
 #include <QLineEdit>

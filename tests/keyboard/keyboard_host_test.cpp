@@ -4,7 +4,7 @@
 
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "shell/ui/keyboard_toggles.h"
+#include "kit/keyboard/keyboard_toggles.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -5,7 +5,7 @@
 #include "core/money_input_formatter.h"
 #include "core/number_input_formatter.h"
 #include "kit/formatted_line_edit.h"
-#include "shell/ui/keyboard_toggles.h"
+#include "kit/keyboard/keyboard_toggles.h"
 
 #include <QIntValidator>
 #include <QPlainTextEdit>

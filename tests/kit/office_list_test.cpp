@@ -1,7 +1,7 @@
 #include "test_main.h"
 
-#include "kit/office_list.h"
-#include "kit/office_search.h"
+#include "kit/office/office_list.h"
+#include "kit/office/office_search.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #include "test_main.h"
 
-#include "kit/office_form.h"
-#include "kit/office_report.h"
+#include "kit/office/office_form.h"
+#include "kit/office/office_report.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 

@@ -3,7 +3,7 @@
 
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/office_search.h"
+#include "kit/office/office_search.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
 

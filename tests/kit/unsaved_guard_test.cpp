@@ -5,11 +5,11 @@
 #include "i18n/unsaved_l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/office_form.h"
+#include "kit/office/office_form.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "kit/press_ink.h"
 #include "kit/text_block.h"
 #include "shell/ui/admin_sign_in_dialog.h"
-#include "shell/ui/pin_login_screen.h"
+#include "shell/ui/login_screen.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
 

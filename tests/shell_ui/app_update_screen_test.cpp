@@ -8,7 +8,7 @@
 #include "kit/press_ink.h"
 #include "shell/app_update_checker.h"
 #include "shell/ui/app_update_screen.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 
 #include <QLabel>
 #include <QTest>

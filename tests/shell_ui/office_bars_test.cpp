@@ -10,7 +10,7 @@
 #include "kit/press_ink.h"
 #include "platform/sound.h"
 #include "shell/tap_sound.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 

@@ -2,6 +2,8 @@
 
 #include "core/http.h"
 #include "installed_stores.h"
+#include "kit/office/page_lock.h"
+#include "shell/ui/login_screen.h"
 #include "standin.h"
 #include "sync/outbox_journal.h"
 
@@ -23,7 +25,11 @@ public:
         service.listen();
         setApiBase(service.baseUrl());
         setAppVersion(QStringLiteral("1.4.0+7"));
+        // The lock of the office bars, as the composition root wires it.
+        setPageLock(lockPage);
     }
+
+    ~TestDevice() { setPageLock({}); }
 
     standin::StandIn service;
 };

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <cstring>
@@ -20,7 +20,21 @@ std::vector<Entry> &registry()
     static std::vector<Entry> tests;
     return tests;
 }
+
+ApplicationFactory &applicationFactory()
+{
+    static ApplicationFactory factory = [](int &argc, char **argv) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<QGuiApplication>(argc, argv);
+    };
+    return factory;
+}
 } // namespace
+
+int setApplicationFactory(ApplicationFactory factory)
+{
+    applicationFactory() = std::move(factory);
+    return 0;
+}
 
 int registerTest(const char *name, Factory factory)
 {
@@ -33,9 +47,9 @@ int registerTest(const char *name, Factory factory)
 // Usage: test_<area> [-class Name] [Qt Test options...]
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setOrganizationName(QStringLiteral("VelkTest"));
-    app.setApplicationName(QStringLiteral("velk-test"));
+    const std::unique_ptr<QCoreApplication> app = velktest::applicationFactory()(argc, argv);
+    app->setOrganizationName(QStringLiteral("VelkTest"));
+    app->setApplicationName(QStringLiteral("velk-test"));
 
     const char *only = nullptr;
     std::vector<char *> args{argv[0]};

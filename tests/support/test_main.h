@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +23,12 @@ namespace velktest {
 
 using Factory = std::function<QObject *()>;
 int registerTest(const char *name, Factory factory);
+
+// Makes the application object the run needs; by default a GUI application
+// without widgets. The widget part of the support puts a QApplication in
+// its place.
+using ApplicationFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+int setApplicationFactory(ApplicationFactory factory);
 
 } // namespace velktest
 

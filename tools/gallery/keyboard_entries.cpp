@@ -7,9 +7,9 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
-#include "shell/ui/keyboard_toggles.h"
-#include "shell/ui/virtual_keyboard.h"
-#include "shell/ui/virtual_keyboard_host.h"
+#include "kit/keyboard/keyboard_toggles.h"
+#include "kit/keyboard/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard_host.h"
 
 #include <QApplication>
 #include <QLabel>

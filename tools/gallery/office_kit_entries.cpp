@@ -7,15 +7,15 @@
 #include "i18n/l.h"
 #include "kit/colour_picker.h"
 #include "kit/navigator.h"
-#include "kit/office_form.h"
-#include "kit/office_list.h"
-#include "kit/office_report.h"
-#include "kit/office_search.h"
+#include "kit/office/office_form.h"
+#include "kit/office/office_list.h"
+#include "kit/office/office_report.h"
+#include "kit/office/office_search.h"
 #include "kit/picture_file_dialog.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
 #include "platform/clock.h"
-#include "shell/office_rules.h"
+#include "office/office_rules.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/device_unlink_host.h"
 #include "shell/ui/language_switcher.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
 #include "shell/ui/velk_native_app.h"

@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "shell/ui/admin_sign_in_dialog.h"
 #include "shell/ui/login_cover_screen.h"
-#include "shell/ui/pin_login_screen.h"
+#include "shell/ui/login_screen.h"
 #include "standin.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "shell/app_update_checker.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

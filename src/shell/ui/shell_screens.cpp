@@ -3,7 +3,7 @@
 #include "core/api.h"
 #include "kit/theme.h"
 #include "shell/pin_sign_in.h"
-#include "shell/ui/pin_login_screen.h"
+#include "shell/ui/login_screen.h"
 #include "shell/ui/pin_sign_in_hooks.h"
 #include "sync/ui/pairing_screen.h"
 

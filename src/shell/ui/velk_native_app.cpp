@@ -10,7 +10,7 @@
 #include "shell/tap_sound.h"
 #include "shell/ui/app_update_host.h"
 #include "shell/ui/device_unlink_host.h"
-#include "shell/ui/keyboard_seam.h"
+#include "kit/keyboard/keyboard_seam.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/workplace_prefs.h"
 #include "sync/offline_store.h"

@@ -13,7 +13,7 @@
 #include "kit/theme.h"
 #include "shell/device_services.h"
 #include "shell/ui/admin_sign_in_dialog.h"
-#include "shell/ui/keyboard_toggles.h"
+#include "kit/keyboard/keyboard_toggles.h"
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/pin_spinner.h"
 #include "shell/ui/shell_screens.h"

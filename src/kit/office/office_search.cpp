@@ -1,4 +1,4 @@
-#include "kit/office_search.h"
+#include "kit/office/office_search.h"
 
 #include "i18n/l.h"
 #include "kit/dialogs.h"
@@ -7,7 +7,7 @@
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "shell/office_rules.h"
+#include "office/office_rules.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/ui/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard.h"
 
 #include "platform/clock.h"
 #include "platform/prefs.h"

@@ -1,9 +1,9 @@
-#include "shell/ui/keyboard_seam.h"
+#include "kit/keyboard/keyboard_seam.h"
 
-#include "shell/ui/keyboard_toggles.h"
-#include "shell/ui/office_bars.h"
-#include "shell/ui/virtual_keyboard.h"
-#include "shell/ui/virtual_keyboard_host.h"
+#include "kit/keyboard/keyboard_toggles.h"
+#include "kit/office/office_bars.h"
+#include "kit/keyboard/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard_host.h"
 
 QWidget *wrapWithKeyboardHost(QWidget *content)
 {

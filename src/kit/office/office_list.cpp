@@ -1,9 +1,9 @@
-#include "kit/office_list.h"
+#include "kit/office/office_list.h"
 
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
-#include "kit/office_search.h"
+#include "kit/office/office_search.h"
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/office_search.h"
+#include "kit/office/office_search.h"
 
 #include <QDate>
 #include <QList>

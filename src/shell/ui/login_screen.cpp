@@ -1,4 +1,4 @@
-#include "shell/ui/pin_login_screen.h"
+#include "shell/ui/login_screen.h"
 #include "shell/ui/shell_screens.h"
 
 #include "core/http.h"

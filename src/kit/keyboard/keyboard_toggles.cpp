@@ -1,4 +1,4 @@
-#include "shell/ui/keyboard_toggles.h"
+#include "kit/keyboard/keyboard_toggles.h"
 
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
@@ -8,7 +8,7 @@
 #include "kit/retranslate.h"
 #include "kit/sounds.h"
 #include "kit/theme.h"
-#include "shell/ui/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "shell/ui/keyboard_panel.h"
+#include "kit/keyboard/keyboard_panel.h"
 
 #include "i18n/keyboard_l.h"
 #include "i18n/language.h"
-#include "shell/ui/keyboard_key.h"
-#include "shell/ui/virtual_keyboard.h"
+#include "kit/keyboard/keyboard_key.h"
+#include "kit/keyboard/virtual_keyboard.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

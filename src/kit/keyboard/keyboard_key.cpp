@@ -1,4 +1,4 @@
-#include "shell/ui/keyboard_key.h"
+#include "kit/keyboard/keyboard_key.h"
 
 #include "kit/fonts.h"
 #include "kit/press_ink.h"

@@ -1,4 +1,4 @@
-#include "shell/keyboard_layouts.h"
+#include "kit/keyboard/keyboard_layouts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "test_main.h"
 
 #include "core/roster_user.h"
-#include "shell/office_rules.h"
+#include "office/office_rules.h"
 
 #include <QTest>
 

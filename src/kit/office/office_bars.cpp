@@ -1,17 +1,16 @@
-#include "shell/ui/office_bars.h"
-#include "shell/ui/pin_login_screen.h"
+#include "kit/office/office_bars.h"
 
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
 #include "kit/fonts.h"
+#include "kit/keyboard/keyboard_seam.h"
 #include "kit/navigator.h"
+#include "kit/office/page_lock.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "shell/pin_sign_in.h"
 #include "shell/tap_sound.h"
-#include "shell/ui/keyboard_seam.h"
-#include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 
 #include <QAbstractButton>
@@ -592,7 +591,7 @@ QCoro::Task<> OfficeLockAction::lock()
         co_return;
     // Only the user the page acts for carries it on: anyone else gets their
     // own start screen and nothing of the locked page.
-    co_await lockPage(this, *m_locationId, m_options.userId);
+    co_await runPageLock(this, *m_locationId, m_options.userId);
 }
 
 OfficeLockAction *officeLockAction(OfficeLockOptions options)

@@ -1,8 +1,8 @@
-#include "shell/ui/virtual_keyboard_host.h"
+#include "kit/keyboard/virtual_keyboard_host.h"
 
-#include "shell/ui/keyboard_panel.h"
-#include "shell/ui/keyboard_toggles.h"
-#include "shell/ui/virtual_keyboard.h"
+#include "kit/keyboard/keyboard_panel.h"
+#include "kit/keyboard/keyboard_toggles.h"
+#include "kit/keyboard/virtual_keyboard.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

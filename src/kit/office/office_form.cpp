@@ -1,10 +1,10 @@
-#include "kit/office_form.h"
+#include "kit/office/office_form.h"
 
 #include "kit/fonts.h"
-#include "kit/office_list.h"
+#include "kit/office/office_list.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
-#include "shell/ui/office_bars.h"
+#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QEvent>

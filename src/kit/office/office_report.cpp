@@ -1,4 +1,4 @@
-#include "kit/office_report.h"
+#include "kit/office/office_report.h"
 
 #include "i18n/l.h"
 #include "i18n/language.h"
@@ -6,12 +6,12 @@
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/office_list.h"
+#include "kit/office/office_list.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
-#include "shell/office_rules.h"
-#include "shell/ui/office_bars.h"
+#include "office/office_rules.h"
+#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

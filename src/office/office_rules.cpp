@@ -1,4 +1,4 @@
-#include "shell/office_rules.h"
+#include "office/office_rules.h"
 
 #include "core/format.h"
 #include "core/roster_user.h"

@@ -1,4 +1,4 @@
-#include "shell/snapshot.h"
+#include "core/snapshot.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/keyboard_editing.h"
+#include "kit/keyboard/keyboard_editing.h"
 
 #include <QTextBoundaryFinder>
 

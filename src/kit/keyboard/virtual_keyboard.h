@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/keyboard_editing.h"
-#include "shell/keyboard_layouts.h"
+#include "kit/keyboard/keyboard_editing.h"
+#include "kit/keyboard/keyboard_layouts.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "shell/snapshot.h"
+#include "core/snapshot.h"
 
 #include <QColor>
 #include <QTest>
