@@ -34,6 +34,11 @@ inline constexpr QRgb success = 0xFF30D158;
 inline constexpr QRgb warning = 0xFFFFD60A;
 inline constexpr QRgb destructive = 0xFFB3261E; // destructive filled button
 inline constexpr QRgb darkOnLight = 0xFF1C1C1E; // dark text on a light fill
+inline constexpr QRgb lightPage = 0xFFFFFFFF;      // page background of the light look (pairing)
+inline constexpr QRgb lightSecondary = 0xFF6B6B70; // secondary text and icons of the light look
+inline constexpr QRgb lightError = 0xFFD92D20;     // error text of the light look
+inline constexpr QRgb lightFieldFill = 0xFFF6F6F8; // input fields of the light look
+inline constexpr QRgb lightButton = 0xFF111113;    // filled buttons of the light look
 inline constexpr QRgb pressTint = 0x26FFFFFF;
 } // namespace palette
 

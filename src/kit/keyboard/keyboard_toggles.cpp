@@ -21,7 +21,6 @@ namespace {
 
 constexpr QChar kKeyboardIcon{0xe312};
 constexpr QChar kKeyboardHideIcon{0xe31a};
-constexpr QRgb kTextToggleGrey = 0xFF6B6B70;
 constexpr QRgb kFloatingFill = 0xFF232326;
 constexpr qreal kFloatingRadius = 10;
 
@@ -177,7 +176,7 @@ KeyboardTextToggle::KeyboardTextToggle(QWidget *parent)
     m_text = passiveLabel(face);
     kit::setFont(m_text, 13);
     QPalette grey = palette();
-    grey.setColor(QPalette::WindowText, QColor::fromRgba(kTextToggleGrey));
+    grey.setColor(QPalette::WindowText, QColor::fromRgba(palette::lightSecondary));
     m_icon->setPalette(grey);
     m_text->setPalette(grey);
     line->addWidget(m_icon);

@@ -4,6 +4,7 @@
 #include "kit/dialogs.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -29,17 +30,6 @@ QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent)
     label->setPalette(p);
     label->setAlignment(Qt::AlignCenter);
     label->setFixedSize(int(px) + 4, int(px) + 4);
-    return label;
-}
-
-QLabel *textLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, rgba(colour));
-    label->setPalette(p);
     return label;
 }
 
@@ -251,7 +241,7 @@ OfficePickerField::OfficePickerField(const QString &text, QChar icon, std::funct
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(14, 0, 14, 0);
     row->setSpacing(8);
-    m_text = textLabel(text, 16, 400, palette::officeText, content);
+    m_text = plainLabel(text, 16, 400, palette::officeText, content);
     m_text->setObjectName(QStringLiteral("pickerText"));
     row->addWidget(m_text, 1);
     row->addWidget(iconLabel(icon, 20, palette::officeSecondary, content));
@@ -302,7 +292,7 @@ public:
         column->addWidget(search);
         column->addSpacing(8);
 
-        m_none = textLabel(l().nothingFound, 15, 400, palette::officeSecondary, this);
+        m_none = plainLabel(l().nothingFound, 15, 400, palette::officeSecondary, this);
         m_none->setObjectName(QStringLiteral("nothingFound"));
         m_none->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         m_none->setContentsMargins(0, 16, 0, 0); // 24 below the field with the 8 above

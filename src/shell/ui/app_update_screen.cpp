@@ -4,6 +4,7 @@
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-constexpr QRgb kPage = 0xFF1C1C1E;
-constexpr QRgb kBlue = 0xFF0A84FF;
 constexpr int kPageWidth = 960;
-
-QLabel *textLabel(qreal px, int weight, QRgb colour, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-    label->setPalette(p);
-    return label;
-}
 
 void recolour(QLabel *label, QRgb colour)
 {
@@ -123,8 +111,8 @@ AppUpdateScreen::AppUpdateScreen(AppUpdateChecker *checker, QWidget *parent)
             rows->addWidget(new Divider(card));
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 10, 0, 10);
-        label = textLabel(15, 400, palette::officeSecondary, card);
-        value = textLabel(15, 600, palette::officeText, card);
+        label = plainLabel({}, 15, 400, palette::officeSecondary, card);
+        value = plainLabel({}, 15, 600, palette::officeText, card);
         row->addWidget(label, 1);
         row->addWidget(value);
         rows->addLayout(row);
@@ -135,16 +123,16 @@ AppUpdateScreen::AppUpdateScreen(AppUpdateChecker *checker, QWidget *parent)
     list->addWidget(card);
 
     list->addSpacing(14);
-    m_status = textLabel(17, 700, palette::officeSecondary, body);
+    m_status = plainLabel({}, 17, 700, palette::officeSecondary, body);
     m_status->setObjectName(QStringLiteral("updateStatus"));
     m_status->setWordWrap(true);
     list->addWidget(m_status);
-    m_failure = textLabel(14, 400, palette::error, body);
+    m_failure = plainLabel({}, 14, 400, palette::error, body);
     m_failure->setWordWrap(true);
     m_failure->setContentsMargins(0, 6, 0, 0);
     list->addWidget(m_failure);
     list->addSpacing(20);
-    m_heading = textLabel(16, 700, palette::officeText, body);
+    m_heading = plainLabel({}, 16, 700, palette::officeText, body);
     list->addWidget(m_heading);
     list->addSpacing(8);
     m_explanation = new TextBlock(QString(), 14, 400, 1.45, QColor::fromRgba(palette::officeSecondary), body);
@@ -202,7 +190,7 @@ void AppUpdateScreen::follow()
     case AppUpdateChecker::Status::Available:
         m_status->setText(
             fmt(t.newerAvailable, {{QStringLiteral("version"), available.value_or(QString())}}));
-        recolour(m_status, kBlue);
+        recolour(m_status, palette::accent);
         break;
     case AppUpdateChecker::Status::NotYetChecked:
         m_status->clear();
@@ -232,7 +220,7 @@ void AppUpdateScreen::follow()
     const bool downloading = m_checker.downloading();
     m_install->setVisible(available.has_value());
     m_install->setLabel(downloading ? t.downloading : t.install);
-    m_install->setColour(QColor::fromRgba(kBlue));
+    m_install->setColour(QColor::fromRgba(palette::accent));
     if (downloading)
         m_install->setOnTap({});
     else
@@ -258,5 +246,5 @@ void AppUpdateScreen::showEvent(QShowEvent *event)
 
 void AppUpdateScreen::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(kPage));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
 }

@@ -10,6 +10,7 @@
 #include "kit/fonts.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/text_block.h"
@@ -58,17 +59,6 @@ void softShadow(QWidget *widget, qreal blur = 12)
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 110));
     widget->setGraphicsEffect(shadow);
-}
-
-QLabel *plainLabel(QWidget *parent, qreal px, int weight, const QColor &colour)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    return label;
 }
 
 // The stand-in behind the cover while it loads or when it cannot be loaded.
@@ -208,7 +198,7 @@ QWidget *menuTile(QWidget *parent, QChar icon, const QString &label, const QStri
     auto *glyphLabel = new QLabel(QString(icon), content);
     glyphLabel->setFont(kit::iconFont(22));
     glyphLabel->setStyleSheet(QStringLiteral("color: white"));
-    auto *text = plainLabel(content, 15, 400, Qt::white);
+    auto *text = plainLabel({}, 15, 400, palette::tillText, content);
     text->setText(label);
     row->addWidget(glyphLabel);
     row->addWidget(text, 1);
@@ -264,9 +254,9 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     auto *noticeColumn = new QVBoxLayout(m_notice);
     noticeColumn->setContentsMargins(18, 14, 18, 14);
     noticeColumn->setSpacing(4);
-    m_noticeTitle = plainLabel(m_notice, 15, 700, Qt::white);
+    m_noticeTitle = plainLabel({}, 15, 700, palette::tillText, m_notice);
     m_noticeTitle->setAlignment(Qt::AlignCenter);
-    m_noticeText = plainLabel(m_notice, 13, 400, atPercent(0xFFFFFFFF, 70));
+    m_noticeText = plainLabel({}, 13, 400, atPercent(0xFFFFFFFF, 70).rgba(), m_notice);
     m_noticeText->setAlignment(Qt::AlignCenter);
     m_noticeText->setWordWrap(true);
     noticeColumn->addWidget(m_noticeTitle);
@@ -284,11 +274,11 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     auto *clockColumn = new QVBoxLayout(clock);
     clockColumn->setContentsMargins(0, 0, 0, 0);
     clockColumn->setSpacing(8);
-    m_time = plainLabel(clock, 104, 200, Qt::white);
+    m_time = plainLabel({}, 104, 200, palette::tillText, clock);
     m_time->setObjectName(QStringLiteral("clockTime"));
     m_time->setAlignment(Qt::AlignCenter);
     softShadow(m_time, 18);
-    m_date = plainLabel(clock, 20, 500, Qt::white);
+    m_date = plainLabel({}, 20, 500, palette::tillText, clock);
     m_date->setObjectName(QStringLiteral("clockDate"));
     m_date->setAlignment(Qt::AlignCenter);
     softShadow(m_date);
@@ -309,7 +299,7 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     status->setFixedHeight(20);
     auto *statusRow = new QHBoxLayout(status);
     statusRow->setContentsMargins(0, 0, 0, 0);
-    m_error = plainLabel(status, 13, 600, QColor::fromRgba(palette::error));
+    m_error = plainLabel({}, 13, 600, palette::error, status);
     m_error->setObjectName(QStringLiteral("pinError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_spinner = new SignInSpinner(16, Qt::white, status);
@@ -363,7 +353,7 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
         painter.drawImage(QRect(0, 0, 28, 28), mark);
         markPicture->setPixmap(rounded);
     }
-    m_powered = plainLabel(m_mark, 13, 500, atPercent(0xFFFFFFFF, 70));
+    m_powered = plainLabel({}, 13, 500, atPercent(0xFFFFFFFF, 70).rgba(), m_mark);
     m_powered->setText(QStringLiteral("Powered by Velk"));
     softShadow(m_powered, 8);
     markRow->addWidget(markPicture);

@@ -4,6 +4,7 @@
 #include "kit/fonts.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>
@@ -23,18 +24,6 @@ std::function<void(const QUrl &)> &linkOpener()
 {
     static std::function<void(const QUrl &)> opener;
     return opener;
-}
-
-QLabel *plainLabel(const QString &text, qreal px, int weight, const QColor &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    kit::setFont(label, px, weight);
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
 }
 
 // One contact: icon, main line over the second line; the whole row is one
@@ -63,14 +52,17 @@ public:
         // The handle and the number read left to right in every language,
         // at the start edge of the row (the right one in a right-to-left
         // window), where the modal opens.
-        auto *mainLine = plainLabel(main, 15, 600, colour, this);
+        auto *mainLine = plainLabel(main, 15, 600, colour.rgba(), this);
+        mainLine->setAttribute(Qt::WA_TransparentForMouseEvents);
         const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
         mainLine->setLayoutDirection(Qt::LeftToRight);
         mainLine->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
         lines->addWidget(mainLine);
         QColor faded = colour;
         faded.setAlphaF(colour.alphaF() * 0.6);
-        lines->addWidget(plainLabel(second, 12, 400, faded, this), 0, Qt::AlignLeading);
+        auto *secondLine = plainLabel(second, 12, 400, faded.rgba(), this);
+        secondLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+        lines->addWidget(secondLine, 0, Qt::AlignLeading);
         row->addLayout(lines, 1);
         setText(main);
     }

@@ -29,12 +29,6 @@
 
 namespace {
 
-constexpr QRgb kPage = 0xFFFFFFFF;
-constexpr QRgb kTitle = 0xFF1C1C1E;
-constexpr QRgb kGrey = 0xFF6B6B70;
-constexpr QRgb kError = 0xFFD92D20;
-constexpr QRgb kFieldFill = 0xFFF6F6F8;
-constexpr QRgb kButton = 0xFF111113;
 constexpr int kColumnWidth = 420;
 constexpr int kMargin = 24;
 constexpr QChar kLinkIcon{0xe157};
@@ -98,7 +92,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     auto *icon = new QLabel(QString(kLinkIcon));
     icon->setFont(kit::iconFont(40));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kGrey)));
+    icon->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(palette::lightSecondary)));
     layout->addWidget(icon);
     layout->addSpacing(12);
 
@@ -107,7 +101,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     kit::setFont(m_title, 22, 700);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kTitle)));
+    m_title->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(palette::darkOnLight)));
     layout->addWidget(m_title);
     layout->addSpacing(8);
 
@@ -115,7 +109,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     kit::setFont(m_help, 14);
     m_help->setAlignment(Qt::AlignCenter);
     m_help->setWordWrap(true);
-    m_help->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(kGrey)));
+    m_help->setStyleSheet(QStringLiteral("color: %1;").arg(colourCss(palette::lightSecondary)));
     layout->addWidget(m_help);
     layout->addSpacing(20);
 
@@ -124,7 +118,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     kit::setFont(m_error, 13);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1; padding-bottom: 10px;").arg(colourCss(kError)));
+    m_error->setStyleSheet(QStringLiteral("color: %1; padding-bottom: 10px;").arg(colourCss(palette::lightError)));
     m_error->hide();
     layout->addWidget(m_error);
 
@@ -140,9 +134,9 @@ PairingScreen::PairingScreen(QWidget *parent)
     m_code->setStyleSheet(
         QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 14px;"
                        " padding: 14px 12px; }")
-            .arg(colourCss(kFieldFill), colourCss(kTitle)));
+            .arg(colourCss(palette::lightFieldFill), colourCss(palette::darkOnLight)));
     QPalette hint = m_code->palette();
-    hint.setColor(QPalette::PlaceholderText, atPercent(kGrey, 40));
+    hint.setColor(QPalette::PlaceholderText, atPercent(palette::lightSecondary, 40));
     m_code->setPalette(hint);
     layout->addWidget(m_code);
     connect(m_code, &QLineEdit::textChanged, this, &PairingScreen::upperCase);
@@ -155,7 +149,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     layout->addSpacing(16);
 
     m_connect = new KitButton(QString(), KitButton::Look{.kind = KitButton::Kind::Filled,
-                                                         .fill = QColor::fromRgba(kButton),
+                                                         .fill = QColor::fromRgba(palette::lightButton),
                                                          .label = Qt::white,
                                                          .radius = 12,
                                                          .minHeight = 18 + 18 + 22,
@@ -174,7 +168,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     layout->addSpacing(8);
 
     m_register = new KitButton(QString(), KitButton::Look{.kind = KitButton::Kind::Text,
-                                                          .label = QColor::fromRgba(kGrey),
+                                                          .label = QColor::fromRgba(palette::lightSecondary),
                                                           .minHeight = 40,
                                                           .fontPx = 13,
                                                           .fontWeight = 400});
@@ -303,7 +297,7 @@ void PairingScreen::showEvent(QShowEvent *event)
 
 void PairingScreen::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(kPage));
+    QPainter(this).fillRect(rect(), QColor::fromRgba(palette::lightPage));
 }
 
 void PairingScreen::resizeEvent(QResizeEvent *event)
