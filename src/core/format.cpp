@@ -1,8 +1,5 @@
 #include "core/format.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -378,12 +375,6 @@ qint64 lineAmount(qint64 price, double qty)
 }
 
 // ---- totals rounding -------------------------------------------------------
-
-bool roundTotalsOn()
-{
-    const auto menu = MenuSource::current();
-    return menu && menu->capabilities.roundTotals;
-}
 
 qint64 roundDown(qint64 minor)
 {

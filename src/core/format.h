@@ -73,8 +73,7 @@ qint64 lineAmount(qint64 price, double qty);
 
 // ---- totals rounding -------------------------------------------------------
 
-// The current menu's `roundTotals` switch; off while no menu is loaded.
-bool roundTotalsOn();
+// Applied when the menu's switch is on (PricingContext::roundTotals).
 // A positive amount without its part below one currency unit.
 qint64 roundDown(qint64 minor);
 // What roundDown removes; 0 for zero and negative amounts.

@@ -3,8 +3,6 @@
 #include "core/picture_url.h"
 #include "core/record_reading.h"
 
-#include "platform/clock.h"
-
 namespace {
 
 // An optional nested record that must be an object when present.
@@ -49,10 +47,13 @@ Menu Menu::fromJson(const Json &j)
     return m;
 }
 
-qint64 Menu::priceOf(const MenuProduct &product) const
+const MenuPriceRule *Menu::priceRuleFor(const MenuProduct &product, const QDateTime &at) const
 {
-    const QDateTime now = Clock::instance().now().toLocalTime();
-    if (const MenuPriceRule *rule = activePriceRule(product.id, priceRules, now))
-        return rule->prices.value(product.id, product.basePrice);
-    return product.basePrice;
+    return activePriceRule(product.id, priceRules, at);
+}
+
+qint64 Menu::priceOf(const MenuProduct &product, const QDateTime &at) const
+{
+    const MenuPriceRule *rule = priceRuleFor(product, at);
+    return rule ? rule->prices.value(product.id, product.basePrice) : product.basePrice;
 }

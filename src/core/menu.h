@@ -50,7 +50,9 @@ struct Menu
     // Picture paths are made absolute against the apiBase of this moment.
     static Menu fromJson(const Json &j);
 
-    // The product's price now (local time on the injectable clock): the rule
-    // in force's price, else its list price.
-    qint64 priceOf(const MenuProduct &product) const;
+    // The rule in force for the product at a local date-time; null without one.
+    const MenuPriceRule *priceRuleFor(const MenuProduct &product, const QDateTime &at) const;
+    // The product's price at a local date-time: the rule in force's price,
+    // else its list price.
+    qint64 priceOf(const MenuProduct &product, const QDateTime &at) const;
 };

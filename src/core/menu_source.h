@@ -7,8 +7,8 @@
 
 struct Menu;
 
-// Where logic below the offline store reads the current menu (the order
-// model, the totals rounding). The store installs its provider when it
+// Where logic below the offline store reads the current menu (the pricing
+// context of the moment, PricingContext::current). The store installs its provider when it
 // starts; until then, and whenever the provider answers null, there is no
 // menu. Read it each time: a sync replaces the menu whole.
 class MenuSource

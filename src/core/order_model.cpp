@@ -2,9 +2,6 @@
 
 #include "core/api.h"
 #include "core/format.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "platform/clock.h"
 
 #include <QHash>
 
@@ -59,38 +56,18 @@ QString joinedIds(const QList<ModifierOption> &options)
 
 // ---- line ------------------------------------------------------------------
 
-OrderLine::OrderLine(MenuProduct p, OrderLineOptions o)
-    : id(newUuid())
+OrderLine::OrderLine(MenuProduct p, qint64 price, OrderLineOptions options)
+    : OrderLineOptions(std::move(options))
+    , id(newUuid())
     , product(std::move(p))
-    , variant(std::move(o.variant))
-    , modifiers(std::move(o.modifiers))
-    , qty(o.qty)
-    , weight(o.weight)
-    , guest(o.guest)
-    , course(o.course)
-    , note(std::move(o.note))
-    , excludedComponentIds(std::move(o.excludedComponentIds))
-    , portion(o.portion)
-    , mixId(std::move(o.mixId))
-    , priceOverride(o.priceOverride)
-    , discountPercent(o.discountPercent)
-    , promotionId(std::move(o.promotionId))
-    , promotionName(std::move(o.promotionName))
-    , promotionKind(std::move(o.promotionKind))
+    , listPrice(price)
+{}
+
+OrderLine::OrderLine(MenuProduct p, const PricingContext &pricing, OrderLineOptions options)
+    : OrderLine(p, pricing.priceOf(p), std::move(options))
 {
-    if (o.listPrice) {
-        listPrice = *o.listPrice;
-        return;
-    }
-    listPrice = product.basePrice;
-    const auto menu = MenuSource::current();
-    if (!menu || menu->priceRules.isEmpty())
-        return;
-    const QDateTime now = Clock::instance().now().toLocalTime();
-    if (const MenuPriceRule *rule = activePriceRule(product.id, menu->priceRules, now)) {
+    if (const MenuPriceRule *rule = pricing.ruleFor(product))
         priceRule = *rule;
-        listPrice = rule->prices.value(product.id, product.basePrice);
-    }
 }
 
 qint64 OrderLine::baseUnitPrice() const
@@ -219,10 +196,10 @@ Json DeliveryInfo::toApi() const
 
 // ---- order -----------------------------------------------------------------
 
-TillOrder::TillOrder(int n)
+TillOrder::TillOrder(int n, QDateTime created)
     : clientUuid(newUuid())
     , number(n)
-    , createdAt(Clock::instance().now().toLocalTime())
+    , createdAt(std::move(created))
 {}
 
 qint64 TillOrder::subtotal() const
@@ -360,7 +337,7 @@ Json TillOrder::toApi(const OrderApiArgs &args) const
     if (banquetId)
         out["banquetId"] = *banquetId;
     out["source"] = source ? *source : delivery ? QStringLiteral("own_delivery") : QStringLiteral("pos");
-    out["createdAt"] = isoUtc(Clock::instance().now());
+    out["createdAt"] = isoUtc(args.createdAt);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "core/menu_floor.h"
 #include "core/menu_price_rule.h"
 #include "core/menu_product.h"
+#include "core/pricing_context.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,36 +19,11 @@
 // Every figure is computed from the current fields on each read: the till
 // changes fields directly and reads the totals back at once.
 
-// What a line is made with, besides its product. Every field is optional.
+// What a line is made with, besides its product and its list price. Every
+// field is optional. A line is these plus its own id, product and price, so a
+// line's choices pass whole to the line that splits off or replaces it.
 struct OrderLineOptions
 {
-    std::optional<ProductVariant> variant;
-    QList<ModifierOption> modifiers;
-    int qty = 1;
-    std::optional<double> weight;
-    int guest = 1;
-    std::optional<int> course;
-    std::optional<QString> note;
-    QStringList excludedComponentIds;
-    double portion = 1.0;
-    std::optional<QString> mixId;
-    std::optional<qint64> priceOverride;
-    int discountPercent = 0;
-    std::optional<QString> promotionId;
-    std::optional<QString> promotionName;
-    std::optional<QString> promotionKind;
-    // A replaced line passes its own price on, so a line keeps the price it
-    // was first made with (and then shows no price rule).
-    std::optional<qint64> listPrice;
-};
-
-struct OrderLine
-{
-    // Prices the line from the rule in force now, unless a list price is given.
-    explicit OrderLine(MenuProduct product, OrderLineOptions options = {});
-
-    QString id; // the till's own selection handle; not sent
-    MenuProduct product;
     std::optional<ProductVariant> variant;
     QList<ModifierOption> modifiers;
     int qty = 1; // stays 1 on a weighed line
@@ -63,6 +39,19 @@ struct OrderLine
     std::optional<QString> promotionId;
     std::optional<QString> promotionName;
     std::optional<QString> promotionKind; // "gift" marks a gift line
+};
+
+struct OrderLine : OrderLineOptions
+{
+    // Priced from the rule in force at the context's moment, else the
+    // product's list price.
+    OrderLine(MenuProduct product, const PricingContext &pricing, OrderLineOptions options = {});
+    // At a given list price: a replaced or split line passes its own on, so a
+    // line keeps the price it was first made with (and then shows no rule).
+    OrderLine(MenuProduct product, qint64 listPrice, OrderLineOptions options = {});
+
+    QString id; // the till's own selection handle; not sent
+    MenuProduct product;
     qint64 listPrice = 0;
     std::optional<MenuPriceRule> priceRule;
 
@@ -113,6 +102,7 @@ struct OrderNameTexts
 // when the order is sent.
 struct OrderApiArgs
 {
+    QDateTime createdAt; // the moment of sale
     qint64 bonusUsed = 0;
     QString cashierId;
     QString language;
@@ -127,7 +117,8 @@ struct OrderApiArgs
 
 struct TillOrder
 {
-    explicit TillOrder(int number);
+    // A new order with a new client reference, made at a local moment.
+    TillOrder(int number, QDateTime createdAt);
 
     QString clientUuid; // travels unchanged in every replay
     int number = 0;

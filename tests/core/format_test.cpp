@@ -1,8 +1,6 @@
 #include "test_main.h"
 
 #include "core/format.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
 
 #include <QTest>
 
@@ -296,25 +294,6 @@ private slots:
         QCOMPARE(roundingFor(minor), removed);
         if (minor > 0)
             QCOMPARE(roundDown(minor) + roundingFor(minor), minor);
-    }
-
-    // The switch follows whatever menu the source hands out at each call.
-    void roundTotalsFollowsTheCurrentMenu()
-    {
-        MenuSource::setProvider({});
-        QVERIFY(!roundTotalsOn());
-
-        auto menu = std::make_shared<Menu>();
-        menu->capabilities.roundTotals = true;
-        std::shared_ptr<const Menu> current = menu;
-        MenuSource::setProvider([&current] { return current; });
-        QVERIFY(roundTotalsOn());
-        QVERIFY(MenuSource::capabilities().roundTotals);
-
-        current = nullptr;
-        QVERIFY(!roundTotalsOn());
-        QCOMPARE(MenuSource::capabilities(), Capabilities::none());
-        MenuSource::setProvider({});
     }
 };
 

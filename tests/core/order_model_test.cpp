@@ -43,8 +43,13 @@ ModifierOption option(const char *id, qint64 delta, const char *ru = "Сироп
 // A line at a fixed price: no price rule can reach it.
 OrderLine line(qint64 price, OrderLineOptions options = {})
 {
-    options.listPrice = price;
-    return OrderLine(product("p-latte", price), std::move(options));
+    return OrderLine(product("p-latte", price), price, std::move(options));
+}
+
+// When an order is made; its figures never depend on it.
+QDateTime made()
+{
+    return local(2026, 3, 4, 12, 0);
 }
 
 Json loadGolden(const QString &name)
@@ -219,11 +224,11 @@ private slots:
         QFETCH(QVariant, amount);
         QFETCH(qint64, discount);
 
-        TillOrder order(1);
+        TillOrder order(1, made());
         qint64 subtotal = 0;
         for (qsizetype i = 0; i < amounts.size(); ++i) {
-            order.lines.append(OrderLine(product("p", amounts[i], gift[i]),
-                                         {.discountPercent = linePercents[i], .listPrice = amounts[i]}));
+            order.lines.append(OrderLine(product("p", amounts[i], gift[i]), amounts[i],
+                                         {.discountPercent = linePercents[i]}));
             subtotal += amounts[i];
         }
         order.discountPercent = percent;
@@ -237,7 +242,7 @@ private slots:
 
     void appliedPromotions()
     {
-        TillOrder order(1);
+        TillOrder order(1, made());
         auto promoLine = [](const char *id, const char *name, qint64 price, qint64 promoPrice) {
             return line(price,
                         {.priceOverride = promoPrice,
@@ -290,13 +295,14 @@ private slots:
         OrderLineOptions a = base;
         OrderLineOptions b = base;
         MenuProduct other = product("p-latte", 1000);
+        qint64 secondPrice = 1000;
         if (change == u"uncompared") {
             b.qty = 4;
             b.discountPercent = 10;
             b.promotionName = u"Другая"_s;
             b.promotionKind = u"gift"_s;
             b.portion = 0.5;
-            b.listPrice = 2000;
+            secondPrice = 2000;
         } else if (change == u"empty note") {
             b.note = QString();
         } else if (change == u"note") {
@@ -324,16 +330,14 @@ private slots:
         } else if (change == u"product") {
             other.id = u"p-tea"_s;
         }
-        if (!b.listPrice)
-            b.listPrice = 1000;
-        a.listPrice = 1000;
-        const OrderLine first(product("p-latte", 1000), a);
-        const OrderLine second(other, b);
+        const OrderLine first(product("p-latte", 1000), qint64(1000), a);
+        const OrderLine second(other, secondPrice, b);
         QCOMPARE(first.sameItemAs(second), same);
         QCOMPARE(second.sameItemAs(first), same);
     }
 
-    // The price is taken when the line is made, from the rule in force then.
+    // The price is taken when the line is made, from the rule in force at the
+    // moment it is priced at; the clock is not read.
     void listPriceFromTheRuleInForce()
     {
         auto menu = std::make_shared<Menu>();
@@ -346,39 +350,86 @@ private slots:
         weekend.prices = {{u"p-latte"_s, 2500}};
         menu->priceRules = {weekend};
         const MenuProduct latte = product("p-latte", 2800);
+        // The clock stands on a Wednesday throughout: only the moments given count.
+        const QDateTime saturdayMorning = local(2026, 3, 7, 10, 0); // Saturday, minute 600
 
         // Without a menu, and with a menu without rules: the product's price.
-        QCOMPARE(OrderLine(latte).listPrice, qint64(2800));
-        MenuSource::setProvider([] { return std::make_shared<Menu>(); });
-        QCOMPARE(OrderLine(latte).listPrice, qint64(2800));
+        const PricingContext noMenu{nullptr, saturdayMorning};
+        QCOMPARE(OrderLine(latte, noMenu).listPrice, qint64(2800));
+        const PricingContext noRules{std::make_shared<Menu>(), saturdayMorning};
+        QCOMPARE(OrderLine(latte, noRules).listPrice, qint64(2800));
 
-        MenuSource::setProvider([menu] { return menu; });
-        m_clock.setNow(local(2026, 3, 7, 10, 0).toUTC()); // Saturday, minute 600
-        const OrderLine saturday(latte, {.variant = variant("v-l", 300)});
+        const OrderLine saturday(latte, PricingContext{menu, saturdayMorning},
+                                 {.variant = variant("v-l", 300)});
         QCOMPARE(saturday.listPrice, qint64(2500));
         QVERIFY(saturday.priceRule);
         QCOMPARE(saturday.priceRule->name, u"Выходные"_s);
         QCOMPARE(saturday.unitPrice(), qint64(2800));
 
-        // After the rule closes the line keeps its price; a line made now does not.
-        m_clock.setNow(local(2026, 3, 7, 23, 0).toUTC());
+        // After the rule closes the line keeps its price; a line made then does not.
+        const OrderLine late(latte, PricingContext{menu, local(2026, 3, 7, 23, 0)});
         QCOMPARE(saturday.listPrice, qint64(2500));
-        const OrderLine late(latte);
         QCOMPARE(late.listPrice, qint64(2800));
         QVERIFY(!late.priceRule);
 
         // A line replaced with other options keeps the old price and shows no rule.
-        const OrderLine replaced(latte, {.modifiers = {option("m-1", 100)}, .listPrice = saturday.listPrice});
+        OrderLineOptions choices = saturday;
+        choices.modifiers = {option("m-1", 100)};
+        const OrderLine replaced(latte, saturday.listPrice, choices);
         QCOMPARE(replaced.listPrice, qint64(2500));
         QVERIFY(!replaced.priceRule);
+        QCOMPARE(replaced.variant->id, u"v-l"_s);
 
-        m_clock.setNow(local(2026, 3, 9, 12, 0).toUTC()); // Monday
-        QCOMPARE(OrderLine(latte).listPrice, qint64(2800));
+        const PricingContext monday{menu, local(2026, 3, 9, 12, 0)};
+        QCOMPARE(OrderLine(latte, monday).listPrice, qint64(2800));
+        QCOMPARE(monday.priceOf(latte), qint64(2800));
+        const PricingContext morning{menu, saturdayMorning};
+        QCOMPARE(morning.priceOf(latte), qint64(2500));
+    }
+
+    // The context of the moment: the store's menu, read at each call, at the
+    // clock's now.
+    void currentContextFollowsTheMenuAndTheClock()
+    {
+        auto menu = std::make_shared<Menu>();
+        MenuPriceRule always;
+        always.id = u"rule-always"_s;
+        always.prices = {{u"p-latte"_s, 2500}};
+        menu->priceRules = {always};
+        const MenuProduct latte = product("p-latte", 2800);
+
+        QVERIFY(!PricingContext::current().menu);
+        QCOMPARE(PricingContext::current().at, m_clock.now().toLocalTime());
+        QCOMPARE(OrderLine(latte, PricingContext::current()).listPrice, qint64(2800));
+        MenuSource::setProvider([menu] { return menu; });
+        QCOMPARE(OrderLine(latte, PricingContext::current()).listPrice, qint64(2500));
+        m_clock.advance(3'600'000);
+        QCOMPARE(PricingContext::current().at, local(2026, 3, 4, 13, 0));
+    }
+
+    // The totals rounding switch follows whatever menu the source hands out
+    // at each call.
+    void roundTotalsFollowsTheCurrentMenu()
+    {
+        MenuSource::setProvider({});
+        QVERIFY(!PricingContext::current().roundTotals());
+
+        auto menu = std::make_shared<Menu>();
+        menu->capabilities.roundTotals = true;
+        std::shared_ptr<const Menu> current = menu;
+        MenuSource::setProvider([&current] { return current; });
+        QVERIFY(PricingContext::current().roundTotals());
+        QVERIFY(MenuSource::capabilities().roundTotals);
+
+        current = nullptr;
+        QVERIFY(!PricingContext::current().roundTotals());
+        QCOMPARE(MenuSource::capabilities(), Capabilities::none());
+        MenuSource::setProvider({});
     }
 
     void namesAndCount()
     {
-        TillOrder order(17);
+        TillOrder order(17, made());
         const OrderNameTexts ru = {u"Банкет"_s, u"Заказ {n}"_s};
         const OrderNameTexts en = {u"Banquet"_s, u"Order {n}"_s};
         QVERIFY(order.isEmpty());
@@ -431,8 +482,7 @@ private slots:
     // rewrites the golden after a deliberate change.
     void toApiGolden()
     {
-        m_clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(9, 41, 5, 250), Qt::UTC));
-        TillOrder order(42);
+        TillOrder order(42, made());
         order.clientUuid = u"6f1c2a9e-3b7d-4c55-9e21-0a4b8c7d6e5f"_s;
         order.table = MenuTable{.id = u"t-3"_s, .name = u"3"_s};
         order.guests = 3;
@@ -454,31 +504,26 @@ private slots:
         cheese.unit = u"kg"_s;
         order.lines = {
             OrderLine(
-                product("p-latte", 2800),
+                product("p-latte", 2800), 2800,
                 {.variant = variant("v-l", 500),
                  .modifiers = {option("m-syrup", 300), option("m-oat", 400, "Овсяное молоко", "Oat milk")},
                  .qty = 2,
                  .guest = 1,
                  .course = 1,
-                 .note = u"без сахара"_s,
-                 .listPrice = 2800}),
-            OrderLine(cake, {.guest = 2,
-                             .course = 2,
-                             .excludedComponentIds = {u"nuts"_s},
-                             .discountPercent = 15,
-                             .listPrice = 3000}),
-            OrderLine(
-                pizza,
-                {.guest = 2, .portion = 0.5, .mixId = u"mix-1"_s, .priceOverride = 3000, .listPrice = 6000}),
-            OrderLine(cheese, {.weight = 0.375, .listPrice = 12000}),
-            OrderLine(product("p-tea", 1200), {.priceOverride = 0,
-                                               .promotionId = u"promo-gift"_s,
-                                               .promotionName = u"Чай в подарок"_s,
-                                               .promotionKind = u"gift"_s,
-                                               .listPrice = 1200}),
+                 .note = u"без сахара"_s}),
+            OrderLine(cake, 3000,
+                      {.guest = 2, .course = 2, .excludedComponentIds = {u"nuts"_s}, .discountPercent = 15}),
+            OrderLine(pizza, 6000, {.guest = 2, .portion = 0.5, .mixId = u"mix-1"_s, .priceOverride = 3000}),
+            OrderLine(cheese, 12000, {.weight = 0.375}),
+            OrderLine(product("p-tea", 1200), 1200,
+                      {.priceOverride = 0,
+                       .promotionId = u"promo-gift"_s,
+                       .promotionName = u"Чай в подарок"_s,
+                       .promotionKind = u"gift"_s}),
         };
 
         OrderApiArgs args;
+        args.createdAt = QDateTime(QDate(2026, 3, 4), QTime(9, 41, 5, 250), Qt::UTC);
         args.bonusUsed = 1000;
         args.cashierId = u"u-cashier"_s;
         args.language = u"en"_s;
@@ -504,7 +549,7 @@ private slots:
                 qPrintable(u"order JSON differs from the golden:\n"_s + QString::fromStdString(out.dump(2))));
 
         // Built again later: a fresh moment, the same order.
-        m_clock.advance(60'000);
+        args.createdAt = args.createdAt.addSecs(60);
         const Json again = order.toApi(args);
         QVERIFY(again["clientUuid"] == out["clientUuid"]);
         QCOMPARE(again["createdAt"].get<std::string>(), std::string("2026-03-04T09:42:05.250Z"));
@@ -555,9 +600,10 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QStringList, absent);
 
-        TillOrder order(1);
+        TillOrder order(1, made());
         order.lines = {line(1000, {.qty = 2})};
         OrderApiArgs args;
+        args.createdAt = made();
         args.cashierId = u"u-1"_s;
         args.locationId = u"loc-1"_s;
         if (setup == u"table")

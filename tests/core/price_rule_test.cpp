@@ -3,8 +3,6 @@
 
 #include "core/menu.h"
 
-#include "platform/clock.h"
-
 #include <QFile>
 #include <QTest>
 
@@ -105,8 +103,8 @@ private slots:
         QCOMPARE(activePriceRule(u"p"_s, {}, at), nullptr);
     }
 
-    // The snapshot's own rules, on the injectable clock.
-    void priceOfNow_data()
+    // The snapshot's own rules at a local moment.
+    void priceOfAt_data()
     {
         QTest::addColumn<QDateTime>("at");
         QTest::addColumn<int>("product");
@@ -120,7 +118,7 @@ private slots:
         QTest::newRow("night plov after midnight") << local(2026, 3, 5, 1, 0) << 0 << qint64(5000000);
         QTest::newRow("day plov") << local(2026, 3, 4, 12, 0) << 0 << qint64(4500000);
     }
-    void priceOfNow()
+    void priceOfAt()
     {
         QFETCH(QDateTime, at);
         QFETCH(int, product);
@@ -128,10 +126,7 @@ private slots:
         QFile file(QStringLiteral(VELK_TEST_DATA "/menu_snapshot.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Menu menu = Menu::fromJson(json::parse(file.readAll()));
-        TestClock clock(at.toUTC());
-        Clock::setInstance(&clock);
-        const qint64 got = menu.priceOf(menu.products[product]);
-        Clock::setInstance(nullptr);
+        const qint64 got = menu.priceOf(menu.products[product], at);
         QCOMPARE(got, price);
     }
 };

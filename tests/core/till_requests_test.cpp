@@ -748,12 +748,14 @@ private slots:
     {
         VelkApi api(u"loc-center"_s);
         const Json shift = velktest::await(api.openShift(100000, u"u-cashier"_s));
-        TillOrder order(1);
+        const PricingContext pricing = PricingContext::current();
+        TillOrder order(1, pricing.at);
         MenuProduct latte;
         latte.id = u"p-latte"_s;
         latte.basePrice = 2800000;
-        order.lines = {OrderLine(latte, {.qty = 2})};
+        order.lines = {OrderLine(latte, pricing, {.qty = 2})};
         OrderApiArgs args;
+        args.createdAt = pricing.at;
         args.cashierId = u"u-cashier"_s;
         args.locationId = api.locationId;
         args.shiftId = QString::fromStdString(shift["id"].get<std::string>());
