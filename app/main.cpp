@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/http.h"
+#include "core/roster_user.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
@@ -10,7 +11,9 @@
 #include "shell/device_services.h"
 #include "shell/startup.h"
 #include "shell/ui/login_screen.h"
+#include "shell/ui/pin_sign_in_hooks.h"
 #include "shell/ui/shell_screens.h"
+#include "shell/ui/support_modal.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
@@ -81,6 +84,16 @@ void wireDeviceServices()
     DeviceServices::instance().setHooks(std::move(hooks));
 }
 
+// What the sign-in screens open and call in the areas built after them.
+void wireSignIn()
+{
+    shellScreens().cabinet = [](QString, RosterUser user) { return makeOfficeHomePlaceholder(user); };
+    // The kitchen display joins shellScreens().kds when it is built.
+    signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
+    // The device settings join signInHooks().showDeviceSettings, and the
+    // customer display lockScreenShown and lockScreenHidden, when they are built.
+}
+
 QCoro::Task<> startTill()
 {
     AppUpdateChecker::Options updates;
@@ -92,7 +105,7 @@ QCoro::Task<> startTill()
     AppUpdateChecker::instance().setOptions(std::move(updates));
 
     wireDeviceServices();
-    registerPlaceholderScreens();
+    wireSignIn();
     // The office bars' lock opens the PIN screen, which sits above the kit.
     setPageLock(lockPage);
     // Staff sign in without a connection with PINs this device saw confirmed.

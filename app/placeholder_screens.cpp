@@ -9,7 +9,6 @@
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
 #include "kit/office/office_bars.h"
-#include "shell/ui/pin_sign_in_hooks.h"
 #include "shell/ui/support_modal.h"
 
 #include <QHBoxLayout>
@@ -79,10 +78,7 @@ QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
 
 } // namespace
 
-void registerPlaceholderScreens()
+QWidget *makeOfficeHomePlaceholder(const RosterUser &user)
 {
-    signInHooks().cabinetScreen = [](VelkApi, RosterUser user) {
-        return officePlaceholder(user.name, user.id);
-    };
-    signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
+    return officePlaceholder(user.name, user.id);
 }

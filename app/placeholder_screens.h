@@ -1,5 +1,9 @@
 #pragma once
 
+struct RosterUser;
+class QWidget;
+
 // Stands in for the office home until it is built: a signed-in user lands on
-// a page with the office bars. Also wires the PIN screen's support entry.
-void registerPlaceholderScreens();
+// a page with the office bars, so the lock, the support modal and the update
+// page can be reached.
+QWidget *makeOfficeHomePlaceholder(const RosterUser &user);

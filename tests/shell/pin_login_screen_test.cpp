@@ -7,11 +7,14 @@
 #include "kit/text_block.h"
 #include "shell/ui/admin_sign_in_dialog.h"
 #include "shell/ui/login_screen.h"
+#include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -105,6 +108,49 @@ private slots:
         typePin(stage, QStringLiteral("1357"));
         // The landing takes the PIN screen's own place.
         QTRY_COMPARE(stage.stack(), (QStringList{QStringLiteral("below"), landing}));
+    }
+
+    // The PIN screen lands through the shell's one rule, so what the
+    // composition root or a test puts in place of a landing screen is what
+    // opens, and the user is signed in.
+    void landingThroughTheShell_data()
+    {
+        QTest::addColumn<QString>("replaced");
+        QTest::addColumn<QStringList>("accessTypes");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("whole landing, kitchen user") << "landing" << QStringList{"kds"} << "landing u-9";
+        QTest::newRow("office home") << "cabinet" << QStringList{"till"} << "home loc-center u-9";
+        QTest::newRow("office home, kitchen user") << "cabinet" << QStringList{"kds"} << "kds";
+        QTest::newRow("kitchen display") << "kds" << QStringList{"kds"} << "kitchen loc-center";
+    }
+    void landingThroughTheShell()
+    {
+        QFETCH(QString, replaced);
+        QFETCH(QStringList, accessTypes);
+        QFETCH(QString, landing);
+        SignInStage stage;
+        stage.scriptAnswer(kVerifyPath, 200,
+                           {{"ok", true}, {"user", SignInStage::userJson("u-9", accessTypes)}});
+        const auto named = [](const QString &name) {
+            auto *page = new QWidget;
+            page->setObjectName(name);
+            return page;
+        };
+        const ShellScreens saved = shellScreens();
+        if (replaced == u"landing")
+            shellScreens().landing = [named](QString, RosterUser user) { return named(u"landing "_s + user.id); };
+        else if (replaced == u"cabinet")
+            shellScreens().cabinet = [named](QString locationId, RosterUser user) {
+                return named(u"home "_s + locationId + u' ' + user.id);
+            };
+        else
+            shellScreens().kds = [named](QString locationId) { return named(u"kitchen "_s + locationId); };
+        setSignedInUserId(std::nullopt);
+        openLogin(stage);
+        typePin(stage, QStringLiteral("1357"));
+        QTRY_COMPARE(stage.stack(), QStringList{landing});
+        QCOMPARE(signedInUserId(), std::optional<QString>(u"u-9"_s));
+        shellScreens() = saved;
     }
 
     void refusals_data()

@@ -11,7 +11,7 @@
 #include "shell/device_services.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/pin_reconnect.h"
-#include "shell/ui/pin_sign_in_hooks.h"
+#include "shell/ui/shell_screens.h"
 #include "shell/ui/pin_spinner.h"
 #include "sync/device_pairing.h"
 
@@ -445,7 +445,7 @@ QCoro::Task<> AuthDialog::afterRegister(RegisterResult result)
     co_await startDeviceServices(locationId);
     if (!self || !Navigator::isShown(this))
         co_return;
-    Navigator::of(this)->replaceAll(makeCabinetScreen(VelkApi(locationId), *result.user));
+    Navigator::of(this)->replaceAll(makeCabinetScreen(locationId, *result.user));
 }
 
 QCoro::Task<> AuthDialog::reconnect()

@@ -591,11 +591,7 @@ QCoro::Task<> LoginScreen::submit()
         co_return;
     }
     // The screen is leaving: its busy state stays.
-    setSignedInUserId(result.user->id);
-    if (landingFor(result.user->accessTypes) == LoginLanding::Kds)
-        nav->pushReplacement(makeKdsScreen(api()));
-    else
-        nav->pushReplacement(makeCabinetScreen(api(), *result.user));
+    nav->pushReplacement(makeLandingScreen(m_locationId, *result.user));
 }
 
 QCoro::Task<> LoginScreen::reconnect(ReconnectOffer offer)
@@ -674,7 +670,7 @@ QCoro::Task<> LoginScreen::openAuth()
     if (m_returnUser)
         nav->popFromWith(this, *user);
     else
-        nav->pushReplacement(makeCabinetScreen(api(), *user));
+        nav->pushReplacement(makeCabinetScreen(m_locationId, *user));
 }
 
 QCoro::Task<> LoginScreen::unlinkDevice()

@@ -1,15 +1,40 @@
 #include "shell/ui/shell_screens.h"
 
-#include "core/api.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/login_screen.h"
-#include "shell/ui/pin_sign_in_hooks.h"
 #include "sync/ui/pairing_screen.h"
 
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
 #include <QWidget>
 
-namespace {} // namespace
+namespace {
+
+// Stands where a landing screen will be until its area is built: it names
+// the screen and the user, so a run shows where the sign-in went.
+class LandingPlaceholder : public QWidget
+{
+public:
+    LandingPlaceholder(const QString &objectName, const QString &caption)
+    {
+        setObjectName(objectName);
+        auto *column = new QVBoxLayout(this);
+        QLabel *label = plainLabel(caption, 20, 500, 0xFFFFFFFF, this);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
+    }
+};
+
+} // namespace
 
 ShellScreens &shellScreens()
 {
@@ -41,7 +66,20 @@ QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user)
     const auto &make = shellScreens().landing;
     if (make)
         return make(locationId, user);
-    const VelkApi api(locationId);
-    return landingFor(user.accessTypes) == LoginLanding::Kds ? makeKdsScreen(api)
-                                                             : makeCabinetScreen(api, user);
+    return landingFor(user.accessTypes) == LoginLanding::Kds ? makeKdsScreen(locationId)
+                                                             : makeCabinetScreen(locationId, user);
+}
+
+QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user)
+{
+    const auto &make = shellScreens().cabinet;
+    if (make)
+        return make(locationId, user);
+    return new LandingPlaceholder(QStringLiteral("cabinet"), QStringLiteral("Cabinet · ") + user.name);
+}
+
+QWidget *makeKdsScreen(const QString &locationId)
+{
+    const auto &make = shellScreens().kds;
+    return make ? make(locationId) : new LandingPlaceholder(QStringLiteral("kds"), QStringLiteral("KDS"));
 }
