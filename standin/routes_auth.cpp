@@ -2,6 +2,7 @@
 // roster and the PIN screen's cover picture.
 #include "resource_store.h"
 #include "routes.h"
+#include "standin_log.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -186,7 +187,7 @@ void installAuthRoutes(StandIn &service)
                                                      {"password", str(password)},
                                                      {"otp", str(otp)}};
         // The stand-in's "e-mail": the demo run shows the code on its console.
-        qInfo("stand-in: registration code for %s is %s", qPrintable(email), qPrintable(otp));
+        qCInfo(lcStandIn, "stand-in: registration code for %s is %s", qPrintable(email), qPrintable(otp));
         return Reply::json(Json{{"ok", true}});
     });
 

@@ -79,23 +79,23 @@ struct StandIn::Stream
     QPointer<QTcpSocket> socket;
 };
 
-Script Script::fromJson(const Json &spec)
+Script Script::fromJson(const Json &script)
 {
     Script s;
-    s.status = spec.value("status", 200);
-    if (spec.contains("json"))
-        s.body = QByteArray::fromStdString(spec["json"].dump());
+    s.status = script.value("status", 200);
+    if (script.contains("json"))
+        s.body = QByteArray::fromStdString(script["json"].dump());
     else
-        s.body = QByteArray::fromStdString(spec.value("body", std::string()));
-    if (spec.contains("headers") && spec["headers"].is_object()) {
-        for (auto it = spec["headers"].begin(); it != spec["headers"].end(); ++it)
+        s.body = QByteArray::fromStdString(script.value("body", std::string()));
+    if (script.contains("headers") && script["headers"].is_object()) {
+        for (auto it = script["headers"].begin(); it != script["headers"].end(); ++it)
             s.headers.append({QByteArray::fromStdString(it.key()),
                               QByteArray::fromStdString(it.value().get<std::string>())});
     }
-    s.delayMs = spec.value("delayMs", 0);
-    s.hang = spec.value("hang", false);
-    s.drop = spec.value("drop", false);
-    s.times = spec.value("times", -1);
+    s.delayMs = script.value("delayMs", 0);
+    s.hang = script.value("hang", false);
+    s.drop = script.value("drop", false);
+    s.times = script.value("times", -1);
     return s;
 }
 

@@ -70,7 +70,7 @@ struct Script
     bool drop = false;   // close the connection without an answer
     int times = -1;      // how many requests it answers; -1 for all
 
-    static Script fromJson(const Json &spec);
+    static Script fromJson(const Json &script);
 };
 
 class Server;

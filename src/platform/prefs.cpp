@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/platform_log.h"
+
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
@@ -95,13 +97,14 @@ Prefs::Prefs(const QString &path)
     if (damaged && QFile::rename(path, aside)) {
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
-        qWarning("prefs: the preference database could not be read and was set aside");
+        qCWarning(lcPlatform, "prefs: the preference database could not be read and was set aside");
         if (open(path, damaged)) {
             m_persistent = true;
             return;
         }
     }
-    qWarning("prefs: the preference database cannot be opened; preferences last for this run only");
+    qCWarning(lcPlatform,
+              "prefs: the preference database cannot be opened; preferences last for this run only");
     open(QStringLiteral(":memory:"), damaged);
 }
 
@@ -246,7 +249,8 @@ bool Prefs::set(const QString &key, const Json &value)
     q.bindValue(1, QString::fromStdString(text));
     const bool ok = q.exec();
     if (!ok)
-        qWarning("prefs: a preference could not be stored: %s", qPrintable(q.lastError().text()));
+        qCWarning(lcPlatform, "prefs: a preference could not be stored: %s",
+                  qPrintable(q.lastError().text()));
     q.finish();
     return ok;
 }

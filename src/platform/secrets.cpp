@@ -1,5 +1,7 @@
 #include "platform/secrets.h"
 
+#include "platform/platform_log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -91,7 +93,7 @@ void SecretStore::noteKeychain(Answer answer)
 {
     if (answer == Answer::Unavailable) {
         if (m_backend != Backend::File)
-            qInfo("secrets: no credential store answered; secrets go to the owner-only file");
+            qCInfo(lcPlatform, "secrets: no credential store answered; secrets go to the owner-only file");
         m_backend = Backend::File;
     } else if (m_backend == Backend::Undecided) {
         m_backend = Backend::Keychain;
@@ -195,7 +197,7 @@ bool SecretStore::fileWrite(const QString &key, const std::optional<QString> &va
     const std::string text = all.dump();
     file.write(text.data(), qint64(text.size()));
     if (!file.commit()) {
-        qWarning("secrets: the secret file could not be written");
+        qCWarning(lcPlatform, "secrets: the secret file could not be written");
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "i18n/app_update_l.h"
 #include "platform/clock.h"
 #include "platform/process_launcher.h"
+#include "shell/shell_log.h"
 #include "shell/signature_check.h"
 
 #include "update_key.h"
@@ -159,11 +160,11 @@ std::optional<AppUpdateChecker::Offer> AppUpdateChecker::readManifest(const QByt
     Offer offer{json::toQString(version->get<std::string>()),
                 QUrl(json::toQString(url->get<std::string>()), QUrl::StrictMode)};
     if (!isPlainVersion(offer.version)) {
-        qWarning("app update: the manifest's version is not a plain dotted number; ignored");
+        qCWarning(lcShell, "app update: the manifest's version is not a plain dotted number; ignored");
         return std::nullopt;
     }
     if (!acceptableAddress(offer.url)) {
-        qWarning("app update: the manifest's installer address is not https; ignored");
+        qCWarning(lcShell, "app update: the manifest's installer address is not https; ignored");
         return std::nullopt;
     }
     return offer;
@@ -230,7 +231,7 @@ QCoro::Task<> AppUpdateChecker::downloadAndInstall()
     try {
         started = co_await install(*m_availableVersion, *m_installerUrl);
     } catch (const RequestFailure &) {
-        qWarning("app update: the installer could not be fetched");
+        qCWarning(lcShell, "app update: the installer could not be fetched");
     }
     if (!self)
         co_return;
@@ -255,7 +256,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     if (!self)
         co_return false;
     if (installer.status != 200) {
-        qWarning("app update: the installer answered %d", installer.status);
+        qCWarning(lcShell, "app update: the installer answered %d", installer.status);
         co_return false;
     }
     request.url = signatureUrl(url);
@@ -264,7 +265,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     if (!self)
         co_return false;
     if (signature.status != 200 || signature.body.isEmpty() || signature.body.size() > kMaxSignatureBytes) {
-        qWarning("app update: no usable signature for the installer");
+        qCWarning(lcShell, "app update: no usable signature for the installer");
         co_return false;
     }
 
@@ -274,32 +275,32 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     QDir().mkpath(m_options.downloadRoot);
     QTemporaryDir folder(QDir(m_options.downloadRoot).filePath(QStringLiteral("velk-update-XXXXXX")));
     if (!folder.isValid()) {
-        qWarning("app update: no download folder");
+        qCWarning(lcShell, "app update: no download folder");
         co_return false;
     }
     const QString path = folder.filePath(QStringLiteral("VelkPOSSetup-") + version + QStringLiteral(".exe"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(installer.body) != installer.body.size() ||
         !file.commit()) {
-        qWarning("app update: the installer could not be written");
+        qCWarning(lcShell, "app update: the installer could not be written");
         co_return false;
     }
 
     // What is checked is what is on disk, the bytes the system will start.
     QFile written(path);
     if (!written.open(QIODevice::ReadOnly)) {
-        qWarning("app update: the installer could not be read back");
+        qCWarning(lcShell, "app update: the installer could not be read back");
         co_return false;
     }
     const QByteArray bytes = written.readAll();
     written.close();
     if (!verifyDetachedSignature(bytes, signature.body, m_options.publicKeyPem)) {
-        qWarning("app update: the installer's signature does not pass; not started");
+        qCWarning(lcShell, "app update: the installer's signature does not pass; not started");
         co_return false;
     }
     written.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!m_options.launcher->startDetached(path)) {
-        qWarning("app update: the installer could not be started");
+        qCWarning(lcShell, "app update: the installer could not be started");
         co_return false;
     }
     // The installer runs from here after we are gone.

@@ -7,9 +7,10 @@
 #include <exception>
 #include <optional>
 
-// Runs a task to its end from synchronous test code and returns its result
-// (or rethrows its failure). Unlike QCoro::waitFor it also copes with a task
-// that has already finished.
+// Runs a task to its end from synchronous test code and returns its result,
+// in a nested event loop that is skipped when the task finishes at once.
+// Unlike QCoro::waitFor it rethrows the task's failure (waitFor loses it and
+// waits on forever) and needs no default-constructible result.
 namespace velktest {
 
 template <typename T> T await(QCoro::Task<T> &&task)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// What the service client and the data model report.
+Q_DECLARE_LOGGING_CATEGORY(lcCore)

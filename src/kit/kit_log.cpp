@@ -1,0 +1,3 @@
+#include "kit/kit_log.h"
+
+Q_LOGGING_CATEGORY(lcKit, "velk.kit")
