@@ -5,10 +5,10 @@
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/office/office_bars.h"
 #include "kit/theme.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
-#include "kit/office/office_bars.h"
 #include "shell/ui/support_modal.h"
 
 #include <QHBoxLayout>

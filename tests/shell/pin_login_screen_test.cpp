@@ -138,7 +138,9 @@ private slots:
         };
         const ShellScreens saved = shellScreens();
         if (replaced == u"landing")
-            shellScreens().landing = [named](QString, RosterUser user) { return named(u"landing "_s + user.id); };
+            shellScreens().landing = [named](QString, RosterUser user) {
+                return named(u"landing "_s + user.id);
+            };
         else if (replaced == u"cabinet")
             shellScreens().cabinet = [named](QString locationId, RosterUser user) {
                 return named(u"home "_s + locationId + u' ' + user.id);

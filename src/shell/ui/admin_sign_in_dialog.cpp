@@ -11,8 +11,8 @@
 #include "shell/device_services.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/pin_reconnect.h"
-#include "shell/ui/shell_screens.h"
 #include "shell/ui/pin_spinner.h"
+#include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
 
 #include <QEvent>
