@@ -1,6 +1,6 @@
 #include "placeholder_screens.h"
 
-#include "core/api.h"
+#include "core/sign_in_requests.h"
 #include "core/http.h"
 #include "core/roster_user.h"
 #include "kit/navigator.h"
@@ -72,7 +72,7 @@ void wireDeviceServices()
     DeviceServiceHooks hooks;
     hooks.readDeviceId = DevicePairing::readDeviceId;
     hooks.readToken = DevicePairing::readToken;
-    hooks.refreshDeviceToken = VelkApi::refreshDeviceToken;
+    hooks.refreshDeviceToken = SignInRequests::refreshDeviceToken;
     hooks.startOfflineStore = startOfflineStore;
     hooks.clearOfflineStore = clearOfflineStore;
     hooks.clearPairing = DevicePairing::clear;

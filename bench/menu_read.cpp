@@ -97,7 +97,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    setApiBase(QStringLiteral("https://api.velk.uz"));
+    velkHttp().identity().setBase(QStringLiteral("https://api.velk.uz"));
     const std::string bytes = snapshot();
 
     std::vector<double> parseMs;

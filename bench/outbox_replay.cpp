@@ -3,7 +3,7 @@
 // run. Prints both times and their ratio; fails above 3x.
 
 #include "await.h"
-#include "core/api.h"
+#include "core/order_requests.h"
 #include "core/http.h"
 #include "core/json.h"
 #include "platform/prefs.h"
@@ -50,9 +50,9 @@ Json order(const QString &prefix, int n)
 
 QCoro::Task<> sendAll(QString prefix, int count)
 {
-    VelkApi api(kLoc);
+    ServiceClient api(kLoc);
     for (int n = 0; n < count; ++n)
-        co_await api.postOrder(order(prefix, n));
+        co_await OrderRequests(api).postOrder(order(prefix, n));
 }
 
 } // namespace
@@ -68,21 +68,21 @@ int main(int argc, char **argv)
     standin::StandIn service;
     if (!service.listen())
         return 2;
-    setApiBase(service.baseUrl());
-    setCurrentDeviceToken(service.issueToken(kLoc));
+    velkHttp().identity().setBase(service.baseUrl());
+    velkHttp().identity().setToken(service.issueToken(kLoc));
 
     // The first requests of a run pay for setting up the transport; neither
     // side of the comparison should.
     velktest::await(sendAll(QStringLiteral("warm-"), 100));
     service.reset();
-    setCurrentDeviceToken(service.issueToken(kLoc));
+    velkHttp().identity().setToken(service.issueToken(kLoc));
 
     QElapsedTimer timer;
     timer.start();
     velktest::await(sendAll(QStringLiteral("plain-"), kOrders));
     const qint64 plainMs = timer.elapsed();
     service.reset();
-    setCurrentDeviceToken(service.issueToken(kLoc));
+    velkHttp().identity().setToken(service.issueToken(kLoc));
 
     // The queue as a till left it: written once, read back by start.
     OutboxQueues queues;

@@ -1,6 +1,7 @@
 #include "core/answer_rules.h"
 
-#include "core/api.h"
+#include "core/api_rejected.h"
+#include "core/refusal_text.h"
 
 namespace answer {
 

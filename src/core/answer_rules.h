@@ -9,7 +9,7 @@
 #include <optional>
 
 // Answer rules of the back-office request tables that are not one of the four
-// helpers of VelkApi. Each takes the whole answer as it arrived and either
+// helpers of ServiceClient. Each takes the whole answer as it arrived and either
 // returns what the caller reads or throws: ApiRejected for a refusal,
 // StatusFailure for a status the rule does not accept, JsonFormatError for a
 // body that is not JSON, JsonShapeError for a value of the wrong shape.

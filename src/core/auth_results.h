@@ -18,6 +18,8 @@ struct PairResult
     std::optional<QString> error;
     std::optional<QString> locationId;
     std::optional<QString> deviceId; // none when the service gave none
+    // The base the device talks to from now on; the caller applies it.
+    QString base;
 };
 
 struct VerifyPinResult

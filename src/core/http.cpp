@@ -16,11 +16,7 @@
 
 namespace {
 
-// None until start-up chooses the region; the UZ-region base until then.
-std::optional<QString> g_apiBase;
 std::optional<QString> g_appVersion;
-std::optional<QString> g_deviceId;
-std::optional<QString> g_deviceToken;
 
 constexpr int kIdleCloseMs = 90'000;
 // A timed-out request keeps running so that a late 426 is still seen, but not
@@ -158,19 +154,6 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
 
 } // namespace
 
-QString apiBase()
-{
-    return g_apiBase ? *g_apiBase : uzRegionBase();
-}
-
-void setApiBase(const QString &base)
-{
-    QString trimmed = base;
-    while (trimmed.endsWith(u'/'))
-        trimmed.chop(1);
-    g_apiBase = trimmed;
-}
-
 std::optional<QString> appVersion()
 {
     return g_appVersion;
@@ -179,26 +162,6 @@ std::optional<QString> appVersion()
 void setAppVersion(std::optional<QString> version)
 {
     g_appVersion = std::move(version);
-}
-
-std::optional<QString> currentDeviceId()
-{
-    return g_deviceId;
-}
-
-void setCurrentDeviceId(std::optional<QString> id)
-{
-    g_deviceId = std::move(id);
-}
-
-std::optional<QString> currentDeviceToken()
-{
-    return g_deviceToken;
-}
-
-void setCurrentDeviceToken(std::optional<QString> token)
-{
-    g_deviceToken = std::move(token);
 }
 
 void UpdateRequired::raise()
@@ -246,7 +209,7 @@ bool VelkHttp::isServiceUrl(const QUrl &url)
 {
     // The whole origin, not the host alone: the token never goes to another
     // port or over another scheme of the same host.
-    const QUrl base(apiBase());
+    const QUrl base(instance().identity().base());
     return !url.host().isEmpty()
         && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
         && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
@@ -278,7 +241,7 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
 {
     if (const auto version = appVersion())
         request.setHeader("X-App-Version", version->toUtf8());
-    if (const auto token = currentDeviceToken(); token && isServiceUrl(request.url))
+    if (const auto token = m_identity.token(); token && isServiceUrl(request.url))
         request.setHeader("Authorization", "Bearer " + token->toUtf8());
     else
         request.headers.removeIf([](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/service_identity.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -16,20 +18,9 @@ class QNetworkAccessManager;
 
 // ---- process-wide values of the transport ---------------------------------
 
-// The service's base URL: scheme and host (and port), no path, no trailing slash.
-QString apiBase();
-void setApiBase(const QString &base);
-
 // "<version>+<build>", once start-up knows it.
 std::optional<QString> appVersion();
 void setAppVersion(std::optional<QString> version);
-
-std::optional<QString> currentDeviceId();
-void setCurrentDeviceId(std::optional<QString> id);
-
-// The device's bearer token. Never logged: nothing here prints it.
-std::optional<QString> currentDeviceToken();
-void setCurrentDeviceToken(std::optional<QString> token);
 
 // Raised by any 426 answer that passes the shared client; never lowered.
 class UpdateRequired : public QObject
@@ -126,6 +117,9 @@ class VelkHttp
 public:
     static VelkHttp &instance();
 
+    // The base address, device id and token the requests go out with.
+    ServiceIdentity &identity() { return m_identity; }
+
     // Through both layers. Throws RequestTimeout or ConnectionFailure; any
     // HTTP status is an answer.
     QCoro::Task<HttpAnswer> send(HttpRequest request);
@@ -143,6 +137,7 @@ public:
 private:
     QNetworkAccessManager *rawHttp(bool &owned);
     QNetworkAccessManager *m_cached = nullptr;
+    ServiceIdentity m_identity;
 };
 
 inline VelkHttp &velkHttp()

@@ -2,10 +2,11 @@
 // size scales, ingredients, price lists, promotions, discount presets, quick
 // menus, the assortment, delivery aggregators and payment methods.
 
+#include "core/menu_setup_requests.h"
 #include "core/answer_rules.h"
-#include "core/api.h"
 #include "core/format.h"
 #include "core/multipart_form.h"
+#include "core/url_encoding.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ Json withId(const QString &userId, const QString &id)
 
 // ---- products ----------------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::products(QString userId, std::optional<QString> type)
+QCoro::Task<Json> MenuSetupRequests::products(QString userId, std::optional<QString> type)
 {
     QString path = posPath() + QStringLiteral("/products") + userQuery(userId);
     if (type)
@@ -56,28 +57,28 @@ QCoro::Task<Json> VelkApi::products(QString userId, std::optional<QString> type)
     co_return co_await getList(path, QStringLiteral("products"));
 }
 
-QCoro::Task<Json> VelkApi::createProduct(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::createProduct(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/products");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "product");
 }
 
-QCoro::Task<Json> VelkApi::updateProduct(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::updateProduct(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/products");
     co_return answer::objectMember(
         co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "product");
 }
 
-QCoro::Task<Json> VelkApi::deleteProduct(QString id, QString userId)
+QCoro::Task<Json> MenuSetupRequests::deleteProduct(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/products") + rowQuery(id, userId);
     co_return answer::deleted(co_await request("DELETE", path), path, true);
 }
 
-QCoro::Task<std::optional<QString>> VelkApi::uploadProductImage(QByteArray bytes, QString fileName,
-                                                                QString userId)
+QCoro::Task<std::optional<QString>> MenuSetupRequests::uploadProductImage(QByteArray bytes, QString fileName,
+                                                                          QString userId)
 {
     HttpRequest upload =
         pictureUpload(urlFor(posPath() + QStringLiteral("/products/image")), userId, fileName, bytes);
@@ -85,7 +86,7 @@ QCoro::Task<std::optional<QString>> VelkApi::uploadProductImage(QByteArray bytes
                                     QStringLiteral("product image"));
 }
 
-QCoro::Task<QString> VelkApi::generateBarcode(QString productId, QString userId)
+QCoro::Task<QString> MenuSetupRequests::generateBarcode(QString productId, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/products/barcode");
     const Json body{{"userId", userId}, {"productId", productId}};
@@ -95,15 +96,16 @@ QCoro::Task<QString> VelkApi::generateBarcode(QString productId, QString userId)
 
 // ---- categories --------------------------------------------------------------
 
-QCoro::Task<CategoriesResult> VelkApi::categories(QString userId)
+QCoro::Task<CategoriesResult> MenuSetupRequests::categories(QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories") + userQuery(userId);
     co_return CategoriesResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("categories")));
 }
 
-QCoro::Task<CategoriesResult> VelkApi::createCategory(QString color, QString name,
-                                                      std::optional<QString> parentId, QString userId)
+QCoro::Task<CategoriesResult> MenuSetupRequests::createCategory(QString color, QString name,
+                                                                std::optional<QString> parentId,
+                                                                QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories");
     const Json body{{"userId", userId},
@@ -113,21 +115,21 @@ QCoro::Task<CategoriesResult> VelkApi::createCategory(QString color, QString nam
     co_return CategoriesResult::fromJson(co_await send(QStringLiteral("POST"), path, body));
 }
 
-QCoro::Task<CategoriesResult> VelkApi::updateCategories(Json changes, QString userId)
+QCoro::Task<CategoriesResult> MenuSetupRequests::updateCategories(Json changes, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories");
     co_return CategoriesResult::fromJson(
         co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, changes)));
 }
 
-QCoro::Task<CategoriesResult> VelkApi::deleteCategory(QString id, QString userId)
+QCoro::Task<CategoriesResult> MenuSetupRequests::deleteCategory(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories") + rowQuery(id, userId);
     co_return CategoriesResult::fromJson(answer::deleted(co_await request("DELETE", path), path, true));
 }
 
-QCoro::Task<std::optional<QString>> VelkApi::uploadCategoryImage(QByteArray bytes, QString categoryId,
-                                                                 QString fileName, QString userId)
+QCoro::Task<std::optional<QString>>
+MenuSetupRequests::uploadCategoryImage(QByteArray bytes, QString categoryId, QString fileName, QString userId)
 {
     const QString path =
         posPath() + QStringLiteral("/categories/") + url::segment(categoryId) + QStringLiteral("/image");
@@ -136,7 +138,7 @@ QCoro::Task<std::optional<QString>> VelkApi::uploadCategoryImage(QByteArray byte
                                     QStringLiteral("category image"));
 }
 
-QCoro::Task<> VelkApi::clearCategoryImage(QString categoryId, QString userId)
+QCoro::Task<> MenuSetupRequests::clearCategoryImage(QString categoryId, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories/") + url::segment(categoryId) +
                          QStringLiteral("/image") + userQuery(userId);
@@ -145,72 +147,72 @@ QCoro::Task<> VelkApi::clearCategoryImage(QString categoryId, QString userId)
 
 // ---- modifier groups, size scales, ingredients ---------------------------------
 
-QCoro::Task<Json> VelkApi::modifierGroups(QString userId)
+QCoro::Task<Json> MenuSetupRequests::modifierGroups(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/modifier-groups") + userQuery(userId),
                                QStringLiteral("modifierGroups"));
 }
 
-QCoro::Task<Json> VelkApi::createModifierGroup(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::createModifierGroup(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/modifier-groups");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "modifierGroup");
 }
 
-QCoro::Task<Json> VelkApi::updateModifierGroup(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::updateModifierGroup(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/modifier-groups");
     co_return answer::objectMember(
         co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "modifierGroup");
 }
 
-QCoro::Task<Json> VelkApi::deleteModifierGroup(QString id, QString userId)
+QCoro::Task<Json> MenuSetupRequests::deleteModifierGroup(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/modifier-groups") + rowQuery(id, userId);
     co_return answer::deleted(co_await request("DELETE", path), path, true);
 }
 
-QCoro::Task<Json> VelkApi::sizeScales(QString userId)
+QCoro::Task<Json> MenuSetupRequests::sizeScales(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/size-scales") + userQuery(userId),
                                QStringLiteral("scales"));
 }
 
-QCoro::Task<Json> VelkApi::saveSizeScale(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::saveSizeScale(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/size-scales");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "scale");
 }
 
-QCoro::Task<> VelkApi::deleteSizeScale(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deleteSizeScale(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/size-scales") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-QCoro::Task<Json> VelkApi::ingredients(QString userId)
+QCoro::Task<Json> MenuSetupRequests::ingredients(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/ingredients") + userQuery(userId),
                                QStringLiteral("items"));
 }
 
-QCoro::Task<Json> VelkApi::createIngredient(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::createIngredient(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/ingredients");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "item");
 }
 
-QCoro::Task<Json> VelkApi::updateIngredient(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::updateIngredient(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/ingredients");
     co_return answer::objectMember(
         co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "item");
 }
 
-QCoro::Task<> VelkApi::deleteIngredient(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deleteIngredient(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/ingredients") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
@@ -218,57 +220,57 @@ QCoro::Task<> VelkApi::deleteIngredient(QString id, QString userId)
 
 // ---- price lists, promotions, discount presets ----------------------------------
 
-QCoro::Task<Json> VelkApi::priceLists(QString userId)
+QCoro::Task<Json> MenuSetupRequests::priceLists(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/price-lists") + userQuery(userId),
                                QStringLiteral("priceLists"));
 }
 
-QCoro::Task<QString> VelkApi::savePriceList(Json fields, QString userId)
+QCoro::Task<QString> MenuSetupRequests::savePriceList(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/price-lists");
     const Json reply = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
     co_return json::req<QString>(reply, "id");
 }
 
-QCoro::Task<> VelkApi::deletePriceList(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deletePriceList(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/price-lists") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-QCoro::Task<Json> VelkApi::promotions(QString userId)
+QCoro::Task<Json> MenuSetupRequests::promotions(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/promotions") + userQuery(userId),
                                QStringLiteral("promotions"));
 }
 
-QCoro::Task<Json> VelkApi::savePromotion(Json fields, QString userId)
+QCoro::Task<Json> MenuSetupRequests::savePromotion(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/promotions");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "promotion");
 }
 
-QCoro::Task<> VelkApi::deletePromotion(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deletePromotion(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/promotions") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-QCoro::Task<Json> VelkApi::discountPresets(QString userId)
+QCoro::Task<Json> MenuSetupRequests::discountPresets(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/discount-presets") + userQuery(userId),
                                QStringLiteral("discounts"));
 }
 
-QCoro::Task<> VelkApi::saveDiscountPreset(Json fields, QString userId)
+QCoro::Task<> MenuSetupRequests::saveDiscountPreset(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/discount-presets");
     co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
 }
 
-QCoro::Task<> VelkApi::deleteDiscountPreset(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deleteDiscountPreset(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/discount-presets") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
@@ -276,13 +278,13 @@ QCoro::Task<> VelkApi::deleteDiscountPreset(QString id, QString userId)
 
 // ---- quick menus and assortment -------------------------------------------------
 
-QCoro::Task<Json> VelkApi::quickMenus(QString userId)
+QCoro::Task<Json> MenuSetupRequests::quickMenus(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/quick-menus") + userQuery(userId),
                                QStringLiteral("quickMenus"));
 }
 
-QCoro::Task<Json> VelkApi::createQuickMenu(QString name, QString userId)
+QCoro::Task<Json> MenuSetupRequests::createQuickMenu(QString name, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/quick-menus");
     const Json body{{"userId", userId}, {"name", name}};
@@ -290,28 +292,28 @@ QCoro::Task<Json> VelkApi::createQuickMenu(QString name, QString userId)
     co_return answer::objectListMember(reply, "quickMenus");
 }
 
-QCoro::Task<Json> VelkApi::updateQuickMenus(Json changes, QString userId)
+QCoro::Task<Json> MenuSetupRequests::updateQuickMenus(Json changes, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/quick-menus");
     const Json reply = co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, changes));
     co_return answer::objectListMember(reply, "quickMenus");
 }
 
-QCoro::Task<Json> VelkApi::deleteQuickMenu(QString id, QString userId)
+QCoro::Task<Json> MenuSetupRequests::deleteQuickMenu(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/quick-menus") + rowQuery(id, userId);
     co_return answer::objectListMember(answer::deleted(co_await request("DELETE", path), path, true),
                                        "quickMenus");
 }
 
-QCoro::Task<AssortmentResult> VelkApi::assortment(QString userId)
+QCoro::Task<AssortmentResult> MenuSetupRequests::assortment(QString userId)
 {
     const QString path = posPath() + QStringLiteral("/assortment") + userQuery(userId);
     co_return AssortmentResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("assortment")));
 }
 
-QCoro::Task<QStringList> VelkApi::saveAssortment(QStringList productIds, QString userId)
+QCoro::Task<QStringList> MenuSetupRequests::saveAssortment(QStringList productIds, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/assortment");
     const Json body{{"userId", userId}, {"productIds", json::fromStringList(productIds)}};
@@ -320,13 +322,14 @@ QCoro::Task<QStringList> VelkApi::saveAssortment(QStringList productIds, QString
 
 // ---- aggregators and payment methods ---------------------------------------------
 
-QCoro::Task<Json> VelkApi::aggregators(QString userId)
+QCoro::Task<Json> MenuSetupRequests::aggregators(QString userId)
 {
     co_return co_await getMap(posPath() + QStringLiteral("/aggregators") + userQuery(userId));
 }
 
-QCoro::Task<Json> VelkApi::saveAggregator(bool active, QString commissionPercent, std::optional<QString> id,
-                                          QString label, std::optional<QString> preset, QString userId)
+QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commissionPercent,
+                                                    std::optional<QString> id, QString label,
+                                                    std::optional<QString> preset, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/aggregators");
     Json body{{"userId", userId}};
@@ -340,27 +343,28 @@ QCoro::Task<Json> VelkApi::saveAggregator(bool active, QString commissionPercent
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<> VelkApi::deleteAggregator(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deleteAggregator(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/aggregators") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-QCoro::Task<Json> VelkApi::paymentMethods(QString userId)
+QCoro::Task<Json> MenuSetupRequests::paymentMethods(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/payment-methods") + userQuery(userId),
                                QStringLiteral("methods"));
 }
 
-QCoro::Task<Json> VelkApi::addPaymentMethod(QString label, QString userId)
+QCoro::Task<Json> MenuSetupRequests::addPaymentMethod(QString label, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/payment-methods");
     const Json body{{"userId", userId}, {"label", label}};
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::editPaymentMethod(QString id, QString userId, std::optional<QString> label,
-                                             std::optional<bool> active)
+QCoro::Task<Json> MenuSetupRequests::editPaymentMethod(QString id, QString userId,
+                                                       std::optional<QString> label,
+                                                       std::optional<bool> active)
 {
     const QString path = posPath() + QStringLiteral("/payment-methods");
     Json body = withId(userId, id);
@@ -371,14 +375,14 @@ QCoro::Task<Json> VelkApi::editPaymentMethod(QString id, QString userId, std::op
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::reorderPaymentMethods(QStringList order, QString userId)
+QCoro::Task<Json> MenuSetupRequests::reorderPaymentMethods(QStringList order, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/payment-methods");
     const Json body{{"userId", userId}, {"order", json::fromStringList(order)}};
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<> VelkApi::deletePaymentMethod(QString id, QString userId)
+QCoro::Task<> MenuSetupRequests::deletePaymentMethod(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/payment-methods") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);

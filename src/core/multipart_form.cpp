@@ -1,6 +1,6 @@
 #include "core/multipart_form.h"
 
-#include "core/api.h"
+#include "core/uuid.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/order_model.h"
 
-#include "core/api.h"
+#include "core/uuid.h"
 #include "core/format.h"
 
 #include <QHash>

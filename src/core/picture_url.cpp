@@ -36,5 +36,5 @@ std::optional<QString> absolutePictureUrl(const QString &path)
             return path;
         return std::nullopt;
     }
-    return path.startsWith(u'/') ? apiBase() + path : apiBase() + u'/' + path;
+    return path.startsWith(u'/') ? velkHttp().identity().base() + path : velkHttp().identity().base() + u'/' + path;
 }

@@ -36,7 +36,7 @@ QString regionBaseForDeviceCountry(const QString &country)
 
 QString otherRegionBase()
 {
-    return apiBase() == uzRegionBase() ? internationalRegionBase() : uzRegionBase();
+    return velkHttp().identity().base() == uzRegionBase() ? internationalRegionBase() : uzRegionBase();
 }
 
 QString deviceCountry()

@@ -14,7 +14,7 @@ QString internationalRegionBase();
 // international base for every other code and for none (empty).
 QString regionBaseForDeviceCountry(const QString &country);
 
-// The region that apiBase() is not on: international when apiBase() is the
+// The region that velkHttp().identity().base() is not on: international when velkHttp().identity().base() is the
 // UZ-region base, else the UZ-region base.
 QString otherRegionBase();
 

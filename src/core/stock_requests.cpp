@@ -1,8 +1,9 @@
 // Stock and purchasing: suppliers, purchase orders, balances and movements,
 // lots, stock counts, and transfers of goods between locations.
 
+#include "core/stock_requests.h"
 #include "core/answer_rules.h"
-#include "core/api.h"
+#include "core/url_encoding.h"
 #include "core/wire_time.h"
 
 #include <utility>
@@ -43,20 +44,20 @@ QString transfersPath(const QString &posPath, const QueryItems &items = {})
 
 // ---- suppliers and purchase orders ------------------------------------------------
 
-QCoro::Task<Json> VelkApi::suppliers(QString userId)
+QCoro::Task<Json> StockRequests::suppliers(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/suppliers") + userQuery(userId),
                                QStringLiteral("suppliers"));
 }
 
-QCoro::Task<Json> VelkApi::createSupplier(Json fields, QString userId)
+QCoro::Task<Json> StockRequests::createSupplier(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/suppliers");
     co_return answer::objectMember(
         co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "supplier");
 }
 
-QCoro::Task<Json> VelkApi::updateSupplier(QString id, Json fields, QString userId)
+QCoro::Task<Json> StockRequests::updateSupplier(QString id, Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/suppliers");
     // This one body leads with the row's id.
@@ -68,39 +69,39 @@ QCoro::Task<Json> VelkApi::updateSupplier(QString id, Json fields, QString userI
     co_return answer::objectMember(co_await send(QStringLiteral("PATCH"), path, body), "supplier");
 }
 
-QCoro::Task<> VelkApi::deleteSupplier(QString id, QString userId)
+QCoro::Task<> StockRequests::deleteSupplier(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/suppliers") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-QCoro::Task<Json> VelkApi::purchaseOrders(QString userId)
+QCoro::Task<Json> StockRequests::purchaseOrders(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/purchase-orders") + userQuery(userId),
                                QStringLiteral("purchaseOrders"));
 }
 
-QCoro::Task<QString> VelkApi::createPurchaseOrder(Json fields, QString userId)
+QCoro::Task<QString> StockRequests::createPurchaseOrder(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
     const Json reply = co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
     co_return json::req<QString>(reply, "id");
 }
 
-QCoro::Task<Json> VelkApi::purchaseOrderDetail(QString id, QString userId)
+QCoro::Task<Json> StockRequests::purchaseOrderDetail(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders") + rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "purchaseOrder");
 }
 
-QCoro::Task<Json> VelkApi::markPurchaseOrderOrdered(QString id, QString userId)
+QCoro::Task<Json> StockRequests::markPurchaseOrderOrdered(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
     co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "order"));
 }
 
-QCoro::Task<Json> VelkApi::receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber,
-                                                Json lines, QString userId)
+QCoro::Task<Json> StockRequests::receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber,
+                                                      Json lines, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
     Json body = action(userId, id, "receive");
@@ -110,8 +111,8 @@ QCoro::Task<Json> VelkApi::receivePurchaseOrder(QString id, QDate invoiceDate, Q
     co_return co_await send(QStringLiteral("PATCH"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::updatePurchaseOrderInvoice(QString id, QDate invoiceDate, QString invoiceNumber,
-                                                      QString userId)
+QCoro::Task<Json> StockRequests::updatePurchaseOrderInvoice(QString id, QDate invoiceDate,
+                                                            QString invoiceNumber, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
     Json body = action(userId, id, "invoice");
@@ -120,7 +121,7 @@ QCoro::Task<Json> VelkApi::updatePurchaseOrderInvoice(QString id, QDate invoiceD
     co_return co_await send(QStringLiteral("PATCH"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::cancelPurchaseOrder(QString id, QString userId)
+QCoro::Task<Json> StockRequests::cancelPurchaseOrder(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
     co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "cancel"));
@@ -128,14 +129,14 @@ QCoro::Task<Json> VelkApi::cancelPurchaseOrder(QString id, QString userId)
 
 // ---- balances, movements and lots -------------------------------------------------
 
-QCoro::Task<Json> VelkApi::stockBalances(QString userId)
+QCoro::Task<Json> StockRequests::stockBalances(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/stock") + userQuery(userId),
                                QStringLiteral("items"));
 }
 
-QCoro::Task<Json> VelkApi::stockMovements(std::optional<QDateTime> from, QString productId,
-                                          std::optional<QDateTime> to, QString userId)
+QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, QString productId,
+                                                std::optional<QDateTime> to, QString userId)
 {
     QString path = posPath() + QStringLiteral("/stock/movements") + userQuery(userId) +
                    QStringLiteral("&productId=") + url::form(productId);
@@ -146,9 +147,10 @@ QCoro::Task<Json> VelkApi::stockMovements(std::optional<QDateTime> from, QString
     co_return co_await getMap(path);
 }
 
-QCoro::Task<Json> VelkApi::postStockMovement(QString productId, double quantity, QString type, QString userId,
-                                             std::optional<qint64> costPerUnit,
-                                             std::optional<QDate> expiresAt, std::optional<QString> note)
+QCoro::Task<Json> StockRequests::postStockMovement(QString productId, double quantity, QString type,
+                                                   QString userId, std::optional<qint64> costPerUnit,
+                                                   std::optional<QDate> expiresAt,
+                                                   std::optional<QString> note)
 {
     const QString path = posPath() + QStringLiteral("/stock");
     Json body{{"userId", userId},
@@ -165,7 +167,7 @@ QCoro::Task<Json> VelkApi::postStockMovement(QString productId, double quantity,
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::postProduction(QString productId, double quantity, QString userId)
+QCoro::Task<Json> StockRequests::postProduction(QString productId, double quantity, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock");
     const Json body{
@@ -173,7 +175,7 @@ QCoro::Task<Json> VelkApi::postProduction(QString productId, double quantity, QS
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::stockExpiry(int days, QString userId)
+QCoro::Task<Json> StockRequests::stockExpiry(int days, QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/stock/expiry") + userQuery(userId) +
                                    QStringLiteral("&days=") + QString::number(days),
@@ -182,46 +184,46 @@ QCoro::Task<Json> VelkApi::stockExpiry(int days, QString userId)
 
 // ---- stock counts -----------------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::stockCounts(QString userId)
+QCoro::Task<Json> StockRequests::stockCounts(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/stock-counts") + userQuery(userId),
                                QStringLiteral("stockCounts"));
 }
 
-QCoro::Task<QString> VelkApi::startStockCount(QString userId)
+QCoro::Task<QString> StockRequests::startStockCount(QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts");
     const Json body{{"userId", userId}};
     co_return json::req<QString>(co_await send(QStringLiteral("POST"), path, body), "id");
 }
 
-QCoro::Task<Json> VelkApi::stockCountDetail(QString id, QString userId)
+QCoro::Task<Json> StockRequests::stockCountDetail(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "stockCount");
 }
 
-QCoro::Task<Json> VelkApi::saveStockCountLines(QString id, Json lines, QString userId)
+QCoro::Task<Json> StockRequests::saveStockCountLines(QString id, Json lines, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts");
     const Json body{{"userId", userId}, {"id", id}, {"lines", lines}};
     co_return co_await send(QStringLiteral("PATCH"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::completeStockCount(QString id, Json lines, QString userId)
+QCoro::Task<Json> StockRequests::completeStockCount(QString id, Json lines, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts");
     const Json body{{"userId", userId}, {"id", id}, {"lines", lines}, {"complete", true}};
     co_return co_await send(QStringLiteral("PATCH"), path, body);
 }
 
-QCoro::Task<Json> VelkApi::reopenStockCount(QString id, QString userId)
+QCoro::Task<Json> StockRequests::reopenStockCount(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts");
     co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "reopen"));
 }
 
-QCoro::Task<> VelkApi::cancelStockCount(QString id, QString userId)
+QCoro::Task<> StockRequests::cancelStockCount(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
@@ -229,20 +231,20 @@ QCoro::Task<> VelkApi::cancelStockCount(QString id, QString userId)
 
 // ---- transfers --------------------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::transfers(QString userId)
+QCoro::Task<Json> StockRequests::transfers(QString userId)
 {
     const QString path = transfersPath(posPath(), {{QStringLiteral("userId"), userId}});
     co_return answer::transfer(co_await request("GET", path));
 }
 
-QCoro::Task<Json> VelkApi::transferDetail(QString id, QString userId)
+QCoro::Task<Json> StockRequests::transferDetail(QString id, QString userId)
 {
     const QString path =
         transfersPath(posPath(), {{QStringLiteral("userId"), userId}, {QStringLiteral("id"), id}});
     co_return answer::objectMember(answer::transfer(co_await request("GET", path)), "transfer");
 }
 
-QCoro::Task<Json> VelkApi::transferItems(QString userId)
+QCoro::Task<Json> StockRequests::transferItems(QString userId)
 {
     const QString path = transfersPath(
         posPath(), {{QStringLiteral("userId"), userId}, {QStringLiteral("view"), QStringLiteral("form")}});
@@ -252,7 +254,7 @@ QCoro::Task<Json> VelkApi::transferItems(QString userId)
     co_return answer::objectListMember(reply, "items");
 }
 
-QCoro::Task<Json> VelkApi::sendTransfer(Json lines, QString note, QString toLocationId, QString userId)
+QCoro::Task<Json> StockRequests::sendTransfer(Json lines, QString note, QString toLocationId, QString userId)
 {
     const QString path = transfersPath(posPath());
     const Json body{{"userId", userId},
@@ -262,7 +264,7 @@ QCoro::Task<Json> VelkApi::sendTransfer(Json lines, QString note, QString toLoca
     co_return answer::transfer(co_await request("POST", path, body));
 }
 
-QCoro::Task<Json> VelkApi::receiveTransfer(QString id, Json lines, QString userId)
+QCoro::Task<Json> StockRequests::receiveTransfer(QString id, Json lines, QString userId)
 {
     const QString path = transfersPath(posPath());
     Json body = action(userId, id, "receive");
@@ -270,7 +272,7 @@ QCoro::Task<Json> VelkApi::receiveTransfer(QString id, Json lines, QString userI
     co_return answer::transfer(co_await request("PATCH", path, body));
 }
 
-QCoro::Task<Json> VelkApi::cancelTransfer(QString id, QString userId)
+QCoro::Task<Json> StockRequests::cancelTransfer(QString id, QString userId)
 {
     const QString path = transfersPath(posPath());
     co_return answer::transfer(co_await request("PATCH", path, action(userId, id, "cancel")));

@@ -4,9 +4,12 @@
 //
 // Every id goes into a path segment or query value percent-encoded.
 
+#include "core/table_requests.h"
 #include "core/answer_rules.h"
-#include "core/api.h"
+#include "core/api_rejected.h"
 #include "core/multipart_form.h"
+#include "core/refusal_text.h"
+#include "core/url_encoding.h"
 
 namespace {
 
@@ -29,12 +32,12 @@ QCoro::Task<Json> uploadForm(QString path, QString name, QByteArray bytes, QStri
     const MultipartForm::Encoded encoded = form.encode();
     HttpRequest req;
     req.method = "POST";
-    req.url = QUrl::fromEncoded((apiBase() + path).toUtf8(), QUrl::StrictMode);
+    req.url = QUrl::fromEncoded((velkHttp().identity().base() + path).toUtf8(), QUrl::StrictMode);
     // The whole answer, body included: a reply that stalls after its headers
     // fails instead of holding the page for ever.
     req.timeoutMs = 30'000;
     req.setHeader("Content-Type", encoded.contentType);
-    if (const auto token = currentDeviceToken(); token && VelkHttp::isServiceUrl(req.url))
+    if (const auto token = velkHttp().identity().token(); token && VelkHttp::isServiceUrl(req.url))
         req.setHeader("Authorization", "Bearer " + token->toUtf8());
     req.body = encoded.body;
 
@@ -59,18 +62,19 @@ QString replyUrl(const Json &reply)
 
 // ---- tables and floor ------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::tableTab(QString tableId)
+QCoro::Task<Json> TableRequests::tableTab(QString tableId)
 {
     co_return co_await getMap(QStringLiteral("/api/tables/") + url::segment(tableId) +
                               QStringLiteral("/tab"));
 }
 
-QCoro::Task<Json> VelkApi::tablesSummaryRaw()
+QCoro::Task<Json> TableRequests::tablesSummaryRaw()
 {
     co_return co_await getMap(QStringLiteral("/api/tables/summary?locationId=") + url::query(locationId));
 }
 
-QCoro::Task<Json> VelkApi::saveFloor(QStringList deletedTableIds, Json objects, Json tables, QString userId)
+QCoro::Task<Json> TableRequests::saveFloor(QStringList deletedTableIds, Json objects, Json tables,
+                                           QString userId)
 {
     const Json body = {{"userId", userId},
                        {"tables", tables},
@@ -79,7 +83,7 @@ QCoro::Task<Json> VelkApi::saveFloor(QStringList deletedTableIds, Json objects, 
     co_return co_await send(QStringLiteral("PUT"), posPath() + QStringLiteral("/floor"), body);
 }
 
-QCoro::Task<FloorImage> VelkApi::uploadFloorImage(QByteArray bytes, QString fileName, QString userId)
+QCoro::Task<FloorImage> TableRequests::uploadFloorImage(QByteArray bytes, QString fileName, QString userId)
 {
     const Json reply = co_await uploadForm(posPath() + QStringLiteral("/floor-image"),
                                            QStringLiteral("floor-image"), bytes, fileName, userId);
@@ -88,7 +92,7 @@ QCoro::Task<FloorImage> VelkApi::uploadFloorImage(QByteArray bytes, QString file
 
 // ---- customers and bookings ------------------------------------------------
 
-QCoro::Task<std::optional<LoyaltyCustomer>> VelkApi::findCustomer(QString organizationId, QString phone)
+QCoro::Task<std::optional<LoyaltyCustomer>> TableRequests::findCustomer(QString organizationId, QString phone)
 {
     // url::form: the phone's "+" must not arrive as a space.
     const HttpAnswer answer =
@@ -101,7 +105,8 @@ QCoro::Task<std::optional<LoyaltyCustomer>> VelkApi::findCustomer(QString organi
     co_return LoyaltyCustomer::fromJson(json::parse(answer.body));
 }
 
-QCoro::Task<LoyaltyCustomer> VelkApi::createCustomer(QString name, QString organizationId, QString phone)
+QCoro::Task<LoyaltyCustomer> TableRequests::createCustomer(QString name, QString organizationId,
+                                                           QString phone)
 {
     Json body = {{"organizationId", organizationId}, {"phone", phone}};
     if (!name.isEmpty())
@@ -112,19 +117,19 @@ QCoro::Task<LoyaltyCustomer> VelkApi::createCustomer(QString name, QString organ
     co_return LoyaltyCustomer::fromJson(json::parse(answer.body));
 }
 
-QCoro::Task<Json> VelkApi::fetchCustomers(QString userId)
+QCoro::Task<Json> TableRequests::fetchCustomers(QString userId)
 {
     co_return co_await getMap(posPath() + QStringLiteral("/customers?userId=") + url::query(userId) +
                               QStringLiteral("&query="));
 }
 
-QCoro::Task<Json> VelkApi::fetchReservations()
+QCoro::Task<Json> TableRequests::fetchReservations()
 {
     co_return co_await getList(QStringLiteral("/api/reservations?locationId=") + url::query(locationId),
                                QStringLiteral("reservations"));
 }
 
-QCoro::Task<Json> VelkApi::createReservation(Json fields)
+QCoro::Task<Json> TableRequests::createReservation(Json fields)
 {
     Json body = fields.is_object() ? fields : Json::object();
     body["locationId"] = locationId;
@@ -132,40 +137,40 @@ QCoro::Task<Json> VelkApi::createReservation(Json fields)
     co_return co_await send(QStringLiteral("POST"), QStringLiteral("/api/reservations"), body);
 }
 
-QCoro::Task<Json> VelkApi::setReservationStatus(QString reservationId, QString status)
+QCoro::Task<Json> TableRequests::setReservationStatus(QString reservationId, QString status)
 {
     const Json body = {{"status", status}};
     co_return co_await send(QStringLiteral("PATCH"),
                             QStringLiteral("/api/reservations/") + url::segment(reservationId), body);
 }
 
-QCoro::Task<Json> VelkApi::fetchWaitlist()
+QCoro::Task<Json> TableRequests::fetchWaitlist()
 {
     co_return co_await getList(posPath() + QStringLiteral("/waitlist"), QStringLiteral("entries"));
 }
 
-QCoro::Task<Json> VelkApi::addToWaitlist(QString guestName, QString guestPhone, int guests,
-                                         std::optional<QString> note)
+QCoro::Task<Json> TableRequests::addToWaitlist(QString guestName, QString guestPhone, int guests,
+                                               std::optional<QString> note)
 {
     const Json body = {
         {"guestName", guestName}, {"guestPhone", guestPhone}, {"guests", guests}, {"note", textOrNull(note)}};
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/waitlist"), body);
 }
 
-QCoro::Task<Json> VelkApi::setWaitlistStatus(QString entryId, QString status)
+QCoro::Task<Json> TableRequests::setWaitlistStatus(QString entryId, QString status)
 {
     const Json body = {{"status", status}};
     co_return co_await send(QStringLiteral("PATCH"),
                             posPath() + QStringLiteral("/waitlist/") + url::segment(entryId), body);
 }
 
-QCoro::Task<Json> VelkApi::fetchWaiterDebts(QString userId)
+QCoro::Task<Json> TableRequests::fetchWaiterDebts(QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/waiter-debts?userId=") + url::query(userId),
                                QStringLiteral("debts"));
 }
 
-QCoro::Task<Json> VelkApi::settleWaiterDebt(QString debtId, QString userId)
+QCoro::Task<Json> TableRequests::settleWaiterDebt(QString debtId, QString userId)
 {
     const Json body = {{"userId", userId}};
     co_return co_await send(QStringLiteral("POST"),
@@ -176,14 +181,14 @@ QCoro::Task<Json> VelkApi::settleWaiterDebt(QString debtId, QString userId)
 
 // ---- stop list -------------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::addToStopList(QString productId, QString userId)
+QCoro::Task<Json> TableRequests::addToStopList(QString productId, QString userId)
 {
     const Json body = {
         {"locationId", locationId}, {"productId", productId}, {"userId", userId}, {"reason", nullptr}};
     co_return co_await send(QStringLiteral("POST"), QStringLiteral("/api/stop-list"), body);
 }
 
-QCoro::Task<> VelkApi::removeFromStopList(QString productId, QString userId)
+QCoro::Task<> TableRequests::removeFromStopList(QString productId, QString userId)
 {
     const HttpAnswer answer =
         co_await request("DELETE", QStringLiteral("/api/stop-list?locationId=") + url::query(locationId) +
@@ -198,7 +203,7 @@ QCoro::Task<> VelkApi::removeFromStopList(QString productId, QString userId)
 
 // ---- till messages ---------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::fetchMessages(std::optional<QString> userId)
+QCoro::Task<Json> TableRequests::fetchMessages(std::optional<QString> userId)
 {
     QString path = posPath() + QStringLiteral("/messages");
     if (userId)
@@ -206,7 +211,7 @@ QCoro::Task<Json> VelkApi::fetchMessages(std::optional<QString> userId)
     co_return co_await getList(path, QStringLiteral("messages"));
 }
 
-QCoro::Task<Json> VelkApi::markMessagesRead(QStringList ids, QString userId)
+QCoro::Task<Json> TableRequests::markMessagesRead(QStringList ids, QString userId)
 {
     const Json body = {{"userId", userId}, {"ids", json::fromStringList(ids)}};
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/messages/read"), body);
@@ -214,7 +219,7 @@ QCoro::Task<Json> VelkApi::markMessagesRead(QStringList ids, QString userId)
 
 // ---- pickup board ----------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::boardSettings(std::optional<QString> id, QString userId)
+QCoro::Task<Json> TableRequests::boardSettings(std::optional<QString> id, QString userId)
 {
     QString path = posPath() + QStringLiteral("/board?userId=") + url::query(userId);
     if (id)
@@ -222,8 +227,8 @@ QCoro::Task<Json> VelkApi::boardSettings(std::optional<QString> id, QString user
     co_return co_await getMap(path);
 }
 
-QCoro::Task<Json> VelkApi::saveBoardSettings(std::optional<QString> id, QString userId, bool rotate,
-                                             std::optional<Json> settings)
+QCoro::Task<Json> TableRequests::saveBoardSettings(std::optional<QString> id, QString userId, bool rotate,
+                                                   std::optional<Json> settings)
 {
     Json body = {{"userId", userId}};
     if (id)
@@ -235,7 +240,7 @@ QCoro::Task<Json> VelkApi::saveBoardSettings(std::optional<QString> id, QString 
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/board"), body);
 }
 
-QCoro::Task<QString> VelkApi::uploadBoardSound(QByteArray bytes, QString fileName, QString userId)
+QCoro::Task<QString> TableRequests::uploadBoardSound(QByteArray bytes, QString fileName, QString userId)
 {
     const Json reply = co_await uploadForm(posPath() + QStringLiteral("/board/sound"),
                                            QStringLiteral("board/sound"), bytes, fileName, userId);
@@ -244,11 +249,11 @@ QCoro::Task<QString> VelkApi::uploadBoardSound(QByteArray bytes, QString fileNam
 
 // ---- kitchen stations ------------------------------------------------------
 
-QCoro::Task<Json>
-VelkApi::saveKitchenStation(std::optional<QString> id, QString name, QString printerIp, int printerPort,
-                            std::optional<QString> windowsPrinter, std::optional<QString> duplicatePrinterIp,
-                            std::optional<int> duplicatePrinterPort, std::optional<QString> backupPrinterIp,
-                            std::optional<int> backupPrinterPort, bool combinedTicket, QString userId)
+QCoro::Task<Json> TableRequests::saveKitchenStation(
+    std::optional<QString> id, QString name, QString printerIp, int printerPort,
+    std::optional<QString> windowsPrinter, std::optional<QString> duplicatePrinterIp,
+    std::optional<int> duplicatePrinterPort, std::optional<QString> backupPrinterIp,
+    std::optional<int> backupPrinterPort, bool combinedTicket, QString userId)
 {
     auto portOrNull = [](std::optional<int> port) { return port ? Json(*port) : Json(nullptr); };
     Json body = {{"userId", userId}};
@@ -266,7 +271,7 @@ VelkApi::saveKitchenStation(std::optional<QString> id, QString name, QString pri
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/kitchen-stations"), body);
 }
 
-QCoro::Task<> VelkApi::deleteKitchenStation(QString id, QString userId)
+QCoro::Task<> TableRequests::deleteKitchenStation(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/kitchen-stations?id=") + url::query(id) +
                          QStringLiteral("&userId=") + url::query(userId);
@@ -278,7 +283,7 @@ QCoro::Task<> VelkApi::deleteKitchenStation(QString id, QString userId)
     throw StatusFailure(path, answer.status);
 }
 
-QCoro::Task<Json> VelkApi::reorderKitchenStations(QStringList order, QString userId)
+QCoro::Task<Json> TableRequests::reorderKitchenStations(QStringList order, QString userId)
 {
     const Json body = {{"userId", userId}, {"order", json::fromStringList(order)}};
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/kitchen-stations"), body);
@@ -286,12 +291,12 @@ QCoro::Task<Json> VelkApi::reorderKitchenStations(QStringList order, QString use
 
 // ---- receipt settings ------------------------------------------------------
 
-QCoro::Task<Json> VelkApi::receiptSettings(QString userId)
+QCoro::Task<Json> TableRequests::receiptSettings(QString userId)
 {
     co_return co_await getMap(posPath() + QStringLiteral("/receipt?userId=") + url::query(userId));
 }
 
-QCoro::Task<Json> VelkApi::saveReceiptSettings(Json settings, QString userId)
+QCoro::Task<Json> TableRequests::saveReceiptSettings(Json settings, QString userId)
 {
     // userId leads; a userId among the settings takes its place, not a new one.
     Json body = {{"userId", userId}};
@@ -302,7 +307,7 @@ QCoro::Task<Json> VelkApi::saveReceiptSettings(Json settings, QString userId)
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/receipt"), body);
 }
 
-QCoro::Task<QString> VelkApi::uploadReceiptLogo(QByteArray bytes, QString fileName, QString userId)
+QCoro::Task<QString> TableRequests::uploadReceiptLogo(QByteArray bytes, QString fileName, QString userId)
 {
     const Json reply = co_await uploadForm(posPath() + QStringLiteral("/receipt/logo"),
                                            QStringLiteral("receipt/logo"), bytes, fileName, userId);
@@ -311,7 +316,7 @@ QCoro::Task<QString> VelkApi::uploadReceiptLogo(QByteArray bytes, QString fileNa
 
 // ---- help and assistant ----------------------------------------------------
 
-QCoro::Task<Json> VelkApi::helpContent(QString locale)
+QCoro::Task<Json> TableRequests::helpContent(QString locale)
 {
     const HttpAnswer answer =
         co_await request("GET", QStringLiteral("/api/help?locale=") + url::query(locale));
@@ -322,8 +327,8 @@ QCoro::Task<Json> VelkApi::helpContent(QString locale)
     co_return reply;
 }
 
-QCoro::Task<QString> VelkApi::aiAsk(Json history, QString locale, int periodDays,
-                                    std::optional<QString> question, QString userId)
+QCoro::Task<QString> TableRequests::aiAsk(Json history, QString locale, int periodDays,
+                                          std::optional<QString> question, QString userId)
 {
     Json body = {{"userId", userId}, {"periodDays", periodDays}, {"locale", locale}};
     if (question) {

@@ -28,7 +28,7 @@ constexpr qint64 kSignatureTimeoutMs = 60'000;
 
 QUrl manifestUrl()
 {
-    return QUrl(apiBase() + QStringLiteral("/downloads/windows/latest.json"));
+    return QUrl(velkHttp().identity().base() + QStringLiteral("/downloads/windows/latest.json"));
 }
 
 QUrl signatureUrl(QUrl installer)

@@ -89,11 +89,11 @@ QCoro::Task<> DeviceServices::start(QString locationId)
     std::optional<QString> deviceId = co_await m_hooks.readDeviceId();
     if (!self)
         co_return;
-    setCurrentDeviceId(std::move(deviceId));
+    velkHttp().identity().setDeviceId(std::move(deviceId));
     std::optional<QString> token = co_await m_hooks.readToken();
     if (!self)
         co_return;
-    setCurrentDeviceToken(std::move(token));
+    velkHttp().identity().setToken(std::move(token));
 
     // Not waited for: the store's first requests may still carry the stored
     // token, which the service accepts until the new one is issued.
@@ -135,8 +135,8 @@ QCoro::Task<> DeviceServices::forgetDevice()
     co_await m_hooks.clearPairing();
     if (!self)
         co_return;
-    setCurrentDeviceId(std::nullopt);
-    setCurrentDeviceToken(std::nullopt);
+    velkHttp().identity().setDeviceId(std::nullopt);
+    velkHttp().identity().setToken(std::nullopt);
     stopFiscalRelay();
     m_hooks.showPairingScreen();
 }

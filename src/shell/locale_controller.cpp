@@ -68,7 +68,7 @@ void LocaleController::load()
 void LocaleController::load(const QString &systemLanguage)
 {
     const QString chosen =
-        chooseLanguage(prefs().string(kLocaleKey), apiBase() == uzRegionBase(), systemLanguage);
+        chooseLanguage(prefs().string(kLocaleKey), velkHttp().identity().base() == uzRegionBase(), systemLanguage);
     if (chosen != m_language)
         apply(chosen);
 }

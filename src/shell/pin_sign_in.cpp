@@ -1,4 +1,6 @@
 #include "shell/pin_sign_in.h"
+#include "core/refusal_text.h"
+#include "core/sign_in_requests.h"
 
 #include "i18n/device_l.h"
 #include "i18n/l.h"
@@ -129,7 +131,7 @@ void call(const std::function<void()> &hook)
 
 } // namespace
 
-QCoro::Task<VerifyPinResult> verifyPin(VelkApi api, QString pin, PinCheckHooks hooks)
+QCoro::Task<VerifyPinResult> verifyPin(ServiceClient api, QString pin, PinCheckHooks hooks)
 {
     // The cache is the installed one at the time of the check; it lives for
     // the whole run.
@@ -143,7 +145,7 @@ QCoro::Task<VerifyPinResult> verifyPin(VelkApi api, QString pin, PinCheckHooks h
 
     std::optional<VerifyPinResult> answered;
     try {
-        answered = co_await api.verifyPinOnly(pin);
+        answered = co_await SignInRequests(api).verifyPinOnly(pin);
     } catch (const std::exception &) {
         // No answer: the cache may have learnt the PIN meanwhile.
     }
@@ -164,11 +166,11 @@ QCoro::Task<VerifyPinResult> verifyPin(VelkApi api, QString pin, PinCheckHooks h
     co_return *answered;
 }
 
-QCoro::Task<> recheckPin(VelkApi api, QString pin, PinCheckHooks hooks)
+QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks)
 {
     std::optional<VerifyPinResult> answered;
     try {
-        answered = co_await api.verifyPinOnly(pin);
+        answered = co_await SignInRequests(api).verifyPinOnly(pin);
     } catch (const std::exception &) {
         co_return; // the cached sign-in stands
     }

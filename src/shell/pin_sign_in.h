@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/refusal_text.h"
+#include "core/service_client.h"
 #include "core/auth_results.h"
 #include "core/roster_user.h"
 
@@ -94,10 +95,10 @@ struct PinCheckHooks
 // The PIN check: the device's cache first (then a re-check with the service
 // in the background), else the service; without an answer from the service,
 // the cache once more, else "offline-unknown".
-QCoro::Task<VerifyPinResult> verifyPin(VelkApi api, QString pin, PinCheckHooks hooks);
+QCoro::Task<VerifyPinResult> verifyPin(ServiceClient api, QString pin, PinCheckHooks hooks);
 
 // The background re-check of a PIN that signed in from the cache. Silent when
 // the service does not answer; it outlives whatever screen started it.
-QCoro::Task<> recheckPin(VelkApi api, QString pin, PinCheckHooks hooks);
+QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks);
 
 inline const QString kOfflineUnknown = QStringLiteral("offline-unknown");

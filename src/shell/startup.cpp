@@ -69,7 +69,7 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
 
     const std::optional<QString> storedBase = co_await hooks.readRegionBase();
     const std::optional<QString> pairedAt = co_await hooks.readLocationId();
-    setApiBase(chooseApiBase(storedBase, pairedAt, hooks.deviceCountry()));
+    velkHttp().identity().setBase(chooseApiBase(storedBase, pairedAt, hooks.deviceCountry()));
 
     const std::optional<QString> locationId = storedLocation(co_await hooks.readLocationId());
     if (locationId)

@@ -1,6 +1,6 @@
 #include "sync/live_refresh.h"
 
-#include "core/api.h"
+#include "core/url_encoding.h"
 #include "core/http.h"
 #include "platform/clock.h"
 
@@ -90,7 +90,7 @@ void LiveRefresh::connectStream()
     closeConnection();
 
     const QUrl url = QUrl::fromEncoded(
-        (apiBase() + QStringLiteral("/api/pos/") + url::segment(m_locationId) + QStringLiteral("/events"))
+        (velkHttp().identity().base() + QStringLiteral("/api/pos/") + url::segment(m_locationId) + QStringLiteral("/events"))
             .toUtf8(),
         QUrl::StrictMode);
     QNetworkRequest request(url);
@@ -102,7 +102,7 @@ void LiveRefresh::connectStream()
     // The stream is not one of the shared client's JSON requests, but the
     // service still wants to know the device: the bearer goes with it, and
     // only ever to the service's own origin.
-    if (const auto token = currentDeviceToken(); token && VelkHttp::isServiceUrl(url))
+    if (const auto token = velkHttp().identity().token(); token && VelkHttp::isServiceUrl(url))
         request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
 
     // A client of its own per connection: closing it leaves nothing behind

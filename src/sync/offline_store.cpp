@@ -1,7 +1,11 @@
 #include "sync/offline_store.h"
+#include "core/service_client.h"
+#include "core/url_encoding.h"
 
 #include "core/menu.h"
 #include "core/menu_source.h"
+#include "core/order_requests.h"
+#include "core/table_requests.h"
 #include "core/roster_user.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
@@ -19,27 +23,6 @@ std::optional<QString> textMember(const std::optional<Json> &object, const char 
         return std::nullopt;
     return QString::fromStdString(it->get<std::string>());
 }
-
-// The orders feed and the table summary, asked through the service client's
-// own helpers.
-class FeedRequests : public VelkApi
-{
-public:
-    using VelkApi::VelkApi;
-
-    // The list of active orders: the body when it is a list, else its
-    // `orders`, else empty.
-    QCoro::Task<Json> activeOrders()
-    {
-        return getList(QStringLiteral("/api/orders?locationId=") + url::query(locationId),
-                       QStringLiteral("orders"));
-    }
-
-    QCoro::Task<Json> tablesSummary()
-    {
-        return getMap(QStringLiteral("/api/tables/summary?locationId=") + url::query(locationId));
-    }
-};
 
 } // namespace
 
@@ -298,8 +281,7 @@ QCoro::Task<bool> OfflineStore::fetchOrders()
     const quint64 epoch = m_epoch;
     bool failed = false;
     try {
-        FeedRequests api(*m_locationId);
-        const Json answer = co_await api.activeOrders();
+        const Json answer = co_await OrderRequests(*m_locationId).ordersFeed();
         if (!self || m_epoch != epoch)
             co_return false;
         QList<Json> orders = jsonlist::objects(answer);
@@ -337,8 +319,7 @@ QCoro::Task<bool> OfflineStore::fetchTables()
     const quint64 epoch = m_epoch;
     bool failed = false;
     try {
-        FeedRequests api(*m_locationId);
-        Json answer = co_await api.tablesSummary();
+        Json answer = co_await TableRequests(*m_locationId).tablesSummaryRaw();
         if (!self || m_epoch != epoch)
             co_return false;
         const bool differs =
@@ -401,7 +382,7 @@ QCoro::Task<bool> OfflineStore::fetchList(QString name, ListFetch fetch)
     QPointer<OfflineStore> self(this);
     const quint64 epoch = m_epoch;
     try {
-        VelkApi api(m_locationId.value_or(QString()));
+        ServiceClient api(m_locationId.value_or(QString()));
         auto fetching = fetch(api);
         const Json answer = co_await std::move(fetching);
         if (!self || m_epoch != epoch)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/service_client.h"
 #include "core/json.h"
 #include "core/table_floor_summary.h"
 #include "sync/outbox_entries.h"
@@ -126,7 +126,7 @@ public:
     // ---- list caches ----
 
     // Fetches a list with a client bound to the store's location.
-    using ListFetch = std::function<QCoro::Task<Json>(VelkApi)>;
+    using ListFetch = std::function<QCoro::Task<Json>(ServiceClient)>;
     using ListEdit = std::function<QList<Json>(QList<Json>)>;
 
     // From memory, else from the device (then kept in memory); none when
@@ -288,7 +288,7 @@ public:
     int unreadMessages() const;
     // Shows the messages read at once and tells the service; marks it could
     // not send wait for the next messages sync.
-    QCoro::Task<> markMessagesRead(QStringList ids, VelkApi api, QString userId);
+    QCoro::Task<> markMessagesRead(QStringList ids, ServiceClient api, QString userId);
 
 private:
     QCoro::Task<> syncMessages();

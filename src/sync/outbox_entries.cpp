@@ -1,4 +1,6 @@
 #include "sync/outbox_entries.h"
+#include "core/url_encoding.h"
+#include "core/uuid.h"
 
 #include "core/wire_time.h"
 #include "platform/clock.h"

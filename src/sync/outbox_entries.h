@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/order_requests.h"
 #include "core/json.h"
 
 #include <QDateTime>
@@ -166,11 +166,11 @@ public:
 struct ReplayCall
 {
     enum class Via {
-        Order,       // VelkApi::postOrder(body)
-        Cash,        // VelkApi::postCashOp(shiftId, body)
-        ItemsStatus, // VelkApi::setItemsStatus
-        OrderStatus, // VelkApi::setOrderStatus
-        CloseTab,    // VelkApi::closeTab
+        Order,       // OrderRequests::postOrder(body)
+        Cash,        // ShiftRequests::postCashOp(shiftId, body)
+        ItemsStatus, // OrderRequests::setItemsStatus
+        OrderStatus, // OrderRequests::setOrderStatus
+        CloseTab,    // OrderRequests::closeTab
         Send,        // method, path and body through the client's send rule
     };
     Via via = Via::Send;
@@ -185,7 +185,7 @@ struct ReplayCall
     std::optional<QString> userId;
     std::optional<QString> clientUuid;
     Json payments = Json::array();
-    VelkApi::CloseTabExtras extras;
+    OrderRequests::CloseTabExtras extras;
 };
 
 // The request for the entry, after checking its kind's required members.

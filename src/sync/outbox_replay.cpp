@@ -3,6 +3,10 @@
 // service.
 
 #include "core/menu.h"
+#include "core/api_rejected.h"
+#include "core/order_requests.h"
+#include "core/shift_requests.h"
+#include "core/uuid.h"
 #include "core/roster_user.h"
 #include "core/wire_time.h"
 #include "platform/clock.h"
@@ -14,43 +18,31 @@
 
 namespace {
 
-// The client's own send rule, for the entries that carry their request.
-class ReplayApi : public VelkApi
-{
-public:
-    using VelkApi::VelkApi;
-
-    QCoro::Task<Json> sendRequest(QString method, QString path, Json body)
-    {
-        return send(std::move(method), std::move(path), std::move(body));
-    }
-};
-
 // Sends the entry's request; raises exactly what the service client raises.
 QCoro::Task<> deliver(QString locationId, outbox::ReplayCall call)
 {
     using Via = outbox::ReplayCall::Via;
-    ReplayApi api(locationId);
+    const ServiceClient client(locationId);
     switch (call.via) {
     case Via::Order:
-        co_await api.postOrder(call.body);
+        co_await OrderRequests(client).postOrder(call.body);
         break;
     case Via::Cash:
-        co_await api.postCashOp(call.shiftId, call.body);
+        co_await ShiftRequests(client).postCashOp(call.shiftId, call.body);
         break;
     case Via::ItemsStatus:
-        co_await api.setItemsStatus(call.orderId, call.itemIds, call.status, call.clientUuid);
+        co_await OrderRequests(client).setItemsStatus(call.orderId, call.itemIds, call.status, call.clientUuid);
         break;
     case Via::OrderStatus:
-        co_await api.setOrderStatus(call.orderId, call.status, call.userId, std::nullopt, call.clientUuid);
+        co_await OrderRequests(client).setOrderStatus(call.orderId, call.status, call.userId, std::nullopt, call.clientUuid);
         break;
     case Via::CloseTab: {
         const QString userId = call.userId.value_or(QString());
-        co_await api.closeTab(call.tableId, call.payments, userId, call.extras);
+        co_await OrderRequests(client).closeTab(call.tableId, call.payments, userId, call.extras);
         break;
     }
     case Via::Send:
-        co_await api.sendRequest(call.method, call.path, call.body);
+        co_await client.send(call.method, call.path, call.body);
         break;
     }
 }
@@ -182,8 +174,7 @@ QCoro::Task<> OfflineStore::openShift(QString openedById, qint64 openingCash)
         throw RequestFailure(QStringLiteral("shift: no location"));
     QPointer<OfflineStore> self(this);
     const quint64 epoch = m_epoch;
-    VelkApi api(*m_locationId);
-    const Json answer = co_await api.openShift(openingCash, openedById);
+    const Json answer = co_await ShiftRequests(*m_locationId).openShift(openingCash, openedById);
     if (!self || m_epoch != epoch)
         co_return;
     Json shift = Json::object();
@@ -444,8 +435,7 @@ QCoro::Task<> OfflineStore::refetchShift()
     QPointer<OfflineStore> self(this);
     const quint64 epoch = m_epoch;
     try {
-        VelkApi api(*m_locationId);
-        std::optional<Json> shift = co_await api.fetchOpenShift();
+        std::optional<Json> shift = co_await ShiftRequests(*m_locationId).fetchOpenShift();
         if (!self || m_epoch != epoch)
             co_return;
         // A shift change queued while we asked makes the answer stale.

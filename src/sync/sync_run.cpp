@@ -2,6 +2,9 @@
 // syncNow and the background fetch of changed tabs.
 
 #include "core/menu.h"
+#include "core/shift_requests.h"
+#include "core/sign_in_requests.h"
+#include "core/table_requests.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "sync/offline_store.h"
@@ -16,9 +19,9 @@ QString signaturePart(const Json &row, const char *key)
 }
 
 // The table's open tab as a one-element list, the shape of the list cache.
-QCoro::Task<Json> tabAsList(VelkApi api, QString tableId)
+QCoro::Task<Json> tabAsList(ServiceClient api, QString tableId)
 {
-    Json tab = co_await api.tableTab(tableId);
+    Json tab = co_await TableRequests(api).tableTab(tableId);
     co_return Json::array({std::move(tab)});
 }
 
@@ -64,8 +67,8 @@ QCoro::Task<bool> OfflineStore::doSync()
         std::optional<QString> etag;
         if (m_menu)
             etag = m_prefs->string(st.key(QStringLiteral("menuEtag")));
-        VelkApi api(locationId);
-        const MenuFetch fetched = co_await api.fetchMenuRaw(etag);
+        ServiceClient api(locationId);
+        const MenuFetch fetched = co_await SignInRequests(api).fetchMenuRaw(etag);
         if (moved())
             co_return false;
         if (fetched.body) {
@@ -79,7 +82,7 @@ QCoro::Task<bool> OfflineStore::doSync()
         m_syncedAt = Clock::instance().now().toLocalTime();
         m_prefs->setString(st.key(QStringLiteral("syncedAt")), m_syncedAt->toString(Qt::ISODateWithMs));
 
-        std::optional<Json> shift = co_await api.fetchOpenShift();
+        std::optional<Json> shift = co_await ShiftRequests(api).fetchOpenShift();
         if (moved())
             co_return false;
         // The service's answer replaces any shift held, one opened offline
@@ -150,7 +153,7 @@ void OfflineStore::prefetchTabs()
         const QString name = QStringLiteral("tab.") + tableId;
         if (const auto flight = m_listFlights.value(name); flight && flight->isRunning())
             continue;
-        ListFetch fetch = [tableId](VelkApi api) { return tabAsList(std::move(api), tableId); };
+        ListFetch fetch = [tableId](ServiceClient api) { return tabAsList(std::move(api), tableId); };
         refreshList(name, std::move(fetch)); // in the background; nobody waits
     }
 }

@@ -2,6 +2,8 @@
 // that wait for the service when it cannot be reached.
 
 #include "platform/prefs.h"
+#include "core/api_rejected.h"
+#include "core/table_requests.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
 
@@ -73,8 +75,8 @@ QCoro::Task<> OfflineStore::syncMessagesAndNotify(std::optional<QString> previou
         // One try; a mark that cannot be sent now is dropped rather than
         // sent later for someone else.
         try {
-            VelkApi api(*m_locationId);
-            co_await api.markMessagesRead(previousReads, *previousUser);
+            ServiceClient api(*m_locationId);
+            co_await TableRequests(api).markMessagesRead(previousReads, *previousUser);
         } catch (const std::exception &) {
         }
         if (!self || m_epoch != epoch)
@@ -95,12 +97,12 @@ QCoro::Task<> OfflineStore::syncMessages()
     const std::optional<QString> user = m_messagesUser;
     auto moved = [&] { return !self || m_epoch != epoch || m_messagesUser != user; };
     try {
-        VelkApi api(*m_locationId);
+        ServiceClient api(*m_locationId);
         // Marks made without the service go first, so the fetch shows them.
         if (user && !m_pendingReads.isEmpty()) {
             const QStringList ids = sorted(m_pendingReads);
             try {
-                co_await api.markMessagesRead(ids, *user);
+                co_await TableRequests(api).markMessagesRead(ids, *user);
             } catch (const ApiRejected &) {
                 // Refused marks would be refused again at every sync and keep
                 // the messages from ever being fetched: they are let go.
@@ -111,7 +113,7 @@ QCoro::Task<> OfflineStore::syncMessages()
                 m_pendingReads.remove(id);
             persistMessages();
         }
-        const Json fetched = co_await api.fetchMessages(user);
+        const Json fetched = co_await TableRequests(api).fetchMessages(user);
         if (moved())
             co_return;
         QList<Json> messages = jsonlist::objects(fetched);
@@ -126,7 +128,7 @@ QCoro::Task<> OfflineStore::syncMessages()
     }
 }
 
-QCoro::Task<> OfflineStore::markMessagesRead(QStringList ids, VelkApi api, QString userId)
+QCoro::Task<> OfflineStore::markMessagesRead(QStringList ids, ServiceClient api, QString userId)
 {
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QStringList marking;
@@ -147,7 +149,7 @@ QCoro::Task<> OfflineStore::markMessagesRead(QStringList ids, VelkApi api, QStri
 
     bool sent = false;
     try {
-        co_await api.markMessagesRead(marking, userId);
+        co_await TableRequests(api).markMessagesRead(marking, userId);
         sent = true;
     } catch (const ApiRejected &) {
         sent = true; // refused: sending it again would not help, so it is not kept

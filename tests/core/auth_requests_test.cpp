@@ -1,7 +1,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/api_rejected.h"
+#include "core/sign_in_requests.h"
 #include "core/device_link_storage.h"
 #include "core/region.h"
 #include "platform/clock.h"
@@ -46,9 +47,9 @@ private:
     // Signs the device in to a location of the UZ stand-in with a token.
     void pairedTo(const QString &locationId, std::optional<QString> deviceId = {})
     {
-        setApiBase(m_uz.baseUrl());
-        setCurrentDeviceId(deviceId);
-        setCurrentDeviceToken(m_uz.issueToken(locationId, deviceId.value_or(QString())));
+        velkHttp().identity().setBase(m_uz.baseUrl());
+        velkHttp().identity().setDeviceId(deviceId);
+        velkHttp().identity().setToken(m_uz.issueToken(locationId, deviceId.value_or(QString())));
     }
 
     QString pairingCode(StandIn &service, const QString &code, const QString &locationId)
@@ -92,17 +93,17 @@ private slots:
         m_intl.state()["pairingCodes"] = Json::object();
         m_storage = {};
         setDeviceLinkStorage(&m_storage);
-        setApiBase(m_uz.baseUrl());
-        setCurrentDeviceId(std::nullopt);
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setBase(m_uz.baseUrl());
+        velkHttp().identity().setDeviceId(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
     }
 
     void cleanup()
     {
         setDeviceLinkStorage(nullptr);
         Clock::setInstance(nullptr);
-        setCurrentDeviceId(std::nullopt);
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setDeviceId(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
     }
 
     void regionOfCountry_data()
@@ -180,17 +181,18 @@ private slots:
         if (intlAnswer == u"down")
             m_intl.setDown(true);
 
-        auto task = VelkApi::pairDevice(code, u"windows"_qs);
+        auto task = SignInRequests::pairDevice(code, u"windows"_qs);
         if (intlAnswer == u"hangs") {
             QTRY_COMPARE(pairAttempts(m_intl, code), 1);
             clock.advance(6000);
         }
         const PairResult result = velktest::await(std::move(task));
+        velkHttp().identity().setBase(result.base); // as the pairing screen does
         m_intl.setDown(false);
 
         const QString expectedBase = base == u"uz" ? m_uz.baseUrl() : m_intl.baseUrl();
         QCOMPARE(result.ok, ok);
-        QCOMPARE(apiBase(), expectedBase);
+        QCOMPARE(velkHttp().identity().base(), expectedBase);
         QCOMPARE(m_storage.bases, QStringList{expectedBase});
         if (ok) {
             QVERIFY(!result.error);
@@ -237,7 +239,7 @@ private slots:
         // A code of this row alone: an attempt left over from another test
         // cannot be taken for one of this row's.
         const QString code = u"X-"_qs + QString::fromUtf8(QTest::currentDataTag());
-        auto task = VelkApi::pairDevice(code, u"windows"_qs);
+        auto task = SignInRequests::pairDevice(code, u"windows"_qs);
         if (hang) {
             QTRY_COMPARE(pairAttempts(m_uz, code), 1);
             clock.advance(6000);
@@ -254,7 +256,7 @@ private slots:
             failure = u"shape"_qs;
         }
         QCOMPARE(failure, kind);
-        QCOMPARE(apiBase(), m_uz.baseUrl());
+        QCOMPARE(velkHttp().identity().base(), m_uz.baseUrl());
         QVERIFY(m_storage.bases.isEmpty());
         QCOMPARE(pairAttempts(m_uz, code), 1);
         QCOMPARE(pairAttempts(m_intl, code), 0);
@@ -264,17 +266,17 @@ private slots:
     void pairedDeviceGetsItsToken()
     {
         pairingCode(m_uz, u"482913"_qs, u"loc-center"_qs);
-        const PairResult paired = velktest::await(VelkApi::pairDevice(u"482913"_qs, u"windows"_qs));
+        const PairResult paired = velktest::await(SignInRequests::pairDevice(u"482913"_qs, u"windows"_qs));
         QVERIFY(paired.ok);
         // One-time: the same code does not pair a second device.
-        QVERIFY(!velktest::await(VelkApi::pairDevice(u"482913"_qs, u"windows"_qs)).ok);
+        QVERIFY(!velktest::await(SignInRequests::pairDevice(u"482913"_qs, u"windows"_qs)).ok);
 
-        setCurrentDeviceId(paired.deviceId);
-        velktest::await(VelkApi::refreshDeviceToken());
-        QVERIFY(currentDeviceToken());
-        QCOMPARE(m_storage.tokens, (QList<std::optional<QString>>{currentDeviceToken()}));
-        VelkApi api(*paired.locationId);
-        QVERIFY(velktest::await(api.fetchMenuRaw(std::nullopt)).body);
+        velkHttp().identity().setDeviceId(paired.deviceId);
+        velktest::await(SignInRequests::refreshDeviceToken());
+        QVERIFY(velkHttp().identity().token());
+        QCOMPARE(m_storage.tokens, (QList<std::optional<QString>>{velkHttp().identity().token()}));
+        ServiceClient api(*paired.locationId);
+        QVERIFY(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body);
     }
 
     void refreshDeviceToken_data()
@@ -296,21 +298,21 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, token);
 
-        setCurrentDeviceId(u"dev-1"_qs);
-        setCurrentDeviceToken(u"tok-old"_qs);
+        velkHttp().identity().setDeviceId(u"dev-1"_qs);
+        velkHttp().identity().setToken(u"tok-old"_qs);
         if (status)
             m_uz.script("POST", u"/api/pos/device-token"_qs, {.status = status, .body = body});
         else
             m_uz.setDown(true);
-        velktest::await(VelkApi::refreshDeviceToken());
+        velktest::await(SignInRequests::refreshDeviceToken());
         m_uz.setDown(false);
 
         if (token == u"<kept>") {
-            QCOMPARE(currentDeviceToken(), std::optional(u"tok-old"_qs));
+            QCOMPARE(velkHttp().identity().token(), std::optional(u"tok-old"_qs));
             QVERIFY(m_storage.tokens.isEmpty());
         } else {
             const std::optional<QString> expected = token == u"<none>" ? std::nullopt : std::optional(token);
-            QCOMPARE(currentDeviceToken(), expected);
+            QCOMPARE(velkHttp().identity().token(), expected);
             QCOMPARE(m_storage.tokens, QList<std::optional<QString>>{expected});
         }
         if (status) {
@@ -323,36 +325,37 @@ private slots:
 
     void refreshWithoutDeviceIdSendsNothing()
     {
-        setCurrentDeviceToken(u"tok-old"_qs);
-        velktest::await(VelkApi::refreshDeviceToken());
+        velkHttp().identity().setToken(u"tok-old"_qs);
+        velktest::await(SignInRequests::refreshDeviceToken());
         QCOMPARE(m_uz.count("POST", u"/api/pos/device-token"_qs), 0);
-        QCOMPARE(currentDeviceToken(), std::optional(u"tok-old"_qs));
+        QCOMPARE(velkHttp().identity().token(), std::optional(u"tok-old"_qs));
     }
 
     // Registration goes to the region of the device's country and stores it
     // only once the organisation exists.
     void registration()
     {
-        setApiBase(u"http://127.0.0.1:1"_qs);
+        velkHttp().identity().setBase(u"http://127.0.0.1:1"_qs);
         const QString region = regionBaseForDeviceCountry(deviceCountry());
         StandIn &service = region == m_uz.baseUrl() ? m_uz : m_intl;
 
+        velkHttp().identity().setBase(SignInRequests::registrationBase()); // as the dialog does
         const RegisterStartResult started = velktest::await(
-            VelkApi::registerStart(u"Чайхана"_qs, u"Алишер"_qs, u"new@velk.demo"_qs, u"secret1"_qs));
+            SignInRequests::registerStart(u"Чайхана"_qs, u"Алишер"_qs, u"new@velk.demo"_qs, u"secret1"_qs));
         QVERIFY(started.ok);
         QVERIFY(!started.error);
-        QCOMPARE(apiBase(), region);
+        QCOMPARE(velkHttp().identity().base(), region);
         QVERIFY(m_storage.bases.isEmpty());
 
         const RegisterResult wrong =
-            velktest::await(VelkApi::registerVerify(u"new@velk.demo"_qs, u"000000"_qs));
+            velktest::await(SignInRequests::registerVerify(u"new@velk.demo"_qs, u"000000"_qs));
         QVERIFY(!wrong.ok);
         QCOMPARE(wrong.error, std::optional(u"Неверный код"_qs));
         QVERIFY(m_storage.bases.isEmpty());
 
         const QString otp = QString::fromStdString(
             service.state()["pendingRegistrations"]["new@velk.demo"]["otp"].get<std::string>());
-        const RegisterResult done = velktest::await(VelkApi::registerVerify(u"new@velk.demo"_qs, otp));
+        const RegisterResult done = velktest::await(SignInRequests::registerVerify(u"new@velk.demo"_qs, otp));
         QVERIFY(done.ok);
         QVERIFY(done.locationId);
         QCOMPARE(done.user->name, u"Алишер"_qs);
@@ -361,7 +364,7 @@ private slots:
 
         // The same e-mail again is refused with the service's words.
         const RegisterStartResult again = velktest::await(
-            VelkApi::registerStart(u"Другое"_qs, u"Алишер"_qs, u"new@velk.demo"_qs, u"secret1"_qs));
+            SignInRequests::registerStart(u"Другое"_qs, u"Алишер"_qs, u"new@velk.demo"_qs, u"secret1"_qs));
         QCOMPARE(again.error, std::optional(u"Этот email уже зарегистрирован"_qs));
     }
 
@@ -391,12 +394,13 @@ private slots:
         m_intl.script("POST", path, {.status = status, .body = body});
         std::optional<QString> got;
         if (path.endsWith(u"register")) {
+            velkHttp().identity().setBase(SignInRequests::registrationBase());
             const auto r =
-                velktest::await(VelkApi::registerStart(u"a"_qs, u"b"_qs, u"c@d"_qs, u"secret1"_qs));
+                velktest::await(SignInRequests::registerStart(u"a"_qs, u"b"_qs, u"c@d"_qs, u"secret1"_qs));
             QVERIFY(!r.ok);
             got = r.error;
         } else {
-            const auto r = velktest::await(VelkApi::registerVerify(u"c@d"_qs, u"123456"_qs));
+            const auto r = velktest::await(SignInRequests::registerVerify(u"c@d"_qs, u"123456"_qs));
             QVERIFY(!r.ok);
             QVERIFY(!r.user);
             got = r.error;
@@ -459,7 +463,7 @@ private slots:
 
         // Pair a device to the location the regular way.
         pairingCode(m_uz, u"C0DE01"_qs, location);
-        const PairResult paired = velktest::await(VelkApi::pairDevice(u"C0DE01"_qs, u"windows"_qs));
+        const PairResult paired = velktest::await(SignInRequests::pairDevice(u"C0DE01"_qs, u"windows"_qs));
         QVERIFY(paired.ok);
         pairedTo(location, paired.deviceId);
         Json &state = m_uz.state();
@@ -475,13 +479,13 @@ private slots:
         if (setup == u"script 500")
             m_uz.script("POST", path, {.status = 500, .body = R"({"ok":false,"error":"busy"})"});
 
-        VelkApi api(location);
+        ServiceClient api(location);
         if (setup == u"five wrong") {
             for (int i = 0; i < 5; ++i)
-                QCOMPARE(velktest::await(api.verifyPinOnly(u"0000"_qs)).error,
+                QCOMPARE(velktest::await(SignInRequests(api).verifyPinOnly(u"0000"_qs)).error,
                          std::optional(u"wrong-pin"_qs));
         }
-        const VerifyPinResult result = velktest::await(api.verifyPinOnly(pin));
+        const VerifyPinResult result = velktest::await(SignInRequests(api).verifyPinOnly(pin));
         if (error.isEmpty()) {
             QVERIFY(result.ok);
             QVERIFY(!result.error);
@@ -501,8 +505,8 @@ private slots:
     void verifyPinWithoutDeviceId()
     {
         pairedTo(u"loc-center"_qs);
-        VelkApi api(u"loc-center"_qs);
-        QVERIFY(velktest::await(api.verifyPinOnly(u"1111"_qs)).ok);
+        ServiceClient api(u"loc-center"_qs);
+        QVERIFY(velktest::await(SignInRequests(api).verifyPinOnly(u"1111"_qs)).ok);
         const auto sent = m_uz.logFor("POST", u"/api/pos/loc-center/verify-pin"_qs);
         const Json expected{{"pin", "1111"}};
         QVERIFY2(Json::parse(sent.last().body.toStdString()) == expected,
@@ -543,8 +547,8 @@ private slots:
         if (!script.isEmpty())
             m_uz.script("POST", u"/api/pos/loc-center/verify-admin"_qs,
                         {.status = 401, .body = script.toUtf8()});
-        VelkApi api(u"loc-center"_qs);
-        const VerifyPinResult result = velktest::await(api.verifyAdminLogin(identifier, password));
+        ServiceClient api(u"loc-center"_qs);
+        const VerifyPinResult result = velktest::await(SignInRequests(api).verifyAdminLogin(identifier, password));
         QCOMPARE(result.ok, error.isEmpty());
         if (error.isEmpty())
             QCOMPARE(result.user->id, u"u-owner"_qs);
@@ -556,51 +560,51 @@ private slots:
     void menuFetch()
     {
         pairingCode(m_uz, u"M3NU00"_qs, u"loc-center"_qs);
-        const PairResult paired = velktest::await(VelkApi::pairDevice(u"M3NU00"_qs, u"windows"_qs));
+        const PairResult paired = velktest::await(SignInRequests::pairDevice(u"M3NU00"_qs, u"windows"_qs));
         pairedTo(u"loc-center"_qs, paired.deviceId);
-        VelkApi api(u"loc-center"_qs);
+        ServiceClient api(u"loc-center"_qs);
         const QString path = u"/api/pos/loc-center/menu"_qs;
 
-        const MenuFetch first = velktest::await(api.fetchMenuRaw(std::nullopt));
+        const MenuFetch first = velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt));
         QVERIFY(first.body && first.etag);
         QCOMPARE(Json::parse(first.body->toStdString())["products"].size(), 4u);
         standin::Request sent = m_uz.logFor("GET", path).last();
         QVERIFY(sent.header("If-None-Match").isEmpty());
         QCOMPARE(sent.queryValue(u"deviceId"_qs), *paired.deviceId);
 
-        const MenuFetch same = velktest::await(api.fetchMenuRaw(first.etag));
+        const MenuFetch same = velktest::await(SignInRequests(api).fetchMenuRaw(first.etag));
         QVERIFY(!same.body);
         QCOMPARE(same.etag, first.etag);
         QCOMPARE(m_uz.logFor("GET", path).last().header("If-None-Match"), first.etag->toUtf8());
 
         // A changed menu answers in full with a new tag.
         m_uz.state()["products"].erase(0);
-        const MenuFetch changed = velktest::await(api.fetchMenuRaw(first.etag));
+        const MenuFetch changed = velktest::await(SignInRequests(api).fetchMenuRaw(first.etag));
         QVERIFY(changed.body);
         QVERIFY(changed.etag != first.etag);
 
         m_uz.state()["devices"].erase(paired.deviceId->toStdString());
-        QVERIFY_THROWS_EXCEPTION(DeviceUnlinkedException, velktest::await(api.fetchMenuRaw(changed.etag)));
+        QVERIFY_THROWS_EXCEPTION(DeviceUnlinkedException, velktest::await(SignInRequests(api).fetchMenuRaw(changed.etag)));
     }
 
     void menuFetchOddAnswers()
     {
         pairedTo(u"loc-center"_qs);
-        VelkApi api(u"loc-center"_qs);
+        ServiceClient api(u"loc-center"_qs);
         const QString path = u"/api/pos/loc-center/menu"_qs;
 
         // No device id: no query at all.
-        velktest::await(api.fetchMenuRaw(std::nullopt));
+        velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt));
         QCOMPARE(m_uz.logFor("GET", path).last().target, QByteArray("/api/pos/loc-center/menu"));
 
         m_uz.script("GET", path, {.status = 200, .body = "{}", .times = 1});
-        const MenuFetch untagged = velktest::await(api.fetchMenuRaw(u"\"old\""_qs));
+        const MenuFetch untagged = velktest::await(SignInRequests(api).fetchMenuRaw(u"\"old\""_qs));
         QCOMPARE(untagged.body, std::optional(u"{}"_qs));
         QVERIFY(!untagged.etag);
 
         m_uz.script("GET", path, {.status = 500, .body = "{}", .times = 1});
         try {
-            velktest::await(api.fetchMenuRaw(std::nullopt));
+            velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt));
             QFAIL("a 500 must fail");
         } catch (const StatusFailure &failure) {
             QCOMPARE(failure.message(), u"menu 500"_qs);
@@ -611,8 +615,8 @@ private slots:
     {
         pairedTo(u"loc-center"_qs, u"dev 1&x=2"_qs);
         m_uz.state()["devices"]["dev 1&x=2"] = {{"locationId", "loc-center"}};
-        VelkApi api(u"loc-center"_qs);
-        QVERIFY(velktest::await(api.fetchMenuRaw(std::nullopt)).body);
+        ServiceClient api(u"loc-center"_qs);
+        QVERIFY(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body);
         const auto sent = m_uz.logFor("GET", u"/api/pos/loc-center/menu"_qs).last();
         QCOMPARE(sent.target, QByteArray("/api/pos/loc-center/menu?deviceId=dev%201%26x%3D2"));
     }
@@ -620,8 +624,8 @@ private slots:
     void roster()
     {
         pairedTo(u"loc-center"_qs);
-        VelkApi api(u"loc-center"_qs);
-        const QList<RosterUser> staff = velktest::await(api.fetchRoster());
+        ServiceClient api(u"loc-center"_qs);
+        const QList<RosterUser> staff = velktest::await(SignInRequests(api).fetchRoster());
         QCOMPARE(staff.size(), 3);
         QCOMPARE(staff[1].id, u"u-cashier"_qs);
         QCOMPARE(staff[2].accessTypes, QStringList{u"kds"_qs});
@@ -630,10 +634,10 @@ private slots:
 
         m_uz.script("GET", u"/api/pos/loc-center/roster"_qs,
                     {.status = 200, .body = R"({"roster":[1]})", .times = 1});
-        QVERIFY_THROWS_EXCEPTION(JsonShapeError, velktest::await(api.fetchRoster()));
+        QVERIFY_THROWS_EXCEPTION(JsonShapeError, velktest::await(SignInRequests(api).fetchRoster()));
         m_uz.script("GET", u"/api/pos/loc-center/roster"_qs, {.status = 403, .body = "{}", .times = 1});
         try {
-            velktest::await(api.fetchRoster());
+            velktest::await(SignInRequests(api).fetchRoster());
             QFAIL("a 403 must fail");
         } catch (const StatusFailure &failure) {
             QCOMPARE(failure.message(), u"roster 403"_qs);
@@ -645,39 +649,39 @@ private slots:
     void coverUploadAndRemoval()
     {
         pairedTo(u"loc-center"_qs);
-        VelkApi api(u"loc-center"_qs);
+        ServiceClient api(u"loc-center"_qs);
         const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(2000, '\x7f');
 
         const std::optional<QString> address =
-            velktest::await(api.uploadCover(picture, u"my \"cover\"\r\n.png"_qs, u"u-owner"_qs));
+            velktest::await(SignInRequests(api).uploadCover(picture, u"my \"cover\"\r\n.png"_qs, u"u-owner"_qs));
         QVERIFY(address && address->startsWith(u"/uploads/covers/"));
         const auto sent = m_uz.logFor("POST", u"/api/pos/loc-center/cover"_qs).last();
-        QCOMPARE(sent.header("Authorization"), "Bearer " + currentDeviceToken()->toUtf8());
+        QCOMPARE(sent.header("Authorization"), "Bearer " + velkHttp().identity().token()->toUtf8());
         QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
         const std::string name = address->mid(16).toStdString();
         QCOMPARE(m_uz.state()["coverFileNames"][name].get<std::string>(), std::string("my cover.png"));
         QCOMPARE(QByteArray::fromBase64(
                      QByteArray::fromStdString(m_uz.state()["coverFiles"][name].get<std::string>())),
                  picture);
-        const Json menu = Json::parse(velktest::await(api.fetchMenuRaw(std::nullopt)).body->toStdString());
+        const Json menu = Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
         QCOMPARE(QString::fromStdString(menu["loginCoverImage"].get<std::string>()), *address);
 
         try {
-            velktest::await(api.uploadCover(picture, u"a.png"_qs, u"u-cashier"_qs));
+            velktest::await(SignInRequests(api).uploadCover(picture, u"a.png"_qs, u"u-cashier"_qs));
             QFAIL("a cashier may not change the cover");
         } catch (const ApiRejected &refused) {
             QCOMPARE(refused.status(), 403);
             QCOMPARE(refused.text(), u"У вашей роли нет доступа к настройкам"_qs);
             QVERIFY(!refused.code());
         }
-        QVERIFY_THROWS_EXCEPTION(ApiRejected, velktest::await(api.clearCover(u"u-cashier"_qs)));
+        QVERIFY_THROWS_EXCEPTION(ApiRejected, velktest::await(SignInRequests(api).clearCover(u"u-cashier"_qs)));
 
-        velktest::await(api.clearCover(u"u-owner"_qs));
+        velktest::await(SignInRequests(api).clearCover(u"u-owner"_qs));
         QCOMPARE(m_uz.logFor("DELETE", u"/api/pos/loc-center/cover"_qs).last().target,
                  QByteArray("/api/pos/loc-center/cover?userId=u-owner"));
-        const Json after = Json::parse(velktest::await(api.fetchMenuRaw(std::nullopt)).body->toStdString());
+        const Json after = Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
         QVERIFY(!after.contains("loginCoverImage"));
-        QCOMPARE(VelkApi::defaultCoverUrl(), m_uz.baseUrl() + u"/login-cover-default.jpg"_qs);
+        QCOMPARE(SignInRequests::defaultCoverUrl(), m_uz.baseUrl() + u"/login-cover-default.jpg"_qs);
     }
 
     void coverOddAnswers_data()
@@ -712,13 +716,13 @@ private slots:
         QFETCH(QString, text);
         pairedTo(u"loc-center"_qs);
         m_uz.script(method, u"/api/pos/loc-center/cover"_qs, {.status = status, .body = body});
-        VelkApi api(u"loc-center"_qs);
+        ServiceClient api(u"loc-center"_qs);
         QString gotKind, gotText;
         try {
             if (method == "POST")
-                velktest::await(api.uploadCover("x", u"a.png"_qs, u"u-owner"_qs));
+                velktest::await(SignInRequests(api).uploadCover("x", u"a.png"_qs, u"u-owner"_qs));
             else
-                velktest::await(api.clearCover(u"u-owner"_qs));
+                velktest::await(SignInRequests(api).clearCover(u"u-owner"_qs));
             gotKind = u"ok"_qs;
         } catch (const ApiRejected &e) {
             gotKind = u"rejected"_qs;

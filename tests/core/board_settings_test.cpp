@@ -16,10 +16,10 @@ class BoardSettingsTest : public QObject
 private slots:
     void init()
     {
-        m_savedBase = apiBase();
-        setApiBase(u"https://api.test.velk"_s);
+        m_savedBase = velkHttp().identity().base();
+        velkHttp().identity().setBase(u"https://api.test.velk"_s);
     }
-    void cleanup() { setApiBase(m_savedBase); }
+    void cleanup() { velkHttp().identity().setBase(m_savedBase); }
 
     // One settings object in, one key of the settings read back out.
     void reading_data()

@@ -52,13 +52,13 @@ class MenuTest : public QObject
 private slots:
     void init()
     {
-        m_savedBase = apiBase();
+        m_savedBase = velkHttp().identity().base();
         m_savedLanguage = currentLanguage();
-        setApiBase(kBase);
+        velkHttp().identity().setBase(kBase);
     }
     void cleanup()
     {
-        setApiBase(m_savedBase);
+        velkHttp().identity().setBase(m_savedBase);
         CurrentLanguage::instance().setCode(m_savedLanguage);
     }
 
@@ -335,7 +335,7 @@ private slots:
     void picturesUseTheBaseAtParseTime()
     {
         const Menu menu = Menu::fromJson(loadJson(u"menu_snapshot.json"_s));
-        setApiBase(u"https://other.example"_s);
+        velkHttp().identity().setBase(u"https://other.example"_s);
         QCOMPARE(menu.products[0].image, std::optional(kBase + u"/uploads/products/plov.jpg"_s));
         QCOMPARE(menu.loginCoverImage, std::optional(kBase + u"/uploads/covers/yunusabad.jpg"_s));
     }

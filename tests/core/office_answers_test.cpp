@@ -3,7 +3,10 @@
 #include "request_outcome.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/menu_setup_requests.h"
+#include "core/report_requests.h"
+#include "core/staff_requests.h"
+#include "core/stock_requests.h"
 
 #include <QHash>
 #include <QTest>
@@ -16,7 +19,7 @@ using standin::StandIn;
 
 namespace {
 
-using Call = std::function<QByteArray(VelkApi &)>;
+using Call = std::function<QByteArray(ServiceClient &)>;
 
 QByteArray done()
 {
@@ -39,81 +42,81 @@ const QHash<QString, Call> &calls()
     const QString o = kOwner;
     static const QHash<QString, Call> all = {
         {"deleteSizeScale",
-         [o](VelkApi &a) {
-             velktest::await(a.deleteSizeScale(QStringLiteral("ss-1"), o));
+         [o](ServiceClient &a) {
+             velktest::await(MenuSetupRequests(a).deleteSizeScale(QStringLiteral("ss-1"), o));
              return done();
          }},
         {"deleteProduct",
-         [o](VelkApi &a) { return json::dump(velktest::await(a.deleteProduct(QStringLiteral("p-1"), o))); }},
+         [o](ServiceClient &a) { return json::dump(velktest::await(MenuSetupRequests(a).deleteProduct(QStringLiteral("p-1"), o))); }},
         {"deleteCategory",
-         [o](VelkApi &a) {
-             return categoriesText(velktest::await(a.deleteCategory(QStringLiteral("c-1"), o)));
+         [o](ServiceClient &a) {
+             return categoriesText(velktest::await(MenuSetupRequests(a).deleteCategory(QStringLiteral("c-1"), o)));
          }},
         {"deleteQuickMenu",
-         [o](VelkApi &a) {
-             return json::dump(velktest::await(a.deleteQuickMenu(QStringLiteral("qm-1"), o)));
+         [o](ServiceClient &a) {
+             return json::dump(velktest::await(MenuSetupRequests(a).deleteQuickMenu(QStringLiteral("qm-1"), o)));
          }},
-        {"transfers", [o](VelkApi &a) { return json::dump(velktest::await(a.transfers(o))); }},
+        {"transfers", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transfers(o))); }},
         {"transferDetail",
-         [o](VelkApi &a) {
-             return json::dump(velktest::await(a.transferDetail(QStringLiteral("tr-1"), o)));
+         [o](ServiceClient &a) {
+             return json::dump(velktest::await(StockRequests(a).transferDetail(QStringLiteral("tr-1"), o)));
          }},
-        {"transferItems", [o](VelkApi &a) { return json::dump(velktest::await(a.transferItems(o))); }},
+        {"transferItems", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transferItems(o))); }},
         {"cancelTransfer",
-         [o](VelkApi &a) {
-             return json::dump(velktest::await(a.cancelTransfer(QStringLiteral("tr-2"), o)));
+         [o](ServiceClient &a) {
+             return json::dump(velktest::await(StockRequests(a).cancelTransfer(QStringLiteral("tr-2"), o)));
          }},
         {"cashFlow",
-         [o](VelkApi &a) {
+         [o](ServiceClient &a) {
              return json::dump(velktest::await(
-                 a.cashFlow(std::nullopt, QStringLiteral("ru"), QStringLiteral("week"), std::nullopt, o)));
+                 ReportRequests(a).cashFlow(std::nullopt, QStringLiteral("ru"), QStringLiteral("week"), std::nullopt, o)));
          }},
         {"clearKitchenPlanPortions",
-         [o](VelkApi &a) {
+         [o](ServiceClient &a) {
              velktest::await(
-                 a.clearKitchenPlanPortions(QStringLiteral("2026-03-09"), QStringLiteral("p-1"), o));
+                 ReportRequests(a).clearKitchenPlanPortions(QStringLiteral("2026-03-09"), QStringLiteral("p-1"), o));
              return done();
          }},
         {"reportsXlsx",
-         [o](VelkApi &a) { return velktest::await(a.reportsXlsx(std::nullopt, std::nullopt, o)); }},
+         [o](ServiceClient &a) { return velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, o)); }},
         {"uploadProductImage",
-         [o](VelkApi &a) {
-             return answerText(velktest::await(a.uploadProductImage("img", QStringLiteral("a.png"), o)));
+         [o](ServiceClient &a) {
+             return answerText(velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), o)));
          }},
         {"uploadCategoryImage",
-         [o](VelkApi &a) {
+         [o](ServiceClient &a) {
              return answerText(velktest::await(
-                 a.uploadCategoryImage("img", QStringLiteral("c-1"), QStringLiteral("a.png"), o)));
+                 MenuSetupRequests(a).uploadCategoryImage("img", QStringLiteral("c-1"), QStringLiteral("a.png"), o)));
          }},
-        {"categories", [o](VelkApi &a) { return categoriesText(velktest::await(a.categories(o))); }},
+        {"categories", [o](ServiceClient &a) { return categoriesText(velktest::await(MenuSetupRequests(a).categories(o))); }},
         {"assortment",
-         [o](VelkApi &a) {
-             const AssortmentResult r = velktest::await(a.assortment(o));
+         [o](ServiceClient &a) {
+             const AssortmentResult r = velktest::await(MenuSetupRequests(a).assortment(o));
              return QByteArray::number(qsizetype(r.categories.size())) + u'/' +
                     QByteArray::number(qsizetype(r.products.size())) + u'/' +
                     r.assignedIds.join(u',').toUtf8();
          }},
         {"deleteAttendance",
-         [o](VelkApi &a) {
-             velktest::await(a.deleteAttendance(o, QStringLiteral("att-1")));
+         [o](ServiceClient &a) {
+             velktest::await(StaffRequests(a).deleteAttendance(o, QStringLiteral("att-1")));
              return done();
          }},
         {"saveAssortment",
-         [o](VelkApi &a) {
-             return velktest::await(a.saveAssortment({QStringLiteral("p-1")}, o)).join(u',').toUtf8();
+         [o](ServiceClient &a) {
+             return velktest::await(MenuSetupRequests(a).saveAssortment({QStringLiteral("p-1")}, o)).join(u',').toUtf8();
          }},
         {"createProduct",
-         [o](VelkApi &a) {
-             return json::dump(velktest::await(a.createProduct(Json{{"name", "Раф"}}, o)));
+         [o](ServiceClient &a) {
+             return json::dump(velktest::await(MenuSetupRequests(a).createProduct(Json{{"name", "Раф"}}, o)));
          }},
         {"savePriceList",
-         [o](VelkApi &a) {
-             return velktest::await(a.savePriceList(Json{{"name", "Утро"}}, o)).toUtf8();
+         [o](ServiceClient &a) {
+             return velktest::await(MenuSetupRequests(a).savePriceList(Json{{"name", "Утро"}}, o)).toUtf8();
          }},
-        {"suppliers", [o](VelkApi &a) { return json::dump(velktest::await(a.suppliers(o))); }},
+        {"suppliers", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).suppliers(o))); }},
         {"pairingCode",
-         [o](VelkApi &a) {
-             const PairingCodeResult r = velktest::await(a.pairingCode(std::nullopt, o));
+         [o](ServiceClient &a) {
+             const PairingCodeResult r = velktest::await(StaffRequests(a).pairingCode(std::nullopt, o));
              QByteArray out = r.code.toUtf8() + '|';
              if (!r.expiresAt)
                  return out + "<none>";
@@ -137,7 +140,7 @@ private:
 
     RequestOutcome callNamed(const QString &name)
     {
-        VelkApi api(kLocation);
+        ServiceClient api(kLocation);
         const Call call = calls().value(name);
         if (!call)
             qFatal("unknown call %s", qPrintable(name));
@@ -151,11 +154,11 @@ private Q_SLOTS:
     {
         m_service.reset();
         QVERIFY(seed(m_service));
-        setApiBase(m_service.baseUrl());
-        setCurrentDeviceToken(m_service.issueToken(kLocation));
+        velkHttp().identity().setBase(m_service.baseUrl());
+        velkHttp().identity().setToken(m_service.issueToken(kLocation));
     }
 
-    void cleanup() { setCurrentDeviceToken(std::nullopt); }
+    void cleanup() { velkHttp().identity().setToken(std::nullopt); }
 
     // One row per answer rule and the edges where the rules differ from each
     // other: the service's answer is scripted, the client's reading checked.
@@ -437,28 +440,28 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QByteArray, value);
         const QString u = kCashier;
-        const QHash<QString, std::function<void(VelkApi &)>> asCashier = {
+        const QHash<QString, std::function<void(ServiceClient &)>> asCashier = {
             {"createSupplier",
-             [u](VelkApi &a) {
-                 velktest::await(a.createSupplier(Json{{"name", "X"}}, u));
+             [u](ServiceClient &a) {
+                 velktest::await(StockRequests(a).createSupplier(Json{{"name", "X"}}, u));
              }},
             {"deleteExpense",
-             [u](VelkApi &a) { velktest::await(a.deleteExpense(QStringLiteral("exp-1"), u)); }},
-            {"suppliers", [u](VelkApi &a) { velktest::await(a.suppliers(u)); }},
-            {"categories", [u](VelkApi &a) { velktest::await(a.categories(u)); }},
-            {"transfers", [u](VelkApi &a) { velktest::await(a.transfers(u)); }},
+             [u](ServiceClient &a) { velktest::await(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), u)); }},
+            {"suppliers", [u](ServiceClient &a) { velktest::await(StockRequests(a).suppliers(u)); }},
+            {"categories", [u](ServiceClient &a) { velktest::await(MenuSetupRequests(a).categories(u)); }},
+            {"transfers", [u](ServiceClient &a) { velktest::await(StockRequests(a).transfers(u)); }},
             {"officeDashboard",
-             [u](VelkApi &a) {
-                 velktest::await(a.officeDashboard(QStringLiteral("ru"), QStringLiteral("today"), u));
+             [u](ServiceClient &a) {
+                 velktest::await(ReportRequests(a).officeDashboard(QStringLiteral("ru"), QStringLiteral("today"), u));
              }},
             {"reportsXlsx",
-             [u](VelkApi &a) { velktest::await(a.reportsXlsx(std::nullopt, std::nullopt, u)); }},
+             [u](ServiceClient &a) { velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, u)); }},
             {"uploadProductImage",
-             [u](VelkApi &a) { velktest::await(a.uploadProductImage("img", QStringLiteral("a.png"), u)); }},
+             [u](ServiceClient &a) { velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), u)); }},
             {"deleteAttendance",
-             [u](VelkApi &a) { velktest::await(a.deleteAttendance(u, QStringLiteral("att-1"))); }},
+             [u](ServiceClient &a) { velktest::await(StaffRequests(a).deleteAttendance(u, QStringLiteral("att-1"))); }},
         };
-        VelkApi api(kLocation);
+        ServiceClient api(kLocation);
         const RequestOutcome got = outcomeOf([&] {
             asCashier.value(call)(api);
             return QByteArray();
@@ -478,26 +481,26 @@ private Q_SLOTS:
     // A purchase order through its life, and what stock makes of it.
     void purchaseOrderLife()
     {
-        VelkApi api(kLocation);
-        const QString id = velktest::await(api.createPurchaseOrder(
+        ServiceClient api(kLocation);
+        const QString id = velktest::await(StockRequests(api).createPurchaseOrder(
             json::parse(QByteArrayView(
                 R"({"supplierId":"sup 2/ü","note":"","lines":[{"productId":"p 2&x","quantity":10}]})")),
             kOwner));
-        QCOMPARE(QString::fromStdString(velktest::await(api.purchaseOrderDetail(id, kOwner))["status"]),
+        QCOMPARE(QString::fromStdString(velktest::await(StockRequests(api).purchaseOrderDetail(id, kOwner))["status"]),
                  QStringLiteral("draft"));
-        velktest::await(api.markPurchaseOrderOrdered(id, kOwner));
-        velktest::await(api.receivePurchaseOrder(
+        velktest::await(StockRequests(api).markPurchaseOrderOrdered(id, kOwner));
+        velktest::await(StockRequests(api).receivePurchaseOrder(
             id, QDate(2026, 3, 7), QStringLiteral("INV-1"),
             json::parse(
                 QByteArrayView(R"([{"productId":"p 2&x","receivedQuantity":9.5,"expiresAt":"2026-03-20"}])")),
             kOwner));
 
-        const Json balances = velktest::await(api.stockBalances(kOwner));
+        const Json balances = velktest::await(StockRequests(api).stockBalances(kOwner));
         QCOMPARE(balances.size(), size_t(1));
         QCOMPARE(balances[0]["quantity"].get<double>(), 22.0);
 
         const RequestOutcome cancel = outcomeOf([&] {
-            velktest::await(api.cancelPurchaseOrder(id, kOwner));
+            velktest::await(StockRequests(api).cancelPurchaseOrder(id, kOwner));
             return QByteArray();
         });
         QCOMPARE(cancel.kind, QStringLiteral("rejected"));
@@ -505,7 +508,7 @@ private Q_SLOTS:
 
         // The supplier is now in use and stays; the page gets "in_use".
         const RequestOutcome remove = outcomeOf([&] {
-            velktest::await(api.deleteSupplier(QStringLiteral("sup 2/ü"), kOwner));
+            velktest::await(StockRequests(api).deleteSupplier(QStringLiteral("sup 2/ü"), kOwner));
             return QByteArray();
         });
         QCOMPARE(remove.kind, QStringLiteral("rejected"));
@@ -517,27 +520,27 @@ private Q_SLOTS:
     // device token; the shortage is what did not arrive.
     void transferBetweenLocations()
     {
-        VelkApi center(kLocation);
+        ServiceClient center(kLocation);
         const Json sent = velktest::await(
-            center.sendTransfer(json::parse(QByteArrayView(R"([{"productId":"p 2&x","quantity":5}])")),
+            StockRequests(center).sendTransfer(json::parse(QByteArrayView(R"([{"productId":"p 2&x","quantity":5}])")),
                                 QStringLiteral(" к обеду "), QStringLiteral("loc-park"), kOwner));
         const Json transfer = sent["transfer"];
         QVERIFY(sent["number"] == transfer["number"]);
         QVERIFY(transfer["note"] == Json("к обеду"));
         const QString id = QString::fromStdString(transfer["id"]);
 
-        setCurrentDeviceToken(m_service.issueToken(QStringLiteral("loc-park")));
-        VelkApi park(QStringLiteral("loc-park"));
-        const Json detail = velktest::await(park.transferDetail(id, kOwner));
+        velkHttp().identity().setToken(m_service.issueToken(QStringLiteral("loc-park")));
+        ServiceClient park(QStringLiteral("loc-park"));
+        const Json detail = velktest::await(StockRequests(park).transferDetail(id, kOwner));
         const QString lineId = QString::fromStdString(detail["lines"][0]["id"]);
         const Json received = velktest::await(
-            park.receiveTransfer(id, Json::array({{{"id", lineId}, {"receivedQuantity", 3.5}}}), kOwner));
+            StockRequests(park).receiveTransfer(id, Json::array({{{"id", lineId}, {"receivedQuantity", 3.5}}}), kOwner));
         QCOMPARE(received["shortage"].get<double>(), 1.5);
 
         // Received goods can no longer be called back at the source.
-        setCurrentDeviceToken(m_service.issueToken(kLocation));
+        velkHttp().identity().setToken(m_service.issueToken(kLocation));
         const RequestOutcome cancel =
-            outcomeOf([&] { return json::dump(velktest::await(center.cancelTransfer(id, kOwner))); });
+            outcomeOf([&] { return json::dump(velktest::await(StockRequests(center).cancelTransfer(id, kOwner))); });
         QCOMPARE(cancel.kind, QStringLiteral("rejected"));
         QCOMPARE(cancel.text, QStringLiteral("not_in_transit"));
     }
@@ -546,36 +549,36 @@ private Q_SLOTS:
     // answer what they did.
     void catalogueAnswers()
     {
-        VelkApi api(kLocation);
-        const Json menus = velktest::await(api.createQuickMenu(QStringLiteral("Обед"), kOwner));
+        ServiceClient api(kLocation);
+        const Json menus = velktest::await(MenuSetupRequests(api).createQuickMenu(QStringLiteral("Обед"), kOwner));
         QCOMPARE(menus.size(), size_t(3));
         QVERIFY(menus[2]["name"] == Json("Обед"));
 
-        const CategoriesResult made = velktest::await(api.createCategory(
+        const CategoriesResult made = velktest::await(MenuSetupRequests(api).createCategory(
             QStringLiteral("#aabbcc"), QStringLiteral("Супы"), QStringLiteral("c-1"), kOwner));
         QCOMPARE(made.categories.size(), size_t(3));
         QVERIFY(made.categories[2]["parentId"] == Json("c-1"));
 
-        const Json detached = velktest::await(api.deleteModifierGroup(QStringLiteral("mg-1"), kOwner));
+        const Json detached = velktest::await(MenuSetupRequests(api).deleteModifierGroup(QStringLiteral("mg-1"), kOwner));
         QVERIFY(detached["detached"] == Json(1));
 
         // A product that has been sold is switched off, not deleted.
-        const Json removed = velktest::await(api.deleteProduct(QStringLiteral("p 2&x"), kOwner));
+        const Json removed = velktest::await(MenuSetupRequests(api).deleteProduct(QStringLiteral("p 2&x"), kOwner));
         QVERIFY(removed["deactivated"] == Json(true));
-        const Json goods = velktest::await(api.products(kOwner, QStringLiteral("goods")));
+        const Json goods = velktest::await(MenuSetupRequests(api).products(kOwner, QStringLiteral("goods")));
         QCOMPARE(goods.size(), size_t(1));
         QVERIFY(goods[0]["isActive"] == Json(false));
 
-        const QStringList saved = velktest::await(api.saveAssortment({QStringLiteral("p 2&x")}, kOwner));
+        const QStringList saved = velktest::await(MenuSetupRequests(api).saveAssortment({QStringLiteral("p 2&x")}, kOwner));
         QCOMPARE(saved, QStringList{QStringLiteral("p 2&x")});
-        QCOMPARE(velktest::await(api.assortment(kOwner)).assignedIds, saved);
+        QCOMPARE(velktest::await(MenuSetupRequests(api).assortment(kOwner)).assignedIds, saved);
     }
 
     // A code made at one location pairs a till with the chosen one.
     void pairingCodeForAnotherLocation()
     {
-        VelkApi api(kLocation);
-        const PairingCodeResult code = velktest::await(api.pairingCode(QStringLiteral("loc-park"), kOwner));
+        ServiceClient api(kLocation);
+        const PairingCodeResult code = velktest::await(StaffRequests(api).pairingCode(QStringLiteral("loc-park"), kOwner));
         QCOMPARE(code.code.size(), 6);
         QVERIFY(code.expiresAt && code.expiresAt->isValid());
         QVERIFY(m_service.state()["pairingCodes"][code.code.toStdString()] == Json("loc-park"));

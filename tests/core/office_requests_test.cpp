@@ -4,7 +4,10 @@
 #include "request_outcome.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/menu_setup_requests.h"
+#include "core/report_requests.h"
+#include "core/staff_requests.h"
+#include "core/stock_requests.h"
 #include "core/multipart_form.h"
 #include "core/wire_time.h"
 
@@ -41,7 +44,7 @@ Json parsed(const char *text)
 struct Shape
 {
     const char *name;
-    std::function<void(VelkApi &)> call;
+    std::function<void(ServiceClient &)> call;
     QByteArray method;
     QString target;
     const char *body; // JSON; "" for none; "multipart" for an upload
@@ -52,12 +55,12 @@ const std::vector<Shape> &shapes()
     const QString o = kOwner;
     static const std::vector<Shape> all = {
         // ---- products ----
-        {"products", [o](VelkApi &a) { run(a.products(o)); }, "GET", pos("/products?userId=u-owner"), ""},
-        {"products of a type", [o](VelkApi &a) { run(a.products(o, QStringLiteral("goods"))); }, "GET",
+        {"products", [o](ServiceClient &a) { run(MenuSetupRequests(a).products(o)); }, "GET", pos("/products?userId=u-owner"), ""},
+        {"products of a type", [o](ServiceClient &a) { run(MenuSetupRequests(a).products(o, QStringLiteral("goods"))); }, "GET",
          pos("/products?userId=u-owner&type=goods"), ""},
         {"createProduct",
-         [o](VelkApi &a) {
-             run(a.createProduct(parsed(R"({"categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).createProduct(parsed(R"({"categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
                                         R"("variants":[{"name":"L","priceDelta":500000}]})"),
                                  o));
          },
@@ -65,76 +68,76 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
          R"("variants":[{"name":"L","priceDelta":500000}]})"},
         {"updateProduct puts the id first",
-         [o](VelkApi &a) { run(a.updateProduct(parsed(R"({"barcode":null,"id":"p-1"})"), o)); }, "PATCH",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateProduct(parsed(R"({"barcode":null,"id":"p-1"})"), o)); }, "PATCH",
          pos("/products"), R"({"userId":"u-owner","id":"p-1","barcode":null})"},
-        {"deleteProduct", [o](VelkApi &a) { run(a.deleteProduct(QStringLiteral("p 2&x"), o)); }, "DELETE",
+        {"deleteProduct", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteProduct(QStringLiteral("p 2&x"), o)); }, "DELETE",
          pos("/products?id=p%202%26x&userId=u-owner"), ""},
         {"uploadProductImage",
-         [o](VelkApi &a) { run(a.uploadProductImage("\x89PNG", QStringLiteral("a.png"), o)); }, "POST",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).uploadProductImage("\x89PNG", QStringLiteral("a.png"), o)); }, "POST",
          pos("/products/image"), "multipart"},
-        {"generateBarcode", [o](VelkApi &a) { run(a.generateBarcode(QStringLiteral("p-1"), o)); }, "POST",
+        {"generateBarcode", [o](ServiceClient &a) { run(MenuSetupRequests(a).generateBarcode(QStringLiteral("p-1"), o)); }, "POST",
          pos("/products/barcode"), R"({"userId":"u-owner","productId":"p-1"})"},
         // ---- categories ----
-        {"categories", [o](VelkApi &a) { run(a.categories(o)); }, "GET", pos("/categories?userId=u-owner"), ""},
+        {"categories", [o](ServiceClient &a) { run(MenuSetupRequests(a).categories(o)); }, "GET", pos("/categories?userId=u-owner"), ""},
         {"createCategory",
-         [o](VelkApi &a) {
-             run(a.createCategory(QStringLiteral("#112233"), QStringLiteral("Выпечка"), std::nullopt, o));
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).createCategory(QStringLiteral("#112233"), QStringLiteral("Выпечка"), std::nullopt, o));
          },
          "POST", pos("/categories"), R"({"userId":"u-owner","name":"Выпечка","color":"#112233","parentId":null})"},
         {"updateCategories reorder",
-         [o](VelkApi &a) { run(a.updateCategories(parsed(R"({"order":["c 2ü","c-1"],"parentId":null})"), o)); },
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateCategories(parsed(R"({"order":["c 2ü","c-1"],"parentId":null})"), o)); },
          "PATCH", pos("/categories"), R"({"userId":"u-owner","order":["c 2ü","c-1"],"parentId":null})"},
-        {"deleteCategory", [o](VelkApi &a) { run(a.deleteCategory(QStringLiteral("c 2ü"), o)); }, "DELETE",
+        {"deleteCategory", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteCategory(QStringLiteral("c 2ü"), o)); }, "DELETE",
          pos("/categories?id=c%202%C3%BC&userId=u-owner"), ""},
         {"uploadCategoryImage",
-         [o](VelkApi &a) {
-             run(a.uploadCategoryImage("\x89PNG", QStringLiteral("c 2ü"), QStringLiteral("b.png"), o));
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).uploadCategoryImage("\x89PNG", QStringLiteral("c 2ü"), QStringLiteral("b.png"), o));
          },
          "POST", pos("/categories/c%202%C3%BC/image"), "multipart"},
-        {"clearCategoryImage", [o](VelkApi &a) { run(a.clearCategoryImage(QStringLiteral("c 2ü"), o)); },
+        {"clearCategoryImage", [o](ServiceClient &a) { run(MenuSetupRequests(a).clearCategoryImage(QStringLiteral("c 2ü"), o)); },
          "DELETE", pos("/categories/c%202%C3%BC/image?userId=u-owner"), ""},
         // ---- modifier groups, size scales, ingredients ----
-        {"modifierGroups", [o](VelkApi &a) { run(a.modifierGroups(o)); }, "GET",
+        {"modifierGroups", [o](ServiceClient &a) { run(MenuSetupRequests(a).modifierGroups(o)); }, "GET",
          pos("/modifier-groups?userId=u-owner"), ""},
         {"createModifierGroup",
-         [o](VelkApi &a) {
-             run(a.createModifierGroup(parsed(R"({"name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).createModifierGroup(parsed(R"({"name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"),
                                        o));
          },
          "POST", pos("/modifier-groups"),
          R"({"userId":"u-owner","name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"},
         {"updateModifierGroup",
-         [o](VelkApi &a) { run(a.updateModifierGroup(parsed(R"({"id":"mg-1","name":"Сиропы"})"), o)); }, "PATCH",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateModifierGroup(parsed(R"({"id":"mg-1","name":"Сиропы"})"), o)); }, "PATCH",
          pos("/modifier-groups"), R"({"userId":"u-owner","id":"mg-1","name":"Сиропы"})"},
-        {"deleteModifierGroup", [o](VelkApi &a) { run(a.deleteModifierGroup(QStringLiteral("mg-1"), o)); },
+        {"deleteModifierGroup", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteModifierGroup(QStringLiteral("mg-1"), o)); },
          "DELETE", pos("/modifier-groups?id=mg-1&userId=u-owner"), ""},
-        {"sizeScales", [o](VelkApi &a) { run(a.sizeScales(o)); }, "GET", pos("/size-scales?userId=u-owner"), ""},
+        {"sizeScales", [o](ServiceClient &a) { run(MenuSetupRequests(a).sizeScales(o)); }, "GET", pos("/size-scales?userId=u-owner"), ""},
         {"saveSizeScale new leaves a null id out",
-         [o](VelkApi &a) { run(a.saveSizeScale(parsed(R"({"id":null,"name":"Порции","sizes":[{"name":"M"}]})"), o)); },
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).saveSizeScale(parsed(R"({"id":null,"name":"Порции","sizes":[{"name":"M"}]})"), o)); },
          "POST", pos("/size-scales"), R"({"userId":"u-owner","name":"Порции","sizes":[{"name":"M"}]})"},
-        {"deleteSizeScale", [o](VelkApi &a) { run(a.deleteSizeScale(QStringLiteral("ss-1"), o)); }, "DELETE",
+        {"deleteSizeScale", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteSizeScale(QStringLiteral("ss-1"), o)); }, "DELETE",
          pos("/size-scales?id=ss-1&userId=u-owner"), ""},
-        {"ingredients", [o](VelkApi &a) { run(a.ingredients(o)); }, "GET", pos("/ingredients?userId=u-owner"), ""},
+        {"ingredients", [o](ServiceClient &a) { run(MenuSetupRequests(a).ingredients(o)); }, "GET", pos("/ingredients?userId=u-owner"), ""},
         {"createIngredient",
-         [o](VelkApi &a) {
-             run(a.createIngredient(parsed(R"({"name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).createIngredient(parsed(R"({"name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"),
                                     o));
          },
          "POST", pos("/ingredients"),
          R"({"userId":"u-owner","name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"},
         {"updateIngredient",
-         [o](VelkApi &a) {
-             run(a.updateIngredient(parsed(R"({"id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"), o));
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).updateIngredient(parsed(R"({"id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"), o));
          },
          "PATCH", pos("/ingredients"),
          R"({"userId":"u-owner","id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"},
-        {"deleteIngredient", [o](VelkApi &a) { run(a.deleteIngredient(QStringLiteral("ing-1"), o)); }, "DELETE",
+        {"deleteIngredient", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteIngredient(QStringLiteral("ing-1"), o)); }, "DELETE",
          pos("/ingredients?id=ing-1&userId=u-owner"), ""},
         // ---- price lists, promotions, discount presets ----
-        {"priceLists", [o](VelkApi &a) { run(a.priceLists(o)); }, "GET", pos("/price-lists?userId=u-owner"), ""},
+        {"priceLists", [o](ServiceClient &a) { run(MenuSetupRequests(a).priceLists(o)); }, "GET", pos("/price-lists?userId=u-owner"), ""},
         {"savePriceList",
-         [o](VelkApi &a) {
-             run(a.savePriceList(parsed(R"({"id":"pl-1","name":"Утро","locationId":null,"daysOfWeek":[1,2],)"
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).savePriceList(parsed(R"({"id":"pl-1","name":"Утро","locationId":null,"daysOfWeek":[1,2],)"
                                         R"("startMinute":480,"endMinute":null,"priority":0,)"
                                         R"("items":[{"productId":"p-1","price":2500000}]})"),
                                  o));
@@ -142,117 +145,117 @@ const std::vector<Shape> &shapes()
          "POST", pos("/price-lists"),
          R"({"userId":"u-owner","id":"pl-1","name":"Утро","locationId":null,"daysOfWeek":[1,2],)"
          R"("startMinute":480,"endMinute":null,"priority":0,"items":[{"productId":"p-1","price":2500000}]})"},
-        {"deletePriceList", [o](VelkApi &a) { run(a.deletePriceList(QStringLiteral("pl-1"), o)); }, "DELETE",
+        {"deletePriceList", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePriceList(QStringLiteral("pl-1"), o)); }, "DELETE",
          pos("/price-lists?id=pl-1&userId=u-owner"), ""},
-        {"promotions", [o](VelkApi &a) { run(a.promotions(o)); }, "GET", pos("/promotions?userId=u-owner"), ""},
+        {"promotions", [o](ServiceClient &a) { run(MenuSetupRequests(a).promotions(o)); }, "GET", pos("/promotions?userId=u-owner"), ""},
         {"savePromotion",
-         [o](VelkApi &a) {
-             run(a.savePromotion(parsed(R"({"name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).savePromotion(parsed(R"({"name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
                                         R"("rewardProductId":"p-1"})"),
                                  o));
          },
          "POST", pos("/promotions"),
          R"({"userId":"u-owner","name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
          R"("rewardProductId":"p-1"})"},
-        {"deletePromotion", [o](VelkApi &a) { run(a.deletePromotion(QStringLiteral("promo-1"), o)); }, "DELETE",
+        {"deletePromotion", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePromotion(QStringLiteral("promo-1"), o)); }, "DELETE",
          pos("/promotions?id=promo-1&userId=u-owner"), ""},
-        {"discountPresets", [o](VelkApi &a) { run(a.discountPresets(o)); }, "GET",
+        {"discountPresets", [o](ServiceClient &a) { run(MenuSetupRequests(a).discountPresets(o)); }, "GET",
          pos("/discount-presets?userId=u-owner"), ""},
         {"saveDiscountPreset",
-         [o](VelkApi &a) {
-             run(a.saveDiscountPreset(parsed(R"({"id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).saveDiscountPreset(parsed(R"({"id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"),
                                       o));
          },
          "POST", pos("/discount-presets"),
          R"({"userId":"u-owner","id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"},
-        {"deleteDiscountPreset", [o](VelkApi &a) { run(a.deleteDiscountPreset(QStringLiteral("dp-1"), o)); },
+        {"deleteDiscountPreset", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteDiscountPreset(QStringLiteral("dp-1"), o)); },
          "DELETE", pos("/discount-presets?id=dp-1&userId=u-owner"), ""},
         // ---- quick menus and assortment ----
-        {"quickMenus", [o](VelkApi &a) { run(a.quickMenus(o)); }, "GET", pos("/quick-menus?userId=u-owner"), ""},
-        {"createQuickMenu", [o](VelkApi &a) { run(a.createQuickMenu(QStringLiteral("Обед"), o)); }, "POST",
+        {"quickMenus", [o](ServiceClient &a) { run(MenuSetupRequests(a).quickMenus(o)); }, "GET", pos("/quick-menus?userId=u-owner"), ""},
+        {"createQuickMenu", [o](ServiceClient &a) { run(MenuSetupRequests(a).createQuickMenu(QStringLiteral("Обед"), o)); }, "POST",
          pos("/quick-menus"), R"({"userId":"u-owner","name":"Обед"})"},
         {"updateQuickMenus products",
-         [o](VelkApi &a) { run(a.updateQuickMenus(parsed(R"({"id":"qm-1","productIds":["p-1","p 2&x"]})"), o)); },
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateQuickMenus(parsed(R"({"id":"qm-1","productIds":["p-1","p 2&x"]})"), o)); },
          "PATCH", pos("/quick-menus"), R"({"userId":"u-owner","id":"qm-1","productIds":["p-1","p 2&x"]})"},
-        {"deleteQuickMenu", [o](VelkApi &a) { run(a.deleteQuickMenu(QStringLiteral("qm-2"), o)); }, "DELETE",
+        {"deleteQuickMenu", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteQuickMenu(QStringLiteral("qm-2"), o)); }, "DELETE",
          pos("/quick-menus?id=qm-2&userId=u-owner"), ""},
-        {"assortment", [o](VelkApi &a) { run(a.assortment(o)); }, "GET", pos("/assortment?userId=u-owner"), ""},
+        {"assortment", [o](ServiceClient &a) { run(MenuSetupRequests(a).assortment(o)); }, "GET", pos("/assortment?userId=u-owner"), ""},
         {"saveAssortment",
-         [o](VelkApi &a) { run(a.saveAssortment({QStringLiteral("p-1"), QStringLiteral("p 2&x")}, o)); }, "PUT",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).saveAssortment({QStringLiteral("p-1"), QStringLiteral("p 2&x")}, o)); }, "PUT",
          pos("/assortment"), R"({"userId":"u-owner","productIds":["p-1","p 2&x"]})"},
         // ---- aggregators and payment methods ----
-        {"aggregators", [o](VelkApi &a) { run(a.aggregators(o)); }, "GET", pos("/aggregators?userId=u-owner"), ""},
+        {"aggregators", [o](ServiceClient &a) { run(MenuSetupRequests(a).aggregators(o)); }, "GET", pos("/aggregators?userId=u-owner"), ""},
         {"saveAggregator from a preset",
-         [o](VelkApi &a) {
-             run(a.saveAggregator(true, QStringLiteral("12,5"), std::nullopt, QStringLiteral("  City Plate "),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).saveAggregator(true, QStringLiteral("12,5"), std::nullopt, QStringLiteral("  City Plate "),
                                   QStringLiteral("city-plate"), o));
          },
          "POST", pos("/aggregators"),
          R"({"userId":"u-owner","preset":"city-plate","label":"City Plate","commissionPercent":12.5,"active":true})"},
         {"saveAggregator new without preset",
-         [o](VelkApi &a) {
-             run(a.saveAggregator(false, QStringLiteral("много"), std::nullopt, QStringLiteral("Свой курьер"),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).saveAggregator(false, QStringLiteral("много"), std::nullopt, QStringLiteral("Свой курьер"),
                                   std::nullopt, o));
          },
          "POST", pos("/aggregators"),
          R"({"userId":"u-owner","label":"Свой курьер","commissionPercent":0.0,"active":false})"},
         {"saveAggregator existing sends no preset",
-         [o](VelkApi &a) {
-             run(a.saveAggregator(true, QStringLiteral("20"), QStringLiteral("ag-1"), QStringLiteral("Swift"),
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).saveAggregator(true, QStringLiteral("20"), QStringLiteral("ag-1"), QStringLiteral("Swift"),
                                   QStringLiteral("swift-courier"), o));
          },
          "POST", pos("/aggregators"),
          R"({"userId":"u-owner","id":"ag-1","label":"Swift","commissionPercent":20.0,"active":true})"},
-        {"deleteAggregator", [o](VelkApi &a) { run(a.deleteAggregator(QStringLiteral("ag-1"), o)); }, "DELETE",
+        {"deleteAggregator", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteAggregator(QStringLiteral("ag-1"), o)); }, "DELETE",
          pos("/aggregators?id=ag-1&userId=u-owner"), ""},
-        {"paymentMethods", [o](VelkApi &a) { run(a.paymentMethods(o)); }, "GET",
+        {"paymentMethods", [o](ServiceClient &a) { run(MenuSetupRequests(a).paymentMethods(o)); }, "GET",
          pos("/payment-methods?userId=u-owner"), ""},
-        {"addPaymentMethod", [o](VelkApi &a) { run(a.addPaymentMethod(QStringLiteral("Наличные $"), o)); }, "POST",
+        {"addPaymentMethod", [o](ServiceClient &a) { run(MenuSetupRequests(a).addPaymentMethod(QStringLiteral("Наличные $"), o)); }, "POST",
          pos("/payment-methods"), R"({"userId":"u-owner","label":"Наличные $"})"},
-        {"editPaymentMethod with neither", [o](VelkApi &a) { run(a.editPaymentMethod(QStringLiteral("pm-1"), o)); },
+        {"editPaymentMethod with neither", [o](ServiceClient &a) { run(MenuSetupRequests(a).editPaymentMethod(QStringLiteral("pm-1"), o)); },
          "POST", pos("/payment-methods"), R"({"userId":"u-owner","id":"pm-1"})"},
         {"editPaymentMethod with both",
-         [o](VelkApi &a) {
-             run(a.editPaymentMethod(QStringLiteral("pm-1"), o, QStringLiteral("Банковская карта"), false));
+         [o](ServiceClient &a) {
+             run(MenuSetupRequests(a).editPaymentMethod(QStringLiteral("pm-1"), o, QStringLiteral("Банковская карта"), false));
          },
          "POST", pos("/payment-methods"),
          R"({"userId":"u-owner","id":"pm-1","label":"Банковская карта","active":false})"},
         {"reorderPaymentMethods",
-         [o](VelkApi &a) { run(a.reorderPaymentMethods({QStringLiteral("pm-2"), QStringLiteral("pm-1")}, o)); },
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).reorderPaymentMethods({QStringLiteral("pm-2"), QStringLiteral("pm-1")}, o)); },
          "POST", pos("/payment-methods"), R"({"userId":"u-owner","order":["pm-2","pm-1"]})"},
-        {"deletePaymentMethod", [o](VelkApi &a) { run(a.deletePaymentMethod(QStringLiteral("pm-2"), o)); },
+        {"deletePaymentMethod", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePaymentMethod(QStringLiteral("pm-2"), o)); },
          "DELETE", pos("/payment-methods?id=pm-2&userId=u-owner"), ""},
 
         // ---- suppliers and purchase orders ----
-        {"suppliers", [o](VelkApi &a) { run(a.suppliers(o)); }, "GET", pos("/suppliers?userId=u-owner"), ""},
+        {"suppliers", [o](ServiceClient &a) { run(StockRequests(a).suppliers(o)); }, "GET", pos("/suppliers?userId=u-owner"), ""},
         {"createSupplier",
-         [o](VelkApi &a) { run(a.createSupplier(parsed(R"({"name":"Фермер","phone":"","note":""})"), o)); }, "POST",
+         [o](ServiceClient &a) { run(StockRequests(a).createSupplier(parsed(R"({"name":"Фермер","phone":"","note":""})"), o)); }, "POST",
          pos("/suppliers"), R"({"userId":"u-owner","name":"Фермер","phone":"","note":""})"},
         {"updateSupplier leads with the id",
-         [o](VelkApi &a) {
-             run(a.updateSupplier(QStringLiteral("sup-1"), parsed(R"({"name":"Молочный двор","phone":"","note":"утром"})"),
+         [o](ServiceClient &a) {
+             run(StockRequests(a).updateSupplier(QStringLiteral("sup-1"), parsed(R"({"name":"Молочный двор","phone":"","note":"утром"})"),
                                   o));
          },
          "PATCH", pos("/suppliers"), R"({"id":"sup-1","userId":"u-owner","name":"Молочный двор","phone":"","note":"утром"})"},
-        {"deleteSupplier", [o](VelkApi &a) { run(a.deleteSupplier(QStringLiteral("sup 2/ü"), o)); }, "DELETE",
+        {"deleteSupplier", [o](ServiceClient &a) { run(StockRequests(a).deleteSupplier(QStringLiteral("sup 2/ü"), o)); }, "DELETE",
          pos("/suppliers?id=sup%202%2F%C3%BC&userId=u-owner"), ""},
-        {"purchaseOrders", [o](VelkApi &a) { run(a.purchaseOrders(o)); }, "GET",
+        {"purchaseOrders", [o](ServiceClient &a) { run(StockRequests(a).purchaseOrders(o)); }, "GET",
          pos("/purchase-orders?userId=u-owner"), ""},
         {"createPurchaseOrder",
-         [o](VelkApi &a) {
-             run(a.createPurchaseOrder(
+         [o](ServiceClient &a) {
+             run(StockRequests(a).createPurchaseOrder(
                  parsed(R"({"supplierId":"sup-1","note":"","lines":[{"productId":"p 2&x","quantity":10,"unitCost":12500.5}]})"),
                  o));
          },
          "POST", pos("/purchase-orders"),
          R"({"userId":"u-owner","supplierId":"sup-1","note":"","lines":[{"productId":"p 2&x","quantity":10,"unitCost":12500.5}]})"},
-        {"purchaseOrderDetail", [o](VelkApi &a) { run(a.purchaseOrderDetail(QStringLiteral("po-1"), o)); }, "GET",
+        {"purchaseOrderDetail", [o](ServiceClient &a) { run(StockRequests(a).purchaseOrderDetail(QStringLiteral("po-1"), o)); }, "GET",
          pos("/purchase-orders?id=po-1&userId=u-owner"), ""},
-        {"markPurchaseOrderOrdered", [o](VelkApi &a) { run(a.markPurchaseOrderOrdered(QStringLiteral("po-1"), o)); },
+        {"markPurchaseOrderOrdered", [o](ServiceClient &a) { run(StockRequests(a).markPurchaseOrderOrdered(QStringLiteral("po-1"), o)); },
          "PATCH", pos("/purchase-orders"), R"({"userId":"u-owner","id":"po-1","action":"order"})"},
         {"receivePurchaseOrder",
-         [o](VelkApi &a) {
-             run(a.receivePurchaseOrder(
+         [o](ServiceClient &a) {
+             run(StockRequests(a).receivePurchaseOrder(
                  QStringLiteral("po-2"), QDate(2026, 3, 7), QStringLiteral(" INV-7 "),
                  parsed(R"([{"productId":"p 2&x","receivedQuantity":9.5,"unitCost":null,"expiresAt":"2026-03-20"}])"), o));
          },
@@ -261,60 +264,60 @@ const std::vector<Shape> &shapes()
          R"("lines":[{"productId":"p 2&x","receivedQuantity":9.5,"unitCost":null,"expiresAt":"2026-03-20"}],)"
          R"("invoiceNumber":"INV-7","invoiceDate":"2026-03-07"})"},
         {"updatePurchaseOrderInvoice",
-         [o](VelkApi &a) {
-             run(a.updatePurchaseOrderInvoice(QStringLiteral("po-3"), QDate(2026, 3, 8), QStringLiteral("INV-8"), o));
+         [o](ServiceClient &a) {
+             run(StockRequests(a).updatePurchaseOrderInvoice(QStringLiteral("po-3"), QDate(2026, 3, 8), QStringLiteral("INV-8"), o));
          },
          "PATCH", pos("/purchase-orders"),
          R"({"userId":"u-owner","id":"po-3","action":"invoice","invoiceNumber":"INV-8","invoiceDate":"2026-03-08"})"},
-        {"cancelPurchaseOrder", [o](VelkApi &a) { run(a.cancelPurchaseOrder(QStringLiteral("po-1"), o)); }, "PATCH",
+        {"cancelPurchaseOrder", [o](ServiceClient &a) { run(StockRequests(a).cancelPurchaseOrder(QStringLiteral("po-1"), o)); }, "PATCH",
          pos("/purchase-orders"), R"({"userId":"u-owner","id":"po-1","action":"cancel"})"},
         // ---- balances, movements and lots ----
-        {"stockBalances", [o](VelkApi &a) { run(a.stockBalances(o)); }, "GET", pos("/stock?userId=u-owner"), ""},
+        {"stockBalances", [o](ServiceClient &a) { run(StockRequests(a).stockBalances(o)); }, "GET", pos("/stock?userId=u-owner"), ""},
         {"stockMovements with a range",
-         [o](VelkApi &a) {
-             run(a.stockMovements(utc(2026, 3, 1), QStringLiteral("p 2&x"), utc(2026, 3, 8, 12, 30), o));
+         [o](ServiceClient &a) {
+             run(StockRequests(a).stockMovements(utc(2026, 3, 1), QStringLiteral("p 2&x"), utc(2026, 3, 8, 12, 30), o));
          },
          "GET",
          pos("/stock/movements?userId=u-owner&productId=p+2%26x&from=2026-03-01T00%3A00%3A00.000Z"
            "&to=2026-03-08T12%3A30%3A00.000Z"),
          ""},
         {"stockMovements with one bound",
-         [o](VelkApi &a) { run(a.stockMovements(utc(2026, 3, 1), QStringLiteral("p 2&x"), std::nullopt, o)); },
+         [o](ServiceClient &a) { run(StockRequests(a).stockMovements(utc(2026, 3, 1), QStringLiteral("p 2&x"), std::nullopt, o)); },
          "GET", pos("/stock/movements?userId=u-owner&productId=p+2%26x"), ""},
         {"stockMovements of a local moment",
-         [o](VelkApi &a) {
+         [o](ServiceClient &a) {
              const QDateTime from = utc(2026, 3, 1, 5, 0).toLocalTime();
-             run(a.stockMovements(from, QStringLiteral("p-1"), from.addDays(1), o));
+             run(StockRequests(a).stockMovements(from, QStringLiteral("p-1"), from.addDays(1), o));
          },
          "GET",
          pos("/stock/movements?userId=u-owner&productId=p-1&from=2026-03-01T05%3A00%3A00.000Z"
            "&to=2026-03-02T05%3A00%3A00.000Z"),
          ""},
         {"postStockMovement supply",
-         [o](VelkApi &a) {
-             run(a.postStockMovement(QStringLiteral("p 2&x"), 5.5, QStringLiteral("supply"), o, 1250050,
+         [o](ServiceClient &a) {
+             run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), 5.5, QStringLiteral("supply"), o, 1250050,
                                      QDate(2026, 4, 1), QStringLiteral(" партия 7 ")));
          },
          "POST", pos("/stock"),
          R"({"userId":"u-owner","action":"movement","productId":"p 2&x","type":"supply","quantity":5.5,)"
          R"("costPerUnit":1250050,"note":"партия 7","expiresAt":"2026-04-01"})"},
         {"postStockMovement writeoff",
-         [o](VelkApi &a) { run(a.postStockMovement(QStringLiteral("p 2&x"), 1, QStringLiteral("writeoff"), o)); },
+         [o](ServiceClient &a) { run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), 1, QStringLiteral("writeoff"), o)); },
          "POST", pos("/stock"),
          R"({"userId":"u-owner","action":"movement","productId":"p 2&x","type":"writeoff","quantity":1.0})"},
-        {"postProduction", [o](VelkApi &a) { run(a.postProduction(QStringLiteral("p-1"), 2.5, o)); }, "POST",
+        {"postProduction", [o](ServiceClient &a) { run(StockRequests(a).postProduction(QStringLiteral("p-1"), 2.5, o)); }, "POST",
          pos("/stock"), R"({"userId":"u-owner","action":"production","productId":"p-1","quantity":2.5})"},
-        {"stockExpiry", [o](VelkApi &a) { run(a.stockExpiry(7, o)); }, "GET",
+        {"stockExpiry", [o](ServiceClient &a) { run(StockRequests(a).stockExpiry(7, o)); }, "GET",
          pos("/stock/expiry?userId=u-owner&days=7"), ""},
         // ---- stock counts ----
-        {"stockCounts", [o](VelkApi &a) { run(a.stockCounts(o)); }, "GET", pos("/stock-counts?userId=u-owner"), ""},
-        {"startStockCount", [o](VelkApi &a) { run(a.startStockCount(o)); }, "POST", pos("/stock-counts"),
+        {"stockCounts", [o](ServiceClient &a) { run(StockRequests(a).stockCounts(o)); }, "GET", pos("/stock-counts?userId=u-owner"), ""},
+        {"startStockCount", [o](ServiceClient &a) { run(StockRequests(a).startStockCount(o)); }, "POST", pos("/stock-counts"),
          R"({"userId":"u-owner"})"},
-        {"stockCountDetail", [o](VelkApi &a) { run(a.stockCountDetail(QStringLiteral("sc-1"), o)); }, "GET",
+        {"stockCountDetail", [o](ServiceClient &a) { run(StockRequests(a).stockCountDetail(QStringLiteral("sc-1"), o)); }, "GET",
          pos("/stock-counts?id=sc-1&userId=u-owner"), ""},
         {"saveStockCountLines",
-         [o](VelkApi &a) {
-             run(a.saveStockCountLines(QStringLiteral("sc-1"),
+         [o](ServiceClient &a) {
+             run(StockRequests(a).saveStockCountLines(QStringLiteral("sc-1"),
                                        parsed(R"([{"productId":"p 2&x","countedQuantity":11},{"productId":"p-1","countedQuantity":null}])"),
                                        o));
          },
@@ -322,42 +325,42 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","id":"sc-1","lines":[{"productId":"p 2&x","countedQuantity":11},)"
          R"({"productId":"p-1","countedQuantity":null}]})"},
         {"completeStockCount",
-         [o](VelkApi &a) {
-             run(a.completeStockCount(QStringLiteral("sc-1"), parsed(R"([{"productId":"p 2&x","countedQuantity":11}])"), o));
+         [o](ServiceClient &a) {
+             run(StockRequests(a).completeStockCount(QStringLiteral("sc-1"), parsed(R"([{"productId":"p 2&x","countedQuantity":11}])"), o));
          },
          "PATCH", pos("/stock-counts"),
          R"({"userId":"u-owner","id":"sc-1","lines":[{"productId":"p 2&x","countedQuantity":11}],"complete":true})"},
-        {"reopenStockCount", [o](VelkApi &a) { run(a.reopenStockCount(QStringLiteral("sc-2"), o)); }, "PATCH",
+        {"reopenStockCount", [o](ServiceClient &a) { run(StockRequests(a).reopenStockCount(QStringLiteral("sc-2"), o)); }, "PATCH",
          pos("/stock-counts"), R"({"userId":"u-owner","id":"sc-2","action":"reopen"})"},
-        {"cancelStockCount", [o](VelkApi &a) { run(a.cancelStockCount(QStringLiteral("sc-1"), o)); }, "DELETE",
+        {"cancelStockCount", [o](ServiceClient &a) { run(StockRequests(a).cancelStockCount(QStringLiteral("sc-1"), o)); }, "DELETE",
          pos("/stock-counts?id=sc-1&userId=u-owner"), ""},
         // ---- transfers ----
-        {"transfers", [o](VelkApi &a) { run(a.transfers(o)); }, "GET", pos("/transfers?userId=u-owner"), ""},
-        {"transferDetail", [o](VelkApi &a) { run(a.transferDetail(QStringLiteral("tr-1"), o)); }, "GET",
+        {"transfers", [o](ServiceClient &a) { run(StockRequests(a).transfers(o)); }, "GET", pos("/transfers?userId=u-owner"), ""},
+        {"transferDetail", [o](ServiceClient &a) { run(StockRequests(a).transferDetail(QStringLiteral("tr-1"), o)); }, "GET",
          pos("/transfers?userId=u-owner&id=tr-1"), ""},
-        {"transferItems", [o](VelkApi &a) { run(a.transferItems(o)); }, "GET",
+        {"transferItems", [o](ServiceClient &a) { run(StockRequests(a).transferItems(o)); }, "GET",
          pos("/transfers?userId=u-owner&view=form"), ""},
         {"sendTransfer with a blank note",
-         [o](VelkApi &a) {
-             run(a.sendTransfer(parsed(R"([{"productId":"p 2&x","quantity":2}])"), QStringLiteral("  "),
+         [o](ServiceClient &a) {
+             run(StockRequests(a).sendTransfer(parsed(R"([{"productId":"p 2&x","quantity":2}])"), QStringLiteral("  "),
                                 QStringLiteral("loc-park"), o));
          },
          "POST", pos("/transfers"),
          R"({"userId":"u-owner","toLocationId":"loc-park","lines":[{"productId":"p 2&x","quantity":2}],"note":null})"},
         {"receiveTransfer",
-         [o](VelkApi &a) {
-             run(a.receiveTransfer(QStringLiteral("tr-1"), parsed(R"([{"id":"tl-1","receivedQuantity":3.5}])"), o));
+         [o](ServiceClient &a) {
+             run(StockRequests(a).receiveTransfer(QStringLiteral("tr-1"), parsed(R"([{"id":"tl-1","receivedQuantity":3.5}])"), o));
          },
          "PATCH", pos("/transfers"),
          R"({"userId":"u-owner","id":"tr-1","action":"receive","lines":[{"id":"tl-1","receivedQuantity":3.5}]})"},
-        {"cancelTransfer", [o](VelkApi &a) { run(a.cancelTransfer(QStringLiteral("tr-2"), o)); }, "PATCH",
+        {"cancelTransfer", [o](ServiceClient &a) { run(StockRequests(a).cancelTransfer(QStringLiteral("tr-2"), o)); }, "PATCH",
          pos("/transfers"), R"({"userId":"u-owner","id":"tr-2","action":"cancel"})"},
 
         // ---- staff, positions and payroll ----
-        {"staffRoster", [o](VelkApi &a) { run(a.staffRoster(o)); }, "GET", pos("/staff?userId=u-owner"), ""},
+        {"staffRoster", [o](ServiceClient &a) { run(StaffRequests(a).staffRoster(o)); }, "GET", pos("/staff?userId=u-owner"), ""},
         {"createStaff",
-         [o](VelkApi &a) {
-             run(a.createStaff(parsed(R"({"name":"Дилноза","phone":"","pinCode":"4321","positionId":"pos-1",)"
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).createStaff(parsed(R"({"name":"Дилноза","phone":"","pinCode":"4321","positionId":"pos-1",)"
                                       R"("salesPercent":null,"hourlyRate":25000,"locationIds":[]})"),
                                o));
          },
@@ -365,72 +368,72 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","name":"Дилноза","phone":"","pinCode":"4321","positionId":"pos-1",)"
          R"("salesPercent":null,"hourlyRate":25000,"locationIds":[]})"},
         {"updateStaff",
-         [o](VelkApi &a) {
-             run(a.updateStaff(parsed(R"({"id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"),
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).updateStaff(parsed(R"({"id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"),
                                o));
          },
          "PATCH", pos("/staff"),
          R"({"userId":"u-owner","id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"},
-        {"positionsData", [o](VelkApi &a) { run(a.positionsData(o)); }, "GET", pos("/positions?userId=u-owner"), ""},
+        {"positionsData", [o](ServiceClient &a) { run(StaffRequests(a).positionsData(o)); }, "GET", pos("/positions?userId=u-owner"), ""},
         {"createPosition",
-         [o](VelkApi &a) {
-             run(a.createPosition(parsed(R"({"name":"Повар","accessTypes":["kds"],"permissions":[]})"), o));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).createPosition(parsed(R"({"name":"Повар","accessTypes":["kds"],"permissions":[]})"), o));
          },
          "POST", pos("/positions"), R"({"userId":"u-owner","name":"Повар","accessTypes":["kds"],"permissions":[]})"},
         {"updatePosition",
-         [o](VelkApi &a) {
-             run(a.updatePosition(parsed(R"({"id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"), o));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).updatePosition(parsed(R"({"id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"), o));
          },
          "PATCH", pos("/positions"),
          R"({"userId":"u-owner","id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"},
-        {"deletePosition", [o](VelkApi &a) { run(a.deletePosition(QStringLiteral("pos-2"), o)); }, "DELETE",
+        {"deletePosition", [o](ServiceClient &a) { run(StaffRequests(a).deletePosition(QStringLiteral("pos-2"), o)); }, "DELETE",
          pos("/positions?id=pos-2&userId=u-owner"), ""},
-        {"payroll", [o](VelkApi &a) { run(a.payroll(QDate(2026, 3, 15), o)); }, "GET",
+        {"payroll", [o](ServiceClient &a) { run(StaffRequests(a).payroll(QDate(2026, 3, 15), o)); }, "GET",
          pos("/payroll?userId=u-owner&month=2026-03"), ""},
         {"createPayrollEntry",
-         [o](VelkApi &a) {
-             run(a.createPayrollEntry(150000000, kCashier, true, QStringLiteral("payout"), QString(),
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).createPayrollEntry(150000000, kCashier, true, QStringLiteral("payout"), QString(),
                                       QDate(2026, 3, 1), o));
          },
          "POST", pos("/payroll"),
          R"({"userId":"u-owner","employeeId":"u-cashier","kind":"payout","amount":150000000,)"
          R"("periodMonth":"2026-03","note":null,"fromCash":true})"},
-        {"deletePayrollEntry", [o](VelkApi &a) { run(a.deletePayrollEntry(QStringLiteral("pay-1"), o)); }, "DELETE",
+        {"deletePayrollEntry", [o](ServiceClient &a) { run(StaffRequests(a).deletePayrollEntry(QStringLiteral("pay-1"), o)); }, "DELETE",
          pos("/payroll?id=pay-1&userId=u-owner"), ""},
         // ---- attendance ----
         {"addAttendance",
-         [o](VelkApi &a) {
-             run(a.addAttendance(o, local(2026, 3, 9, 9, 0), local(2026, 3, 9, 18, 30), kCashier));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).addAttendance(o, local(2026, 3, 9, 9, 0), local(2026, 3, 9, 18, 30), kCashier));
          },
          "POST", QStringLiteral("/api/staff/attendance"),
          R"({"actorUserId":"u-owner","userId":"u-cashier","locationId":"loc-center",)"
          R"("clockedInAt":"2026-03-09T09:00:00.000","clockedOutAt":"2026-03-09T18:30:00.000"})"},
         {"addAttendance still open",
-         [o](VelkApi &a) { run(a.addAttendance(o, local(2026, 3, 9, 9, 0), std::nullopt, kCashier)); }, "POST",
+         [o](ServiceClient &a) { run(StaffRequests(a).addAttendance(o, local(2026, 3, 9, 9, 0), std::nullopt, kCashier)); }, "POST",
          QStringLiteral("/api/staff/attendance"),
          R"({"actorUserId":"u-owner","userId":"u-cashier","locationId":"loc-center","clockedInAt":"2026-03-09T09:00:00.000"})"},
         {"editAttendance keeps the end",
-         [o](VelkApi &a) { run(a.editAttendance(o, AttendanceEnd::keep(), QStringLiteral("att-1"))); }, "PATCH",
+         [o](ServiceClient &a) { run(StaffRequests(a).editAttendance(o, AttendanceEnd::keep(), QStringLiteral("att-1"))); }, "PATCH",
          QStringLiteral("/api/staff/attendance"), R"({"actorUserId":"u-owner","id":"att-1"})"},
         {"editAttendance reopens",
-         [o](VelkApi &a) {
-             run(a.editAttendance(o, AttendanceEnd::reopen(), QStringLiteral("att-1"), local(2026, 3, 9, 8, 45)));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).editAttendance(o, AttendanceEnd::reopen(), QStringLiteral("att-1"), local(2026, 3, 9, 8, 45)));
          },
          "PATCH", QStringLiteral("/api/staff/attendance"),
          R"({"actorUserId":"u-owner","id":"att-1","clockedInAt":"2026-03-09T08:45:00.000","clockedOutAt":null})"},
         {"editAttendance sets the end",
-         [o](VelkApi &a) {
-             run(a.editAttendance(o, AttendanceEnd::at(local(2026, 3, 9, 18, 0)), QStringLiteral("att-1")));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).editAttendance(o, AttendanceEnd::at(local(2026, 3, 9, 18, 0)), QStringLiteral("att-1")));
          },
          "PATCH", QStringLiteral("/api/staff/attendance"),
          R"({"actorUserId":"u-owner","id":"att-1","clockedOutAt":"2026-03-09T18:00:00.000"})"},
-        {"deleteAttendance", [o](VelkApi &a) { run(a.deleteAttendance(o, QStringLiteral("att-1"))); }, "DELETE",
+        {"deleteAttendance", [o](ServiceClient &a) { run(StaffRequests(a).deleteAttendance(o, QStringLiteral("att-1"))); }, "DELETE",
          QStringLiteral("/api/staff/attendance?id=att-1&actorUserId=u-owner"), ""},
         // ---- expenses, locations, settings and messages ----
-        {"expenses", [o](VelkApi &a) { run(a.expenses(o)); }, "GET", pos("/expenses?userId=u-owner"), ""},
+        {"expenses", [o](ServiceClient &a) { run(StaffRequests(a).expenses(o)); }, "GET", pos("/expenses?userId=u-owner"), ""},
         {"createExpense",
-         [o](VelkApi &a) {
-             run(a.createExpense(parsed(R"({"category":"Аренда","amount":300000000,"note":"","locationId":null,)"
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).createExpense(parsed(R"({"category":"Аренда","amount":300000000,"note":"","locationId":null,)"
                                         R"("incurredAt":"2026-03-01T10:00:00.000"})"),
                                  o));
          },
@@ -438,137 +441,137 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","category":"Аренда","amount":300000000,"note":"","locationId":null,)"
          R"("incurredAt":"2026-03-01T10:00:00.000"})"},
         {"updateExpense",
-         [o](VelkApi &a) { run(a.updateExpense(parsed(R"({"id":"exp-1","category":"Свет","amount":100})"), o)); },
+         [o](ServiceClient &a) { run(StaffRequests(a).updateExpense(parsed(R"({"id":"exp-1","category":"Свет","amount":100})"), o)); },
          "PATCH", pos("/expenses"), R"({"userId":"u-owner","id":"exp-1","category":"Свет","amount":100})"},
-        {"deleteExpense", [o](VelkApi &a) { run(a.deleteExpense(QStringLiteral("exp-1"), o)); }, "DELETE",
+        {"deleteExpense", [o](ServiceClient &a) { run(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), o)); }, "DELETE",
          pos("/expenses?id=exp-1&userId=u-owner"), ""},
-        {"locationsList", [o](VelkApi &a) { run(a.locationsList(o)); }, "GET", pos("/locations?userId=u-owner"), ""},
+        {"locationsList", [o](ServiceClient &a) { run(StaffRequests(a).locationsList(o)); }, "GET", pos("/locations?userId=u-owner"), ""},
         {"createLocation",
-         [o](VelkApi &a) { run(a.createLocation(parsed(R"({"name":"Велк Сити","address":"ул. Навои, 1"})"), o)); },
+         [o](ServiceClient &a) { run(StaffRequests(a).createLocation(parsed(R"({"name":"Велк Сити","address":"ул. Навои, 1"})"), o)); },
          "POST", pos("/locations"), R"({"userId":"u-owner","name":"Велк Сити","address":"ул. Навои, 1"})"},
         {"renameLocation",
-         [o](VelkApi &a) {
-             run(a.renameLocation(parsed(R"({"id":"loc-park","name":"Велк Парк 2","address":""})"), o));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).renameLocation(parsed(R"({"id":"loc-park","name":"Велк Парк 2","address":""})"), o));
          },
          "PATCH", pos("/locations"), R"({"userId":"u-owner","id":"loc-park","name":"Велк Парк 2","address":""})"},
-        {"deleteLocation", [o](VelkApi &a) { run(a.deleteLocation(QStringLiteral("loc-park"), o)); }, "DELETE",
+        {"deleteLocation", [o](ServiceClient &a) { run(StaffRequests(a).deleteLocation(QStringLiteral("loc-park"), o)); }, "DELETE",
          pos("/locations?id=loc-park&userId=u-owner"), ""},
-        {"locationCapabilities", [o](VelkApi &a) { run(a.locationCapabilities(kLocation, o)); }, "GET",
+        {"locationCapabilities", [o](ServiceClient &a) { run(StaffRequests(a).locationCapabilities(kLocation, o)); }, "GET",
          pos("/locations?id=loc-center&userId=u-owner"), ""},
         {"saveLocationCapabilities",
-         [o](VelkApi &a) {
-             run(a.saveLocationCapabilities(parsed(R"({"venueType":"cafe","defaultCookTimeMinutes":null,"tableService":true})"),
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).saveLocationCapabilities(parsed(R"({"venueType":"cafe","defaultCookTimeMinutes":null,"tableService":true})"),
                                             kLocation, o));
          },
          "PATCH", pos("/locations"),
          R"({"userId":"u-owner","id":"loc-center","capabilities":{"venueType":"cafe","defaultCookTimeMinutes":null,"tableService":true}})"},
-        {"pairingCode here", [o](VelkApi &a) { run(a.pairingCode(std::nullopt, o)); }, "POST", pos("/pairing-code"),
+        {"pairingCode here", [o](ServiceClient &a) { run(StaffRequests(a).pairingCode(std::nullopt, o)); }, "POST", pos("/pairing-code"),
          R"({"userId":"u-owner"})"},
         {"pairingCode for another location",
-         [o](VelkApi &a) { run(a.pairingCode(QStringLiteral("loc-park"), o)); }, "POST", pos("/pairing-code"),
+         [o](ServiceClient &a) { run(StaffRequests(a).pairingCode(QStringLiteral("loc-park"), o)); }, "POST", pos("/pairing-code"),
          R"({"userId":"u-owner","targetLocationId":"loc-park"})"},
-        {"orgSettings", [o](VelkApi &a) { run(a.orgSettings(o)); }, "GET", pos("/settings?userId=u-owner"), ""},
+        {"orgSettings", [o](ServiceClient &a) { run(StaffRequests(a).orgSettings(o)); }, "GET", pos("/settings?userId=u-owner"), ""},
         {"saveOrgSettings",
-         [o](VelkApi &a) {
-             run(a.saveOrgSettings(parsed(R"({"orgName":"Кафе «Велк»","currency":"UZS","serviceChargePercent":10})"), o));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).saveOrgSettings(parsed(R"({"orgName":"Кафе «Велк»","currency":"UZS","serviceChargePercent":10})"), o));
          },
          "POST", pos("/settings"),
          R"({"userId":"u-owner","orgName":"Кафе «Велк»","currency":"UZS","serviceChargePercent":10})"},
-        {"officeMessages", [o](VelkApi &a) { run(a.officeMessages(o)); }, "GET",
+        {"officeMessages", [o](ServiceClient &a) { run(StaffRequests(a).officeMessages(o)); }, "GET",
          pos("/messages/office?userId=u-owner"), ""},
         {"sendOfficeMessage",
-         [o](VelkApi &a) {
-             run(a.sendOfficeMessage(QStringLiteral("Проверьте кассу"), true, std::nullopt, QStringLiteral("Важно"), o));
+         [o](ServiceClient &a) {
+             run(StaffRequests(a).sendOfficeMessage(QStringLiteral("Проверьте кассу"), true, std::nullopt, QStringLiteral("Важно"), o));
          },
          "POST", pos("/messages/office"),
          R"({"userId":"u-owner","title":"Важно","body":"Проверьте кассу","important":true,"locationId":null})"},
-        {"deleteOfficeMessage", [o](VelkApi &a) { run(a.deleteOfficeMessage(QStringLiteral("msg-1"), o)); },
+        {"deleteOfficeMessage", [o](ServiceClient &a) { run(StaffRequests(a).deleteOfficeMessage(QStringLiteral("msg-1"), o)); },
          "DELETE", pos("/messages/office?id=msg-1&userId=u-owner"), ""},
         // ---- reports and exports ----
-        {"reports with a range", [o](VelkApi &a) { run(a.reports(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
+        {"reports with a range", [o](ServiceClient &a) { run(ReportRequests(a).reports(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
          pos("/reports?userId=u-owner&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-08T00%3A00%3A00.000Z"), ""},
-        {"reports with one bound", [o](VelkApi &a) { run(a.reports(std::nullopt, utc(2026, 3, 8), o)); }, "GET",
+        {"reports with one bound", [o](ServiceClient &a) { run(ReportRequests(a).reports(std::nullopt, utc(2026, 3, 8), o)); }, "GET",
          pos("/reports?userId=u-owner"), ""},
-        {"reportsXlsx", [o](VelkApi &a) { run(a.reportsXlsx(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
+        {"reportsXlsx", [o](ServiceClient &a) { run(ReportRequests(a).reportsXlsx(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
          pos("/reports/export?userId=u-owner&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-08T00%3A00%3A00.000Z"), ""},
         {"accountantExport workbook",
-         [o](VelkApi &a) {
-             run(a.accountantExport(QDate(2026, 3, 1), QStringLiteral("all"), std::nullopt, QDate(2026, 3, 31), o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).accountantExport(QDate(2026, 3, 1), QStringLiteral("all"), std::nullopt, QDate(2026, 3, 31), o));
          },
          "GET", pos("/accountant-export?userId=u-owner&from=2026-03-01&to=2026-03-31&location=all"), ""},
         {"accountantExport one sheet",
-         [o](VelkApi &a) {
-             run(a.accountantExport(QDate(2026, 3, 1), kLocation, QStringLiteral("Продажи и возвраты"),
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).accountantExport(QDate(2026, 3, 1), kLocation, QStringLiteral("Продажи и возвраты"),
                                     QDate(2026, 3, 31), o));
          },
          "GET",
          pos("/accountant-export?userId=u-owner&from=2026-03-01&to=2026-03-31&location=loc-center&format=csv"
            "&sheet=%D0%9F%D1%80%D0%BE%D0%B4%D0%B0%D0%B6%D0%B8+%D0%B8+%D0%B2%D0%BE%D0%B7%D0%B2%D1%80%D0%B0%D1%82%D1%8B"),
          ""},
-        {"accountantExportMeta", [o](VelkApi &a) { run(a.accountantExportMeta(o)); }, "GET",
+        {"accountantExportMeta", [o](ServiceClient &a) { run(ReportRequests(a).accountantExportMeta(o)); }, "GET",
          pos("/accountant-export?userId=u-owner&meta=1"), ""},
-        {"auditLog", [o](VelkApi &a) { run(a.auditLog(utc(2026, 3, 1), 2, utc(2026, 3, 2), o)); }, "GET",
+        {"auditLog", [o](ServiceClient &a) { run(ReportRequests(a).auditLog(utc(2026, 3, 1), 2, utc(2026, 3, 2), o)); }, "GET",
          pos("/audit-log?userId=u-owner&page=2&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-02T00%3A00%3A00.000Z"), ""},
-        {"auditLog with one bound", [o](VelkApi &a) { run(a.auditLog(utc(2026, 3, 1), 1, std::nullopt, o)); },
+        {"auditLog with one bound", [o](ServiceClient &a) { run(ReportRequests(a).auditLog(utc(2026, 3, 1), 1, std::nullopt, o)); },
          "GET", pos("/audit-log?userId=u-owner&page=1"), ""},
-        {"forecast", [o](VelkApi &a) { run(a.forecast(o)); }, "GET", pos("/forecast?userId=u-owner"), ""},
+        {"forecast", [o](ServiceClient &a) { run(ReportRequests(a).forecast(o)); }, "GET", pos("/forecast?userId=u-owner"), ""},
         // ---- the office group ----
         {"cashFlow custom range",
-         [o](VelkApi &a) {
-             run(a.cashFlow(QDate(2026, 3, 1), QStringLiteral("ru"), std::nullopt, QDate(2026, 3, 7), o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).cashFlow(QDate(2026, 3, 1), QStringLiteral("ru"), std::nullopt, QDate(2026, 3, 7), o));
          },
          "GET", pos("/cash-flow?userId=u-owner&locale=ru&from=2026-03-01&to=2026-03-07"), ""},
         {"cashFlow preset period",
-         [o](VelkApi &a) {
-             run(a.cashFlow(std::nullopt, QStringLiteral("uz"), QStringLiteral("week"), std::nullopt, o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).cashFlow(std::nullopt, QStringLiteral("uz"), QStringLiteral("week"), std::nullopt, o));
          },
          "GET", pos("/cash-flow?userId=u-owner&locale=uz&period=week"), ""},
-        {"officeDashboard", [o](VelkApi &a) { run(a.officeDashboard(QStringLiteral("en"), QStringLiteral("today"), o)); },
+        {"officeDashboard", [o](ServiceClient &a) { run(ReportRequests(a).officeDashboard(QStringLiteral("en"), QStringLiteral("today"), o)); },
          "GET", pos("/dashboard?userId=u-owner&period=today&locale=en"), ""},
-        {"salesForecast", [o](VelkApi &a) { run(a.salesForecast(o)); }, "GET", pos("/sales-forecast?userId=u-owner"),
+        {"salesForecast", [o](ServiceClient &a) { run(ReportRequests(a).salesForecast(o)); }, "GET", pos("/sales-forecast?userId=u-owner"),
          ""},
         {"reviewsReport",
-         [o](VelkApi &a) { run(a.reviewsReport(std::nullopt, QStringLiteral("month"), std::nullopt, o)); }, "GET",
+         [o](ServiceClient &a) { run(ReportRequests(a).reviewsReport(std::nullopt, QStringLiteral("month"), std::nullopt, o)); }, "GET",
          pos("/reviews?userId=u-owner&period=month"), ""},
         {"kitchenPlan first load",
-         [o](VelkApi &a) { run(a.kitchenPlan(std::nullopt, QStringLiteral("ru"), o)); }, "GET",
+         [o](ServiceClient &a) { run(ReportRequests(a).kitchenPlan(std::nullopt, QStringLiteral("ru"), o)); }, "GET",
          pos("/kitchen-plan?userId=u-owner&locale=ru"), ""},
         {"kitchenPlan office query encoding",
-         [o](VelkApi &a) { run(a.kitchenPlan(QStringLiteral("9 марта & позже"), QStringLiteral("ru"), o)); },
+         [o](ServiceClient &a) { run(ReportRequests(a).kitchenPlan(QStringLiteral("9 марта & позже"), QStringLiteral("ru"), o)); },
          "GET",
          pos("/kitchen-plan?userId=u-owner&locale=ru&date=9+%D0%BC%D0%B0%D1%80%D1%82%D0%B0+%26+"
            "%D0%BF%D0%BE%D0%B7%D0%B6%D0%B5"),
          ""},
         {"setKitchenPlanPortions",
-         [o](VelkApi &a) {
-             run(a.setKitchenPlanPortions(QStringLiteral("2026-03-09"), 40, QStringLiteral("p-1"), o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).setKitchenPlanPortions(QStringLiteral("2026-03-09"), 40, QStringLiteral("p-1"), o));
          },
          "POST", pos("/kitchen-plan"), R"({"userId":"u-owner","date":"2026-03-09","productId":"p-1","portions":40})"},
         {"clearKitchenPlanPortions",
-         [o](VelkApi &a) {
-             run(a.clearKitchenPlanPortions(QStringLiteral("2026-03-09"), QStringLiteral("p 2&x"), o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).clearKitchenPlanPortions(QStringLiteral("2026-03-09"), QStringLiteral("p 2&x"), o));
          },
          "DELETE", pos("/kitchen-plan?userId=u-owner&date=2026-03-09&productId=p+2%26x"), ""},
-        {"notificationsFeed", [o](VelkApi &a) { run(a.notificationsFeed(QStringLiteral("ru"), o)); }, "GET",
+        {"notificationsFeed", [o](ServiceClient &a) { run(ReportRequests(a).notificationsFeed(QStringLiteral("ru"), o)); }, "GET",
          pos("/notifications?userId=u-owner&locale=ru"), ""},
-        {"schedule", [o](VelkApi &a) { run(a.schedule(utc(2026, 3, 9), utc(2026, 3, 16), o)); }, "GET",
+        {"schedule", [o](ServiceClient &a) { run(ReportRequests(a).schedule(utc(2026, 3, 9), utc(2026, 3, 16), o)); }, "GET",
          pos("/schedule?userId=u-owner&from=2026-03-09T00%3A00%3A00.000Z&to=2026-03-16T00%3A00%3A00.000Z"), ""},
         {"createScheduleShift",
-         [o](VelkApi &a) {
-             run(a.createScheduleShift(utc(2026, 3, 10, 12), QStringLiteral("  "), kCashier, utc(2026, 3, 10, 4), o));
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).createScheduleShift(utc(2026, 3, 10, 12), QStringLiteral("  "), kCashier, utc(2026, 3, 10, 4), o));
          },
          "POST", pos("/schedule"),
          R"({"userId":"u-owner","staffId":"u-cashier","startAt":"2026-03-10T04:00:00.000Z",)"
          R"("endAt":"2026-03-10T12:00:00.000Z","note":null})"},
         {"updateScheduleShift",
-         [o](VelkApi &a) {
-             run(a.updateScheduleShift(utc(2026, 3, 9, 13), QStringLiteral("sh-1"), QStringLiteral(" Подмена "),
+         [o](ServiceClient &a) {
+             run(ReportRequests(a).updateScheduleShift(utc(2026, 3, 9, 13), QStringLiteral("sh-1"), QStringLiteral(" Подмена "),
                                        utc(2026, 3, 9, 5), o));
          },
          "PATCH", pos("/schedule"),
          R"({"userId":"u-owner","id":"sh-1","startAt":"2026-03-09T05:00:00.000Z","endAt":"2026-03-09T13:00:00.000Z",)"
          R"("note":"Подмена"})"},
-        {"deleteScheduleShift", [o](VelkApi &a) { run(a.deleteScheduleShift(QStringLiteral("sh-1"), o)); },
+        {"deleteScheduleShift", [o](ServiceClient &a) { run(ReportRequests(a).deleteScheduleShift(QStringLiteral("sh-1"), o)); },
          "DELETE", pos("/schedule?userId=u-owner&id=sh-1"), ""},
     };
     return all;
@@ -595,12 +598,12 @@ private Q_SLOTS:
     {
         m_service.reset();
         QVERIFY(seed(m_service));
-        setApiBase(m_service.baseUrl());
+        velkHttp().identity().setBase(m_service.baseUrl());
         m_token = m_service.issueToken(kLocation);
-        setCurrentDeviceToken(m_token);
+        velkHttp().identity().setToken(m_token);
     }
 
-    void cleanup() { setCurrentDeviceToken(std::nullopt); }
+    void cleanup() { velkHttp().identity().setToken(std::nullopt); }
 
     void requestShapes_data()
     {
@@ -615,7 +618,7 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const Shape &shape = shapes()[index];
-        VelkApi api(kLocation);
+        ServiceClient api(kLocation);
         const RequestOutcome got = outcomeOf([&] {
             shape.call(api);
             return QByteArray();
@@ -669,9 +672,9 @@ private Q_SLOTS:
         bytes.replace(100, 8, "\r\n--velk");
         bytes.replace(5000, 4, "\r\n\r\n");
 
-        VelkApi api(kLocation);
+        ServiceClient api(kLocation);
         const auto image =
-            velktest::await(api.uploadCategoryImage(bytes, QStringLiteral("c 2ü"), fileName, kOwner));
+            velktest::await(MenuSetupRequests(api).uploadCategoryImage(bytes, QStringLiteral("c 2ü"), fileName, kOwner));
         QVERIFY(image && image->startsWith(u"/uploads/category/"));
 
         const Json uploads = m_service.state()["uploads"];
@@ -687,7 +690,7 @@ private Q_SLOTS:
         // The upload goes to the service's own host and so carries the token.
         QCOMPARE(m_service.log().last().header("Authorization"), "Bearer " + m_token.toUtf8());
         // The category now shows the stored picture.
-        const auto categories = velktest::await(api.categories(kOwner));
+        const auto categories = velktest::await(MenuSetupRequests(api).categories(kOwner));
         bool shown = false;
         for (const Json &c : categories.categories)
             shown = shown || (c["id"] == "c 2ü" && c.value("image", std::string()) == image->toStdString());

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/api_rejected.h"
+#include "core/http.h"
+#include "core/json.h"
 
 #include <QByteArray>
 #include <QString>

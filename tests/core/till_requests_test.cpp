@@ -1,7 +1,11 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/api_rejected.h"
+#include "core/order_requests.h"
+#include "core/shift_requests.h"
+#include "core/table_requests.h"
+#include "core/uuid.h"
 #include "core/order_model.h"
 #include "pos_state.h"
 #include "request_outcome.h"
@@ -33,210 +37,210 @@ const QString kUser = u"u+1"_s;
 // Every request method by name, called on a location whose id needs encoding.
 QByteArray invoke(const QString &name)
 {
-    VelkApi api(u"loc 1"_s);
+    ServiceClient api(u"loc 1"_s);
     using velktest::await;
     // orders
     if (name == u"postOrder")
         return dump(
-            await(VelkApi().postOrder(Json{{"clientUuid", "c-1"}, {"locationId", "loc 1"}, {"total", 100}})));
+            await(OrderRequests().postOrder(Json{{"clientUuid", "c-1"}, {"locationId", "loc 1"}, {"total", 100}})));
     if (name == u"setOrderStatus full")
         return dump(
-            await(api.setOrderStatus(u"client:5f0c"_s, u"cancelled"_s, kUser, u"Гость ушёл"_s, u"op-1"_s)));
+            await(OrderRequests(api).setOrderStatus(u"client:5f0c"_s, u"cancelled"_s, kUser, u"Гость ушёл"_s, u"op-1"_s)));
     if (name == u"setOrderStatus bare")
-        return dump(await(api.setOrderStatus(u"o-1"_s, u"ready"_s)));
+        return dump(await(OrderRequests(api).setOrderStatus(u"o-1"_s, u"ready"_s)));
     if (name == u"closeTab bare")
-        return dump(await(api.closeTab(u"t 1"_s, kPayments, kUser)));
+        return dump(await(OrderRequests(api).closeTab(u"t 1"_s, kPayments, kUser)));
     if (name == u"closeTab full")
-        return dump(await(api.closeTab(u"t 1"_s, kPayments, kUser,
+        return dump(await(OrderRequests(api).closeTab(u"t 1"_s, kPayments, kUser,
                                        {.clientUuid = u"op-2"_s,
                                         .tip = 100,
                                         .serviceCharge = 50,
                                         .expectOrderIds = QStringList{u"o-1"_s},
                                         .expectClientUuids = QStringList{}})));
     if (name == u"setItemsStatus")
-        return dump(await(api.setItemsStatus(u"o-1"_s, {u"i-1"_s, u"i-2"_s}, u"ready"_s, u"op-3"_s)));
+        return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s, u"i-2"_s}, u"ready"_s, u"op-3"_s)));
     if (name == u"setItemsStatus bare")
-        return dump(await(api.setItemsStatus(u"o-1"_s, {u"i-1"_s}, u"cooking"_s)));
+        return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s}, u"cooking"_s)));
     if (name == u"payOrder") {
-        await(api.payOrder(u"o-1"_s, kPayments, 0, 200, kUser));
+        await(OrderRequests(api).payOrder(u"o-1"_s, kPayments, 0, 200, kUser));
         return "done";
     }
     if (name == u"prepayOrder")
-        return dump(await(api.prepayOrder(u"o-1"_s, kPayments, kUser)));
+        return dump(await(OrderRequests(api).prepayOrder(u"o-1"_s, kPayments, kUser)));
     if (name == u"fireCourse") {
-        await(api.fireCourse(u"o-1"_s, kUser));
+        await(OrderRequests(api).fireCourse(u"o-1"_s, kUser));
         return "done";
     }
     if (name == u"fireCourse 2") {
-        await(api.fireCourse(u"o-1"_s, kUser, 2));
+        await(OrderRequests(api).fireCourse(u"o-1"_s, kUser, 2));
         return "done";
     }
     if (name == u"removeOrderItem") {
-        await(api.removeOrderItem(u"o-1"_s, u"i/1"_s, u"Ошибка"_s));
+        await(OrderRequests(api).removeOrderItem(u"o-1"_s, u"i/1"_s, u"Ошибка"_s));
         return "done";
     }
     if (name == u"moveOrderItem")
-        return dump(await(api.moveOrderItem(u"o-1"_s, u"i-1"_s, u"t 2"_s, kUser)));
+        return dump(await(OrderRequests(api).moveOrderItem(u"o-1"_s, u"i-1"_s, u"t 2"_s, kUser)));
     if (name == u"payTableGuest")
-        return dump(await(api.payTableGuest(u"t 1"_s, 2, u"op-5"_s, kPayments, kUser)));
+        return dump(await(OrderRequests(api).payTableGuest(u"t 1"_s, 2, u"op-5"_s, kPayments, kUser)));
     if (name == u"fetchActiveOrders")
-        return dump(await(api.fetchActiveOrders()));
+        return dump(await(OrderRequests(api).fetchActiveOrders()));
     if (name == u"fetchUnpaidChecks")
-        return dump(await(api.fetchUnpaidChecks()));
+        return dump(await(OrderRequests(api).fetchUnpaidChecks()));
     if (name == u"fetchBanquets")
-        return dump(await(api.fetchBanquets()));
+        return dump(await(OrderRequests(api).fetchBanquets()));
     if (name == u"fetchDeliveries")
-        return dump(await(api.fetchDeliveries()));
+        return dump(await(OrderRequests(api).fetchDeliveries()));
     if (name == u"setDeliveryStatus")
-        return dump(await(api.setDeliveryStatus(u"o-1"_s, u"on_the_way"_s, kUser, u"c-9"_s)));
+        return dump(await(OrderRequests(api).setDeliveryStatus(u"o-1"_s, u"on_the_way"_s, kUser, u"c-9"_s)));
     if (name == u"createHold")
-        return await(api.createHold(Json{{"kind", "table"}, {"name", "У окна"}})).toUtf8();
+        return await(OrderRequests(api).createHold(Json{{"kind", "table"}, {"name", "У окна"}})).toUtf8();
     if (name == u"fetchHolds")
-        return dump(await(api.fetchHolds()));
+        return dump(await(OrderRequests(api).fetchHolds()));
     if (name == u"createBanquet")
-        return await(api.createBanquet(Json{{"guestName", "Алиевы"}, {"locationId", "other"}})).toUtf8();
+        return await(OrderRequests(api).createBanquet(Json{{"guestName", "Алиевы"}, {"locationId", "other"}})).toUtf8();
     // cash and shifts
     if (name == u"postCashOp") {
-        await(VelkApi().postCashOp(u"s/1"_s, Json{{"clientUuid", "op-4"}, {"type", "in"}, {"amount", 1000}}));
+        await(ShiftRequests().postCashOp(u"s/1"_s, Json{{"clientUuid", "op-4"}, {"type", "in"}, {"amount", 1000}}));
         return "done";
     }
     if (name == u"openShift")
-        return dump(await(api.openShift(50000, kUser)));
+        return dump(await(ShiftRequests(api).openShift(50000, kUser)));
     if (name == u"closeShift")
-        return dump(await(api.closeShift(u"s/1"_s, 70000, kUser)));
+        return dump(await(ShiftRequests(api).closeShift(u"s/1"_s, 70000, kUser)));
     if (name == u"xReport")
-        return dump(await(api.xReport(u"s/1"_s, kUser)));
+        return dump(await(ShiftRequests(api).xReport(u"s/1"_s, kUser)));
     if (name == u"closeDay")
-        return dump(await(api.closeDay(u"2026-03-04"_s, kUser)));
+        return dump(await(ShiftRequests(api).closeDay(u"2026-03-04"_s, kUser)));
     if (name == u"acceptShift")
-        return dump(await(api.acceptShift(u"s/1"_s, 69000, kUser)));
+        return dump(await(ShiftRequests(api).acceptShift(u"s/1"_s, 69000, kUser)));
     if (name == u"fetchOpenShift") {
-        const auto shift = await(api.fetchOpenShift());
+        const auto shift = await(ShiftRequests(api).fetchOpenShift());
         return shift ? dump(*shift) : "none";
     }
     if (name == u"shiftOrders")
-        return dump(await(api.shiftOrders(u"s/1"_s, kUser)));
+        return dump(await(ShiftRequests(api).shiftOrders(u"s/1"_s, kUser)));
     if (name == u"shiftHistory")
-        return dump(await(api.shiftHistory(kUser)));
+        return dump(await(ShiftRequests(api).shiftHistory(kUser)));
     if (name == u"receiptData")
-        return dump(await(api.receiptData(u"o-1"_s, kUser)));
+        return dump(await(ShiftRequests(api).receiptData(u"o-1"_s, kUser)));
     if (name == u"refund")
-        return dump(await(api.refund(u"o-1"_s, 500, u"op-6"_s, u"cash"_s, u"Брак"_s, kUser)));
+        return dump(await(ShiftRequests(api).refund(u"o-1"_s, 500, u"op-6"_s, u"cash"_s, u"Брак"_s, kUser)));
     if (name == u"createReturn")
-        return dump(await(api.createReturn(Json{{"userId", "u+1"}, {"lines", Json::array()}})));
+        return dump(await(ShiftRequests(api).createReturn(Json{{"userId", "u+1"}, {"lines", Json::array()}})));
     if (name == u"setReceiptCashier user")
-        return dump(await(api.setReceiptCashier(u"s/1"_s, u"u-2"_s, u"user"_s, kUser)));
+        return dump(await(ShiftRequests(api).setReceiptCashier(u"s/1"_s, u"u-2"_s, u"user"_s, kUser)));
     if (name == u"setReceiptCashier current")
-        return dump(await(api.setReceiptCashier(u"s/1"_s, std::nullopt, u"current"_s, kUser)));
+        return dump(await(ShiftRequests(api).setReceiptCashier(u"s/1"_s, std::nullopt, u"current"_s, kUser)));
     if (name == u"receiptCashierCandidates")
-        return dump(await(api.receiptCashierCandidates(u"s/1"_s, kUser)));
+        return dump(await(ShiftRequests(api).receiptCashierCandidates(u"s/1"_s, kUser)));
     // staff time
     if (name == u"clockIn")
-        return dump(await(api.clockIn(kUser)));
+        return dump(await(ShiftRequests(api).clockIn(kUser)));
     if (name == u"clockOut")
-        return dump(await(api.clockOut(kUser)));
+        return dump(await(ShiftRequests(api).clockOut(kUser)));
     if (name == u"fetchAttendance")
-        return dump(await(api.fetchAttendance(kUser, u"2026-03-04"_s)));
+        return dump(await(ShiftRequests(api).fetchAttendance(kUser, u"2026-03-04"_s)));
     if (name == u"personalSummary")
-        return dump(await(api.personalSummary(kUser)));
+        return dump(await(ShiftRequests(api).personalSummary(kUser)));
     // tables and floor
     if (name == u"tableTab")
-        return dump(await(api.tableTab(u"t 1"_s)));
+        return dump(await(TableRequests(api).tableTab(u"t 1"_s)));
     if (name == u"tablesSummaryRaw")
-        return dump(await(api.tablesSummaryRaw()));
+        return dump(await(TableRequests(api).tablesSummaryRaw()));
     if (name == u"saveFloor")
-        return dump(await(api.saveFloor({u"t-9"_s}, Json::array(), Json::array({{{"id", "t 1"}}}), kUser)));
+        return dump(await(TableRequests(api).saveFloor({u"t-9"_s}, Json::array(), Json::array({{{"id", "t 1"}}}), kUser)));
     // customers and bookings
     if (name == u"findCustomer") {
-        const auto customer = await(api.findCustomer(u"org 1"_s, u"+998 90 123"_s));
+        const auto customer = await(TableRequests(api).findCustomer(u"org 1"_s, u"+998 90 123"_s));
         return customer ? customerJson(*customer) : "none";
     }
     if (name == u"createCustomer")
-        return customerJson(await(api.createCustomer(u"Мадина"_s, u"org 1"_s, u"+998901234567"_s)));
+        return customerJson(await(TableRequests(api).createCustomer(u"Мадина"_s, u"org 1"_s, u"+998901234567"_s)));
     if (name == u"createCustomer unnamed")
-        return customerJson(await(api.createCustomer(QString(), u"org 1"_s, u"+998901234567"_s)));
+        return customerJson(await(TableRequests(api).createCustomer(QString(), u"org 1"_s, u"+998901234567"_s)));
     if (name == u"fetchCustomers")
-        return dump(await(api.fetchCustomers(kUser)));
+        return dump(await(TableRequests(api).fetchCustomers(kUser)));
     if (name == u"fetchReservations")
-        return dump(await(api.fetchReservations()));
+        return dump(await(TableRequests(api).fetchReservations()));
     if (name == u"createReservation")
         return dump(
-            await(api.createReservation(Json{{"tableId", "t-1"}, {"kind", "banquet"}, {"guests", 4}})));
+            await(TableRequests(api).createReservation(Json{{"tableId", "t-1"}, {"kind", "banquet"}, {"guests", 4}})));
     if (name == u"setReservationStatus")
-        return dump(await(api.setReservationStatus(u"r 1"_s, u"seated"_s)));
+        return dump(await(TableRequests(api).setReservationStatus(u"r 1"_s, u"seated"_s)));
     if (name == u"fetchWaitlist")
-        return dump(await(api.fetchWaitlist()));
+        return dump(await(TableRequests(api).fetchWaitlist()));
     if (name == u"addToWaitlist")
-        return dump(await(api.addToWaitlist(u"Азиз"_s, u"+998 90"_s, 3, std::nullopt)));
+        return dump(await(TableRequests(api).addToWaitlist(u"Азиз"_s, u"+998 90"_s, 3, std::nullopt)));
     if (name == u"setWaitlistStatus")
-        return dump(await(api.setWaitlistStatus(u"w-1"_s, u"seated"_s)));
+        return dump(await(TableRequests(api).setWaitlistStatus(u"w-1"_s, u"seated"_s)));
     if (name == u"fetchWaiterDebts")
-        return dump(await(api.fetchWaiterDebts(kUser)));
+        return dump(await(TableRequests(api).fetchWaiterDebts(kUser)));
     if (name == u"settleWaiterDebt")
-        return dump(await(api.settleWaiterDebt(u"d-1"_s, kUser)));
+        return dump(await(TableRequests(api).settleWaiterDebt(u"d-1"_s, kUser)));
     // stop list
     if (name == u"addToStopList")
-        return dump(await(api.addToStopList(u"p&1"_s, kUser)));
+        return dump(await(TableRequests(api).addToStopList(u"p&1"_s, kUser)));
     if (name == u"removeFromStopList") {
-        await(api.removeFromStopList(u"p&1"_s, kUser));
+        await(TableRequests(api).removeFromStopList(u"p&1"_s, kUser));
         return "done";
     }
     // messages
     if (name == u"fetchMessages")
-        return dump(await(api.fetchMessages()));
+        return dump(await(TableRequests(api).fetchMessages()));
     if (name == u"fetchMessages for a user")
-        return dump(await(api.fetchMessages(kUser)));
+        return dump(await(TableRequests(api).fetchMessages(kUser)));
     if (name == u"markMessagesRead")
-        return dump(await(api.markMessagesRead({u"m-1"_s}, kUser)));
+        return dump(await(TableRequests(api).markMessagesRead({u"m-1"_s}, kUser)));
     // pickup board
     if (name == u"boardSettings")
-        return dump(await(api.boardSettings(std::nullopt, kUser)));
+        return dump(await(TableRequests(api).boardSettings(std::nullopt, kUser)));
     if (name == u"boardSettings by id")
-        return dump(await(api.boardSettings(u"b 1"_s, kUser)));
+        return dump(await(TableRequests(api).boardSettings(u"b 1"_s, kUser)));
     if (name == u"saveBoardSettings bare")
-        return dump(await(api.saveBoardSettings(std::nullopt, kUser)));
+        return dump(await(TableRequests(api).saveBoardSettings(std::nullopt, kUser)));
     if (name == u"saveBoardSettings full")
-        return dump(await(api.saveBoardSettings(u"b-1"_s, kUser, true, Json{{"theme", "light"}})));
+        return dump(await(TableRequests(api).saveBoardSettings(u"b-1"_s, kUser, true, Json{{"theme", "light"}})));
     // kitchen stations
     if (name == u"saveKitchenStation new")
-        return dump(await(api.saveKitchenStation(std::nullopt, u"Бар"_s, u"10.0.0.5"_s, 9100, std::nullopt,
+        return dump(await(TableRequests(api).saveKitchenStation(std::nullopt, u"Бар"_s, u"10.0.0.5"_s, 9100, std::nullopt,
                                                  std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                                                  false, kUser)));
     if (name == u"saveKitchenStation existing")
-        return dump(await(api.saveKitchenStation(u"ks-1"_s, u"Кухня"_s, u"10.0.0.6"_s, 9101, u"EPSON"_s,
+        return dump(await(TableRequests(api).saveKitchenStation(u"ks-1"_s, u"Кухня"_s, u"10.0.0.6"_s, 9101, u"EPSON"_s,
                                                  u"10.0.0.7"_s, 9102, u"10.0.0.8"_s, 9103, true, kUser)));
     if (name == u"deleteKitchenStation") {
-        await(api.deleteKitchenStation(u"ks 1"_s, kUser));
+        await(TableRequests(api).deleteKitchenStation(u"ks 1"_s, kUser));
         return "done";
     }
     if (name == u"reorderKitchenStations")
-        return dump(await(api.reorderKitchenStations({u"ks-2"_s, u"ks-1"_s}, kUser)));
+        return dump(await(TableRequests(api).reorderKitchenStations({u"ks-2"_s, u"ks-1"_s}, kUser)));
     // receipt settings
     if (name == u"receiptSettings")
-        return dump(await(api.receiptSettings(kUser)));
+        return dump(await(TableRequests(api).receiptSettings(kUser)));
     if (name == u"saveReceiptSettings")
-        return dump(await(api.saveReceiptSettings(
+        return dump(await(TableRequests(api).saveReceiptSettings(
             Json{{"footer", "Спасибо"}, {"userId", "other"}, {"header", "Велк"}}, kUser)));
     // help and assistant
     if (name == u"helpContent")
-        return dump(await(VelkApi().helpContent(u"uz"_s)));
+        return dump(await(TableRequests().helpContent(u"uz"_s)));
     if (name == u"aiAsk")
-        return await(api.aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"ru"_s, 7,
+        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"ru"_s, 7,
                                std::nullopt, kUser))
             .toUtf8();
     if (name == u"aiAsk question")
-        return await(api.aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"en"_s, 30,
+        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"en"_s, 30,
                                u"Что продаётся лучше?"_s, kUser))
             .toUtf8();
     // uploads
     if (name == u"uploadFloorImage") {
-        const FloorImage image = await(api.uploadFloorImage("bytes", u"plan.png"_s, kUser));
+        const FloorImage image = await(TableRequests(api).uploadFloorImage("bytes", u"plan.png"_s, kUser));
         return dump(Json{{"image", image.image}, {"width", image.width}, {"height", image.height}});
     }
     if (name == u"uploadBoardSound")
-        return await(api.uploadBoardSound("bytes", u"ding.wav"_s, kUser)).toUtf8();
+        return await(TableRequests(api).uploadBoardSound("bytes", u"ding.wav"_s, kUser)).toUtf8();
     if (name == u"uploadReceiptLogo")
-        return await(api.uploadReceiptLogo("bytes", u"logo.png"_s, kUser)).toUtf8();
+        return await(TableRequests(api).uploadReceiptLogo("bytes", u"logo.png"_s, kUser)).toUtf8();
     qFatal("unknown request %s", qPrintable(name));
 }
 
@@ -275,12 +279,12 @@ private slots:
     void init()
     {
         m_service.reset();
-        setApiBase(m_service.baseUrl());
+        velkHttp().identity().setBase(m_service.baseUrl());
         setAppVersion(u"2.4.0+118"_s);
-        setCurrentDeviceToken(m_service.issueToken(u"loc-center"_s));
+        velkHttp().identity().setToken(m_service.issueToken(u"loc-center"_s));
     }
 
-    void cleanup() { setCurrentDeviceToken(std::nullopt); }
+    void cleanup() { velkHttp().identity().setToken(std::nullopt); }
 
     // What each method puts on the wire: method, raw target (every id
     // encoded), and the body with its keys in order.
@@ -696,10 +700,10 @@ private slots:
     // bearer token to the service's own host, no version header.
     void uploadForm()
     {
-        VelkApi api(u"loc-center"_s);
+        ServiceClient api(u"loc-center"_s);
         const QString hostile = u"ev\"il\\pl\r\nX-Injected: 1.png"_s;
         const FloorImage image =
-            velktest::await(api.uploadFloorImage(pngHeader(640, 480), hostile, u"u-owner"_s));
+            velktest::await(TableRequests(api).uploadFloorImage(pngHeader(640, 480), hostile, u"u-owner"_s));
         QCOMPARE(image.width, 640);
         QCOMPARE(image.height, 480);
         QVERIFY(image.image.startsWith(u"/uploads/floor/"_s));
@@ -711,7 +715,7 @@ private slots:
         QCOMPARE(sent.target, QByteArray("/api/pos/loc-center/floor-image"));
         QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(sent.header("X-App-Version"), QByteArray());
-        QCOMPARE(sent.header("Authorization"), "Bearer " + currentDeviceToken()->toUtf8());
+        QCOMPARE(sent.header("Authorization"), "Bearer " + velkHttp().identity().token()->toUtf8());
         QVERIFY(sent.body.contains("Content-Disposition: form-data; name=\"userId\"\r\n\r\nu-owner\r\n"));
         QVERIFY(sent.body.contains(
             "Content-Disposition: form-data; name=\"file\"; filename=\"evilplX-Injected: 1.png\"\r\n"
@@ -723,14 +727,14 @@ private slots:
 
         // The service checks who uploads: a cook may not.
         const RequestOutcome cook = outcomeOf(
-            [&] { return velktest::await(api.uploadReceiptLogo("x", u"logo.png"_s, u"u-cook"_s)).toUtf8(); });
+            [&] { return velktest::await(TableRequests(api).uploadReceiptLogo("x", u"logo.png"_s, u"u-cook"_s)).toUtf8(); });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
         // Without the device's token the service refuses the upload.
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
         const RequestOutcome anonymous = outcomeOf(
-            [&] { return velktest::await(api.uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
+            [&] { return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
         QCOMPARE(anonymous.kind, u"rejected"_s);
         QCOMPARE(anonymous.status, 401);
 
@@ -738,7 +742,7 @@ private slots:
         const bool before = updateRequired().value();
         m_service.script("POST", u"/api/pos/loc-center/board/sound"_s, {.status = 426, .body = "{}"});
         const RequestOutcome upgrade = outcomeOf(
-            [&] { return velktest::await(api.uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
+            [&] { return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
         QCOMPARE(upgrade.status, 426);
         QCOMPARE(updateRequired().value(), before);
     }
@@ -746,8 +750,8 @@ private slots:
     // A repeated order (a replay from the outbox) is stored once.
     void ordersIdempotentByClientUuid()
     {
-        VelkApi api(u"loc-center"_s);
-        const Json shift = velktest::await(api.openShift(100000, u"u-cashier"_s));
+        ServiceClient api(u"loc-center"_s);
+        const Json shift = velktest::await(ShiftRequests(api).openShift(100000, u"u-cashier"_s));
         const PricingContext pricing = PricingContext::current();
         TillOrder order(1, pricing.at);
         MenuProduct latte;
@@ -763,8 +767,8 @@ private slots:
             settlementPayments(0, u"cash"_s, Json::array({{{"method", "cash"}, {"amount", 5600000}}}));
         const Json body = order.toApi(args);
 
-        const Json first = velktest::await(VelkApi().postOrder(body));
-        const Json again = velktest::await(VelkApi().postOrder(body));
+        const Json first = velktest::await(OrderRequests().postOrder(body));
+        const Json again = velktest::await(OrderRequests().postOrder(body));
         QVERIFY(first["id"] == again["id"]);
         QCOMPARE(m_service.count("POST", u"/api/orders"_s), 2);
         int stored = 0;
@@ -774,15 +778,15 @@ private slots:
 
         // The order is reachable by its client reference before the till knows its id.
         const Json receipt =
-            velktest::await(api.receiptData(u"client:"_s + order.clientUuid, u"u-cashier"_s));
+            velktest::await(ShiftRequests(api).receiptData(u"client:"_s + order.clientUuid, u"u-cashier"_s));
         QVERIFY(receipt["order"]["id"] == first["id"]);
         const RequestOutcome unknown = outcomeOf(
-            [&] { return dump(velktest::await(api.setOrderStatus(u"client:nobody"_s, u"ready"_s))); });
+            [&] { return dump(velktest::await(OrderRequests(api).setOrderStatus(u"client:nobody"_s, u"ready"_s))); });
         QCOMPARE(unknown.kind, u"rejected"_s);
         QCOMPARE(unknown.code, u"order_not_synced"_s);
         // A paid order is refunded, not cancelled; the cashier may do neither.
         const RequestOutcome refund = outcomeOf([&] {
-            return dump(velktest::await(api.refund(QString::fromStdString(first["id"].get<std::string>()),
+            return dump(velktest::await(ShiftRequests(api).refund(QString::fromStdString(first["id"].get<std::string>()),
                                                    100, newUuid(), u"cash"_s, u"Брак"_s, u"u-cashier"_s)));
         });
         QCOMPARE(refund.kind, u"rejected"_s);
@@ -793,7 +797,7 @@ private slots:
     // A table's tab is made of its open orders; paying closes them.
     void tabFromStoredOrders()
     {
-        VelkApi api(u"loc-center"_s);
+        ServiceClient api(u"loc-center"_s);
         auto send = [&](qint64 price, int guest) {
             const Json order = {
                 {"clientUuid", newUuid()},
@@ -806,148 +810,148 @@ private slots:
                  Json::array(
                      {{{"productId", "p-tea"}, {"quantity", 1}, {"unitPrice", price}, {"guest", guest}}})},
                 {"total", price}};
-            return velktest::await(VelkApi().postOrder(order));
+            return velktest::await(OrderRequests().postOrder(order));
         };
         const Json round1 = send(1200000, 1);
         const Json round2 = send(900000, 2);
 
-        Json tab = velktest::await(api.tableTab(u"t-1"_s));
+        Json tab = velktest::await(TableRequests(api).tableTab(u"t-1"_s));
         QCOMPARE(tab["orders"].size(), size_t(2));
         QCOMPARE(tab["total"].get<qint64>(), qint64(2100000));
         QVERIFY(tab["orders"][1]["items"][0]["name"]["en"] == "Green tea");
         // Only tables with an open tab have a row.
-        Json summary = velktest::await(api.tablesSummaryRaw());
+        Json summary = velktest::await(TableRequests(api).tablesSummaryRaw());
         QCOMPARE(summary["tables"].size(), size_t(1));
         QVERIFY(summary["tables"][0]["tableId"] == "t-1");
         QCOMPARE(summary["tables"][0]["orderCount"].get<int>(), 2);
 
         // Guest 2 pays their share; the tab stays open with the payment on it.
-        const Json share = velktest::await(api.payTableGuest(
+        const Json share = velktest::await(OrderRequests(api).payTableGuest(
             u"t-1"_s, 2, newUuid(), Json::array({{{"method", "card"}, {"amount", 900000}}}), u"u-owner"_s));
         QCOMPARE(share["remaining"].get<qint64>(), qint64(1200000));
-        tab = velktest::await(api.tableTab(u"t-1"_s));
+        tab = velktest::await(TableRequests(api).tableTab(u"t-1"_s));
         QCOMPARE(tab["prepaid"].get<qint64>(), qint64(900000));
         QVERIFY(tab["guests"] == json::parse(R"([{"guest":2,"paid":900000}])"));
 
         // A close queued against an older tab is refused rather than taking the wrong money.
         const auto id = [](const Json &o) { return QString::fromStdString(o["id"].get<std::string>()); };
-        VelkApi::CloseTabExtras stale;
+        OrderRequests::CloseTabExtras stale;
         stale.clientUuid = newUuid();
         stale.expectOrderIds = QStringList{id(round1)};
         const RequestOutcome refused = outcomeOf([&] {
-            return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
+            return dump(velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
         });
         QCOMPARE(refused.kind, u"rejected"_s);
         QCOMPARE(refused.code, u"tab_changed"_s);
 
-        VelkApi::CloseTabExtras close;
+        OrderRequests::CloseTabExtras close;
         close.clientUuid = newUuid();
         close.tip = 10000;
         close.expectOrderIds = QStringList{id(round1), id(round2)};
         const Json payments = Json::array({{{"method", "cash"}, {"amount", 1300000}}});
-        const Json closed = velktest::await(api.closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
+        const Json closed = velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QCOMPARE(closed["due"].get<qint64>(), qint64(1200000));
         QCOMPARE(closed["change"].get<qint64>(), qint64(100000));
         // Replayed with the same clientUuid: the same answer, nothing closed twice.
-        const Json replay = velktest::await(api.closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
+        const Json replay = velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QVERIFY(replay == closed);
         const RequestOutcome again = outcomeOf(
-            [&] { return dump(velktest::await(api.closeTab(u"t-1"_s, Json::array(), u"u-owner"_s))); });
+            [&] { return dump(velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s))); });
         QCOMPARE(again.code, u"tab_closed"_s);
-        tab = velktest::await(api.tableTab(u"t-1"_s));
+        tab = velktest::await(TableRequests(api).tableTab(u"t-1"_s));
         QVERIFY(tab["orders"].empty());
         QCOMPARE(tab["prepaid"].get<qint64>(), qint64(0));
-        QVERIFY(velktest::await(api.tablesSummaryRaw())["tables"].empty());
+        QVERIFY(velktest::await(TableRequests(api).tablesSummaryRaw())["tables"].empty());
     }
 
     void shiftOpenAndClose()
     {
-        VelkApi api(u"loc-center"_s);
-        QVERIFY(!velktest::await(api.fetchOpenShift()));
+        ServiceClient api(u"loc-center"_s);
+        QVERIFY(!velktest::await(ShiftRequests(api).fetchOpenShift()));
         const RequestOutcome cook =
-            outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cook"_s))); });
+            outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).openShift(0, u"u-cook"_s))); });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
-        const Json shift = velktest::await(api.openShift(500000, u"u-cashier"_s));
+        const Json shift = velktest::await(ShiftRequests(api).openShift(500000, u"u-cashier"_s));
         const QString shiftId = QString::fromStdString(shift["id"].get<std::string>());
         const RequestOutcome twice =
-            outcomeOf([&] { return dump(velktest::await(api.openShift(0, u"u-cashier"_s))); });
+            outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).openShift(0, u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
         QCOMPARE(twice.error, u"Смена уже открыта"_s);
-        QVERIFY(velktest::await(api.fetchOpenShift()).value()["id"] == shift["id"]);
+        QVERIFY(velktest::await(ShiftRequests(api).fetchOpenShift()).value()["id"] == shift["id"]);
 
         const Json op = {
             {"clientUuid", newUuid()}, {"type", "in"}, {"amount", 20000}, {"userId", "u-cashier"}};
-        velktest::await(VelkApi().postCashOp(shiftId, op));
-        velktest::await(VelkApi().postCashOp(shiftId, op)); // a replay counts once
-        QCOMPARE(velktest::await(api.xReport(shiftId, u"u-cashier"_s))["expectedCash"].get<qint64>(),
+        velktest::await(ShiftRequests().postCashOp(shiftId, op));
+        velktest::await(ShiftRequests().postCashOp(shiftId, op)); // a replay counts once
+        QCOMPARE(velktest::await(ShiftRequests(api).xReport(shiftId, u"u-cashier"_s))["expectedCash"].get<qint64>(),
                  qint64(520000));
 
-        const Json closed = velktest::await(api.closeShift(shiftId, 519000, u"u-cashier"_s));
+        const Json closed = velktest::await(ShiftRequests(api).closeShift(shiftId, 519000, u"u-cashier"_s));
         QCOMPARE(closed["difference"].get<qint64>(), qint64(-1000));
-        QVERIFY(!velktest::await(api.fetchOpenShift()));
+        QVERIFY(!velktest::await(ShiftRequests(api).fetchOpenShift()));
         const Json late = {
             {"clientUuid", newUuid()}, {"type", "out"}, {"amount", 100}, {"userId", "u-cashier"}};
         const RequestOutcome afterClose = outcomeOf([&] {
-            velktest::await(VelkApi().postCashOp(shiftId, late));
+            velktest::await(ShiftRequests().postCashOp(shiftId, late));
             return QByteArray("done");
         });
         QCOMPARE(afterClose.code, u"shift_closed"_s);
-        QCOMPARE(velktest::await(api.shiftHistory(u"u-cashier"_s)).size(), size_t(1));
+        QCOMPARE(velktest::await(ShiftRequests(api).shiftHistory(u"u-cashier"_s)).size(), size_t(1));
     }
 
     // A clock-in is the attendance entry the manager sees for the day.
     void personalShift()
     {
-        VelkApi api(u"loc-center"_s);
-        const Json in = velktest::await(api.clockIn(u"u-cashier"_s));
+        ServiceClient api(u"loc-center"_s);
+        const Json in = velktest::await(ShiftRequests(api).clockIn(u"u-cashier"_s));
         const RequestOutcome twice =
-            outcomeOf([&] { return dump(velktest::await(api.clockIn(u"u-cashier"_s))); });
+            outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).clockIn(u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
-        QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
+        QVERIFY(velktest::await(ShiftRequests(api).personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
 
         const QString today = QDateTime::currentDateTimeUtc().addSecs(5 * 3600).date().toString(Qt::ISODate);
-        const Json day = velktest::await(api.fetchAttendance(u"u-owner"_s, today));
+        const Json day = velktest::await(ShiftRequests(api).fetchAttendance(u"u-owner"_s, today));
         QCOMPARE(day.size(), size_t(1));
         QVERIFY(day[0]["userId"] == "u-cashier");
         QVERIFY(day[0]["name"] == "Тимур Юсупов");
         const RequestOutcome cashier =
-            outcomeOf([&] { return dump(velktest::await(api.fetchAttendance(u"u-cashier"_s, today))); });
+            outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).fetchAttendance(u"u-cashier"_s, today))); });
         QCOMPARE(cashier.status, 403);
 
-        const Json out = velktest::await(api.clockOut(u"u-cashier"_s));
+        const Json out = velktest::await(ShiftRequests(api).clockOut(u"u-cashier"_s));
         QVERIFY(out["clockedOutAt"].is_string());
-        QVERIFY(velktest::await(api.personalSummary(u"u-cashier"_s))["openSince"].is_null());
+        QVERIFY(velktest::await(ShiftRequests(api).personalSummary(u"u-cashier"_s))["openSince"].is_null());
     }
 
     void bookingsAndCustomers()
     {
-        VelkApi api(u"loc-center"_s);
+        ServiceClient api(u"loc-center"_s);
         const Json booking =
-            velktest::await(api.createReservation(Json{{"tableId", "t-2"},
+            velktest::await(TableRequests(api).createReservation(Json{{"tableId", "t-2"},
                                                        {"startsAt", "2026-03-04T14:00:00.000Z"},
                                                        {"guests", 2},
                                                        {"guestName", "Нодира"}}));
         const QString holdId =
-            velktest::await(api.createHold(Json{{"name", "Заказ 7"}, {"order", Json::object()}}));
+            velktest::await(OrderRequests(api).createHold(Json{{"name", "Заказ 7"}, {"order", Json::object()}}));
         QVERIFY(!holdId.isEmpty());
-        QCOMPARE(velktest::await(api.fetchReservations()).size(), size_t(1));
-        QCOMPARE(velktest::await(api.fetchHolds())[0]["id"].get<std::string>(), holdId.toStdString());
+        QCOMPARE(velktest::await(TableRequests(api).fetchReservations()).size(), size_t(1));
+        QCOMPARE(velktest::await(OrderRequests(api).fetchHolds())[0]["id"].get<std::string>(), holdId.toStdString());
         const Json seated = velktest::await(
-            api.setReservationStatus(QString::fromStdString(booking["id"].get<std::string>()), u"seated"_s));
+            TableRequests(api).setReservationStatus(QString::fromStdString(booking["id"].get<std::string>()), u"seated"_s));
         QVERIFY(seated["status"] == "seated");
 
         // The "+" reaches the service as a plus sign, not a space.
-        const auto found = velktest::await(api.findCustomer(u"org-demo"_s, u"+998901234567"_s));
+        const auto found = velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998901234567"_s));
         QVERIFY(found);
         QCOMPARE(found->name.value_or(QString()), u"Мадина Алиева"_s);
         QCOMPARE(found->bonusBalance, qint64(1500000));
-        QVERIFY(!velktest::await(api.findCustomer(u"org-demo"_s, u"+998900000000"_s)));
+        QVERIFY(!velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998900000000"_s)));
         const LoyaltyCustomer made =
-            velktest::await(api.createCustomer(QString(), u"org-demo"_s, u"+998900000000"_s));
+            velktest::await(TableRequests(api).createCustomer(QString(), u"org-demo"_s, u"+998900000000"_s));
         QVERIFY(!made.name);
-        QCOMPARE(velktest::await(api.findCustomer(u"org-demo"_s, u"+998900000000"_s))->id, made.id);
+        QCOMPARE(velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998900000000"_s))->id, made.id);
     }
 };
 

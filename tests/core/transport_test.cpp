@@ -1,7 +1,9 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/service_client.h"
+#include "core/url_encoding.h"
+#include "core/uuid.h"
 #include "request_outcome.h"
 #include "platform/clock.h"
 #include "standin.h"
@@ -17,23 +19,11 @@ using standin::StandIn;
 
 namespace {
 
-// The helpers are the service client's own; the test reaches them through a
-// subclass, as the request groups do.
-class HelperApi : public VelkApi
-{
-public:
-    using VelkApi::getBytes;
-    using VelkApi::getList;
-    using VelkApi::getMap;
-    using VelkApi::send;
-    using VelkApi::VelkApi;
-};
-
 using Outcome = RequestOutcome;
 
 Outcome callHelper(const QString &helper, const QString &path)
 {
-    HelperApi api(QStringLiteral("loc-1"));
+    const ServiceClient api(QStringLiteral("loc-1"));
     return outcomeOf([&]() -> QByteArray {
         if (helper == u"send")
             return json::dump(velktest::await(api.send(QStringLiteral("POST"), path, Json{{"userId", "u1"}})));
@@ -80,15 +70,15 @@ private Q_SLOTS:
     {
         m_service.reset();
         m_other.reset();
-        setApiBase(m_service.baseUrl());
+        velkHttp().identity().setBase(m_service.baseUrl());
         m_token = m_service.issueToken(QStringLiteral("loc-1"));
-        setCurrentDeviceToken(m_token);
+        velkHttp().identity().setToken(m_token);
     }
 
     void cleanup()
     {
         Clock::setInstance(nullptr);
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
     }
 
     // Runs first: updateRequired rises once per process, and this is where a
@@ -101,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(!updateRequired().value());
         m_service.script("GET", QStringLiteral("/api/slow"), {.status = 426, .delayMs = 300});
 
-        HelperApi api(QStringLiteral("loc-1"));
+        const ServiceClient api(QStringLiteral("loc-1"));
         auto task = api.getMap(QStringLiteral("/api/slow"));
         QTRY_COMPARE(m_service.count("GET", QStringLiteral("/api/slow")), 1);
         clock.advance(5999);
@@ -268,7 +258,7 @@ private Q_SLOTS:
         QFETCH(QString, method);
         QFETCH(QByteArray, sent);
         m_service.script(sent, QStringLiteral("/api/tables"), {.status = 200, .body = "{}"});
-        HelperApi api(QStringLiteral("loc-1"));
+        const ServiceClient api(QStringLiteral("loc-1"));
         const Json body = {{"userId", "u-1"}, {"name", "Терраса «Юг»"}, {"seats", 4}};
         velktest::await(api.send(method, QStringLiteral("/api/tables"), body));
 
@@ -299,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(lastHeader(m_other, "X-App-Version"), QByteArray("2.4.0+118"));
 
         // After the switch to the other region the token follows the base.
-        setApiBase(m_other.baseUrl());
+        velkHttp().identity().setBase(m_other.baseUrl());
         sendTo(m_other.baseUrl());
         QCOMPARE(lastHeader(m_other, "Authorization"), "Bearer " + m_token.toUtf8());
         sendTo(m_service.baseUrl());
@@ -307,13 +297,13 @@ private Q_SLOTS:
 
         // Without a token nothing is sent, and a caller's own header is not
         // passed on to a host that is not the service.
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
         sendTo(m_other.baseUrl());
         QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
         HttpRequest smuggled;
         smuggled.url = QUrl(m_service.baseUrl() + QStringLiteral("/api/h"));
         smuggled.setHeader("Authorization", "Bearer stolen");
-        setCurrentDeviceToken(m_token);
+        velkHttp().identity().setToken(m_token);
         velktest::await(velkHttp().send(smuggled));
         QCOMPARE(lastHeader(m_service, "Authorization"), QByteArray());
         QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
@@ -321,19 +311,19 @@ private Q_SLOTS:
 
     void locationRoutesNeedTheToken()
     {
-        HelperApi api(QStringLiteral("loc-1"));
-        setCurrentDeviceToken(std::nullopt);
+        const ServiceClient api(QStringLiteral("loc-1"));
+        velkHttp().identity().setToken(std::nullopt);
         const Outcome refused = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
         QCOMPARE(refused.kind, QStringLiteral("rejected"));
         QCOMPARE(refused.status, 401);
-        setCurrentDeviceToken(m_token);
+        velkHttp().identity().setToken(m_token);
         const Outcome known = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
         QCOMPARE(known.status, 404);   // past the token check; no such route
     }
 
     void rawTargetKeepsEncoding()
     {
-        HelperApi api(QStringLiteral("loc/1 ü"));
+        const ServiceClient api(QStringLiteral("loc/1 ü"));
         const QString path = api.posPath() + QStringLiteral("/orders/") + url::segment(QStringLiteral("client:ab-1"))
             + QStringLiteral("?phone=") + url::query(QStringLiteral("+998 90")) + QStringLiteral("&q=")
             + url::form(QStringLiteral("чай с мятой"));

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "core/service_client.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
@@ -42,7 +43,7 @@ std::unique_ptr<OpenDialog> openDialog(SignInStage &stage, AuthMode mode)
     auto open = std::make_unique<OpenDialog>();
     AuthDialog::Settings settings{.mode = mode};
     if (mode == AuthMode::Login)
-        settings.api = VelkApi(QStringLiteral("loc-center"));
+        settings.api = ServiceClient(QStringLiteral("loc-center"));
     open->running = waitForDialog(open->closedWith, page, settings);
     return open;
 }

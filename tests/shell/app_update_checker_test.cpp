@@ -94,14 +94,14 @@ private slots:
     {
         QVERIFY(m_key.isValid());
         QVERIFY(m_service.listen());
-        m_savedBase = apiBase();
+        m_savedBase = velkHttp().identity().base();
         m_savedVersion = appVersion();
     }
 
     void init()
     {
         m_service.reset();
-        setApiBase(m_service.baseUrl());
+        velkHttp().identity().setBase(m_service.baseUrl());
         setAppVersion(QStringLiteral("1.2.0+7"));
         m_downloads = std::make_unique<QTemporaryDir>();
         m_launcher = std::make_shared<RecordingProcessLauncher>();
@@ -110,7 +110,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        setApiBase(m_savedBase);
+        velkHttp().identity().setBase(m_savedBase);
         setAppVersion(m_savedVersion);
     }
 

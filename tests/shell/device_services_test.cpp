@@ -51,8 +51,8 @@ private:
         };
         hooks.startOfflineStore = [this](QString location) -> QCoro::Task<> {
             m_events << QStringLiteral("store starts ") + location + u' ' +
-                            currentDeviceId().value_or(u"-"_qs) + u' ' +
-                            currentDeviceToken().value_or(u"-"_qs);
+                            velkHttp().identity().deviceId().value_or(u"-"_qs) + u' ' +
+                            velkHttp().identity().token().value_or(u"-"_qs);
             // The read-back takes a while: what follows waits for it.
             co_await sleepFor(30);
             m_events << QStringLiteral("store read back");
@@ -69,7 +69,7 @@ private:
             return std::function<void()>([this, location] {
                 m_events << QStringLiteral("relay %1 stops, %2, identity %3")
                                 .arg(location, present(pairingStored()),
-                                     currentDeviceId() || currentDeviceToken() ? u"kept"_qs : u"none"_qs);
+                                     velkHttp().identity().deviceId() || velkHttp().identity().token() ? u"kept"_qs : u"none"_qs);
             });
         };
         hooks.clearOfflineStore = [this]() -> QCoro::Task<> {
@@ -115,8 +115,8 @@ private slots:
                                u"hub loc-1"_qs,
                                u"relay loc-1 every 5000 ms to http://127.0.0.1:8347"_qs,
                            }));
-        QCOMPARE(currentDeviceId(), std::optional(u"dev-1"_qs));
-        QCOMPARE(currentDeviceToken(), std::optional(u"tok-1"_qs));
+        QCOMPARE(velkHttp().identity().deviceId(), std::optional(u"dev-1"_qs));
+        QCOMPARE(velkHttp().identity().token(), std::optional(u"tok-1"_qs));
     }
 
     void oneFiscalRelayAtATime()
@@ -155,8 +155,8 @@ private slots:
                                u"pairing screen"_qs,
                            }));
         QCOMPARE(services.fiscalRelayLocation(), std::nullopt);
-        QCOMPARE(currentDeviceId(), std::nullopt);
-        QCOMPARE(currentDeviceToken(), std::nullopt);
+        QCOMPARE(velkHttp().identity().deviceId(), std::nullopt);
+        QCOMPARE(velkHttp().identity().token(), std::nullopt);
         QCOMPARE(prefs.keys(u"velk.device."_qs), QStringList());
         QCOMPARE(velktest::await(m_stores->secrets().read(pairingkeys::token)), std::nullopt);
         QCOMPARE(prefs.string(pairingkeys::regionBase), std::optional(u"https://uz.example"_qs));

@@ -28,7 +28,7 @@ private:
     QString m_savedBase;
 
 private slots:
-    void initTestCase() { m_savedBase = apiBase(); }
+    void initTestCase() { m_savedBase = velkHttp().identity().base(); }
 
     void init()
     {
@@ -39,7 +39,7 @@ private slots:
 
     void cleanup()
     {
-        setApiBase(m_savedBase);
+        velkHttp().identity().setBase(m_savedBase);
         // Back to the program's defaults for the next test.
         CurrentLanguage::instance().setCode(u"ru"_qs);
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
@@ -87,7 +87,7 @@ private slots:
 
         if (!stored.isEmpty())
             QVERIFY(m_prefs->setString(u"velk.locale"_qs, stored));
-        setApiBase(uzRegion ? uzRegionBase() : internationalRegionBase());
+        velkHttp().identity().setBase(uzRegion ? uzRegionBase() : internationalRegionBase());
 
         LocaleController controller(m_prefs.get());
         QSignalSpy changed(&controller, &LocaleController::changed);
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(controller.t().cancel, u"Hủy"_qs);
 
         // The next start takes the stored choice whatever the region says.
-        setApiBase(uzRegionBase());
+        velkHttp().identity().setBase(uzRegionBase());
         LocaleController next(m_prefs.get());
         next.load(u"uz"_qs);
         QCOMPARE(next.language(), u"vi"_qs);

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "core/sign_in_requests.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
@@ -26,7 +27,7 @@ public:
 
     QCoro::Task<> sync() override
     {
-        const MenuFetch fetch = co_await VelkApi(QStringLiteral("loc-center")).fetchMenuRaw(etag);
+        const MenuFetch fetch = co_await SignInRequests(QStringLiteral("loc-center")).fetchMenuRaw(etag);
         ++syncs;
         if (fetch.body) {
             const Json menu = json::parse(fetch.body->toUtf8());
@@ -76,7 +77,7 @@ std::unique_ptr<CoverPage> openPage(SignInStage &stage, RosterUser user)
         ++raw->picks;
         co_return raw->answer;
     });
-    page->screen = new LoginCoverScreen(VelkApi(QStringLiteral("loc-center")), std::move(user));
+    page->screen = new LoginCoverScreen(ServiceClient(QStringLiteral("loc-center")), std::move(user));
     stage.navigator->replaceAll(page->screen);
     return page;
 }

@@ -56,7 +56,7 @@ private slots:
         SignInStage stage;
         stage.service.state()["devices"] = standin::Json::object();
         stage.service.state()["devices"]["dev-7"] = {{"locationId", "loc-center"}};
-        setCurrentDeviceId(QStringLiteral("dev-7"));
+        velkHttp().identity().setDeviceId(QStringLiteral("dev-7"));
         // A slow answer, so taps during the check can be tried.
         standin::Script slow;
         slow.delayMs = 300;
@@ -82,7 +82,7 @@ private slots:
         const standin::Json body = requests[0].json();
         QCOMPARE(QString::fromStdString(body.value("pin", std::string())), QStringLiteral("1234"));
         QCOMPARE(QString::fromStdString(body.value("deviceId", std::string())), QStringLiteral("dev-7"));
-        setCurrentDeviceId(std::nullopt);
+        velkHttp().identity().setDeviceId(std::nullopt);
     }
 
     void landing_data()
@@ -259,7 +259,7 @@ private slots:
             QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("pairing")});
             QCOMPARE(stage.storeCleared, 1);
             QVERIFY(!(velktest::await(DevicePairing::readLocationId())).has_value());
-            QVERIFY(!(currentDeviceToken()).has_value());
+            QVERIFY(!(velkHttp().identity().token()).has_value());
         } else {
             stage.navigator->pop();
             QTRY_COMPARE(stage.stack(), (QStringList{"locked page", "loginScreen"}));

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "core/service_client.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
@@ -129,7 +130,7 @@ private slots:
         MemoryPinCache cache;
         int syncs = 0;
         PinCheckHooks hooks{.cache = &cache, .startSync = [&] { ++syncs; }};
-        const VelkApi api(QStringLiteral("loc-center"));
+        const ServiceClient api(QStringLiteral("loc-center"));
 
         VerifyPinResult result = velktest::await(verifyPin(api, QStringLiteral("2222"), hooks));
         QVERIFY(result.ok);
@@ -162,7 +163,7 @@ private slots:
         bool reset = false;
         PinCheckHooks hooks{.cache = &cache, .showFreshLogin = [&] { reset = true; }};
         const VerifyPinResult result =
-            velktest::await(verifyPin(VelkApi(QStringLiteral("loc-center")), QStringLiteral("4321"), hooks));
+            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("4321"), hooks));
         QCOMPARE(result.ok, cached);
         if (cached) {
             QCOMPARE(result.user->id, QStringLiteral("u-9"));
@@ -206,7 +207,7 @@ private slots:
                             .markDeviceUnlinked = [&] { ++unlinks; },
                             .showFreshLogin = [&] { ++resets; }};
         const VerifyPinResult result =
-            velktest::await(verifyPin(VelkApi(QStringLiteral("loc-center")), QStringLiteral("5555"), hooks));
+            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("5555"), hooks));
         QVERIFY(result.ok);
         QCOMPARE(result.user->id, QStringLiteral("u-5"));
         QCOMPARE(stage.service.count("POST", QStringLiteral("/api/pos/loc-center/verify-pin")), 0);
@@ -226,7 +227,7 @@ private slots:
         int syncs = 0;
         PinCheckHooks hooks{.cache = &cache, .startSync = [&] { ++syncs; }};
         const VerifyPinResult result =
-            velktest::await(verifyPin(VelkApi(QStringLiteral("loc-center")), QStringLiteral("1111"), hooks));
+            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("1111"), hooks));
         QCOMPARE(result.user->name, QStringLiteral("Cached u-owner"));
         QTRY_COMPARE(syncs, 1);
         QCOMPARE(cache.users.value(QStringLiteral("1111")).name, QStringLiteral("Азиза Каримова"));

@@ -28,7 +28,7 @@ public:
         service.listen();
         qputenv("VELK_BASE_UZ", service.baseUrl().toUtf8());
         qputenv("VELK_BASE_INTL", service.baseUrl().toUtf8());
-        setApiBase(service.baseUrl());
+        velkHttp().identity().setBase(service.baseUrl());
         pairTo(locationId);
         Clock::setInstance(&clock);
 
@@ -62,7 +62,7 @@ public:
         qunsetenv("VELK_BASE_INTL");
     }
 
-    void pairTo(const QString &locationId) { setCurrentDeviceToken(service.issueToken(locationId)); }
+    void pairTo(const QString &locationId) { velkHttp().identity().setToken(service.issueToken(locationId)); }
 
     QStringList stack() const
     {

@@ -138,7 +138,7 @@ private slots:
 
         StandIn &chosen = uzRegion ? m_uz : m_intl;
         StandIn &other = uzRegion ? m_intl : m_uz;
-        QCOMPARE(apiBase(), chosen.baseUrl());
+        QCOMPARE(velkHttp().identity().base(), chosen.baseUrl());
         QCOMPARE(appVersion(), std::optional(QStringLiteral("1.4.0+57")));
         QTRY_COMPARE(chosen.count("GET", kManifest), 1);
         QTRY_VERIFY(!checker.checking());
@@ -153,13 +153,13 @@ private slots:
         if (paired) {
             QCOMPARE(location, std::optional(QStringLiteral("loc-1")));
             QCOMPARE(started, QStringList{QStringLiteral("hub loc-1")});
-            QCOMPARE(currentDeviceId(), std::optional(QStringLiteral("dev-1")));
+            QCOMPARE(velkHttp().identity().deviceId(), std::optional(QStringLiteral("dev-1")));
             QCOMPARE(services.fiscalRelayLocation(), std::optional(QStringLiteral("loc-1")));
             QCOMPARE(startup::firstScreen(location), startup::FirstScreen::Login);
         } else {
             QCOMPARE(location, std::nullopt);
             QVERIFY(started.isEmpty());
-            QCOMPARE(currentDeviceId(), std::nullopt);
+            QCOMPARE(velkHttp().identity().deviceId(), std::nullopt);
             QCOMPARE(services.fiscalRelayLocation(), std::nullopt);
             QCOMPARE(startup::firstScreen(location), startup::FirstScreen::Pairing);
         }

@@ -225,7 +225,7 @@ private slots:
         prefs.set(QStringLiteral("velk.offline.L1.shift"), Json{{"id", "S1"}});
         velktest::await(m_device->secrets().write(QStringLiteral("velk.device.token"), QStringLiteral("T1")));
         velktest::await(m_services->start(kLocation));
-        QCOMPARE(currentDeviceToken(), std::optional<QString>(QStringLiteral("T1")));
+        QCOMPARE(velkHttp().identity().token(), std::optional<QString>(QStringLiteral("T1")));
         QCOMPARE(m_store->locationId(), std::optional<QString>(kLocation));
 
         QVERIFY(open(kLocation));
@@ -253,8 +253,8 @@ private slots:
         QCOMPARE(navigator->top()->objectName(), QStringLiteral("pairing"));
         QVERIFY(!m_store->deviceUnlinked());
         QVERIFY(!m_services->fiscalRelayLocation());
-        QCOMPARE(currentDeviceId(), std::nullopt);
-        QCOMPARE(currentDeviceToken(), std::nullopt);
+        QCOMPARE(velkHttp().identity().deviceId(), std::nullopt);
+        QCOMPARE(velkHttp().identity().token(), std::nullopt);
         QCOMPARE(prefs.string(QStringLiteral("velk.device.locationId")), std::nullopt);
         QCOMPARE(prefs.string(QStringLiteral("velk.device.id")), std::nullopt);
         QCOMPARE(velktest::await(m_device->secrets().read(QStringLiteral("velk.device.token"))),

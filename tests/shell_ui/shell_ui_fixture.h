@@ -23,7 +23,7 @@ public:
     {
         OutboxJournal::setFolder(path(QStringLiteral("journal")));
         service.listen();
-        setApiBase(service.baseUrl());
+        velkHttp().identity().setBase(service.baseUrl());
         setAppVersion(QStringLiteral("1.4.0+7"));
         // The lock of the office bars, as the composition root wires it.
         setPageLock(lockPage);

@@ -15,7 +15,7 @@ class InstalledStores
 {
 public:
     InstalledStores()
-        : m_base(apiBase())
+        : m_base(velkHttp().identity().base())
         , m_version(appVersion())
     {
         m_prefs = std::make_unique<Prefs>(m_dir.filePath(QStringLiteral("prefs.sqlite")));
@@ -31,10 +31,10 @@ public:
     {
         Prefs::setInstance(nullptr);
         SecretStore::setInstance(nullptr);
-        setApiBase(m_base);
+        velkHttp().identity().setBase(m_base);
         setAppVersion(m_version);
-        setCurrentDeviceId(std::nullopt);
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setDeviceId(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
     }
 
     Prefs &prefs() { return *m_prefs; }

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(runs, 1); // the first `ready` is not a catch-up
         const Request sent = device.service->logFor("GET", kEvents).value(0);
         QCOMPARE(sent.header("Accept"), QByteArray("text/event-stream"));
-        QCOMPARE(sent.header("Authorization"), "Bearer " + currentDeviceToken()->toUtf8());
+        QCOMPARE(sent.header("Authorization"), "Bearer " + velkHttp().identity().token()->toUtf8());
         QVERIFY(sent.header("X-App-Version").isEmpty());
         setAppVersion(std::nullopt);
     }

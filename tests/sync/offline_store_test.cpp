@@ -1,4 +1,5 @@
 #include "await.h"
+#include "core/service_client.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
@@ -413,7 +414,7 @@ private slots:
         int fetches = 0;
         QString askedFor;
         Json answer = Json::array({Json{{"id", "c1"}}});
-        auto fetch = [&](VelkApi api) -> QCoro::Task<Json> {
+        auto fetch = [&](ServiceClient api) -> QCoro::Task<Json> {
             ++fetches;
             askedFor = api.locationId;
             co_await sleepFor(1000);

@@ -1,4 +1,8 @@
 #include "outbox_support.h"
+#include "core/api_rejected.h"
+#include "core/order_requests.h"
+#include "core/shift_requests.h"
+#include "core/uuid.h"
 #include "test_main.h"
 
 #include "core/menu.h"
@@ -57,18 +61,18 @@ struct World
 
     explicit World(bool withShift)
     {
-        VelkApi api(kLoc);
+        ServiceClient api(kLoc);
         if (withShift)
-            shiftId = textOf(velktest::await(api.openShift(100000, QStringLiteral("u-cashier"))), "id");
+            shiftId = textOf(velktest::await(ShiftRequests(api).openShift(100000, QStringLiteral("u-cashier"))), "id");
         Json first = order(newUuid(), QStringLiteral("t-1"));
         first["lines"].push_back(
             Json{{"productId", "p-latte"}, {"quantity", 1}, {"unitPrice", 2800000}, {"course", 2}});
-        tableOrder = velktest::await(api.postOrder(first));
+        tableOrder = velktest::await(OrderRequests(api).postOrder(first));
         itemId = textOf(tableOrder["lines"][0], "id");
-        otherOrder = velktest::await(api.postOrder(order(newUuid(), QStringLiteral("t-2"))));
+        otherOrder = velktest::await(OrderRequests(api).postOrder(order(newUuid(), QStringLiteral("t-2"))));
         Json paid = order(newUuid());
         paid["payments"] = Json::array({Json{{"method", "cash"}, {"amount", 2800000}}});
-        paidOrder = velktest::await(api.postOrder(paid));
+        paidOrder = velktest::await(OrderRequests(api).postOrder(paid));
     }
 
     QString tableOrderId() const { return textOf(tableOrder, "id"); }
@@ -485,7 +489,7 @@ private slots:
         QVERIFY(store.menu());
         till.service().setDown(false);
         if (service == u"refuses")
-            velktest::await(VelkApi(kLoc).openShift(1, QStringLiteral("u-owner")));
+            velktest::await(ShiftRequests(kLoc).openShift(1, QStringLiteral("u-owner")));
         till.service().setDown(service == u"down");
 
         QString outcome;

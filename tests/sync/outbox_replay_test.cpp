@@ -1,4 +1,6 @@
 #include "outbox_support.h"
+#include "core/shift_requests.h"
+#include "core/uuid.h"
 #include "test_main.h"
 
 #include "core/wire_time.h"
@@ -426,8 +428,8 @@ private slots:
     void queueSurvivesRestart()
     {
         Till till;
-        VelkApi api(kLoc);
-        const Json shift = velktest::await(api.openShift(100000, QStringLiteral("u-cashier")));
+        ServiceClient api(kLoc);
+        const Json shift = velktest::await(ShiftRequests(api).openShift(100000, QStringLiteral("u-cashier")));
         const QString shiftId = QString::fromStdString(shift["id"].get<std::string>());
         till.service().clearLog();
 

@@ -3,7 +3,6 @@
 #include "await.h"
 #include "sync_fixture.h"
 
-#include "core/api.h"
 #include "sync/offline_store.h"
 
 #include <QString>

@@ -93,7 +93,7 @@ private slots:
         g_started.clear();
         m_device = std::make_unique<Device>(false);
         Clock::setInstance(nullptr); // pairing waits on real time-outs here
-        setApiBase(m_uz.baseUrl());
+        velkHttp().identity().setBase(m_uz.baseUrl());
         CurrentLanguage::instance().setCode(QStringLiteral("ru"));
         m_nav = std::make_unique<Navigator>();
         m_nav->resize(800, 600);
@@ -192,7 +192,7 @@ private slots:
         }
 
         const QString base = intlBase ? m_intl.baseUrl() : m_uz.baseUrl();
-        QCOMPARE(apiBase(), base);
+        QCOMPARE(velkHttp().identity().base(), base);
         if (!pairedTo.isEmpty())
             QCOMPARE(Prefs::instance().string(QStringLiteral("velk.region.base")), std::optional(base));
 

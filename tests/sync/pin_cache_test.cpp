@@ -2,7 +2,7 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
-#include "core/api.h"
+#include "core/service_client.h"
 #include "core/roster_user.h"
 #include "shell/pin_sign_in.h"
 #include "sync/offline_store.h"
@@ -264,7 +264,7 @@ private slots:
         Device device;
         const QString center = QStringLiteral("loc-center");
         device.pair(center);
-        VelkApi api(center);
+        ServiceClient api(center);
         auto store = std::make_unique<OfflineStore>();
         auto cache = std::make_unique<StorePinCache>(store.get());
         int freshLogins = 0;
@@ -307,10 +307,10 @@ private slots:
 
         // The device was unlinked in the office meanwhile.
         QVERIFY(velktest::await(verifyPin(api, QStringLiteral("7777"), hooks())).ok);
-        setCurrentDeviceId(QStringLiteral("dev-gone"));
+        velkHttp().identity().setDeviceId(QStringLiteral("dev-gone"));
         QVERIFY(velktest::await(verifyPin(api, QStringLiteral("7777"), hooks())).ok); // from the cache
         QTRY_VERIFY(store->deviceUnlinked());
-        setCurrentDeviceId(std::nullopt);
+        velkHttp().identity().setDeviceId(std::nullopt);
         QVERIFY(!velktest::await(cache->verifyPinOffline(QStringLiteral("7777"))));
         QCOMPARE(freshLogins, freshBefore);
         store->clear();

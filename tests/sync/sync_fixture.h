@@ -61,9 +61,9 @@ public:
         if (withService) {
             service = std::make_unique<standin::StandIn>();
             service->listen();
-            setApiBase(service->baseUrl());
+            velkHttp().identity().setBase(service->baseUrl());
         } else {
-            setApiBase(QStringLiteral("http://127.0.0.1:9")); // nothing answers there
+            velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); // nothing answers there
         }
     }
 
@@ -72,7 +72,7 @@ public:
         Clock::setInstance(nullptr);
         SecretStore::setInstance(nullptr);
         Prefs::setInstance(nullptr);
-        setCurrentDeviceToken(std::nullopt);
+        velkHttp().identity().setToken(std::nullopt);
     }
 
     Prefs &prefs() { return *m_prefs; }
@@ -84,7 +84,7 @@ public:
     }
 
     // Lets the client through the stand-in's bearer check for the location.
-    void pair(const QString &locationId) { setCurrentDeviceToken(service->issueToken(locationId)); }
+    void pair(const QString &locationId) { velkHttp().identity().setToken(service->issueToken(locationId)); }
 
     void writeJournalBytes(const QString &locationId, const QByteArray &bytes) const
     {

@@ -100,7 +100,7 @@ class SyncTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { setCurrentDeviceId(std::nullopt); }
+    void cleanup() { velkHttp().identity().setDeviceId(std::nullopt); }
 
     // The first sync asks without an ETag and keeps the snapshot and its
     // ETag; the next sends it and a 304 changes nothing but the time. The
@@ -249,7 +249,7 @@ private slots:
             device.service->state()["devices"][deviceId.toStdString()] =
                 Json{{"locationId", pairedTo.toStdString()}};
         if (!deviceId.isEmpty())
-            setCurrentDeviceId(deviceId);
+            velkHttp().identity().setDeviceId(deviceId);
         OfflineStore store;
         bool unlinkSeen = false;
         connect(&store, &OfflineStore::changed, this,

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "core/service_client.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
@@ -103,7 +104,7 @@ private slots:
         device.service->setDown(true);
         QSignalSpy changed(store.get(), &OfflineStore::changed);
         velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, VelkApi(kCenter), QStringLiteral("u-owner")));
+            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
         QCOMPARE(shown(*store), QStringLiteral("msg-1:read"));
         QCOMPARE(store->unreadMessages(), 0);
         QCOMPARE(changed.count(), 1);
@@ -145,20 +146,20 @@ private slots:
         device.service->clearLog();
         QSignalSpy changed(store.get(), &OfflineStore::changed);
 
-        velktest::await(store->markMessagesRead({QStringLiteral("msg-unknown")}, VelkApi(kCenter),
+        velktest::await(store->markMessagesRead({QStringLiteral("msg-unknown")}, ServiceClient(kCenter),
                                                 QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(device.service->count("POST", kRead), 0);
 
         velktest::await(store->markMessagesRead({QStringLiteral("msg-1"), QStringLiteral("msg-1")},
-                                                VelkApi(kCenter), QStringLiteral("u-owner")));
+                                                ServiceClient(kCenter), QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(js(device.service->logFor("POST", kRead).value(0).json()["ids"]),
                  QByteArray(R"(["msg-1"])"));
         QVERIFY(store->pendingReads().isEmpty());
 
         velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, VelkApi(kCenter), QStringLiteral("u-owner")));
+            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(device.service->count("POST", kRead), 1);
 
@@ -186,7 +187,7 @@ private slots:
 
         device.service->setDown(true);
         velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, VelkApi(kCenter), QStringLiteral("u-owner")));
+            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
         device.service->setDown(false);
         device.service->clearLog();
         QSignalSpy changed(store.get(), &OfflineStore::changed);

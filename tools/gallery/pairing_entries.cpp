@@ -17,7 +17,7 @@ namespace {
 PairingScreen *showPairing(gallery::Stage &stage)
 {
     // Nothing answers here: a submitted code fails at once without an answer.
-    setApiBase(QStringLiteral("http://127.0.0.1:9"));
+    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9"));
     auto *screen = new PairingScreen;
     stage.navigator->replaceAll(screen);
     return screen;

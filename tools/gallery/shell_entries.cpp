@@ -49,7 +49,7 @@ AppUpdateChecker *checkerAfterCheck(QWidget *owner, const QString &version)
     auto *service = new standin::StandIn({}, owner);
     service->listen();
     service->state()["appUpdate"] = Json{{"version", version.toStdString()}};
-    setApiBase(service->baseUrl());
+    velkHttp().identity().setBase(service->baseUrl());
     setAppVersion(QStringLiteral("1.4.0+12"));
     AppUpdateChecker::Options options;
     options.plainHttpHost = QStringLiteral("127.0.0.1");
@@ -204,7 +204,7 @@ VELK_GALLERY_ENTRY("update-page", "up-to-date", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("update-page", "check-failed", [](gallery::Stage &stage) {
     AppUpdateChecker *checker = checkerAfterCheck(stage.window, QStringLiteral("1.5.0"));
-    setApiBase(QStringLiteral("http://127.0.0.1:1"));
+    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:1"));
     stage.navigator->push(new AppUpdateScreen(checker));
     pageChecked(checker);
 });

@@ -3,6 +3,7 @@
 // administrator dialog in both modes and the login cover page. They talk to a
 // stand-in service of their own.
 #include "gallery.h"
+#include "core/service_client.h"
 
 #include "core/http.h"
 #include "i18n/l.h"
@@ -36,8 +37,8 @@ void connectToService()
 {
     qputenv("VELK_BASE_UZ", service().baseUrl().toUtf8());
     qputenv("VELK_BASE_INTL", service().baseUrl().toUtf8());
-    setApiBase(service().baseUrl());
-    setCurrentDeviceToken(service().issueToken(kLocation));
+    velkHttp().identity().setBase(service().baseUrl());
+    velkHttp().identity().setToken(service().issueToken(kLocation));
 }
 
 void answerPins(int status, const char *error)
@@ -144,7 +145,7 @@ AuthDialog *openAuth(gallery::Stage &stage, AuthMode mode, const QString &title)
     connectToService();
     AuthDialog::Settings settings{.mode = mode};
     if (mode == AuthMode::Login)
-        settings.api = VelkApi(kLocation);
+        settings.api = ServiceClient(kLocation);
     AuthDialog::open(stage.navigator, settings, title);
     QCoreApplication::processEvents();
     return stage.navigator->top()->findChild<AuthDialog *>();
@@ -201,7 +202,7 @@ RosterUser manager()
 
 VELK_GALLERY_ENTRY("login-cover", "default", [](gallery::Stage &stage) {
     connectToService();
-    stage.navigator->replaceAll(new LoginCoverScreen(VelkApi(kLocation), manager()));
+    stage.navigator->replaceAll(new LoginCoverScreen(ServiceClient(kLocation), manager()));
     gallery::waitUntil([] { return false; }, 600);
 });
 
@@ -219,7 +220,7 @@ public:
 VELK_GALLERY_ENTRY("login-cover", "custom", [](gallery::Stage &stage) {
     connectToService();
     LoginCoverScreen::setSource(std::make_shared<CustomCover>());
-    stage.navigator->replaceAll(new LoginCoverScreen(VelkApi(kLocation), manager()));
+    stage.navigator->replaceAll(new LoginCoverScreen(ServiceClient(kLocation), manager()));
     gallery::waitUntil([] { return false; }, 600);
 });
 
@@ -227,7 +228,7 @@ VELK_GALLERY_ENTRY("login-cover", "no-permission", [](gallery::Stage &stage) {
     connectToService();
     RosterUser user = manager();
     user.permissions.clear();
-    auto *screen = new LoginCoverScreen(VelkApi(kLocation), user);
+    auto *screen = new LoginCoverScreen(ServiceClient(kLocation), user);
     stage.navigator->replaceAll(screen);
     screen->upload();
     gallery::waitUntil([] { return false; }, 600);

@@ -1,4 +1,5 @@
 #include "shell/ui/admin_sign_in_dialog.h"
+#include "core/sign_in_requests.h"
 
 #include "i18n/l.h"
 #include "i18n/string_table.h"
@@ -358,9 +359,9 @@ QCoro::Task<> AuthDialog::submitForm()
         }
         std::optional<VerifyPinResult> result;
         // A copy: the dialog may close while the request runs.
-        VelkApi api = *m_api;
+        ServiceClient api = *m_api;
         try {
-            result = co_await api.verifyAdminLogin(m_identifier->text().trimmed(), password);
+            result = co_await SignInRequests(api).verifyAdminLogin(m_identifier->text().trimmed(), password);
         } catch (const std::exception &) {
         }
         if (!self)
@@ -389,7 +390,8 @@ QCoro::Task<> AuthDialog::submitForm()
     const QString email = m_email->text().trimmed();
     std::optional<RegisterStartResult> result;
     try {
-        result = co_await VelkApi::registerStart(m_venue->text().trimmed(), m_owner->text().trimmed(), email,
+        velkHttp().identity().setBase(SignInRequests::registrationBase());
+        result = co_await SignInRequests::registerStart(m_venue->text().trimmed(), m_owner->text().trimmed(), email,
                                                  password);
     } catch (const std::exception &) {
     }
@@ -424,7 +426,7 @@ QCoro::Task<> AuthDialog::submitOtp()
     QPointer<AuthDialog> self(this);
     std::optional<RegisterResult> result;
     try {
-        result = co_await VelkApi::registerVerify(m_sentTo.value_or(QString()), code);
+        result = co_await SignInRequests::registerVerify(m_sentTo.value_or(QString()), code);
     } catch (const std::exception &) {
     }
     if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/auth_results.h"
+#include "core/service_client.h"
 #include "core/roster_user.h"
 
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     {
         AuthMode mode = AuthMode::Login;
         // Required to sign in; none for a registration.
-        std::optional<VelkApi> api;
+        std::optional<ServiceClient> api;
     };
 
     AuthDialog(Settings settings, QWidget *parent = nullptr);
@@ -73,7 +74,7 @@ private:
     QCoro::Task<> reconnect();
 
     const AuthMode m_mode;
-    std::optional<VelkApi> m_api;
+    std::optional<ServiceClient> m_api;
 
     bool m_busy = false;
     bool m_codeSent = false;

@@ -1,4 +1,6 @@
 #include "shell/ui/login_cover_screen.h"
+#include "core/api_rejected.h"
+#include "core/sign_in_requests.h"
 
 #include "core/menu.h"
 #include "i18n/l.h"
@@ -161,7 +163,7 @@ void LoginCoverScreen::setSource(std::shared_ptr<LoginCoverSource> source)
     sharedSource() = std::move(source);
 }
 
-LoginCoverScreen::LoginCoverScreen(VelkApi api, RosterUser user, QWidget *parent)
+LoginCoverScreen::LoginCoverScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : QWidget(parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
@@ -284,7 +286,7 @@ bool LoginCoverScreen::hasCustomCover() const
 
 QString LoginCoverScreen::previewUrl() const
 {
-    return m_source->customCover().value_or(VelkApi::defaultCoverUrl());
+    return m_source->customCover().value_or(SignInRequests::defaultCoverUrl());
 }
 
 QString LoginCoverScreen::badgeText() const
@@ -342,8 +344,8 @@ QCoro::Task<> LoginCoverScreen::upload()
         const QByteArray bytes = file.readAll();
         file.close();
         // Copies: the page may close while the request runs.
-        VelkApi api = m_api;
-        co_await api.uploadCover(bytes, QFileInfo(*path).fileName(), m_user.id);
+        ServiceClient api = m_api;
+        co_await SignInRequests(api).uploadCover(bytes, QFileInfo(*path).fileName(), m_user.id);
         std::shared_ptr<LoginCoverSource> source = m_source;
         co_await source->sync();
     } catch (const ApiRejected &rejected) {
@@ -368,8 +370,8 @@ QCoro::Task<> LoginCoverScreen::clear()
     repaintState();
     std::optional<QString> failure;
     try {
-        VelkApi api = m_api;
-        co_await api.clearCover(m_user.id);
+        ServiceClient api = m_api;
+        co_await SignInRequests(api).clearCover(m_user.id);
         std::shared_ptr<LoginCoverSource> source = m_source;
         co_await source->sync();
     } catch (const ApiRejected &rejected) {

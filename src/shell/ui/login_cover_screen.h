@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/service_client.h"
 #include "core/roster_user.h"
 
 #include <QWidget>
@@ -40,7 +40,7 @@ public:
     // Asks for one picture file; none when the user cancels.
     using PicturePicker = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
 
-    LoginCoverScreen(VelkApi api, RosterUser user, QWidget *parent = nullptr);
+    LoginCoverScreen(ServiceClient api, RosterUser user, QWidget *parent = nullptr);
     ~LoginCoverScreen() override;
 
     // Tests and the gallery answer the file dialog and read their own menu.
@@ -60,7 +60,7 @@ private:
     void repaintState();
     void retranslate();
 
-    VelkApi m_api;
+    ServiceClient m_api;
     RosterUser m_user;
     std::shared_ptr<LoginCoverSource> m_source;
     bool m_busy = false;

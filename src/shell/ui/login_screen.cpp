@@ -1,4 +1,6 @@
 #include "shell/ui/login_screen.h"
+#include "core/refusal_text.h"
+#include "core/sign_in_requests.h"
 #include "shell/ui/shell_screens.h"
 
 #include "core/http.h"
@@ -387,7 +389,7 @@ LoginScreen::~LoginScreen()
         signInHooks().lockScreenHidden();
 }
 
-VelkApi &LoginScreen::api()
+ServiceClient &LoginScreen::api()
 {
     if (!m_api)
         m_api.emplace(m_locationId);
@@ -444,7 +446,7 @@ QString LoginScreen::coverUrl() const
 {
     if (const auto menu = OfflineStore::instance().menu(); menu && menu->loginCoverImage)
         return *menu->loginCoverImage;
-    return VelkApi::defaultCoverUrl();
+    return SignInRequests::defaultCoverUrl();
 }
 
 bool LoginScreen::shiftNoticeShown() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/api.h"
+#include "core/service_client.h"
 #include "core/roster_user.h"
 #include "shell/pin_sign_in.h"
 
@@ -87,8 +87,8 @@ private:
 
     const QString m_locationId;
     const bool m_returnUser;
-    std::optional<VelkApi> m_api;
-    VelkApi &api();
+    std::optional<ServiceClient> m_api;
+    ServiceClient &api();
 
     PinEntry m_entry;
     QDateTime m_now;

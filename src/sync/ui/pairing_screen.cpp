@@ -1,6 +1,6 @@
 #include "pairing_screen.h"
 
-#include "core/api.h"
+#include "core/sign_in_requests.h"
 #include "core/auth_results.h"
 #include "core/http.h"
 #include "core/json.h"
@@ -186,7 +186,7 @@ PairingScreen::PairingScreen(QWidget *parent)
     bindTexts(this, [this] {
         m_title->setText(l().pairTitle);
         m_help->setText(l().pairHelp + QLatin1Char(' ') +
-                        fmt(l().pairHelpSite, {{QStringLiteral("site"), siteOf(apiBase())}}));
+                        fmt(l().pairHelpSite, {{QStringLiteral("site"), siteOf(velkHttp().identity().base())}}));
         m_connect->setText(m_busy ? QString() : l().pairConnect);
         m_register->setText(l().pairRegisterLink);
     });
@@ -237,7 +237,8 @@ QCoro::Task<> PairingScreen::submit()
     PairResult result;
     bool answered = true;
     try {
-        result = co_await VelkApi::pairDevice(code, QStringLiteral("windows"));
+        result = co_await SignInRequests::pairDevice(code, QStringLiteral("windows"));
+        velkHttp().identity().setBase(result.base);
     } catch (const std::exception &) {
         // No answer, or one that does not read: the code stays for another try.
         answered = false;

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         return 3;
     Prefs::setInstance(&prefs);
     OutboxJournal::setFolder(folder.filePath(QStringLiteral("velk_outbox")));
-    setApiBase(QStringLiteral("http://127.0.0.1:9"));
+    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9"));
 
     OfflineStore store;
     velktest::await(store.start(QString::fromLocal8Bit(argv[2])));

@@ -1,10 +1,13 @@
 // Pairing, registration and sign-in: the requests with which a device becomes
 // and stays a till of a location.
-#include "core/api.h"
+#include "core/sign_in_requests.h"
+#include "core/api_rejected.h"
 #include "core/device_link_storage.h"
 #include "core/multipart_form.h"
 #include "core/record_reading.h"
+#include "core/refusal_text.h"
 #include "core/region.h"
+#include "core/url_encoding.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ QCoro::Task<PairAttempt> pairAt(QString base, QString code, QString platform)
 
 QCoro::Task<VerifyPinResult> verifyAt(QString path, Json request, const char *fallback)
 {
-    const HttpAnswer answer = co_await postJson(apiBase(), path, std::move(request));
+    const HttpAnswer answer = co_await postJson(velkHttp().identity().base(), path, std::move(request));
     const Json body = resultBody(answer);
     if (!accepted(answer, body))
         co_return VerifyPinResult{.error = refusal(body, fallback)};
@@ -85,12 +88,14 @@ QCoro::Task<VerifyPinResult> verifyAt(QString path, Json request, const char *fa
 
 // ---- requests without a location -------------------------------------------
 
-QCoro::Task<PairResult> VelkApi::pairDevice(QString code, QString platform)
+QCoro::Task<PairResult> SignInRequests::pairDevice(QString code, QString platform)
 {
     // A failure without an answer here passes to the caller; nothing is stored.
-    PairAttempt first = co_await pairAt(apiBase(), code, platform);
+    const QString base = velkHttp().identity().base();
+    PairAttempt first = co_await pairAt(base, code, platform);
+    first.result.base = base;
     if (first.ok) {
-        deviceLinkStorage().saveRegionBase(apiBase());
+        deviceLinkStorage().saveRegionBase(base);
         co_return first.result;
     }
     // The code may belong to the other region. Whatever goes wrong there counts
@@ -103,91 +108,95 @@ QCoro::Task<PairResult> VelkApi::pairDevice(QString code, QString platform)
         second.ok = false;
     }
     if (second.ok) {
-        setApiBase(other);
-        deviceLinkStorage().saveRegionBase(apiBase());
+        second.result.base = other;
+        deviceLinkStorage().saveRegionBase(other);
         co_return second.result;
     }
     // Refused by both: the region in use keeps its place, and its text is shown.
-    deviceLinkStorage().saveRegionBase(apiBase());
+    deviceLinkStorage().saveRegionBase(base);
     co_return first.result;
 }
 
-QCoro::Task<RegisterStartResult> VelkApi::registerStart(QString orgName, QString ownerName, QString email,
-                                                        QString password)
+QCoro::Task<RegisterStartResult> SignInRequests::registerStart(QString orgName, QString ownerName,
+                                                               QString email, QString password)
 {
-    setApiBase(regionBaseForDeviceCountry(deviceCountry()));
     Json request{{"orgName", orgName}, {"ownerName", ownerName}, {"email", email}, {"password", password}};
-    const HttpAnswer answer =
-        co_await postJson(apiBase(), QString::fromUtf8("/api/pos/register"), std::move(request));
+    const HttpAnswer answer = co_await postJson(velkHttp().identity().base(),
+                                                QString::fromUtf8("/api/pos/register"), std::move(request));
     const Json body = resultBody(answer);
     if (!accepted(answer, body))
         co_return RegisterStartResult{.error = refusal(body, "Не удалось зарегистрироваться")};
     co_return RegisterStartResult{.ok = true};
 }
 
-QCoro::Task<RegisterResult> VelkApi::registerVerify(QString email, QString otp)
+QString SignInRequests::registrationBase()
+{
+    return regionBaseForDeviceCountry(deviceCountry());
+}
+
+QCoro::Task<RegisterResult> SignInRequests::registerVerify(QString email, QString otp)
 {
     Json request{{"email", email}, {"otp", otp}};
-    const HttpAnswer answer =
-        co_await postJson(apiBase(), QString::fromUtf8("/api/pos/verify-registration"), std::move(request));
+    const HttpAnswer answer = co_await postJson(
+        velkHttp().identity().base(), QString::fromUtf8("/api/pos/verify-registration"), std::move(request));
     const Json body = resultBody(answer);
     if (!accepted(answer, body))
         co_return RegisterResult{.error = refusal(body, "Не удалось зарегистрироваться")};
     // Read the whole answer before anything is stored: a malformed one stores nothing.
     RegisterResult result{
         .ok = true, .user = userOf(body), .locationId = json::req<QString>(body, "locationId")};
-    deviceLinkStorage().saveRegionBase(apiBase());
+    deviceLinkStorage().saveRegionBase(velkHttp().identity().base());
     co_return result;
 }
 
-QCoro::Task<> VelkApi::refreshDeviceToken()
+QCoro::Task<> SignInRequests::refreshDeviceToken()
 {
-    const std::optional<QString> deviceId = currentDeviceId();
+    const std::optional<QString> deviceId = velkHttp().identity().deviceId();
     if (!deviceId)
         co_return;
     // A device whose token cannot be refreshed keeps the one it has.
     try {
         Json request{{"deviceId", *deviceId}};
-        const HttpAnswer answer =
-            co_await postJson(apiBase(), QString::fromUtf8("/api/pos/device-token"), std::move(request));
+        const HttpAnswer answer = co_await postJson(
+            velkHttp().identity().base(), QString::fromUtf8("/api/pos/device-token"), std::move(request));
         std::optional<QString> token;
         if (answer.status == 200)
             token = json::opt<QString>(resultBody(answer), "deviceToken");
         else if (answer.status != 410)
             co_return;
-        setCurrentDeviceToken(token);
+        velkHttp().identity().setToken(token);
         co_await deviceLinkStorage().saveToken(token);
     } catch (const std::exception &) {
     }
 }
 
-QString VelkApi::defaultCoverUrl()
+QString SignInRequests::defaultCoverUrl()
 {
-    return apiBase() + QString::fromUtf8("/login-cover-default.jpg");
+    return velkHttp().identity().base() + QString::fromUtf8("/login-cover-default.jpg");
 }
 
 // ---- requests of the location ------------------------------------------------
 
-QCoro::Task<VerifyPinResult> VelkApi::verifyPinOnly(QString pin)
+QCoro::Task<VerifyPinResult> SignInRequests::verifyPinOnly(QString pin)
 {
     Json request{{"pin", pin}};
-    if (const auto deviceId = currentDeviceId())
+    if (const auto deviceId = velkHttp().identity().deviceId())
         request["deviceId"] = *deviceId;
     co_return co_await verifyAt(posPath() + QString::fromUtf8("/verify-pin"), std::move(request),
                                 "wrong-pin");
 }
 
-QCoro::Task<VerifyPinResult> VelkApi::verifyAdminLogin(QString identifier, QString password)
+QCoro::Task<VerifyPinResult> SignInRequests::verifyAdminLogin(QString identifier, QString password)
 {
     Json request{{"identifier", identifier}, {"password", password}};
     co_return co_await verifyAt(posPath() + QString::fromUtf8("/verify-admin"), std::move(request),
                                 "Не удалось войти");
 }
 
-QCoro::Task<MenuFetch> VelkApi::fetchMenuRaw(std::optional<QString> etag)
+QCoro::Task<MenuFetch> SignInRequests::fetchMenuRaw(std::optional<QString> etag)
 {
     QString path = posPath() + QString::fromUtf8("/menu");
-    if (const auto deviceId = currentDeviceId())
+    if (const auto deviceId = velkHttp().identity().deviceId())
         path += QString::fromUtf8("?deviceId=") + url::query(*deviceId);
     HttpRequest req;
     req.url = urlFor(path);
@@ -207,7 +216,7 @@ QCoro::Task<MenuFetch> VelkApi::fetchMenuRaw(std::optional<QString> etag)
     throw StatusFailure(QString::fromUtf8("menu"), answer.status);
 }
 
-QCoro::Task<QList<RosterUser>> VelkApi::fetchRoster()
+QCoro::Task<QList<RosterUser>> SignInRequests::fetchRoster()
 {
     const HttpAnswer answer = co_await request("GET", posPath() + QString::fromUtf8("/roster?surface=till"));
     if (answer.status != 200)
@@ -216,7 +225,8 @@ QCoro::Task<QList<RosterUser>> VelkApi::fetchRoster()
     co_return records::reqList<RosterUser>(body, "roster");
 }
 
-QCoro::Task<std::optional<QString>> VelkApi::uploadCover(QByteArray bytes, QString fileName, QString userId)
+QCoro::Task<std::optional<QString>> SignInRequests::uploadCover(QByteArray bytes, QString fileName,
+                                                                QString userId)
 {
     MultipartForm parts;
     parts.addField(QString::fromUtf8("userId"), userId);
@@ -239,7 +249,7 @@ QCoro::Task<std::optional<QString>> VelkApi::uploadCover(QByteArray bytes, QStri
     throw StatusFailure(QString::fromUtf8("cover"), answer.status);
 }
 
-QCoro::Task<> VelkApi::clearCover(QString userId)
+QCoro::Task<> SignInRequests::clearCover(QString userId)
 {
     const QString path = posPath() + QString::fromUtf8("/cover?userId=") + url::query(userId);
     const HttpAnswer answer = co_await request("DELETE", path);

@@ -1,0 +1,15 @@
+#include "core/api_rejected.h"
+
+ApiRejected::ApiRejected(int status, std::optional<QString> error, std::optional<QString> code)
+    : m_status(status)
+    , m_error(std::move(error))
+    , m_code(std::move(code))
+    , m_what(text().toUtf8())
+{}
+
+QString ApiRejected::text() const
+{
+    if (m_error)
+        return *m_error;
+    return QStringLiteral("Ошибка сервера (") + QString::number(m_status) + u')';
+}

@@ -1,0 +1,16 @@
+#include "core/service_identity.h"
+
+#include "core/region.h"
+
+QString ServiceIdentity::base() const
+{
+    return m_base ? *m_base : uzRegionBase();
+}
+
+void ServiceIdentity::setBase(const QString &base)
+{
+    QString trimmed = base;
+    while (trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    m_base = trimmed;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/service_client.h"
+
+#include <QDate>
+#include <QDateTime>
+
+// Stock, purchasing and transfers.
+class StockRequests : public ServiceClient
+{
+public:
+    using ServiceClient::ServiceClient;
+    explicit StockRequests(const ServiceClient &client)
+        : ServiceClient(client)
+    {}
+
+    // Every change is one request; pages read the data again after it.
+    // Quantities are decimals in the product's stock unit.
+
+    QCoro::Task<Json> suppliers(QString userId);
+    QCoro::Task<Json> createSupplier(Json fields, QString userId);             // `supplier`
+    QCoro::Task<Json> updateSupplier(QString id, Json fields, QString userId); // `supplier`
+    // Refused with the text "in_use" while purchase orders use the supplier.
+    QCoro::Task<> deleteSupplier(QString id, QString userId);
+    QCoro::Task<Json> purchaseOrders(QString userId);
+    QCoro::Task<QString> createPurchaseOrder(Json fields, QString userId); // the new draft's id
+    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);     // `purchaseOrder`
+    QCoro::Task<Json> markPurchaseOrderOrdered(QString id, QString userId);
+    QCoro::Task<Json> receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber, Json lines,
+                                           QString userId);
+    QCoro::Task<Json> updatePurchaseOrderInvoice(QString id, QDate invoiceDate, QString invoiceNumber,
+                                                 QString userId);
+    QCoro::Task<Json> cancelPurchaseOrder(QString id, QString userId);
+
+    QCoro::Task<Json> stockBalances(QString userId);
+    // The range goes out only when both bounds are given.
+    QCoro::Task<Json> stockMovements(std::optional<QDateTime> from, QString productId,
+                                     std::optional<QDateTime> to, QString userId);
+    // `costPerUnit` in minor units; the pages give it and `expiresAt` for a
+    // supply only.
+    QCoro::Task<Json> postStockMovement(QString productId, double quantity, QString type, QString userId,
+                                        std::optional<qint64> costPerUnit = {},
+                                        std::optional<QDate> expiresAt = {},
+                                        std::optional<QString> note = {});
+    QCoro::Task<Json> postProduction(QString productId, double quantity, QString userId);
+    QCoro::Task<Json> stockExpiry(int days, QString userId);
+
+    QCoro::Task<Json> stockCounts(QString userId);
+    // A new count, or the one already open.
+    QCoro::Task<QString> startStockCount(QString userId);
+    QCoro::Task<Json> stockCountDetail(QString id, QString userId); // `stockCount`
+    QCoro::Task<Json> saveStockCountLines(QString id, Json lines, QString userId);
+    QCoro::Task<Json> completeStockCount(QString id, Json lines, QString userId);
+    QCoro::Task<Json> reopenStockCount(QString id, QString userId);
+    QCoro::Task<> cancelStockCount(QString id, QString userId);
+
+    // TransfersApi: goods moving between the organisation's locations. Every
+    // answer is read by the transfer rule (refusals carry `error` alone).
+    QCoro::Task<Json> transfers(QString userId);
+    QCoro::Task<Json> transferDetail(QString id, QString userId); // `transfer`
+    // What can be sent; an empty list when the answer has none.
+    QCoro::Task<Json> transferItems(QString userId);
+    // `note` trimmed, null when blank.
+    QCoro::Task<Json> sendTransfer(Json lines, QString note, QString toLocationId, QString userId);
+    QCoro::Task<Json> receiveTransfer(QString id, Json lines, QString userId); // at the destination
+    QCoro::Task<Json> cancelTransfer(QString id, QString userId);              // at the source
+};

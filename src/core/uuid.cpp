@@ -1,0 +1,23 @@
+#include "core/uuid.h"
+
+#include <QRandomGenerator>
+
+QString newUuid()
+{
+    quint8 bytes[16];
+    QRandomGenerator *rng = QRandomGenerator::system();
+    for (auto &b : bytes)
+        b = quint8(rng->bounded(256));
+    bytes[6] = (bytes[6] & 0x0F) | 0x40;
+    bytes[8] = (bytes[8] & 0x3F) | 0x80;
+    static const char digits[] = "0123456789abcdef";
+    QString out;
+    out.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            out += u'-';
+        out += QLatin1Char(digits[bytes[i] >> 4]);
+        out += QLatin1Char(digits[bytes[i] & 0x0F]);
+    }
+    return out;
+}
