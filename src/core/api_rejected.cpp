@@ -1,5 +1,8 @@
 #include "core/api_rejected.h"
 
+#include "i18n/service_l.h"
+#include "i18n/string_table.h"
+
 ApiRejected::ApiRejected(int status, std::optional<QString> error, std::optional<QString> code)
     : m_status(status)
     , m_error(std::move(error))
@@ -11,5 +14,5 @@ QString ApiRejected::text() const
 {
     if (m_error)
         return *m_error;
-    return QStringLiteral("Ошибка сервера (") + QString::number(m_status) + u')';
+    return fmt(serviceL().serverError, {{QStringLiteral("status"), QString::number(m_status)}});
 }

@@ -6,20 +6,10 @@
 #include "core/answer_rules.h"
 #include "core/format.h"
 #include "core/multipart_form.h"
+#include "core/office_resource.h"
 #include "core/url_encoding.h"
 
 namespace {
-
-QString userQuery(const QString &userId)
-{
-    return QStringLiteral("?userId=") + url::query(userId);
-}
-
-// The query of every delete: the row and the acting user.
-QString rowQuery(const QString &id, const QString &userId)
-{
-    return QStringLiteral("?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
-}
 
 // The picture goes to the service's own host like every other request, so it
 // carries the device's token; the file name is the picked file's, made safe
@@ -51,7 +41,7 @@ Json withId(const QString &userId, const QString &id)
 
 QCoro::Task<Json> MenuSetupRequests::products(QString userId, std::optional<QString> type)
 {
-    QString path = posPath() + QStringLiteral("/products") + userQuery(userId);
+    QString path = posPath() + QStringLiteral("/products") + OfficeResource::userQuery(userId);
     if (type)
         path += QStringLiteral("&type=") + url::query(*type);
     co_return co_await getList(path, QStringLiteral("products"));
@@ -59,21 +49,19 @@ QCoro::Task<Json> MenuSetupRequests::products(QString userId, std::optional<QStr
 
 QCoro::Task<Json> MenuSetupRequests::createProduct(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/products");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "product");
+    co_return co_await OfficeResource(*this, QStringLiteral("products"), "product")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::updateProduct(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/products");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "product");
+    co_return co_await OfficeResource(*this, QStringLiteral("products"), "product")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::deleteProduct(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/products") + rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/products") + OfficeResource::rowQuery(id, userId);
     co_return answer::deleted(co_await request("DELETE", path), path, true);
 }
 
@@ -98,7 +86,7 @@ QCoro::Task<QString> MenuSetupRequests::generateBarcode(QString productId, QStri
 
 QCoro::Task<CategoriesResult> MenuSetupRequests::categories(QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/categories") + userQuery(userId);
+    const QString path = posPath() + QStringLiteral("/categories") + OfficeResource::userQuery(userId);
     co_return CategoriesResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("categories")));
 }
@@ -124,7 +112,7 @@ QCoro::Task<CategoriesResult> MenuSetupRequests::updateCategories(Json changes, 
 
 QCoro::Task<CategoriesResult> MenuSetupRequests::deleteCategory(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/categories") + rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/categories") + OfficeResource::rowQuery(id, userId);
     co_return CategoriesResult::fromJson(answer::deleted(co_await request("DELETE", path), path, true));
 }
 
@@ -141,7 +129,7 @@ MenuSetupRequests::uploadCategoryImage(QByteArray bytes, QString categoryId, QSt
 QCoro::Task<> MenuSetupRequests::clearCategoryImage(QString categoryId, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories/") + url::segment(categoryId) +
-                         QStringLiteral("/image") + userQuery(userId);
+                         QStringLiteral("/image") + OfficeResource::userQuery(userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
@@ -149,80 +137,75 @@ QCoro::Task<> MenuSetupRequests::clearCategoryImage(QString categoryId, QString 
 
 QCoro::Task<Json> MenuSetupRequests::modifierGroups(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/modifier-groups") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/modifier-groups") +
+                                   OfficeResource::userQuery(userId),
                                QStringLiteral("modifierGroups"));
 }
 
 QCoro::Task<Json> MenuSetupRequests::createModifierGroup(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/modifier-groups");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "modifierGroup");
+    co_return co_await OfficeResource(*this, QStringLiteral("modifier-groups"), "modifierGroup")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::updateModifierGroup(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/modifier-groups");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "modifierGroup");
+    co_return co_await OfficeResource(*this, QStringLiteral("modifier-groups"), "modifierGroup")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::deleteModifierGroup(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/modifier-groups") + rowQuery(id, userId);
+    const QString path =
+        posPath() + QStringLiteral("/modifier-groups") + OfficeResource::rowQuery(id, userId);
     co_return answer::deleted(co_await request("DELETE", path), path, true);
 }
 
 QCoro::Task<Json> MenuSetupRequests::sizeScales(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/size-scales") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/size-scales") + OfficeResource::userQuery(userId),
                                QStringLiteral("scales"));
 }
 
 QCoro::Task<Json> MenuSetupRequests::saveSizeScale(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/size-scales");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "scale");
+    co_return co_await OfficeResource(*this, QStringLiteral("size-scales"), "scale")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<> MenuSetupRequests::deleteSizeScale(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/size-scales") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("size-scales")).remove(id, userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::ingredients(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/ingredients") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/ingredients") + OfficeResource::userQuery(userId),
                                QStringLiteral("items"));
 }
 
 QCoro::Task<Json> MenuSetupRequests::createIngredient(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/ingredients");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "item");
+    co_return co_await OfficeResource(*this, QStringLiteral("ingredients"), "item")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::updateIngredient(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/ingredients");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "item");
+    co_return co_await OfficeResource(*this, QStringLiteral("ingredients"), "item")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<> MenuSetupRequests::deleteIngredient(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/ingredients") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("ingredients")).remove(id, userId);
 }
 
 // ---- price lists, promotions, discount presets ----------------------------------
 
 QCoro::Task<Json> MenuSetupRequests::priceLists(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/price-lists") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/price-lists") + OfficeResource::userQuery(userId),
                                QStringLiteral("priceLists"));
 }
 
@@ -235,32 +218,30 @@ QCoro::Task<QString> MenuSetupRequests::savePriceList(Json fields, QString userI
 
 QCoro::Task<> MenuSetupRequests::deletePriceList(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/price-lists") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("price-lists")).remove(id, userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::promotions(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/promotions") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/promotions") + OfficeResource::userQuery(userId),
                                QStringLiteral("promotions"));
 }
 
 QCoro::Task<Json> MenuSetupRequests::savePromotion(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/promotions");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "promotion");
+    co_return co_await OfficeResource(*this, QStringLiteral("promotions"), "promotion")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<> MenuSetupRequests::deletePromotion(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/promotions") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("promotions")).remove(id, userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::discountPresets(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/discount-presets") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/discount-presets") +
+                                   OfficeResource::userQuery(userId),
                                QStringLiteral("discounts"));
 }
 
@@ -272,15 +253,14 @@ QCoro::Task<> MenuSetupRequests::saveDiscountPreset(Json fields, QString userId)
 
 QCoro::Task<> MenuSetupRequests::deleteDiscountPreset(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/discount-presets") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("discount-presets")).remove(id, userId);
 }
 
 // ---- quick menus and assortment -------------------------------------------------
 
 QCoro::Task<Json> MenuSetupRequests::quickMenus(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/quick-menus") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/quick-menus") + OfficeResource::userQuery(userId),
                                QStringLiteral("quickMenus"));
 }
 
@@ -301,14 +281,14 @@ QCoro::Task<Json> MenuSetupRequests::updateQuickMenus(Json changes, QString user
 
 QCoro::Task<Json> MenuSetupRequests::deleteQuickMenu(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/quick-menus") + rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/quick-menus") + OfficeResource::rowQuery(id, userId);
     co_return answer::objectListMember(answer::deleted(co_await request("DELETE", path), path, true),
                                        "quickMenus");
 }
 
 QCoro::Task<AssortmentResult> MenuSetupRequests::assortment(QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/assortment") + userQuery(userId);
+    const QString path = posPath() + QStringLiteral("/assortment") + OfficeResource::userQuery(userId);
     co_return AssortmentResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("assortment")));
 }
@@ -324,7 +304,7 @@ QCoro::Task<QStringList> MenuSetupRequests::saveAssortment(QStringList productId
 
 QCoro::Task<Json> MenuSetupRequests::aggregators(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/aggregators") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/aggregators") + OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commissionPercent,
@@ -345,13 +325,13 @@ QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commiss
 
 QCoro::Task<> MenuSetupRequests::deleteAggregator(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/aggregators") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("aggregators")).remove(id, userId);
 }
 
 QCoro::Task<Json> MenuSetupRequests::paymentMethods(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/payment-methods") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/payment-methods") +
+                                   OfficeResource::userQuery(userId),
                                QStringLiteral("methods"));
 }
 
@@ -384,6 +364,5 @@ QCoro::Task<Json> MenuSetupRequests::reorderPaymentMethods(QStringList order, QS
 
 QCoro::Task<> MenuSetupRequests::deletePaymentMethod(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/payment-methods") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("payment-methods")).remove(id, userId);
 }

@@ -1,6 +1,8 @@
 #include "core/order_model.h"
 
 #include "core/uuid.h"
+#include "i18n/service_l.h"
+#include "i18n/string_table.h"
 #include "core/format.h"
 
 #include <QHash>
@@ -284,8 +286,8 @@ qint64 TillOrder::count() const
 QString TillOrder::name() const
 {
     if (guestName)
-        return QStringLiteral("Банкет: ") + *guestName;
-    return QStringLiteral("Заказ ") + QString::number(number);
+        return fmt(serviceL().banquetTitle, {{QStringLiteral("name"), *guestName}});
+    return fmt(serviceL().orderTitle, {{QStringLiteral("n"), QString::number(number)}});
 }
 
 QString TillOrder::displayName(const OrderNameTexts &strings) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/close_tab_extras.h"
 #include "core/service_client.h"
 
 #include <QStringList>
@@ -25,15 +26,7 @@ public:
     QCoro::Task<Json> setOrderStatus(QString orderId, QString status, std::optional<QString> userId = {},
                                      std::optional<QString> cancelReason = {},
                                      std::optional<QString> clientUuid = {});
-    struct CloseTabExtras
-    {
-        std::optional<QString> clientUuid;
-        qint64 tip = 0;
-        qint64 serviceCharge = 0;
-        // What the tab held when a close was queued offline.
-        std::optional<QStringList> expectOrderIds;
-        std::optional<QStringList> expectClientUuids;
-    };
+    using CloseTabExtras = ::CloseTabExtras;
     QCoro::Task<Json> closeTab(QString tableId, Json payments, QString userId, CloseTabExtras extras);
     QCoro::Task<Json> closeTab(QString tableId, Json payments, QString userId);
     QCoro::Task<Json> setItemsStatus(QString orderId, QStringList itemIds, QString status,

@@ -45,7 +45,7 @@ ReceiptLayout ReceiptLayout::fromJson(const Json &j)
     r.showCashier = json::optOr<bool>(j, "showCashier", true);
     r.promoQrUrl = json::optOr<QString>(j, "promoQrUrl", {});
     r.promoQrText = json::optOr<QString>(j, "promoQrText", {});
-    r.footerText = json::optOr<QString>(j, "footerText", QStringLiteral("Спасибо!"));
+    r.footerText = json::optOr<QString>(j, "footerText", serviceL().receiptThanks);
     r.footerMode = json::optOr<QString>(j, "footerMode", QStringLiteral("single"));
     r.footerPhrases = records::optTexts(j, "footerPhrases");
     r.language = receiptLanguage(j);

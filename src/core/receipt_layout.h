@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "i18n/service_l.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,7 @@ struct ReceiptLayout
     bool showCashier = true;
     QString promoQrUrl;
     QString promoQrText;
-    QString footerText = QStringLiteral("Спасибо!");
+    QString footerText = serviceL().receiptThanks;
     QString footerMode = QStringLiteral("single"); // or "random"
     QStringList footerPhrases;
     QString language = QStringLiteral("ru"); // "ru", "uz" or "en"

@@ -8,6 +8,7 @@
 #include "core/refusal_text.h"
 #include "core/region.h"
 #include "core/url_encoding.h"
+#include "i18n/service_l.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ bool accepted(const HttpAnswer &answer, const Json &body)
 }
 
 // The body's `error`, which must be text when present, else the row's default.
-QString refusal(const Json &body, const char *fallback)
+QString refusal(const Json &body, const QString &fallback)
 {
-    return json::opt<QString>(body, "error").value_or(QString::fromUtf8(fallback));
+    return json::opt<QString>(body, "error").value_or(fallback);
 }
 
 // The signed-in user of an accepted answer: a required object.
@@ -66,7 +67,7 @@ QCoro::Task<PairAttempt> pairAt(QString base, QString code, QString platform)
     const Json body = resultBody(answer);
     const std::optional<QString> error = json::opt<QString>(body, "error");
     if (!accepted(answer, body))
-        co_return PairAttempt{false, {.error = error.value_or(QString::fromUtf8("Код недействителен"))}};
+        co_return PairAttempt{false, {.error = error.value_or(serviceL().pairCodeInvalid)}};
     PairResult result{.ok = true, .locationId = json::req<QString>(body, "locationId")};
     // Read to check their type; the client does not keep them.
     json::req<QString>(body, "locationName");
@@ -75,7 +76,7 @@ QCoro::Task<PairAttempt> pairAt(QString base, QString code, QString platform)
     co_return PairAttempt{true, std::move(result)};
 }
 
-QCoro::Task<VerifyPinResult> verifyAt(QString path, Json request, const char *fallback)
+QCoro::Task<VerifyPinResult> verifyAt(QString path, Json request, QString fallback)
 {
     const HttpAnswer answer = co_await postJson(velkHttp().identity().base(), path, std::move(request));
     const Json body = resultBody(answer);
@@ -125,7 +126,7 @@ QCoro::Task<RegisterStartResult> SignInRequests::registerStart(QString orgName, 
                                                 QString::fromUtf8("/api/pos/register"), std::move(request));
     const Json body = resultBody(answer);
     if (!accepted(answer, body))
-        co_return RegisterStartResult{.error = refusal(body, "Не удалось зарегистрироваться")};
+        co_return RegisterStartResult{.error = refusal(body, serviceL().registerFailed)};
     co_return RegisterStartResult{.ok = true};
 }
 
@@ -141,7 +142,7 @@ QCoro::Task<RegisterResult> SignInRequests::registerVerify(QString email, QStrin
         velkHttp().identity().base(), QString::fromUtf8("/api/pos/verify-registration"), std::move(request));
     const Json body = resultBody(answer);
     if (!accepted(answer, body))
-        co_return RegisterResult{.error = refusal(body, "Не удалось зарегистрироваться")};
+        co_return RegisterResult{.error = refusal(body, serviceL().registerFailed)};
     // Read the whole answer before anything is stored: a malformed one stores nothing.
     RegisterResult result{
         .ok = true, .user = userOf(body), .locationId = json::req<QString>(body, "locationId")};
@@ -183,14 +184,14 @@ QCoro::Task<VerifyPinResult> SignInRequests::verifyPinOnly(QString pin)
     if (const auto deviceId = velkHttp().identity().deviceId())
         request["deviceId"] = *deviceId;
     co_return co_await verifyAt(posPath() + QString::fromUtf8("/verify-pin"), std::move(request),
-                                "wrong-pin");
+                                QStringLiteral("wrong-pin"));
 }
 
 QCoro::Task<VerifyPinResult> SignInRequests::verifyAdminLogin(QString identifier, QString password)
 {
     Json request{{"identifier", identifier}, {"password", password}};
     co_return co_await verifyAt(posPath() + QString::fromUtf8("/verify-admin"), std::move(request),
-                                "Не удалось войти");
+                                serviceL().signInFailed);
 }
 
 QCoro::Task<MenuFetch> SignInRequests::fetchMenuRaw(std::optional<QString> etag)

@@ -3,22 +3,13 @@
 
 #include "core/staff_requests.h"
 #include "core/answer_rules.h"
+#include "core/office_resource.h"
 #include "core/url_encoding.h"
 #include "core/wire_time.h"
 
 #include <utility>
 
 namespace {
-
-QString userQuery(const QString &userId)
-{
-    return QStringLiteral("?userId=") + url::query(userId);
-}
-
-QString rowQuery(const QString &id, const QString &userId)
-{
-    return QStringLiteral("?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
-}
 
 Json optionalText(const std::optional<QString> &text)
 {
@@ -31,51 +22,46 @@ Json optionalText(const std::optional<QString> &text)
 
 QCoro::Task<Json> StaffRequests::staffRoster(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/staff") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/staff") + OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::createStaff(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/staff");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "staff");
+    co_return co_await OfficeResource(*this, QStringLiteral("staff"), "staff")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StaffRequests::updateStaff(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/staff");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "staff");
+    co_return co_await OfficeResource(*this, QStringLiteral("staff"), "staff")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StaffRequests::positionsData(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/positions") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/positions") + OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::createPosition(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/positions");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "position");
+    co_return co_await OfficeResource(*this, QStringLiteral("positions"), "position")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StaffRequests::updatePosition(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/positions");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "position");
+    co_return co_await OfficeResource(*this, QStringLiteral("positions"), "position")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<> StaffRequests::deletePosition(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/positions") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("positions")).remove(id, userId);
 }
 
 QCoro::Task<Json> StaffRequests::payroll(QDate month, QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/payroll") + userQuery(userId) +
+    co_return co_await getMap(posPath() + QStringLiteral("/payroll") + OfficeResource::userQuery(userId) +
                               QStringLiteral("&month=") + url::query(wire::monthKey(month)));
 }
 
@@ -96,8 +82,7 @@ QCoro::Task<Json> StaffRequests::createPayrollEntry(qint64 amount, QString emplo
 
 QCoro::Task<> StaffRequests::deletePayrollEntry(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/payroll") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("payroll")).remove(id, userId);
 }
 
 // ---- attendance -------------------------------------------------------------------
@@ -138,59 +123,53 @@ QCoro::Task<> StaffRequests::deleteAttendance(QString actorUserId, QString id)
 
 QCoro::Task<Json> StaffRequests::expenses(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/expenses") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/expenses") + OfficeResource::userQuery(userId),
                                QStringLiteral("expenses"));
 }
 
 QCoro::Task<Json> StaffRequests::createExpense(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/expenses");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "expense");
+    co_return co_await OfficeResource(*this, QStringLiteral("expenses"), "expense")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StaffRequests::updateExpense(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/expenses");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "expense");
+    co_return co_await OfficeResource(*this, QStringLiteral("expenses"), "expense")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<> StaffRequests::deleteExpense(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/expenses") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("expenses")).remove(id, userId);
 }
 
 QCoro::Task<Json> StaffRequests::locationsList(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/locations") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/locations") + OfficeResource::userQuery(userId),
                                QStringLiteral("locations"));
 }
 
 QCoro::Task<Json> StaffRequests::createLocation(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/locations");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "location");
+    co_return co_await OfficeResource(*this, QStringLiteral("locations"), "location")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StaffRequests::renameLocation(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/locations");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("PATCH"), path, bodies::withUser(userId, fields)), "location");
+    co_return co_await OfficeResource(*this, QStringLiteral("locations"), "location")
+        .update(std::move(fields), userId);
 }
 
 QCoro::Task<> StaffRequests::deleteLocation(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/locations") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("locations")).remove(id, userId);
 }
 
 QCoro::Task<Json> StaffRequests::locationCapabilities(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/locations") + rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/locations") + OfficeResource::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "location");
 }
 
@@ -213,7 +192,7 @@ QCoro::Task<PairingCodeResult> StaffRequests::pairingCode(std::optional<QString>
 
 QCoro::Task<Json> StaffRequests::orgSettings(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/settings") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/settings") + OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::saveOrgSettings(Json fields, QString userId)
@@ -224,7 +203,8 @@ QCoro::Task<Json> StaffRequests::saveOrgSettings(Json fields, QString userId)
 
 QCoro::Task<Json> StaffRequests::officeMessages(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/messages/office") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/messages/office") +
+                              OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::sendOfficeMessage(QString body, bool important,
@@ -242,6 +222,7 @@ QCoro::Task<Json> StaffRequests::sendOfficeMessage(QString body, bool important,
 
 QCoro::Task<> StaffRequests::deleteOfficeMessage(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/messages/office") + rowQuery(id, userId);
+    const QString path =
+        posPath() + QStringLiteral("/messages/office") + OfficeResource::rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }

@@ -3,22 +3,13 @@
 
 #include "core/stock_requests.h"
 #include "core/answer_rules.h"
+#include "core/office_resource.h"
 #include "core/url_encoding.h"
 #include "core/wire_time.h"
 
 #include <utility>
 
 namespace {
-
-QString userQuery(const QString &userId)
-{
-    return QStringLiteral("?userId=") + url::query(userId);
-}
-
-QString rowQuery(const QString &id, const QString &userId)
-{
-    return QStringLiteral("?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
-}
 
 Json action(const QString &userId, const QString &id, const char *name)
 {
@@ -46,15 +37,14 @@ QString transfersPath(const QString &posPath, const QueryItems &items = {})
 
 QCoro::Task<Json> StockRequests::suppliers(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/suppliers") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/suppliers") + OfficeResource::userQuery(userId),
                                QStringLiteral("suppliers"));
 }
 
 QCoro::Task<Json> StockRequests::createSupplier(Json fields, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/suppliers");
-    co_return answer::objectMember(
-        co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields)), "supplier");
+    co_return co_await OfficeResource(*this, QStringLiteral("suppliers"), "supplier")
+        .create(std::move(fields), userId);
 }
 
 QCoro::Task<Json> StockRequests::updateSupplier(QString id, Json fields, QString userId)
@@ -71,13 +61,13 @@ QCoro::Task<Json> StockRequests::updateSupplier(QString id, Json fields, QString
 
 QCoro::Task<> StockRequests::deleteSupplier(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/suppliers") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("suppliers")).remove(id, userId);
 }
 
 QCoro::Task<Json> StockRequests::purchaseOrders(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/purchase-orders") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/purchase-orders") +
+                                   OfficeResource::userQuery(userId),
                                QStringLiteral("purchaseOrders"));
 }
 
@@ -90,7 +80,8 @@ QCoro::Task<QString> StockRequests::createPurchaseOrder(Json fields, QString use
 
 QCoro::Task<Json> StockRequests::purchaseOrderDetail(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/purchase-orders") + rowQuery(id, userId);
+    const QString path =
+        posPath() + QStringLiteral("/purchase-orders") + OfficeResource::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "purchaseOrder");
 }
 
@@ -131,14 +122,14 @@ QCoro::Task<Json> StockRequests::cancelPurchaseOrder(QString id, QString userId)
 
 QCoro::Task<Json> StockRequests::stockBalances(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/stock") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/stock") + OfficeResource::userQuery(userId),
                                QStringLiteral("items"));
 }
 
 QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, QString productId,
                                                 std::optional<QDateTime> to, QString userId)
 {
-    QString path = posPath() + QStringLiteral("/stock/movements") + userQuery(userId) +
+    QString path = posPath() + QStringLiteral("/stock/movements") + OfficeResource::userQuery(userId) +
                    QStringLiteral("&productId=") + url::form(productId);
     if (from && to) {
         path += QStringLiteral("&from=") + url::form(wire::utcIso(*from)) + QStringLiteral("&to=") +
@@ -177,8 +168,9 @@ QCoro::Task<Json> StockRequests::postProduction(QString productId, double quanti
 
 QCoro::Task<Json> StockRequests::stockExpiry(int days, QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/stock/expiry") + userQuery(userId) +
-                                   QStringLiteral("&days=") + QString::number(days),
+    co_return co_await getList(posPath() + QStringLiteral("/stock/expiry") +
+                                   OfficeResource::userQuery(userId) + QStringLiteral("&days=") +
+                                   QString::number(days),
                                QStringLiteral("lots"));
 }
 
@@ -186,7 +178,8 @@ QCoro::Task<Json> StockRequests::stockExpiry(int days, QString userId)
 
 QCoro::Task<Json> StockRequests::stockCounts(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/stock-counts") + userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/stock-counts") +
+                                   OfficeResource::userQuery(userId),
                                QStringLiteral("stockCounts"));
 }
 
@@ -199,7 +192,7 @@ QCoro::Task<QString> StockRequests::startStockCount(QString userId)
 
 QCoro::Task<Json> StockRequests::stockCountDetail(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/stock-counts") + OfficeResource::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "stockCount");
 }
 
@@ -225,8 +218,7 @@ QCoro::Task<Json> StockRequests::reopenStockCount(QString id, QString userId)
 
 QCoro::Task<> StockRequests::cancelStockCount(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/stock-counts") + rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
+    co_await OfficeResource(*this, QStringLiteral("stock-counts")).remove(id, userId);
 }
 
 // ---- transfers --------------------------------------------------------------------

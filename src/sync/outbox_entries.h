@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/order_requests.h"
+#include "core/close_tab_extras.h"
 #include "core/json.h"
 
 #include <QDateTime>
@@ -185,7 +185,7 @@ struct ReplayCall
     std::optional<QString> userId;
     std::optional<QString> clientUuid;
     Json payments = Json::array();
-    OrderRequests::CloseTabExtras extras;
+    CloseTabExtras extras;
 };
 
 // The request for the entry, after checking its kind's required members.
