@@ -8,36 +8,19 @@
 #include "core/answer_rules.h"
 #include "core/api_rejected.h"
 #include "core/refusal_text.h"
+#include "core/till_steps.h"
 #include "core/url_encoding.h"
 
-namespace {
+using till_steps::decodeAlways;
+using till_steps::orderPath;
+using till_steps::reject;
+using till_steps::rejectWithoutCode;
 
-QString orderPath(const QString &orderId)
-{
-    return QStringLiteral("/api/orders/") + url::segment(orderId);
-}
+namespace {
 
 QString tablePath(const QString &tableId)
 {
     return QStringLiteral("/api/tables/") + url::segment(tableId);
-}
-
-// These requests read a reply without looking whether there is one: an empty
-// reply is an unreadable one.
-Json decodeAlways(const QByteArray &body)
-{
-    return json::parse(body);
-}
-
-[[noreturn]] void reject(int status, const RefusalText &refusal)
-{
-    throw ApiRejected(status, refusal.error, refusal.code);
-}
-
-// The refusal of the requests that carry no code.
-[[noreturn]] void rejectWithoutCode(int status, const Json &body)
-{
-    throw ApiRejected(status, RefusalText::fromBody(body).error);
 }
 
 Json stringList(const QStringList &list)
