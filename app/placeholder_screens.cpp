@@ -4,8 +4,12 @@
 #include "i18n/app_update_l.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
+#include "kit/icons.h"
 #include "kit/navigator.h"
-#include "kit/office/office_bars.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_lock_action.h"
 #include "kit/theme.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
@@ -65,7 +69,7 @@ QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
                                                showSupportModal(self, true);
                                        },
                                    .light = true});
-    auto *update = new BarButton(baricon::systemUpdate, appUpdateL().title,
+    auto *update = new BarButton(kit::icon::systemUpdate, appUpdateL().title,
                                  {.onTap =
                                       [self] {
                                           if (Navigator *navigator = Navigator::of(self))

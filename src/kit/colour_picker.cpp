@@ -1,10 +1,12 @@
 #include "kit/colour_picker.h"
 
 #include "i18n/l.h"
-#include "kit/dialogs.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "kit/office_dialog.h"
+#include "kit/office_dialog_body.h"
+#include "kit/office_dialog_button_row.h"
 #include "kit/theme.h"
 
 #include <QHBoxLayout>

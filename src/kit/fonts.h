@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QFont>
 #include <QObject>
 
@@ -37,15 +36,7 @@ QFont font(qreal px, int weight = 400);
 void setFont(QWidget *widget, qreal px, int weight = 400);
 
 // The icon font at a size in logical pixels (icons do not follow the text
-// scale), and the glyphs the kit draws with it.
+// scale); its glyphs are in kit/icons.h.
 QFont iconFont(qreal px);
-
-namespace icon {
-inline constexpr QChar close{0xe5cd};
-inline constexpr QChar checkCircleOutline{0xe92d};
-inline constexpr QChar infoOutline{0xe88f};
-inline constexpr QChar warningAmber{0xf083};
-inline constexpr QChar errorOutline{0xe001};
-} // namespace icon
 
 } // namespace kit

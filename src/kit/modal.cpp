@@ -1,6 +1,7 @@
 #include "kit/modal.h"
 
 #include "kit/fonts.h"
+#include "kit/icons.h"
 
 #include <QAbstractButton>
 #include <QApplication>

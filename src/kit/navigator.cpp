@@ -1,6 +1,6 @@
 #include "kit/navigator.h"
 
-#include "kit/toast.h"
+#include "kit/toast_host.h"
 
 #include <QCoreApplication>
 #include <QResizeEvent>

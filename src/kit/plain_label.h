@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QRgb>
 #include <QString>
 
@@ -9,3 +10,12 @@ class QWidget;
 // A label that shows its text as plain text (never as markup) in the
 // interface font at `px` and `weight`, in one colour.
 QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr);
+
+// A plain label whose text wraps at its column's width (form texts).
+QLabel *wrappedLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr);
+
+// One glyph of the icon font at `px`, centred in a square a little larger.
+QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent);
+
+// An empty centred plain-text label that lets taps through to its owner.
+QLabel *passiveLabel(QWidget *parent);

@@ -2,9 +2,10 @@
 
 #include "keyboard_fixture.h"
 
+#include "kit/keyboard/keyboard_toggle_button.h"
+#include "kit/keyboard/modal_keyboard_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/keyboard/keyboard_toggles.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -5,7 +5,8 @@
 #include "core/money_input_formatter.h"
 #include "core/number_input_formatter.h"
 #include "kit/formatted_line_edit.h"
-#include "kit/keyboard/keyboard_toggles.h"
+#include "kit/keyboard/keyboard_text_toggle.h"
+#include "kit/keyboard/keyboard_toggle_button.h"
 
 #include <QIntValidator>
 #include <QPlainTextEdit>

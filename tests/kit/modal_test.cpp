@@ -2,9 +2,12 @@
 
 #include "await.h"
 #include "i18n/l.h"
-#include "kit/dialogs.h"
+#include "kit/confirm_action.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
+#include "kit/office_dialog.h"
+#include "kit/office_dialog_body.h"
+#include "kit/office_dialog_button_row.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,12 @@
 #include "test_main.h"
 
-#include "kit/office/office_list.h"
-#include "kit/office/office_search.h"
+#include "kit/office/office_list_body.h"
+#include "kit/office/office_list_panel.h"
+#include "kit/office/office_load_error.h"
+#include "kit/office/office_search_field.h"
+#include "kit/office/office_spinner.h"
+#include "kit/office/office_table_row.h"
+#include "kit/office/office_width_box.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,14 @@
 #include "test_main.h"
 
-#include "kit/office/office_form.h"
-#include "kit/office/office_report.h"
+#include "kit/office/office_bar_chart.h"
+#include "kit/office/office_date_range.h"
+#include "kit/office/office_form_columns.h"
+#include "kit/office/office_kpi_tile.h"
+#include "kit/office/office_option.h"
+#include "kit/office/office_period_chips.h"
+#include "kit/office/office_segments.h"
+#include "kit/office/office_share_list.h"
+#include "kit/office/office_tile_grid.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 

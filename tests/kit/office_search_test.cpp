@@ -3,7 +3,10 @@
 
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/office/office_search.h"
+#include "kit/office/office_option.h"
+#include "kit/office/office_picker_field.h"
+#include "kit/office/office_search_field.h"
+#include "kit/office/office_search_picker.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
 

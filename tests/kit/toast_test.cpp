@@ -4,7 +4,8 @@
 #include "kit/navigator.h"
 #include "kit/sounds.h"
 #include "kit/theme.h"
-#include "kit/toast.h"
+#include "kit/toast_handle.h"
+#include "kit/velk_toast.h"
 #include "platform/clock.h"
 
 #include <QAbstractButton>

@@ -5,11 +5,12 @@
 #include "i18n/unsaved_l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
-#include "kit/office/office_form.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_form_columns.h"
+#include "kit/office/office_form_page.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
-#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QApplication>

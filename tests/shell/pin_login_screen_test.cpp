@@ -2,7 +2,6 @@
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
-#include "kit/dialogs.h"
 #include "kit/press_ink.h"
 #include "kit/text_block.h"
 #include "shell/ui/admin_sign_in_dialog.h"

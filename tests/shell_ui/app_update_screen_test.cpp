@@ -5,10 +5,11 @@
 #include "i18n/app_update_l.h"
 #include "i18n/string_table.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
 #include "kit/press_ink.h"
 #include "shell/app_update_checker.h"
 #include "shell/ui/app_update_screen.h"
-#include "kit/office/office_bars.h"
 
 #include <QLabel>
 #include <QTest>

@@ -6,11 +6,15 @@
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
 #include "kit/fonts.h"
+#include "kit/icons.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_lock_action.h"
 #include "kit/press_ink.h"
 #include "platform/sound.h"
 #include "shell/tap_sound.h"
-#include "kit/office/office_bars.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 
@@ -101,7 +105,7 @@ private slots:
         QFETCH(double, slot);
         QFETCH(int, outer);
         kit::TextScale::instance().setValue(scale);
-        auto *button = new BarButton(baricon::refresh, QStringLiteral("Ok"), {.onTap = [] {}});
+        auto *button = new BarButton(kit::icon::refresh, QStringLiteral("Ok"), {.onTap = [] {}});
         auto holder = windowWith(button, window);
         QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
         QVERIFY(qFuzzyCompare(button->slotWidth(), slot));
@@ -110,7 +114,7 @@ private slots:
 
     void captionFitting()
     {
-        auto *button = new BarButton(baricon::refresh, QStringLiteral("go"), {.onTap = [] {}});
+        auto *button = new BarButton(kit::icon::refresh, QStringLiteral("go"), {.onTap = [] {}});
         auto holder = windowWith(button, 800);
         QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
         // A short caption keeps 12 on one line, in upper case.
@@ -156,7 +160,7 @@ private slots:
         BarButtonOptions options;
         if (enabled)
             options.onTap = [&taps] { ++taps; };
-        auto *button = new BarButton(baricon::refresh, QStringLiteral("Check"), options);
+        auto *button = new BarButton(kit::icon::refresh, QStringLiteral("Check"), options);
         auto holder = windowWith(button, 800);
         QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
         QTest::mousePress(button->ink(), Qt::LeftButton);
@@ -184,7 +188,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QRgb, icon);
         QFETCH(QRgb, caption);
-        BarButton button(baricon::refresh, QStringLiteral("x"), {.light = light});
+        BarButton button(kit::icon::refresh, QStringLiteral("x"), {.light = light});
         if (enabled)
             button.setOnTap([] {});
         QCOMPARE(button.iconColour().rgba(), icon);
@@ -241,9 +245,9 @@ private slots:
     {
         QFETCH(bool, keepTrailing);
         int back = 0;
-        auto *save = new BarButton(baricon::refresh, l().save, {.onTap = [] {}});
+        auto *save = new BarButton(kit::icon::refresh, l().save, {.onTap = [] {}});
         auto *footer = officeFooterBar([&back] { ++back; },
-                                       {.leading = {new BarButton(baricon::refresh, l().search, {})},
+                                       {.leading = {new BarButton(kit::icon::refresh, l().search, {})},
                                         .trailing = {save},
                                         .keepTrailingWhileTyping = keepTrailing});
         auto holder = windowWith(footer, 900);

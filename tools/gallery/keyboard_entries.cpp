@@ -3,13 +3,13 @@
 #include "gallery.h"
 
 #include "kit/fonts.h"
+#include "kit/keyboard/keyboard_text_toggle.h"
+#include "kit/keyboard/virtual_keyboard.h"
+#include "kit/keyboard/virtual_keyboard_host.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
-#include "kit/keyboard/keyboard_toggles.h"
-#include "kit/keyboard/virtual_keyboard.h"
-#include "kit/keyboard/virtual_keyboard_host.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -6,10 +6,14 @@
 #include "i18n/string_table.h"
 #include "i18n/unsaved_l.h"
 #include "kit/busy_overlay.h"
-#include "kit/dialogs.h"
+#include "kit/confirm_action.h"
 #include "kit/navigator.h"
+#include "kit/office_dialog.h"
+#include "kit/office_dialog_body.h"
+#include "kit/office_dialog_button_row.h"
 #include "kit/text_block.h"
-#include "kit/toast.h"
+#include "kit/toast_handle.h"
+#include "kit/velk_toast.h"
 #include "platform/clock.h"
 
 #include <QVBoxLayout>

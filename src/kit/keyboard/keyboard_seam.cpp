@@ -1,9 +1,9 @@
 #include "kit/keyboard/keyboard_seam.h"
 
-#include "kit/keyboard/keyboard_toggles.h"
-#include "kit/office/office_bars.h"
+#include "kit/keyboard/keyboard_toggle_button.h"
 #include "kit/keyboard/virtual_keyboard.h"
 #include "kit/keyboard/virtual_keyboard_host.h"
+#include "kit/office/office_footer_bar.h"
 
 QWidget *wrapWithKeyboardHost(QWidget *content)
 {

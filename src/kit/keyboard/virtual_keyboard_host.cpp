@@ -1,7 +1,7 @@
 #include "kit/keyboard/virtual_keyboard_host.h"
 
 #include "kit/keyboard/keyboard_panel.h"
-#include "kit/keyboard/keyboard_toggles.h"
+#include "kit/keyboard/modal_keyboard_button.h"
 #include "kit/keyboard/virtual_keyboard.h"
 
 #include <QAbstractScrollArea>

@@ -3,7 +3,7 @@
 
 #include "i18n/l.h"
 #include "i18n/string_table.h"
-#include "kit/dialogs.h"
+#include "kit/content_scroll.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"

@@ -4,11 +4,11 @@
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
+#include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "shell/app_update_checker.h"
-#include "kit/office/office_bars.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -83,7 +83,7 @@ private:
 
 QLabel *iconLabel(QWidget *parent)
 {
-    auto *icon = new QLabel(QString(baricon::systemUpdate), parent);
+    auto *icon = new QLabel(QString(kit::icon::systemUpdate), parent);
     icon->setFont(kit::iconFont(22));
     QPalette p = icon->palette();
     p.setColor(QPalette::WindowText, Qt::white);

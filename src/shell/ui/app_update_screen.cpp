@@ -3,13 +3,17 @@
 #include "i18n/app_update_l.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
+#include "kit/icons.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_lock_action.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
 #include "shell/app_update_checker.h"
-#include "kit/office/office_bars.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -147,9 +151,9 @@ AppUpdateScreen::AppUpdateScreen(AppUpdateChecker *checker, QWidget *parent)
     scroll->widget()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    m_check = new BarButton(baricon::refresh, QString(), {.light = true});
+    m_check = new BarButton(kit::icon::refresh, QString(), {.light = true});
     m_check->setObjectName(QStringLiteral("updateCheck"));
-    m_install = new BarButton(baricon::systemUpdate, QString(), {.light = true});
+    m_install = new BarButton(kit::icon::systemUpdate, QString(), {.light = true});
     m_install->setObjectName(QStringLiteral("updateInstall"));
     QPointer<AppUpdateScreen> self(this);
     m_footer = officeFooterBar(

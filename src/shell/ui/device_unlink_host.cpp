@@ -1,10 +1,10 @@
 #include "shell/ui/device_unlink_host.h"
 
 #include "i18n/l.h"
-#include "kit/dialogs.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/office_dialog_body.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
 #include "shell/device_unlink_watch.h"

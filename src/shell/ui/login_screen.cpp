@@ -8,7 +8,7 @@
 #include "i18n/device_l.h"
 #include "i18n/string_table.h"
 #include "i18n/tools_l.h"
-#include "kit/dialogs.h"
+#include "kit/confirm_action.h"
 #include "kit/fonts.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"

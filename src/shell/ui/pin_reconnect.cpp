@@ -1,8 +1,8 @@
 #include "shell/ui/pin_reconnect.h"
 
-#include "kit/dialogs.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
+#include "kit/office_dialog_body.h"
 #include "kit/text_block.h"
 #include "shell/device_services.h"
 

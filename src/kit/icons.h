@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QChar>
+
+// The glyphs the kit draws with the icon font (Material Design Icons).
+namespace kit::icon {
+inline constexpr QChar close{0xe5cd};
+inline constexpr QChar checkCircleOutline{0xe92d};
+inline constexpr QChar infoOutline{0xe88f};
+inline constexpr QChar warningAmber{0xf083};
+inline constexpr QChar errorOutline{0xe001};
+inline constexpr QChar search{0xe8b6};
+inline constexpr QChar clear{0xe14c};
+inline constexpr QChar arrowDropDown{0xe5c5};
+inline constexpr QChar check{0xe5ca};
+inline constexpr QChar refresh{0xe5d5};
+inline constexpr QChar deleteOutline{0xe92e};
+inline constexpr QChar lock{0xe897};
+inline constexpr QChar lockOutline{0xe899};
+inline constexpr QChar dateRange{0xe916};
+inline constexpr QChar schedule{0xe8b5};
+inline constexpr QChar arrowBack{0xe5c4};
+inline constexpr QChar chevronLeft{0xe5cb};
+inline constexpr QChar chevronRight{0xe5cc};
+inline constexpr QChar image{0xe3f4};
+inline constexpr QChar palette{0xe40a};
+inline constexpr QChar systemUpdate{0xe62a};
+inline constexpr QChar keyboard{0xe312};
+inline constexpr QChar keyboardHide{0xe31a};
+} // namespace kit::icon

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// A titled card of a report page: header (title, trailing control), a
+// divider, then the child (inset 14, or flush).
+class OfficeCard : public QWidget
+{
+    Q_OBJECT
+public:
+    OfficeCard(const QString &title, QWidget *child, QWidget *trailing = nullptr, bool flush = false,
+               QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// The grey empty-state text of a report.
+QWidget *officeEmpty(const QString &text, QWidget *parent = nullptr);

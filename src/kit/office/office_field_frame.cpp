@@ -1,0 +1,15 @@
+#include "kit/office/office_field_frame.h"
+
+#include "kit/theme.h"
+
+void paintOfficeFieldFrame(QPainter &painter, const QRectF &rect, bool focused)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal pen = focused ? 2 : 1;
+    const QRectF area = rect.adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2);
+    painter.setBrush(atPercent(palette::officeText, 6));
+    painter.setPen(QPen(focused ? rgba(palette::accent) : rgba(palette::officeOutline), pen));
+    painter.drawRoundedRect(area, 10, 10);
+    painter.restore();
+}

@@ -1,0 +1,93 @@
+#include "kit/office/office_form_page.h"
+
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_list_body.h"
+#include "kit/office/office_lock_action.h"
+#include "kit/office/office_width_box.h"
+#include "kit/theme.h"
+
+#include <QList>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidget *parent)
+    : QWidget(parent)
+    , m_body(body)
+{
+    applyTheme(this, officeLightTheme(themeOf(parent)));
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *lockSpace = new QWidget;
+    lockSpace->setFixedWidth(12);
+    column->addWidget(officeAppBar(
+        settings.title, {.actions = {officeLockAction({.light = true, .userId = settings.userId}), lockSpace},
+                         .light = true}));
+
+    auto *content = new QWidget;
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(16, 20, 16, 32);
+    contentColumn->addWidget(new OfficeWidthBox(body, int(settings.maxWidth), content));
+    contentColumn->addStretch(1);
+    QScrollArea *scroll = verticalScroll(content, inner);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    column->addWidget(scroll, 1);
+
+    QList<QWidget *> leading;
+    if (settings.onDelete || settings.deleteLabel) {
+        m_deleteButton =
+            new BarButton(kit::icon::deleteOutline, settings.deleteLabel.value_or(QString()),
+                          {.onTap = settings.onDelete, .light = true, .colour = rgba(palette::error)});
+        m_deleteButton->setObjectName(QStringLiteral("formDelete"));
+        leading.append(m_deleteButton);
+    }
+    m_saveButton =
+        new BarButton(kit::icon::check, settings.saveLabel, {.light = true, .colour = rgba(palette::accent)});
+    m_saveButton->setObjectName(QStringLiteral("formSave"));
+    OfficeFooterBar *footer = officeFooterBar(
+        [this] {
+            if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
+                nav->maybePop();
+        },
+        {.backLabel =
+             settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
+         .leading = leading,
+         .trailing = {m_saveButton},
+         .keepTrailingWhileTyping = true,
+         .light = true});
+    m_backButton = footer->backButton();
+    column->addWidget(footer);
+
+    m_guard = new UnsavedGuard(std::move(settings.snapshot), {}, inner, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_guard);
+    setSaveAction(std::move(settings.onSave));
+}
+
+void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)
+{
+    m_onSave = save;
+    if (save) {
+        m_saveButton->setOnTap([this] {
+            if (!m_onSave)
+                return;
+            // A copy: the page may swap its action while this save runs.
+            [](UnsavedGuard::SaveAction save) -> QCoro::Task<> { co_await save(); }(m_onSave);
+        });
+    } else {
+        m_saveButton->setOnTap({});
+    }
+    m_guard->setSaveAction(std::move(save));
+}
+
+void OfficeFormPage::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), rgba(palette::officePage));
+}

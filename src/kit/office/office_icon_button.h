@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+
+// A round icon button without inner margin (the clear button of office
+// fields, the refresh button of report pages).
+class OfficeIconButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    OfficeIconButton(QChar glyph, qreal iconPx, QColor colour, qreal splashRadius, QWidget *parent = nullptr);
+    void setColour(const QColor &colour);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QChar m_glyph;
+    qreal m_iconPx;
+    QColor m_colour;
+    qreal m_splash;
+};
+
+// The clear button that office text fields put at their end: shown only
+// while the editor holds text; a tap runs `onClear`.
+QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onClear,
+                                  QWidget *parent = nullptr);

@@ -1,0 +1,78 @@
+#include "kit/office/office_load_error.h"
+
+#include "i18n/l.h"
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/kit_button.h"
+#include "kit/office/office_list_body.h"
+#include "kit/office/office_spinner.h"
+#include "kit/plain_label.h"
+#include "kit/retranslate.h"
+#include "kit/theme.h"
+
+#include <QBoxLayout>
+
+OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> retry, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *icon = new QLabel(QString(kit::icon::errorOutline), content);
+    icon->setObjectName(QStringLiteral("loadErrorIcon"));
+    icon->setFont(kit::iconFont(40));
+    QPalette ip = icon->palette();
+    ip.setColor(QPalette::WindowText, rgba(palette::error));
+    icon->setPalette(ip);
+    icon->setAlignment(Qt::AlignCenter);
+    column->addWidget(icon);
+    column->addSpacing(12);
+    m_message = plainLabel(message, 16, 400, palette::officeText, content);
+    m_message->setObjectName(QStringLiteral("loadErrorMessage"));
+    m_message->setWordWrap(true);
+    m_message->setAlignment(Qt::AlignHCenter);
+    column->addWidget(m_message);
+    if (retry) {
+        column->addSpacing(20);
+        auto *button = new KitButton(l().tryAgain,
+                                     {.kind = KitButton::Kind::Filled,
+                                      .fill = rgba(palette::actionFill),
+                                      .label = Qt::white,
+                                      .radius = 12,
+                                      .minHeight = 52,
+                                      .sidePadding = 20,
+                                      .fontPx = 16,
+                                      .fontWeight = 600},
+                                     content);
+        button->setObjectName(QStringLiteral("loadErrorRetry"));
+        button->setMinimumWidth(160);
+        bindTexts(button, [button] { button->setText(l().tryAgain); });
+        connect(button, &QAbstractButton::clicked, button, std::move(retry));
+        column->addWidget(button, 0, Qt::AlignHCenter);
+        m_retry = button;
+    }
+    content->setMaximumWidth(420);
+
+    auto *holder = new QWidget;
+    auto *centre = new QVBoxLayout(holder);
+    centre->setContentsMargins(24, 24, 24, 24);
+    centre->addStretch(1);
+    centre->addWidget(content, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(verticalScroll(holder, this));
+}
+
+QString OfficeLoadError::message() const
+{
+    return m_message->text();
+}
+
+QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry, QWidget *parent)
+{
+    if (error)
+        return new OfficeLoadError(*error, std::move(onRetry), parent);
+    return officeLoading(parent);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+// The full-page load-failure panel: icon, the page's message, and a retry
+// button only when there is a retry action.
+class OfficeLoadError : public QWidget
+{
+    Q_OBJECT
+public:
+    OfficeLoadError(const QString &message, std::function<void()> retry = {}, QWidget *parent = nullptr);
+    QWidget *retryButton() const { return m_retry; }
+    QString message() const;
+
+private:
+    QWidget *m_retry = nullptr;
+    QLabel *m_message = nullptr;
+};
+
+// What a page shows while it has no data: the spinner while the load runs
+// (no error yet), the failure panel after it failed.
+QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry = {},
+                         QWidget *parent = nullptr);

@@ -1,0 +1,48 @@
+#include "kit/office/office_picker_field.h"
+
+#include "kit/office/office_field_frame.h"
+#include "kit/plain_label.h"
+#include "kit/press_ink.h"
+#include "kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+OfficePickerField::OfficePickerField(const QString &text, QChar icon, std::function<void()> onTap,
+                                     QWidget *parent)
+    : QWidget(parent)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(14, 0, 14, 0);
+    row->setSpacing(8);
+    m_text = plainLabel(text, 16, 400, palette::officeText, content);
+    m_text->setObjectName(QStringLiteral("pickerText"));
+    row->addWidget(m_text, 1);
+    row->addWidget(iconLabel(icon, 20, palette::officeSecondary, content));
+    m_ink = new PressInk(content, this);
+    m_ink->setRadius(10);
+    m_ink->setOnTap(std::move(onTap));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_ink);
+    setMinimumHeight(52);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void OfficePickerField::setText(const QString &text)
+{
+    m_text->setText(text);
+}
+
+QString OfficePickerField::text() const
+{
+    return m_text->text();
+}
+
+void OfficePickerField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class PressInk;
+class QLabel;
+
+// A field that cannot be typed in: its text with an icon at the end; a tap
+// anywhere runs the tap action (a date, a time, a value picked elsewhere).
+class OfficePickerField : public QWidget
+{
+    Q_OBJECT
+public:
+    OfficePickerField(const QString &text, QChar icon, std::function<void()> onTap,
+                      QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    QString text() const;
+    PressInk *tapArea() const { return m_ink; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    PressInk *m_ink = nullptr;
+    QLabel *m_text = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QAbstractButton;
+
+struct OfficeReportSettings
+{
+    QString title;
+    std::function<void()> onRefresh; // none: no refresh button
+    bool refreshing = false;
+    QString refreshTooltip;
+    QList<QWidget *> trailing;
+    // The user the page acts for: only their PIN carries the page on after
+    // its lock. None: the user signed in when the page is built.
+    std::optional<QString> userId;
+};
+
+// The frame of a report page: app bar (refresh, lock), the body, and the
+// footer whose back closes the page directly.
+class OfficeReportScaffold : public QWidget
+{
+    Q_OBJECT
+public:
+    OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent = nullptr);
+    void setRefreshing(bool refreshing);
+    QAbstractButton *refreshButton() const { return m_refresh; }
+    QWidget *refreshSpinner() const { return m_spinner; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QAbstractButton *m_refresh = nullptr;
+    QWidget *m_spinner = nullptr;
+};

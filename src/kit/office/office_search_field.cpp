@@ -1,0 +1,96 @@
+#include "kit/office/office_search_field.h"
+
+#include "i18n/l.h"
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/office/office_icon_button.h"
+#include "kit/plain_label.h"
+#include "kit/retranslate.h"
+#include "kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+OfficeSearchField::OfficeSearchField(std::function<void(const QString &)> onChange,
+                                     std::optional<QString> hint, bool autofocus, QWidget *parent)
+    : QWidget(parent)
+    , m_onChange(std::move(onChange))
+    , m_autofocus(autofocus)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 0, 8, 0);
+    row->setSpacing(8);
+    row->addWidget(iconLabel(kit::icon::search, 20, palette::officeSecondary, this));
+    m_editor = new QLineEdit(this);
+    m_editor->setObjectName(QStringLiteral("searchEditor"));
+    m_editor->setFrame(false);
+    m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
+    kit::setFont(m_editor, 15);
+    QPalette p = m_editor->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, rgba(palette::officeText));
+    p.setColor(QPalette::PlaceholderText, rgba(palette::officeSecondary));
+    m_editor->setPalette(p);
+    m_editor->installEventFilter(this);
+    row->addWidget(m_editor, 1);
+    m_clear = clearFieldSuffix(
+        m_editor, [this] { clear(); }, this);
+    row->addWidget(m_clear);
+    setFixedHeight(44);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(m_editor);
+
+    if (hint)
+        m_editor->setPlaceholderText(*hint);
+    else
+        bindTexts(this, [this] { m_editor->setPlaceholderText(l().search); });
+    connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_onChange)
+            m_onChange(text);
+    });
+}
+
+QString OfficeSearchField::text() const
+{
+    return m_editor->text();
+}
+
+void OfficeSearchField::clear()
+{
+    // textChanged reports the empty text; only an already empty field needs
+    // telling by hand (nothing changed then, and nothing is reported).
+    if (!m_editor->text().isEmpty())
+        m_editor->clear();
+}
+
+void OfficeSearchField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rgba(palette::officeSurface));
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.drawRoundedRect(area, 10, 10);
+    if (m_editor->hasFocus()) {
+        painter.setPen(QPen(rgba(palette::accent), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(area, 10, 10);
+    }
+}
+
+void OfficeSearchField::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_autofocus && !m_focusedOnce) {
+        m_focusedOnce = true;
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool OfficeSearchField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,247 @@
+#include "kit/office/office_search_picker.h"
+
+#include "i18n/l.h"
+#include "kit/content_scroll.h"
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/office/office_field_frame.h"
+#include "kit/office/office_search_field.h"
+#include "kit/office_dialog.h"
+#include "kit/plain_label.h"
+#include "kit/press_ink.h"
+#include "kit/theme.h"
+#include "office/office_rules.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+// A one-line label that cuts its text with an ellipsis instead of growing.
+class ElidingLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setFullText(const QString &text)
+    {
+        m_full = text;
+        setToolTip(QString());
+        updateText();
+    }
+    QString fullText() const { return m_full; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        updateText();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            updateText();
+    }
+
+private:
+    void updateText()
+    {
+        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(0, width())));
+    }
+    QString m_full;
+};
+
+// The list of the picker dialog: every option has a row, built once; the
+// query only shows and hides them.
+class PickerList : public QWidget
+{
+public:
+    PickerList(const QList<OfficeOption> &options, int selectedIndex, QWidget *modal)
+        : QWidget(modal)
+        , m_modal(modal)
+    {
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(20, 16, 20, 20);
+        column->setSpacing(0);
+        auto *search =
+            new OfficeSearchField([this](const QString &query) { filter(query); }, std::nullopt, true, this);
+        column->addWidget(search);
+        column->addSpacing(8);
+
+        m_none = plainLabel(l().nothingFound, 15, 400, palette::officeSecondary, this);
+        m_none->setObjectName(QStringLiteral("nothingFound"));
+        m_none->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_none->setContentsMargins(0, 16, 0, 0); // 24 below the field with the 8 above
+        column->addWidget(m_none);
+
+        auto *rows = new QWidget;
+        auto *rowColumn = new QVBoxLayout(rows);
+        rowColumn->setContentsMargins(0, 0, 0, 0);
+        rowColumn->setSpacing(0);
+        for (int i = 0; i < options.size(); ++i) {
+            auto *divider = new QWidget(rows);
+            divider->setFixedHeight(1);
+            divider->setAutoFillBackground(true);
+            QPalette p = divider->palette();
+            p.setColor(QPalette::Window, rgba(palette::officeOutline));
+            divider->setPalette(p);
+            rowColumn->addWidget(divider);
+            m_dividers.append(divider);
+
+            auto *content = new QWidget;
+            auto *row = new QHBoxLayout(content);
+            row->setContentsMargins(16, 16, 16, 16);
+            row->setSpacing(8);
+            auto *label = new ElidingLabel(content);
+            label->setTextFormat(Qt::PlainText);
+            kit::setFont(label, 15, i == selectedIndex ? 700 : 400);
+            QPalette lp = label->palette();
+            lp.setColor(QPalette::WindowText, rgba(palette::officeText));
+            label->setPalette(lp);
+            label->setFullText(options[i].label);
+            label->setWordWrap(false);
+            row->addWidget(label, 1);
+            if (i == selectedIndex)
+                row->addWidget(iconLabel(kit::icon::check, 18, palette::accent, content));
+            auto *ink = new PressInk(content, rows);
+            ink->setObjectName(QStringLiteral("pickerRow"));
+            ink->setProperty("label", options[i].label);
+            ink->setOnTap([this, ink, i] { Navigator::of(ink)->popFromWith(ink, i); });
+            rowColumn->addWidget(ink);
+            m_rows.append(ink);
+            m_labels.append(options[i].label);
+        }
+        rowColumn->addStretch(1);
+        m_scroll = new ContentScroll(rows, this);
+        m_scroll->setMaximumHeight(380);
+        column->addWidget(m_scroll);
+        filter(QString());
+    }
+
+private:
+    void filter(const QString &query)
+    {
+        bool first = true;
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const bool shown = officeSearchMatch(query, {m_labels[i]});
+            m_rows[i]->setVisible(shown);
+            m_dividers[i]->setVisible(shown && !first);
+            first = first && !shown;
+        }
+        m_none->setVisible(first);
+        m_scroll->setVisible(!first);
+        m_scroll->updateGeometry();
+        updateGeometry();
+    }
+
+    QWidget *m_modal;
+    QLabel *m_none = nullptr;
+    ContentScroll *m_scroll = nullptr;
+    QList<PressInk *> m_rows;
+    QList<QWidget *> m_dividers;
+    QStringList m_labels;
+};
+
+} // namespace
+
+OfficeSearchPicker::OfficeSearchPicker(QVariant selected, QList<OfficeOption> options,
+                                       std::function<void(const QVariant &)> onPicked, const QString &hint,
+                                       QWidget *parent)
+    : QWidget(parent)
+    , m_selected(std::move(selected))
+    , m_options(std::move(options))
+    , m_onPicked(std::move(onPicked))
+    , m_hint(hint)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(14, 0, 8, 0);
+    row->setSpacing(8);
+    auto *label = new ElidingLabel(content);
+    label->setTextFormat(Qt::PlainText);
+    kit::setFont(label, 16);
+    row->addWidget(label, 1);
+    m_label = label;
+    m_label->setObjectName(QStringLiteral("pickerText"));
+    row->addWidget(iconLabel(kit::icon::arrowDropDown, 24, palette::officeSecondary, content));
+    m_ink = new PressInk(content, this);
+    m_ink->setRadius(10);
+    m_ink->setOnTap([this] { open(); });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_ink);
+    setMinimumHeight(48);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+}
+
+int OfficeSearchPicker::selectedIndex() const
+{
+    for (int i = 0; i < m_options.size(); ++i) {
+        if (m_options[i].value == m_selected)
+            return i;
+    }
+    return -1;
+}
+
+bool OfficeSearchPicker::showsHint() const
+{
+    return selectedIndex() < 0;
+}
+
+QString OfficeSearchPicker::shownText() const
+{
+    const int index = selectedIndex();
+    return index < 0 ? m_hint : m_options[index].label;
+}
+
+void OfficeSearchPicker::refresh()
+{
+    static_cast<ElidingLabel *>(m_label)->setFullText(shownText());
+    QPalette p = m_label->palette();
+    p.setColor(QPalette::WindowText, rgba(showsHint() ? palette::officeSecondary : palette::officeText));
+    m_label->setPalette(p);
+}
+
+void OfficeSearchPicker::setSelected(const QVariant &selected)
+{
+    m_selected = selected;
+    refresh();
+}
+
+void OfficeSearchPicker::setOptions(QList<OfficeOption> options)
+{
+    m_options = std::move(options);
+    refresh();
+}
+
+void OfficeSearchPicker::open()
+{
+    [](QPointer<OfficeSearchPicker> self) -> QCoro::Task<> {
+        const QList<OfficeOption> options = self->m_options;
+        const int selected = self->selectedIndex();
+        // A local: a temporary std::function inside co_await is destroyed twice.
+        const ModalBuilder builder = [options, selected](QWidget *modal) {
+            return new PickerList(options, selected, modal);
+        };
+        const QString title = self->m_hint;
+        const auto picked = co_await showOfficeDialog<int>(self, builder, title, {.maxWidth = 480});
+        if (!self || !picked || *picked < 0 || *picked >= options.size())
+            co_return;
+        if (self->m_onPicked)
+            self->m_onPicked(options[*picked].value);
+    }(this);
+}
+
+void OfficeSearchPicker::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QRgb>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// A cell of an office table: text, share of the row's width, alignment.
+struct OfficeCell
+{
+    QString text;
+    int weight = 1;
+    Qt::Alignment alignment = Qt::AlignLeading;
+};
+
+QWidget *officeTableHeader(const QList<OfficeCell> &cells, QWidget *parent = nullptr);
+
+struct OfficeTableRowOptions
+{
+    QMap<int, QRgb> colors; // text colour by cell index
+    bool highlighted = false;
+    std::function<void()> onTap;
+    bool strong = false;
+    std::optional<QString> sub;
+};
+QWidget *officeTableRow(const QList<OfficeCell> &cells, OfficeTableRowOptions options = {},
+                        QWidget *parent = nullptr);
