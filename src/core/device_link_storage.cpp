@@ -1,7 +1,7 @@
 #include "core/device_link_storage.h"
 
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "core/name_map.h"
 
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "kit/retranslate.h"
 
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 
 void bindTexts(QObject *owner, std::function<void()> retranslate)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/sound.h"
+#include "platform/sound_player.h"
 
 // Plays the program's sounds with QSoundEffect: the file stays loaded after it
 // played and starts with low latency. The composition root installs it on

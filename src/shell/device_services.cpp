@@ -2,7 +2,7 @@
 
 #include "core/http.h"
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 
 #include <QPointer>
 

@@ -2,7 +2,7 @@
 
 #include "core/http.h"
 #include "core/region.h"
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 #include "i18n/string_table.h"
 #include "platform/prefs.h"
 

@@ -1,7 +1,7 @@
 #include "shell/tap_sound.h"
 
 #include "platform/prefs.h"
-#include "platform/sound.h"
+#include "platform/sound_player.h"
 
 namespace {
 const QString kTapSoundKey = QStringLiteral("velk.tapSound");

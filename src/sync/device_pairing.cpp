@@ -1,7 +1,7 @@
 #include "sync/device_pairing.h"
 
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 
 namespace {
 

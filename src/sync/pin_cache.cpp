@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
 

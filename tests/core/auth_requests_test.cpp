@@ -7,7 +7,7 @@
 #include "core/region.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 #include "standin.h"
 
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "core/http.h"
 #include "core/menu.h"
 
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 
 #include <QFile>
 #include <QTest>

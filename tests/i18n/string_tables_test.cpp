@@ -1,9 +1,9 @@
 #include "test_main.h"
 
+#include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
-#include "i18n/language.h"
 #include "i18n/string_table.h"
 #include "i18n/unsaved_l.h"
 

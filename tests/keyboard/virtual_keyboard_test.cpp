@@ -2,8 +2,8 @@
 
 #include "keyboard_fixture.h"
 
+#include "core/grouped_decimal_input_formatter.h"
 #include "core/money_input_formatter.h"
-#include "core/number_input_formatter.h"
 #include "kit/formatted_line_edit.h"
 #include "kit/keyboard/keyboard_text_toggle.h"
 #include "kit/keyboard/keyboard_toggle_button.h"

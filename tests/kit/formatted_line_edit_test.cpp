@@ -1,7 +1,7 @@
 #include "test_main.h"
 
+#include "core/grouped_decimal_input_formatter.h"
 #include "core/money_input_formatter.h"
-#include "core/number_input_formatter.h"
 #include "kit/formatted_line_edit.h"
 
 #include <QApplication>

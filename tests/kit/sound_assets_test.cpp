@@ -2,7 +2,7 @@
 
 #include "kit/sound_effect_player.h"
 #include "kit/sounds.h"
-#include "platform/sound.h"
+#include "platform/sound_player.h"
 #include "shell/tap_sound.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 
 #include <QDir>
 #include <QFile>

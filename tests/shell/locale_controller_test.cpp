@@ -2,9 +2,9 @@
 
 #include "core/http.h"
 #include "core/region.h"
+#include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
-#include "i18n/language.h"
 #include "kit/retranslate.h"
 #include "platform/prefs.h"
 #include "shell/locale_controller.h"

@@ -3,7 +3,7 @@
 #include "installed_stores.h"
 
 #include "core/http.h"
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"

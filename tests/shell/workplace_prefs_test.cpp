@@ -1,7 +1,7 @@
 #include "test_main.h"
 
 #include "platform/prefs.h"
-#include "platform/sound.h"
+#include "platform/sound_player.h"
 #include "shell/tap_sound.h"
 #include "shell/workplace_prefs.h"
 

@@ -1,7 +1,7 @@
 #include "shell_ui_fixture.h"
 #include "test_main.h"
 
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 #include "shell/locale_controller.h"
 #include "shell/ui/language_switcher.h"
 

@@ -13,7 +13,7 @@
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/press_ink.h"
-#include "platform/sound.h"
+#include "platform/sound_player.h"
 #include "shell/tap_sound.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"

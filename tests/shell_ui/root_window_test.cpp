@@ -2,8 +2,8 @@
 #include "test_main.h"
 
 #include "await.h"
+#include "i18n/current_language.h"
 #include "i18n/l.h"
-#include "i18n/language.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"

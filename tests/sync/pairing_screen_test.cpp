@@ -2,8 +2,8 @@
 #include "test_main.h"
 
 #include "core/region.h"
+#include "i18n/current_language.h"
 #include "i18n/l.h"
-#include "i18n/language.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "shell/ui/shell_screens.h"

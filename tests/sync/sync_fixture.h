@@ -4,7 +4,7 @@
 #include "core/json.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 #include "standin.h"
 #include "sync/outbox_journal.h"
 

@@ -1,7 +1,7 @@
 #include "gallery.h"
 
+#include "i18n/current_language.h"
 #include "i18n/l.h"
-#include "i18n/language.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"

@@ -28,7 +28,7 @@
 #include "kit/office/office_share_list.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_tile_grid.h"
-#include "kit/picture_file_dialog.h"
+#include "kit/picture_file_picker.h"
 #include "kit/theme.h"
 #include "kit/unsaved_guard.h"
 #include "office/office_rules.h"

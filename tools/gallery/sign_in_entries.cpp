@@ -9,7 +9,7 @@
 #include "i18n/l.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
-#include "shell/ui/admin_sign_in_dialog.h"
+#include "shell/ui/auth_dialog.h"
 #include "shell/ui/login_cover_screen.h"
 #include "shell/ui/login_screen.h"
 #include "standin.h"

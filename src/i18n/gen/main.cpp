@@ -213,7 +213,7 @@ std::string source(const Table &t)
     std::ostringstream o;
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
       << "#include \"i18n/" << t.file << ".h\"\n\n"
-      << "#include \"i18n/language.h\"\n#include \"i18n/string_table.h\"\n\n"
+      << "#include \"i18n/current_language.h\"\n#include \"i18n/string_table.h\"\n\n"
       << "namespace {\n\n"
       << "constexpr const char16_t *kLanguages[] = {";
     for (size_t i = 0; i < t.languages.size(); ++i)

@@ -1,7 +1,7 @@
 #include "kit/keyboard/keyboard_panel.h"
 
+#include "i18n/current_language.h"
 #include "i18n/keyboard_l.h"
-#include "i18n/language.h"
 #include "kit/keyboard/keyboard_key.h"
 #include "kit/keyboard/virtual_keyboard.h"
 

@@ -1,7 +1,7 @@
 #include "kit/office/office_date_range.h"
 
+#include "i18n/current_language.h"
 #include "i18n/l.h"
-#include "i18n/language.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/theme.h"

@@ -10,8 +10,8 @@
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "shell/ui/pin_cover_picture.h"
-#include "shell/ui/pin_spinner.h"
+#include "shell/ui/cover_picture.h"
+#include "shell/ui/sign_in_spinner.h"
 #include "sync/offline_store.h"
 
 #include <QFile>

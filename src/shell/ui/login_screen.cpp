@@ -19,11 +19,11 @@
 #include "kit/theme.h"
 #include "platform/clock.h"
 #include "shell/pin_sign_in_cache.h"
-#include "shell/ui/admin_sign_in_dialog.h"
-#include "shell/ui/pin_cover_picture.h"
+#include "shell/ui/auth_dialog.h"
+#include "shell/ui/cover_picture.h"
 #include "shell/ui/pin_reconnect.h"
-#include "shell/ui/pin_sign_in_hooks.h"
-#include "shell/ui/pin_spinner.h"
+#include "shell/ui/sign_in_hooks.h"
+#include "shell/ui/sign_in_spinner.h"
 #include "sync/offline_store.h"
 
 #include <QCoreApplication>

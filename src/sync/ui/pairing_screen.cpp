@@ -13,10 +13,10 @@
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "shell/device_services.h"
-#include "shell/ui/admin_sign_in_dialog.h"
+#include "shell/ui/auth_dialog.h"
 #include "shell/ui/language_switcher.h"
-#include "shell/ui/pin_spinner.h"
 #include "shell/ui/shell_screens.h"
+#include "shell/ui/sign_in_spinner.h"
 #include "sync/device_pairing.h"
 
 #include <QLabel>

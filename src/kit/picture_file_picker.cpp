@@ -1,4 +1,4 @@
-#include "kit/picture_file_dialog.h"
+#include "kit/picture_file_picker.h"
 
 #include "i18n/l.h"
 #include "kit/modal.h"

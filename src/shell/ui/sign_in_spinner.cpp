@@ -1,4 +1,4 @@
-#include "shell/ui/pin_spinner.h"
+#include "shell/ui/sign_in_spinner.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
-#include "shell/ui/admin_sign_in_dialog.h"
-#include "core/sign_in_requests.h"
+#include "shell/ui/auth_dialog.h"
 
+#include "core/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/content_scroll.h"
@@ -12,8 +12,8 @@
 #include "shell/device_services.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/pin_reconnect.h"
-#include "shell/ui/pin_spinner.h"
 #include "shell/ui/shell_screens.h"
+#include "shell/ui/sign_in_spinner.h"
 #include "sync/device_pairing.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/ui/pin_cover_picture.h"
+#include "shell/ui/cover_picture.h"
 
 #include "core/http.h"
 

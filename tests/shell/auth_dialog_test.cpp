@@ -4,7 +4,7 @@
 #include "test_main.h"
 
 #include "kit/text_block.h"
-#include "shell/ui/admin_sign_in_dialog.h"
+#include "shell/ui/auth_dialog.h"
 #include "sync/device_pairing.h"
 
 #include <QLabel>
@@ -299,4 +299,4 @@ private slots:
 
 VELK_TEST(AdminSignInDialogTest)
 
-#include "admin_sign_in_dialog_test.moc"
+#include "auth_dialog_test.moc"

@@ -4,7 +4,7 @@
 
 #include "kit/press_ink.h"
 #include "kit/text_block.h"
-#include "shell/ui/admin_sign_in_dialog.h"
+#include "shell/ui/auth_dialog.h"
 #include "shell/ui/login_screen.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
@@ -406,4 +406,4 @@ private slots:
 
 VELK_TEST(PinLoginScreenTest)
 
-#include "pin_login_screen_test.moc"
+#include "login_screen_test.moc"

@@ -1,4 +1,4 @@
-#include "i18n/language.h"
+#include "i18n/current_language.h"
 
 CurrentLanguage &CurrentLanguage::instance()
 {

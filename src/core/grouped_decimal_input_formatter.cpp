@@ -1,4 +1,4 @@
-#include "core/number_input_formatter.h"
+#include "core/grouped_decimal_input_formatter.h"
 
 #include "core/format.h"
 

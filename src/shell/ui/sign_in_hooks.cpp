@@ -1,4 +1,4 @@
-#include "shell/ui/pin_sign_in_hooks.h"
+#include "shell/ui/sign_in_hooks.h"
 
 SignInHooks &signInHooks()
 {

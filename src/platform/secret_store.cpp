@@ -1,4 +1,4 @@
-#include "platform/secrets.h"
+#include "platform/secret_store.h"
 
 #include "platform/platform_log.h"
 
