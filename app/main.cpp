@@ -17,7 +17,7 @@
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
-#include "sync/pin_cache.h"
+#include "sync/store_pin_cache.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -94,11 +94,11 @@ int main(int argc, char **argv)
     OfflineStore store;
     timer.restart();
     velktest::await(store.start(kLoc));
-    velktest::await(store.replayOutbox());
+    velktest::await(store.outbox().replay());
     const qint64 replayMs = timer.elapsed();
 
     const int sent = service.count("POST", QStringLiteral("/api/orders"));
-    const qsizetype left = store.outbox().size();
+    const qsizetype left = store.outbox().entries().size();
     const double ratio = plainMs > 0 ? double(replayMs) / double(plainMs) : 0.0;
     std::printf("plain sends: %d orders in %lld ms\n", kOrders, static_cast<long long>(plainMs));
     std::printf("outbox replay: %d requests, %lld left, in %lld ms\n", sent, static_cast<long long>(left),

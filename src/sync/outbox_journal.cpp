@@ -1,8 +1,8 @@
 #include "sync/outbox_journal.h"
 
 #include "platform/clock.h"
+#include "sync/sync_log.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -135,9 +135,10 @@ OutboxJournal::ReadResult OutboxJournal::read(const QString &locationId)
     result.movedTo = moveAside(path);
     if (result.movedTo.isEmpty()) {
         state().frozen.insert(path);
-        qDebug().noquote() << "OutboxJournal.read: a damaged journal could not be moved aside:" << path;
+        qCWarning(lcSync).noquote() << "OutboxJournal.read: a damaged journal could not be moved aside:"
+                                    << path;
     } else {
-        qDebug().noquote() << "OutboxJournal.read: damaged journal moved to" << result.movedTo;
+        qCWarning(lcSync).noquote() << "OutboxJournal.read: damaged journal moved to" << result.movedTo;
     }
     return result;
 }
@@ -148,7 +149,7 @@ bool OutboxJournal::write(const QString &locationId, const Json &object)
     if (path.isEmpty())
         return false;
     if (state().frozen.contains(path)) {
-        qDebug().noquote() << "OutboxJournal.write failed: a damaged journal is in the way:" << path;
+        qCWarning(lcSync).noquote() << "OutboxJournal.write failed: a damaged journal is in the way:" << path;
         return false;
     }
     QSaveFile file(path);
@@ -166,7 +167,7 @@ bool OutboxJournal::write(const QString &locationId, const Json &object)
     }
     if (!error.isEmpty()) {
         file.cancelWriting();
-        qDebug().noquote() << "OutboxJournal.write failed:" << error;
+        qCWarning(lcSync).noquote() << "OutboxJournal.write failed:" << error;
         return false;
     }
     syncFolder(QFileInfo(path).absolutePath());

@@ -32,7 +32,7 @@ public:
     // queue that is not an array) is moved aside first.
     static ReadResult read(const QString &locationId);
     // Writes the object in place of the journal. False when it could not be
-    // written (one diagnostic line on the debug output; the old journal stays).
+    // written (one warning in the velk.sync log; the old journal stays).
     static bool write(const QString &locationId, const Json &object);
 
     // The location id with every character but A-Z, a-z, 0-9, '_' and '-'

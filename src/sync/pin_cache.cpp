@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
-#include "sync/offline_store.h"
 #include "sync/store_storage.h"
 
 #include <QMessageAuthenticationCode>
@@ -195,68 +194,4 @@ QCoro::Task<> PinCache::forget(QString pin)
         co_return;
     pins->erase(key);
     m_prefs.set(prefKey("pins"), *pins);
-}
-
-// ---- the store's side ----------------------------------------------------------
-
-QCoro::Task<std::optional<RosterUser>> OfflineStore::verifyPinOffline(QString pin)
-{
-    if (!m_locationId || !m_prefs)
-        co_return std::nullopt;
-    PinCache cache(*m_prefs, SecretStore::instance(), *m_locationId);
-    co_return co_await cache.verify(std::move(pin));
-}
-
-QCoro::Task<> OfflineStore::rememberPin(QString pin, RosterUser user)
-{
-    if (!m_locationId || !m_prefs)
-        co_return;
-    PinCache cache(*m_prefs, SecretStore::instance(), *m_locationId);
-    co_await cache.remember(std::move(pin), std::move(user));
-}
-
-QCoro::Task<> OfflineStore::forgetPin(QString pin)
-{
-    if (!m_locationId || !m_prefs)
-        co_return;
-    PinCache cache(*m_prefs, SecretStore::instance(), *m_locationId);
-    co_await cache.forget(std::move(pin));
-}
-
-bool OfflineStore::pinCacheLocked() const
-{
-    if (!m_locationId || !m_prefs)
-        return false;
-    return PinCache(*m_prefs, SecretStore::instance(), *m_locationId).locked();
-}
-
-// ---- the PIN sign-in's view ------------------------------------------------------
-
-StorePinCache::StorePinCache(OfflineStore *store)
-    : m_store(store)
-{}
-
-OfflineStore &StorePinCache::store() const
-{
-    return m_store ? *m_store : OfflineStore::instance();
-}
-
-QCoro::Task<std::optional<RosterUser>> StorePinCache::verifyPinOffline(QString pin)
-{
-    return store().verifyPinOffline(std::move(pin));
-}
-
-QCoro::Task<> StorePinCache::rememberPin(QString pin, RosterUser user)
-{
-    return store().rememberPin(std::move(pin), std::move(user));
-}
-
-QCoro::Task<> StorePinCache::forgetPin(QString pin)
-{
-    return store().forgetPin(std::move(pin));
-}
-
-bool StorePinCache::locked() const
-{
-    return store().pinCacheLocked();
 }

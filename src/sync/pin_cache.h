@@ -2,7 +2,6 @@
 
 #include "core/json.h"
 #include "core/roster_user.h"
-#include "shell/pin_sign_in_cache.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +10,6 @@
 
 #include <optional>
 
-class OfflineStore;
 class Prefs;
 class SecretStore;
 
@@ -68,21 +66,4 @@ private:
     Prefs &m_prefs;
     SecretStore &m_secrets;
     QString m_locationId;
-};
-
-// The PIN sign-in's view of the store's cache (the run's store by default).
-class StorePinCache final : public PinSignInCache
-{
-public:
-    explicit StorePinCache(OfflineStore *store = nullptr);
-
-    QCoro::Task<std::optional<RosterUser>> verifyPinOffline(QString pin) override;
-    QCoro::Task<> rememberPin(QString pin, RosterUser user) override;
-    QCoro::Task<> forgetPin(QString pin) override;
-    // Too many unknown PINs lately: the cache answers nothing for a while.
-    bool locked() const;
-
-private:
-    OfflineStore &store() const;
-    OfflineStore *m_store;
 };

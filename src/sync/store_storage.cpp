@@ -3,8 +3,7 @@
 #include "core/menu.h"
 #include "platform/prefs.h"
 #include "sync/json_lists.h"
-
-#include <QDebug>
+#include "sync/sync_log.h"
 
 namespace {
 
@@ -70,8 +69,8 @@ StoreStorage::ReadBack StoreStorage::readBack() const
             r.queues = std::move(fromJournal);
         } else {
             // The last journal write failed; the preferences hold the later state.
-            qDebug().noquote() << "OutboxJournal: behind the preferences (" << fromJournal.generation << "<"
-                               << fromPrefs.generation << "), the preference copy is used";
+            qCInfo(lcSync).noquote() << "OutboxJournal: behind the preferences (" << fromJournal.generation
+                                     << "<" << fromPrefs.generation << "), the preference copy is used";
             r.queues = std::move(fromPrefs);
         }
     } else {
@@ -123,6 +122,17 @@ void StoreStorage::writeOrders(const QList<Json> &orders) const
 void StoreStorage::writeTables(const Json &tables) const
 {
     m_prefs.set(key(QStringLiteral("tables")), tables);
+}
+
+void StoreStorage::writeMessages(const QList<Json> &messages, const QStringList &pendingReads) const
+{
+    m_prefs.set(key(QStringLiteral("messages")), jsonlist::toArray(messages));
+    m_prefs.set(key(QStringLiteral("pendingReads")), jsonlist::toArray(pendingReads));
+}
+
+void StoreStorage::writeMessagesUser(const QString &userId) const
+{
+    m_prefs.setString(key(QStringLiteral("messagesUser")), userId);
 }
 
 std::optional<QList<Json>> StoreStorage::readList(const QString &name) const

@@ -59,6 +59,9 @@ public:
     void writeShift(const std::optional<Json> &shift) const;
     void writeOrders(const QList<Json> &orders) const;
     void writeTables(const Json &tables) const;
+    // The messages, and the marks waiting for the service (in a stable order).
+    void writeMessages(const QList<Json> &messages, const QStringList &pendingReads) const;
+    void writeMessagesUser(const QString &userId) const;
 
     // The stored list; none when not stored (or not JSON), empty when not a list.
     std::optional<QList<Json>> readList(const QString &name) const;

@@ -1,11 +1,11 @@
-// The till messages of the signed-in user, with read marks made on this till
-// that wait for the service when it cannot be reached.
+#include "sync/till_messages.h"
 
-#include "platform/prefs.h"
 #include "core/api_rejected.h"
 #include "core/table_requests.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
@@ -32,103 +32,113 @@ QStringList sorted(const QSet<QString> &ids)
 
 } // namespace
 
-int OfflineStore::unreadMessages() const
+TillMessages::TillMessages(OfflineStore &store)
+    : m_store(store)
+{}
+
+void TillMessages::restore(QList<Json> messages, std::optional<QString> user, QSet<QString> pendingReads)
+{
+    m_messages = std::move(messages);
+    m_user = std::move(user);
+    m_pendingReads = std::move(pendingReads);
+}
+
+int TillMessages::unreadCount() const
 {
     return int(
         std::count_if(m_messages.cbegin(), m_messages.cend(), [](const Json &m) { return !isRead(m); }));
 }
 
-void OfflineStore::persistMessages()
+void TillMessages::persist()
 {
-    const auto st = storage();
-    if (!st)
-        return;
-    m_prefs->set(st->key(QStringLiteral("messages")), jsonlist::toArray(m_messages));
-    m_prefs->set(st->key(QStringLiteral("pendingReads")), jsonlist::toArray(sorted(m_pendingReads)));
+    if (const auto st = m_store.storage())
+        st->writeMessages(m_messages, sorted(m_pendingReads));
 }
 
-void OfflineStore::setMessagesUser(const QString &userId)
+void TillMessages::setUser(const QString &userId)
 {
-    if (!m_locationId || m_messagesUser == userId)
+    if (!m_store.locationId() || m_user == userId)
         return;
     // Marks still waiting were made by the user who held the messages: they
     // go out in that user's name, never in the new one's.
-    std::optional<QString> previous = m_messagesUser;
+    std::optional<QString> previous = m_user;
     QStringList previousReads;
     if (previous) {
         previousReads = sorted(m_pendingReads);
         m_pendingReads.clear();
     }
-    m_messagesUser = userId;
-    if (const auto st = storage())
-        m_prefs->setString(st->key(QStringLiteral("messagesUser")), userId);
-    persistMessages();
-    syncMessagesAndNotify(std::move(previous), std::move(previousReads)); // the caller does not wait
+    m_user = userId;
+    if (const auto st = m_store.storage())
+        st->writeMessagesUser(userId);
+    persist();
+    syncAndNotify(std::move(previous), std::move(previousReads)); // the caller does not wait
 }
 
-QCoro::Task<> OfflineStore::syncMessagesAndNotify(std::optional<QString> previousUser,
-                                                  QStringList previousReads)
+QCoro::Task<> TillMessages::syncAndNotify(std::optional<QString> previousUser, QStringList previousReads)
 {
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    if (previousUser && !previousReads.isEmpty() && m_locationId) {
+    QPointer<TillMessages> self(this);
+    const quint64 epoch = m_store.epoch();
+    if (previousUser && !previousReads.isEmpty() && m_store.locationId()) {
         // One try; a mark that cannot be sent now is dropped rather than
         // sent later for someone else.
         try {
-            ServiceClient api(*m_locationId);
-            co_await TableRequests(api).markMessagesRead(previousReads, *previousUser);
+            co_await TableRequests(*m_store.locationId()).markMessagesRead(previousReads, *previousUser);
         } catch (const std::exception &) {
         }
-        if (!self || m_epoch != epoch)
+        if (!self || m_store.epoch() != epoch)
             co_return;
     }
-    auto syncing = syncMessages();
+    auto syncing = sync();
     co_await std::move(syncing);
-    if (self && m_epoch == epoch)
+    if (self && m_store.epoch() == epoch)
         Q_EMIT changed();
 }
 
-QCoro::Task<> OfflineStore::syncMessages()
+QCoro::Task<bool> TillMessages::sync()
 {
-    if (!m_locationId || !m_prefs)
-        co_return;
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    const std::optional<QString> user = m_messagesUser;
-    auto moved = [&] { return !self || m_epoch != epoch || m_messagesUser != user; };
+    if (!m_store.locationId() || !m_store.storage())
+        co_return false;
+    QPointer<TillMessages> self(this);
+    const quint64 epoch = m_store.epoch();
+    const std::optional<QString> user = m_user;
+    auto moved = [&] { return !self || m_store.epoch() != epoch || m_user != user; };
+    bool changedAny = false;
     try {
-        ServiceClient api(*m_locationId);
+        TableRequests api(*m_store.locationId());
         // Marks made without the service go first, so the fetch shows them.
         if (user && !m_pendingReads.isEmpty()) {
             const QStringList ids = sorted(m_pendingReads);
             try {
-                co_await TableRequests(api).markMessagesRead(ids, *user);
+                co_await api.markMessagesRead(ids, *user);
             } catch (const ApiRejected &) {
                 // Refused marks would be refused again at every sync and keep
                 // the messages from ever being fetched: they are let go.
             }
             if (moved())
-                co_return;
+                co_return changedAny;
             for (const QString &id : ids) // marks made meanwhile still wait
                 m_pendingReads.remove(id);
-            persistMessages();
+            changedAny = true;
+            persist();
         }
-        const Json fetched = co_await TableRequests(api).fetchMessages(user);
+        const Json fetched = co_await api.fetchMessages(user);
         if (moved())
-            co_return;
+            co_return changedAny;
         QList<Json> messages = jsonlist::objects(fetched);
         for (Json &message : messages) {
             if (m_pendingReads.contains(idOf(message)))
                 message["read"] = true;
         }
+        changedAny = changedAny || messages != m_messages;
         m_messages = std::move(messages);
-        persistMessages();
+        persist();
     } catch (const std::exception &) {
         // The held messages and marks stay; the next sync tries again.
     }
+    co_return changedAny;
 }
 
-QCoro::Task<> OfflineStore::markMessagesRead(QStringList ids, ServiceClient api, QString userId)
+QCoro::Task<> TillMessages::markRead(QStringList ids, ServiceClient client, QString userId)
 {
     const QSet<QString> wanted(ids.cbegin(), ids.cend());
     QStringList marking;
@@ -141,23 +151,23 @@ QCoro::Task<> OfflineStore::markMessagesRead(QStringList ids, ServiceClient api,
     }
     if (marking.isEmpty())
         co_return;
-    persistMessages();
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    const std::optional<QString> holder = m_messagesUser;
+    persist();
+    QPointer<TillMessages> self(this);
+    const quint64 epoch = m_store.epoch();
+    const std::optional<QString> holder = m_user;
     Q_EMIT changed();
 
     bool sent = false;
     try {
-        co_await TableRequests(api).markMessagesRead(marking, userId);
+        co_await TableRequests(client).markMessagesRead(marking, userId);
         sent = true;
     } catch (const ApiRejected &) {
         sent = true; // refused: sending it again would not help, so it is not kept
     } catch (const std::exception &) {
     }
-    if (sent || !self || m_epoch != epoch || m_messagesUser != holder)
+    if (sent || !self || m_store.epoch() != epoch || m_user != holder)
         co_return; // (a mark of another user's messages is not kept for the new one)
     for (const QString &id : std::as_const(marking))
         m_pendingReads.insert(id);
-    persistMessages();
+    persist();
 }

@@ -392,9 +392,9 @@ private slots:
         QCOMPARE(screen->clockText(), QStringLiteral("09:06"));
         // The notice follows the store's open shift while the screen is up.
         QVERIFY(screen->shiftNoticeShown());
-        OfflineStore::instance().setShift(Json{{"id", "shift-1"}});
+        OfflineStore::instance().shift().set(Json{{"id", "shift-1"}});
         QVERIFY(!screen->shiftNoticeShown());
-        OfflineStore::instance().setShift(std::nullopt);
+        OfflineStore::instance().shift().set(std::nullopt);
         QVERIFY(screen->shiftNoticeShown());
 
         stage.window.resize(939, 800);

@@ -267,10 +267,10 @@ private slots:
 
         OfflineStore store;
         velktest::await(store.start(kL1));
-        QTRY_VERIFY(store.ordersLoaded() && store.tablesLive());
+        QTRY_VERIFY(store.feed().ordersLoaded() && store.feed().tablesLive());
         QTRY_VERIFY(store.liveRefresh()->isConnected());
-        QCOMPARE(js(store.activeOrders()), js(Json::array({orders[0]})));
-        QCOMPARE(store.tableSummary().tables.size(), 1);
+        QCOMPARE(js(store.feed().activeOrders()), js(Json::array({orders[0]})));
+        QCOMPARE(store.feed().tableSummary().tables.size(), 1);
         QCOMPARE(service.count("GET", QStringLiteral("/api/orders")), 1);
         QCOMPARE(service.count("GET", QStringLiteral("/api/tables/summary")), 1);
         QCOMPARE(js(device.prefs().value(QStringLiteral("velk.offline.L1.activeOrders"))), js(orders));
@@ -278,8 +278,8 @@ private slots:
         orders.push_back(Json{{"id", "o2"}, {"total", 500}});
         tables["tables"][0]["orderCount"] = 2;
         service.pushEvent(kL1, "change");
-        QTRY_COMPARE(store.activeOrders().size(), 2);
-        QTRY_COMPARE(store.tableSummary().tables.value(0).value("orderCount", 0), 2);
+        QTRY_COMPARE(store.feed().activeOrders().size(), 2);
+        QTRY_COMPARE(store.feed().tableSummary().tables.value(0).value("orderCount", 0), 2);
         QCOMPARE(service.count("GET", QStringLiteral("/api/orders")), 2);
         QCOMPARE(service.count("GET", QStringLiteral("/api/tables/summary")), 2);
 
@@ -293,12 +293,12 @@ private slots:
         QTRY_VERIFY(store.liveRefresh()->isConnected());
         QTRY_VERIFY(service.openStreams(kL1) == 0);
         QTest::qWait(400);
-        QVERIFY(store.activeOrders().isEmpty());
+        QVERIFY(store.feed().activeOrders().isEmpty());
         const int asked = service.count("GET", QStringLiteral("/api/orders"));
         QCOMPARE(service.pushEvent(kL1, "change"), 0);
         settle();
         QCOMPARE(service.count("GET", QStringLiteral("/api/orders")), asked);
-        QVERIFY(store.activeOrders().isEmpty());
+        QVERIFY(store.feed().activeOrders().isEmpty());
         store.clear();
     }
 };

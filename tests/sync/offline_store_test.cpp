@@ -115,19 +115,19 @@ private slots:
 
         OfflineStore store;
         velktest::await(store.start(kL1));
-        QCOMPARE(idsOf(store.outbox()), outbox);
-        QCOMPARE(store.delivered().join(u','), delivered);
+        QCOMPARE(idsOf(store.outbox().entries()), outbox);
+        QCOMPARE(store.outbox().delivered().join(u','), delivered);
 
         // A damaged journal is kept aside, and the next write makes a new one
         // that outranks both old copies.
         const QStringList aside =
             QDir(device.journalFolder()).entryList({QStringLiteral("L1.json.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), journal.startsWith(R"({"generation":9)") ? 1 : 0);
-        QVERIFY(store.appendToOutbox(entry("new")));
+        QVERIFY(store.outbox().append(entry("new")));
         store.clear();
         OfflineStore again;
         velktest::await(again.start(kL1));
-        QCOMPARE(idsOf(again.outbox()),
+        QCOMPARE(idsOf(again.outbox().entries()),
                  outbox.isEmpty() ? QStringLiteral("new") : outbox + QStringLiteral(",new"));
         const Json written = json::parse(device.journalBytes(kL1));
         QCOMPARE(js(written["generation"]),
@@ -146,10 +146,10 @@ private slots:
         {
             OfflineStore store;
             velktest::await(store.start(kL1));
-            QVERIFY(store.appendToOutbox(entry("a")));
+            QVERIFY(store.outbox().append(entry("a")));
             journalBefore = device.journalBytes(kL1);
             prefsBefore = device.prefs().value(key(kL1, "outbox"));
-            QVERIFY(store.appendToOutbox(entry("b")));
+            QVERIFY(store.outbox().append(entry("b")));
             store.clear();
         }
         const QByteArray journalAfter = device.journalBytes(kL1);
@@ -158,7 +158,7 @@ private slots:
         {
             OfflineStore store;
             velktest::await(store.start(kL1));
-            QCOMPARE(idsOf(store.outbox()), QStringLiteral("a,b"));
+            QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a,b"));
             store.clear();
         }
 
@@ -167,7 +167,7 @@ private slots:
         {
             OfflineStore store;
             velktest::await(store.start(kL1));
-            QCOMPARE(idsOf(store.outbox()), QStringLiteral("a,b"));
+            QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a,b"));
             store.clear();
         }
     }
@@ -208,11 +208,11 @@ private slots:
         QCOMPARE(MenuSource::current() != nullptr, hasMenu);
         if (hasMenu)
             QCOMPARE(MenuSource::current()->locationName, std::optional<QString>(QStringLiteral("Кафе")));
-        QVERIFY(!store.shift());
-        QVERIFY(!store.tablesLoaded());
-        QCOMPARE(store.activeOrders().size(), 1);
+        QVERIFY(!store.shift().current());
+        QVERIFY(!store.feed().tablesLoaded());
+        QCOMPARE(store.feed().activeOrders().size(), 1);
         QVERIFY(!store.syncedAt());
-        QCOMPARE(js(store.cachedList(QStringLiteral("roster")).value()), QByteArray("[]"));
+        QCOMPARE(js(store.lists().cached(QStringLiteral("roster")).value()), QByteArray("[]"));
         QVERIFY(store.isStarted());
         QVERIFY(store.liveRefresh());
         QCOMPARE(store.liveRefresh()->fallbackMs(), OfflineStore::kLivePollMs);
@@ -241,22 +241,22 @@ private slots:
         OfflineStore store;
         velktest::await(store.start(kL1));
         QCOMPARE(store.syncedAt(), std::optional<QDateTime>(synced));
-        QCOMPARE(store.shiftId(), std::optional<QString>(QStringLiteral("s1")));
-        QCOMPARE(store.messages().size(), 1);
-        QCOMPARE(store.messagesUser(), std::optional<QString>(QStringLiteral("u1")));
-        QCOMPARE(store.pendingReads(), QSet<QString>{QStringLiteral("m1")});
-        QCOMPARE(js(store.activeOrders()), js(Json::array({Json{{"id", "o1"}}})));
-        QVERIFY(store.tablesLoaded());
-        QVERIFY(!store.tablesLive());
-        QVERIFY(!store.ordersLoaded());
-        QCOMPARE(store.tableSummary().tables.size(), 1);
+        QCOMPARE(store.shift().id(), std::optional<QString>(QStringLiteral("s1")));
+        QCOMPARE(store.messages().items().size(), 1);
+        QCOMPARE(store.messages().user(), std::optional<QString>(QStringLiteral("u1")));
+        QCOMPARE(store.messages().pendingReads(), QSet<QString>{QStringLiteral("m1")});
+        QCOMPARE(js(store.feed().activeOrders()), js(Json::array({Json{{"id", "o1"}}})));
+        QVERIFY(store.feed().tablesLoaded());
+        QVERIFY(!store.feed().tablesLive());
+        QVERIFY(!store.feed().ordersLoaded());
+        QCOMPARE(store.feed().tableSummary().tables.size(), 1);
 
         // The four preloaded lists are in memory; any other is read on demand.
         for (const char *name : {"deliveries", "banquets", "holds", "roster", "other"})
             prefs.remove(key(kL1, "list.") + QLatin1String(name));
         for (const char *name : {"deliveries", "banquets", "holds", "roster"})
-            QVERIFY2(store.cachedList(QLatin1String(name)).has_value(), name);
-        QVERIFY(!store.cachedList(QStringLiteral("other")));
+            QVERIFY2(store.lists().cached(QLatin1String(name)).has_value(), name);
+        QVERIFY(!store.lists().cached(QStringLiteral("other")));
 
         LiveRefresh *live = store.liveRefresh();
         const quint64 epoch = store.epoch();
@@ -288,8 +288,8 @@ private slots:
 
         OfflineStore store;
         velktest::await(store.start(kL1));
-        QVERIFY(store.appendToOutbox(entry("a")));
-        store.setShift(Json{{"id", "s1"}});
+        QVERIFY(store.outbox().append(entry("a")));
+        store.shift().set(Json{{"id", "s1"}});
         store.markDeviceUnlinked();
         QVERIFY(store.deviceUnlinked());
         QPointer<LiveRefresh> live = store.liveRefresh();
@@ -305,18 +305,18 @@ private slots:
 
         QVERIFY(!store.locationId());
         QVERIFY(!store.menu());
-        QVERIFY(!store.shift());
-        QVERIFY(store.outbox().isEmpty());
+        QVERIFY(!store.shift().current());
+        QVERIFY(store.outbox().entries().isEmpty());
         QVERIFY(!store.deviceUnlinked());
         QVERIFY(!store.isStarted());
         QVERIFY(!store.liveRefresh());
         QVERIFY(live && live->isStopped());
-        QVERIFY(!store.cachedList(QStringLiteral("roster")));
+        QVERIFY(!store.lists().cached(QStringLiteral("roster")));
 
         // The queues come back with the next start.
         velktest::await(store.start(kL1));
-        QCOMPARE(idsOf(store.outbox()), QStringLiteral("a"));
-        QVERIFY(!store.shift());
+        QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a"));
+        QVERIFY(!store.shift().current());
         store.clear();
     }
 
@@ -365,14 +365,14 @@ private slots:
         OfflineStore store;
         velktest::await(store.start(kL1));
         if (!shift.isEmpty())
-            store.setShift(json::parse(shift));
+            store.shift().set(json::parse(shift));
         const RosterUser ann{.id = QStringLiteral("u1"), .name = QStringLiteral("Ann")};
-        QCOMPARE(store.shiftId().value_or(QStringLiteral("-")), id);
-        QCOMPARE(store.receiptCashierName(ann), cashier);
-        QCOMPARE(store.shiftManagerName().value_or(QStringLiteral("-")), manager);
-        QCOMPARE(store.shiftOpenedAt().value_or(QDateTime()), openedAt);
+        QCOMPARE(store.shift().id().value_or(QStringLiteral("-")), id);
+        QCOMPARE(store.shift().receiptCashierName(ann), cashier);
+        QCOMPARE(store.shift().managerName().value_or(QStringLiteral("-")), manager);
+        QCOMPARE(store.shift().openedAt().value_or(QDateTime()), openedAt);
         if (openedAt.isValid())
-            QCOMPARE(store.shiftOpenedAt()->timeSpec(), Qt::LocalTime);
+            QCOMPARE(store.shift().openedAt()->timeSpec(), Qt::LocalTime);
         store.clear();
     }
 
@@ -381,23 +381,23 @@ private slots:
         Device device(false);
         OfflineStore store;
         velktest::await(store.start(kL1));
-        QSignalSpy changed(&store, &OfflineStore::changed);
+        QSignalSpy changed(&store.shift(), &CashShift::changed);
 
-        store.setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
+        store.shift().setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
         QCOMPARE(changed.count(), 0); // no shift: nothing to set
         QVERIFY(!device.prefs().contains(key(kL1, "shift")));
 
-        store.setShift(Json{{"id", "s1"}, {"openedByName", "Boss"}});
-        store.setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
+        store.shift().set(Json{{"id", "s1"}, {"openedByName", "Boss"}});
+        store.shift().setReceiptCashier(QStringLiteral("user"), QStringLiteral("Kate"));
         QCOMPARE(changed.count(), 2);
         const Json stored = device.prefs().value(key(kL1, "shift")).value();
         QCOMPARE(js(stored), js(Json{{"id", "s1"},
                                      {"openedByName", "Boss"},
                                      {"receiptCashierMode", "user"},
                                      {"receiptCashierName", "Kate"}}));
-        QCOMPARE(store.receiptCashierMode(), std::optional<QString>(QStringLiteral("user")));
+        QCOMPARE(store.shift().receiptCashierMode(), std::optional<QString>(QStringLiteral("user")));
 
-        store.setShift(std::nullopt);
+        store.shift().set(std::nullopt);
         QVERIFY(!device.prefs().contains(key(kL1, "shift")));
         store.clear();
     }
@@ -420,12 +420,12 @@ private slots:
             co_await sleepFor(1000);
             co_return Json(answer); // a copy: GCC 12 would move from the captured variable
         };
-        QSignalSpy changed(&store, &OfflineStore::changed);
+        QSignalSpy changed(&store.lists(), &ListCaches::changed);
 
         std::optional<bool> first, second;
         auto both = [&]() -> QCoro::Task<> {
-            auto a = store.refreshList(QStringLiteral("customers.u1"), fetch);
-            auto b = store.refreshList(QStringLiteral("customers.u1"), fetch);
+            auto a = store.lists().refresh(QStringLiteral("customers.u1"), fetch);
+            auto b = store.lists().refresh(QStringLiteral("customers.u1"), fetch);
             first = co_await std::move(a);
             second = co_await std::move(b);
         };
@@ -438,24 +438,24 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))), js(answer));
 
-        auto unchanged = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        auto unchanged = store.lists().refresh(QStringLiteral("customers.u1"), fetch);
         device.clock.advance(1000);
         QVERIFY(velktest::await(std::move(unchanged)));
         QCOMPARE(fetches, 2);
         QCOMPARE(changed.count(), 1);
 
         answer = Json::array({Json{{"id", "c1"}}, "not an object"});
-        auto wrongShape = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        auto wrongShape = store.lists().refresh(QStringLiteral("customers.u1"), fetch);
         device.clock.advance(1000);
         QVERIFY(!velktest::await(std::move(wrongShape)));
-        QCOMPARE(store.cachedList(QStringLiteral("customers.u1"))->size(), 1);
+        QCOMPARE(store.lists().cached(QStringLiteral("customers.u1"))->size(), 1);
 
         answer = Json::array({Json{{"id", "c2"}}});
-        auto late = store.refreshList(QStringLiteral("customers.u1"), fetch);
+        auto late = store.lists().refresh(QStringLiteral("customers.u1"), fetch);
         velktest::await(store.start(QStringLiteral("L2")));
         device.clock.advance(1000);
         QVERIFY(!velktest::await(std::move(late)));
-        QVERIFY(!store.cachedList(QStringLiteral("customers.u1")));
+        QVERIFY(!store.lists().cached(QStringLiteral("customers.u1")));
         QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))),
                  js(Json::array({Json{{"id", "c1"}}})));
         store.clear();
@@ -466,9 +466,9 @@ private slots:
         Device device(false);
         OfflineStore store;
         velktest::await(store.start(kL1));
-        QSignalSpy changed(&store, &OfflineStore::changed);
+        QSignalSpy changed(&store.lists(), &ListCaches::changed);
         int seen = -1;
-        store.patchList(QStringLiteral("holds"), [&](QList<Json> list) {
+        store.lists().patch(QStringLiteral("holds"), [&](QList<Json> list) {
             seen = int(list.size());
             list.append(Json{{"id", "h1"}});
             return list;
@@ -476,12 +476,12 @@ private slots:
         QCOMPARE(seen, 0);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(js(device.prefs().value(key(kL1, "list.holds"))), js(Json::array({Json{{"id", "h1"}}})));
-        store.patchList(QStringLiteral("holds"), [&](QList<Json> list) {
+        store.lists().patch(QStringLiteral("holds"), [&](QList<Json> list) {
             seen = int(list.size());
             return QList<Json>();
         });
         QCOMPARE(seen, 1);
-        QCOMPARE(js(store.cachedList(QStringLiteral("holds")).value()), QByteArray("[]"));
+        QCOMPARE(js(store.lists().cached(QStringLiteral("holds")).value()), QByteArray("[]"));
         store.clear();
     }
 

@@ -74,7 +74,7 @@ private slots:
 
             OfflineStore store;
             velktest::await(store.start(location));
-            const qint64 inStore = checkedPrefix(store.outbox(), problem);
+            const qint64 inStore = checkedPrefix(store.outbox().entries(), problem);
             QVERIFY2(inStore >= 0, qPrintable(problem));
             QVERIFY2(inStore >= reported && inStore <= reported + 1,
                      qPrintable(QStringLiteral("%1 entries after %2 reported").arg(inStore).arg(reported)));

@@ -97,7 +97,8 @@ private slots:
         QVERIFY(OutboxJournal::write(QStringLiteral("L1"), old));
         // A folder in the journal's place fails the write, even for root.
         QVERIFY(QDir().mkpath(device.journalPath(QStringLiteral("L2")) + QStringLiteral("/inside")));
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^OutboxJournal.write failed: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^OutboxJournal.write failed: ")));
         QVERIFY(!OutboxJournal::write(QStringLiteral("L2"), old));
         QCOMPARE(
             QDir(device.journalFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -326,67 +326,67 @@ private slots:
         const QString given = QStringLiteral("given-uuid");
         bool stored = false;
         if (kind == u"items_status")
-            stored = store.enqueueItemsStatus(ord, {QStringLiteral("i1"), QStringLiteral("i2")},
-                                              QStringLiteral("ready"));
+            stored = store.outbox().enqueueItemsStatus(ord, {QStringLiteral("i1"), QStringLiteral("i2")},
+                                                       QStringLiteral("ready"));
         else if (kind == u"order_status")
-            stored = store.enqueueOrderStatus(ord, QStringLiteral("completed"), std::nullopt);
+            stored = store.outbox().enqueueOrderStatus(ord, QStringLiteral("completed"), std::nullopt);
         else if (kind == u"precheck")
-            stored = store.enqueuePrecheck(ord);
+            stored = store.outbox().enqueuePrecheck(ord);
         else if (kind == u"close_tab")
-            stored = store.enqueueCloseTab({.clientUuid = given,
-                                            .tableId = QStringLiteral("t-1"),
-                                            .userId = QStringLiteral("u-cashier"),
-                                            .total = 1000});
+            stored = store.outbox().enqueueCloseTab({.clientUuid = given,
+                                                     .tableId = QStringLiteral("t-1"),
+                                                     .userId = QStringLiteral("u-cashier"),
+                                                     .total = 1000});
         else if (kind == u"cash")
-            stored = store.enqueueCashOp(QStringLiteral("s-1"), Json{{"clientUuid", given},
-                                                                     {"type", "deposit"},
-                                                                     {"amount", 100},
-                                                                     {"note", nullptr},
-                                                                     {"userId", "u-cashier"}});
+            stored = store.outbox().enqueueCashOp(QStringLiteral("s-1"), Json{{"clientUuid", given},
+                                                                              {"type", "deposit"},
+                                                                              {"amount", 100},
+                                                                              {"note", nullptr},
+                                                                              {"userId", "u-cashier"}});
         else if (kind == u"cancel_order")
-            stored = store.enqueueCancelOrder(QStringLiteral("client:abc"), QStringLiteral("ушёл"),
-                                              QStringLiteral("t-1"), 900);
+            stored = store.outbox().enqueueCancelOrder(QStringLiteral("client:abc"), QStringLiteral("ушёл"),
+                                                       QStringLiteral("t-1"), 900);
         else if (kind == u"cancel_order without table")
-            stored =
-                store.enqueueCancelOrder(QStringLiteral("ord/1"), QStringLiteral("ушёл"), std::nullopt, 900);
+            stored = store.outbox().enqueueCancelOrder(QStringLiteral("ord/1"), QStringLiteral("ушёл"),
+                                                       std::nullopt, 900);
         else if (kind == u"fire_course")
-            stored = store.enqueueFireCourse({.course = 2,
-                                              .items = Json::array({item}),
-                                              .orderRef = ord,
-                                              .tableId = QStringLiteral("t-1"),
-                                              .userId = QStringLiteral("u-cashier")});
+            stored = store.outbox().enqueueFireCourse({.course = 2,
+                                                       .items = Json::array({item}),
+                                                       .orderRef = ord,
+                                                       .tableId = QStringLiteral("t-1"),
+                                                       .userId = QStringLiteral("u-cashier")});
         else if (kind == u"pay_guest")
-            stored = store.enqueuePayGuest({.amount = 500,
-                                            .clientUuid = given,
-                                            .guest = 2,
-                                            .tableId = QStringLiteral("t-1"),
-                                            .userId = QStringLiteral("u-cashier")});
+            stored = store.outbox().enqueuePayGuest({.amount = 500,
+                                                     .clientUuid = given,
+                                                     .guest = 2,
+                                                     .tableId = QStringLiteral("t-1"),
+                                                     .userId = QStringLiteral("u-cashier")});
         else if (kind == u"merge")
-            stored = store.enqueueMerge({.orderRef = ord,
-                                         .fromTableId = QStringLiteral("t-2"),
-                                         .items = Json::array({item}),
-                                         .sourceRef = QStringLiteral("client:src"),
-                                         .tableId = QStringLiteral("t-1"),
-                                         .userId = QStringLiteral("u-cashier")});
+            stored = store.outbox().enqueueMerge({.orderRef = ord,
+                                                  .fromTableId = QStringLiteral("t-2"),
+                                                  .items = Json::array({item}),
+                                                  .sourceRef = QStringLiteral("client:src"),
+                                                  .tableId = QStringLiteral("t-1"),
+                                                  .userId = QStringLiteral("u-cashier")});
         else if (kind == u"move_item")
-            stored = store.enqueueMoveItem({.tableId = QStringLiteral("t-1"),
-                                            .item = item,
-                                            .orderId = ord,
-                                            .toTableId = QStringLiteral("t-2"),
-                                            .toTableName = QStringLiteral("2"),
-                                            .userId = QStringLiteral("u-cashier")});
+            stored = store.outbox().enqueueMoveItem({.tableId = QStringLiteral("t-1"),
+                                                     .item = item,
+                                                     .orderId = ord,
+                                                     .toTableId = QStringLiteral("t-2"),
+                                                     .toTableName = QStringLiteral("2"),
+                                                     .userId = QStringLiteral("u-cashier")});
         else if (kind == u"refund")
-            stored = store.enqueueRefund({.amount = 700,
-                                          .clientUuid = given,
-                                          .method = QStringLiteral("card"),
-                                          .number = 12,
-                                          .orderId = ord,
-                                          .reason = QStringLiteral("брак"),
-                                          .userId = QStringLiteral("u-owner")});
+            stored = store.outbox().enqueueRefund({.amount = 700,
+                                                   .clientUuid = given,
+                                                   .method = QStringLiteral("card"),
+                                                   .number = 12,
+                                                   .orderId = ord,
+                                                   .reason = QStringLiteral("брак"),
+                                                   .userId = QStringLiteral("u-owner")});
         QVERIFY(stored);
 
-        QCOMPARE(store.outbox().size(), 1);
-        const Json entry = store.outbox().first();
+        QCOMPARE(store.outbox().entries().size(), 1);
+        const Json entry = store.outbox().entries().first();
         QCOMPARE(keysOf(entry), keys);
         QCOMPARE(keysOf(entry.value("body", Json())), bodyKeys);
         QCOMPARE(textOf(entry, "_path"), path);
@@ -399,8 +399,8 @@ private slots:
             kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" || kind == u"refund";
         QCOMPARE(uuidOf(entry) == given, givenId);
         QCOMPARE(uuidOf(entry).size(), givenId ? given.size() : 36);
-        QCOMPARE(store.pendingCount(), money ? 1 : 0);
-        QCOMPARE(store.pending().size(), money ? 1 : 0);
+        QCOMPARE(store.outbox().pendingCount(), money ? 1 : 0);
+        QCOMPARE(store.outbox().pending().size(), money ? 1 : 0);
         if (kind == u"fire_course")
             QCOMPARE(textOf(entry["items"][0], "firedAt"), wire::utcIso(till.device.clock.now()));
         if (kind == u"move_item")
@@ -409,7 +409,7 @@ private slots:
 
         // Durable before the call returned.
         till.restart();
-        QCOMPARE(js(till.store->outbox()), js(QList<Json>{entry}));
+        QCOMPARE(js(till.store->outbox().entries()), js(QList<Json>{entry}));
     }
 
     void orderRefNamesUnstoredOrders()
@@ -446,20 +446,20 @@ private slots:
         till.service().clearLog();
         OfflineStore &store = *till.store;
 
-        QVERIFY(store.appendToOutbox(c.entry));
-        velktest::await(store.replayOutbox());
+        QVERIFY(store.outbox().append(c.entry));
+        velktest::await(store.outbox().replay());
         QCOMPARE(till.writes(), QStringList{QString::fromLatin1(c.method) + u' ' + c.path});
         QCOMPARE(js(till.bodiesTo(c.method, c.path)), js(QList<Json>{c.body}));
-        QCOMPARE(store.outbox().size(), 0);
-        QCOMPARE(js(store.rejected()), js(QList<Json>{}));
-        QCOMPARE(store.delivered(), QStringList{uuidOf(c.entry)});
+        QCOMPARE(store.outbox().entries().size(), 0);
+        QCOMPARE(js(store.outbox().rejected()), js(QList<Json>{}));
+        QCOMPARE(store.outbox().delivered(), QStringList{uuidOf(c.entry)});
 
         const QByteArray after = js(till.service().state());
-        QVERIFY(store.appendToOutbox(c.entry));
-        velktest::await(store.replayOutbox());
+        QVERIFY(store.outbox().append(c.entry));
+        velktest::await(store.outbox().replay());
         QCOMPARE(till.writes().size(), 2);
-        QCOMPARE(js(store.rejected()), js(QList<Json>{}));
-        QCOMPARE(store.delivered().size(), 2);
+        QCOMPARE(js(store.outbox().rejected()), js(QList<Json>{}));
+        QCOMPARE(store.outbox().delivered().size(), 2);
         if (repeatable)
             QCOMPARE(js(till.service().state()), after);
     }
@@ -494,8 +494,9 @@ private slots:
 
         QString outcome;
         try {
-            outcome = velktest::await(store.openShiftOrQueue(cashier(), 50000)) ? QStringLiteral("offline")
-                                                                                : QStringLiteral("service");
+            outcome = velktest::await(store.shift().openOrQueue(cashier(), 50000))
+                          ? QStringLiteral("offline")
+                          : QStringLiteral("service");
         } catch (const ApiRejected &refused) {
             outcome = QStringLiteral("refusal");
             QCOMPARE(refused.text(), QStringLiteral("Смена уже открыта"));
@@ -504,30 +505,30 @@ private slots:
         }
         QCOMPARE(outcome, result);
 
-        const QString id = store.shiftId().value_or(QString());
+        const QString id = store.shift().id().value_or(QString());
         if (result == u"service") {
             QVERIFY(id.startsWith(u"shift-"));
-            QCOMPARE(keysOf(*store.shift()),
+            QCOMPARE(keysOf(*store.shift().current()),
                      QStringLiteral("id,openedAt,openedByName,receiptCashierMode,receiptCashierName"));
-            QCOMPARE(store.shiftManagerName(), std::optional(cashier().name));
-            QVERIFY(store.outbox().isEmpty());
+            QCOMPARE(store.shift().managerName(), std::optional(cashier().name));
+            QVERIFY(store.outbox().entries().isEmpty());
         } else if (result == u"offline") {
             QVERIFY(id.startsWith(u"off_"));
             QCOMPARE(id.size(), 4 + 36);
-            QCOMPARE(store.shift()->value("offline", false), true);
-            QCOMPARE(store.shiftManagerName(), std::optional(cashier().name));
-            QCOMPARE(store.shiftOpenedAt(), std::optional(till.device.clock.now().toLocalTime()));
-            QCOMPARE(store.outbox().size(), 1);
-            const Json &entry = store.outbox().first();
+            QCOMPARE(store.shift().current()->value("offline", false), true);
+            QCOMPARE(store.shift().managerName(), std::optional(cashier().name));
+            QCOMPARE(store.shift().openedAt(), std::optional(till.device.clock.now().toLocalTime()));
+            QCOMPARE(store.outbox().entries().size(), 1);
+            const Json &entry = store.outbox().entries().first();
             QCOMPARE(uuidOf(entry), id);
             QCOMPARE(textOf(entry, "_method"), QStringLiteral("POST"));
             QCOMPARE(textOf(entry, "_path"), QStringLiteral("/api/shifts"));
             QCOMPARE(keysOf(entry["body"]), QStringLiteral("id,locationId,openedById,openingCash,openedAt"));
             QVERIFY(entry["body"]["openedAt"] == entry["createdAt"] && entry["total"] == 50000);
-            QCOMPARE(store.pendingCount(), 1);
+            QCOMPARE(store.outbox().pendingCount(), 1);
         } else {
             QVERIFY(id.isEmpty());
-            QVERIFY(store.outbox().isEmpty());
+            QVERIFY(store.outbox().entries().isEmpty());
         }
     }
 
@@ -538,30 +539,30 @@ private slots:
     {
         Till till(true, offlineMenu(true));
         OfflineStore &store = *till.store;
-        QVERIFY(velktest::await(store.openShiftOrQueue(cashier(), 50000)));
-        const QString id = *store.shiftId();
+        QVERIFY(velktest::await(store.shift().openOrQueue(cashier(), 50000)));
+        const QString id = *store.shift().id();
         const Json cash = {{"clientUuid", "cash-1"},
                            {"type", "deposit"},
                            {"amount", 20000},
                            {"note", nullptr},
                            {"userId", "u-cashier"}};
-        store.enqueueCashOp(id, cash);
+        store.outbox().enqueueCashOp(id, cash);
         till.device.clock.setNow(till.device.clock.now().addSecs(8 * 3600));
-        store.closeShiftOffline(id, 70000, QStringLiteral("u-cashier"));
-        QVERIFY(!store.shift());
-        QCOMPARE(store.outbox().size(), 3);
-        const Json close = store.outbox().last();
+        store.shift().closeOffline(id, 70000, QStringLiteral("u-cashier"));
+        QVERIFY(!store.shift().current());
+        QCOMPARE(store.outbox().entries().size(), 3);
+        const Json close = store.outbox().entries().last();
         QCOMPARE(textOf(close, "_method"), QStringLiteral("PATCH"));
         QCOMPARE(keysOf(close["body"]), QStringLiteral("clientUuid,shiftId,closedById,countedCash,closedAt"));
         QVERIFY(close["createdAt"] == close["body"]["closedAt"] && close["total"] == 70000);
 
         till.service().setDown(false);
-        velktest::await(store.replayOutbox());
+        velktest::await(store.outbox().replay());
         QCOMPARE(till.writes(),
                  QStringList({QStringLiteral("POST /api/shifts"),
                               QStringLiteral("POST /api/shifts/") + id + QStringLiteral("/cash"),
                               QStringLiteral("PATCH /api/shifts")}));
-        QCOMPARE(store.outbox().size(), 0);
+        QCOMPARE(store.outbox().entries().size(), 0);
         const Json *served = nullptr;
         for (const Json &shift : till.service().state()["shifts"]) {
             if (textOf(shift, "id") == id)
@@ -571,7 +572,7 @@ private slots:
         QCOMPARE(textOf(*served, "status"), QStringLiteral("closed"));
         QCOMPARE((*served)["countedCash"].get<qint64>(), qint64(70000));
         QCOMPARE((*served)["cashOps"].size(), size_t(1));
-        QVERIFY(!store.shift());
+        QVERIFY(!store.shift().current());
     }
 
     // The opening alone delivered: the till asks for the open shift at once
@@ -580,14 +581,14 @@ private slots:
     {
         Till till(true, offlineMenu(true));
         OfflineStore &store = *till.store;
-        store.openShiftOffline(cashier(), 30000);
-        const QString id = *store.shiftId();
+        store.shift().openOffline(cashier(), 30000);
+        const QString id = *store.shift().id();
         till.service().setDown(false);
-        velktest::await(store.replayOutbox());
-        QTRY_VERIFY(store.shift() && store.shift()->contains("status"));
-        QCOMPARE(*store.shiftId(), id);
-        QVERIFY(!store.shift()->contains("offline"));
-        QCOMPARE(textOf(*store.shift(), "status"), QStringLiteral("open"));
+        velktest::await(store.outbox().replay());
+        QTRY_VERIFY(store.shift().current() && store.shift().current()->contains("status"));
+        QCOMPARE(*store.shift().id(), id);
+        QVERIFY(!store.shift().current()->contains("offline"));
+        QCOMPARE(textOf(*store.shift().current(), "status"), QStringLiteral("open"));
     }
 
     // While the closing still waits, the service's open shift is not ours:
@@ -596,16 +597,16 @@ private slots:
     {
         Till till(true, offlineMenu(true));
         OfflineStore &store = *till.store;
-        store.openShiftOffline(cashier(), 30000);
-        store.closeShiftOffline(*store.shiftId(), 30000, QStringLiteral("u-cashier"));
+        store.shift().openOffline(cashier(), 30000);
+        store.shift().closeOffline(*store.shift().id(), 30000, QStringLiteral("u-cashier"));
         till.service().setDown(false);
         till.service().script("PATCH", QStringLiteral("/api/shifts"),
                               {.status = 401, .body = js(Json::object())});
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.outbox().size(), 1);
-        QCOMPARE(textOf(store.outbox().first(), "_kind"), QStringLiteral("close_shift"));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().entries().size(), 1);
+        QCOMPARE(textOf(store.outbox().entries().first(), "_kind"), QStringLiteral("close_shift"));
         QTest::qWait(100);
-        QVERIFY(!store.shift());
+        QVERIFY(!store.shift().current());
         QCOMPARE(till.service().count("GET", QStringLiteral("/api/shifts")), 0);
     }
 
@@ -625,9 +626,9 @@ private slots:
         store.setStopped(QStringLiteral("p-a"), false);
         QCOMPARE(store.menu()->stopListProductIds, QStringList{QStringLiteral("p-b")});
 
-        store.removeOrder(QStringLiteral("o1"));
-        QCOMPARE(store.activeOrders().size(), 1);
-        QCOMPARE(textOf(store.activeOrders().first(), "id"), QStringLiteral("o2"));
+        store.feed().removeOrder(QStringLiteral("o1"));
+        QCOMPARE(store.feed().activeOrders().size(), 1);
+        QCOMPARE(textOf(store.feed().activeOrders().first(), "id"), QStringLiteral("o2"));
     }
 };
 

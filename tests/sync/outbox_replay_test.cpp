@@ -218,8 +218,8 @@ private slots:
 
         const Head head = headOf(kind);
         const Json follower = order(QStringLiteral("follower"));
-        QVERIFY(store.appendToOutbox(head.entry));
-        QVERIFY(store.appendToOutbox(follower));
+        QVERIFY(store.outbox().append(head.entry));
+        QVERIFY(store.outbox().append(follower));
         if (status)
             till.service().script(head.method, head.path, {.status = status, .body = body, .times = 1});
         if (failure == u"timeout")
@@ -227,14 +227,14 @@ private slots:
         if (failure == u"down")
             till.service().setDown(true);
 
-        auto run = store.replayOutbox();
-        QVERIFY(store.flushing());
+        auto run = store.outbox().replay();
+        QVERIFY(store.outbox().flushing());
         if (failure == u"timeout") {
             QTRY_COMPARE(till.service().count(head.method, head.path), 1);
             till.device.clock.advance(6000);
         }
         velktest::await(std::move(run));
-        QVERIFY(!store.flushing());
+        QVERIFY(!store.outbox().flushing());
 
         int headRequests = 0;
         bool followerSent = false;
@@ -252,38 +252,39 @@ private slots:
 
         const QString headId = uuidOf(head.entry);
         if (fate == u"waits") {
-            QCOMPARE(uuids(store.outbox()), headId + QStringLiteral(",follower"));
+            QCOMPARE(uuids(store.outbox().entries()), headId + QStringLiteral(",follower"));
             QVERIFY(!followerSent);
-            QVERIFY(store.rejected().isEmpty());
+            QVERIFY(store.outbox().rejected().isEmpty());
             const bool waitingCode = body.contains("_not_synced") || body.contains("op_in_progress");
-            QCOMPARE(QString::fromStdString(store.outbox().first().value("_waitSince", std::string())),
-                     waitingCode ? wire::localIso(till.device.clock.now().toLocalTime()) : QString());
+            QCOMPARE(
+                QString::fromStdString(store.outbox().entries().first().value("_waitSince", std::string())),
+                waitingCode ? wire::localIso(till.device.clock.now().toLocalTime()) : QString());
         } else {
-            QCOMPARE(uuids(store.outbox()), QString());
+            QCOMPARE(uuids(store.outbox().entries()), QString());
             QVERIFY(followerSent);
-            QCOMPARE(store.delivered().last(), QStringLiteral("follower"));
-            QCOMPARE(store.delivered().contains(headId), fate == u"delivered");
+            QCOMPARE(store.outbox().delivered().last(), QStringLiteral("follower"));
+            QCOMPARE(store.outbox().delivered().contains(headId), fate == u"delivered");
         }
         if (fate == u"rejected") {
-            QCOMPARE(store.rejected().size(), 1);
-            const Json &rejected = store.rejected().first();
+            QCOMPARE(store.outbox().rejected().size(), 1);
+            const Json &rejected = store.outbox().rejected().first();
             QCOMPARE(QString::fromStdString(rejected.value("_error", std::string())), error);
             QCOMPARE(QString::fromStdString(rejected.value("_rejectedAt", std::string())),
                      wire::localIso(till.device.clock.now().toLocalTime()));
             if (seen)
                 QCOMPARE(uuidOf(rejected), headId);
         } else {
-            QVERIFY(store.rejected().isEmpty());
+            QVERIFY(store.outbox().rejected().isEmpty());
         }
         QCOMPARE(int(store.online()), online);
 
         // Everything changed reached the device.
         till.service().setDown(true);
         till.restart();
-        QCOMPARE(uuids(till.store->outbox()),
+        QCOMPARE(uuids(till.store->outbox().entries()),
                  fate == u"waits" ? headId + QStringLiteral(",follower") : QString());
-        QCOMPARE(till.store->rejected().size(), fate == u"rejected" ? 1 : 0);
-        QCOMPARE(till.store->delivered().contains(QStringLiteral("follower")), fate != u"waits");
+        QCOMPARE(till.store->outbox().rejected().size(), fate == u"rejected" ? 1 : 0);
+        QCOMPARE(till.store->outbox().delivered().contains(QStringLiteral("follower")), fate != u"waits");
 
         if (syncVisible && syncs)
             QTRY_VERIFY(till.service().count("GET", kMenuPath) > menusBefore);
@@ -315,36 +316,39 @@ private slots:
         Till till;
         OfflineStore &store = *till.store;
         const Head head = headOf(kind);
-        QVERIFY(store.appendToOutbox(head.entry));
-        QVERIFY(store.appendToOutbox(order(QStringLiteral("follower"))));
+        QVERIFY(store.outbox().append(head.entry));
+        QVERIFY(store.outbox().append(order(QStringLiteral("follower"))));
         till.service().script(
             head.method, head.path,
             {.status = 409, .body = js(refusal("Операция выполняется", "op_in_progress")), .times = 3});
         const QDateTime t0 = till.device.clock.now();
         const QString stamp = wire::localIso(t0.toLocalTime());
 
-        velktest::await(store.replayOutbox());
-        QCOMPARE(QString::fromStdString(store.outbox().first().value("_waitSince", std::string())), stamp);
+        velktest::await(store.outbox().replay());
+        QCOMPARE(QString::fromStdString(store.outbox().entries().first().value("_waitSince", std::string())),
+                 stamp);
 
         till.device.clock.setNow(t0.addSecs(10 * 60));
-        velktest::await(store.replayOutbox());
-        QCOMPARE(QString::fromStdString(store.outbox().first().value("_waitSince", std::string())), stamp);
+        velktest::await(store.outbox().replay());
+        QCOMPARE(QString::fromStdString(store.outbox().entries().first().value("_waitSince", std::string())),
+                 stamp);
         QCOMPARE(till.service().count(head.method, head.path), 2);
 
         till.device.clock.setNow(t0.addMSecs(lastAfterMs));
-        velktest::await(store.replayOutbox());
+        velktest::await(store.outbox().replay());
         if (fate == u"waits") {
-            QCOMPARE(uuids(store.outbox()), uuidOf(head.entry) + QStringLiteral(",follower"));
+            QCOMPARE(uuids(store.outbox().entries()), uuidOf(head.entry) + QStringLiteral(",follower"));
             return;
         }
-        QCOMPARE(uuids(store.outbox()), QString());
-        QCOMPARE(store.delivered(), QStringList{QStringLiteral("follower")});
-        QCOMPARE(store.rejected().size(), fate == u"rejected" ? 1 : 0);
+        QCOMPARE(uuids(store.outbox().entries()), QString());
+        QCOMPARE(store.outbox().delivered(), QStringList{QStringLiteral("follower")});
+        QCOMPARE(store.outbox().rejected().size(), fate == u"rejected" ? 1 : 0);
         if (fate == u"rejected") {
-            QCOMPARE(QString::fromStdString(store.rejected().first().value("_error", std::string())),
+            QCOMPARE(QString::fromStdString(store.outbox().rejected().first().value("_error", std::string())),
                      QStringLiteral("Операция выполняется"));
-            QCOMPARE(QString::fromStdString(store.rejected().first().value("_waitSince", std::string())),
-                     stamp);
+            QCOMPARE(
+                QString::fromStdString(store.outbox().rejected().first().value("_waitSince", std::string())),
+                stamp);
         }
     }
 
@@ -356,27 +360,27 @@ private slots:
         Till till;
         OfflineStore &store = *till.store;
         till.service().setDown(true);
-        QVERIFY(store.enqueueOrder(order(QStringLiteral("o1"))));
-        QVERIFY(store.enqueueItemsStatus(QStringLiteral("client:o1"), {QStringLiteral("x")},
-                                         QStringLiteral("cooking")));
-        QVERIFY(store.enqueueOrder(order(QStringLiteral("o2"))));
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.outbox().size(), 3);
+        QVERIFY(store.outbox().enqueueOrder(order(QStringLiteral("o1"))));
+        QVERIFY(store.outbox().enqueueItemsStatus(QStringLiteral("client:o1"), {QStringLiteral("x")},
+                                                  QStringLiteral("cooking")));
+        QVERIFY(store.outbox().enqueueOrder(order(QStringLiteral("o2"))));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().entries().size(), 3);
         QVERIFY(!store.online());
         QVERIFY(till.writes().isEmpty());
 
         // The item id is not the service's: the status change is refused and
         // dropped, and the run goes on.
         till.service().setDown(false);
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.outbox().size(), 0);
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().entries().size(), 0);
         QVERIFY(store.online());
         QCOMPARE(till.writes(), QStringList({QStringLiteral("POST /api/orders"),
                                              QStringLiteral("POST /api/orders/client:o1/items/status"),
                                              QStringLiteral("POST /api/orders")}));
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("o1,o2"));
-        QCOMPARE(store.delivered(), QStringList({QStringLiteral("o1"), QStringLiteral("o2")}));
-        QVERIFY(store.rejected().isEmpty());
+        QCOMPARE(store.outbox().delivered(), QStringList({QStringLiteral("o1"), QStringLiteral("o2")}));
+        QVERIFY(store.outbox().rejected().isEmpty());
     }
 
     // Entries queued while a run waits for an answer go out in the same run;
@@ -389,17 +393,17 @@ private slots:
         till.service().script(
             "POST", QStringLiteral("/api/orders"),
             {.status = 201, .body = js(Json{{"id", "ord-late"}}), .delayMs = 100, .times = 1});
-        store.enqueueOrder(order(QStringLiteral("a")));
-        QVERIFY(store.flushing());
-        store.enqueueOrder(order(QStringLiteral("b")));
-        store.enqueueOrder(order(QStringLiteral("c")));
-        auto second = store.replayOutbox();
+        store.outbox().enqueueOrder(order(QStringLiteral("a")));
+        QVERIFY(store.outbox().flushing());
+        store.outbox().enqueueOrder(order(QStringLiteral("b")));
+        store.outbox().enqueueOrder(order(QStringLiteral("c")));
+        auto second = store.outbox().replay();
         velktest::await(std::move(second));
-        QCOMPARE(store.outbox().size(), 0);
+        QCOMPARE(store.outbox().entries().size(), 0);
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("a,b,c"));
-        QCOMPARE(store.delivered(),
+        QCOMPARE(store.outbox().delivered(),
                  QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-        QVERIFY(!store.flushing());
+        QVERIFY(!store.outbox().flushing());
     }
 
     // 501 deliveries keep exactly the last 500 ids, on the device as well.
@@ -408,18 +412,18 @@ private slots:
         Till till;
         OfflineStore &store = *till.store;
         for (int i = 1; i <= 501; ++i)
-            QVERIFY(store.appendToOutbox(order(QStringLiteral("d%1").arg(i))));
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.outbox().size(), 0);
-        QCOMPARE(store.delivered().size(), 500);
-        QCOMPARE(store.delivered().first(), QStringLiteral("d2"));
-        QCOMPARE(store.delivered().last(), QStringLiteral("d501"));
+            QVERIFY(store.outbox().append(order(QStringLiteral("d%1").arg(i))));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().entries().size(), 0);
+        QCOMPARE(store.outbox().delivered().size(), 500);
+        QCOMPARE(store.outbox().delivered().first(), QStringLiteral("d2"));
+        QCOMPARE(store.outbox().delivered().last(), QStringLiteral("d501"));
 
         till.service().setDown(true);
         till.restart();
-        QCOMPARE(till.store->outbox().size(), 0);
-        QCOMPARE(till.store->delivered().size(), 500);
-        QCOMPARE(till.store->delivered().first(), QStringLiteral("d2"));
+        QCOMPARE(till.store->outbox().entries().size(), 0);
+        QCOMPARE(till.store->outbox().delivered().size(), 500);
+        QCOMPARE(till.store->outbox().delivered().first(), QStringLiteral("d2"));
     }
 
     // A till killed with three operations queued while the service was
@@ -435,26 +439,26 @@ private slots:
 
         till.service().setDown(true);
         OfflineStore &store = *till.store;
-        QVERIFY(store.enqueueOrder(order(QStringLiteral("o-offline"))));
+        QVERIFY(store.outbox().enqueueOrder(order(QStringLiteral("o-offline"))));
         const Json cash = {{"clientUuid", "cash-1"},
                            {"type", "deposit"},
                            {"amount", 50000},
                            {"note", "размен"},
                            {"userId", "u-cashier"}};
-        QVERIFY(store.enqueueCashOp(shiftId, cash));
-        QVERIFY(store.enqueueItemsStatus(QStringLiteral("client:o-offline"), {QStringLiteral("item-1")},
-                                         QStringLiteral("cooking")));
-        const QString statusUuid = uuidOf(store.outbox().last());
+        QVERIFY(store.outbox().enqueueCashOp(shiftId, cash));
+        QVERIFY(store.outbox().enqueueItemsStatus(QStringLiteral("client:o-offline"),
+                                                  {QStringLiteral("item-1")}, QStringLiteral("cooking")));
+        const QString statusUuid = uuidOf(store.outbox().entries().last());
         // Every attempt has failed before the till dies.
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.outbox().size(), 3);
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().entries().size(), 3);
         QVERIFY(till.writes().isEmpty());
 
         // Nothing is written after the last enqueue returned.
         till.store.reset();
         till.service().setDown(false);
         till.restart();
-        velktest::await(till.store->replayOutbox());
+        velktest::await(till.store->outbox().replay());
 
         QCOMPARE(till.writes(),
                  QStringList({QStringLiteral("POST /api/orders"),
@@ -466,9 +470,9 @@ private slots:
             js(QList<Json>{cash}));
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders/client:o-offline/items/status"))),
                  statusUuid);
-        QCOMPARE(till.store->outbox().size(), 0);
-        QVERIFY(till.store->rejected().isEmpty());
-        QCOMPARE(till.store->delivered(),
+        QCOMPARE(till.store->outbox().entries().size(), 0);
+        QVERIFY(till.store->outbox().rejected().isEmpty());
+        QCOMPARE(till.store->outbox().delivered(),
                  QStringList({QStringLiteral("o-offline"), QStringLiteral("cash-1"), statusUuid}));
     }
 
@@ -482,36 +486,36 @@ private slots:
         const Json second = order(QStringLiteral("r2"));
         till.service().script("POST", QStringLiteral("/api/orders"),
                               {.status = 422, .body = js(refusal("Товар снят с продажи")), .times = 2});
-        store.appendToOutbox(first);
-        store.appendToOutbox(second);
-        velktest::await(store.replayOutbox());
-        QCOMPARE(uuids(store.rejected()), QStringLiteral("r1,r2"));
+        store.outbox().append(first);
+        store.outbox().append(second);
+        velktest::await(store.outbox().replay());
+        QCOMPARE(uuids(store.outbox().rejected()), QStringLiteral("r1,r2"));
 
         // The board still shows r1 first; someone else dismissed it meanwhile.
-        store.dismissRejected(QStringLiteral("r1"));
-        store.dismissRejected(QStringLiteral("r1"));
-        store.dismissRejected(QStringLiteral("unknown"));
-        QCOMPARE(uuids(store.rejected()), QStringLiteral("r2"));
+        store.outbox().dismissRejected(QStringLiteral("r1"));
+        store.outbox().dismissRejected(QStringLiteral("r1"));
+        store.outbox().dismissRejected(QStringLiteral("unknown"));
+        QCOMPARE(uuids(store.outbox().rejected()), QStringLiteral("r2"));
 
         // A retried entry goes behind what was queued after it was refused,
         // without its error, and is delivered under its own id.
         till.service().setDown(true);
-        store.enqueueOrder(order(QStringLiteral("later")));
-        store.retryRejected(QStringLiteral("r2"));
-        store.retryRejected(QStringLiteral("r2"));
-        QCOMPARE(uuids(store.outbox()), QStringLiteral("later,r2"));
-        QVERIFY(store.rejected().isEmpty());
-        QVERIFY(!store.outbox().last().contains("_error"));
-        QVERIFY(!store.outbox().last().contains("_rejectedAt"));
+        store.outbox().enqueueOrder(order(QStringLiteral("later")));
+        store.outbox().retryRejected(QStringLiteral("r2"));
+        store.outbox().retryRejected(QStringLiteral("r2"));
+        QCOMPARE(uuids(store.outbox().entries()), QStringLiteral("later,r2"));
+        QVERIFY(store.outbox().rejected().isEmpty());
+        QVERIFY(!store.outbox().entries().last().contains("_error"));
+        QVERIFY(!store.outbox().entries().last().contains("_rejectedAt"));
 
         till.service().setDown(false);
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.delivered(), QStringList({QStringLiteral("later"), QStringLiteral("r2")}));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().delivered(), QStringList({QStringLiteral("later"), QStringLiteral("r2")}));
 
         till.service().setDown(true);
         till.restart();
-        QVERIFY(till.store->rejected().isEmpty());
-        QCOMPARE(till.store->outbox().size(), 0);
+        QVERIFY(till.store->outbox().rejected().isEmpty());
+        QCOMPARE(till.store->outbox().entries().size(), 0);
     }
 
     // An entry rejected after waiting more than thirty minutes keeps its
@@ -523,17 +527,17 @@ private slots:
         till.service().script(
             "POST", QStringLiteral("/api/orders"),
             {.status = 409, .body = js(refusal("Смена ещё не синхронизирована", "shift_not_synced"))});
-        store.appendToOutbox(order(QStringLiteral("w")));
+        store.outbox().append(order(QStringLiteral("w")));
         const QDateTime t0 = till.device.clock.now();
-        velktest::await(store.replayOutbox());
+        velktest::await(store.outbox().replay());
         till.device.clock.setNow(t0.addSecs(31 * 60));
-        velktest::await(store.replayOutbox());
-        QCOMPARE(uuids(store.rejected()), QStringLiteral("w"));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(uuids(store.outbox().rejected()), QStringLiteral("w"));
 
-        store.retryRejected(QStringLiteral("w"));
-        velktest::await(store.replayOutbox());
-        QCOMPARE(uuids(store.rejected()), QStringLiteral("w"));
-        QCOMPARE(store.outbox().size(), 0);
+        store.outbox().retryRejected(QStringLiteral("w"));
+        velktest::await(store.outbox().replay());
+        QCOMPARE(uuids(store.outbox().rejected()), QStringLiteral("w"));
+        QCOMPARE(store.outbox().entries().size(), 0);
         QCOMPARE(till.service().count("POST", QStringLiteral("/api/orders")), 3);
     }
 
@@ -542,15 +546,15 @@ private slots:
     {
         Till till;
         OfflineStore &store = *till.store;
-        store.appendToOutbox(Json{{"_kind", "precheck"}});
-        velktest::await(store.replayOutbox());
-        QCOMPARE(store.rejected().size(), 1);
-        QCOMPARE(QString::fromStdString(store.rejected().first().value("_error", std::string())),
+        store.outbox().append(Json{{"_kind", "precheck"}});
+        velktest::await(store.outbox().replay());
+        QCOMPARE(store.outbox().rejected().size(), 1);
+        QCOMPARE(QString::fromStdString(store.outbox().rejected().first().value("_error", std::string())),
                  QStringLiteral("malformed: orderId is missing"));
-        const QString id = uuidOf(store.rejected().first());
+        const QString id = uuidOf(store.outbox().rejected().first());
         QVERIFY(id != u"?");
-        store.dismissRejected(id);
-        QVERIFY(store.rejected().isEmpty());
+        store.outbox().dismissRejected(id);
+        QVERIFY(store.outbox().rejected().isEmpty());
         QVERIFY(till.writes().isEmpty());
     }
 
@@ -561,14 +565,14 @@ private slots:
         Till till;
         OfflineStore &store = *till.store;
         till.service().script("POST", QStringLiteral("/api/orders"), {.delayMs = 100});
-        store.appendToOutbox(order(QStringLiteral("c1")));
-        auto run = store.replayOutbox();
+        store.outbox().append(order(QStringLiteral("c1")));
+        auto run = store.outbox().replay();
         store.clear();
-        QVERIFY(!store.flushing());
+        QVERIFY(!store.outbox().flushing());
         velktest::await(std::move(run));
-        QCOMPARE(store.outbox().size(), 0);
-        QVERIFY(store.delivered().isEmpty());
-        QVERIFY(!store.flushing());
+        QCOMPARE(store.outbox().entries().size(), 0);
+        QVERIFY(store.outbox().delivered().isEmpty());
+        QVERIFY(!store.outbox().flushing());
     }
 };
 

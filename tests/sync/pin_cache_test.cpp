@@ -7,6 +7,7 @@
 #include "shell/pin_sign_in.h"
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
+#include "sync/store_pin_cache.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

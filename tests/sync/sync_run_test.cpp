@@ -88,7 +88,7 @@ void startSettled(Device &device, OfflineStore &store, const QString &locationId
     device.pair(locationId);
     velktest::await(store.start(locationId));
     velktest::await(store.sync());
-    QTRY_VERIFY(store.tablesLive());
+    QTRY_VERIFY(store.feed().tablesLive());
     QTRY_VERIFY(store.liveRefresh()->isConnected());
     device.service->clearLog();
 }
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(device.prefs().string(key(kCenter, "syncedAt")),
                  std::optional<QString>(device.clock.now().toLocalTime().toString(Qt::ISODateWithMs)));
 
-        QTRY_VERIFY(store.tablesLive()); // the live refresh's first run
+        QTRY_VERIFY(store.feed().tablesLive()); // the live refresh's first run
         device.service->clearLog();
         const auto menuBefore = store.menu();
         device.clock.advance(5000);
@@ -398,7 +398,7 @@ private slots:
                                        answer(200, tab));
             }
             device.service->script("GET", QStringLiteral("/api/tables/t3/tab"), answer(500, ""));
-            velktest::await(store.refreshTables());
+            velktest::await(store.feed().refreshTables());
             const QStringList expected = QString::fromLatin1(step.fetched).split(u',', Qt::SkipEmptyParts);
             QTRY_COMPARE(syncSteps(device.service->log()).size(), 1 + expected.size());
             QTest::qWait(50);
@@ -408,12 +408,12 @@ private slots:
             tabs.sort();
             QCOMPARE(tabs, expected);
         }
-        QTRY_VERIFY(store.cachedList(QStringLiteral("tab.t1")).has_value());
-        QCOMPARE(js(store.cachedList(QStringLiteral("tab.t1")).value()),
+        QTRY_VERIFY(store.lists().cached(QStringLiteral("tab.t1")).has_value());
+        QCOMPARE(js(store.lists().cached(QStringLiteral("tab.t1")).value()),
                  QByteArray(R"([{"tableId":"t1","orders":[]}])"));
         QCOMPARE(js(device.prefs().value(key(kCenter, "list.tab.t2"))),
                  QByteArray(R"([{"tableId":"t2","orders":[]}])"));
-        QVERIFY(!store.cachedList(QStringLiteral("tab.t3")));
+        QVERIFY(!store.lists().cached(QStringLiteral("tab.t3")));
         store.clear();
     }
 
@@ -452,10 +452,10 @@ private slots:
 
         QCOMPARE(storedValues(device.prefs(), kCenter), before);
         QCOMPARE(store.locationId(), std::optional<QString>(kPark));
-        QVERIFY(!store.shift());
-        for (const Json &message : store.messages())
+        QVERIFY(!store.shift().current());
+        for (const Json &message : store.messages().items())
             QVERIFY(message.value("id", std::string()) != "m-late");
-        for (const Json &order : store.activeOrders())
+        for (const Json &order : store.feed().activeOrders())
             QVERIFY(order.value("id", std::string()) != "o-late");
         if (store.menu())
             QCOMPARE(locationNameOf(store), QStringLiteral("Велк Парк"));

@@ -24,7 +24,7 @@ QString key(const char *name)
 QString shown(const OfflineStore &store)
 {
     QStringList out;
-    for (const Json &m : store.messages())
+    for (const Json &m : store.messages().items())
         out.append(QString::fromStdString(m.value("id", std::string("?"))) +
                    (m.value("read", false) ? QStringLiteral(":read") : QStringLiteral(":unread")));
     return out.join(u',');
@@ -58,8 +58,8 @@ std::unique_ptr<OfflineStore> startedStore(Device &device)
 std::unique_ptr<OfflineStore> storeWithMessages(Device &device)
 {
     auto store = startedStore(device);
-    QSignalSpy fetched(store.get(), &OfflineStore::changed);
-    store->setMessagesUser(QStringLiteral("u-owner"));
+    QSignalSpy fetched(&store->messages(), &TillMessages::changed);
+    store->messages().setUser(QStringLiteral("u-owner"));
     (void)fetched.wait(5000); // the callers check what came
     return store;
 }
@@ -99,16 +99,16 @@ private slots:
         Device device;
         auto store = storeWithMessages(device);
         QCOMPARE(shown(*store), QStringLiteral("msg-1:unread"));
-        QCOMPARE(store->unreadMessages(), 1);
+        QCOMPARE(store->messages().unreadCount(), 1);
 
         device.service->setDown(true);
-        QSignalSpy changed(store.get(), &OfflineStore::changed);
-        velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
+        QSignalSpy changed(&store->messages(), &TillMessages::changed);
+        velktest::await(store->messages().markRead({QStringLiteral("msg-1")}, ServiceClient(kCenter),
+                                                   QStringLiteral("u-owner")));
         QCOMPARE(shown(*store), QStringLiteral("msg-1:read"));
-        QCOMPARE(store->unreadMessages(), 0);
+        QCOMPARE(store->messages().unreadCount(), 0);
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(store->pendingReads(), QSet<QString>{QStringLiteral("msg-1")});
+        QCOMPARE(store->messages().pendingReads(), QSet<QString>{QStringLiteral("msg-1")});
         QCOMPARE(js(device.prefs().value(key("pendingReads"))), QByteArray(R"(["msg-1"])"));
 
         // A sync without the service keeps both.
@@ -130,7 +130,7 @@ private slots:
         const Request mark = device.service->logFor("POST", kRead).value(0);
         QCOMPARE(js(mark.json()), QByteArray(R"({"userId":"u-owner","ids":["msg-1"]})"));
         QCOMPARE(shown(*store), shownAfter);
-        QCOMPARE(store->pendingReads().contains(QStringLiteral("msg-1")), stillPending);
+        QCOMPARE(store->messages().pendingReads().contains(QStringLiteral("msg-1")), stillPending);
         QCOMPARE(js(device.prefs().value(key("pendingReads"))),
                  stillPending ? QByteArray(R"(["msg-1"])") : QByteArray("[]"));
         store->clear();
@@ -144,22 +144,22 @@ private slots:
         auto store = storeWithMessages(device);
         QCOMPARE(shown(*store), QStringLiteral("msg-1:unread"));
         device.service->clearLog();
-        QSignalSpy changed(store.get(), &OfflineStore::changed);
+        QSignalSpy changed(&store->messages(), &TillMessages::changed);
 
-        velktest::await(store->markMessagesRead({QStringLiteral("msg-unknown")}, ServiceClient(kCenter),
-                                                QStringLiteral("u-owner")));
+        velktest::await(store->messages().markRead({QStringLiteral("msg-unknown")}, ServiceClient(kCenter),
+                                                   QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(device.service->count("POST", kRead), 0);
 
-        velktest::await(store->markMessagesRead({QStringLiteral("msg-1"), QStringLiteral("msg-1")},
-                                                ServiceClient(kCenter), QStringLiteral("u-owner")));
+        velktest::await(store->messages().markRead({QStringLiteral("msg-1"), QStringLiteral("msg-1")},
+                                                   ServiceClient(kCenter), QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(js(device.service->logFor("POST", kRead).value(0).json()["ids"]),
                  QByteArray(R"(["msg-1"])"));
-        QVERIFY(store->pendingReads().isEmpty());
+        QVERIFY(store->messages().pendingReads().isEmpty());
 
-        velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
+        velktest::await(store->messages().markRead({QStringLiteral("msg-1")}, ServiceClient(kCenter),
+                                                   QStringLiteral("u-owner")));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(device.service->count("POST", kRead), 1);
 
@@ -181,26 +181,26 @@ private slots:
                  std::optional<QString>(QStringLiteral("u-owner")));
 
         device.service->clearLog();
-        store->setMessagesUser(QStringLiteral("u-owner"));
+        store->messages().setUser(QStringLiteral("u-owner"));
         QTest::qWait(100);
         QVERIFY(messageRequests(device.service->log()).isEmpty());
 
         device.service->setDown(true);
-        velktest::await(
-            store->markMessagesRead({QStringLiteral("msg-1")}, ServiceClient(kCenter), QStringLiteral("u-owner")));
+        velktest::await(store->messages().markRead({QStringLiteral("msg-1")}, ServiceClient(kCenter),
+                                                   QStringLiteral("u-owner")));
         device.service->setDown(false);
         device.service->clearLog();
-        QSignalSpy changed(store.get(), &OfflineStore::changed);
-        store->setMessagesUser(QStringLiteral("u-cashier"));
+        QSignalSpy changed(&store->messages(), &TillMessages::changed);
+        store->messages().setUser(QStringLiteral("u-cashier"));
         QTRY_COMPARE(changed.count(), 1);
         QCOMPARE(messageRequests(device.service->log()).join(u','),
                  QStringLiteral("read u-owner,fetch u-cashier"));
-        QCOMPARE(store->messagesUser(), std::optional<QString>(QStringLiteral("u-cashier")));
+        QCOMPARE(store->messages().user(), std::optional<QString>(QStringLiteral("u-cashier")));
         QCOMPARE(shown(*store), QStringLiteral("msg-1:unread"));
-        QVERIFY(store->pendingReads().isEmpty());
+        QVERIFY(store->messages().pendingReads().isEmpty());
 
         // The owner's mark reached the service.
-        store->setMessagesUser(QStringLiteral("u-owner"));
+        store->messages().setUser(QStringLiteral("u-owner"));
         QTRY_COMPARE(shown(*store), QStringLiteral("msg-1:read"));
         store->clear();
     }

@@ -437,7 +437,7 @@ void LoginScreen::repaintEntry()
 
 void LoginScreen::onStore()
 {
-    m_notice->setVisible(!OfflineStore::instance().shiftId().has_value());
+    m_notice->setVisible(!OfflineStore::instance().shift().id().has_value());
     m_cover->setUrl(coverUrl());
     update();
 }
@@ -544,7 +544,9 @@ void LoginScreen::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
+    // The cover comes with the menu, the notice with the shift.
     connect(&OfflineStore::instance(), &OfflineStore::changed, this, &LoginScreen::onStore);
+    connect(&OfflineStore::instance().shift(), &CashShift::changed, this, &LoginScreen::onStore);
     if (signInHooks().lockScreenShown)
         signInHooks().lockScreenShown();
     tick();

@@ -30,10 +30,11 @@ int main(int argc, char **argv)
 
     OfflineStore store;
     velktest::await(store.start(QString::fromLocal8Bit(argv[2])));
-    qint64 next = store.outbox().isEmpty() ? 1 : store.outbox().last().value("seq", qint64(0)) + 1;
+    qint64 next =
+        store.outbox().entries().isEmpty() ? 1 : store.outbox().entries().last().value("seq", qint64(0)) + 1;
     const std::string fill(300, 'x');
     for (;; ++next) {
-        if (!store.appendToOutbox(
+        if (!store.outbox().append(
                 Json{{"clientUuid", "crash-" + std::to_string(next)}, {"seq", next}, {"fill", fill}}))
             return 4;
         std::printf("%lld\n", static_cast<long long>(next));

@@ -1,18 +1,15 @@
-// The outbox side of the offline store: building entries, the offline shift,
-// the pending and rejected views, and the replay that sends the outbox to the
-// service.
+#include "sync/outbox.h"
 
-#include "core/menu.h"
 #include "core/api_rejected.h"
 #include "core/order_requests.h"
 #include "core/shift_requests.h"
 #include "core/uuid.h"
-#include "core/roster_user.h"
 #include "core/wire_time.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
+#include "sync/sync_log.h"
 
-#include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -31,10 +28,12 @@ QCoro::Task<> deliver(QString locationId, outbox::ReplayCall call)
         co_await ShiftRequests(client).postCashOp(call.shiftId, call.body);
         break;
     case Via::ItemsStatus:
-        co_await OrderRequests(client).setItemsStatus(call.orderId, call.itemIds, call.status, call.clientUuid);
+        co_await OrderRequests(client).setItemsStatus(call.orderId, call.itemIds, call.status,
+                                                      call.clientUuid);
         break;
     case Via::OrderStatus:
-        co_await OrderRequests(client).setOrderStatus(call.orderId, call.status, call.userId, std::nullopt, call.clientUuid);
+        co_await OrderRequests(client).setOrderStatus(call.orderId, call.status, call.userId, std::nullopt,
+                                                      call.clientUuid);
         break;
     case Via::CloseTab: {
         const QString userId = call.userId.value_or(QString());
@@ -80,7 +79,7 @@ std::optional<QDateTime> waitSince(const Json &entry)
 bool waitedTooLong(const Json &entry)
 {
     const auto since = waitSince(entry);
-    return since && since->msecsTo(Clock::instance().now()) > OfflineStore::kLongestWaitMs;
+    return since && since->msecsTo(Clock::instance().now()) > Outbox::kLongestWaitMs;
 }
 
 bool isShiftEntry(const Json &entry)
@@ -101,130 +100,107 @@ qsizetype indexOfUuid(const QList<Json> &list, const QString &clientUuid)
 
 } // namespace
 
-// ---- enqueue -------------------------------------------------------------------------
+Outbox::Outbox(OfflineStore &store)
+    : m_store(store)
+{}
 
-bool OfflineStore::enqueueOrder(Json entry)
+void Outbox::restore(OutboxQueues queues)
 {
-    const bool stored = appendToOutbox(std::move(entry));
-    replayOutbox();
+    m_queues = std::move(queues);
+}
+
+// ---- the queues ----------------------------------------------------------------------
+
+bool Outbox::persist()
+{
+    const auto st = m_store.storage();
+    if (!st)
+        return false;
+    ++m_queues.generation;
+    return st->writeQueues(m_queues);
+}
+
+bool Outbox::append(Json entry)
+{
+    m_queues.outbox.append(std::move(entry));
+    const bool stored = persist();
+    Q_EMIT changed();
     return stored;
 }
 
-bool OfflineStore::enqueueItemsStatus(QString orderId, QStringList itemIds, QString status)
+bool Outbox::holdsShiftChange() const
+{
+    return std::any_of(m_queues.outbox.cbegin(), m_queues.outbox.cend(), isShiftEntry);
+}
+
+// ---- enqueue -------------------------------------------------------------------------
+
+bool Outbox::enqueueOrder(Json entry)
+{
+    const bool stored = append(std::move(entry));
+    replay();
+    return stored;
+}
+
+bool Outbox::enqueueItemsStatus(QString orderId, QStringList itemIds, QString status)
 {
     return enqueueOrder(outbox::itemsStatus(orderId, itemIds, status));
 }
 
-bool OfflineStore::enqueueOrderStatus(QString orderId, QString status, std::optional<QString> userId)
+bool Outbox::enqueueOrderStatus(QString orderId, QString status, std::optional<QString> userId)
 {
     return enqueueOrder(outbox::orderStatus(orderId, status, userId));
 }
 
-bool OfflineStore::enqueuePrecheck(QString orderId)
+bool Outbox::enqueuePrecheck(QString orderId)
 {
     return enqueueOrder(outbox::precheck(orderId));
 }
 
-bool OfflineStore::enqueueCloseTab(outbox::CloseTab op)
+bool Outbox::enqueueCloseTab(outbox::CloseTab op)
 {
     return enqueueOrder(outbox::closeTab(op));
 }
 
-bool OfflineStore::enqueueCashOp(QString shiftId, Json body)
+bool Outbox::enqueueCashOp(QString shiftId, Json body)
 {
     return enqueueOrder(outbox::cashOp(shiftId, body));
 }
 
-bool OfflineStore::enqueueCancelOrder(QString orderRef, QString reason, std::optional<QString> tableId,
-                                      qint64 total)
+bool Outbox::enqueueCancelOrder(QString orderRef, QString reason, std::optional<QString> tableId,
+                                qint64 total)
 {
     return enqueueOrder(outbox::cancelOrder(orderRef, reason, tableId, total));
 }
 
-bool OfflineStore::enqueueFireCourse(outbox::FireCourse op)
+bool Outbox::enqueueFireCourse(outbox::FireCourse op)
 {
     return enqueueOrder(outbox::fireCourse(op));
 }
 
-bool OfflineStore::enqueuePayGuest(outbox::PayGuest op)
+bool Outbox::enqueuePayGuest(outbox::PayGuest op)
 {
     return enqueueOrder(outbox::payGuest(op));
 }
 
-bool OfflineStore::enqueueMerge(outbox::Merge op)
+bool Outbox::enqueueMerge(outbox::Merge op)
 {
     return enqueueOrder(outbox::merge(op));
 }
 
-bool OfflineStore::enqueueMoveItem(outbox::MoveItem op)
+bool Outbox::enqueueMoveItem(outbox::MoveItem op)
 {
     return enqueueOrder(outbox::moveItem(op));
 }
 
-bool OfflineStore::enqueueRefund(outbox::Refund op)
+bool Outbox::enqueueRefund(outbox::Refund op)
 {
     return enqueueOrder(outbox::refund(op));
 }
 
-// ---- the cash shift --------------------------------------------------------------------
-
-QCoro::Task<> OfflineStore::openShift(QString openedById, qint64 openingCash)
-{
-    if (!m_locationId)
-        throw RequestFailure(QStringLiteral("shift: no location"));
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    const Json answer = co_await ShiftRequests(*m_locationId).openShift(openingCash, openedById);
-    if (!self || m_epoch != epoch)
-        co_return;
-    Json shift = Json::object();
-    for (const char *key : {"id", "openedAt", "openedByName", "receiptCashierMode", "receiptCashierName"}) {
-        const auto it = answer.find(key);
-        shift[key] = it == answer.end() ? Json() : *it;
-    }
-    setShift(std::move(shift));
-}
-
-QCoro::Task<bool> OfflineStore::openShiftOrQueue(RosterUser user, qint64 openingCash)
-{
-    QPointer<OfflineStore> self(this);
-    std::exception_ptr failure;
-    try {
-        co_await openShift(user.id, openingCash);
-        co_return false;
-    } catch (const ApiRejected &) {
-        throw;
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
-    if (!self || !m_menu || !m_menu->capabilities.offlineOps)
-        std::rethrow_exception(failure);
-    openShiftOffline(user, openingCash);
-    co_return true;
-}
-
-void OfflineStore::openShiftOffline(const RosterUser &user, qint64 openingCash)
-{
-    const QString id = QStringLiteral("off_") + newUuid();
-    const QString openedAt = wire::utcIso(Clock::instance().now());
-    setShift(Json{{"id", id}, {"openedAt", openedAt}, {"openedByName", user.name}, {"offline", true}});
-    enqueueOrder(outbox::openShift(id, m_locationId.value_or(QString()), user.id, openingCash, openedAt));
-}
-
-void OfflineStore::closeShiftOffline(QString shiftId, qint64 countedCash, QString closedById)
-{
-    enqueueOrder(outbox::closeShift(shiftId, countedCash, closedById, wire::utcIso(Clock::instance().now())));
-    markShiftClosed();
-}
-
-void OfflineStore::markShiftClosed()
-{
-    setShift(std::nullopt);
-}
-
 // ---- views and edits -------------------------------------------------------------------
 
-QList<Json> OfflineStore::pending() const
+QList<Json> Outbox::pending() const
 {
     QList<Json> money;
     for (const Json &entry : m_queues.outbox) {
@@ -234,7 +210,7 @@ QList<Json> OfflineStore::pending() const
     return money;
 }
 
-int OfflineStore::pendingCount() const
+int Outbox::pendingCount() const
 {
     int count = 0;
     for (const Json &entry : m_queues.outbox)
@@ -242,17 +218,17 @@ int OfflineStore::pendingCount() const
     return count;
 }
 
-void OfflineStore::dismissRejected(const QString &clientUuid)
+void Outbox::dismissRejected(const QString &clientUuid)
 {
     const qsizetype at = indexOfUuid(m_queues.rejected, clientUuid);
     if (at < 0)
         return;
     m_queues.rejected.removeAt(at);
-    persistQueues();
+    persist();
     Q_EMIT changed();
 }
 
-void OfflineStore::retryRejected(const QString &clientUuid)
+void Outbox::retryRejected(const QString &clientUuid)
 {
     const qsizetype at = indexOfUuid(m_queues.rejected, clientUuid);
     if (at < 0)
@@ -263,34 +239,14 @@ void OfflineStore::retryRejected(const QString &clientUuid)
     // It keeps its clientUuid (the service may have half-seen it) and any
     // _waitSince, so a further waiting code rejects it again at once.
     m_queues.outbox.append(std::move(entry));
-    persistQueues();
+    persist();
     Q_EMIT changed();
-    replayOutbox();
-}
-
-void OfflineStore::removeOrder(const QString &id)
-{
-    const std::string wanted = id.toStdString();
-    m_orders.removeIf([&](const Json &order) {
-        const auto it = order.find("id");
-        return it != order.end() && it->is_string() && it->get_ref<const std::string &>() == wanted;
-    });
-    Q_EMIT changed();
-}
-
-void OfflineStore::setStopped(const QString &productId, bool stopped)
-{
-    if (!m_menu)
-        return;
-    m_menu->stopListProductIds.removeAll(productId);
-    if (stopped)
-        m_menu->stopListProductIds.append(productId);
-    Q_EMIT changed();
+    replay();
 }
 
 // ---- replay --------------------------------------------------------------------------
 
-void OfflineStore::rejectHead(Json head, const QString &error)
+void Outbox::rejectHead(Json head, const QString &error)
 {
     // The orders board acts on a rejected entry by its clientUuid; one that
     // came without (a malformed entry, never sent) gets one of its own.
@@ -301,29 +257,35 @@ void OfflineStore::rejectHead(Json head, const QString &error)
     m_queues.rejected.append(std::move(head));
 }
 
-QCoro::Task<> OfflineStore::replayOutbox()
+bool Outbox::flushing() const
+{
+    return m_flushing && m_replayEpoch == m_store.epoch();
+}
+
+QCoro::Task<> Outbox::replay()
 {
     // A run left over from a store state that is gone stops by itself at its
     // next answer; it must not hold up the new state's outbox.
-    if (m_replayFlight.isRunning() && m_replayEpoch != m_epoch)
+    if (m_replayFlight.isRunning() && m_replayEpoch != m_store.epoch())
         m_replayFlight.abandon();
     if (!m_replayFlight.isRunning()) {
-        if (!m_locationId || m_queues.outbox.isEmpty())
+        if (!m_store.locationId() || m_queues.outbox.isEmpty())
             co_return;
-        m_replayEpoch = m_epoch;
+        m_replayEpoch = m_store.epoch();
     }
     auto landed = m_replayFlight.run([this] { return runReplay(); });
     co_await std::move(landed);
 }
 
-QCoro::Task<bool> OfflineStore::runReplay()
+QCoro::Task<bool> Outbox::runReplay()
 {
-    if (!m_locationId)
+    if (!m_store.locationId())
         co_return false;
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    const QString locationId = *m_locationId;
+    QPointer<Outbox> self(this);
+    const quint64 epoch = m_store.epoch();
+    const QString locationId = *m_store.locationId();
     const quint64 run = ++m_replayRun;
+    const bool onlineBefore = m_store.online();
     m_flushing = true;
 
     int deliveries = 0;
@@ -331,7 +293,7 @@ QCoro::Task<bool> OfflineStore::runReplay()
     bool unsaved = false; // deliveries not yet written to the device
     qint64 savedAt = Clock::instance().monotonicMs();
     const auto save = [&] {
-        persistQueues();
+        persist();
         unsaved = false;
         savedAt = Clock::instance().monotonicMs();
     };
@@ -359,12 +321,12 @@ QCoro::Task<bool> OfflineStore::runReplay()
             refusal = r;
             answer = Answer::Refused;
         } catch (const std::exception &e) {
-            qDebug().noquote() << "Outbox: no answer:" << e.what();
+            qCDebug(lcSync).noquote() << "Outbox: no answer:" << e.what();
         }
         if (!self)
             co_return false;
         // Cleared or restarted meanwhile: the lists are not the ones we read.
-        if (m_epoch != epoch || m_queues.outbox.isEmpty() || m_queues.outbox.first() != head)
+        if (m_store.epoch() != epoch || m_queues.outbox.isEmpty() || m_queues.outbox.first() != head)
             break;
 
         if (answer == Answer::Delivered) {
@@ -374,7 +336,7 @@ QCoro::Task<bool> OfflineStore::runReplay()
                 if (m_queues.delivered.size() > kDeliveredKept)
                     m_queues.delivered.remove(0, m_queues.delivered.size() - kDeliveredKept);
             }
-            m_online = true;
+            m_store.m_online = true;
             ++deliveries;
             shiftDelivered = shiftDelivered || isShiftEntry(head);
             unsaved = true;
@@ -384,7 +346,7 @@ QCoro::Task<bool> OfflineStore::runReplay()
         }
 
         if (answer == Answer::None) {
-            m_online = false;
+            m_store.m_online = false;
             // (The main till gets a copy of the outbox here once the store has a LAN hub.)
             break;
         }
@@ -406,43 +368,28 @@ QCoro::Task<bool> OfflineStore::runReplay()
         if (!outbox::droppedWhenRefused(head)) {
             rejectHead(head, refusal->text());
             if (refusal->status() == 409)
-                sync(); // not awaited: the service's state differs from ours
+                m_store.sync(); // not awaited: the service's state differs from ours
         }
         save();
     }
 
-    if (unsaved && m_epoch == epoch)
+    if (unsaved && m_store.epoch() == epoch)
         save();
     if (m_replayRun == run)
         m_flushing = false;
     Q_EMIT changed();
-    if (!self || m_epoch != epoch)
+    if (!self)
+        co_return false;
+    if (m_store.online() != onlineBefore)
+        Q_EMIT m_store.changed();
+    if (!self || m_store.epoch() != epoch)
         co_return false;
     if (deliveries > 0) {
-        refreshOrdersAndTables();
+        m_store.feed().refreshAll();
         // The till must not act on a shift that is no longer the service's;
         // while another shift change still waits, the service is behind us.
-        if (shiftDelivered && std::none_of(m_queues.outbox.cbegin(), m_queues.outbox.cend(), isShiftEntry))
-            refetchShift();
+        if (shiftDelivered && !holdsShiftChange())
+            m_store.shift().refetch();
     }
     co_return true;
-}
-
-QCoro::Task<> OfflineStore::refetchShift()
-{
-    if (!m_locationId)
-        co_return;
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    try {
-        std::optional<Json> shift = co_await ShiftRequests(*m_locationId).fetchOpenShift();
-        if (!self || m_epoch != epoch)
-            co_return;
-        // A shift change queued while we asked makes the answer stale.
-        if (std::any_of(m_queues.outbox.cbegin(), m_queues.outbox.cend(), isShiftEntry))
-            co_return;
-        setShift(std::move(shift));
-    } catch (const std::exception &) {
-        // The next sync brings it.
-    }
 }

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class OfflineStore;
+struct RosterUser;
+
+// The open cash shift of the store's location as the till knows it: the
+// service's answer, or a shift opened on this till while the service could
+// not be reached (an "off_" id whose opening waits in the outbox).
+//
+// Reached as OfflineStore::shift(). changed() fires only when the shift held
+// changes; the till, the shift screens and the PIN screen's shift notice
+// listen here.
+class CashShift : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CashShift(OfflineStore &store);
+
+    // The shift object; none while no shift is open.
+    const std::optional<Json> &current() const { return m_shift; }
+    std::optional<QString> id() const;
+    std::optional<QDateTime> openedAt() const; // local time
+    std::optional<QString> managerName() const;
+    std::optional<QString> receiptCashierMode() const;
+    // The shift's receipt cashier when it names one, else the user.
+    QString receiptCashierName(const RosterUser &user) const;
+
+    // With a shift open: stores a copy with the cashier mode and name set.
+    void setReceiptCashier(const std::optional<QString> &mode, const std::optional<QString> &name);
+    // Makes the object (or none) the shift and stores or removes it;
+    // notifies when it differs from the one held.
+    void set(std::optional<Json> shift);
+
+    // Opens the cash shift on the service and makes its answer the shift.
+    // Raises the service's refusal (any status but 2xx) and network failures.
+    QCoro::Task<> open(QString openedById, qint64 openingCash);
+    // As open; when the service gives no answer and the location works
+    // offline, opens the shift on this till instead and gives true.
+    QCoro::Task<bool> openOrQueue(RosterUser user, qint64 openingCash);
+    // A shift with an "off_" id, current at once; its opening is queued.
+    void openOffline(const RosterUser &user, qint64 openingCash);
+    // Queues the closing and drops the shift at once.
+    void closeOffline(QString shiftId, qint64 countedCash, QString closedById);
+    void markClosed();
+
+    // Asks the service for its open shift and takes the answer, unless a
+    // shift change was queued meanwhile. Never fails (the next sync tries).
+    QCoro::Task<> refetch();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class OfflineStore; // start and clear replace the shift
+
+    void restore(std::optional<Json> shift) { m_shift = std::move(shift); }
+
+    OfflineStore &m_store;
+    std::optional<Json> m_shift;
+};

@@ -1,0 +1,90 @@
+#include "sync/list_caches.h"
+
+#include "sync/json_lists.h"
+#include "sync/offline_store.h"
+
+#include <QPointer>
+
+ListCaches::ListCaches(OfflineStore &store)
+    : m_store(store)
+{}
+
+void ListCaches::restore(QList<std::pair<QString, QList<Json>>> lists)
+{
+    m_lists.clear();
+    for (auto &[name, list] : lists)
+        m_lists.insert(name, std::move(list));
+    // Fetches under way belong to the state just left; nobody waits for
+    // them in place of their own.
+    m_flights.clear();
+}
+
+std::optional<QList<Json>> ListCaches::cached(const QString &name)
+{
+    if (const auto it = m_lists.constFind(name); it != m_lists.cend())
+        return *it;
+    const auto st = m_store.storage();
+    if (!st)
+        return std::nullopt;
+    auto stored = st->readList(name);
+    if (stored)
+        m_lists.insert(name, *stored);
+    return stored;
+}
+
+bool ListCaches::isRefreshing(const QString &name) const
+{
+    const auto flight = m_flights.value(name);
+    return flight && flight->isRunning();
+}
+
+QCoro::Task<bool> ListCaches::refresh(QString name, Fetch fetch)
+{
+    auto &flight = m_flights[name];
+    if (!flight)
+        flight = std::make_shared<SingleFlight<bool>>();
+    const auto keep = flight; // the hash may change while we wait
+    auto landed = keep->run([this, name, fetch = std::move(fetch)] { return runFetch(name, fetch); });
+    co_return co_await std::move(landed);
+}
+
+QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch)
+{
+    QPointer<ListCaches> self(this);
+    const quint64 epoch = m_store.epoch();
+    try {
+        const ServiceClient client(m_store.locationId().value_or(QString()));
+        auto fetching = fetch(client);
+        const Json answer = co_await std::move(fetching);
+        if (!self || m_store.epoch() != epoch)
+            co_return false;
+        if (const auto held = m_lists.constFind(name);
+            held != m_lists.cend() && json::dump(jsonlist::toArray(*held)) == json::dump(answer))
+            co_return true;
+        if (!answer.is_array())
+            co_return false;
+        QList<Json> list;
+        list.reserve(qsizetype(answer.size()));
+        for (const Json &item : answer) {
+            if (!item.is_object())
+                co_return false;
+            list.append(item);
+        }
+        m_lists.insert(name, list);
+        if (const auto st = m_store.storage())
+            st->writeList(name, list);
+        Q_EMIT changed();
+        co_return true;
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+void ListCaches::patch(const QString &name, const Edit &edit)
+{
+    QList<Json> list = edit(cached(name).value_or(QList<Json>()));
+    if (const auto st = m_store.storage())
+        st->writeList(name, list);
+    m_lists.insert(name, std::move(list));
+    Q_EMIT changed();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/service_client.h"
+#include "sync/single_flight.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OfflineStore;
+
+// Named lists the screens keep for the store's location (the roster, holds,
+// deliveries, banquets, open tabs as "tab.<tableId>", …), in memory and on the
+// device, so a screen opened without the service still shows the last ones.
+//
+// Reached as OfflineStore::lists(). changed() fires when a list held changes;
+// a screen that shows a cached list listens here and reads its own name.
+class ListCaches : public QObject
+{
+    Q_OBJECT
+public:
+    // Fetches a list with a client bound to the store's location.
+    using Fetch = std::function<QCoro::Task<Json>(ServiceClient)>;
+    using Edit = std::function<QList<Json>(QList<Json>)>;
+
+    explicit ListCaches(OfflineStore &store);
+
+    // From memory, else from the device (then kept in memory); none when
+    // neither holds it or no location was started.
+    std::optional<QList<Json>> cached(const QString &name);
+    // Fetches the list and keeps it when it changed; true when the cache is
+    // current. A call while the same list is fetched shares that fetch.
+    QCoro::Task<bool> refresh(QString name, Fetch fetch);
+    // A fetch of the list is under way.
+    bool isRefreshing(const QString &name) const;
+    // The edit gets a copy of the cached list (empty when none); its result
+    // replaces the list in memory and on the device.
+    void patch(const QString &name, const Edit &edit);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class OfflineStore; // start and clear replace the lists
+
+    void restore(QList<std::pair<QString, QList<Json>>> lists);
+    QCoro::Task<bool> runFetch(QString name, Fetch fetch);
+
+    OfflineStore &m_store;
+    QHash<QString, QList<Json>> m_lists;
+    QHash<QString, std::shared_ptr<SingleFlight<bool>>> m_flights;
+};

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/json.h"
+#include "sync/outbox_entries.h"
+#include "sync/outbox_queues.h"
+#include "sync/single_flight.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class OfflineStore;
+
+// The offline store's outbox: the writes the till made that the service has
+// not taken yet, the ones it refused, and the clientUuids it took lately.
+// Every change is written to the device (journal, then preferences) before
+// the call returns; the replay sends the entries oldest first.
+//
+// Reached as OfflineStore::outbox(). changed() fires when the queues or the
+// replay's flag change; a screen that shows waiting or refused entries
+// listens here and nowhere else.
+class Outbox : public QObject
+{
+    Q_OBJECT
+public:
+    // The delivered clientUuids kept, and how long a waiting code may hold an
+    // entry before its refusal counts as final.
+    static constexpr int kDeliveredKept = 500;
+    static constexpr qint64 kLongestWaitMs = 30 * 60 * 1000;
+    // Deliveries are written to the device at most this often during a run
+    // (a delivery sent again after a crash is harmless: the service knows
+    // its clientUuid); every other change is written at once.
+    static constexpr qint64 kDeliveryPersistMs = 250;
+
+    explicit Outbox(OfflineStore &store);
+
+    // ---- the queues ----
+
+    const QList<Json> &entries() const { return m_queues.outbox; }
+    const QList<Json> &rejected() const { return m_queues.rejected; }
+    const QStringList &delivered() const { return m_queues.delivered; }
+    // The money entries waiting, in outbox order, and their number.
+    QList<Json> pending() const;
+    int pendingCount() const;
+    // An opening or closing of the shift waits in the outbox.
+    bool holdsShiftChange() const;
+
+    // Appends the entry, writes the queues and notifies, without replaying.
+    // True when the entry reached at least one copy on the device.
+    bool append(Json entry);
+
+    // ---- enqueue ----
+    // Every enqueue stores the entry before it returns, notifies, and starts
+    // a replay without waiting for it. The result is as append's.
+
+    // Appends the entry as it is: the till's order JSON, or a ready-made entry.
+    bool enqueueOrder(Json entry);
+    bool enqueueItemsStatus(QString orderId, QStringList itemIds, QString status);
+    bool enqueueOrderStatus(QString orderId, QString status, std::optional<QString> userId);
+    bool enqueuePrecheck(QString orderId);
+    bool enqueueCloseTab(outbox::CloseTab op);
+    bool enqueueCashOp(QString shiftId, Json body);
+    bool enqueueCancelOrder(QString orderRef, QString reason, std::optional<QString> tableId, qint64 total);
+    bool enqueueFireCourse(outbox::FireCourse op);
+    bool enqueuePayGuest(outbox::PayGuest op);
+    bool enqueueMerge(outbox::Merge op);
+    // Throws JsonShapeError when the item has no text `id`.
+    bool enqueueMoveItem(outbox::MoveItem op);
+    bool enqueueRefund(outbox::Refund op);
+
+    // ---- refused entries ----
+    // Act on the rejected entry with this clientUuid; nothing when there is
+    // none (the list may have changed since the caller read it).
+
+    void dismissRejected(const QString &clientUuid);
+    // Moves it to the end of the outbox without its error, then replays.
+    void retryRejected(const QString &clientUuid);
+
+    // ---- replay ----
+
+    // Sends the outbox to the service, oldest first, one entry at a time, and
+    // completes when the run stops. Single flight: a call during a run gets
+    // that run's completion. Never fails.
+    QCoro::Task<> replay();
+    QCoro::Task<> flush() { return replay(); }
+    // A replay runs for the store's current state.
+    bool flushing() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class OfflineStore; // start and clear replace the queues
+
+    void restore(OutboxQueues queues);
+    bool persist();
+    QCoro::Task<bool> runReplay();
+    void rejectHead(Json head, const QString &error);
+
+    OfflineStore &m_store;
+    OutboxQueues m_queues;
+    SingleFlight<bool> m_replayFlight;
+    quint64 m_replayEpoch = 0; // the store state the running replay belongs to
+    quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone
+    bool m_flushing = false;
+};

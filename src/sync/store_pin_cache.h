@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/roster_user.h"
+#include "shell/pin_sign_in_cache.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class OfflineStore;
+
+// The PIN sign-in's view of the store's cache (the run's store by default).
+class StorePinCache final : public PinSignInCache
+{
+public:
+    explicit StorePinCache(OfflineStore *store = nullptr);
+
+    QCoro::Task<std::optional<RosterUser>> verifyPinOffline(QString pin) override;
+    QCoro::Task<> rememberPin(QString pin, RosterUser user) override;
+    QCoro::Task<> forgetPin(QString pin) override;
+    // Too many unknown PINs lately: the cache answers nothing for a while.
+    bool locked() const;
+
+private:
+    OfflineStore &store() const;
+    OfflineStore *m_store;
+};
