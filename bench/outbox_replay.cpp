@@ -3,9 +3,9 @@
 // run. Prints both times and their ratio; fails above 3x.
 
 #include "await.h"
-#include "core/order_requests.h"
 #include "core/http.h"
 #include "core/json.h"
+#include "core/order_requests.h"
 #include "platform/prefs.h"
 #include "standin.h"
 #include "sync/offline_store.h"

@@ -1,8 +1,8 @@
-#include "outbox_support.h"
 #include "core/api_rejected.h"
 #include "core/order_requests.h"
 #include "core/shift_requests.h"
 #include "core/uuid.h"
+#include "outbox_support.h"
 #include "test_main.h"
 
 #include "core/menu.h"
@@ -63,7 +63,8 @@ struct World
     {
         ServiceClient api(kLoc);
         if (withShift)
-            shiftId = textOf(velktest::await(ShiftRequests(api).openShift(100000, QStringLiteral("u-cashier"))), "id");
+            shiftId = textOf(
+                velktest::await(ShiftRequests(api).openShift(100000, QStringLiteral("u-cashier"))), "id");
         Json first = order(newUuid(), QStringLiteral("t-1"));
         first["lines"].push_back(
             Json{{"productId", "p-latte"}, {"quantity", 1}, {"unitPrice", 2800000}, {"course", 2}});

@@ -1,6 +1,6 @@
-#include "outbox_support.h"
 #include "core/shift_requests.h"
 #include "core/uuid.h"
+#include "outbox_support.h"
 #include "test_main.h"
 
 #include "core/wire_time.h"

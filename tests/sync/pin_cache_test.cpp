@@ -2,8 +2,8 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
-#include "core/service_client.h"
 #include "core/roster_user.h"
+#include "core/service_client.h"
 #include "shell/pin_sign_in.h"
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
