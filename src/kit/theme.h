@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/tile_colours.h" // tileFill, tileTextOn: the board logic picks tile colours too
+
 #include <QColor>
 #include <QMetaType>
 #include <QPainterPath>
@@ -96,12 +98,10 @@ struct PressButtonStyle
 };
 inline constexpr PressButtonStyle kPressButtonStyle{palette::pressTint};
 
-// A colour dark enough to carry white text: moved 8 % toward opaque black at
-// a time, at most 20 times, until its contrast with white reaches 5.0.
-QColor tileFill(const QColor &colour);
-// Text and icon colour on a fill: dark on a light fill, else white.
-QColor tileTextOn(const QColor &fill);
-// WCAG 2 relative luminance, alpha ignored.
-double relativeLuminance(const QColor &colour);
+// The kit paints tiles in the colours the logic picks.
+using velk::relativeLuminance;
+using velk::tileFill;
+using velk::tileTextOn;
+
 // (pressed, idle) tint for views that paint their own press feedback.
 std::pair<QColor, QColor> pressOverlay();

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace velk::inline till {
+
+// One sub-category tab of the heading bar; the first one stands for the whole
+// root and chooses no subgroup.
+struct BoardTab
+{
+    QString label; // as named; the bar shows it in upper case
+    std::optional<QString> subgroupId;
+    bool selected = false;
+
+    bool operator==(const BoardTab &) const = default;
+};
+
+} // namespace velk::inline till
