@@ -89,6 +89,9 @@ private slots:
         QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
         QTest::newRow("KeyboardL") << u"KeyboardL"_qs << three;
         QTest::newRow("UnsavedL") << u"UnsavedL"_qs << three;
+        QTest::newRow("BarcodeL") << u"BarcodeL"_qs << three;
+        // Printer failures read in Russian whatever the interface language.
+        QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
     }
 
     void languagesHeld()

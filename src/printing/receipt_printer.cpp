@@ -1,0 +1,296 @@
+#include "printing/receipt_printer.h"
+
+#include "core/format.h"
+#include "core/json.h"
+#include "core/menu.h"
+#include "i18n/printer_l.h"
+#include "i18n/string_table.h"
+#include "printing/ean13.h"
+#include "printing/printer_exception.h"
+#include "sync/offline_store.h"
+
+#include <limits>
+
+namespace velk::inline printing {
+
+namespace {
+
+constexpr QChar kControl = QChar(0x01);
+
+// Count fields of the commands: one byte for a barcode, two for QR data (the
+// count includes three bytes of the command) and for the logo's row size and
+// row count.
+constexpr qsizetype kMaxBarcodeData = 255;
+constexpr qsizetype kMaxQrData = 0xFFFF - 3;
+constexpr qint64 kMaxLogoSide = 0xFFFF;
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    out.reserve(qsizetype(values.size()));
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+void appendLow16(QByteArray &out, qint64 value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char((value >> 8) & 0xFF));
+}
+
+// Text content and its line feed; nothing in the text can end the line.
+QByteArray textLine(QStringView text)
+{
+    QByteArray out = ReceiptPrinter::cp866(text);
+    out.append('\n');
+    return out;
+}
+
+// A code as a message may show it: no control characters, and not so long
+// that the toast runs off the screen.
+QString shownCode(const QString &code)
+{
+    constexpr qsizetype kShown = 24;
+    QString shown = code.left(kShown);
+    for (QChar &c : shown) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    }
+    if (code.size() > kShown)
+        shown += u'…';
+    return shown;
+}
+
+QByteArray logoBytes(const ReceiptLayout *layout)
+{
+    if (!layout || !layout->hasLogo())
+        return {};
+    // The row size the layout checks its raster with, rounding up; for the
+    // multiples of 8 the service makes it is width ÷ 8.
+    const qint64 rowBytes = (layout->width + 7) / 8;
+    if (rowBytes > kMaxLogoSide || layout->height > kMaxLogoSide)
+        throw PrinterException(
+            fmt(printerL().logoTooLarge, {{QStringLiteral("width"), QString::number(layout->width)},
+                                          {QStringLiteral("height"), QString::number(layout->height)}}));
+    QByteArray out = bytes({27, 97, 1, 29, 118, 48, 0});
+    appendLow16(out, rowBytes);
+    appendLow16(out, layout->height);
+    out.append(layout->logoBytes.first(qsizetype(rowBytes * layout->height)));
+    out.append(bytes({10, 27, 97, 0}));
+    return out;
+}
+
+QByteArray qrBytes(QStringView text)
+{
+    const QByteArray data = text.toUtf8();
+    if (data.size() > kMaxQrData)
+        throw PrinterException(fmt(printerL().qrTooLong,
+                                   {{QStringLiteral("max"), groupThousands(QString::number(kMaxQrData))}}));
+    const qsizetype n = data.size() + 3;
+    QByteArray out = bytes({27, 97, 1});
+    out.append(bytes({29, 40, 107, 4, 0, 49, 65, 50, 0}));
+    out.append(bytes({29, 40, 107, 3, 0, 49, 67, 6}));
+    out.append(bytes({29, 40, 107, 3, 0, 49, 69, 49}));
+    out.append(bytes({29, 40, 107}));
+    appendLow16(out, n);
+    out.append(bytes({49, 80, 48}));
+    out.append(data);
+    out.append(bytes({29, 40, 107, 3, 0, 49, 81, 48}));
+    out.append(bytes({10, 27, 97, 0}));
+    return out;
+}
+
+const ReceiptLayout *layoutOf(const Menu *menu)
+{
+    return menu ? &menu->receiptSettings : nullptr;
+}
+
+} // namespace
+
+const QByteArray ReceiptPrinter::kDrawerKick = bytes({27, 112, 0, 25, 250});
+
+QString ReceiptPrinter::boldLine(const QString &s)
+{
+    return kControl + QStringLiteral("B:") + s;
+}
+
+QString ReceiptPrinter::bigLine(const QString &s)
+{
+    return kControl + QStringLiteral("BIG:") + s;
+}
+
+QString ReceiptPrinter::qrLine(const QString &s)
+{
+    return kControl + QStringLiteral("QR:") + s;
+}
+
+QString ReceiptPrinter::receiptMoney(qint64 minor)
+{
+    // The magnitude as unsigned: the most negative count has no positive twin.
+    const quint64 magnitude = minor < 0 ? 0 - quint64(minor) : quint64(minor);
+    QString text = groupThousands(QString::number(magnitude / 100));
+    if (const quint64 cents = magnitude % 100)
+        text += u',' + QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+    return minor < 0 ? u'-' + text : text;
+}
+
+QString ReceiptPrinter::dateTime(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+
+QString ReceiptPrinter::qty(double q)
+{
+    return json::numberText(q).replace(u'.', u',');
+}
+
+QByteArray ReceiptPrinter::encode(const QStringList &lines)
+{
+    // Held for the whole job: a sync may replace the menu meanwhile.
+    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    return encode(lines, layoutOf(menu.get()));
+}
+
+QByteArray ReceiptPrinter::encode(const QStringList &lines, const ReceiptLayout *layout)
+{
+    QByteArray out = bytes({27, 64, 28, 46, 27, 116, 17});
+    for (const QString &line : lines)
+        out.append(lineBytes(line, layout));
+    out.append(bytes({10, 10, 10, 29, 86, 66, 0}));
+    return out;
+}
+
+QByteArray ReceiptPrinter::lineBytes(const QString &line, const ReceiptLayout *layout)
+{
+    if (!line.startsWith(kControl))
+        return textLine(line);
+    const QStringView tagged = QStringView(line).sliced(1);
+    if (tagged == u"LOGO")
+        return logoBytes(layout);
+    if (tagged.startsWith(u"BIG:")) {
+        QByteArray out = bytes({27, 97, 1, 27, 69, 1, 29, 33, 17});
+        out.append(textLine(tagged.sliced(4)));
+        out.append(bytes({29, 33, 0, 27, 69, 0, 27, 97, 0}));
+        return out;
+    }
+    if (tagged.startsWith(u"B:")) {
+        QByteArray out = bytes({27, 69, 1});
+        out.append(textLine(tagged.sliced(2)));
+        out.append(bytes({27, 69, 0}));
+        return out;
+    }
+    if (tagged.startsWith(u"T:")) {
+        QByteArray out = bytes({27, 33, 24});
+        out.append(textLine(tagged.sliced(2)));
+        out.append(bytes({27, 33, 0}));
+        return out;
+    }
+    if (tagged == u"CUT")
+        return bytes({10, 10, 10, 29, 86, 66, 0});
+    if (tagged.startsWith(u"BC:"))
+        return barcodeBytes(tagged.sliced(3).toString());
+    if (tagged.startsWith(u"QR:"))
+        return qrBytes(tagged.sliced(3));
+    return {};
+}
+
+QByteArray ReceiptPrinter::barcodeBytes(const QString &code)
+{
+    QByteArray data;
+    int moduleWidth = 3;
+    int symbology = 67; // EAN13
+    if (isValidEan13(code)) {
+        data = code.toLatin1();
+    } else {
+        moduleWidth = 2;
+        symbology = 73; // CODE128
+        data = "{B";
+        for (QChar c : code) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u > 0x7E)
+                throw PrinterException(
+                    fmt(printerL().barcodeNotPrintable, {{QStringLiteral("code"), shownCode(code)}}));
+            // "{" starts a command inside CODE128 data; "{{" is the brace itself.
+            if (u == u'{')
+                data.append('{');
+            data.append(char(u));
+        }
+    }
+    if (data.size() > kMaxBarcodeData)
+        throw PrinterException(fmt(printerL().barcodeTooLong, {{QStringLiteral("code"), shownCode(code)}}));
+    QByteArray out = bytes(
+        {27, 97, 1, 29, 72, 2, 29, 104, 80, 29, 119, moduleWidth, 29, 107, symbology, int(data.size())});
+    out.append(data);
+    out.append(bytes({10, 27, 97, 0}));
+    return out;
+}
+
+QByteArray ReceiptPrinter::cp866(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            u = QChar::surrogateToUcs4(char16_t(u), text[++i].unicode());
+        int b = '?';
+        if (u < 0x20 || u == 0x7F)
+            b = '?'; // never a printer command from text
+        else if (u < 0x80)
+            b = int(u);
+        else if (u >= 0x0410 && u <= 0x043F)
+            b = int(u) - 912;
+        else if (u >= 0x0440 && u <= 0x044F)
+            b = int(u) - 864;
+        else {
+            switch (u) {
+            case 0x0401:
+                b = 240;
+                break;
+            case 0x0451:
+                b = 241;
+                break;
+            case 0x040E:
+                b = 246;
+                break;
+            case 0x045E:
+                b = 247;
+                break;
+            case 0x2116:
+                b = 252;
+                break;
+            case 0x0492:
+                b = 131;
+                break;
+            case 0x0493:
+                b = 163;
+                break;
+            case 0x049A:
+                b = 138;
+                break;
+            case 0x049B:
+                b = 170;
+                break;
+            case 0x04B2:
+                b = 149;
+                break;
+            case 0x04B3:
+                b = 229;
+                break;
+            case 0x02BB:
+            case 0x02BC:
+            case 0x2018:
+            case 0x2019:
+                b = 39;
+                break;
+            default:
+                break;
+            }
+        }
+        out.append(char(b));
+    }
+    return out;
+}
+
+} // namespace velk::inline printing

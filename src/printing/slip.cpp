@@ -1,0 +1,137 @@
+#include "printing/slip.h"
+
+#include "printing/receipt_printer.h"
+
+#include <algorithm>
+
+namespace velk::inline printing {
+
+namespace {
+
+// The blanks a wrap removes around its pieces: the Unicode white space of
+// ASCII, Latin-1 and the general punctuation block, and the byte-order mark.
+bool isBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
+           u == 0x3000 || u == 0xFEFF;
+}
+
+QStringView trimEnd(QStringView s)
+{
+    qsizetype end = s.size();
+    while (end > 0 && isBlank(s[end - 1]))
+        --end;
+    return s.first(end);
+}
+
+QStringView trimStart(QStringView s)
+{
+    qsizetype start = 0;
+    while (start < s.size() && isBlank(s[start]))
+        ++start;
+    return s.sliced(start);
+}
+
+QString spaces(qsizetype n)
+{
+    return QString(std::max<qsizetype>(n, 0), u' ');
+}
+
+} // namespace
+
+QStringList Slip::wrap(QStringView text, int width)
+{
+    // A width below one could never make progress.
+    const qsizetype w = std::max(width, 1);
+    QStringList pieces;
+    QStringView rest = trimEnd(text);
+    while (rest.size() > w) {
+        qsizetype at = rest.first(w + 1).lastIndexOf(u' ');
+        if (at <= 0)
+            at = w;
+        pieces.append(trimEnd(rest.first(at)).toString());
+        rest = trimStart(rest.sliced(at));
+    }
+    pieces.append(rest.toString());
+    return pieces;
+}
+
+void Slip::text(const QString &s, bool bold, bool center)
+{
+    for (QString piece : wrap(s, width)) {
+        if (center && piece.size() < width)
+            piece.prepend(spaces((width - piece.size()) / 2));
+        lines.append(bold ? ReceiptPrinter::boldLine(piece) : piece);
+    }
+}
+
+void Slip::title(const QString &s)
+{
+    text(s, true, true);
+}
+
+void Slip::pair(const QString &left, const QString &right, bool bold)
+{
+    QStringList out;
+    if (right.isEmpty()) {
+        out = wrap(left, width);
+    } else {
+        QString label = left;
+        qsizetype space = width - label.size() - right.size();
+        if (space < 1) {
+            const int labelWidth =
+                int(std::clamp<qsizetype>(width - right.size() - 1, 1, std::max(width, 1)));
+            out = wrap(label, labelWidth);
+            label = out.takeLast();
+            space = std::clamp<qsizetype>(width - label.size() - right.size(), 1, std::max(width, 1));
+        }
+        out.append(label + spaces(space) + right);
+    }
+    for (const QString &line : std::as_const(out))
+        lines.append(bold ? ReceiptPrinter::boldLine(line) : line);
+}
+
+void Slip::detail(const QString &label, const QString &value)
+{
+    pair(QStringLiteral("  ") + label, value);
+}
+
+void Slip::item(const QString &name, const QString &qty, const QString &amount)
+{
+    const int nameWidth = width - 18;
+    QStringList pieces = wrap(name, nameWidth);
+    lines.append(pieces.takeFirst().leftJustified(nameWidth) + qty.rightJustified(7) +
+                 amount.rightJustified(11));
+    lines.append(pieces);
+}
+
+void Slip::itemsHead(const QString &name, const QString &qty, const QString &amount)
+{
+    rule();
+    item(name, qty, amount);
+    rule();
+}
+
+void Slip::rule()
+{
+    lines.append(QString(std::max(width, 0), u'-'));
+}
+
+void Slip::gap()
+{
+    lines.append(QString());
+}
+
+void Slip::big(const QString &s)
+{
+    lines.append(ReceiptPrinter::bigLine(s));
+}
+
+void Slip::qr(const QString &data)
+{
+    lines.append(ReceiptPrinter::qrLine(data));
+}
+
+} // namespace velk::inline printing
