@@ -92,6 +92,8 @@ private slots:
         QTest::newRow("BarcodeL") << u"BarcodeL"_qs << three;
         // Printer failures read in Russian whatever the interface language.
         QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
+        QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
+        QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
     }
 
     void languagesHeld()
