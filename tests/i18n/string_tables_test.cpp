@@ -5,6 +5,7 @@
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "i18n/till_money_l.h"
 #include "i18n/unsaved_l.h"
 
 #include <QRegularExpression>
@@ -94,6 +95,7 @@ private slots:
         QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
         QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
         QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
+        QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << three;
     }
 
     void languagesHeld()
@@ -116,6 +118,31 @@ private slots:
             QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));
             QVERIFY2(t.months.split(u',').size() == 12, qPrintable(language));
         }
+    }
+
+    // The till's money texts, read by the payment panel and the orders board
+    // by these names; a language without a record reads every text in Russian.
+    void tillMoneyTexts()
+    {
+        QCOMPARE(tillMoneyLInfo().fields,
+                 (QStringList{u"serviceCharge"_qs, u"tips"_qs, u"noTip"_qs, u"rounding"_qs, u"priceRule"_qs,
+                              u"tableRequired"_qs, u"retry"_qs, u"queuedAgain"_qs, u"holdNotReleased"_qs}));
+        QVERIFY(tillMoneyL(u"en").holdNotReleased.startsWith(u"Couldn\u2019t "_qs));
+        QVERIFY(tillMoneyL(u"uz").holdNotReleased.contains(u"bo\u02BBlmadi"_qs));
+        QCOMPARE(fmt(tillMoneyL(u"en").serviceCharge, {{u"pct"_qs, u"10"_qs}}), u"Service charge 10%"_qs);
+
+        LanguageGuard guard;
+        CurrentLanguage::instance().setCode(u"es"_qs);
+        const TillMoneyL &es = tillMoneyL();
+        const TillMoneyL &ru = tillMoneyL(u"ru");
+        const QStringList esTexts = {es.serviceCharge, es.tips,        es.noTip,
+                                     es.rounding,      es.priceRule,   es.tableRequired,
+                                     es.retry,         es.queuedAgain, es.holdNotReleased};
+        const QStringList ruTexts = {ru.serviceCharge, ru.tips,        ru.noTip,
+                                     ru.rounding,      ru.priceRule,   ru.tableRequired,
+                                     ru.retry,         ru.queuedAgain, ru.holdNotReleased};
+        QCOMPARE(esTexts, ruTexts);
+        QCOMPARE(es.tips, u"Чаевые"_qs);
     }
 
     // A table without a record for the interface language gives its Russian
