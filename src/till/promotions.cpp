@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace velk::inline till {
@@ -146,12 +147,26 @@ void release(TillOrder &order, const MenuProduct &product, qint64 n, const Prici
     order.lines.append(newLine(product, pricing, std::move(options)));
 }
 
-// Pieces taken into a combo come from the newest plain lines first.
-void consume(TillOrder &order, const QString &productId, qint64 n)
+using LineTest = std::function<bool(const OrderLine &)>;
+
+// The pieces of the lines that pass the test.
+qint64 piecesOf(const TillOrder &order, const LineTest &which)
+{
+    qint64 pieces = 0;
+    for (const OrderLine &line : order.lines) {
+        if (which(line))
+            pieces += line.qty;
+    }
+    return pieces;
+}
+
+// Takes n pieces off the lines that pass the test, the newest line first,
+// removing each line whose whole quantity is taken.
+void takeFromNewest(TillOrder &order, const LineTest &which, qint64 n)
 {
     for (auto i = order.lines.size() - 1; i >= 0 && n >= 1; --i) {
         OrderLine &line = order.lines[i];
-        if (line.product.id != productId || !isPlainLine(line))
+        if (!which(line))
             continue;
         const qint64 taken = std::min<qint64>(line.qty, n);
         n -= taken;
@@ -162,26 +177,16 @@ void consume(TillOrder &order, const QString &productId, qint64 n)
     }
 }
 
-qint64 plainPool(const TillOrder &order, const QString &productId)
+LineTest plainOf(const QString &productId)
 {
-    qint64 pool = 0;
-    for (const OrderLine &line : order.lines) {
-        if (line.product.id == productId && isPlainLine(line))
-            pool += line.qty;
-    }
-    return pool;
+    return [productId](const OrderLine &line) { return line.product.id == productId && isPlainLine(line); };
 }
 
-// The pieces of an entry, over every line of the combo with its product and
-// price: a split combo line, or a hold brought back, can leave two.
-qint64 entryPieces(const TillOrder &order, const MenuPromotion &combo, const SetEntry &entry)
+// The lines of an entry: every line of the combo with its product and price
+// (a split combo line, or a hold brought back, can leave two).
+LineTest linesOf(const MenuPromotion &combo, const SetEntry &entry)
 {
-    qint64 have = 0;
-    for (const OrderLine &line : order.lines) {
-        if (isEntryLine(line, combo, entry))
-            have += line.qty;
-    }
-    return have;
+    return [&](const OrderLine &line) { return isEntryLine(line, combo, entry); };
 }
 
 void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex &products,
@@ -236,7 +241,7 @@ void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex
     // is ever made larger than a quantity can hold.
     qint64 sets = kMax;
     for (const auto &[productId, count] : needed)
-        sets = std::min(sets, (inCombo.value(productId) + plainPool(order, productId)) / count);
+        sets = std::min(sets, (inCombo.value(productId) + piecesOf(order, plainOf(productId))) / count);
     for (const SetEntry &entry : entries)
         sets = std::min(sets, kMaxQty / entry.perSet);
     sets = std::max<qint64>(sets, 0);
@@ -245,32 +250,21 @@ void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex
     // entry's growth in the same run. Extra pieces leave the newest lines.
     for (const SetEntry &entry : entries) {
         const qint64 target = sets * entry.perSet;
-        const qint64 have = entryPieces(order, combo, entry);
+        const qint64 have = piecesOf(order, linesOf(combo, entry));
         if (have <= target)
             continue;
-        qint64 excess = have - target;
-        for (auto i = order.lines.size() - 1; i >= 0 && excess > 0; --i) {
-            OrderLine &line = order.lines[i];
-            if (!isEntryLine(line, combo, entry))
-                continue;
-            const qint64 taken = std::min<qint64>(line.qty, excess);
-            excess -= taken;
-            if (taken >= line.qty)
-                order.lines.removeAt(i);
-            else
-                line.qty -= int(taken);
-        }
+        takeFromNewest(order, linesOf(combo, entry), have - target);
         release(order, *products.value(entry.productId), have - target, pricing);
     }
 
     for (const SetEntry &entry : entries) {
         const qint64 target = sets * entry.perSet;
-        const qint64 have = entryPieces(order, combo, entry);
+        const qint64 have = piecesOf(order, linesOf(combo, entry));
         if (have >= target)
             continue;
-        consume(order, entry.productId, target - have);
-        auto first = std::find_if(order.lines.begin(), order.lines.end(),
-                                  [&](const OrderLine &line) { return isEntryLine(line, combo, entry); });
+        // Pieces taken into a combo come from the newest plain lines first.
+        takeFromNewest(order, plainOf(entry.productId), target - have);
+        auto first = std::find_if(order.lines.begin(), order.lines.end(), linesOf(combo, entry));
         if (first != order.lines.end())
             first->qty = int(first->qty + (target - have));
         else
