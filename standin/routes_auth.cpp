@@ -106,6 +106,16 @@ QString digits(const QString &phone)
     return out;
 }
 
+// The promotions the back office keeps for the location: what it saves
+// reaches the till with the next snapshot.
+Json locationPromotions(const Json &state, const QString &locationId)
+{
+    const Json store = state.value("store", Json::object());
+    const Json rows = store.is_object() ? store.value(str(locationId), Json::object()) : Json::object();
+    const Json promotions = rows.is_object() ? rows.value("promotions", Json::array()) : Json::array();
+    return promotions.is_array() ? promotions : Json::array();
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -122,7 +132,8 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"currency", location.value("currency", std::string("UZS"))},
               {"categories", state.value("categories", Json::array())},
               {"products", products},
-              {"stopListProductIds", Json::array()}};
+              {"stopListProductIds", Json::array()},
+              {"promotions", locationPromotions(state, locationId)}};
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())
         menu["loginCoverImage"] = str(cover);
