@@ -3,6 +3,7 @@
 #include "core/menu.h"
 #include "i18n/l.h"
 #include "printing/payment_methods.h"
+#include "sync/offline_store.h"
 
 #include <QTest>
 
@@ -160,6 +161,16 @@ private Q_SLOTS:
         QFETCH(QString, label);
         const auto menu = menuWith(loaded, methods, aggregators);
         QCOMPARE(paymentMethodLabel(l(language), key, ptr(menu)), label);
+    }
+
+    // Callers read the store of the run; before any menu is loaded they get
+    // the fixed keys and the built-in names.
+    void storeWithoutMenu()
+    {
+        QVERIFY(!OfflineStore::instance().menu());
+        QCOMPARE(activePaymentMethodKeys(), (QStringList{"cash", "card_terminal", "payme", "click"}));
+        QCOMPARE(defaultPaymentMethodKey(), QStringLiteral("cash"));
+        QCOMPARE(paymentMethodLabel(l(u"en"), QStringLiteral("card_terminal")), QStringLiteral("Card"));
     }
 };
 

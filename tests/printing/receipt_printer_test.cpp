@@ -3,6 +3,7 @@
 #include "core/receipt_layout.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
+#include "sync/offline_store.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -242,6 +243,13 @@ private Q_SLOTS:
             QCOMPARE(e.message(), message);
         }
         QVERIFY2(!encoded, "a job came back");
+    }
+
+    // The store of the run holds no menu here: its logo line prints nothing.
+    void storeWithoutMenu()
+    {
+        QVERIFY(!OfflineStore::instance().menu());
+        QCOMPARE(ReceiptPrinter::encode({control("LOGO"), "Чек"}), job(b({151, 165, 170, 10})));
     }
 
     void drawerKick() { QCOMPARE(ReceiptPrinter::kDrawerKick, b({27, 112, 0, 25, 250})); }
