@@ -385,3 +385,16 @@ qint64 roundingFor(qint64 minor)
 {
     return minor > 0 ? minor % 100 : 0;
 }
+
+// ---- moments ---------------------------------------------------------------
+
+QString fmtDateTime(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return {};
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    const QDate date = moment.date();
+    const QTime time = moment.time();
+    return two(date.day()) + u'.' + two(date.month()) + u'.' + QString::number(date.year()) + u' ' +
+           two(time.hour()) + u':' + two(time.minute());
+}

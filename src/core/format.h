@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -78,6 +79,13 @@ qint64 lineAmount(qint64 price, double qty);
 qint64 roundDown(qint64 minor);
 // What roundDown removes; 0 for zero and negative amounts.
 qint64 roundingFor(qint64 minor);
+
+// ---- moments ---------------------------------------------------------------
+
+// "dd.MM.yyyy HH:mm" of the date-time's own fields, its zone left as it is
+// (callers pass local times); the year unpadded: "05.03.2025 09:07". Empty
+// for an invalid date-time.
+QString fmtDateTime(const QDateTime &moment);
 
 // ---- shared pieces ----------------------------------------------------------
 
