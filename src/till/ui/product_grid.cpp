@@ -30,6 +30,12 @@ constexpr int kClearTarget = 44;
 constexpr QRgb kAmber = 0xFFFFB300;
 constexpr QRgb kStopRed = 0xFFE53935;
 
+// Numbers keep their order in a right-to-left line.
+QString isolatedLtr(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 int sizeIndex(TileSize size)
 {
     return std::clamp(int(size), 0, 2);
@@ -64,7 +70,8 @@ ProductGrid::ProductGrid(const BoardCallbacks *callbacks, QWidget *parent)
 void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &counts, const Settings &settings)
 {
     const qint64 now = Clock::instance().monotonicMs();
-    for (auto it = counts.begin(); it != counts.end(); ++it) {
+    // Counts already there when the board first shows do not pop.
+    for (auto it = counts.begin(); it != counts.end() && m_view.menu; ++it) {
         if (m_counts.value(it.key()) != it.value())
             m_popStarted.insert(it.key(), now);
     }
@@ -252,7 +259,7 @@ void ProductGrid::paintTile(QPainter &painter, int position, const QRect &box)
         };
         if (count >= 1) {
             const QFont badgeFont = kit::font(18, 800);
-            const QString text = u'×' + QString::number(count);
+            const QString text = isolatedLtr(u'×' + QString::number(count));
             const qreal w = QFontMetricsF(badgeFont).horizontalAdvance(text) + 14;
             const QRectF chip = placeEnd(w).adjusted(0, 2, 0, -2);
             painter.setPen(Qt::NoPen);
@@ -273,7 +280,7 @@ void ProductGrid::paintTile(QPainter &painter, int position, const QRect &box)
             painter.drawText(placeEnd(20), Qt::AlignCenter, QString(glyphs::tune));
         }
         if (m_settings.showPrices) {
-            const QString price = formatMoney(m_pricing.priceOf(product));
+            const QString price = isolatedLtr(formatMoney(m_pricing.priceOf(product)));
             QFont priceFont = kit::font(15, 600);
             const qreal room = spread ? end - row.left() : row.width();
             const qreal natural = QFontMetricsF(priceFont).horizontalAdvance(price);

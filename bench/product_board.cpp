@@ -1,0 +1,160 @@
+// The product board under typing: a query typed and then erased over a
+// 20 000-product menu. Each keystroke works out the view, sets the board and
+// lays out the tiles in view; the search alone is set against a bare linear
+// scan of the same lower-cased names in the same run, and the repaint of the
+// tiles in view is reported against one 60 Hz frame.
+
+#include "till/ui/product_board.h"
+#include "core/menu.h"
+#include "kit/theme.h"
+#include "till/board_view.h"
+#include "till/ui/product_grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace velk;
+
+namespace {
+
+constexpr int kProducts = 20'000;
+constexpr int kRounds = 7;
+
+std::shared_ptr<const Menu> syntheticMenu()
+{
+    Json categories = Json::array();
+    for (int c = 0; c < 40; ++c) {
+        const std::string n = std::to_string(c);
+        categories.push_back({{"id", "cat-" + n},
+                              {"name", {{"ru", "Категория " + n}, {"en", "Category " + n}}},
+                              {"color", "#7A9A3B"},
+                              {"parentId", c < 8 ? Json() : Json("cat-" + std::to_string(c % 8))}});
+    }
+    static const char *const ru[] = {"Чай", "Кофе", "Самса", "Плов", "Лагман", "Сок", "Торт", "Салат"};
+    static const char *const uz[] = {"Choy", "Qahva", "Somsa", "Osh", "Lagʻmon", "Sharbat", "Tort", "Salat"};
+    static const char *const en[] = {"Tea", "Coffee", "Samsa", "Pilaf", "Lagman", "Juice", "Cake", "Salad"};
+    Json products = Json::array();
+    for (int p = 0; p < kProducts; ++p) {
+        const std::string n = std::to_string(p);
+        products.push_back({{"id", "p-" + n},
+                            {"categoryId", "cat-" + std::to_string(p % 40)},
+                            {"name",
+                             {{"ru", std::string(ru[p % 8]) + " номер " + n},
+                              {"uz", std::string(uz[p % 8]) + " raqami " + n},
+                              {"en", std::string(en[p % 8]) + " number " + n}}},
+                            {"basePrice", 1'000'000 + p * 100},
+                            {"barcode", "478" + std::to_string(1'000'000'000 + p)}});
+    }
+    Json menu{{"currency", "UZS"}, {"categories", categories}, {"products", products}};
+    return std::make_shared<const Menu>(Menu::fromJson(menu));
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double percentile95(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installVelkTheme(app);
+    const auto menu = syntheticMenu();
+    const auto board = BoardMenu::of(menu);
+
+    // The reference: the same names, lower-cased once, scanned one by one.
+    std::vector<QStringList> lowered;
+    lowered.reserve(menu->products.size());
+    for (const MenuProduct &product : menu->products) {
+        QStringList names;
+        for (const NameMap::Entry &entry : product.name.entries())
+            names << entry.text.toLower();
+        lowered.push_back(names);
+    }
+
+    // "чай номер 1" typed, then erased: every prefix, long ones last, and back.
+    const QString typed = QStringLiteral("Чай номер 1");
+    QStringList queries;
+    for (int i = 1; i <= typed.size(); ++i)
+        queries << typed.left(i);
+    for (int i = typed.size() - 1; i >= 0; --i)
+        queries << typed.left(i);
+
+    ProductBoard widget({});
+    widget.resize(1280, 800);
+    widget.show();
+    QCoreApplication::processEvents();
+    ProductGrid *grid = widget.grid();
+
+    std::vector<double> keystrokeMs, filterMs, scanMs, paintMs;
+    qsizetype found = 0, scanned = 0;
+    QElapsedTimer timer;
+    QImage frame(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (int round = 0; round < kRounds; ++round) {
+        for (const QString &query : std::as_const(queries)) {
+            timer.start();
+            const BoardView view = boardView(board, {.searchQuery = query}, QStringLiteral("ru"));
+            widget.setData(view, query, {});
+            const auto [first, last] = grid->visibleRange();
+            QRect laidOut;
+            for (int position = first; position < last; ++position)
+                laidOut |= grid->tileRect(position);
+            keystrokeMs.push_back(timer.nsecsElapsed() / 1e6);
+
+            const QString text = query.trimmed().toLower();
+            if (text.isEmpty())
+                continue;
+            timer.start();
+            found += board->search(text).size();
+            filterMs.push_back(timer.nsecsElapsed() / 1e6);
+
+            timer.start();
+            QList<int> hits;
+            for (int i = 0; i < int(lowered.size()); ++i) {
+                for (const QString &name : lowered[i]) {
+                    if (name.contains(text)) {
+                        hits.append(i);
+                        break;
+                    }
+                }
+            }
+            scanned += hits.size();
+            scanMs.push_back(timer.nsecsElapsed() / 1e6);
+
+            timer.start();
+            frame.fill(Qt::transparent);
+            grid->viewport()->render(&frame);
+            paintMs.push_back(timer.nsecsElapsed() / 1e6);
+        }
+    }
+    if (found != scanned)
+        std::printf("warning: the search found %lld, the scan %lld\n", qlonglong(found), qlonglong(scanned));
+
+    const double filterRatio = median(filterMs) / median(scanMs);
+    std::printf("products: %d, keystrokes per round: %lld, rounds: %d\n", kProducts,
+                qlonglong(queries.size()), kRounds);
+    std::printf("keystroke (view, board, visible layout): median %.3f ms, p95 %.3f ms (budget <= 5 ms)\n",
+                median(keystrokeMs), percentile95(keystrokeMs));
+    std::printf("search: median %.3f ms; bare scan of lower-cased names: median %.3f ms\n", median(filterMs),
+                median(scanMs));
+    std::printf("repaint of the tiles in view: median %.3f ms, p95 %.3f ms (budget <= 16 ms)\n",
+                median(paintMs), percentile95(paintMs));
+    std::printf("product_board_search: ratio %.2f (target <= 1.5)\n", filterRatio);
+    std::printf("product_board_keystroke: %.3f ms (budget <= 5 ms)\n", median(keystrokeMs));
+    return 0;
+}
