@@ -1,8 +1,8 @@
 #include "placeholder_screens.h"
 
-#include "core/sign_in_requests.h"
 #include "core/http.h"
 #include "core/roster_user.h"
+#include "core/sign_in_requests.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
@@ -29,6 +29,8 @@
 #include <memory>
 #include <optional>
 
+using namespace velk;
+
 namespace {
 
 // Which screen the root window shows, for support logs and the end-to-end
@@ -39,7 +41,10 @@ void logScreens(Navigator *navigator)
 {
     QObject::connect(navigator, &Navigator::routesChanged, navigator, [navigator] {
         if (QWidget *top = navigator->top())
-            qCInfo(lcScreen).noquote() << "screen:" << top->metaObject()->className() << top->objectName();
+            qCInfo(lcScreen).noquote()
+                << "screen:"
+                << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1)
+                << top->objectName();
     });
 }
 

@@ -21,6 +21,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+using namespace velk;
+
 namespace {
 
 class PlaceholderPage : public QWidget

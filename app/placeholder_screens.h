@@ -1,6 +1,9 @@
 #pragma once
 
+namespace velk::inline core {
 struct RosterUser;
+} // namespace velk::inline core
+using namespace velk;
 class QWidget;
 
 // Stands in for the office home until it is built: a signed-in user lands on

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace velk;
+
 namespace {
 
 constexpr int kProducts = 10'000;

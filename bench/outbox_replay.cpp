@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+using namespace velk;
+
 namespace {
 
 constexpr int kOrders = 1000;

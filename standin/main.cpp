@@ -12,9 +12,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed file (JSON)."), QStringLiteral("file"));
-    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0 picks one)."), QStringLiteral("n"),
-                            QStringLiteral("0"));
+    QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed file (JSON)."),
+                            QStringLiteral("file"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0 picks one)."),
+                            QStringLiteral("n"), QStringLiteral("0"));
     parser.addOption(seed);
     parser.addOption(port);
     parser.process(app);

@@ -5,15 +5,16 @@
 // Each area of the service installs its routes; the stand-in calls them all.
 namespace standin {
 void installBasicRoutes(StandIn &service);
-void installAuthRoutes(StandIn &service);   // pairing, registration, device tokens, sign-in, the menu snapshot and roster
-void installTillRoutes(StandIn &service);   // orders, shifts, cash
-void installTablesRoutes(StandIn &service);   // tables, bookings, customers and location settings
-void installMenuSetupRoutes(StandIn &service);   // back-office menu setup
-void installStockRoutes(StandIn &service);   // stock, purchasing and transfers
-void installOfficeRoutes(StandIn &service);   // staff, organisation and reports
-void installEventRoutes(StandIn &service);   // the event stream
-void installUpdateRoutes(StandIn &service);   // the app update manifest and installers
-void installSignInRoutes(StandIn &service);   // the default cover of the PIN screen
+void installAuthRoutes(
+    StandIn &service); // pairing, registration, device tokens, sign-in, the menu snapshot and roster
+void installTillRoutes(StandIn &service);      // orders, shifts, cash
+void installTablesRoutes(StandIn &service);    // tables, bookings, customers and location settings
+void installMenuSetupRoutes(StandIn &service); // back-office menu setup
+void installStockRoutes(StandIn &service);     // stock, purchasing and transfers
+void installOfficeRoutes(StandIn &service);    // staff, organisation and reports
+void installEventRoutes(StandIn &service);     // the event stream
+void installUpdateRoutes(StandIn &service);    // the app update manifest and installers
+void installSignInRoutes(StandIn &service);    // the default cover of the PIN screen
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

@@ -533,69 +533,69 @@ void installOrderRoutes(StandIn &service)
                    return Reply::json({{"error", "Позиция не найдена"}}, 404);
                });
 
-    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/{itemId}/move"),
-               [svc](Request &request) {
-                   const auto [order, refusal] = orderFor(*svc, request);
-                   if (!order)
-                       return refusal;
-                   const QString locationId = text(*order, "locationId");
-                   const Json body = request.json();
-                   VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
-                   const Json clientUuid = body.value("clientUuid", Json());
-                   if (auto again = replayed(*svc, clientUuid))
-                       return *again;
-                   const QString target = text(body, "targetTableId");
-                   const Json *table = tableById(*svc, target);
-                   if (!table || text(*table, "locationId") != locationId)
-                       return Reply::message(404, QStringLiteral("Стол не найден"));
-                   if (!isOpenTabOrder(*order))
-                       return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
-                   const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
-                   Json &lines = (*order)["lines"];
-                   auto it = std::find_if(lines.begin(), lines.end(), [&](const Json &line) {
-                       return line.value("id", std::string()) == itemId;
-                   });
-                   if (it == lines.end())
-                       return Reply::message(404, QStringLiteral("Позиция не найдена"));
-                   Json line = *it;
-                   lines.erase(it);
-                   const qint64 amount = lineAmount(line);
-                   (*order)["subtotal"] = number(*order, "subtotal") - amount;
-                   (*order)["total"] = number(*order, "total") - amount;
-                   const Json source = *order; // the orders list may grow below
+    pos::route(
+        service, "POST", QStringLiteral("/api/orders/{orderId}/items/{itemId}/move"),
+        [svc](Request &request) {
+            const auto [order, refusal] = orderFor(*svc, request);
+            if (!order)
+                return refusal;
+            const QString locationId = text(*order, "locationId");
+            const Json body = request.json();
+            VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+            const Json clientUuid = body.value("clientUuid", Json());
+            if (auto again = replayed(*svc, clientUuid))
+                return *again;
+            const QString target = text(body, "targetTableId");
+            const Json *table = tableById(*svc, target);
+            if (!table || text(*table, "locationId") != locationId)
+                return Reply::message(404, QStringLiteral("Стол не найден"));
+            if (!isOpenTabOrder(*order))
+                return Reply::message(409, QStringLiteral("Заказ уже закрыт"));
+            const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
+            Json &lines = (*order)["lines"];
+            auto it = std::find_if(lines.begin(), lines.end(), [&](const Json &line) {
+                return line.value("id", std::string()) == itemId;
+            });
+            if (it == lines.end())
+                return Reply::message(404, QStringLiteral("Позиция не найдена"));
+            Json line = *it;
+            lines.erase(it);
+            const qint64 amount = lineAmount(line);
+            (*order)["subtotal"] = number(*order, "subtotal") - amount;
+            (*order)["total"] = number(*order, "total") - amount;
+            const Json source = *order; // the orders list may grow below
 
-                   Json *into = nullptr;
-                   for (auto &other : list(*svc, "orders")) {
-                       if (text(other, "tableId") == target && isOpenTabOrder(other)) {
-                           into = &other;
-                           break;
-                       }
-                   }
-                   if (!into) {
-                       const QString newUuid = text(body, "newOrderClientUuid");
-                       Json fresh = {
-                           {"id", str(nextId(*svc, QStringLiteral("ord")))},
-                           {"clientUuid",
-                            str(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved")) : newUuid)},
-                           {"locationId", str(locationId)},
-                           {"shiftId", source.value("shiftId", Json())},
-                           {"cashierId", source.value("cashierId", Json())},
-                           {"tableId", str(target)},
-                           {"status", "new"},
-                           {"paid", false},
-                           {"lines", Json::array()},
-                           {"subtotal", 0},
-                           {"discount", 0},
-                           {"total", 0}};
-                       list(*svc, "orders").push_back(fresh);
-                       into = &list(*svc, "orders").back();
-                   }
-                   (*into)["lines"].push_back(line);
-                   (*into)["subtotal"] = number(*into, "subtotal") + amount;
-                   (*into)["total"] = number(*into, "total") + amount;
-                   return remember(*svc, clientUuid,
-                                   Reply::json({{"id", source["id"]}, {"targetOrderId", (*into)["id"]}}));
-               });
+            Json *into = nullptr;
+            for (auto &other : list(*svc, "orders")) {
+                if (text(other, "tableId") == target && isOpenTabOrder(other)) {
+                    into = &other;
+                    break;
+                }
+            }
+            if (!into) {
+                const QString newUuid = text(body, "newOrderClientUuid");
+                Json fresh = {
+                    {"id", str(nextId(*svc, QStringLiteral("ord")))},
+                    {"clientUuid", str(newUuid.isEmpty() ? nextId(*svc, QStringLiteral("moved")) : newUuid)},
+                    {"locationId", str(locationId)},
+                    {"shiftId", source.value("shiftId", Json())},
+                    {"cashierId", source.value("cashierId", Json())},
+                    {"tableId", str(target)},
+                    {"status", "new"},
+                    {"paid", false},
+                    {"lines", Json::array()},
+                    {"subtotal", 0},
+                    {"discount", 0},
+                    {"total", 0}};
+                list(*svc, "orders").push_back(fresh);
+                into = &list(*svc, "orders").back();
+            }
+            (*into)["lines"].push_back(line);
+            (*into)["subtotal"] = number(*into, "subtotal") + amount;
+            (*into)["total"] = number(*into, "total") + amount;
+            return remember(*svc, clientUuid,
+                            Reply::json({{"id", source["id"]}, {"targetOrderId", (*into)["id"]}}));
+        });
 
     pos::route(service, "POST", QStringLiteral("/api/tables/{tableId}/close-tab"), [svc](Request &request) {
         const QString tableId = request.params.value(QStringLiteral("tableId"));
@@ -775,7 +775,8 @@ void installShiftRoutes(StandIn &service)
         const QString shiftId = text(body, "shiftId");
         Json *shift = byId(list(*svc, "shifts"), shiftId);
         if (!shift && shiftId.startsWith(u"off_"))
-            return Reply::json({{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}}, 409);
+            return Reply::json({{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}},
+                               409);
         if (!shift)
             return Reply::message(404, QStringLiteral("Смена не найдена"));
         VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));

@@ -45,7 +45,8 @@ QString Request::queryValue(const QString &key) const
 Reply Reply::json(const Json &body, int status)
 {
     const std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
-    return {status, QByteArray(text.data(), qsizetype(text.size())),
+    return {status,
+            QByteArray(text.data(), qsizetype(text.size())),
             {{"Content-Type", "application/json; charset=utf-8"}}};
 }
 
@@ -109,8 +110,7 @@ class Server : public QAbstractHttpServer
 public:
     explicit Server(StandIn *owner)
         : m_owner(owner)
-    {
-    }
+    {}
 
 protected:
     bool handleRequest(const QHttpServerRequest &req, QTcpSocket *socket) override
@@ -168,16 +168,26 @@ private:
     static QByteArray methodName(QHttpServerRequest::Method m)
     {
         switch (m) {
-        case QHttpServerRequest::Method::Get: return "GET";
-        case QHttpServerRequest::Method::Put: return "PUT";
-        case QHttpServerRequest::Method::Delete: return "DELETE";
-        case QHttpServerRequest::Method::Post: return "POST";
-        case QHttpServerRequest::Method::Head: return "HEAD";
-        case QHttpServerRequest::Method::Options: return "OPTIONS";
-        case QHttpServerRequest::Method::Patch: return "PATCH";
-        case QHttpServerRequest::Method::Connect: return "CONNECT";
-        case QHttpServerRequest::Method::Trace: return "TRACE";
-        default: return "UNKNOWN";
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Head:
+            return "HEAD";
+        case QHttpServerRequest::Method::Options:
+            return "OPTIONS";
+        case QHttpServerRequest::Method::Patch:
+            return "PATCH";
+        case QHttpServerRequest::Method::Connect:
+            return "CONNECT";
+        case QHttpServerRequest::Method::Trace:
+            return "TRACE";
+        default:
+            return "UNKNOWN";
         }
     }
 
@@ -285,9 +295,9 @@ void StandIn::setDown(bool down)
 
 QString StandIn::issueToken(const QString &locationId, const QString &deviceId)
 {
-    const QString token = QStringLiteral("tok-")
-        + QString::number(QRandomGenerator::global()->generate64(), 16)
-        + QString::number(QRandomGenerator::global()->generate64(), 16);
+    const QString token = QStringLiteral("tok-") +
+                          QString::number(QRandomGenerator::global()->generate64(), 16) +
+                          QString::number(QRandomGenerator::global()->generate64(), 16);
     m_tokens.insert(token, {locationId, deviceId});
     return token;
 }
@@ -337,8 +347,7 @@ Reply StandIn::requirePermission(const Request &request, const QString &permissi
     return Reply::message(403, QStringLiteral("Недостаточно прав"));
 }
 
-void StandIn::handle(Request request, std::function<void(const Reply &)> respond,
-                     std::function<void()> drop)
+void StandIn::handle(Request request, std::function<void(const Reply &)> respond, std::function<void()> drop)
 {
     if (request.path.startsWith(u"/__standin/")) {
         respond(control(request));
@@ -380,10 +389,9 @@ Reply StandIn::dispatch(Request &request)
     const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
     // Location routes need the device's bearer token for that location.
     static const QStringList open = {QStringLiteral("pair"), QStringLiteral("register"),
-                                     QStringLiteral("verify-registration"),
-                                     QStringLiteral("device-token")};
-    if (segments.size() >= 3 && segments[0] == u"api" && segments[1] == u"pos"
-        && !open.contains(segments[2])) {
+                                     QStringLiteral("verify-registration"), QStringLiteral("device-token")};
+    if (segments.size() >= 3 && segments[0] == u"api" && segments[1] == u"pos" &&
+        !open.contains(segments[2])) {
         if (tokenLocation(request.header("Authorization")) != segments[2])
             return Reply::message(401, QStringLiteral("Unauthorized"));
     }

@@ -27,18 +27,18 @@ using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 struct Request
 {
-    QByteArray method;       // "GET", "POST", ...
-    QByteArray target;       // raw request target: path and query as sent
-    QString path;            // decoded path
+    QByteArray method; // "GET", "POST", ...
+    QByteArray target; // raw request target: path and query as sent
+    QString path;      // decoded path
     QUrlQuery query;
     Headers headers;
     QByteArray body;
-    QHash<QString, QString> params;   // {name} segments of the matched route
+    QHash<QString, QString> params; // {name} segments of the matched route
 
     QByteArray header(const QByteArray &name) const;
     // The body as JSON; a null value when it is not JSON.
     Json json() const;
-    QString queryValue(const QString &key) const;   // fully decoded
+    QString queryValue(const QString &key) const; // fully decoded
 };
 
 struct Reply
@@ -52,7 +52,7 @@ struct Reply
     QString streamKey;
 
     static Reply json(const Json &body, int status = 200);
-    static Reply message(int status, const QString &message);   // {"message": ...}
+    static Reply message(int status, const QString &message); // {"message": ...}
     static Reply empty(int status);
     static Reply eventStream(const QString &key, const QByteArray &firstEvents = {});
     // "event: <event>\ndata: <data>\n\n"; without an event, the data line alone.
@@ -65,10 +65,10 @@ struct Script
     int status = 200;
     QByteArray body;
     Headers headers;
-    int delayMs = 0;     // answer later
-    bool hang = false;   // never answer (until reset)
-    bool drop = false;   // close the connection without an answer
-    int times = -1;      // how many requests it answers; -1 for all
+    int delayMs = 0;   // answer later
+    bool hang = false; // never answer (until reset)
+    bool drop = false; // close the connection without an answer
+    int times = -1;    // how many requests it answers; -1 for all
 
     static Script fromJson(const Json &script);
 };
@@ -88,7 +88,7 @@ public:
     // Binds 127.0.0.1 only; port 0 picks a free port. False when it cannot.
     bool listen(quint16 port = 0);
     quint16 port() const;
-    QString baseUrl() const;   // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     // Scripted answers per method and path (path without the query).
     void script(const QByteArray &method, const QString &path, Script answer);
@@ -140,13 +140,11 @@ private:
         QStringList segments;
         Handler handler;
     };
-    void handle(Request request, std::function<void(const Reply &)> respond,
-                std::function<void()> drop);
+    void handle(Request request, std::function<void(const Reply &)> respond, std::function<void()> drop);
     Reply dispatch(Request &request);
     Reply control(Request &request);
     void installRoutes();
-    void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder,
-                    QTcpSocket *socket);
+    void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
     void pruneStreams() const;
 
     std::unique_ptr<Server> m_server;
@@ -158,7 +156,7 @@ private:
     QList<Route> m_routes;
     QHash<QString, QList<Script>> m_scripts;
     QList<Request> m_log;
-    QHash<QString, QPair<QString, QString>> m_tokens;   // token -> (locationId, deviceId)
+    QHash<QString, QPair<QString, QString>> m_tokens; // token -> (locationId, deviceId)
     // Answers never given; holding them keeps their connections open.
     QList<std::function<void(const Reply &)>> m_hanging;
     bool m_dropAll = false;

@@ -3,6 +3,8 @@
 #include "core/api_rejected.h"
 #include "core/refusal_text.h"
 
+namespace velk::inline core {
+
 namespace answer {
 
 Json decodedIfAny(const QByteArray &body)
@@ -131,3 +133,5 @@ Json textOrNull(const QString &text)
 }
 
 } // namespace bodies
+
+} // namespace velk::inline core

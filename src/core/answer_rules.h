@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // Answer rules of the back-office request tables that are not one of the four
 // helpers of ServiceClient. Each takes the whole answer as it arrived and either
 // returns what the caller reads or throws: ApiRejected for a refusal,
@@ -71,3 +73,5 @@ Json withUser(const QString &userId, const Json &fields);
 Json textOrNull(const QString &text);
 
 } // namespace bodies
+
+} // namespace velk::inline core

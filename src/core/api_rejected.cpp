@@ -3,6 +3,8 @@
 #include "i18n/service_l.h"
 #include "i18n/string_table.h"
 
+namespace velk::inline core {
+
 ApiRejected::ApiRejected(int status, std::optional<QString> error, std::optional<QString> code)
     : m_status(status)
     , m_error(std::move(error))
@@ -16,3 +18,5 @@ QString ApiRejected::text() const
         return *m_error;
     return fmt(serviceL().serverError, {{QStringLiteral("status"), QString::number(m_status)}});
 }
+
+} // namespace velk::inline core

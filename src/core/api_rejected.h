@@ -6,6 +6,8 @@
 #include <exception>
 #include <optional>
 
+namespace velk::inline core {
+
 // The service answered and refused. Shown to the user, never retried or queued.
 class ApiRejected : public std::exception
 {
@@ -26,3 +28,5 @@ private:
     std::optional<QString> m_code;
     QByteArray m_what;
 };
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/answer_rules.h"
 
+namespace velk::inline core {
+
 AssortmentResult AssortmentResult::fromJson(const Json &reply)
 {
     return {
@@ -10,3 +12,5 @@ AssortmentResult AssortmentResult::fromJson(const Json &reply)
         .assignedIds = json::req<QStringList>(reply, "assignedIds"),
     };
 }
+
+} // namespace velk::inline core

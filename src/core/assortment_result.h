@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace velk::inline core {
+
 // The location's assortment: every category and product of the organisation,
 // and which products this location sells. All three keys are required.
 struct AssortmentResult
@@ -14,3 +16,5 @@ struct AssortmentResult
 
     static AssortmentResult fromJson(const Json &answer);
 };
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+namespace velk::inline core {
+
 // The end of an attendance entry as an edit sends it: left as it was (no
 // key), reopened (null) or set to a moment.
 class AttendanceEnd
@@ -24,3 +26,5 @@ private:
     Kind m_kind;
     QDateTime m_moment;
 };
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 #include <exception>
 #include <optional>
 
+namespace velk::inline core {
+
 // What pairing, registration and sign-in come to. These requests answer with
 // a record instead of raising a refusal, so the screens can show the
 // service's own words: `error` is the service's text (pairing, registration,
@@ -61,3 +63,5 @@ class DeviceUnlinkedException : public std::exception
 public:
     const char *what() const noexcept override { return "device unlinked"; }
 };
+
+} // namespace velk::inline core

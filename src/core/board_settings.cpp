@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace velk::inline core {
+
 namespace {
 
 const Json *usable(const Json &object, const char *key)
@@ -186,3 +188,5 @@ std::optional<QString> boardAbsUrl(const QString &url)
 {
     return absolutePictureUrl(url);
 }
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // The order-ready board's settings. Read leniently: a missing key or a value
 // of an unexpected type takes its default, numbers are clamped into range.
 struct BoardSettings
@@ -60,3 +62,5 @@ struct BoardInfo
 // http(s) address as it is, a path under the service base; other schemes and
 // empty text are none).
 std::optional<QString> boardAbsUrl(const QString &url);
+
+} // namespace velk::inline core

@@ -1,5 +1,7 @@
 #include "core/capabilities.h"
 
+namespace velk::inline core {
+
 Capabilities Capabilities::fromJson(const Json *value)
 {
     Capabilities c;
@@ -27,3 +29,5 @@ Capabilities Capabilities::fromJson(const Json *value)
     c.roundTotals = on("roundTotals");
     return c;
 }
+
+} // namespace velk::inline core

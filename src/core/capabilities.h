@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 
+namespace velk::inline core {
+
 // The location's switches. Read leniently: a switch is on only for JSON true,
 // and no value's type is an error here.
 struct Capabilities
@@ -28,3 +30,5 @@ struct Capabilities
 
     bool operator==(const Capabilities &) const = default;
 };
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/answer_rules.h"
 
+namespace velk::inline core {
+
 CategoriesResult CategoriesResult::fromJson(const Json &reply)
 {
     json::reqObject(reply, "categories answer");
@@ -11,3 +13,5 @@ CategoriesResult CategoriesResult::fromJson(const Json &reply)
         .categories = answer::objectListMember(reply, "categories"),
     };
 }
+
+} // namespace velk::inline core

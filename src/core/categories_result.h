@@ -2,6 +2,8 @@
 
 #include "core/json.h"
 
+namespace velk::inline core {
+
 // The answer of the category reads and writes.
 struct CategoriesResult
 {
@@ -12,3 +14,5 @@ struct CategoriesResult
 
     static CategoriesResult fromJson(const Json &answer);
 };
+
+} // namespace velk::inline core

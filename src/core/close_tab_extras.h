@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // What closing a table's tab sends besides the payments.
 struct CloseTabExtras
 {
@@ -15,3 +17,5 @@ struct CloseTabExtras
     std::optional<QStringList> expectOrderIds;
     std::optional<QStringList> expectClientUuids;
 };
+
+} // namespace velk::inline core

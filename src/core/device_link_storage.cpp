@@ -3,6 +3,8 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 
+namespace velk::inline core {
+
 namespace {
 
 class DirectStorage : public DeviceLinkStorage
@@ -37,3 +39,5 @@ void setDeviceLinkStorage(DeviceLinkStorage *storage)
 {
     g_storage = storage;
 }
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // Where the service client keeps what pairing and the token refresh learn:
 // the region base of the service and the device token. The device link
 // (DevicePairing) owns these keys and installs itself here at start-up; until
@@ -24,3 +26,5 @@ public:
 DeviceLinkStorage &deviceLinkStorage();
 // Not owned; nullptr goes back to the default.
 void setDeviceLinkStorage(DeviceLinkStorage *storage);
+
+} // namespace velk::inline core

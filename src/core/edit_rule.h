@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // What a number field shows after one keystroke or paste: the text, and where
 // the (collapsed) caret goes. No caret means the field's empty value.
 struct EditResult
@@ -22,3 +24,5 @@ public:
     virtual ~EditRule() = default;
     virtual EditResult edit(const QString &text, int caret) const = 0;
 };
+
+} // namespace velk::inline core

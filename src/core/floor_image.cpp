@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 FloorImage FloorImage::fromJson(const Json &j)
 {
     json::reqObject(j, "floor image");
@@ -11,3 +13,5 @@ FloorImage FloorImage::fromJson(const Json &j)
         .height = records::optWhole(j, "height", 0),
     };
 }
+
+} // namespace velk::inline core

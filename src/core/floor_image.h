@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace velk::inline core {
+
 // The floor plan's underlay picture as the service stored it.
 struct FloorImage
 {
@@ -14,3 +16,5 @@ struct FloorImage
     // `image` must be a text; the sizes are any numbers, fraction dropped.
     static FloorImage fromJson(const Json &j);
 };
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace velk::inline core {
+
 namespace {
 
 constexpr qint64 kMaxMinor = std::numeric_limits<qint64>::max();
@@ -398,3 +400,5 @@ QString fmtDateTime(const QDateTime &moment)
     return two(date.day()) + u'.' + two(date.month()) + u'.' + QString::number(date.year()) + u' ' +
            two(time.hour()) + u':' + two(time.minute());
 }
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // How every amount, quantity and weight reads, is typed and is rounded. Money
 // is a count of minor units (hundredths); rounding is half away from zero;
 // thousands are grouped with one ASCII space; no form carries a currency.
@@ -91,3 +93,5 @@ QString fmtDateTime(const QDateTime &moment);
 
 // Digits grouped by three from the right with spaces: "1234567" -> "1 234 567".
 QString groupThousands(QStringView digits);
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace velk::inline core {
+
 namespace {
 
 struct Kept
@@ -77,3 +79,5 @@ EditResult GroupedDecimalInputFormatter::edit(const QString &text, int caret) co
     }
     return {shown, position};
 }
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/edit_rule.h"
 
+namespace velk::inline core {
+
 // A decimal field with at most `decimals` digits after the point ("," types a
 // point), the integer part grouped by three. 2 serves amounts with cents, 3
 // quantities, 0 whole numbers.
@@ -16,3 +18,5 @@ public:
 private:
     int m_decimals;
 };
+
+} // namespace velk::inline core

@@ -14,6 +14,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+namespace velk::inline core {
+
 namespace {
 
 std::optional<QString> g_appVersion;
@@ -81,8 +83,8 @@ int statusOf(QNetworkReply *reply)
     return status.isValid() ? status.toInt() : 0;
 }
 
-QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManager,
-                                 HttpRequest request, bool watchUpgrade)
+QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManager, HttpRequest request,
+                                 bool watchUpgrade)
 {
     QNetworkRequest req(request.url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -210,10 +212,9 @@ bool VelkHttp::isServiceUrl(const QUrl &url)
     // The whole origin, not the host alone: the token never goes to another
     // port or over another scheme of the same host.
     const QUrl base(instance().identity().base());
-    return !url.host().isEmpty()
-        && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0
-        && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
-        && url.port(url.scheme() == u"https" ? 443 : 80) == base.port(base.scheme() == u"https" ? 443 : 80);
+    return !url.host().isEmpty() && url.scheme().compare(base.scheme(), Qt::CaseInsensitive) == 0 &&
+           url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+           url.port(url.scheme() == u"https" ? 443 : 80) == base.port(base.scheme() == u"https" ? 443 : 80);
 }
 
 QNetworkAccessManager *VelkHttp::rawHttp(bool &owned)
@@ -244,7 +245,8 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
     if (const auto token = m_identity.token(); token && isServiceUrl(request.url))
         request.setHeader("Authorization", "Bearer " + token->toUtf8());
     else
-        request.headers.removeIf([](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+        request.headers.removeIf(
+            [](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
     bool owned = false;
     QNetworkAccessManager *manager = rawHttp(owned);
     co_return co_await exchange(manager, owned, std::move(request), true);
@@ -256,5 +258,7 @@ QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     co_return co_await exchange(manager, true, std::move(request), false);
 }
+
+} // namespace velk::inline core
 
 #include "http.moc"

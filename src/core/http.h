@@ -16,6 +16,8 @@
 
 class QNetworkAccessManager;
 
+namespace velk::inline core {
+
 // ---- process-wide values of the transport ---------------------------------
 
 // "<version>+<build>", once start-up knows it.
@@ -49,8 +51,7 @@ public:
     explicit RequestFailure(const QString &message)
         : std::runtime_error(message.toStdString())
         , m_message(message)
-    {
-    }
+    {}
     QString message() const { return m_message; }
 
 private:
@@ -76,8 +77,7 @@ public:
     StatusFailure(const QString &what, int status)
         : RequestFailure(what + u' ' + QString::number(status))
         , m_status(status)
-    {
-    }
+    {}
     int status() const { return m_status; }
 
 private:
@@ -94,7 +94,7 @@ struct HttpRequest
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    qint64 timeoutMs = 6000;   // covers the whole answer, body included
+    qint64 timeoutMs = 6000; // covers the whole answer, body included
 
     void setHeader(const QByteArray &name, const QByteArray &value);
 };
@@ -144,3 +144,5 @@ inline VelkHttp &velkHttp()
 {
     return VelkHttp::instance();
 }
+
+} // namespace velk::inline core

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace velk::inline core {
+
 namespace json {
 
 namespace {
@@ -160,8 +162,8 @@ template <typename T> std::optional<T> opt(const Json &object, const char *key)
     return as<T>(*v, key);
 }
 
-#define VELK_JSON_INSTANTIATE(T)                                                              \
-    template T req<T>(const Json &, const char *);                                             \
+#define VELK_JSON_INSTANTIATE(T)                                                                             \
+    template T req<T>(const Json &, const char *);                                                           \
     template std::optional<T> opt<T>(const Json &, const char *);
 VELK_JSON_INSTANTIATE(QString)
 VELK_JSON_INSTANTIATE(bool)
@@ -241,3 +243,5 @@ Json fromStringList(const QStringList &list)
 }
 
 } // namespace json
+
+} // namespace velk::inline core

@@ -13,16 +13,15 @@
 NLOHMANN_JSON_NAMESPACE_BEGIN
 template <> struct adl_serializer<QString>
 {
-    template <typename BasicJson> static void to_json(BasicJson &j, const QString &s)
-    {
-        j = s.toStdString();
-    }
+    template <typename BasicJson> static void to_json(BasicJson &j, const QString &s) { j = s.toStdString(); }
     template <typename BasicJson> static void from_json(const BasicJson &j, QString &s)
     {
         s = QString::fromStdString(j.template get<std::string>());
     }
 };
 NLOHMANN_JSON_NAMESPACE_END
+
+namespace velk::inline core {
 
 // Key order matters: name maps read "the first value", bodies keep their order.
 using Json = nlohmann::ordered_json;
@@ -87,3 +86,5 @@ Json fromQString(const QString &text);
 Json fromStringList(const QStringList &list);
 
 } // namespace json
+
+} // namespace velk::inline core

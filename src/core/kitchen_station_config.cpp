@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 KitchenStationConfig KitchenStationConfig::fromJson(const Json &j)
 {
     auto windowsPrinter = json::opt<QString>(j, "windowsPrinter");
@@ -20,3 +22,5 @@ KitchenStationConfig KitchenStationConfig::fromJson(const Json &j)
         .combinedTicket = json::optOr<bool>(j, "combinedTicket", false),
     };
 }
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A kitchen station and the printers its tickets go to.
 struct KitchenStationConfig
 {
@@ -24,3 +26,5 @@ struct KitchenStationConfig
 
     static KitchenStationConfig fromJson(const Json &j);
 };
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace velk::inline core {
+
 namespace {
 
 // Rounded, not truncated, unlike the other whole numbers.
@@ -33,3 +35,5 @@ LoyaltyCustomer LoyaltyCustomer::fromJson(const Json &j)
         .totalOrders = records::optWhole(j, "totalOrders", 0),
     };
 }
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A member of the loyalty programme.
 struct LoyaltyCustomer
 {
@@ -17,3 +19,5 @@ struct LoyaltyCustomer
 
     static LoyaltyCustomer fromJson(const Json &j);
 };
+
+} // namespace velk::inline core

@@ -3,6 +3,8 @@
 #include "core/picture_url.h"
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 namespace {
 
 // An optional nested record that must be an object when present.
@@ -57,3 +59,5 @@ qint64 Menu::priceOf(const MenuProduct &product, const QDateTime &at) const
     const MenuPriceRule *rule = priceRuleFor(product, at);
     return rule ? rule->prices.value(product.id, product.basePrice) : product.basePrice;
 }
+
+} // namespace velk::inline core

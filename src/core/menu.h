@@ -17,6 +17,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // The location's menu snapshot: everything the screens sell, draw and print
 // from. Built once by fromJson and not changed afterwards, except the stop
 // list, which the offline store edits in place.
@@ -56,3 +58,5 @@ struct Menu
     // else its list price.
     qint64 priceOf(const MenuProduct &product, const QDateTime &at) const;
 };
+
+} // namespace velk::inline core

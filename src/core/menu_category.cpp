@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 MenuCategory MenuCategory::fromJson(const Json &j)
 {
     return {
@@ -21,3 +23,5 @@ MenuQuickMenu MenuQuickMenu::fromJson(const Json &j)
         .productIds = json::req<QStringList>(j, "productIds"),
     };
 }
+
+} // namespace velk::inline core

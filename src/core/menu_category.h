@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A node of the category tree.
 struct MenuCategory
 {
@@ -33,3 +35,5 @@ struct MenuQuickMenu
     static MenuQuickMenu fromJson(const Json &j);
     QString label(const QString &language = currentLanguage()) const { return name.text(language); }
 };
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 MenuTable MenuTable::fromJson(const Json &j)
 {
     return {
@@ -36,3 +38,5 @@ FloorObject FloorObject::fromJson(const Json &j)
         .image = json::opt<QString>(j, "image"),
     };
 }
+
+} // namespace velk::inline core

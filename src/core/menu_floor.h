@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A table of the floor plan.
 struct MenuTable
 {
@@ -42,3 +44,5 @@ struct FloorObject
 
     static FloorObject fromJson(const Json &j);
 };
+
+} // namespace velk::inline core

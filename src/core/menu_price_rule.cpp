@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace velk::inline core {
+
 MenuPriceRule MenuPriceRule::fromJson(const Json &j)
 {
     MenuPriceRule rule;
@@ -53,3 +55,5 @@ const MenuPriceRule *activePriceRule(const QString &productId, const QList<MenuP
     }
     return candidate;
 }
+
+} // namespace velk::inline core

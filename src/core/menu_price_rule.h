@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A time-bound price list.
 struct MenuPriceRule
 {
@@ -32,3 +34,5 @@ struct MenuPriceRule
 // that price it, the highest priority, ties going to the id that sorts first.
 const MenuPriceRule *activePriceRule(const QString &productId, const QList<MenuPriceRule> &rules,
                                      const QDateTime &at);
+
+} // namespace velk::inline core

@@ -3,6 +3,8 @@
 #include "core/picture_url.h"
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 namespace {
 
 // A `name` that may be absent: then the empty Russian name.
@@ -70,3 +72,5 @@ MenuProduct MenuProduct::fromJson(const Json &j)
         .type = json::opt<QString>(j, "type"),
     };
 }
+
+} // namespace velk::inline core

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A size or version of a product; the till offers one of them.
 struct ProductVariant
 {
@@ -79,3 +81,5 @@ struct MenuProduct
     // The till opens its option chooser before the line is added.
     bool needsChoice() const { return !variants.isEmpty() || !modifierGroups.isEmpty(); }
 };
+
+} // namespace velk::inline core

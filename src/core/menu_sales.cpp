@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 PaymentMethodOption PaymentMethodOption::fromJson(const Json &j)
 {
     return {.key = json::req<QString>(j, "key"), .label = json::req<QString>(j, "label")};
@@ -44,3 +46,5 @@ DiscountPreset DiscountPreset::fromJson(const Json &j)
         .value = json::optInt(j, "value", 0),
     };
 }
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A payment method offered at the location.
 struct PaymentMethodOption
 {
@@ -60,3 +62,5 @@ struct DiscountPreset
     static DiscountPreset fromJson(const Json &j);
     bool isPercent() const { return kind == u"percent"; }
 };
+
+} // namespace velk::inline core

@@ -9,6 +9,8 @@
 #include "core/office_resource.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 namespace {
 
 // The picture goes to the service's own host like every other request, so it
@@ -366,3 +368,5 @@ QCoro::Task<> MenuSetupRequests::deletePaymentMethod(QString id, QString userId)
 {
     co_await OfficeResource(*this, QStringLiteral("payment-methods")).remove(id, userId);
 }
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+namespace velk::inline core {
+
 class MenuSetupRequests : public ServiceClient
 {
 public:
@@ -90,3 +92,5 @@ public:
     QCoro::Task<Json> reorderPaymentMethods(QStringList order, QString userId);
     QCoro::Task<> deletePaymentMethod(QString id, QString userId);
 };
+
+} // namespace velk::inline core

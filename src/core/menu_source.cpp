@@ -2,6 +2,8 @@
 
 #include "core/menu.h"
 
+namespace velk::inline core {
+
 namespace {
 
 MenuSource::Provider &provider()
@@ -28,3 +30,5 @@ Capabilities MenuSource::capabilities()
     const auto menu = current();
     return menu ? menu->capabilities : Capabilities::none();
 }
+
+} // namespace velk::inline core

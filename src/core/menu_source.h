@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace velk::inline core {
+
 struct Menu;
 
 // Where logic below the offline store reads the current menu (the pricing
@@ -23,3 +25,5 @@ public:
     // The current menu's switches; all off without a menu.
     static Capabilities capabilities();
 };
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace velk::inline core {
+
 // The caret counts the typed digits that survive before it, so a swallowed
 // leading zero does not push it past the digit that follows.
 EditResult MoneyInputFormatter::edit(const QString &text, int caret) const
@@ -41,3 +43,5 @@ EditResult MoneyInputFormatter::edit(const QString &text, int caret) const
     }
     return {shown, position};
 }
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/edit_rule.h"
 
+namespace velk::inline core {
+
 // The whole-unit money field: digits only, grouped by three, leading zeros
 // dropped. Signs, points and commas never get in, so a value cannot be
 // negative or carry cents.
@@ -14,3 +16,5 @@ public:
 
     EditResult edit(const QString &text, int caret) const override;
 };
+
+} // namespace velk::inline core

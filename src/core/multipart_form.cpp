@@ -2,6 +2,8 @@
 
 #include "core/uuid.h"
 
+namespace velk::inline core {
+
 namespace {
 
 // Field names are ours; still, nothing that could end the quoted string goes in.
@@ -52,3 +54,5 @@ MultipartForm::Encoded MultipartForm::encode() const
     body += "--" + boundary + "--\r\n";
     return {"multipart/form-data; boundary=" + boundary, body};
 }
+
+} // namespace velk::inline core

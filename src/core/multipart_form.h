@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace velk::inline core {
+
 // A multipart/form-data body built in memory: text fields and file parts in
 // the order they are added.
 class MultipartForm
@@ -33,3 +35,5 @@ private:
     };
     QList<Part> m_parts;
 };
+
+} // namespace velk::inline core

@@ -1,5 +1,7 @@
 #include "core/name_map.h"
 
+namespace velk::inline core {
+
 namespace {
 
 QString textForm(const Json &value)
@@ -46,3 +48,5 @@ QString NameMap::text(const QString &language) const
         return QString();
     return m_entries.first().text;
 }
+
+} // namespace velk::inline core

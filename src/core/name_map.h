@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace velk::inline core {
+
 // A multilingual name: language code -> text, in the order the service sent.
 class NameMap
 {
@@ -36,3 +38,5 @@ private:
     const Entry *find(const QString &language) const;
     QList<Entry> m_entries;
 };
+
+} // namespace velk::inline core

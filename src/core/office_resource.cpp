@@ -3,6 +3,8 @@
 #include "core/answer_rules.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 OfficeResource::OfficeResource(const ServiceClient &client, QString name, const char *member)
     : m_client(client)
     , m_path(client.posPath() + u'/' + name)
@@ -40,3 +42,5 @@ QCoro::Task<> OfficeResource::remove(QString id, QString userId) const
     const QString path = m_path + rowQuery(id, userId);
     answer::deleted(co_await ServiceClient::request("DELETE", path), path);
 }
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace velk::inline core {
+
 // One back-office collection at "<location>/<name>": a row created or changed
 // (the answer's `member` object, which must be there) and a row deleted (only
 // 200 succeeds). Every request names the acting user. Await each request in
@@ -31,3 +33,5 @@ private:
     QString m_path;
     const char *m_member;
 };
+
+} // namespace velk::inline core

@@ -1,15 +1,17 @@
 #include "core/order_model.h"
 
+#include "core/format.h"
 #include "core/uuid.h"
 #include "i18n/service_l.h"
 #include "i18n/string_table.h"
-#include "core/format.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace velk::inline core {
 
 namespace {
 
@@ -356,3 +358,5 @@ Json settlementPayments(qint64 prepaid, const QString &defaultMethod, const Json
         out.push_back(Json{{"method", defaultMethod}, {"amount", 0}});
     return out;
 }
+
+} // namespace velk::inline core

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // The sale the till builds in memory, and the order JSON the service receives.
 // Every figure is computed from the current fields on each read: the till
 // changes fields directly and reads the totals back at once.
@@ -162,3 +164,5 @@ struct TillOrder
 // The payments sent with a paid order: the prepayment first, then the
 // payments taken; never an empty list.
 Json settlementPayments(qint64 prepaid, const QString &defaultMethod, const Json &payments);
+
+} // namespace velk::inline core

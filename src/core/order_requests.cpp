@@ -11,6 +11,8 @@
 #include "core/till_steps.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 using till_steps::decodeAlways;
 using till_steps::orderPath;
 using till_steps::reject;
@@ -244,3 +246,5 @@ QCoro::Task<QString> OrderRequests::createBanquet(Json fields)
                                      reservationBody(fields, locationId, "banquet"));
     co_return replyId(reply);
 }
+
+} // namespace velk::inline core

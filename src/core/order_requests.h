@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace velk::inline core {
+
 // Orders at the till: sending, statuses, tabs, payments, holds, banquets and
 // deliveries.
 class OrderRequests : public ServiceClient
@@ -26,7 +28,7 @@ public:
     QCoro::Task<Json> setOrderStatus(QString orderId, QString status, std::optional<QString> userId = {},
                                      std::optional<QString> cancelReason = {},
                                      std::optional<QString> clientUuid = {});
-    using CloseTabExtras = ::CloseTabExtras;
+    using CloseTabExtras = velk::CloseTabExtras;
     QCoro::Task<Json> closeTab(QString tableId, Json payments, QString userId, CloseTabExtras extras);
     QCoro::Task<Json> closeTab(QString tableId, Json payments, QString userId);
     QCoro::Task<Json> setItemsStatus(QString orderId, QStringList itemIds, QString status,
@@ -55,3 +57,5 @@ public:
     QCoro::Task<Json> fetchHolds();
     QCoro::Task<QString> createBanquet(Json fields);
 };
+
+} // namespace velk::inline core

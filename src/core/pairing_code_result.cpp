@@ -1,5 +1,7 @@
 #include "core/pairing_code_result.h"
 
+namespace velk::inline core {
+
 PairingCodeResult PairingCodeResult::fromJson(const Json &reply)
 {
     PairingCodeResult out;
@@ -11,3 +13,5 @@ PairingCodeResult PairingCodeResult::fromJson(const Json &reply)
     }
     return out;
 }
+
+} // namespace velk::inline core

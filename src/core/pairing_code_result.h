@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A code with which a new till pairs with a location.
 struct PairingCodeResult
 {
@@ -16,3 +18,5 @@ struct PairingCodeResult
 
     static PairingCodeResult fromJson(const Json &answer);
 };
+
+} // namespace velk::inline core

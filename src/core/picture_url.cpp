@@ -2,6 +2,8 @@
 
 #include "core/http.h"
 
+namespace velk::inline core {
+
 namespace {
 
 // The scheme of an address ("http" of "http://..."), or empty for a path.
@@ -36,5 +38,8 @@ std::optional<QString> absolutePictureUrl(const QString &path)
             return path;
         return std::nullopt;
     }
-    return path.startsWith(u'/') ? velkHttp().identity().base() + path : velkHttp().identity().base() + u'/' + path;
+    return path.startsWith(u'/') ? velkHttp().identity().base() + path
+                                 : velkHttp().identity().base() + u'/' + path;
 }
+
+} // namespace velk::inline core

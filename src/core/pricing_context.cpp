@@ -4,6 +4,8 @@
 #include "core/menu_source.h"
 #include "platform/clock.h"
 
+namespace velk::inline core {
+
 PricingContext PricingContext::current()
 {
     return {MenuSource::current(), Clock::instance().now().toLocalTime()};
@@ -23,3 +25,5 @@ bool PricingContext::roundTotals() const
 {
     return menu && menu->capabilities.roundTotals;
 }
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace velk::inline core {
+
 struct Menu;
 struct MenuPriceRule;
 struct MenuProduct;
@@ -27,3 +29,5 @@ struct PricingContext
     // The menu's `roundTotals` switch; off without a menu.
     bool roundTotals() const;
 };
+
+} // namespace velk::inline core

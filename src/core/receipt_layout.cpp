@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace velk::inline core {
+
 namespace {
 
 QString receiptLanguage(const Json &j)
@@ -90,3 +92,5 @@ QStringList ReceiptLayout::textLines(const QString &text)
     }
     return lines;
 }
+
+} // namespace velk::inline core

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // How receipts are laid out. A default-built layout is the one used when the
 // snapshot has none (note its VAT rate of 0); a layout read from the snapshot
 // defaults its rate to 12.
@@ -49,3 +51,5 @@ struct ReceiptLayout
     // A multi-line setting as printable lines: trimmed, empty ones dropped.
     static QStringList textLines(const QString &text);
 };
+
+} // namespace velk::inline core

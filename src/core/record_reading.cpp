@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace velk::inline core {
+
 namespace records {
 
 const Json *optValue(const Json &object, const char *key)
@@ -64,3 +66,5 @@ std::optional<qint64> optMinorOrNone(const Json &object, const char *key)
 }
 
 } // namespace records
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // Reading helpers shared by the snapshot's records, on top of core/json's rule
 // (required keys with their type; absent or null takes the default; a wrong
 // type fails the whole read).
@@ -64,3 +66,5 @@ std::optional<int> optWholeOrNone(const Json &object, const char *key);
 std::optional<qint64> optMinorOrNone(const Json &object, const char *key);
 
 } // namespace records
+
+} // namespace velk::inline core

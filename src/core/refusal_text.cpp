@@ -1,5 +1,7 @@
 #include "core/refusal_text.h"
 
+namespace velk::inline core {
+
 static std::optional<QString> textAt(const Json &body, const char *key)
 {
     auto it = body.find(key);
@@ -26,3 +28,5 @@ RefusalText RefusalText::errorOnly(const Json &body)
         return {};
     return {textAt(body, "error"), std::nullopt};
 }
+
+} // namespace velk::inline core

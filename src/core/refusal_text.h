@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // The error text and code of a refusal body: `message`, else `error`; `code`.
 struct RefusalText
 {
@@ -16,3 +18,5 @@ struct RefusalText
     // `error` alone, for the requests that read only that key.
     static RefusalText errorOnly(const Json &body);
 };
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace velk::inline core {
+
 namespace {
 
 QString baseSetting(const char *variable, const char *built)
@@ -47,3 +49,5 @@ QString deviceCountry()
         return {};
     return QLocale::territoryToCode(system.territory());
 }
+
+} // namespace velk::inline core

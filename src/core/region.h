@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace velk::inline core {
+
 // The two regions of the service. Their bases are build settings (CMake cache
 // VELK_BASE_UZ and VELK_BASE_INTL); the environment variables of the same
 // names replace them, so a developer or a test can point the client at a
@@ -14,10 +16,12 @@ QString internationalRegionBase();
 // international base for every other code and for none (empty).
 QString regionBaseForDeviceCountry(const QString &country);
 
-// The region that velkHttp().identity().base() is not on: international when velkHttp().identity().base() is the
-// UZ-region base, else the UZ-region base.
+// The region that velkHttp().identity().base() is not on: international when velkHttp().identity().base() is
+// the UZ-region base, else the UZ-region base.
 QString otherRegionBase();
 
 // The operating system's country code, as the system locale gives it after
 // the standard replacement of deprecated region codes; empty when unknown.
 QString deviceCountry();
+
+} // namespace velk::inline core

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace velk::inline core {
+
 namespace {
 
 QString userQuery(const QString &userId)
@@ -209,3 +211,5 @@ QCoro::Task<> ReportRequests::deleteScheduleShift(QString id, QString userId)
         posPath() + QStringLiteral("/schedule?") + officeQuery({{"userId", userId}, {"id", id}});
     answer::office(co_await request("DELETE", path), QStringLiteral("schedule"));
 }
+
+} // namespace velk::inline core

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace velk::inline core {
+
 // Reports and exports, and the office group (cash flow, dashboard, forecasts,
 // reviews, kitchen plan, notifications, schedule).
 class ReportRequests : public ServiceClient
@@ -52,3 +54,5 @@ public:
                                           QString userId);
     QCoro::Task<> deleteScheduleShift(QString id, QString userId);
 };
+
+} // namespace velk::inline core

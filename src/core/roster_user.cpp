@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 RosterUser RosterUser::fromJson(const Json &j)
 {
     json::reqObject(j, "user");
@@ -26,3 +28,5 @@ Json RosterUser::toJson() const
     j["accessTypes"] = json::fromStringList(accessTypes);
     return j;
 }
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // A staff member as the till knows it; the offline PIN cache stores the same
 // record through toJson.
 struct RosterUser
@@ -28,3 +30,5 @@ struct RosterUser
 
     bool operator==(const RosterUser &) const = default;
 };
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 #include "core/refusal_text.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 ServiceClient::ServiceClient(QString id)
     : locationId(std::move(id))
 {}
@@ -103,3 +105,5 @@ QCoro::Task<QByteArray> ServiceClient::getBytes(QString path) const
     }
     throw StatusFailure(path, answer.status);
 }
+
+} // namespace velk::inline core

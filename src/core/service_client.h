@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // The REST client bound to one location, with the service's answer rules. It
 // holds nothing but the id, so callers make one wherever they need it; the
 // request groups (sign_in_requests.h, order_requests.h, …) sit on it.
@@ -40,3 +42,5 @@ public:
                                            qint64 timeoutMs = 6000);
     static QUrl urlFor(const QString &path);
 };
+
+} // namespace velk::inline core

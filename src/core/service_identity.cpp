@@ -2,6 +2,8 @@
 
 #include "core/region.h"
 
+namespace velk::inline core {
+
 QString ServiceIdentity::base() const
 {
     return m_base ? *m_base : uzRegionBase();
@@ -14,3 +16,5 @@ void ServiceIdentity::setBase(const QString &base)
         trimmed.chop(1);
     m_base = trimmed;
 }
+
+} // namespace velk::inline core

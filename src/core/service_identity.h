@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace velk::inline core {
+
 // Who this till is to the service: the base address it talks to, the device
 // id and the device's bearer token. The transport owns the one instance
 // (velkHttp().identity()); start-up and the device services change it,
@@ -29,3 +31,5 @@ private:
     std::optional<QString> m_deviceId;
     std::optional<QString> m_token;
 };
+
+} // namespace velk::inline core

@@ -11,6 +11,8 @@
 #include "core/till_steps.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 using till_steps::decodeAlways;
 using till_steps::orderPath;
 using till_steps::reject;
@@ -176,3 +178,5 @@ QCoro::Task<Json> ShiftRequests::personalSummary(QString userId, QString period)
                               QStringLiteral("&locationId=") + url::query(locationId) +
                               QStringLiteral("&period=") + url::query(period));
 }
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include "core/service_client.h"
 
+namespace velk::inline core {
+
 // Cash, shifts, receipts and refunds, and the staff's own clock-in time.
 class ShiftRequests : public ServiceClient
 {
@@ -38,3 +40,5 @@ public:
     QCoro::Task<Json> fetchAttendance(QString actorUserId, QString day);
     QCoro::Task<Json> personalSummary(QString userId, QString period = QStringLiteral("today"));
 };
+
+} // namespace velk::inline core

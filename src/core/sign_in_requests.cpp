@@ -10,6 +10,8 @@
 #include "core/url_encoding.h"
 #include "i18n/service_l.h"
 
+namespace velk::inline core {
+
 namespace {
 
 constexpr qint64 kTimeoutMs = 6000;
@@ -261,3 +263,5 @@ QCoro::Task<> SignInRequests::clearCover(QString userId)
         throw ApiRejected(answer.status, RefusalText::errorOnly(body).error);
     throw StatusFailure(path, answer.status);
 }
+
+} // namespace velk::inline core

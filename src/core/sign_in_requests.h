@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 
+namespace velk::inline core {
+
 // Pairing, registration and sign-in: the requests with which a device becomes
 // and stays a till of a location.
 class SignInRequests : public ServiceClient
@@ -52,3 +54,5 @@ public:
     QCoro::Task<std::optional<QString>> uploadCover(QByteArray bytes, QString fileName, QString userId);
     QCoro::Task<> clearCover(QString userId);
 };
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace velk::inline core {
+
 Snapshot::Snapshot(bool value)
     : m_value(value)
 {}
@@ -249,3 +251,5 @@ bool sameSnapshot(const Snapshot &a, const Snapshot &b)
         return *l == std::get<QVariant>(y);
     return false;
 }
+
+} // namespace velk::inline core

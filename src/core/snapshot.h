@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+namespace velk::inline core {
+
 // A value tree that an edit page builds from its current state so that its
 // unsaved-changes guard can tell whether anything changed. Nodes are maps
 // (insertion order kept), lists and sets; leaves are null, truth values,
@@ -82,3 +84,5 @@ private:
 };
 
 bool sameSnapshot(const Snapshot &a, const Snapshot &b);
+
+} // namespace velk::inline core

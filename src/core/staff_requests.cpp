@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace velk::inline core {
+
 namespace {
 
 Json optionalText(const std::optional<QString> &text)
@@ -226,3 +228,5 @@ QCoro::Task<> StaffRequests::deleteOfficeMessage(QString id, QString userId)
         posPath() + QStringLiteral("/messages/office") + OfficeResource::rowQuery(id, userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
+
+} // namespace velk::inline core

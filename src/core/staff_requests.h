@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace velk::inline core {
+
 // Staff and the organisation: staff cards, positions, payroll, attendance,
 // expenses, locations, settings and messages.
 class StaffRequests : public ServiceClient
@@ -63,3 +65,5 @@ public:
                                         QString title, QString userId);
     QCoro::Task<> deleteOfficeMessage(QString id, QString userId);
 };
+
+} // namespace velk::inline core

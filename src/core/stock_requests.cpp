@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace velk::inline core {
+
 namespace {
 
 Json action(const QString &userId, const QString &id, const char *name)
@@ -269,3 +271,5 @@ QCoro::Task<Json> StockRequests::cancelTransfer(QString id, QString userId)
     const QString path = transfersPath(posPath());
     co_return answer::transfer(co_await request("PATCH", path, action(userId, id, "cancel")));
 }
+
+} // namespace velk::inline core

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace velk::inline core {
+
 // Stock, purchasing and transfers.
 class StockRequests : public ServiceClient
 {
@@ -65,3 +67,5 @@ public:
     QCoro::Task<Json> receiveTransfer(QString id, Json lines, QString userId); // at the destination
     QCoro::Task<Json> cancelTransfer(QString id, QString userId);              // at the source
 };
+
+} // namespace velk::inline core

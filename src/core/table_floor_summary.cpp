@@ -2,6 +2,8 @@
 
 #include "core/record_reading.h"
 
+namespace velk::inline core {
+
 namespace {
 
 QDateTime isoDateTime(const Json &j, const char *key)
@@ -41,3 +43,5 @@ TableFloorSummary TableFloorSummary::fromJson(const Json &j)
     s.reservations = records::optList<TableReservation>(j, "reservations");
     return s;
 }
+
+} // namespace velk::inline core

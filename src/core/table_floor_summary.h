@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace velk::inline core {
+
 // A booking shown on the floor.
 struct TableReservation
 {
@@ -30,3 +32,5 @@ struct TableFloorSummary
 
     static TableFloorSummary fromJson(const Json &j);
 };
+
+} // namespace velk::inline core

@@ -11,6 +11,8 @@
 #include "core/refusal_text.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 namespace {
 
 Json textOrNull(const std::optional<QString> &value)
@@ -348,3 +350,5 @@ QCoro::Task<QString> TableRequests::aiAsk(Json history, QString locale, int peri
     }
     throw StatusFailure(QStringLiteral("ai"), answer.status);
 }
+
+} // namespace velk::inline core

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+namespace velk::inline core {
+
 // Tables and floor, customers and bookings, and the location's settings
 // (messages, pickup board, kitchen stations, receipts, help).
 class TableRequests : public ServiceClient
@@ -72,3 +74,5 @@ public:
     QCoro::Task<QString> aiAsk(Json history, QString locale, int periodDays, std::optional<QString> question,
                                QString userId);
 };
+
+} // namespace velk::inline core

@@ -3,6 +3,8 @@
 #include "core/api_rejected.h"
 #include "core/url_encoding.h"
 
+namespace velk::inline core {
+
 namespace till_steps {
 
 QString orderPath(const QString &orderId)
@@ -26,3 +28,5 @@ void rejectWithoutCode(int status, const Json &body)
 }
 
 } // namespace till_steps
+
+} // namespace velk::inline core

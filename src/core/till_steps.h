@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace velk::inline core {
+
 // Steps the order and shift requests share.
 namespace till_steps {
 
@@ -22,3 +24,5 @@ Json decodeAlways(const QByteArray &body);
 [[noreturn]] void rejectWithoutCode(int status, const Json &body);
 
 } // namespace till_steps
+
+} // namespace velk::inline core

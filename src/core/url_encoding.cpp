@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace velk::inline core {
+
 namespace url {
 
 static QString encode(const QString &value, const QByteArray &keep)
@@ -25,3 +27,5 @@ QString form(const QString &value)
 }
 
 } // namespace url
+
+} // namespace velk::inline core

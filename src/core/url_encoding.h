@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace velk::inline core {
+
 // Percent-encoding for everything put into a URL: ids never change what a
 // path or query means.
 namespace url {
@@ -14,3 +16,5 @@ QString query(const QString &value);
 // A form-encoded query value: as query(), but a space becomes "+".
 QString form(const QString &value);
 } // namespace url
+
+} // namespace velk::inline core

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 
+namespace velk::inline core {
+
 QString newUuid()
 {
     quint8 bytes[16];
@@ -21,3 +23,5 @@ QString newUuid()
     }
     return out;
 }
+
+} // namespace velk::inline core

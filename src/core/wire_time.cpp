@@ -1,5 +1,7 @@
 #include "core/wire_time.h"
 
+namespace velk::inline core {
+
 namespace wire {
 
 QString dayKey(QDate date)
@@ -24,3 +26,5 @@ QString localIso(const QDateTime &moment)
 }
 
 } // namespace wire
+
+} // namespace velk::inline core

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace velk::inline core {
+
 // How dates and moments are written into request bodies and queries.
 namespace wire {
 
@@ -17,3 +19,5 @@ QString utcIso(const QDateTime &moment);
 QString localIso(const QDateTime &moment);
 
 } // namespace wire
+
+} // namespace velk::inline core

@@ -1,5 +1,7 @@
 #include "i18n/current_language.h"
 
+namespace velk::inline i18n {
+
 CurrentLanguage &CurrentLanguage::instance()
 {
     static CurrentLanguage language;
@@ -13,3 +15,5 @@ void CurrentLanguage::setCode(const QString &code)
     m_code = code;
     Q_EMIT changed(code);
 }
+
+} // namespace velk::inline i18n

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+namespace velk::inline i18n {
+
 // The interface language, as a two-letter code ("ru", "uz", "en", ...). Kept
 // below every other area so records such as multilingual names can read it;
 // the locale controller is the one that sets it.
@@ -26,3 +28,5 @@ inline QString currentLanguage()
 {
     return CurrentLanguage::instance().code();
 }
+
+} // namespace velk::inline i18n

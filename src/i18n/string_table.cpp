@@ -1,5 +1,7 @@
 #include "i18n/string_table.h"
 
+namespace velk::inline i18n {
+
 const QStringList &interfaceLanguages()
 {
     static const QStringList codes = {
@@ -56,3 +58,5 @@ QString fmt(const QString &text, const QList<QPair<QString, QString>> &values)
     out += QStringView(text).mid(i);
     return out;
 }
+
+} // namespace velk::inline i18n

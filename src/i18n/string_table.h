@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace velk::inline i18n {
+
 // The string tables: one JSON file per table in src/i18n (field -> language ->
 // text); the build turns each into a typed record and its accessor in a
 // header of the same name:
@@ -42,3 +44,5 @@ struct StringTableInfo
 
 // Every table of src/i18n (generated).
 const QList<const StringTableInfo *> &allStringTables();
+
+} // namespace velk::inline i18n

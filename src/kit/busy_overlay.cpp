@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kSpinnerSize = 44;
@@ -109,3 +111,5 @@ BusyScope::~BusyScope()
 {
     delete m_layer.data();
 }
+
+} // namespace velk::inline kit

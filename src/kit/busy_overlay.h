@@ -7,8 +7,13 @@
 
 #include <type_traits>
 
-class ClockTimer;
 class QVariantAnimation;
+
+namespace velk::inline platform {
+class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline kit {
 
 // A layer over a whole window that swallows every pointer event from the
 // moment it is made; after 400 ms it also dims the window and shows a
@@ -61,3 +66,5 @@ template <typename Task> auto runWithBusy(QWidget *context, Task task) -> std::i
     BusyScope busy(context);
     co_return co_await task();
 }
+
+} // namespace velk::inline kit

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace velk::inline kit {
+
 class SvSquare : public QWidget
 {
 public:
@@ -214,3 +216,5 @@ QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
     const QString title;
     co_return co_await showOfficeDialog<QColor>(context, builder, title, {.maxWidth = 360});
 }
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+namespace velk::inline kit {
+
 // The colour picker: a saturation/value square, a hue slider and a hex field
 // (no transparency), in portrait layout. Hue is kept apart from the colour
 // so that dragging through black or grey does not lose it.
@@ -48,3 +50,5 @@ private:
 
 // Shows the picker in an office modal; nothing when it is dismissed.
 QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial);
+
+} // namespace velk::inline kit

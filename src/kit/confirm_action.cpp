@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kGap = 12;
@@ -82,3 +84,5 @@ QCoro::Task<bool> confirmAction(QWidget *context, ConfirmRequest request)
     auto answer = co_await showCenteredModal<bool>(context, builder, 480, options);
     co_return answer.value_or(false);
 }
+
+} // namespace velk::inline kit

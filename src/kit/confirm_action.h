@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 // The texts and manner of a yes/no question.
 struct ConfirmRequest
 {
@@ -24,3 +26,5 @@ struct ConfirmRequest
 // Asks the question in a centred modal 480 wide. True only when the confirm
 // button was pressed; cancel, the close button and a tap outside are false.
 QCoro::Task<bool> confirmAction(QWidget *context, ConfirmRequest request);
+
+} // namespace velk::inline kit

@@ -1,5 +1,7 @@
 #include "kit/content_scroll.h"
 
+namespace velk::inline kit {
+
 ContentScroll::ContentScroll(QWidget *content, QWidget *parent)
     : QScrollArea(parent)
 {
@@ -43,3 +45,5 @@ bool ContentScroll::eventFilter(QObject *watched, QEvent *event)
         updateGeometry();
     return QScrollArea::eventFilter(watched, event);
 }
+
+} // namespace velk::inline kit

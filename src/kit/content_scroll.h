@@ -4,6 +4,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A vertical scroll that asks for its whole content's height (so a modal is
 // no taller than its content) and scrolls only when given less.
 class ContentScroll : public QScrollArea
@@ -20,3 +22,5 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
+
+} // namespace velk::inline kit

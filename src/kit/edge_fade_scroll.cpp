@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QScroller>
 
+namespace velk::inline kit {
+
 namespace {
 
 // One edge's fade: the background colour growing from clear toward the edge.
@@ -169,3 +171,5 @@ bool EdgeFadeScroll::eventFilter(QObject *watched, QEvent *event)
         updateFades();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace velk::inline kit

@@ -7,6 +7,8 @@
 class QHBoxLayout;
 class QScrollArea;
 
+namespace velk::inline kit {
+
 // A row of widgets at their natural widths that scrolls sideways when it
 // does not fit, with an 18 px fade into the background colour on each edge
 // that hides more of the row. The fades let taps through. With `reverse` the
@@ -52,3 +54,5 @@ private:
     int m_offset = 0;
     bool m_adjusting = false;
 };
+
+} // namespace velk::inline kit

@@ -1,4 +1,5 @@
 #include "kit/fonts.h"
+#include "kit/resources.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -7,14 +8,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velk::inline kit {
+
 // Outside any namespace: the resource initialiser of a static library is
 // reached by this name only.
 static void initAssetResources()
 {
-    Q_INIT_RESOURCE(assets);
+    ::initVelkAssets();
 }
-
-namespace kit {
 
 namespace {
 
@@ -87,4 +88,4 @@ QFont iconFont(qreal px)
     return f;
 }
 
-} // namespace kit
+} // namespace velk::inline kit

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace kit {
+namespace velk::inline kit {
 
 // The workplace text scale (1.0, 0.85, 1.15 or 1.3) that every text of the
 // interface is drawn at. The workplace preferences of the shell set it;
@@ -39,4 +39,4 @@ void setFont(QWidget *widget, qreal px, int weight = 400);
 // scale); its glyphs are in kit/icons.h.
 QFont iconFont(qreal px);
 
-} // namespace kit
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace velk::inline kit {
+
 FormattedLineEdit *FormattedLineEdit::attach(QLineEdit *edit, std::shared_ptr<const EditRule> rule)
 {
     return new FormattedLineEdit(edit, std::move(rule));
@@ -27,3 +29,5 @@ void FormattedLineEdit::apply()
     m_applying = false;
     Q_EMIT edited(result.text);
 }
+
+} // namespace velk::inline kit

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace velk::inline kit {
+
 // Wires an edit rule to a line edit: every edit the user makes (typing,
 // deleting, pasting) is replaced by the rule's text and caret. Text set from
 // code is left alone, so a form fills its fields with the format helpers
@@ -32,3 +34,5 @@ private:
     std::shared_ptr<const EditRule> m_rule;
     bool m_applying = false;
 };
+
+} // namespace velk::inline kit

@@ -2,8 +2,10 @@
 
 #include <QChar>
 
+namespace velk::inline kit {
+
 // The glyphs the kit draws with the icon font (Material Design Icons).
-namespace kit::icon {
+namespace icon {
 inline constexpr QChar close{0xe5cd};
 inline constexpr QChar checkCircleOutline{0xe92d};
 inline constexpr QChar infoOutline{0xe88f};
@@ -27,4 +29,6 @@ inline constexpr QChar palette{0xe40a};
 inline constexpr QChar systemUpdate{0xe62a};
 inline constexpr QChar keyboard{0xe312};
 inline constexpr QChar keyboardHide{0xe31a};
-} // namespace kit::icon
+} // namespace icon
+
+} // namespace velk::inline kit

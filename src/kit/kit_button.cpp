@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kVerticalPadding = 8;
@@ -119,3 +121,5 @@ void KitButton::changeEvent(QEvent *event)
         updateGeometry();
     QAbstractButton::changeEvent(event);
 }
+
+} // namespace velk::inline kit

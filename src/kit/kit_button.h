@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace velk::inline kit {
+
 // The kit's own buttons: a filled, outlined or plain (text) button with a
 // rounded outline, its label centred (wrapping when it must), and the press
 // tint of kPressButtonStyle in the same shape.
@@ -46,3 +48,5 @@ private:
     Look m_look;
     bool m_keyboardFocus = false;
 };
+
+} // namespace velk::inline kit

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kEdgeGap = 24;
@@ -276,3 +278,5 @@ RouteFuture openCenteredModal(QWidget *context, ModalBuilder builder, int width,
     route->setFocus(Qt::OtherFocusReason);
     return future;
 }
+
+} // namespace velk::inline kit

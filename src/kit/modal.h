@@ -11,6 +11,8 @@
 
 class QVBoxLayout;
 
+namespace velk::inline kit {
+
 struct ModalOptions
 {
     // A title (an empty one too) gives the modal a header row.
@@ -79,3 +81,5 @@ private:
     QVBoxLayout *m_column = nullptr;
     bool m_pressOnBarrier = false;
 };
+
+} // namespace velk::inline kit

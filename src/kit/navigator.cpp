@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace velk::inline kit {
+
 namespace detail {
 
 struct RouteCompletion
@@ -300,5 +302,7 @@ void Navigator::resizeEvent(QResizeEvent *event)
             route.widget->setGeometry(rect());
     }
 }
+
+} // namespace velk::inline kit
 
 #include "navigator.moc"

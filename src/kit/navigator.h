@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace velk::inline kit {
+
 class ToastHost;
 
 // What a route was closed with: a value, or nothing (closed without one,
@@ -145,3 +147,5 @@ private:
 // The root navigator of the application, or nullptr before the root window
 // exists (and after it is gone).
 Navigator *navigatorKey();
+
+} // namespace velk::inline kit

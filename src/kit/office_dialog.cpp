@@ -1,5 +1,7 @@
 #include "kit/office_dialog.h"
 
+namespace velk::inline kit {
+
 RouteFuture openOfficeDialog(QWidget *context, ModalBuilder builder, const QString &title,
                              OfficeDialogOptions options)
 {
@@ -18,3 +20,5 @@ RouteFuture openOfficeDialog(QWidget *context, ModalBuilder builder, const QStri
         },
         options.maxWidth, modal);
 }
+
+} // namespace velk::inline kit

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 struct OfficeDialogOptions
 {
     int maxWidth = 440;
@@ -26,3 +28,5 @@ QCoro::Task<std::optional<T>> showOfficeDialog(QWidget *context, ModalBuilder bu
     RouteFuture future = openOfficeDialog(context, std::move(builder), title, options);
     co_return resultAs<T>(co_await future);
 }
+
+} // namespace velk::inline kit

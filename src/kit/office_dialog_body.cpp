@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 OfficeDialogBody::OfficeDialogBody(QWidget *content, QWidget *actions, QWidget *parent)
     : QWidget(parent)
 {
@@ -27,3 +29,5 @@ OfficeDialogBody::OfficeDialogBody(QWidget *content, QWidget *actions, QWidget *
         column->addLayout(actionsInset);
     }
 }
+
+} // namespace velk::inline kit

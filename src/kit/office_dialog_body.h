@@ -3,6 +3,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // The body shared by office dialogs: the content scrolling under insets, the
 // actions (as a rule the button row) below it and always in view.
 class OfficeDialogBody : public QWidget
@@ -16,3 +18,5 @@ public:
 private:
     QScrollArea *m_scroll = nullptr;
 };
+
+} // namespace velk::inline kit

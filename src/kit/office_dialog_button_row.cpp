@@ -4,6 +4,8 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kGap = 12;
@@ -125,3 +127,5 @@ QWidget *officeDialogButtons(QWidget *parent, const OfficeDialogActions &actions
 {
     return new OfficeDialogButtonRow(actions, parent);
 }
+
+} // namespace velk::inline kit

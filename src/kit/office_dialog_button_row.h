@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline kit {
+
 class KitButton;
 
 // The buttons of an office dialog's button row.
@@ -56,3 +58,5 @@ private:
 };
 
 QWidget *officeDialogButtons(QWidget *parent, const OfficeDialogActions &actions);
+
+} // namespace velk::inline kit

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 class InWindowPicturePicker final : public PictureFilePicker
@@ -31,7 +33,8 @@ public:
             dialog->setOption(QFileDialog::DontUseNativeDialog, true);
             dialog->setFileMode(QFileDialog::ExistingFile);
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
-            dialog->setNameFilter(l().pictureFiles + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"));
+            dialog->setNameFilter(l().pictureFiles +
+                                  QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"));
             // The pictures folder, or home on a system that has none.
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
@@ -86,3 +89,5 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context)
 {
     co_return co_await PictureFilePicker::instance().pick(context);
 }
+
+} // namespace velk::inline kit

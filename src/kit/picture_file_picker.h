@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace velk::inline kit {
+
 // A picture the user picked from disk: its file name (no folders) and bytes.
 struct PickedPicture
 {
@@ -38,3 +40,5 @@ inline constexpr qint64 kMaxPictureFileBytes = 20 * 1024 * 1024;
 QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context);
 // Reads a picked file within the size limit.
 std::optional<PickedPicture> readPictureFile(const QString &path);
+
+} // namespace velk::inline kit

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+namespace velk::inline kit {
+
 QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -43,3 +45,5 @@ QLabel *passiveLabel(QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     return label;
 }
+
+} // namespace velk::inline kit

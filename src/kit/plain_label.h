@@ -7,6 +7,8 @@
 class QLabel;
 class QWidget;
 
+namespace velk::inline kit {
+
 // A label that shows its text as plain text (never as markup) in the
 // interface font at `px` and `weight`, in one colour.
 QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr);
@@ -19,3 +21,5 @@ QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent);
 
 // An empty centred plain-text label that lets taps through to its owner.
 QLabel *passiveLabel(QWidget *parent);
+
+} // namespace velk::inline kit

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 PressInk::PressInk(QWidget *content, QWidget *parent)
     : QWidget(parent)
 {
@@ -123,3 +125,5 @@ bool PressInk::event(QEvent *event)
         setPressed(false);
     return QWidget::event(event);
 }
+
+} // namespace velk::inline kit

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 // Press feedback for the program's own tiles, keys and bar buttons: the
 // content drawn over a tint (white at 15 %) while a pointer is down on it or
 // while it is selected, and a tap action on a completed tap. Content that
@@ -49,3 +51,5 @@ private:
     bool m_selected = false;
     bool m_pressed = false;
 };
+
+} // namespace velk::inline kit

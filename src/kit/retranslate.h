@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 // How a widget follows the interface language: `retranslate` sets its texts
 // (from l(), deviceL() and the other tables) and runs now and after every
 // change of the language, for as long as `owner` lives. The widget is updated
@@ -11,3 +13,5 @@
 //
 //   bindTexts(this, [this] { m_title->setText(l().screenSettings); });
 void bindTexts(QObject *owner, std::function<void()> retranslate);
+
+} // namespace velk::inline kit

@@ -1,4 +1,5 @@
 #include "kit/sound_effect_player.h"
+#include "kit/resources.h"
 
 #include "kit/sounds.h"
 #include "shell/tap_sound.h"
@@ -7,11 +8,13 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+namespace velk::inline kit {
+
 // The assets are compiled into the static widget library; a static library's
 // resources are registered only when asked for.
 static void initAssets()
 {
-    Q_INIT_RESOURCE(assets);
+    ::initVelkAssets();
 }
 
 namespace {
@@ -76,3 +79,5 @@ void connectTapSound(SoundPlayer *player)
         }
     });
 }
+
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include "platform/sound_player.h"
 
+namespace velk::inline kit {
+
 // Plays the program's sounds with QSoundEffect: the file stays loaded after it
 // played and starts with low latency. The composition root installs it on
 // TapSound.
@@ -19,3 +21,5 @@ public:
 // service to `player`: the composition root passes a SoundEffectPlayer, a run
 // without audio a RecordingSoundPlayer; nullptr silences both.
 void connectTapSound(SoundPlayer *player);
+
+} // namespace velk::inline kit

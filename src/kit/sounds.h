@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace kit {
+namespace velk::inline kit {
 
 // The short sounds the kit plays (an error toast plays Error). The tap-sound
 // service of the shell installs the player at start-up and decides whether
@@ -14,4 +14,4 @@ void setSoundPlayer(std::function<void(Sound)> player);
 // Starts the sound and returns at once.
 void playSound(Sound sound);
 
-} // namespace kit
+} // namespace velk::inline kit

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace velk::inline kit {
+
 namespace {
 
 // Lays the text out in lines of the given width, one `advance` apart, each
@@ -123,3 +125,5 @@ void TextBlock::changeEvent(QEvent *event)
         updateGeometry();
     QWidget::changeEvent(event);
 }
+
+} // namespace velk::inline kit

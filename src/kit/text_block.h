@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A paragraph of plain text that wraps to its width, with a line height
 // given as a multiple of the font size (1.35 for dialog messages). Text is
 // drawn in the colour given, aligned to the start of the writing direction.
@@ -36,3 +38,5 @@ private:
     QColor m_colour;
     bool m_centred = false;
 };
+
+} // namespace velk::inline kit

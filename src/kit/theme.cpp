@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr char kThemeProperty[] = "velkTheme";
@@ -338,3 +340,5 @@ std::pair<QColor, QColor> pressOverlay()
 {
     return {rgba(palette::pressTint), QColor(Qt::transparent)};
 }
+
+} // namespace velk::inline kit

@@ -15,6 +15,8 @@ class QApplication;
 class QPainter;
 class QWidget;
 
+namespace velk::inline kit {
+
 // The colours of both looks, by role, as 0xAARRGGBB.
 namespace palette {
 inline constexpr QRgb accent = 0xFF0A84FF;        // focus, links, badges, progress, primary
@@ -34,8 +36,8 @@ inline constexpr QRgb tillDisabled = 0x61EBEBF5;
 inline constexpr QRgb error = 0xFFFF453A; // error text and outline, destructive outline buttons
 inline constexpr QRgb success = 0xFF30D158;
 inline constexpr QRgb warning = 0xFFFFD60A;
-inline constexpr QRgb destructive = 0xFFB3261E; // destructive filled button
-inline constexpr QRgb darkOnLight = 0xFF1C1C1E; // dark text on a light fill
+inline constexpr QRgb destructive = 0xFFB3261E;    // destructive filled button
+inline constexpr QRgb darkOnLight = 0xFF1C1C1E;    // dark text on a light fill
 inline constexpr QRgb lightPage = 0xFFFFFFFF;      // page background of the light look (pairing)
 inline constexpr QRgb lightSecondary = 0xFF6B6B70; // secondary text and icons of the light look
 inline constexpr QRgb lightError = 0xFFD92D20;     // error text of the light look
@@ -67,7 +69,6 @@ struct Theme
     bool light = false;
     QPalette palette;
 };
-Q_DECLARE_METATYPE(Theme)
 
 // The till look, built fresh on each call.
 Theme velkTheme();
@@ -105,3 +106,7 @@ using velk::tileTextOn;
 
 // (pressed, idle) tint for views that paint their own press feedback.
 std::pair<QColor, QColor> pressOverlay();
+
+} // namespace velk::inline kit
+
+Q_DECLARE_METATYPE(velk::Theme)

@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr qint64 kBackupExtraMs = 250;
@@ -67,3 +69,5 @@ void showFloorToast(ToastHost *host, const QString &message, bool error, QString
     showVelkToastOn(host, message, error ? ToastKind::Error : ToastKind::Success,
                     {.actionLabel = std::move(actionLabel), .onAction = std::move(onAction)});
 }
+
+} // namespace velk::inline kit

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline kit {
+
 // A shown toast: close it, or wait until it has closed.
 class ToastHandle
 {
@@ -41,3 +43,5 @@ ToastHandle showVelkToastOn(ToastHost *host, const QString &message, ToastKind k
 // a success toast, placed by default.
 void showFloorToast(ToastHost *host, const QString &message, bool error = false, QString actionLabel = {},
                     std::function<void()> onAction = {});
+
+} // namespace velk::inline kit

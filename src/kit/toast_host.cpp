@@ -2,6 +2,8 @@
 
 #include "kit/velk_toast.h"
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kWideWindow = 720;
@@ -86,3 +88,5 @@ bool ToastHost::eventFilter(QObject *watched, QEvent *event)
         place();
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace velk::inline kit

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // The host of transient messages over an area (the root window's navigator
 // has one): it shows one toast at a time along the area's bottom, above
 // everything else in the area.
@@ -35,3 +37,5 @@ private:
     QWidget *m_area;
     QPointer<VelkToast> m_current;
 };
+
+} // namespace velk::inline kit

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 // The question's buttons: one row of equal widths when there are two or the
@@ -373,3 +375,5 @@ void guardWindowClose(QWidget *window, Navigator *navigator)
 {
     new WindowCloseFilter(window, navigator);
 }
+
+} // namespace velk::inline kit

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/navigator.h"
 #include "core/snapshot.h"
+#include "kit/navigator.h"
 
 #include <QWidget>
 
@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace velk::inline kit {
 
 class Navigator;
 
@@ -77,3 +79,5 @@ QCoro::Task<bool> allowWindowClose(Navigator *navigator);
 // guarded page of the navigator has unsaved changes, and closes the window
 // once allowWindowClose agrees.
 void guardWindowClose(QWidget *window, Navigator *navigator);
+
+} // namespace velk::inline kit

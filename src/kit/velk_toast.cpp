@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 namespace {
 
 QChar iconOf(ToastKind kind)
@@ -186,3 +188,5 @@ void VelkToast::paintEvent(QPaintEvent *)
     painter.setPen(QPen(atPercent(accent(m_kind), 55), 1));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
+
+} // namespace velk::inline kit

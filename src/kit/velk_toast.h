@@ -10,7 +10,11 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline platform {
 class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline kit {
 
 enum class ToastKind { Success, Info, Warning, Error };
 
@@ -72,3 +76,5 @@ private:
     int m_endInset = 16;
     bool m_closed = false;
 };
+
+} // namespace velk::inline kit

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace velk::inline office {
+
 bool officeSearchMatch(const QString &query, const QList<QVariant> &values)
 {
     const QString q = query.trimmed().toLower();
@@ -77,3 +79,5 @@ qint64 officeSharePercent(double value, double total)
         return 0;
     return roundedMinor(value / total * 100).value_or(0);
 }
+
+} // namespace velk::inline office

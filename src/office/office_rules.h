@@ -6,7 +6,11 @@
 
 #include <optional>
 
+namespace velk::inline core {
 struct RosterUser;
+} // namespace velk::inline core
+
+namespace velk::inline office {
 
 // Small rules that every back-office page shares.
 
@@ -36,3 +40,5 @@ std::optional<qint64> officePercentChange(std::optional<double> current, std::op
 // A value's share of a total in whole percent (halves away from zero, not
 // limited to 100); 0 for a total of 0.
 qint64 officeSharePercent(double value, double total);
+
+} // namespace velk::inline office

@@ -7,10 +7,12 @@
 
 #include <qcoro/qcorosignal.h>
 
+namespace velk::inline platform {
+
 namespace {
 SystemClock g_systemClock;
 Clock *g_clock = nullptr;
-}
+} // namespace
 
 Clock &Clock::instance()
 {
@@ -39,8 +41,7 @@ qint64 SystemClock::monotonicMs() const
 
 TestClock::TestClock(QDateTime start)
     : m_wallMs(start.toMSecsSinceEpoch())
-{
-}
+{}
 
 TestClock::~TestClock()
 {
@@ -95,8 +96,7 @@ void TestClock::unschedule(ClockTimer *timer)
 
 ClockTimer::ClockTimer(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 ClockTimer::~ClockTimer()
 {
@@ -165,3 +165,5 @@ QCoro::Task<> sleepFor(qint64 ms)
     timer.start(ms);
     co_await qCoro(&timer, &ClockTimer::timeout);
 }
+
+} // namespace velk::inline platform

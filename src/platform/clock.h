@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 
+namespace velk::inline platform {
+
 class ClockTimer;
 
 // The one source of time. Production uses the system clock; tests install a
@@ -19,8 +21,8 @@ class Clock
 public:
     virtual ~Clock() = default;
 
-    virtual QDateTime now() const = 0;          // wall time, UTC
-    virtual qint64 monotonicMs() const = 0;     // never goes back
+    virtual QDateTime now() const = 0;      // wall time, UTC
+    virtual qint64 monotonicMs() const = 0; // never goes back
 
     qint64 nowMs() const { return now().toMSecsSinceEpoch(); }
 
@@ -56,7 +58,7 @@ public:
     qint64 monotonicMs() const override { return m_monotonic; }
 
     void advance(qint64 ms);
-    void setNow(const QDateTime &wall);   // jumps the wall clock only
+    void setNow(const QDateTime &wall); // jumps the wall clock only
 
 protected:
     bool drivesTimers() const override { return true; }
@@ -105,3 +107,5 @@ private:
 
 // co_await sleepFor(ms): a wait on the current clock.
 QCoro::Task<> sleepFor(qint64 ms);
+
+} // namespace velk::inline platform

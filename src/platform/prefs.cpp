@@ -16,6 +16,8 @@
 
 #include <limits>
 
+namespace velk::inline platform {
+
 namespace {
 
 Prefs *g_installed = nullptr;
@@ -318,3 +320,5 @@ int Prefs::removePrefix(const QString &prefix)
     q.finish();
     return removed;
 }
+
+} // namespace velk::inline platform

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline platform {
+
 // The same alias as core/json.h; platform sits below core and cannot include it.
 using Json = nlohmann::ordered_json;
 
@@ -79,3 +81,5 @@ private:
 // (code-point order, which is SQLite's byte order on UTF-8); empty when no
 // such bound exists (the prefix is empty or all U+10FFFF).
 QString prefixUpperBound(const QString &prefix);
+
+} // namespace velk::inline platform

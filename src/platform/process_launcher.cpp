@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+namespace velk::inline platform {
+
 bool DetachedProcessLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
     // No shell in between: the program and each argument reach the system as
@@ -18,3 +20,5 @@ bool RecordingProcessLauncher::startDetached(const QString &program, const QStri
     started.append({program, arguments});
     return !refuse;
 }
+
+} // namespace velk::inline platform

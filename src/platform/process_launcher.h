@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace velk::inline platform {
+
 // Starts other programs. The real launcher hands them to the system as
 // detached processes that outlive this one; tests use the recorder below,
 // which starts nothing and shows what would have run.
@@ -35,3 +37,5 @@ public:
     QList<Start> started; // every start asked for, in order
     bool refuse = false;  // answer as a system that cannot start it
 };
+
+} // namespace velk::inline platform

@@ -18,6 +18,8 @@
 #include <chrono>
 #include <memory>
 
+namespace velk::inline platform {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -256,3 +258,5 @@ QCoro::Task<bool> SecretStore::remove(QString key)
     }
     co_return fileWrite(key, std::nullopt) && gone;
 }
+
+} // namespace velk::inline platform

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline platform {
+
 // Where the device keeps its secrets (the device token, keys): the operating
 // system's credential store through QtKeychain when one answers, otherwise a
 // file that only this user can read, in a folder that only this user can
@@ -70,3 +72,5 @@ private:
     Options m_options;
     Backend m_backend = Backend::Undecided;
 };
+
+} // namespace velk::inline platform

@@ -1,5 +1,7 @@
 #include "platform/sound_player.h"
 
+namespace velk::inline platform {
+
 namespace {
 
 class RecordedClip : public SoundClip
@@ -32,3 +34,5 @@ std::unique_ptr<SoundClip> RecordingSoundPlayer::load(const QString &asset)
         return nullptr;
     return std::make_unique<RecordedClip>(*this, asset);
 }
+
+} // namespace velk::inline platform

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace velk::inline platform {
+
 // One sound, loaded once and kept for replays.
 class SoundClip
 {
@@ -39,3 +41,5 @@ public:
     QStringList missing;   // assets that cannot be made
     QStringList failing;   // assets whose clips refuse to play
 };
+
+} // namespace velk::inline platform

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+namespace velk::inline shell {
+
 namespace {
 
 // A detached signature of any of the accepted kinds is a few hundred bytes.
@@ -307,3 +309,5 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     folder.setAutoRemove(false);
     co_return true;
 }
+
+} // namespace velk::inline shell

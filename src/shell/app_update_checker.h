@@ -12,8 +12,12 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline platform {
 class ClockTimer;
 class ProcessLauncher;
+} // namespace velk::inline platform
+
+namespace velk::inline shell {
 
 // Offers and installs new versions of the program. It reads the service's
 // manifest at start and every 3 hours and offers a newer version; nothing
@@ -119,3 +123,5 @@ private:
     bool m_downloadFailed = false;
     ClockTimer *m_timer = nullptr;
 };
+
+} // namespace velk::inline shell

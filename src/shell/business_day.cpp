@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+namespace velk::inline shell {
+
 QString twoDigits(int n)
 {
     return n >= 10 ? QString::number(n) : QStringLiteral("0") + QString::number(n);
@@ -97,3 +99,5 @@ QString ddmmyyyy(const QDateTime &dateTime)
 {
     return ddmmyyyy(dateTime.date());
 }
+
+} // namespace velk::inline shell

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline shell {
+
 // The business-day clock of the back office: a fixed UTC+5 with no daylight
 // saving, whatever zone the machine is set to. A business day runs from
 // 19:00 UTC of the previous calendar day to 19:00 UTC. Days are named by keys
@@ -39,3 +41,5 @@ QString twoDigits(int n);
 
 // The date a key names; nothing when it names none.
 std::optional<QDate> dateOfDayKey(const QString &key);
+
+} // namespace velk::inline shell

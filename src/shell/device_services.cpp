@@ -6,6 +6,8 @@
 
 #include <QPointer>
 
+namespace velk::inline shell {
+
 namespace {
 
 QCoro::Task<std::optional<QString>> readStoredDeviceId()
@@ -145,3 +147,5 @@ QCoro::Task<> startDeviceServices(QString locationId)
 {
     co_await DeviceServices::instance().start(std::move(locationId));
 }
+
+} // namespace velk::inline shell

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline shell {
+
 // The stored pairing. The device link owns these keys; the defaults below
 // read and clear them until it is wired in.
 namespace pairingkeys {
@@ -105,3 +107,5 @@ private:
 // The start-up of a paired location, as the pairing screen and the
 // registration flow call it.
 QCoro::Task<> startDeviceServices(QString locationId);
+
+} // namespace velk::inline shell

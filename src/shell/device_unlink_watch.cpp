@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+namespace velk::inline shell {
+
 DeviceUnlinkWatch::DeviceUnlinkWatch(DeviceUnlinkHooks hooks, DeviceServices &services, QObject *parent)
     : QObject(parent)
     , m_hooks(std::move(hooks))
@@ -34,3 +36,5 @@ QCoro::Task<> DeviceUnlinkWatch::unlinkFlow()
     }
     m_busy = false;
 }
+
+} // namespace velk::inline shell

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace velk::inline shell {
+
 class DeviceServices;
 
 // What the watch needs of the root window and the offline store.
@@ -41,3 +43,5 @@ private:
     DeviceServices &m_services;
     bool m_busy = false;
 };
+
+} // namespace velk::inline shell

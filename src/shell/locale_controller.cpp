@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace velk::inline shell {
+
 namespace {
 const QString kLocaleKey = QStringLiteral("velk.locale");
 }
@@ -67,8 +69,8 @@ void LocaleController::load()
 
 void LocaleController::load(const QString &systemLanguage)
 {
-    const QString chosen =
-        chooseLanguage(prefs().string(kLocaleKey), velkHttp().identity().base() == uzRegionBase(), systemLanguage);
+    const QString chosen = chooseLanguage(prefs().string(kLocaleKey),
+                                          velkHttp().identity().base() == uzRegionBase(), systemLanguage);
     if (chosen != m_language)
         apply(chosen);
 }
@@ -109,3 +111,5 @@ void LocaleController::apply(const QString &code)
         QGuiApplication::setLayoutDirection(direction());
     Q_EMIT changed(code);
 }
+
+} // namespace velk::inline shell

@@ -7,7 +7,11 @@
 
 #include <optional>
 
+namespace velk::inline platform {
 class Prefs;
+} // namespace velk::inline platform
+
+namespace velk::inline shell {
 
 // The interface language of the whole program: chosen at start by load(),
 // changed only by setLocale(), kept under "velk.locale".
@@ -64,3 +68,5 @@ private:
 // captions) in the interface language `code`, where Qt carries that language;
 // the others keep Qt's English. The controller calls it on every change.
 void followWithQtTexts(const QString &code);
+
+} // namespace velk::inline shell

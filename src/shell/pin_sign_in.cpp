@@ -9,6 +9,8 @@
 
 #include <exception>
 
+namespace velk::inline shell {
+
 LoginLanding landingFor(const QStringList &accessTypes)
 {
     for (const char *type : {"office", "till", "waiter"}) {
@@ -187,3 +189,5 @@ QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks)
     else
         call(hooks.showFreshLogin);
 }
+
+} // namespace velk::inline shell

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/refusal_text.h"
-#include "core/service_client.h"
 #include "core/auth_results.h"
+#include "core/refusal_text.h"
 #include "core/roster_user.h"
+#include "core/service_client.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <optional>
+
+namespace velk::inline shell {
 
 class PinSignInCache;
 
@@ -102,3 +104,5 @@ QCoro::Task<VerifyPinResult> verifyPin(ServiceClient api, QString pin, PinCheckH
 QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks);
 
 inline const QString kOfflineUnknown = QStringLiteral("offline-unknown");
+
+} // namespace velk::inline shell

@@ -1,5 +1,7 @@
 #include "shell/pin_sign_in_cache.h"
 
+namespace velk::inline shell {
+
 namespace {
 PinSignInCache *g_cache = nullptr;
 }
@@ -13,3 +15,5 @@ void PinSignInCache::install(PinSignInCache *cache)
 {
     g_cache = cache;
 }
+
+} // namespace velk::inline shell

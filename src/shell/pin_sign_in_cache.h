@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace velk::inline shell {
+
 // The device's memory of PINs that the service confirmed, so that staff sign
 // in without a connection. The PIN screen uses it when one is installed and
 // verifies online only when none is.
@@ -28,3 +30,5 @@ public:
     // The composition root installs the store's cache; nullptr removes it.
     static void install(PinSignInCache *cache);
 };
+
+} // namespace velk::inline shell

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+namespace velk::inline shell {
+
 namespace {
 
 struct BioFree
@@ -66,3 +68,5 @@ bool verifyDetachedSignature(QByteArrayView data, QByteArrayView signature, QByt
     ERR_clear_error();
     return valid;
 }
+
+} // namespace velk::inline shell

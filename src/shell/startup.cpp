@@ -5,6 +5,8 @@
 #include "platform/prefs.h"
 #include "shell/device_services.h"
 
+namespace velk::inline shell {
+
 namespace startup {
 
 namespace {
@@ -63,7 +65,7 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
     if (!hooks.readLocationId)
         hooks.readLocationId = [] { return readPreference(pairingkeys::locationId); };
     if (!hooks.deviceCountry)
-        hooks.deviceCountry = ::deviceCountry;
+        hooks.deviceCountry = velk::deviceCountry;
 
     setAppVersion(appVersionText(hooks.version, hooks.build));
 
@@ -83,3 +85,5 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
 }
 
 } // namespace startup
+
+} // namespace velk::inline shell

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline shell {
+
 class DeviceServices;
 
 // The decisions start-up takes once per process, before any window shows.
@@ -57,3 +59,5 @@ struct Hooks
 QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services);
 
 } // namespace startup
+
+} // namespace velk::inline shell

@@ -3,6 +3,8 @@
 #include "platform/prefs.h"
 #include "platform/sound_player.h"
 
+namespace velk::inline shell {
+
 namespace {
 const QString kTapSoundKey = QStringLiteral("velk.tapSound");
 }
@@ -75,3 +77,5 @@ void TapSound::play(Sound sound)
     if (clip && !clip->restart())
         clip.reset();
 }
+
+} // namespace velk::inline shell

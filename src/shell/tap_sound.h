@@ -5,9 +5,13 @@
 #include <array>
 #include <memory>
 
+namespace velk::inline platform {
 class Prefs;
 class SoundClip;
 class SoundPlayer;
+} // namespace velk::inline platform
+
+namespace velk::inline shell {
 
 // The short sounds of the interface: a click on taps, an error with every
 // error toast, a success after a payment. The user can switch them off on this
@@ -52,3 +56,5 @@ private:
     bool m_enabled = true;
     std::array<std::unique_ptr<SoundClip>, 3> m_clips;
 };
+
+} // namespace velk::inline shell

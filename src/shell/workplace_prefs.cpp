@@ -2,6 +2,8 @@
 
 #include "platform/prefs.h"
 
+namespace velk::inline shell {
+
 namespace {
 const QString kTileSizeKey = QStringLiteral("velk.tileSize");
 const QString kShowPricesKey = QStringLiteral("velk.showPrices");
@@ -90,3 +92,5 @@ void WorkplacePrefs::setShowPrices(bool on)
     Q_EMIT changed();
     prefs().setBoolean(kShowPricesKey, on);
 }
+
+} // namespace velk::inline shell

@@ -6,7 +6,11 @@
 
 #include <optional>
 
+namespace velk::inline platform {
 class Prefs;
+} // namespace velk::inline platform
+
+namespace velk::inline shell {
 
 // Stored by position under velk.tileSize: 0, 1, 2.
 enum class TileSize { Small, Medium, Large };
@@ -51,3 +55,5 @@ private:
     TileSize m_tileSize = TileSize::Medium;
     bool m_showPrices = true;
 };
+
+} // namespace velk::inline shell

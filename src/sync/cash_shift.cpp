@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+namespace velk::inline sync {
+
 namespace {
 
 std::optional<QString> shiftText(const std::optional<Json> &object, const char *key)
@@ -163,3 +165,5 @@ QCoro::Task<> CashShift::refetch()
         // The next sync brings it.
     }
 }
+
+} // namespace velk::inline sync

@@ -10,8 +10,13 @@
 
 #include <optional>
 
-class OfflineStore;
+namespace velk::inline core {
 struct RosterUser;
+} // namespace velk::inline core
+
+namespace velk::inline sync {
+
+class OfflineStore;
 
 // The open cash shift of the store's location as the till knows it: the
 // service's answer, or a shift opened on this till while the service could
@@ -68,3 +73,5 @@ private:
     OfflineStore &m_store;
     std::optional<Json> m_shift;
 };
+
+} // namespace velk::inline sync

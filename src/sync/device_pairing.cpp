@@ -3,6 +3,8 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 
+namespace velk::inline sync {
+
 namespace {
 
 std::optional<QString> stored(const QString &key)
@@ -62,3 +64,5 @@ QCoro::Task<> DevicePairing::clear()
     prefs.remove(kDeviceIdKey);
     co_await SecretStore::instance().remove(kTokenKey);
 }
+
+} // namespace velk::inline sync

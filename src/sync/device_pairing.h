@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+
 // The device's link to its location: the paired location id, the device id
 // given at pairing and the service's region base in the preference store, and
 // the device token in the secret store (never in the preferences).
@@ -38,3 +40,5 @@ public:
     // region first.
     static QCoro::Task<> clear();
 };
+
+} // namespace velk::inline sync

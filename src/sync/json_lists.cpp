@@ -1,5 +1,7 @@
 #include "sync/json_lists.h"
 
+namespace velk::inline sync {
+
 namespace jsonlist {
 
 Json toArray(const QList<Json> &items)
@@ -44,3 +46,5 @@ QStringList texts(const Json &array)
 }
 
 } // namespace jsonlist
+
+} // namespace velk::inline sync

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace velk::inline sync {
+
 // The store keeps lists of JSON objects (entries, orders, rows) and lists of
 // ids; these move them to and from JSON arrays.
 namespace jsonlist {
@@ -17,3 +19,5 @@ QList<Json> objects(const Json &array);
 QStringList texts(const Json &array);
 
 } // namespace jsonlist
+
+} // namespace velk::inline sync

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+namespace velk::inline sync {
+
 ListCaches::ListCaches(OfflineStore &store)
     : m_store(store)
 {}
@@ -88,3 +90,5 @@ void ListCaches::patch(const QString &name, const Edit &edit)
     m_lists.insert(name, std::move(list));
     Q_EMIT changed();
 }
+
+} // namespace velk::inline sync

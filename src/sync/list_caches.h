@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline sync {
+
 class OfflineStore;
 
 // Named lists the screens keep for the store's location (the roster, holds,
@@ -58,3 +60,5 @@ private:
     QHash<QString, QList<Json>> m_lists;
     QHash<QString, std::shared_ptr<SingleFlight<bool>>> m_flights;
 };
+
+} // namespace velk::inline sync

@@ -1,7 +1,7 @@
 #include "sync/live_refresh.h"
 
-#include "core/url_encoding.h"
 #include "core/http.h"
+#include "core/url_encoding.h"
 #include "platform/clock.h"
 
 #include <QNetworkAccessManager>
@@ -9,6 +9,8 @@
 #include <QNetworkRequest>
 
 #include <limits>
+
+namespace velk::inline sync {
 
 LiveRefresh::LiveRefresh(QString locationId, std::function<void()> onChange, qint64 fallbackMs,
                          QObject *parent)
@@ -89,10 +91,10 @@ void LiveRefresh::connectStream()
     const quint64 number = ++m_generation;
     closeConnection();
 
-    const QUrl url = QUrl::fromEncoded(
-        (velkHttp().identity().base() + QStringLiteral("/api/pos/") + url::segment(m_locationId) + QStringLiteral("/events"))
-            .toUtf8(),
-        QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded((velkHttp().identity().base() + QStringLiteral("/api/pos/") +
+                                        url::segment(m_locationId) + QStringLiteral("/events"))
+                                           .toUtf8(),
+                                       QUrl::StrictMode);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -202,3 +204,5 @@ void LiveRefresh::closeConnection()
         m_http = nullptr;
     }
 }
+
+} // namespace velk::inline sync

@@ -8,9 +8,14 @@
 
 #include <functional>
 
-class ClockTimer;
 class QNetworkAccessManager;
 class QNetworkReply;
+
+namespace velk::inline platform {
+class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline sync {
 
 // Keeps one location's data fresh: listens to the service's event stream
 // (/api/pos/<locationId>/events) and runs the refresh on every `change`, and
@@ -78,3 +83,5 @@ private:
     quint64 m_generation = 0;
     qint64 m_lastRunMs; // monotonic
 };
+
+} // namespace velk::inline sync

@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+namespace velk::inline sync {
+
 namespace {
 
 // A menu body the store can keep: a JSON object that makes a menu.
@@ -295,3 +297,5 @@ bool OfflineStore::pinCacheLocked() const
         return false;
     return PinCache(*m_prefs, SecretStore::instance(), *m_locationId).locked();
 }
+
+} // namespace velk::inline sync

@@ -18,11 +18,19 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline platform {
 class ClockTimer;
-class LiveRefresh;
 class Prefs;
+} // namespace velk::inline platform
+
+namespace velk::inline core {
 struct Menu;
 struct RosterUser;
+} // namespace velk::inline core
+
+namespace velk::inline sync {
+
+class LiveRefresh;
 
 // The whole-run store of the paired location, kept in memory and on the
 // device so the till keeps selling without the service. It owns the
@@ -157,3 +165,5 @@ private:
     ListCaches m_lists{*this};
     TillMessages m_messages{*this};
 };
+
+} // namespace velk::inline sync

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+namespace velk::inline sync {
+
 namespace {
 
 // A table row's member as the tab signature writes it; a missing one is null.
@@ -206,3 +208,5 @@ void OrdersFeed::prefetchTabs()
         m_store.lists().refresh(name, std::move(fetch)); // in the background; nobody waits
     }
 }
+
+} // namespace velk::inline sync

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+
 class OfflineStore;
 
 // The location's active orders and its table summary, as the service last
@@ -82,3 +84,5 @@ private:
     QHash<QString, QString> m_tabSignatures;
     quint64 m_tabSignaturesEpoch = 0;
 };
+
+} // namespace velk::inline sync

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace velk::inline sync {
+
 namespace {
 
 // Sends the entry's request; raises exactly what the service client raises.
@@ -393,3 +395,5 @@ QCoro::Task<bool> Outbox::runReplay()
     }
     co_return true;
 }
+
+} // namespace velk::inline sync

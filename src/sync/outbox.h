@@ -14,6 +14,8 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+
 class OfflineStore;
 
 // The offline store's outbox: the writes the till made that the service has
@@ -109,3 +111,5 @@ private:
     quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone
     bool m_flushing = false;
 };
+
+} // namespace velk::inline sync

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace velk::inline sync {
+
 namespace outbox {
 
 namespace {
@@ -465,3 +467,5 @@ ReplayCall replayCallFor(const Json &entry)
 }
 
 } // namespace outbox
+
+} // namespace velk::inline sync

@@ -10,6 +10,8 @@
 #include <optional>
 #include <stdexcept>
 
+namespace velk::inline sync {
+
 // The outbox's entries: what each kind of queued operation holds, how it is
 // built, and which request replays it.
 //
@@ -193,3 +195,5 @@ struct ReplayCall
 ReplayCall replayCallFor(const Json &entry);
 
 } // namespace outbox
+
+} // namespace velk::inline sync

@@ -13,6 +13,9 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace velk::inline sync {
+
 #endif
 
 namespace {
@@ -173,3 +176,5 @@ bool OutboxJournal::write(const QString &locationId, const Json &object)
     syncFolder(QFileInfo(path).absolutePath());
     return true;
 }
+
+} // namespace velk::inline sync

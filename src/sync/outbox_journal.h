@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace velk::inline sync {
+
 // A copy of a location's outbox queues in a file of its own, beside the
 // preference copies: one JSON object per location in "velk_outbox" under the
 // application-support folder. Every write goes through a temporary file that
@@ -46,3 +48,5 @@ public:
     static QString folder();
     static void setFolder(const QString &path);
 };
+
+} // namespace velk::inline sync

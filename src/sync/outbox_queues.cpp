@@ -2,6 +2,8 @@
 
 #include "sync/json_lists.h"
 
+namespace velk::inline sync {
+
 Json OutboxQueues::toJournal() const
 {
     return Json{{"generation", generation},
@@ -50,3 +52,5 @@ void OutboxQueues::readOutboxPreference(const Json &value, QList<Json> &entries,
     if (stamp != value.end() && stamp->is_number_integer())
         generation = stamp->get<qint64>();
 }
+
+} // namespace velk::inline sync

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace velk::inline sync {
+
 // The outbox's three lists, kept twice on the device: in the journal file and
 // in the preference store. Each write raises the generation and stamps both
 // copies with it, so start-up can tell which copy holds the later state when
@@ -28,3 +30,5 @@ struct OutboxQueues
     Json outboxPreference() const;
     static void readOutboxPreference(const Json &value, QList<Json> &entries, qint64 &generation);
 };
+
+} // namespace velk::inline sync

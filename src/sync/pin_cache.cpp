@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+namespace velk::inline sync {
+
 namespace {
 
 constexpr int kSecretBytes = 32;
@@ -195,3 +197,5 @@ QCoro::Task<> PinCache::forget(QString pin)
     pins->erase(key);
     m_prefs.set(prefKey("pins"), *pins);
 }
+
+} // namespace velk::inline sync

@@ -10,8 +10,12 @@
 
 #include <optional>
 
+namespace velk::inline platform {
 class Prefs;
 class SecretStore;
+} // namespace velk::inline platform
+
+namespace velk::inline sync {
 
 // The offline PIN cache of one location, kept in the preference store under
 // "velk.offline.<locationId>.pins".
@@ -67,3 +71,5 @@ private:
     SecretStore &m_secrets;
     QString m_locationId;
 };
+
+} // namespace velk::inline sync

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline sync {
+
 // Tells the callers who share one flight that it has landed.
 class FlightLanded : public QObject
 {
@@ -81,3 +83,5 @@ private:
 
     std::shared_ptr<Slot> m_running = std::make_shared<Slot>();
 };
+
+} // namespace velk::inline sync

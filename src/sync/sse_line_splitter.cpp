@@ -1,5 +1,7 @@
 #include "sync/sse_line_splitter.h"
 
+namespace velk::inline sync {
+
 QList<QByteArray> SseLineSplitter::feed(QByteArrayView chunk)
 {
     QList<QByteArray> lines;
@@ -47,3 +49,5 @@ void SseLineSplitter::reset()
     m_afterCr = false;
     m_overlong = false;
 }
+
+} // namespace velk::inline sync

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+namespace velk::inline sync {
+
 // Cuts a server-sent-event stream into lines as its chunks arrive. A line
 // ends at CR, LF or CRLF, and a CRLF may be torn between two chunks: the LF
 // that follows a chunk-final CR is not a second, empty line.
@@ -27,3 +29,5 @@ private:
     bool m_afterCr = false;  // the previous chunk ended with CR
     bool m_overlong = false; // the current line passed kMaxLine
 };
+
+} // namespace velk::inline sync

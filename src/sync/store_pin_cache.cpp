@@ -2,6 +2,8 @@
 
 #include "sync/offline_store.h"
 
+namespace velk::inline sync {
+
 StorePinCache::StorePinCache(OfflineStore *store)
     : m_store(store)
 {}
@@ -30,3 +32,5 @@ bool StorePinCache::locked() const
 {
     return store().pinCacheLocked();
 }
+
+} // namespace velk::inline sync

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+
 class OfflineStore;
 
 // The PIN sign-in's view of the store's cache (the run's store by default).
@@ -27,3 +29,5 @@ private:
     OfflineStore &store() const;
     OfflineStore *m_store;
 };
+
+} // namespace velk::inline sync

@@ -5,6 +5,8 @@
 #include "sync/json_lists.h"
 #include "sync/sync_log.h"
 
+namespace velk::inline sync {
+
 namespace {
 
 std::shared_ptr<Menu> menuFrom(const std::optional<Json> &stored)
@@ -158,3 +160,5 @@ void StoreStorage::removeAllButQueues() const
             m_prefs.remove(k);
     }
 }
+
+} // namespace velk::inline sync

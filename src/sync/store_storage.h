@@ -12,8 +12,15 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline platform {
 class Prefs;
+} // namespace velk::inline platform
+
+namespace velk::inline core {
 struct Menu;
+} // namespace velk::inline core
+
+namespace velk::inline sync {
 
 // Where the offline store keeps one location's data on the device: every
 // value under "velk.offline.<locationId>.<name>" in the preference store, and
@@ -75,3 +82,5 @@ private:
     Prefs &m_prefs;
     QString m_locationId;
 };
+
+} // namespace velk::inline sync

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace velk::inline sync {
+
 namespace {
 
 bool isRead(const Json &message)
@@ -171,3 +173,5 @@ QCoro::Task<> TillMessages::markRead(QStringList ids, ServiceClient client, QStr
         m_pendingReads.insert(id);
     persist();
 }
+
+} // namespace velk::inline sync

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+
 class OfflineStore;
 
 // The till messages of the signed-in user, with read marks made on this till
@@ -58,3 +60,5 @@ private:
     std::optional<QString> m_user;
     QSet<QString> m_pendingReads;
 };
+
+} // namespace velk::inline sync

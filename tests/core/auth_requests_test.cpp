@@ -2,9 +2,9 @@
 #include "test_main.h"
 
 #include "core/api_rejected.h"
-#include "core/sign_in_requests.h"
 #include "core/device_link_storage.h"
 #include "core/region.h"
+#include "core/sign_in_requests.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
@@ -12,6 +12,8 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace velk;
 
 using standin::Script;
 using standin::StandIn;
@@ -548,7 +550,8 @@ private slots:
             m_uz.script("POST", u"/api/pos/loc-center/verify-admin"_qs,
                         {.status = 401, .body = script.toUtf8()});
         ServiceClient api(u"loc-center"_qs);
-        const VerifyPinResult result = velktest::await(SignInRequests(api).verifyAdminLogin(identifier, password));
+        const VerifyPinResult result =
+            velktest::await(SignInRequests(api).verifyAdminLogin(identifier, password));
         QCOMPARE(result.ok, error.isEmpty());
         if (error.isEmpty())
             QCOMPARE(result.user->id, u"u-owner"_qs);
@@ -584,7 +587,8 @@ private slots:
         QVERIFY(changed.etag != first.etag);
 
         m_uz.state()["devices"].erase(paired.deviceId->toStdString());
-        QVERIFY_THROWS_EXCEPTION(DeviceUnlinkedException, velktest::await(SignInRequests(api).fetchMenuRaw(changed.etag)));
+        QVERIFY_THROWS_EXCEPTION(DeviceUnlinkedException,
+                                 velktest::await(SignInRequests(api).fetchMenuRaw(changed.etag)));
     }
 
     void menuFetchOddAnswers()
@@ -652,8 +656,8 @@ private slots:
         ServiceClient api(u"loc-center"_qs);
         const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(2000, '\x7f');
 
-        const std::optional<QString> address =
-            velktest::await(SignInRequests(api).uploadCover(picture, u"my \"cover\"\r\n.png"_qs, u"u-owner"_qs));
+        const std::optional<QString> address = velktest::await(
+            SignInRequests(api).uploadCover(picture, u"my \"cover\"\r\n.png"_qs, u"u-owner"_qs));
         QVERIFY(address && address->startsWith(u"/uploads/covers/"));
         const auto sent = m_uz.logFor("POST", u"/api/pos/loc-center/cover"_qs).last();
         QCOMPARE(sent.header("Authorization"), "Bearer " + velkHttp().identity().token()->toUtf8());
@@ -663,7 +667,8 @@ private slots:
         QCOMPARE(QByteArray::fromBase64(
                      QByteArray::fromStdString(m_uz.state()["coverFiles"][name].get<std::string>())),
                  picture);
-        const Json menu = Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
+        const Json menu =
+            Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
         QCOMPARE(QString::fromStdString(menu["loginCoverImage"].get<std::string>()), *address);
 
         try {
@@ -674,12 +679,14 @@ private slots:
             QCOMPARE(refused.text(), u"У вашей роли нет доступа к настройкам"_qs);
             QVERIFY(!refused.code());
         }
-        QVERIFY_THROWS_EXCEPTION(ApiRejected, velktest::await(SignInRequests(api).clearCover(u"u-cashier"_qs)));
+        QVERIFY_THROWS_EXCEPTION(ApiRejected,
+                                 velktest::await(SignInRequests(api).clearCover(u"u-cashier"_qs)));
 
         velktest::await(SignInRequests(api).clearCover(u"u-owner"_qs));
         QCOMPARE(m_uz.logFor("DELETE", u"/api/pos/loc-center/cover"_qs).last().target,
                  QByteArray("/api/pos/loc-center/cover?userId=u-owner"));
-        const Json after = Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
+        const Json after =
+            Json::parse(velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt)).body->toStdString());
         QVERIFY(!after.contains("loginCoverImage"));
         QCOMPARE(SignInRequests::defaultCoverUrl(), m_uz.baseUrl() + u"/login-cover-default.jpg"_qs);
     }
@@ -765,4 +772,5 @@ private slots:
 };
 
 VELK_TEST(AuthRequestsTest)
+
 #include "auth_requests_test.moc"

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 class BoardSettingsTest : public QObject
 {
     Q_OBJECT
@@ -204,4 +206,5 @@ private slots:
 };
 
 VELK_TEST(BoardSettingsTest)
+
 #include "board_settings_test.moc"

@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 // One edit at a time: the new text and caret in, the shown text and caret out.
 // Typing sequences through a real line edit are in the kit tests.
 class EditRuleTest : public QObject
@@ -80,4 +82,5 @@ private slots:
 };
 
 VELK_TEST(EditRuleTest)
+
 #include "edit_rule_test.moc"

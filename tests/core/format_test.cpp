@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr qint64 kMin = std::numeric_limits<qint64>::min();
@@ -298,4 +300,5 @@ private slots:
 };
 
 VELK_TEST(FormatTest)
+
 #include "format_test.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 class JsonTest : public QObject
 {
     Q_OBJECT
@@ -12,12 +14,13 @@ private Q_SLOTS:
     void readingRule_data()
     {
         QTest::addColumn<QByteArray>("doc");
-        QTest::addColumn<QString>("expected");   // "name|qty|note" or "shape"
+        QTest::addColumn<QString>("expected"); // "name|qty|note" or "shape"
         QTest::newRow("all present") << QByteArray(R"({"name":"Чай","qty":3,"note":"x"})") << "Чай|3|x";
         QTest::newRow("optional absent") << QByteArray(R"({"name":"Чай","qty":3})") << "Чай|3|-";
         QTest::newRow("optional null") << QByteArray(R"({"name":"Чай","qty":3,"note":null})") << "Чай|3|-";
         QTest::newRow("fraction dropped") << QByteArray(R"({"name":"a","qty":2.9})") << "a|2|-";
-        QTest::newRow("negative fraction toward zero") << QByteArray(R"({"name":"a","qty":-2.9})") << "a|-2|-";
+        QTest::newRow("negative fraction toward zero")
+            << QByteArray(R"({"name":"a","qty":-2.9})") << "a|-2|-";
         QTest::newRow("required missing") << QByteArray(R"({"qty":1})") << "shape";
         QTest::newRow("required null") << QByteArray(R"({"name":null,"qty":1})") << "shape";
         QTest::newRow("number as text") << QByteArray(R"({"name":"a","qty":"1"})") << "shape";
@@ -32,8 +35,8 @@ private Q_SLOTS:
         const Json j = json::parse(doc);
         QString got;
         try {
-            got = json::req<QString>(j, "name") + u'|' + QString::number(json::reqInt(j, "qty")) + u'|'
-                + json::opt<QString>(j, "note").value_or(QStringLiteral("-"));
+            got = json::req<QString>(j, "name") + u'|' + QString::number(json::reqInt(j, "qty")) + u'|' +
+                  json::opt<QString>(j, "note").value_or(QStringLiteral("-"));
         } catch (const JsonShapeError &) {
             got = QStringLiteral("shape");
         }
@@ -79,4 +82,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(JsonTest)
+
 #include "json_test.moc"

@@ -2,6 +2,8 @@
 
 #include "core/menu.h"
 
+using namespace velk;
+
 namespace {
 
 Json text(const QString &s)

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 const QString kBase = u"https://api.test.velk"_s;
@@ -378,4 +380,5 @@ private slots:
 };
 
 VELK_TEST(MenuTest)
+
 #include "menu_test.moc"

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 // A moment is written from its own fields: the same text in every zone the
 // suite runs under.
 class MomentFormatTest : public QObject
@@ -40,4 +42,5 @@ private slots:
 };
 
 VELK_TEST(MomentFormatTest)
+
 #include "moment_format_test.moc"

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+using namespace velk;
+
 using namespace officefixture;
 using standin::Script;
 using standin::StandIn;
@@ -47,48 +49,60 @@ const QHash<QString, Call> &calls()
              return done();
          }},
         {"deleteProduct",
-         [o](ServiceClient &a) { return json::dump(velktest::await(MenuSetupRequests(a).deleteProduct(QStringLiteral("p-1"), o))); }},
+         [o](ServiceClient &a) {
+             return json::dump(velktest::await(MenuSetupRequests(a).deleteProduct(QStringLiteral("p-1"), o)));
+         }},
         {"deleteCategory",
          [o](ServiceClient &a) {
-             return categoriesText(velktest::await(MenuSetupRequests(a).deleteCategory(QStringLiteral("c-1"), o)));
+             return categoriesText(
+                 velktest::await(MenuSetupRequests(a).deleteCategory(QStringLiteral("c-1"), o)));
          }},
         {"deleteQuickMenu",
          [o](ServiceClient &a) {
-             return json::dump(velktest::await(MenuSetupRequests(a).deleteQuickMenu(QStringLiteral("qm-1"), o)));
+             return json::dump(
+                 velktest::await(MenuSetupRequests(a).deleteQuickMenu(QStringLiteral("qm-1"), o)));
          }},
-        {"transfers", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transfers(o))); }},
+        {"transfers",
+         [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transfers(o))); }},
         {"transferDetail",
          [o](ServiceClient &a) {
              return json::dump(velktest::await(StockRequests(a).transferDetail(QStringLiteral("tr-1"), o)));
          }},
-        {"transferItems", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transferItems(o))); }},
+        {"transferItems",
+         [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).transferItems(o))); }},
         {"cancelTransfer",
          [o](ServiceClient &a) {
              return json::dump(velktest::await(StockRequests(a).cancelTransfer(QStringLiteral("tr-2"), o)));
          }},
         {"cashFlow",
          [o](ServiceClient &a) {
-             return json::dump(velktest::await(
-                 ReportRequests(a).cashFlow(std::nullopt, QStringLiteral("ru"), QStringLiteral("week"), std::nullopt, o)));
+             return json::dump(velktest::await(ReportRequests(a).cashFlow(
+                 std::nullopt, QStringLiteral("ru"), QStringLiteral("week"), std::nullopt, o)));
          }},
         {"clearKitchenPlanPortions",
          [o](ServiceClient &a) {
-             velktest::await(
-                 ReportRequests(a).clearKitchenPlanPortions(QStringLiteral("2026-03-09"), QStringLiteral("p-1"), o));
+             velktest::await(ReportRequests(a).clearKitchenPlanPortions(QStringLiteral("2026-03-09"),
+                                                                        QStringLiteral("p-1"), o));
              return done();
          }},
         {"reportsXlsx",
-         [o](ServiceClient &a) { return velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, o)); }},
+         [o](ServiceClient &a) {
+             return velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, o));
+         }},
         {"uploadProductImage",
          [o](ServiceClient &a) {
-             return answerText(velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), o)));
+             return answerText(
+                 velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), o)));
          }},
         {"uploadCategoryImage",
          [o](ServiceClient &a) {
-             return answerText(velktest::await(
-                 MenuSetupRequests(a).uploadCategoryImage("img", QStringLiteral("c-1"), QStringLiteral("a.png"), o)));
+             return answerText(velktest::await(MenuSetupRequests(a).uploadCategoryImage(
+                 "img", QStringLiteral("c-1"), QStringLiteral("a.png"), o)));
          }},
-        {"categories", [o](ServiceClient &a) { return categoriesText(velktest::await(MenuSetupRequests(a).categories(o))); }},
+        {"categories",
+         [o](ServiceClient &a) {
+             return categoriesText(velktest::await(MenuSetupRequests(a).categories(o)));
+         }},
         {"assortment",
          [o](ServiceClient &a) {
              const AssortmentResult r = velktest::await(MenuSetupRequests(a).assortment(o));
@@ -103,7 +117,9 @@ const QHash<QString, Call> &calls()
          }},
         {"saveAssortment",
          [o](ServiceClient &a) {
-             return velktest::await(MenuSetupRequests(a).saveAssortment({QStringLiteral("p-1")}, o)).join(u',').toUtf8();
+             return velktest::await(MenuSetupRequests(a).saveAssortment({QStringLiteral("p-1")}, o))
+                 .join(u',')
+                 .toUtf8();
          }},
         {"createProduct",
          [o](ServiceClient &a) {
@@ -113,7 +129,8 @@ const QHash<QString, Call> &calls()
          [o](ServiceClient &a) {
              return velktest::await(MenuSetupRequests(a).savePriceList(Json{{"name", "Утро"}}, o)).toUtf8();
          }},
-        {"suppliers", [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).suppliers(o))); }},
+        {"suppliers",
+         [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).suppliers(o))); }},
         {"pairingCode",
          [o](ServiceClient &a) {
              const PairingCodeResult r = velktest::await(StaffRequests(a).pairingCode(std::nullopt, o));
@@ -446,20 +463,29 @@ private Q_SLOTS:
                  velktest::await(StockRequests(a).createSupplier(Json{{"name", "X"}}, u));
              }},
             {"deleteExpense",
-             [u](ServiceClient &a) { velktest::await(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), u)); }},
+             [u](ServiceClient &a) {
+                 velktest::await(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), u));
+             }},
             {"suppliers", [u](ServiceClient &a) { velktest::await(StockRequests(a).suppliers(u)); }},
             {"categories", [u](ServiceClient &a) { velktest::await(MenuSetupRequests(a).categories(u)); }},
             {"transfers", [u](ServiceClient &a) { velktest::await(StockRequests(a).transfers(u)); }},
             {"officeDashboard",
              [u](ServiceClient &a) {
-                 velktest::await(ReportRequests(a).officeDashboard(QStringLiteral("ru"), QStringLiteral("today"), u));
+                 velktest::await(
+                     ReportRequests(a).officeDashboard(QStringLiteral("ru"), QStringLiteral("today"), u));
              }},
             {"reportsXlsx",
-             [u](ServiceClient &a) { velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, u)); }},
+             [u](ServiceClient &a) {
+                 velktest::await(ReportRequests(a).reportsXlsx(std::nullopt, std::nullopt, u));
+             }},
             {"uploadProductImage",
-             [u](ServiceClient &a) { velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), u)); }},
+             [u](ServiceClient &a) {
+                 velktest::await(MenuSetupRequests(a).uploadProductImage("img", QStringLiteral("a.png"), u));
+             }},
             {"deleteAttendance",
-             [u](ServiceClient &a) { velktest::await(StaffRequests(a).deleteAttendance(u, QStringLiteral("att-1"))); }},
+             [u](ServiceClient &a) {
+                 velktest::await(StaffRequests(a).deleteAttendance(u, QStringLiteral("att-1")));
+             }},
         };
         ServiceClient api(kLocation);
         const RequestOutcome got = outcomeOf([&] {
@@ -486,7 +512,8 @@ private Q_SLOTS:
             json::parse(QByteArrayView(
                 R"({"supplierId":"sup 2/ü","note":"","lines":[{"productId":"p 2&x","quantity":10}]})")),
             kOwner));
-        QCOMPARE(QString::fromStdString(velktest::await(StockRequests(api).purchaseOrderDetail(id, kOwner))["status"]),
+        QCOMPARE(QString::fromStdString(
+                     velktest::await(StockRequests(api).purchaseOrderDetail(id, kOwner))["status"]),
                  QStringLiteral("draft"));
         velktest::await(StockRequests(api).markPurchaseOrderOrdered(id, kOwner));
         velktest::await(StockRequests(api).receivePurchaseOrder(
@@ -521,9 +548,9 @@ private Q_SLOTS:
     void transferBetweenLocations()
     {
         ServiceClient center(kLocation);
-        const Json sent = velktest::await(
-            StockRequests(center).sendTransfer(json::parse(QByteArrayView(R"([{"productId":"p 2&x","quantity":5}])")),
-                                QStringLiteral(" к обеду "), QStringLiteral("loc-park"), kOwner));
+        const Json sent = velktest::await(StockRequests(center).sendTransfer(
+            json::parse(QByteArrayView(R"([{"productId":"p 2&x","quantity":5}])")),
+            QStringLiteral(" к обеду "), QStringLiteral("loc-park"), kOwner));
         const Json transfer = sent["transfer"];
         QVERIFY(sent["number"] == transfer["number"]);
         QVERIFY(transfer["note"] == Json("к обеду"));
@@ -533,14 +560,14 @@ private Q_SLOTS:
         ServiceClient park(QStringLiteral("loc-park"));
         const Json detail = velktest::await(StockRequests(park).transferDetail(id, kOwner));
         const QString lineId = QString::fromStdString(detail["lines"][0]["id"]);
-        const Json received = velktest::await(
-            StockRequests(park).receiveTransfer(id, Json::array({{{"id", lineId}, {"receivedQuantity", 3.5}}}), kOwner));
+        const Json received = velktest::await(StockRequests(park).receiveTransfer(
+            id, Json::array({{{"id", lineId}, {"receivedQuantity", 3.5}}}), kOwner));
         QCOMPARE(received["shortage"].get<double>(), 1.5);
 
         // Received goods can no longer be called back at the source.
         velkHttp().identity().setToken(m_service.issueToken(kLocation));
-        const RequestOutcome cancel =
-            outcomeOf([&] { return json::dump(velktest::await(StockRequests(center).cancelTransfer(id, kOwner))); });
+        const RequestOutcome cancel = outcomeOf(
+            [&] { return json::dump(velktest::await(StockRequests(center).cancelTransfer(id, kOwner))); });
         QCOMPARE(cancel.kind, QStringLiteral("rejected"));
         QCOMPARE(cancel.text, QStringLiteral("not_in_transit"));
     }
@@ -550,7 +577,8 @@ private Q_SLOTS:
     void catalogueAnswers()
     {
         ServiceClient api(kLocation);
-        const Json menus = velktest::await(MenuSetupRequests(api).createQuickMenu(QStringLiteral("Обед"), kOwner));
+        const Json menus =
+            velktest::await(MenuSetupRequests(api).createQuickMenu(QStringLiteral("Обед"), kOwner));
         QCOMPARE(menus.size(), size_t(3));
         QVERIFY(menus[2]["name"] == Json("Обед"));
 
@@ -559,17 +587,20 @@ private Q_SLOTS:
         QCOMPARE(made.categories.size(), size_t(3));
         QVERIFY(made.categories[2]["parentId"] == Json("c-1"));
 
-        const Json detached = velktest::await(MenuSetupRequests(api).deleteModifierGroup(QStringLiteral("mg-1"), kOwner));
+        const Json detached =
+            velktest::await(MenuSetupRequests(api).deleteModifierGroup(QStringLiteral("mg-1"), kOwner));
         QVERIFY(detached["detached"] == Json(1));
 
         // A product that has been sold is switched off, not deleted.
-        const Json removed = velktest::await(MenuSetupRequests(api).deleteProduct(QStringLiteral("p 2&x"), kOwner));
+        const Json removed =
+            velktest::await(MenuSetupRequests(api).deleteProduct(QStringLiteral("p 2&x"), kOwner));
         QVERIFY(removed["deactivated"] == Json(true));
         const Json goods = velktest::await(MenuSetupRequests(api).products(kOwner, QStringLiteral("goods")));
         QCOMPARE(goods.size(), size_t(1));
         QVERIFY(goods[0]["isActive"] == Json(false));
 
-        const QStringList saved = velktest::await(MenuSetupRequests(api).saveAssortment({QStringLiteral("p 2&x")}, kOwner));
+        const QStringList saved =
+            velktest::await(MenuSetupRequests(api).saveAssortment({QStringLiteral("p 2&x")}, kOwner));
         QCOMPARE(saved, QStringList{QStringLiteral("p 2&x")});
         QCOMPARE(velktest::await(MenuSetupRequests(api).assortment(kOwner)).assignedIds, saved);
     }
@@ -578,7 +609,8 @@ private Q_SLOTS:
     void pairingCodeForAnotherLocation()
     {
         ServiceClient api(kLocation);
-        const PairingCodeResult code = velktest::await(StaffRequests(api).pairingCode(QStringLiteral("loc-park"), kOwner));
+        const PairingCodeResult code =
+            velktest::await(StaffRequests(api).pairingCode(QStringLiteral("loc-park"), kOwner));
         QCOMPARE(code.code.size(), 6);
         QVERIFY(code.expiresAt && code.expiresAt->isValid());
         QVERIFY(m_service.state()["pairingCodes"][code.code.toStdString()] == Json("loc-park"));
@@ -586,4 +618,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeAnswersTest)
+
 #include "office_answers_test.moc"

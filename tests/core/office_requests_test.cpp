@@ -5,10 +5,10 @@
 #include "test_main.h"
 
 #include "core/menu_setup_requests.h"
+#include "core/multipart_form.h"
 #include "core/report_requests.h"
 #include "core/staff_requests.h"
 #include "core/stock_requests.h"
-#include "core/multipart_form.h"
 #include "core/wire_time.h"
 
 #include <QCryptographicHash>
@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <vector>
+
+using namespace velk;
 
 using namespace officefixture;
 using standin::StandIn;
@@ -673,8 +675,8 @@ private Q_SLOTS:
         bytes.replace(5000, 4, "\r\n\r\n");
 
         ServiceClient api(kLocation);
-        const auto image =
-            velktest::await(MenuSetupRequests(api).uploadCategoryImage(bytes, QStringLiteral("c 2ü"), fileName, kOwner));
+        const auto image = velktest::await(
+            MenuSetupRequests(api).uploadCategoryImage(bytes, QStringLiteral("c 2ü"), fileName, kOwner));
         QVERIFY(image && image->startsWith(u"/uploads/category/"));
 
         const Json uploads = m_service.state()["uploads"];
@@ -730,4 +732,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeRequestsTest)
+
 #include "office_requests_test.moc"

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 NameMap names(const char *ru, const char *en)
@@ -647,4 +649,5 @@ private slots:
 };
 
 VELK_TEST(OrderModelTest)
+
 #include "order_model_test.moc"

@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 MenuPriceRule rule(const char *id, int priority, std::optional<int> start, std::optional<int> end,
@@ -132,4 +134,5 @@ private slots:
 };
 
 VELK_TEST(PriceRuleTest)
+
 #include "price_rule_test.moc"

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace velk;
+
 // What a request came to, in a form a table row can state.
 struct RequestOutcome
 {

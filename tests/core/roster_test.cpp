@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 Json parsed(const QString &text)
 {
@@ -208,4 +210,5 @@ private slots:
 };
 
 VELK_TEST(RosterTest)
+
 #include "roster_test.moc"

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace velk;
+
 Q_DECLARE_METATYPE(Snapshot)
 
 namespace {
@@ -134,4 +136,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(SnapshotTest)
+
 #include "snapshot_test.moc"

@@ -2,11 +2,11 @@
 #include "test_main.h"
 
 #include "core/api_rejected.h"
+#include "core/order_model.h"
 #include "core/order_requests.h"
 #include "core/shift_requests.h"
 #include "core/table_requests.h"
 #include "core/uuid.h"
-#include "core/order_model.h"
 #include "pos_state.h"
 #include "request_outcome.h"
 #include "standin.h"
@@ -14,6 +14,9 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+using namespace velk;
+
 using standin::StandIn;
 
 namespace {
@@ -41,24 +44,25 @@ QByteArray invoke(const QString &name)
     using velktest::await;
     // orders
     if (name == u"postOrder")
-        return dump(
-            await(OrderRequests().postOrder(Json{{"clientUuid", "c-1"}, {"locationId", "loc 1"}, {"total", 100}})));
+        return dump(await(
+            OrderRequests().postOrder(Json{{"clientUuid", "c-1"}, {"locationId", "loc 1"}, {"total", 100}})));
     if (name == u"setOrderStatus full")
-        return dump(
-            await(OrderRequests(api).setOrderStatus(u"client:5f0c"_s, u"cancelled"_s, kUser, u"Гость ушёл"_s, u"op-1"_s)));
+        return dump(await(OrderRequests(api).setOrderStatus(u"client:5f0c"_s, u"cancelled"_s, kUser,
+                                                            u"Гость ушёл"_s, u"op-1"_s)));
     if (name == u"setOrderStatus bare")
         return dump(await(OrderRequests(api).setOrderStatus(u"o-1"_s, u"ready"_s)));
     if (name == u"closeTab bare")
         return dump(await(OrderRequests(api).closeTab(u"t 1"_s, kPayments, kUser)));
     if (name == u"closeTab full")
         return dump(await(OrderRequests(api).closeTab(u"t 1"_s, kPayments, kUser,
-                                       {.clientUuid = u"op-2"_s,
-                                        .tip = 100,
-                                        .serviceCharge = 50,
-                                        .expectOrderIds = QStringList{u"o-1"_s},
-                                        .expectClientUuids = QStringList{}})));
+                                                      {.clientUuid = u"op-2"_s,
+                                                       .tip = 100,
+                                                       .serviceCharge = 50,
+                                                       .expectOrderIds = QStringList{u"o-1"_s},
+                                                       .expectClientUuids = QStringList{}})));
     if (name == u"setItemsStatus")
-        return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s, u"i-2"_s}, u"ready"_s, u"op-3"_s)));
+        return dump(
+            await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s, u"i-2"_s}, u"ready"_s, u"op-3"_s)));
     if (name == u"setItemsStatus bare")
         return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s}, u"cooking"_s)));
     if (name == u"payOrder") {
@@ -98,10 +102,12 @@ QByteArray invoke(const QString &name)
     if (name == u"fetchHolds")
         return dump(await(OrderRequests(api).fetchHolds()));
     if (name == u"createBanquet")
-        return await(OrderRequests(api).createBanquet(Json{{"guestName", "Алиевы"}, {"locationId", "other"}})).toUtf8();
+        return await(OrderRequests(api).createBanquet(Json{{"guestName", "Алиевы"}, {"locationId", "other"}}))
+            .toUtf8();
     // cash and shifts
     if (name == u"postCashOp") {
-        await(ShiftRequests().postCashOp(u"s/1"_s, Json{{"clientUuid", "op-4"}, {"type", "in"}, {"amount", 1000}}));
+        await(ShiftRequests().postCashOp(u"s/1"_s,
+                                         Json{{"clientUuid", "op-4"}, {"type", "in"}, {"amount", 1000}}));
         return "done";
     }
     if (name == u"openShift")
@@ -127,7 +133,8 @@ QByteArray invoke(const QString &name)
     if (name == u"refund")
         return dump(await(ShiftRequests(api).refund(u"o-1"_s, 500, u"op-6"_s, u"cash"_s, u"Брак"_s, kUser)));
     if (name == u"createReturn")
-        return dump(await(ShiftRequests(api).createReturn(Json{{"userId", "u+1"}, {"lines", Json::array()}})));
+        return dump(
+            await(ShiftRequests(api).createReturn(Json{{"userId", "u+1"}, {"lines", Json::array()}})));
     if (name == u"setReceiptCashier user")
         return dump(await(ShiftRequests(api).setReceiptCashier(u"s/1"_s, u"u-2"_s, u"user"_s, kUser)));
     if (name == u"setReceiptCashier current")
@@ -149,23 +156,26 @@ QByteArray invoke(const QString &name)
     if (name == u"tablesSummaryRaw")
         return dump(await(TableRequests(api).tablesSummaryRaw()));
     if (name == u"saveFloor")
-        return dump(await(TableRequests(api).saveFloor({u"t-9"_s}, Json::array(), Json::array({{{"id", "t 1"}}}), kUser)));
+        return dump(await(
+            TableRequests(api).saveFloor({u"t-9"_s}, Json::array(), Json::array({{{"id", "t 1"}}}), kUser)));
     // customers and bookings
     if (name == u"findCustomer") {
         const auto customer = await(TableRequests(api).findCustomer(u"org 1"_s, u"+998 90 123"_s));
         return customer ? customerJson(*customer) : "none";
     }
     if (name == u"createCustomer")
-        return customerJson(await(TableRequests(api).createCustomer(u"Мадина"_s, u"org 1"_s, u"+998901234567"_s)));
+        return customerJson(
+            await(TableRequests(api).createCustomer(u"Мадина"_s, u"org 1"_s, u"+998901234567"_s)));
     if (name == u"createCustomer unnamed")
-        return customerJson(await(TableRequests(api).createCustomer(QString(), u"org 1"_s, u"+998901234567"_s)));
+        return customerJson(
+            await(TableRequests(api).createCustomer(QString(), u"org 1"_s, u"+998901234567"_s)));
     if (name == u"fetchCustomers")
         return dump(await(TableRequests(api).fetchCustomers(kUser)));
     if (name == u"fetchReservations")
         return dump(await(TableRequests(api).fetchReservations()));
     if (name == u"createReservation")
-        return dump(
-            await(TableRequests(api).createReservation(Json{{"tableId", "t-1"}, {"kind", "banquet"}, {"guests", 4}})));
+        return dump(await(TableRequests(api).createReservation(
+            Json{{"tableId", "t-1"}, {"kind", "banquet"}, {"guests", 4}})));
     if (name == u"setReservationStatus")
         return dump(await(TableRequests(api).setReservationStatus(u"r 1"_s, u"seated"_s)));
     if (name == u"fetchWaitlist")
@@ -200,15 +210,17 @@ QByteArray invoke(const QString &name)
     if (name == u"saveBoardSettings bare")
         return dump(await(TableRequests(api).saveBoardSettings(std::nullopt, kUser)));
     if (name == u"saveBoardSettings full")
-        return dump(await(TableRequests(api).saveBoardSettings(u"b-1"_s, kUser, true, Json{{"theme", "light"}})));
+        return dump(
+            await(TableRequests(api).saveBoardSettings(u"b-1"_s, kUser, true, Json{{"theme", "light"}})));
     // kitchen stations
     if (name == u"saveKitchenStation new")
-        return dump(await(TableRequests(api).saveKitchenStation(std::nullopt, u"Бар"_s, u"10.0.0.5"_s, 9100, std::nullopt,
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                 false, kUser)));
+        return dump(await(TableRequests(api).saveKitchenStation(std::nullopt, u"Бар"_s, u"10.0.0.5"_s, 9100,
+                                                                std::nullopt, std::nullopt, std::nullopt,
+                                                                std::nullopt, std::nullopt, false, kUser)));
     if (name == u"saveKitchenStation existing")
-        return dump(await(TableRequests(api).saveKitchenStation(u"ks-1"_s, u"Кухня"_s, u"10.0.0.6"_s, 9101, u"EPSON"_s,
-                                                 u"10.0.0.7"_s, 9102, u"10.0.0.8"_s, 9103, true, kUser)));
+        return dump(await(TableRequests(api).saveKitchenStation(u"ks-1"_s, u"Кухня"_s, u"10.0.0.6"_s, 9101,
+                                                                u"EPSON"_s, u"10.0.0.7"_s, 9102,
+                                                                u"10.0.0.8"_s, 9103, true, kUser)));
     if (name == u"deleteKitchenStation") {
         await(TableRequests(api).deleteKitchenStation(u"ks 1"_s, kUser));
         return "done";
@@ -225,12 +237,12 @@ QByteArray invoke(const QString &name)
     if (name == u"helpContent")
         return dump(await(TableRequests().helpContent(u"uz"_s)));
     if (name == u"aiAsk")
-        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"ru"_s, 7,
-                               std::nullopt, kUser))
+        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}),
+                                              u"ru"_s, 7, std::nullopt, kUser))
             .toUtf8();
     if (name == u"aiAsk question")
-        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}), u"en"_s, 30,
-                               u"Что продаётся лучше?"_s, kUser))
+        return await(TableRequests(api).aiAsk(Json::array({{{"role", "user"}, {"content", "Привет"}}}),
+                                              u"en"_s, 30, u"Что продаётся лучше?"_s, kUser))
             .toUtf8();
     // uploads
     if (name == u"uploadFloorImage") {
@@ -726,23 +738,29 @@ private slots:
         QCOMPARE(parsed.bytes, pngHeader(640, 480));
 
         // The service checks who uploads: a cook may not.
-        const RequestOutcome cook = outcomeOf(
-            [&] { return velktest::await(TableRequests(api).uploadReceiptLogo("x", u"logo.png"_s, u"u-cook"_s)).toUtf8(); });
+        const RequestOutcome cook = outcomeOf([&] {
+            return velktest::await(TableRequests(api).uploadReceiptLogo("x", u"logo.png"_s, u"u-cook"_s))
+                .toUtf8();
+        });
         QCOMPARE(cook.kind, u"rejected"_s);
         QCOMPARE(cook.status, 403);
 
         // Without the device's token the service refuses the upload.
         velkHttp().identity().setToken(std::nullopt);
-        const RequestOutcome anonymous = outcomeOf(
-            [&] { return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
+        const RequestOutcome anonymous = outcomeOf([&] {
+            return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s))
+                .toUtf8();
+        });
         QCOMPARE(anonymous.kind, u"rejected"_s);
         QCOMPARE(anonymous.status, 401);
 
         // The upload's own client does not watch for an update demand.
         const bool before = updateRequired().value();
         m_service.script("POST", u"/api/pos/loc-center/board/sound"_s, {.status = 426, .body = "{}"});
-        const RequestOutcome upgrade = outcomeOf(
-            [&] { return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s)).toUtf8(); });
+        const RequestOutcome upgrade = outcomeOf([&] {
+            return velktest::await(TableRequests(api).uploadBoardSound("x", u"ding.wav"_s, u"u-owner"_s))
+                .toUtf8();
+        });
         QCOMPARE(upgrade.status, 426);
         QCOMPARE(updateRequired().value(), before);
     }
@@ -780,14 +798,16 @@ private slots:
         const Json receipt =
             velktest::await(ShiftRequests(api).receiptData(u"client:"_s + order.clientUuid, u"u-cashier"_s));
         QVERIFY(receipt["order"]["id"] == first["id"]);
-        const RequestOutcome unknown = outcomeOf(
-            [&] { return dump(velktest::await(OrderRequests(api).setOrderStatus(u"client:nobody"_s, u"ready"_s))); });
+        const RequestOutcome unknown = outcomeOf([&] {
+            return dump(velktest::await(OrderRequests(api).setOrderStatus(u"client:nobody"_s, u"ready"_s)));
+        });
         QCOMPARE(unknown.kind, u"rejected"_s);
         QCOMPARE(unknown.code, u"order_not_synced"_s);
         // A paid order is refunded, not cancelled; the cashier may do neither.
         const RequestOutcome refund = outcomeOf([&] {
-            return dump(velktest::await(ShiftRequests(api).refund(QString::fromStdString(first["id"].get<std::string>()),
-                                                   100, newUuid(), u"cash"_s, u"Брак"_s, u"u-cashier"_s)));
+            return dump(velktest::await(
+                ShiftRequests(api).refund(QString::fromStdString(first["id"].get<std::string>()), 100,
+                                          newUuid(), u"cash"_s, u"Брак"_s, u"u-cashier"_s)));
         });
         QCOMPARE(refund.kind, u"rejected"_s);
         QCOMPARE(refund.status, 403);
@@ -839,7 +859,8 @@ private slots:
         stale.clientUuid = newUuid();
         stale.expectOrderIds = QStringList{id(round1)};
         const RequestOutcome refused = outcomeOf([&] {
-            return dump(velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
+            return dump(
+                velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s, stale)));
         });
         QCOMPARE(refused.kind, u"rejected"_s);
         QCOMPARE(refused.code, u"tab_changed"_s);
@@ -849,14 +870,17 @@ private slots:
         close.tip = 10000;
         close.expectOrderIds = QStringList{id(round1), id(round2)};
         const Json payments = Json::array({{{"method", "cash"}, {"amount", 1300000}}});
-        const Json closed = velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
+        const Json closed =
+            velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QCOMPARE(closed["due"].get<qint64>(), qint64(1200000));
         QCOMPARE(closed["change"].get<qint64>(), qint64(100000));
         // Replayed with the same clientUuid: the same answer, nothing closed twice.
-        const Json replay = velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
+        const Json replay =
+            velktest::await(OrderRequests(api).closeTab(u"t-1"_s, payments, u"u-owner"_s, close));
         QVERIFY(replay == closed);
-        const RequestOutcome again = outcomeOf(
-            [&] { return dump(velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s))); });
+        const RequestOutcome again = outcomeOf([&] {
+            return dump(velktest::await(OrderRequests(api).closeTab(u"t-1"_s, Json::array(), u"u-owner"_s)));
+        });
         QCOMPARE(again.code, u"tab_closed"_s);
         tab = velktest::await(TableRequests(api).tableTab(u"t-1"_s));
         QVERIFY(tab["orders"].empty());
@@ -885,7 +909,8 @@ private slots:
             {"clientUuid", newUuid()}, {"type", "in"}, {"amount", 20000}, {"userId", "u-cashier"}};
         velktest::await(ShiftRequests().postCashOp(shiftId, op));
         velktest::await(ShiftRequests().postCashOp(shiftId, op)); // a replay counts once
-        QCOMPARE(velktest::await(ShiftRequests(api).xReport(shiftId, u"u-cashier"_s))["expectedCash"].get<qint64>(),
+        QCOMPARE(velktest::await(ShiftRequests(api).xReport(shiftId, u"u-cashier"_s))["expectedCash"]
+                     .get<qint64>(),
                  qint64(520000));
 
         const Json closed = velktest::await(ShiftRequests(api).closeShift(shiftId, 519000, u"u-cashier"_s));
@@ -909,15 +934,16 @@ private slots:
         const RequestOutcome twice =
             outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).clockIn(u"u-cashier"_s))); });
         QCOMPARE(twice.status, 409);
-        QVERIFY(velktest::await(ShiftRequests(api).personalSummary(u"u-cashier"_s))["openSince"] == in["clockedInAt"]);
+        QVERIFY(velktest::await(ShiftRequests(api).personalSummary(u"u-cashier"_s))["openSince"] ==
+                in["clockedInAt"]);
 
         const QString today = QDateTime::currentDateTimeUtc().addSecs(5 * 3600).date().toString(Qt::ISODate);
         const Json day = velktest::await(ShiftRequests(api).fetchAttendance(u"u-owner"_s, today));
         QCOMPARE(day.size(), size_t(1));
         QVERIFY(day[0]["userId"] == "u-cashier");
         QVERIFY(day[0]["name"] == "Тимур Юсупов");
-        const RequestOutcome cashier =
-            outcomeOf([&] { return dump(velktest::await(ShiftRequests(api).fetchAttendance(u"u-cashier"_s, today))); });
+        const RequestOutcome cashier = outcomeOf(
+            [&] { return dump(velktest::await(ShiftRequests(api).fetchAttendance(u"u-cashier"_s, today))); });
         QCOMPARE(cashier.status, 403);
 
         const Json out = velktest::await(ShiftRequests(api).clockOut(u"u-cashier"_s));
@@ -928,22 +954,24 @@ private slots:
     void bookingsAndCustomers()
     {
         ServiceClient api(u"loc-center"_s);
-        const Json booking =
-            velktest::await(TableRequests(api).createReservation(Json{{"tableId", "t-2"},
-                                                       {"startsAt", "2026-03-04T14:00:00.000Z"},
-                                                       {"guests", 2},
-                                                       {"guestName", "Нодира"}}));
-        const QString holdId =
-            velktest::await(OrderRequests(api).createHold(Json{{"name", "Заказ 7"}, {"order", Json::object()}}));
+        const Json booking = velktest::await(
+            TableRequests(api).createReservation(Json{{"tableId", "t-2"},
+                                                      {"startsAt", "2026-03-04T14:00:00.000Z"},
+                                                      {"guests", 2},
+                                                      {"guestName", "Нодира"}}));
+        const QString holdId = velktest::await(
+            OrderRequests(api).createHold(Json{{"name", "Заказ 7"}, {"order", Json::object()}}));
         QVERIFY(!holdId.isEmpty());
         QCOMPARE(velktest::await(TableRequests(api).fetchReservations()).size(), size_t(1));
-        QCOMPARE(velktest::await(OrderRequests(api).fetchHolds())[0]["id"].get<std::string>(), holdId.toStdString());
-        const Json seated = velktest::await(
-            TableRequests(api).setReservationStatus(QString::fromStdString(booking["id"].get<std::string>()), u"seated"_s));
+        QCOMPARE(velktest::await(OrderRequests(api).fetchHolds())[0]["id"].get<std::string>(),
+                 holdId.toStdString());
+        const Json seated = velktest::await(TableRequests(api).setReservationStatus(
+            QString::fromStdString(booking["id"].get<std::string>()), u"seated"_s));
         QVERIFY(seated["status"] == "seated");
 
         // The "+" reaches the service as a plus sign, not a space.
-        const auto found = velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998901234567"_s));
+        const auto found =
+            velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998901234567"_s));
         QVERIFY(found);
         QCOMPARE(found->name.value_or(QString()), u"Мадина Алиева"_s);
         QCOMPARE(found->bonusBalance, qint64(1500000));
@@ -951,9 +979,11 @@ private slots:
         const LoyaltyCustomer made =
             velktest::await(TableRequests(api).createCustomer(QString(), u"org-demo"_s, u"+998900000000"_s));
         QVERIFY(!made.name);
-        QCOMPARE(velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998900000000"_s))->id, made.id);
+        QCOMPARE(velktest::await(TableRequests(api).findCustomer(u"org-demo"_s, u"+998900000000"_s))->id,
+                 made.id);
     }
 };
 
 VELK_TEST(TillRequestsTest)
+
 #include "till_requests_test.moc"

@@ -4,8 +4,8 @@
 #include "core/service_client.h"
 #include "core/url_encoding.h"
 #include "core/uuid.h"
-#include "request_outcome.h"
 #include "platform/clock.h"
+#include "request_outcome.h"
 #include "standin.h"
 
 #include <QSet>
@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
+
+using namespace velk;
 
 using standin::Script;
 using standin::StandIn;
@@ -26,7 +28,8 @@ Outcome callHelper(const QString &helper, const QString &path)
     const ServiceClient api(QStringLiteral("loc-1"));
     return outcomeOf([&]() -> QByteArray {
         if (helper == u"send")
-            return json::dump(velktest::await(api.send(QStringLiteral("POST"), path, Json{{"userId", "u1"}})));
+            return json::dump(
+                velktest::await(api.send(QStringLiteral("POST"), path, Json{{"userId", "u1"}})));
         if (helper == u"getMap")
             return json::dump(velktest::await(api.getMap(path)));
         if (helper == u"getList")
@@ -49,7 +52,7 @@ class TransportTest : public QObject
 
 private:
     StandIn m_service;
-    StandIn m_other;   // the other region's base
+    StandIn m_other; // the other region's base
     QString m_token;
 
     QByteArray lastHeader(StandIn &service, const QByteArray &name)
@@ -109,7 +112,8 @@ private Q_SLOTS:
     void upgradeRequiredNeverLowered()
     {
         QSignalSpy raised(&updateRequired(), &UpdateRequired::changed);
-        m_service.script("POST", QStringLiteral("/api/orders"), {.status = 426, .body = R"({"message":"Обновите"})"});
+        m_service.script("POST", QStringLiteral("/api/orders"),
+                         {.status = 426, .body = R"({"message":"Обновите"})"});
         const Outcome refused = callHelper(QStringLiteral("send"), QStringLiteral("/api/orders"));
         QCOMPARE(refused.kind, QStringLiteral("rejected"));
         QCOMPARE(refused.status, 426);
@@ -117,7 +121,8 @@ private Q_SLOTS:
 
         m_service.clearScripts();
         m_service.script("GET", QStringLiteral("/api/fine"), {.status = 200, .body = "{}"});
-        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/fine")).kind, QStringLiteral("ok"));
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/fine")).kind,
+                 QStringLiteral("ok"));
         QVERIFY(updateRequired().value());
         QVERIFY(raised.count() <= 1);
     }
@@ -140,20 +145,23 @@ private Q_SLOTS:
         QTest::newRow("send 200 object") << "send" << 200 << QByteArray(R"({"id":"o1","n":2})") << "ok"
                                          << QByteArray(R"({"id":"o1","n":2})") << 0 << no << no;
         QTest::newRow("send 204 empty") << "send" << 204 << none << "ok" << QByteArray("{}") << 0 << no << no;
-        QTest::newRow("send 200 array") << "send" << 200 << QByteArray("[1,2]") << "ok" << QByteArray("{}") << 0
-                                        << no << no;
+        QTest::newRow("send 200 array")
+            << "send" << 200 << QByteArray("[1,2]") << "ok" << QByteArray("{}") << 0 << no << no;
         QTest::newRow("send 400 message error code")
-            << "send" << 400 << full << "rejected" << none << 400 << "Смена закрыта" << "shift_closed";
+            << "send" << 400 << full << "rejected" << none << 400 << "Смена закрыта"
+            << "shift_closed";
         QTest::newRow("send 400 error only") << "send" << 400 << QByteArray(R"({"error":"Нет стола"})")
                                              << "rejected" << none << 400 << "Нет стола" << no;
         QTest::newRow("send 400 empty") << "send" << 400 << none << "rejected" << none << 400 << no << no;
-        QTest::newRow("send 409 numeric message") << "send" << 409 << QByteArray(R"({"message":42,"code":7})")
-                                                  << "rejected" << none << 409 << "42" << "7";
-        QTest::newRow("send 422 array body") << "send" << 422 << QByteArray("[]") << "rejected" << none << 422
-                                             << no << no;
-        QTest::newRow("send 302 not followed") << "send" << 302 << none << "rejected" << none << 302 << no << no;
-        QTest::newRow("send 500 empty") << "send" << 500 << none << "status" << QByteArray("/api/x 500") << 0
-                                        << no << no;
+        QTest::newRow("send 409 numeric message")
+            << "send" << 409 << QByteArray(R"({"message":42,"code":7})") << "rejected" << none << 409 << "42"
+            << "7";
+        QTest::newRow("send 422 array body")
+            << "send" << 422 << QByteArray("[]") << "rejected" << none << 422 << no << no;
+        QTest::newRow("send 302 not followed")
+            << "send" << 302 << none << "rejected" << none << 302 << no << no;
+        QTest::newRow("send 500 empty")
+            << "send" << 500 << none << "status" << QByteArray("/api/x 500") << 0 << no << no;
         QTest::newRow("send 503 json") << "send" << 503 << QByteArray(R"({"message":"down"})") << "status"
                                        << QByteArray("/api/x 503") << 0 << no << no;
         QTest::newRow("send 502 html") << "send" << 502 << kHtml << "format" << none << 0 << no << no;
@@ -161,50 +169,53 @@ private Q_SLOTS:
         // _getMap
         QTest::newRow("getMap 200 object") << "getMap" << 200 << QByteArray(R"({"a":null})") << "ok"
                                            << QByteArray(R"({"a":null})") << 0 << no << no;
-        QTest::newRow("getMap 200 array") << "getMap" << 200 << QByteArray("[{}]") << "rejected" << none << 200
-                                          << no << no;
+        QTest::newRow("getMap 200 array")
+            << "getMap" << 200 << QByteArray("[{}]") << "rejected" << none << 200 << no << no;
         QTest::newRow("getMap 200 empty") << "getMap" << 200 << none << "rejected" << none << 200 << no << no;
-        QTest::newRow("getMap 201 object") << "getMap" << 201 << QByteArray(R"({"a":1})") << "rejected" << none
-                                           << 201 << no << no;
-        QTest::newRow("getMap 404 message") << "getMap" << 404 << full << "rejected" << none << 404
-                                            << "Смена закрыта" << "shift_closed";
+        QTest::newRow("getMap 201 object")
+            << "getMap" << 201 << QByteArray(R"({"a":1})") << "rejected" << none << 201 << no << no;
+        QTest::newRow("getMap 404 message")
+            << "getMap" << 404 << full << "rejected" << none << 404 << "Смена закрыта"
+            << "shift_closed";
         QTest::newRow("getMap 502 html") << "getMap" << 502 << kHtml << "format" << none << 0 << no << no;
-        QTest::newRow("getMap 500 empty") << "getMap" << 500 << none << "status" << QByteArray("/api/x 500") << 0
-                                          << no << no;
+        QTest::newRow("getMap 500 empty")
+            << "getMap" << 500 << none << "status" << QByteArray("/api/x 500") << 0 << no << no;
         // _getList
         QTest::newRow("getList array") << "getList" << 200 << QByteArray(R"([{"id":1}])") << "ok"
                                        << QByteArray(R"([{"id":1}])") << 0 << no << no;
-        QTest::newRow("getList object without key") << "getList" << 200 << QByteArray(R"({"items":[]})")
-                                                    << "shape" << none << 0 << no << no;
+        QTest::newRow("getList object without key")
+            << "getList" << 200 << QByteArray(R"({"items":[]})") << "shape" << none << 0 << no << no;
         QTest::newRow("getList key holds null") << "getList:items" << 200 << QByteArray(R"({"items":null})")
                                                 << "ok" << QByteArray("[]") << 0 << no << no;
         QTest::newRow("getList key absent") << "getList:items" << 200 << QByteArray(R"({"total":0})") << "ok"
                                             << QByteArray("[]") << 0 << no << no;
-        QTest::newRow("getList key holds list") << "getList:items" << 200
-                                                << QByteArray(R"({"items":[{"id":"a"}]})") << "ok"
-                                                << QByteArray(R"([{"id":"a"}])") << 0 << no << no;
-        QTest::newRow("getList key answered by array") << "getList:items" << 200 << QByteArray(R"([{"id":"b"}])")
-                                                       << "ok" << QByteArray(R"([{"id":"b"}])") << 0 << no << no;
-        QTest::newRow("getList key holds string") << "getList:items" << 200 << QByteArray(R"({"items":"x"})")
-                                                  << "shape" << none << 0 << no << no;
-        QTest::newRow("getList 404 never rejected") << "getList" << 404 << full << "status"
-                                                    << QByteArray("/api/x 404") << 0 << no << no;
-        QTest::newRow("getList 201 is a failure") << "getList" << 201 << QByteArray("[]") << "status"
-                                                  << QByteArray("/api/x 201") << 0 << no << no;
-        QTest::newRow("getList 502 html") << "getList" << 502 << kHtml << "status" << QByteArray("/api/x 502")
-                                          << 0 << no << no;
+        QTest::newRow("getList key holds list")
+            << "getList:items" << 200 << QByteArray(R"({"items":[{"id":"a"}]})") << "ok"
+            << QByteArray(R"([{"id":"a"}])") << 0 << no << no;
+        QTest::newRow("getList key answered by array")
+            << "getList:items" << 200 << QByteArray(R"([{"id":"b"}])") << "ok"
+            << QByteArray(R"([{"id":"b"}])") << 0 << no << no;
+        QTest::newRow("getList key holds string")
+            << "getList:items" << 200 << QByteArray(R"({"items":"x"})") << "shape" << none << 0 << no << no;
+        QTest::newRow("getList 404 never rejected")
+            << "getList" << 404 << full << "status" << QByteArray("/api/x 404") << 0 << no << no;
+        QTest::newRow("getList 201 is a failure")
+            << "getList" << 201 << QByteArray("[]") << "status" << QByteArray("/api/x 201") << 0 << no << no;
+        QTest::newRow("getList 502 html")
+            << "getList" << 502 << kHtml << "status" << QByteArray("/api/x 502") << 0 << no << no;
         QTest::newRow("getList 200 html") << "getList" << 200 << kHtml << "format" << none << 0 << no << no;
         // _getBytes
         QTest::newRow("getBytes 200 raw") << "getBytes" << 200 << QByteArray("\x00\xff\x01xlsx", 7) << "ok"
                                           << QByteArray("\x00\xff\x01xlsx", 7) << 0 << no << no;
-        QTest::newRow("getBytes 403 json") << "getBytes" << 403 << full << "rejected" << none << 403
-                                           << "Смена закрыта" << "shift_closed";
+        QTest::newRow("getBytes 403 json")
+            << "getBytes" << 403 << full << "rejected" << none << 403 << "Смена закрыта"
+            << "shift_closed";
         QTest::newRow("getBytes 403 not utf8") << "getBytes" << 403 << QByteArray("{\"message\":\"\xff\"}")
                                                << "rejected" << none << 403 << no << no;
-        QTest::newRow("getBytes 404 html") << "getBytes" << 404 << kHtml << "rejected" << none << 404 << no
-                                           << no;
-        QTest::newRow("getBytes 502 html") << "getBytes" << 502 << kHtml << "status"
-                                           << QByteArray("/api/x 502") << 0 << no << no;
+        QTest::newRow("getBytes 404 html")
+            << "getBytes" << 404 << kHtml << "rejected" << none << 404 << no << no;
+        QTest::newRow("getBytes 502 html")
+            << "getBytes" << 502 << kHtml << "status" << QByteArray("/api/x 502") << 0 << no << no;
     }
 
     void helperRules()
@@ -224,7 +235,8 @@ private Q_SLOTS:
             headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html")));
         if (status == 302)
             headers.append(qMakePair(QByteArray("Location"), QByteArray("/api/elsewhere")));
-        m_service.script(method, QStringLiteral("/api/x"), {.status = status, .body = body, .headers = headers});
+        m_service.script(method, QStringLiteral("/api/x"),
+                         {.status = status, .body = body, .headers = headers});
 
         const Outcome got = callHelper(helper, QStringLiteral("/api/x"));
         QCOMPARE(got.kind, kind);
@@ -234,9 +246,9 @@ private Q_SLOTS:
             QCOMPARE(got.status, rejectedStatus);
             QCOMPARE(got.error, error);
             QCOMPARE(got.code, code);
-            const QString text = error == u"<none>"
-                ? QStringLiteral("Ошибка сервера (") + QString::number(rejectedStatus) + u')'
-                : error;
+            const QString text = error == u"<none>" ? QStringLiteral("Ошибка сервера (") +
+                                                          QString::number(rejectedStatus) + u')'
+                                                    : error;
             QCOMPARE(got.text, text);
         }
         QCOMPARE(m_service.count("GET", QStringLiteral("/api/elsewhere")), 0);
@@ -266,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(log.size(), 1);
         QCOMPARE(log[0].header("Content-Type"), QByteArray("application/json"));
         QVERIFY(log[0].json() == body);
-        QCOMPARE(log[0].body.indexOf("userId"), 2);   // key order kept
+        QCOMPARE(log[0].body.indexOf("userId"), 2); // key order kept
     }
 
     void headersByHost()
@@ -313,25 +325,28 @@ private Q_SLOTS:
     {
         const ServiceClient api(QStringLiteral("loc-1"));
         velkHttp().identity().setToken(std::nullopt);
-        const Outcome refused = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
+        const Outcome refused =
+            callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
         QCOMPARE(refused.kind, QStringLiteral("rejected"));
         QCOMPARE(refused.status, 401);
         velkHttp().identity().setToken(m_token);
-        const Outcome known = callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
-        QCOMPARE(known.status, 404);   // past the token check; no such route
+        const Outcome known =
+            callHelper(QStringLiteral("getMap"), api.posPath() + QStringLiteral("/anything"));
+        QCOMPARE(known.status, 404); // past the token check; no such route
     }
 
     void rawTargetKeepsEncoding()
     {
         const ServiceClient api(QStringLiteral("loc/1 ü"));
-        const QString path = api.posPath() + QStringLiteral("/orders/") + url::segment(QStringLiteral("client:ab-1"))
-            + QStringLiteral("?phone=") + url::query(QStringLiteral("+998 90")) + QStringLiteral("&q=")
-            + url::form(QStringLiteral("чай с мятой"));
+        const QString path = api.posPath() + QStringLiteral("/orders/") +
+                             url::segment(QStringLiteral("client:ab-1")) + QStringLiteral("?phone=") +
+                             url::query(QStringLiteral("+998 90")) + QStringLiteral("&q=") +
+                             url::form(QStringLiteral("чай с мятой"));
         callHelper(QStringLiteral("getMap"), path);
         QCOMPARE(m_service.log().size(), 1);
         QCOMPARE(QString::fromUtf8(m_service.log()[0].target),
-                 QStringLiteral("/api/pos/loc%2F1%20%C3%BC/orders/client:ab-1?phone=%2B998%2090&q=")
-                     + QStringLiteral("%D1%87%D0%B0%D0%B9+%D1%81+%D0%BC%D1%8F%D1%82%D0%BE%D0%B9"));
+                 QStringLiteral("/api/pos/loc%2F1%20%C3%BC/orders/client:ab-1?phone=%2B998%2090&q=") +
+                     QStringLiteral("%D1%87%D0%B0%D0%B9+%D1%81+%D0%BC%D1%8F%D1%82%D0%BE%D0%B9"));
     }
 
     void noAnswer_data()
@@ -354,7 +369,8 @@ private Q_SLOTS:
         // The service answers again once it is back.
         m_service.clearScripts();
         m_service.script("GET", QStringLiteral("/api/gone"), {.status = 200, .body = "{}"});
-        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind, QStringLiteral("ok"));
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind,
+                 QStringLiteral("ok"));
     }
 
     // The connection ends before any answer: the network stack may send a read
@@ -402,8 +418,8 @@ private Q_SLOTS:
         seen.reserve(100'000);
         for (int i = 0; i < 100'000; ++i) {
             const QString id = newUuid();
-            if (id.size() != 36 || id[14] != u'4' || !QStringLiteral("89ab").contains(id[19])
-                || id[8] != u'-' || id[13] != u'-' || id[18] != u'-' || id[23] != u'-' || id != id.toLower())
+            if (id.size() != 36 || id[14] != u'4' || !QStringLiteral("89ab").contains(id[19]) ||
+                id[8] != u'-' || id[13] != u'-' || id[18] != u'-' || id[23] != u'-' || id != id.toLower())
                 QFAIL(qPrintable(QStringLiteral("bad uuid ") + id));
             seen.insert(id);
         }
@@ -412,4 +428,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(TransportTest)
+
 #include "transport_test.moc"

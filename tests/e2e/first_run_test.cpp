@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 using standin::StandIn;
 
 // A new user's first run with the shipped client: a clean profile pairs with
@@ -200,4 +202,5 @@ private slots:
 };
 
 VELK_TEST(FirstRunTest)
+
 #include "first_run_test.moc"

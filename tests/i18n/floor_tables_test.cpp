@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 // One text per line, in record order.
@@ -145,4 +147,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(FloorTablesTest)
+
 #include "floor_tables_test.moc"

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 // The placeholders of a text, each name once.
@@ -195,4 +197,5 @@ private slots:
 };
 
 VELK_TEST(StringTablesTest)
+
 #include "string_tables_test.moc"

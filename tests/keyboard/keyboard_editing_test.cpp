@@ -7,6 +7,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 Q_DECLARE_METATYPE(EditingValue)
 
 using ShiftSteps = QList<QPair<char, int>>;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/prefs.h"
 #include "kit/keyboard/keyboard_key.h"
 #include "kit/keyboard/keyboard_panel.h"
 #include "kit/keyboard/virtual_keyboard.h"
 #include "kit/keyboard/virtual_keyboard_host.h"
+#include "platform/clock.h"
+#include "platform/prefs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+
+using namespace velk;
 
 // A window whose content sits in a keyboard host, with a controller of its
 // own over a fresh preference store and a test clock.

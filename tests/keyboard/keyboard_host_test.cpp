@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 // The host: the panel under the content, the content shorter by its height,
 // the focused field kept in view, the floating toggle of dialogs.
 class KeyboardHostTest : public QObject

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 // The fields of the typing table.

@@ -12,6 +12,8 @@
 #include <memory>
 #include <stdexcept>
 
+using namespace velk;
+
 namespace {
 
 QCoro::Task<int> answerAfter(qint64 ms, int answer)
@@ -161,4 +163,5 @@ private slots:
 };
 
 VELK_TEST(BusyTest)
+
 #include "busy_test.moc"

@@ -12,6 +12,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 constexpr int kMoney = -1; // the rule column: -1 money, else decimals
@@ -167,4 +169,5 @@ private slots:
 };
 
 VELK_TEST(FormattedLineEditTest)
+
 #include "formatted_line_edit_test.moc"

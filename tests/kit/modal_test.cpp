@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 // A page of one known colour, so the barrier's tint over it can be read back.
@@ -363,4 +365,5 @@ private slots:
 };
 
 VELK_TEST(ModalTest)
+
 #include "modal_test.moc"

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 QWidget *page(const char *name)
@@ -279,4 +281,5 @@ private slots:
 };
 
 VELK_TEST(NavigatorTest)
+
 #include "navigator_test.moc"

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 QList<QWidget *> rows(int n)
@@ -239,4 +241,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeListTest)
+
 #include "office_list_test.moc"

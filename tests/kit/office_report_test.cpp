@@ -21,6 +21,8 @@
 #include <QTimeZone>
 #include <QToolTip>
 
+using namespace velk;
+
 Q_DECLARE_METATYPE(QList<double>)
 
 namespace {
@@ -461,4 +463,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeReportTest)
+
 #include "office_report_test.moc"

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 QList<OfficeOption> dishes()
@@ -189,4 +191,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeSearchTest)
+
 #include "office_search_test.moc"

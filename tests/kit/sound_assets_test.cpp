@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using namespace velk;
+
 namespace {
 
 struct WavInfo
@@ -108,4 +110,5 @@ private slots:
 };
 
 VELK_TEST(SoundAssetsTest)
+
 #include "sound_assets_test.moc"

@@ -13,6 +13,8 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 double contrastWithWhite(const QColor &c)
@@ -263,4 +265,5 @@ private slots:
 };
 
 VELK_TEST(ThemeTest)
+
 #include "theme_test.moc"

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 class PlainPage : public QWidget
@@ -207,4 +209,5 @@ private slots:
 };
 
 VELK_TEST(ToastTest)
+
 #include "toast_test.moc"

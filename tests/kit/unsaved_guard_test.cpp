@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 // What an edit page holds: a name typed into a field, and whether its save
@@ -398,4 +400,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(UnsavedGuardTest)
+
 #include "unsaved_guard_test.moc"

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace velk;
+
 class OfficeRulesTest : public QObject
 {
     Q_OBJECT
@@ -114,4 +116,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(OfficeRulesTest)
+
 #include "office_rules_test.moc"

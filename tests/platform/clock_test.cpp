@@ -6,6 +6,8 @@
 
 #include <qcoro/qcorotask.h>
 
+using namespace velk;
+
 class ClockTest : public QObject
 {
     Q_OBJECT
@@ -21,9 +23,8 @@ private Q_SLOTS:
         QStringList fired;
         ClockTimer periodic;
         periodic.setInterval(30);
-        connect(&periodic, &ClockTimer::timeout, this, [&] {
-            fired << QStringLiteral("p@%1").arg(clock.nowMs() - start);
-        });
+        connect(&periodic, &ClockTimer::timeout, this,
+                [&] { fired << QStringLiteral("p@%1").arg(clock.nowMs() - start); });
         periodic.start();
         ClockTimer::singleShot(45, this, [&] { fired << QStringLiteral("s@%1").arg(clock.nowMs() - start); });
 
@@ -45,7 +46,7 @@ private Q_SLOTS:
             ClockTimer gone;
             gone.start(10);
         }
-        clock.advance(20);   // must not touch the destroyed timer
+        clock.advance(20); // must not touch the destroyed timer
     }
 
     void sleepForWaitsOnTheClock()
@@ -62,4 +63,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(ClockTest)
+
 #include "clock_test.moc"

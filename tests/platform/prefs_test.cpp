@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 class PrefsTest : public QObject
 {
     Q_OBJECT
@@ -253,4 +255,5 @@ private slots:
 };
 
 VELK_TEST(PrefsTest)
+
 #include "prefs_test.moc"

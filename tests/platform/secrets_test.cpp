@@ -10,6 +10,8 @@
 
 #include <qcoro/qcorotask.h>
 
+using namespace velk;
+
 namespace {
 
 // Every message the program prints while a test runs, to prove that no
@@ -207,4 +209,5 @@ private slots:
 
 VELK_TEST(SecretStoreFileTest)
 VELK_TEST(SecretStoreKeychainTest)
+
 #include "secrets_test.moc"

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace velk;
+
 using standin::Json;
 using standin::StandIn;
 
@@ -431,4 +433,5 @@ private slots:
 
 VELK_TEST(AppUpdateCheckerTest)
 VELK_TEST(SignatureCheckTest)
+
 #include "app_update_checker_test.moc"

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace velk;
+
 namespace {
 
 const QString kAdminPath = QStringLiteral("/api/pos/loc-center/verify-admin");

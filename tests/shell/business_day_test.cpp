@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+using namespace velk;
+
 namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
@@ -151,4 +153,5 @@ private Q_SLOTS:
 };
 
 VELK_TEST(BusinessDayTest)
+
 #include "business_day_test.moc"

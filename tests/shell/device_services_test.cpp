@@ -12,6 +12,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+using namespace velk;
+
 namespace {
 
 QString present(bool yes)
@@ -69,7 +71,9 @@ private:
             return std::function<void()>([this, location] {
                 m_events << QStringLiteral("relay %1 stops, %2, identity %3")
                                 .arg(location, present(pairingStored()),
-                                     velkHttp().identity().deviceId() || velkHttp().identity().token() ? u"kept"_qs : u"none"_qs);
+                                     velkHttp().identity().deviceId() || velkHttp().identity().token()
+                                         ? u"kept"_qs
+                                         : u"none"_qs);
             });
         };
         hooks.clearOfflineStore = [this]() -> QCoro::Task<> {
@@ -232,4 +236,5 @@ private slots:
 };
 
 VELK_TEST(DeviceServicesTest)
+
 #include "device_services_test.moc"

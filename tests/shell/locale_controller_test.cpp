@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 class LocaleControllerTest : public QObject
 {
     Q_OBJECT
@@ -191,4 +193,5 @@ private slots:
 };
 
 VELK_TEST(LocaleControllerTest)
+
 #include "locale_controller_test.moc"

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+using namespace velk;
+
 namespace {
 
 // The location's menu read from the service the way a sync does: with the

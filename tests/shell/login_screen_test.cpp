@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 const QString kVerifyPath = QStringLiteral("/api/pos/loc-center/verify-pin");

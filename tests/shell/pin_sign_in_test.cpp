@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+using namespace velk;
+
 namespace {
 
 // The device's PIN memory as the PIN check sees it: what it was asked to
@@ -162,8 +164,8 @@ private slots:
             cache.users.insert(QStringLiteral("4321"), cachedUser(QStringLiteral("u-9")));
         bool reset = false;
         PinCheckHooks hooks{.cache = &cache, .showFreshLogin = [&] { reset = true; }};
-        const VerifyPinResult result =
-            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("4321"), hooks));
+        const VerifyPinResult result = velktest::await(
+            verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("4321"), hooks));
         QCOMPARE(result.ok, cached);
         if (cached) {
             QCOMPARE(result.user->id, QStringLiteral("u-9"));
@@ -206,8 +208,8 @@ private slots:
                             .startSync = [&] { ++syncs; },
                             .markDeviceUnlinked = [&] { ++unlinks; },
                             .showFreshLogin = [&] { ++resets; }};
-        const VerifyPinResult result =
-            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("5555"), hooks));
+        const VerifyPinResult result = velktest::await(
+            verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("5555"), hooks));
         QVERIFY(result.ok);
         QCOMPARE(result.user->id, QStringLiteral("u-5"));
         QCOMPARE(stage.service.count("POST", QStringLiteral("/api/pos/loc-center/verify-pin")), 0);
@@ -226,8 +228,8 @@ private slots:
         cache.users.insert(QStringLiteral("1111"), cachedUser(QStringLiteral("u-owner")));
         int syncs = 0;
         PinCheckHooks hooks{.cache = &cache, .startSync = [&] { ++syncs; }};
-        const VerifyPinResult result =
-            velktest::await(verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("1111"), hooks));
+        const VerifyPinResult result = velktest::await(
+            verifyPin(ServiceClient(QStringLiteral("loc-center")), QStringLiteral("1111"), hooks));
         QCOMPARE(result.user->name, QStringLiteral("Cached u-owner"));
         QTRY_COMPARE(syncs, 1);
         QCOMPARE(cache.users.value(QStringLiteral("1111")).name, QStringLiteral("Азиза Каримова"));

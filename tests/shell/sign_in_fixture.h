@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 // One till for a sign-in test: its own stores, the stand-in as the service
 // (both regions), a device token for the location, a root window with the
 // root navigator, and device services whose forgetting is observable: the

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 using standin::StandIn;
 
 namespace {
@@ -186,4 +188,5 @@ private slots:
 };
 
 VELK_TEST(StartupTest)
+
 #include "startup_test.moc"

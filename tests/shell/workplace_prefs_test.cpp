@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 // A fresh preference file per test.
@@ -298,4 +300,5 @@ private slots:
 
 VELK_TEST(WorkplacePrefsTest)
 VELK_TEST(TapSoundTest)
+
 #include "workplace_prefs_test.moc"

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 using standin::Json;
 
 class AppUpdateScreenTest : public QObject
@@ -148,4 +150,5 @@ private slots:
 };
 
 VELK_TEST(AppUpdateScreenTest)
+
 #include "app_update_screen_test.moc"

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 const QString kLocaleKey = QStringLiteral("velk.locale");
@@ -177,4 +179,5 @@ private slots:
 };
 
 VELK_TEST(LanguageSwitcherTest)
+
 #include "language_switcher_test.moc"

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 namespace {
 
 // A window of a given width holding one widget.
@@ -333,4 +335,5 @@ private slots:
 };
 
 VELK_TEST(OfficeBarsTest)
+
 #include "office_bars_test.moc"

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 class NamedPage : public QWidget
@@ -250,4 +252,5 @@ private slots:
 };
 
 VELK_TEST(OfficePagesTest)
+
 #include "office_pages_test.moc"

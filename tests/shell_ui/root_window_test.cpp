@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+using namespace velk;
+
 using standin::Json;
 
 namespace {
@@ -297,4 +299,5 @@ private slots:
 };
 
 VELK_TEST(RootWindowTest)
+
 #include "root_window_test.moc"

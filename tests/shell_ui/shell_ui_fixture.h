@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+using namespace velk;
+
 // A device of the test's own: preferences, a file secret store and the
 // outbox journal folder in a temporary folder, and the stand-in service as
 // the client's base. Everything is put back afterwards.

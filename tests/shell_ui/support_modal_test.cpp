@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 class SupportModalTest : public QObject
 {
     Q_OBJECT
@@ -108,4 +110,5 @@ private slots:
 };
 
 VELK_TEST(SupportModalTest)
+
 #include "support_modal_test.moc"

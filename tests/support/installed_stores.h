@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 // A preference store and a secret store (file only) of the test's own,
 // installed as the application's for the fixture's lifetime; the transport's
 // process-wide values are put back afterwards.

@@ -32,6 +32,6 @@ int setApplicationFactory(ApplicationFactory factory);
 
 } // namespace velktest
 
-#define VELK_TEST(Class)                                                                      \
-    static const int velk_test_registered_##Class =                                           \
+#define VELK_TEST(Class)                                                                                     \
+    static const int velk_test_registered_##Class =                                                          \
         velktest::registerTest(#Class, [] { return static_cast<QObject *>(new Class); });

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 using standin::Reply;
 using standin::Request;
 using standin::Script;
@@ -304,4 +306,5 @@ private slots:
 };
 
 VELK_TEST(LiveRefreshTest)
+
 #include "live_refresh_test.moc"

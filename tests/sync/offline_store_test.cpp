@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 Json entry(const char *id)
@@ -524,4 +526,5 @@ private slots:
 };
 
 VELK_TEST(OfflineStoreTest)
+
 #include "offline_store_test.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QThread>
 
+using namespace velk;
+
 namespace {
 
 // The numbers of the entries, which must run 1, 2, ... n without a gap or a repeat.
@@ -85,4 +87,5 @@ private slots:
 };
 
 VELK_TEST(OutboxCrashTest)
+
 #include "outbox_crash_test.moc"

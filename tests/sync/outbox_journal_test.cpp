@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using namespace velk;
+
 class OutboxJournalTest : public QObject
 {
     Q_OBJECT
@@ -108,4 +110,5 @@ private slots:
 };
 
 VELK_TEST(OutboxJournalTest)
+
 #include "outbox_journal_test.moc"

@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 using namespace outboxtest;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 using namespace outboxtest;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTest>
 
+using namespace velk;
+
 // A paired till of the stand-in's demo location, started, with its first
 // sync behind it, so a test decides alone when the outbox is replayed.
 namespace outboxtest {

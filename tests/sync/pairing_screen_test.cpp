@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace velk;
+
 using standin::StandIn;
 
 namespace {
@@ -308,4 +310,5 @@ private slots:
 };
 
 VELK_TEST(PairingScreenTest)
+
 #include "pairing_screen_test.moc"

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 QString pinsKey(const QString &locationId)
@@ -350,4 +352,5 @@ private slots:
 };
 
 VELK_TEST(PinCacheTest)
+
 #include "pin_cache_test.moc"

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace velk;
+
 namespace {
 
 QList<QByteArray> splitInChunks(const QByteArray &stream, const QList<qsizetype> &cuts)
@@ -81,4 +83,5 @@ private slots:
 };
 
 VELK_TEST(SseLineSplitterTest)
+
 #include "sse_line_splitter_test.moc"

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 Q_DECLARE_METATYPE(standin::Script)
 
 // Location ids the sync tests pair with.

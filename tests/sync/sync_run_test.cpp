@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace velk;
+
 using standin::Request;
 using standin::Script;
 
@@ -464,4 +466,5 @@ private slots:
 };
 
 VELK_TEST(SyncTest)
+
 #include "sync_run_test.moc"

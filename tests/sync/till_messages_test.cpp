@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace velk;
+
 using standin::Request;
 
 namespace {
@@ -207,4 +209,5 @@ private slots:
 };
 
 VELK_TEST(TillMessagesTest)
+
 #include "till_messages_test.moc"

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace velk;
+
 // Orders written as short texts, one token per line, so that a table row
 // shows the lines that go in and the lines that come out:
 //

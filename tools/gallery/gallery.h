@@ -5,8 +5,13 @@
 
 #include <functional>
 
+namespace velk::inline kit {
 class Navigator;
+} // namespace velk::inline kit
+namespace velk::inline platform {
 class TestClock;
+} // namespace velk::inline platform
+using namespace velk;
 class QWidget;
 
 namespace gallery {

@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace velk;
+
 namespace {
 
 // The gallery's own controller, over a throw-away preference store.

@@ -18,6 +18,8 @@
 
 #include <QVBoxLayout>
 
+using namespace velk;
+
 namespace {
 
 ConfirmRequest missingIngredient()

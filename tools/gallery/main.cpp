@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace velk;
+
 // velk-gallery --screen <name> --state <state> [--lang xx] [--size WxH] --out file.png
 // Renders one screen in one state offscreen, for review. --list names every entry.
 

@@ -40,6 +40,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using namespace velk;
+
 namespace {
 
 QList<OfficeOption> dishes()

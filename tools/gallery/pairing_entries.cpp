@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QThread>
 
+using namespace velk;
+
 namespace {
 
 PairingScreen *showPairing(gallery::Stage &stage)

@@ -31,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+using namespace velk;
+
 namespace {
 
 using standin::Json;

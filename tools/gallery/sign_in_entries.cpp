@@ -2,8 +2,8 @@
 // refusal, the device menu, the lock screen, the reconnect offer), the
 // administrator dialog in both modes and the login cover page. They talk to a
 // stand-in service of their own.
-#include "gallery.h"
 #include "core/service_client.h"
+#include "gallery.h"
 
 #include "core/http.h"
 #include "i18n/l.h"
@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
+
+using namespace velk;
 
 namespace {
 

@@ -191,6 +191,7 @@ std::string header(const Table &t)
     std::ostringstream o;
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
       << "#pragma once\n\n#include <QString>\n#include <QStringView>\n\n"
+      << "namespace velk::inline i18n {\n\n"
       << "struct StringTableInfo;\n\n"
       << "// Languages: ";
     for (size_t i = 0; i < t.languages.size(); ++i)
@@ -204,7 +205,8 @@ std::string header(const Table &t)
       << "// The record of `language`; the ru record when the table has none.\n"
       << "const " << t.type << " &" << t.accessor << "(QStringView language);\n"
       << "// The table seen as rows and columns, for the checks over every table.\n"
-      << "const StringTableInfo &" << t.accessor << "Info();\n";
+      << "const StringTableInfo &" << t.accessor << "Info();\n\n"
+      << "} // namespace velk::inline i18n\n";
     return o.str();
 }
 
@@ -214,6 +216,7 @@ std::string source(const Table &t)
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
       << "#include \"i18n/" << t.file << ".h\"\n\n"
       << "#include \"i18n/current_language.h\"\n#include \"i18n/string_table.h\"\n\n"
+      << "namespace velk::inline i18n {\n\n"
       << "namespace {\n\n"
       << "constexpr const char16_t *kLanguages[] = {";
     for (size_t i = 0; i < t.languages.size(); ++i)
@@ -259,7 +262,8 @@ std::string source(const Table &t)
       << "        };\n"
       << "        return i;\n"
       << "    }();\n"
-      << "    return info;\n}\n";
+      << "    return info;\n}\n\n"
+      << "} // namespace velk::inline i18n\n";
     return o.str();
 }
 
@@ -270,11 +274,11 @@ std::string registry(const std::vector<Table> &tables)
       << "#include \"i18n/string_table.h\"\n\n";
     for (const auto &t : tables)
         o << "#include \"i18n/" << t.file << ".h\"\n";
-    o << "\nconst QList<const StringTableInfo *> &allStringTables()\n{\n"
+    o << "\nnamespace velk::inline i18n {\n\nconst QList<const StringTableInfo *> &allStringTables()\n{\n"
       << "    static const QList<const StringTableInfo *> tables = {\n";
     for (const auto &t : tables)
         o << "        &" << t.accessor << "Info(),\n";
-    o << "    };\n    return tables;\n}\n";
+    o << "    };\n    return tables;\n}\n\n} // namespace velk::inline i18n\n";
     return o.str();
 }
 

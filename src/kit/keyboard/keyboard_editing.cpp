@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace velk::inline kit {
+
 std::pair<int, int> editRange(const EditingValue &value)
 {
     const int length = int(value.text.size());
@@ -68,3 +70,5 @@ void ShiftState::letterTyped()
     if (!m_capsLock)
         m_shift = false;
 }
+
+} // namespace velk::inline kit

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 // The pure side of the on-screen keyboard's editing keys: what a key press
 // makes of a field's text and selection. Offsets count UTF-16 code units, as
 // the text input system does.
@@ -67,3 +69,5 @@ private:
     bool m_capsLock = false;
     std::optional<qint64> m_lastTapMs;
 };
+
+} // namespace velk::inline kit

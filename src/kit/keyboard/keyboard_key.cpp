@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kGap = 3;
@@ -164,3 +166,5 @@ void KeyboardKey::stopHold()
     if (m_hold)
         m_hold->stop();
 }
+
+} // namespace velk::inline kit

@@ -6,7 +6,12 @@
 
 #include <functional>
 
+namespace velk::inline platform {
 class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline kit {
+
 class PressInk;
 
 // One key of the on-screen keyboard: a rounded tile with a label or an icon
@@ -67,3 +72,5 @@ private:
     Hold m_holdState = Hold::None;
     bool m_longPressed = false;
 };
+
+} // namespace velk::inline kit

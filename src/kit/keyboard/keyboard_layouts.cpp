@@ -2,6 +2,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace velk::inline kit {
+
 namespace {
 
 QStringList chars(const QString &row)
@@ -70,3 +72,5 @@ const KeyRows &symbolRows()
         chars(u".,?!'#%^*_"_s)};
     return symbols;
 }
+
+} // namespace velk::inline kit

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace velk::inline kit {
+
 // The languages of the on-screen keyboard's letter keys, in the order its
 // language key steps through them.
 enum class KeyboardLanguage { Ru, Uz, En };
@@ -19,3 +21,5 @@ using KeyRows = std::array<QStringList, 3>;
 
 const KeyRows &letterRows(KeyboardLanguage language);
 const KeyRows &symbolRows();
+
+} // namespace velk::inline kit

@@ -11,6 +11,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace velk::inline kit {
+
 const QChar KeyboardPanel::kShiftIcon{0xe5d8};     // arrow upward
 const QChar KeyboardPanel::kCapsLockIcon{0xe318};  // keyboard capslock
 const QChar KeyboardPanel::kBackspaceIcon{0xe14a}; // backspace
@@ -298,3 +300,5 @@ KeyboardKey *KeyboardPanel::iconKey(QChar icon) const
     }
     return nullptr;
 }
+
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace velk::inline kit {
+
 class KeyboardKey;
 class VirtualKeyboard;
 
@@ -53,3 +55,5 @@ private:
 
 // The action key's caption for the connected field.
 QString keyboardActionLabel(const VirtualKeyboard &keyboard);
+
+} // namespace velk::inline kit

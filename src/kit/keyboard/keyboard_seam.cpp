@@ -5,6 +5,8 @@
 #include "kit/keyboard/virtual_keyboard_host.h"
 #include "kit/office/office_footer_bar.h"
 
+namespace velk::inline kit {
+
 QWidget *wrapWithKeyboardHost(QWidget *content)
 {
     return new VirtualKeyboardHost(content);
@@ -27,3 +29,5 @@ void loadKeyboard()
 {
     VirtualKeyboard::instance().load();
 }
+
+} // namespace velk::inline kit

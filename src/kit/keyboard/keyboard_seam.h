@@ -1,6 +1,9 @@
 #pragma once
 
 class QWidget;
+
+namespace velk::inline kit {
+
 class OfficeFooterBar;
 
 // Where the on-screen keyboard joins the root window and the office bars.
@@ -18,3 +21,5 @@ void followKeyboardPanel(OfficeFooterBar *footer);
 
 // The keyboard's own preferences, loaded once the root window is shown.
 void loadKeyboard();
+
+} // namespace velk::inline kit

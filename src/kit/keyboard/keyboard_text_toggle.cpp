@@ -12,6 +12,8 @@
 
 #include <QHBoxLayout>
 
+namespace velk::inline kit {
+
 KeyboardTextToggle::KeyboardTextToggle(QWidget *parent)
     : QWidget(parent)
     , m_keyboard(VirtualKeyboard::instance())
@@ -59,3 +61,5 @@ void KeyboardTextToggle::refresh()
     m_text->setText(open ? l().keyboardHide : l().keyboardShow);
     setVisible(m_keyboard.mode() != KeyboardMode::Off);
 }
+
+} // namespace velk::inline kit

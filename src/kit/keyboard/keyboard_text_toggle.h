@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-class PressInk;
 class QLabel;
+
+namespace velk::inline kit {
+
+class PressInk;
 class VirtualKeyboard;
 
 // The small text button beside the fields of the sign-in dialog and the
@@ -27,3 +30,5 @@ private:
     QLabel *m_icon = nullptr;
     QLabel *m_text = nullptr;
 };
+
+} // namespace velk::inline kit

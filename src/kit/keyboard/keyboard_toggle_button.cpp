@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 double textScale()
@@ -138,3 +140,5 @@ void KeyboardToggleButton::refresh()
     setVisible(isWanted());
     updateGeometry();
 }
+
+} // namespace velk::inline kit

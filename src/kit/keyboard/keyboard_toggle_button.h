@@ -4,8 +4,11 @@
 #include <QString>
 #include <QWidget>
 
-class PressInk;
 class QLabel;
+
+namespace velk::inline kit {
+
+class PressInk;
 class VirtualKeyboard;
 
 // The bar button that opens and closes the on-screen keyboard's panel: in
@@ -36,3 +39,5 @@ private:
     QLabel *m_icon = nullptr;
     QLabel *m_caption = nullptr;
 };
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr QRgb kFloatingFill = 0xFF232326;
@@ -75,3 +77,5 @@ void ModalKeyboardButton::resizeEvent(QResizeEvent *event)
     // The press tint of the button inside stays within the rounded box.
     clipToRoundedBox(this, kFloatingRadius);
 }
+
+} // namespace velk::inline kit

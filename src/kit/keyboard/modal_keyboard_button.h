@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 class VirtualKeyboard;
 
 // The floating toggle for fields in dialogs, where no footer bar is at hand:
@@ -39,3 +41,5 @@ private:
     KeyboardToggleButton *m_toggle = nullptr;
     std::optional<bool> m_shown;
 };
+
+} // namespace velk::inline kit

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr const char *kTypeProperty = "velkKeyboardInputType";
@@ -486,3 +488,5 @@ bool VirtualKeyboard::onHardwareKey(QEvent *event)
     }
     return false;
 }
+
+} // namespace velk::inline kit

@@ -9,8 +9,13 @@
 
 #include <optional>
 
-class Prefs;
 class QWidget;
+
+namespace velk::inline platform {
+class Prefs;
+} // namespace velk::inline platform
+
+namespace velk::inline kit {
 
 // The panel and the toggle buttons count as part of the focused field: a
 // press on them never takes the focus from it (see VirtualKeyboardHost).
@@ -164,3 +169,5 @@ private:
     bool m_symbols = false;
     QMetaObject::Connection m_focusConnection;
 };
+
+} // namespace velk::inline kit

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace velk::inline kit {
+
 namespace {
 
 bool isTouch(const QMouseEvent *event)
@@ -188,3 +190,5 @@ void VirtualKeyboardHost::restoreFocusPolicies()
     }
     m_heldPolicies.clear();
 }
+
+} // namespace velk::inline kit

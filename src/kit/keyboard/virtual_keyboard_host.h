@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 class KeyboardPanel;
 class ModalKeyboardButton;
 class VirtualKeyboard;
@@ -56,3 +58,5 @@ private:
     // Controls kept from taking the focus during one touch.
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_heldPolicies;
 };
+
+} // namespace velk::inline kit

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr qreal kCaptionPx = 12;
@@ -299,3 +301,5 @@ bool BarButton::eventFilter(QObject *watched, QEvent *event)
         relayout();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace velk::inline kit

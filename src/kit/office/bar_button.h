@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline kit {
+
 class PressInk;
 
 // The height of a bar whose captions take `lines` lines at the window's text
@@ -82,3 +84,5 @@ private:
     QWidget *m_face = nullptr;
     QPointer<QWidget> m_watchedWindow;
 };
+
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include "kit/theme.h"
 
+namespace velk::inline kit {
+
 BarColours barColours(bool light)
 {
     if (light)
@@ -10,3 +12,5 @@ BarColours barColours(bool light)
     return {rgba(palette::tillPage), rgba(palette::tillText), rgba(palette::tillOutline),
             rgba(palette::tillSurface), rgba(palette::tillSecondary)};
 }
+
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+namespace velk::inline kit {
+
 // The colours of the app bar, the footer bar and the lock, by look.
 struct BarColours
 {
@@ -10,3 +12,5 @@ struct BarColours
 
 // The office look (light) or the till look.
 BarColours barColours(bool light);
+
+} // namespace velk::inline kit

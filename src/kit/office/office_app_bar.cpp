@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeAppBar::OfficeAppBar(const QString &title, OfficeAppBarOptions options, QWidget *parent)
     : QWidget(parent)
     , m_light(options.light)
@@ -79,3 +81,5 @@ OfficeAppBar *officeAppBar(const QString &title, OfficeAppBarOptions options)
 {
     return new OfficeAppBar(title, std::move(options));
 }
+
+} // namespace velk::inline kit

@@ -8,6 +8,8 @@
 
 class QLabel;
 
+namespace velk::inline kit {
+
 struct OfficeAppBarOptions
 {
     QList<QWidget *> actions;
@@ -40,3 +42,5 @@ private:
 };
 
 OfficeAppBar *officeAppBar(const QString &title, OfficeAppBarOptions options = {});
+
+} // namespace velk::inline kit

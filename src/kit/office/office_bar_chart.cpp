@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QToolTip>
 
+namespace velk::inline kit {
+
 OfficeBarChart::OfficeBarChart(OfficeBars bars, QWidget *parent)
     : QWidget(parent)
     , m_bars(std::move(bars))
@@ -217,3 +219,5 @@ bool OfficeBarChart::event(QEvent *event)
     }
     return QWidget::event(event);
 }
+
+} // namespace velk::inline kit

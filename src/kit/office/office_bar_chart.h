@@ -8,7 +8,11 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline platform {
 class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline kit {
 
 struct OfficeBars
 {
@@ -63,3 +67,5 @@ private:
     int m_pressedSlot = -1;
     bool m_heldLong = false;
 };
+
+} // namespace velk::inline kit

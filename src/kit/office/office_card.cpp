@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeCard::OfficeCard(const QString &title, QWidget *child, QWidget *trailing, bool flush, QWidget *parent)
     : QWidget(parent)
 {
@@ -60,3 +62,5 @@ QWidget *officeEmpty(const QString &text, QWidget *parent)
     label->setContentsMargins(0, 6, 0, 6);
     return label;
 }
+
+} // namespace velk::inline kit

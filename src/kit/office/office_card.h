@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A titled card of a report page: header (title, trailing control), a
 // divider, then the child (inset 14, or flush).
 class OfficeCard : public QWidget
@@ -19,3 +21,5 @@ protected:
 
 // The grey empty-state text of a report.
 QWidget *officeEmpty(const QString &text, QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

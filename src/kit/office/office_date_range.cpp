@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 namespace {
 
 // A calendar on which the first tap picks the start and the second the end
@@ -130,3 +132,5 @@ QCoro::Task<std::optional<OfficeDateRange>> pickOfficeRange(QWidget *view,
     const ModalBuilder builder = [initial](QWidget *modal) { return new RangeBody(initial, modal); };
     co_return co_await showCenteredModal<OfficeDateRange>(view, builder, 400, options);
 }
+
+} // namespace velk::inline kit

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 struct OfficeDateRange
 {
     QDate start;
@@ -20,3 +22,5 @@ std::pair<QDate, QDate> officeRangeBounds();
 // Shows the date-range picker; nothing when it is closed without a choice.
 QCoro::Task<std::optional<OfficeDateRange>> pickOfficeRange(QWidget *view,
                                                             std::optional<OfficeDateRange> initial);
+
+} // namespace velk::inline kit

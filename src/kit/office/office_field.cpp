@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
     : QWidget(parent)
     , m_field(field)
@@ -17,3 +19,5 @@ OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
     if (field)
         column->addWidget(field);
 }
+
+} // namespace velk::inline kit

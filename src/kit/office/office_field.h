@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A labelled field: the label in small grey over the field.
 class OfficeField : public QWidget
 {
@@ -14,3 +16,5 @@ public:
 private:
     QWidget *m_field;
 };
+
+} // namespace velk::inline kit

@@ -2,6 +2,8 @@
 
 #include "kit/theme.h"
 
+namespace velk::inline kit {
+
 void paintOfficeFieldFrame(QPainter &painter, const QRectF &rect, bool focused)
 {
     painter.save();
@@ -13,3 +15,5 @@ void paintOfficeFieldFrame(QPainter &painter, const QRectF &rect, bool focused)
     painter.drawRoundedRect(area, 10, 10);
     painter.restore();
 }
+
+} // namespace velk::inline kit

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace velk::inline kit {
+
 OfficeFooterBar::OfficeFooterBar(std::function<void()> onBack, OfficeFooterOptions options, QWidget *parent)
     : QWidget(parent)
     , m_keepTrailing(options.keepTrailingWhileTyping)
@@ -133,3 +135,5 @@ OfficeFooterBar *officeFooterBar(std::function<void()> onBack, OfficeFooterOptio
 {
     return new OfficeFooterBar(std::move(onBack), std::move(options));
 }
+
+} // namespace velk::inline kit

@@ -10,8 +10,11 @@
 #include <functional>
 #include <optional>
 
-class EdgeFadeScroll;
 class QHBoxLayout;
+
+namespace velk::inline kit {
+
+class EdgeFadeScroll;
 
 struct OfficeFooterOptions
 {
@@ -70,3 +73,5 @@ private:
 };
 
 OfficeFooterBar *officeFooterBar(std::function<void()> onBack, OfficeFooterOptions options = {});
+
+} // namespace velk::inline kit

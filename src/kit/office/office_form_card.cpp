@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 OfficeFormCard::OfficeFormCard(const std::optional<QString> &title, const QList<QWidget *> &children,
                                QWidget *parent)
     : QWidget(parent)
@@ -32,3 +34,5 @@ void OfficeFormCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintRoundedFill(painter, this, palette::officeSurface, 12);
 }
+
+} // namespace velk::inline kit

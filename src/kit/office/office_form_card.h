@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 // A card of fields on an office form: the title (when given) and the
 // children, stretched to the card's width, in order.
 class OfficeFormCard : public QWidget
@@ -18,3 +20,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace velk::inline kit

@@ -1,5 +1,7 @@
 #include "kit/office/office_form_columns.h"
 
+namespace velk::inline kit {
+
 namespace {
 
 int layoutHeightFor(const QWidget *widget, int width)
@@ -67,3 +69,5 @@ void OfficeFormColumns::resizeEvent(QResizeEvent *event)
     if (m_right)
         m_right->setGeometry(0, leftHeight + kGap, width, layoutHeightFor(m_right, width));
 }
+
+} // namespace velk::inline kit

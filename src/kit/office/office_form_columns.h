@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 // Two cards of fields: side by side, half the width each, from 840 wide;
 // one under the other below that. Without right children there is no right
 // card (the left one still keeps half the width when side by side).
@@ -37,3 +39,5 @@ private:
     OfficeFormCard *m_left = nullptr;
     OfficeFormCard *m_right = nullptr;
 };
+
+} // namespace velk::inline kit

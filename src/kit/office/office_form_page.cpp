@@ -15,6 +15,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidget *parent)
     : QWidget(parent)
     , m_body(body)
@@ -91,3 +93,5 @@ void OfficeFormPage::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
+
+} // namespace velk::inline kit

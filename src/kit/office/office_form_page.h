@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline kit {
+
 class BarButton;
 
 // The settings of an office edit page.
@@ -58,3 +60,5 @@ private:
     BarButton *m_backButton = nullptr;
     UnsavedGuard::SaveAction m_onSave;
 };
+
+} // namespace velk::inline kit

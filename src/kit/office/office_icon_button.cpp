@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+namespace velk::inline kit {
+
 OfficeIconButton::OfficeIconButton(QChar glyph, qreal iconPx, QColor colour, qreal splashRadius,
                                    QWidget *parent)
     : QAbstractButton(parent)
@@ -65,3 +67,5 @@ QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onCle
     });
     return button;
 }
+
+} // namespace velk::inline kit

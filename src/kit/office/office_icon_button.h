@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+namespace velk::inline kit {
+
 // A round icon button without inner margin (the clear button of office
 // fields, the refresh button of report pages).
 class OfficeIconButton : public QAbstractButton
@@ -33,3 +35,5 @@ private:
 // while the editor holds text; a tap runs `onClear`.
 QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onClear,
                                   QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+namespace velk::inline kit {
+
 namespace {
 
 // The interface font's digits are tabular by default, so figures line up.
@@ -143,3 +145,5 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
     painter.drawText(captionRect, start,
                      QFontMetrics(captionFont).elidedText(*m_kpi.caption, Qt::ElideRight, rest));
 }
+
+} // namespace velk::inline kit

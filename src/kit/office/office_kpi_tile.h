@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 struct OfficeKpi
 {
     QString label;
@@ -43,3 +45,5 @@ protected:
 private:
     OfficeKpi m_kpi;
 };
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 
 #include <QBoxLayout>
 
+namespace velk::inline kit {
+
 QScrollArea *verticalScroll(QWidget *content, QWidget *parent)
 {
     auto *scroll = new QScrollArea(parent);
@@ -125,3 +127,5 @@ void OfficeListBody::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placeTopBar();
 }
+
+} // namespace velk::inline kit

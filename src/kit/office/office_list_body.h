@@ -9,9 +9,12 @@
 #include <functional>
 #include <optional>
 
-class OfficeSearchField;
 class QLabel;
 class QScrollArea;
+
+namespace velk::inline kit {
+
+class OfficeSearchField;
 
 // The body of an office list page: an optional search field and filter
 // above a scrolling list of rows (or the no-matches text), centred at the
@@ -67,3 +70,5 @@ QWidget *officeListBody(const QList<QWidget *> &children, OfficeListOptions opti
 // The vertical scroll of office pages (the list, the failure panel): no
 // frame, never sideways, the page's background showing through.
 QScrollArea *verticalScroll(QWidget *content, QWidget *parent);
+
+} // namespace velk::inline kit

@@ -5,6 +5,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeListPanel::OfficeListPanel(const QList<QWidget *> &rows, QWidget *header, QWidget *parent)
     : QWidget(parent)
 {
@@ -49,3 +51,5 @@ void OfficeListPanel::resizeEvent(QResizeEvent *event)
     // Rows (their highlight and press tint) stay inside the rounded corners.
     clipToRoundedBox(this, 10);
 }
+
+} // namespace velk::inline kit

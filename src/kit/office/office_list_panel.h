@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A rounded panel of rows (and an optional header first) with a 1 px divider
 // between neighbours.
 class OfficeListPanel : public QWidget
@@ -20,3 +22,5 @@ private:
     int m_dividers = 0;
 };
 QWidget *officeListPanel(const QList<QWidget *> &rows, QWidget *header = nullptr, QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

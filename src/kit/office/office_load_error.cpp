@@ -12,6 +12,8 @@
 
 #include <QBoxLayout>
 
+namespace velk::inline kit {
+
 OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> retry, QWidget *parent)
     : QWidget(parent)
 {
@@ -76,3 +78,5 @@ QWidget *officeStateBody(const std::optional<QString> &error, std::function<void
         return new OfficeLoadError(*error, std::move(onRetry), parent);
     return officeLoading(parent);
 }
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 
 class QLabel;
 
+namespace velk::inline kit {
+
 // The full-page load-failure panel: icon, the page's message, and a retry
 // button only when there is a retry action.
 class OfficeLoadError : public QWidget
@@ -28,3 +30,5 @@ private:
 // (no error yet), the failure panel after it failed.
 QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry = {},
                          QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

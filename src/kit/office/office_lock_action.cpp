@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace velk::inline kit {
+
 namespace {
 
 // The lock glyph on a round press tint, no splash.
@@ -85,3 +87,5 @@ OfficeLockAction *officeLockAction(OfficeLockOptions options)
 {
     return new OfficeLockAction(std::move(options));
 }
+
+} // namespace velk::inline kit

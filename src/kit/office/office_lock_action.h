@@ -10,6 +10,8 @@
 
 class QAbstractButton;
 
+namespace velk::inline kit {
+
 struct OfficeLockOptions
 {
     bool light = false;
@@ -41,3 +43,5 @@ private:
 };
 
 OfficeLockAction *officeLockAction(OfficeLockOptions options = {});
+
+} // namespace velk::inline kit

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace velk::inline kit {
+
 // One choice of a back-office picker: a value (a null QVariant is allowed)
 // and the label shown for it. Lists of options keep the order given.
 struct OfficeOption
@@ -10,3 +12,5 @@ struct OfficeOption
     QVariant value;
     QString label;
 };
+
+} // namespace velk::inline kit

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
+namespace velk::inline kit {
+
 namespace {
 
 class Chip : public QAbstractButton
@@ -107,3 +109,5 @@ OfficePeriodChips::OfficePeriodChips(QList<OfficeOption> options, QVariant selec
     outer->addWidget(scroll);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
+
+} // namespace velk::inline kit

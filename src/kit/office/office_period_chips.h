@@ -13,6 +13,8 @@
 
 class QAbstractButton;
 
+namespace velk::inline kit {
+
 // A strip of choice chips; a tap on any chip (the selected one too) reports
 // its value. An optional period text follows the chips.
 class OfficePeriodChips : public QWidget
@@ -27,3 +29,5 @@ public:
 private:
     QList<QAbstractButton *> m_chips;
 };
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace velk::inline kit {
+
 OfficePickerField::OfficePickerField(const QString &text, QChar icon, std::function<void()> onTap,
                                      QWidget *parent)
     : QWidget(parent)
@@ -46,3 +48,5 @@ void OfficePickerField::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
 }
+
+} // namespace velk::inline kit

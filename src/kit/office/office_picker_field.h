@@ -6,8 +6,11 @@
 
 #include <functional>
 
-class PressInk;
 class QLabel;
+
+namespace velk::inline kit {
+
+class PressInk;
 
 // A field that cannot be typed in: its text with an icon at the end; a tap
 // anywhere runs the tap action (a date, a time, a value picked elsewhere).
@@ -29,3 +32,5 @@ private:
     PressInk *m_ink = nullptr;
     QLabel *m_text = nullptr;
 };
+
+} // namespace velk::inline kit

@@ -13,6 +13,8 @@
 #include <QBoxLayout>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent)
     : QWidget(parent)
 {
@@ -70,3 +72,5 @@ void OfficeReportScaffold::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
+
+} // namespace velk::inline kit

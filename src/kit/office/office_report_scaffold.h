@@ -10,6 +10,8 @@
 
 class QAbstractButton;
 
+namespace velk::inline kit {
+
 struct OfficeReportSettings
 {
     QString title;
@@ -40,3 +42,5 @@ private:
     QAbstractButton *m_refresh = nullptr;
     QWidget *m_spinner = nullptr;
 };
+
+} // namespace velk::inline kit

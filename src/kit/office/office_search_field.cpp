@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeSearchField::OfficeSearchField(std::function<void(const QString &)> onChange,
                                      std::optional<QString> hint, bool autofocus, QWidget *parent)
     : QWidget(parent)
@@ -94,3 +96,5 @@ bool OfficeSearchField::eventFilter(QObject *watched, QEvent *event)
         update();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace velk::inline kit

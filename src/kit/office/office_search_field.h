@@ -11,6 +11,8 @@
 
 class QLineEdit;
 
+namespace velk::inline kit {
+
 // The back-office search field: a search icon, the hint, the clear button;
 // every edit reports the whole text.
 class OfficeSearchField : public QWidget
@@ -41,3 +43,5 @@ private:
     bool m_autofocus = false;
     bool m_focusedOnce = false;
 };
+
+} // namespace velk::inline kit

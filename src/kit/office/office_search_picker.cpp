@@ -20,6 +20,8 @@
 
 #include <optional>
 
+namespace velk::inline kit {
+
 namespace {
 
 // A one-line label that cuts its text with an ellipsis instead of growing.
@@ -245,3 +247,5 @@ void OfficeSearchPicker::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
 }
+
+} // namespace velk::inline kit

@@ -10,8 +10,11 @@
 
 #include <functional>
 
-class PressInk;
 class QLabel;
+
+namespace velk::inline kit {
+
+class PressInk;
 
 // A picker field over a long list of options: shows the selected option's
 // label (or the hint when no option holds the selected value); a tap opens a
@@ -49,3 +52,5 @@ private:
     PressInk *m_ink = nullptr;
     QLabel *m_label = nullptr;
 };
+
+} // namespace velk::inline kit

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+namespace velk::inline kit {
+
 namespace {
 
 constexpr int kSegmentHeight = 52;
@@ -154,3 +156,5 @@ void OfficeSegments::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
 }
+
+} // namespace velk::inline kit

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 // A segmented choice: one row when every segment fits its share of the
 // width (the widest label plus 32), else a stack of 52 px segments.
 class OfficeSegments : public QWidget
@@ -46,3 +48,5 @@ private:
 };
 QWidget *officeSegments(QList<OfficeOption> options, QVariant selected,
                         std::function<void(const QVariant &)> onChanged, QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 namespace {
 
 class ShareBar : public QWidget
@@ -80,3 +82,5 @@ OfficeShareList::OfficeShareList(const QList<OfficeShareRow> &rows, double total
         column->addSpacing(12);
     }
 }
+
+} // namespace velk::inline kit

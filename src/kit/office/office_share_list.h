@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace velk::inline kit {
+
 struct OfficeShareRow
 {
     QString label;
@@ -21,3 +23,5 @@ public:
                     QWidget *parent = nullptr);
     static double barFraction(double value, double total);
 };
+
+} // namespace velk::inline kit

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace velk::inline kit {
+
 OfficeSpinner::OfficeSpinner(QRgb colour, int diameter, qreal stroke, QWidget *parent)
     : QWidget(parent)
     , m_colour(colour)
@@ -52,3 +54,5 @@ QWidget *officeLoading(QWidget *parent)
 {
     return new OfficeSpinner(palette::accent, 36, 4, parent);
 }
+
+} // namespace velk::inline kit

@@ -4,6 +4,8 @@
 #include <QTimerEvent>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // A blue circular spinner, centred in its space.
 class OfficeSpinner : public QWidget
 {
@@ -26,3 +28,5 @@ private:
     int m_timer = 0;
 };
 QWidget *officeLoading(QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

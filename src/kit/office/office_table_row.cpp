@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 
+namespace velk::inline kit {
+
 namespace {
 
 // One line cut with an ellipsis at its cell's width.
@@ -127,3 +129,5 @@ QWidget *officeTableRow(const QList<OfficeCell> &cells, OfficeTableRowOptions op
     ink->setOnTap(std::move(options.onTap));
     return ink;
 }
+
+} // namespace velk::inline kit

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline kit {
+
 // A cell of an office table: text, share of the row's width, alignment.
 struct OfficeCell
 {
@@ -29,3 +31,5 @@ struct OfficeTableRowOptions
 };
 QWidget *officeTableRow(const QList<OfficeCell> &cells, OfficeTableRowOptions options = {},
                         QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

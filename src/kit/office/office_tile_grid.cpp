@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 
+namespace velk::inline kit {
+
 namespace {
 
 int heightFor(const QWidget *widget, int width)
@@ -101,3 +103,5 @@ QWidget *officeSplit(bool sideBySide, QWidget *first, QWidget *second, int first
     }
     return split;
 }
+
+} // namespace velk::inline kit

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // Tiles in rows of `columns` equal cells, 10 apart; a short last row keeps
 // its cells empty so every tile has the same width. Fewer than one column
 // counts as one.
@@ -33,3 +35,5 @@ private:
 // above the other.
 QWidget *officeSplit(bool sideBySide, QWidget *first, QWidget *second, int firstWeight = 1,
                      int secondWeight = 1, QWidget *parent = nullptr);
+
+} // namespace velk::inline kit

@@ -1,5 +1,7 @@
 #include "kit/office/office_width_box.h"
 
+namespace velk::inline kit {
+
 OfficeWidthBox::OfficeWidthBox(QWidget *child, int maxWidth, QWidget *parent)
     : QWidget(parent)
     , m_child(child)
@@ -71,3 +73,5 @@ bool OfficeWidthBox::event(QEvent *event)
         updateGeometry();
     return QWidget::event(event);
 }
+
+} // namespace velk::inline kit

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+namespace velk::inline kit {
+
 // Its child centred horizontally at most a maximum width (the office page
 // width: 960, 1200 when wide), stretched to that width when there is room.
 class OfficeWidthBox : public QWidget
@@ -30,3 +32,5 @@ private:
 inline constexpr int kOfficePageWidth = 960;
 inline constexpr int kOfficeWidePageWidth = 1200;
 QWidget *officePageWidth(QWidget *child, bool wide = false);
+
+} // namespace velk::inline kit

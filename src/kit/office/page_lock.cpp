@@ -1,5 +1,7 @@
 #include "kit/office/page_lock.h"
 
+namespace velk::inline kit {
+
 namespace {
 
 PageLock &installedLock()
@@ -24,3 +26,5 @@ QCoro::Task<std::optional<RosterUser>> runPageLock(QWidget *page, QString locati
         co_return std::nullopt;
     co_return co_await lock(page, std::move(locationId), std::move(lockedById));
 }
+
+} // namespace velk::inline kit

@@ -17,6 +17,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr QRgb kRequiredFill = 0xFFB3261E;
@@ -206,3 +208,5 @@ void AppUpdateHost::follow()
     }
     m_offer->setVisible(offered);
 }
+
+} // namespace velk::inline ui

@@ -2,11 +2,22 @@
 
 #include <QWidget>
 
-class AppUpdateChecker;
-class KitButton;
 class QAbstractButton;
 class QLabel;
+
+namespace velk::inline shell {
+class AppUpdateChecker;
+} // namespace velk::inline shell
+
+namespace velk::inline kit {
+class KitButton;
+} // namespace velk::inline kit
+
+namespace velk::inline core {
 class UpdateRequired;
+} // namespace velk::inline core
+
+namespace velk::inline ui {
 
 // The update strips over every screen: a red one, for good, once the service
 // has said this version is too old (any 426); a grey one while a newer
@@ -41,3 +52,5 @@ private:
     KitButton *m_download = nullptr;
     QAbstractButton *m_close = nullptr;
 };
+
+} // namespace velk::inline ui

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr int kPageWidth = 960;
@@ -252,3 +254,5 @@ void AppUpdateScreen::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
 }
+
+} // namespace velk::inline ui

@@ -2,12 +2,20 @@
 
 #include <QWidget>
 
+class QLabel;
+
+namespace velk::inline shell {
 class AppUpdateChecker;
+} // namespace velk::inline shell
+
+namespace velk::inline kit {
 class BarButton;
 class OfficeAppBar;
 class OfficeFooterBar;
-class QLabel;
 class TextBlock;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The update page of the back office: the installed and latest versions,
 // when the service was last asked, what the checker is doing, and the check
@@ -52,3 +60,5 @@ private:
     BarButton *m_install = nullptr;
     bool m_checkedOnOpen = false;
 };
+
+} // namespace velk::inline ui

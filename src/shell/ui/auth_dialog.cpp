@@ -28,6 +28,8 @@
 
 #include <exception>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr QRgb kFieldFill = 0xFFF0F0F3;
@@ -391,8 +393,8 @@ QCoro::Task<> AuthDialog::submitForm()
     std::optional<RegisterStartResult> result;
     try {
         velkHttp().identity().setBase(SignInRequests::registrationBase());
-        result = co_await SignInRequests::registerStart(m_venue->text().trimmed(), m_owner->text().trimmed(), email,
-                                                 password);
+        result = co_await SignInRequests::registerStart(m_venue->text().trimmed(), m_owner->text().trimmed(),
+                                                        email, password);
     } catch (const std::exception &) {
     }
     if (!self)
@@ -478,3 +480,5 @@ QCoro::Task<std::optional<RosterUser>> AuthDialog::open(QWidget *context, Settin
     };
     co_return co_await showCenteredModal<RosterUser>(context, builder, kModalWidth, options);
 }
+
+} // namespace velk::inline ui

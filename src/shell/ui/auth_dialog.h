@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/auth_results.h"
-#include "core/service_client.h"
 #include "core/roster_user.h"
+#include "core/service_client.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,13 +11,19 @@
 
 #include <optional>
 
-class KitButton;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
-class SignInSpinner;
+
+namespace velk::inline kit {
+class KitButton;
 class TextBlock;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
+
+class SignInSpinner;
 
 enum class AuthMode { Login, Register };
 
@@ -98,3 +104,5 @@ private:
     SignInSpinner *m_spinner = nullptr;
     KitButton *m_back = nullptr;
 };
+
+} // namespace velk::inline ui

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr qint64 kTimeoutMs = 15000;
@@ -87,3 +89,5 @@ QCoro::Task<> CoverPicture::load(QString url)
     m_image = std::move(picture);
     Q_EMIT changed();
 }
+
+} // namespace velk::inline ui

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace velk::inline ui {
+
 // The picture behind the PIN screen and on the cover page's preview, loaded
 // over the network. Null while it loads and when it cannot be loaded: the
 // screens then draw their own stand-in.
@@ -45,3 +47,5 @@ QCoro::Task<QImage> fetchCoverPicture(QString url);
 // Scales the picture to cover the area (aspect kept, overflow cropped) and
 // returns the part that falls inside it.
 QImage coverCrop(const QImage &picture, const QSize &area);
+
+} // namespace velk::inline ui

@@ -12,6 +12,8 @@
 
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 DeviceUnlinkHost::DeviceUnlinkHost(QWidget *child, OfflineStore &store, DeviceServices &services,
                                    QWidget *parent)
     : QWidget(parent)
@@ -55,3 +57,5 @@ QCoro::Task<> showDeviceUnlinkedModal(QWidget *context)
     RouteFuture closed = openCenteredModal(context, std::move(body), 360, options);
     co_await closed;
 }
+
+} // namespace velk::inline ui

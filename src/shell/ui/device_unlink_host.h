@@ -4,9 +4,16 @@
 
 #include <qcoro/qcorotask.h>
 
+namespace velk::inline shell {
 class DeviceServices;
 class DeviceUnlinkWatch;
+} // namespace velk::inline shell
+
+namespace velk::inline sync {
 class OfflineStore;
+} // namespace velk::inline sync
+
+namespace velk::inline ui {
 
 // Watches the offline store for the service unlinking this device: one
 // "device unlinked" modal however often the flag is raised, then the device
@@ -29,3 +36,5 @@ private:
 // The modal itself, over the root navigator: completes when it closes, by
 // its button or in any other way.
 QCoro::Task<> showDeviceUnlinkedModal(QWidget *context);
+
+} // namespace velk::inline ui

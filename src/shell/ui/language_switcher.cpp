@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr QRgb kAccentBlue = 0xFF0071E3;
@@ -392,3 +394,5 @@ bool LanguageMenu::eventFilter(QObject *watched, QEvent *event)
         place();
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace velk::inline ui

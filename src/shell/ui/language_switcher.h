@@ -5,8 +5,13 @@
 #include <QString>
 #include <QWidget>
 
-class LocaleController;
 class QPainter;
+
+namespace velk::inline shell {
+class LocaleController;
+} // namespace velk::inline shell
+
+namespace velk::inline ui {
 
 // The 24 × 16 flag of an interface language, drawn from a few shapes; any
 // code without a flag of its own gets the cross flag.
@@ -93,3 +98,5 @@ private:
     LocaleController &m_controller;
     QWidget *m_card = nullptr;
 };
+
+} // namespace velk::inline ui

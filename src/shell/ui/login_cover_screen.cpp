@@ -28,6 +28,8 @@
 
 #include <exception>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr qreal kAspect = 1.6;
@@ -385,3 +387,5 @@ QCoro::Task<> LoginCoverScreen::clear()
     m_busy = false;
     repaintState();
 }
+
+} // namespace velk::inline ui

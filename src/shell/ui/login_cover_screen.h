@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/service_client.h"
 #include "core/roster_user.h"
+#include "core/service_client.h"
 
 #include <QWidget>
 
@@ -11,10 +11,16 @@
 #include <memory>
 #include <optional>
 
-class CoverPicture;
-class KitButton;
-class LoginCoverPreview;
 class QLabel;
+
+namespace velk::inline kit {
+class KitButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
+
+class CoverPicture;
+class LoginCoverPreview;
 
 // Where the page reads the location's own cover and how it asks for a fresh
 // copy after a change: by default the offline store's menu and its sync.
@@ -75,3 +81,5 @@ private:
     KitButton *m_reset = nullptr;
     KitButton *m_back = nullptr;
 };
+
+} // namespace velk::inline ui

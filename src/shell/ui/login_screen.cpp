@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr QRgb kVeil = 0x47000000; // black at 28 %
@@ -733,3 +735,5 @@ QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationI
     navigator->replaceAll(makeLandingScreen(locationId, *user));
     co_return std::nullopt;
 }
+
+} // namespace velk::inline ui

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/service_client.h"
 #include "core/roster_user.h"
+#include "core/service_client.h"
 #include "shell/pin_sign_in.h"
 
 #include <QImage>
@@ -12,14 +12,20 @@
 
 #include <optional>
 
-class ClockTimer;
-class CoverPicture;
-class FrostKey;
-class PinDots;
 class QBoxLayout;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+
+namespace velk::inline platform {
+class ClockTimer;
+} // namespace velk::inline platform
+
+namespace velk::inline ui {
+
+class CoverPicture;
+class FrostKey;
+class PinDots;
 class SignInSpinner;
 
 // The sign-in and lock screen of a paired device: a four-digit PIN on a
@@ -122,3 +128,5 @@ private:
 // (none). With no user named, nobody continues the page.
 QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId,
                                                 std::optional<QString> lockedById);
+
+} // namespace velk::inline ui

@@ -8,6 +8,8 @@
 
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 namespace {
 
 QWidget *reconnectBody(QWidget *modal, const ReconnectOffer &offer)
@@ -46,3 +48,5 @@ QCoro::Task<> forgetDeviceLink()
 {
     co_await DeviceServices::instance().forgetDevice();
 }
+
+} // namespace velk::inline ui

@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace velk::inline ui {
+
 // Offers to pair the device again: a centred modal with the offer's text and
 // one button. True only when the button was pressed.
 QCoro::Task<bool> offerReconnect(QWidget *context, ReconnectOffer offer);
@@ -13,3 +15,5 @@ QCoro::Task<bool> offerReconnect(QWidget *context, ReconnectOffer offer);
 // Forgets the device link and shows a new pairing screen in place of every
 // route (the device services' one way of doing it).
 QCoro::Task<> forgetDeviceLink();
+
+} // namespace velk::inline ui

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+namespace velk::inline ui {
+
 namespace {
 
 // Stands where a landing screen will be until its area is built: it names
@@ -83,3 +85,5 @@ QWidget *makeKdsScreen(const QString &locationId)
     const auto &make = shellScreens().kds;
     return make ? make(locationId) : new LandingPlaceholder(QStringLiteral("kds"), QStringLiteral("KDS"));
 }
+
+} // namespace velk::inline ui

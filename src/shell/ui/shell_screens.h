@@ -8,6 +8,8 @@
 
 class QWidget;
 
+namespace velk::inline ui {
+
 // The screens the shell opens but does not own: the pairing screen, the PIN
 // sign-in screen in both of its modes, a signed-in user's landing and the
 // two screens it lands on. The composition root or a test may put others in
@@ -45,3 +47,5 @@ QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user);
 // access types.
 QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user);
 QWidget *makeKdsScreen(const QString &locationId);
+
+} // namespace velk::inline ui

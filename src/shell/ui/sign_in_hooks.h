@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace velk::inline ui {
+
 // Where the sign-in screens call into areas built after them. The
 // composition root sets each member; one left empty does nothing. The
 // screens a sign-in lands on are ShellScreens'.
@@ -21,3 +23,5 @@ struct SignInHooks
 };
 
 SignInHooks &signInHooks();
+
+} // namespace velk::inline ui

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+namespace velk::inline ui {
+
 SignInSpinner::SignInSpinner(int diameter, const QColor &colour, QWidget *parent)
     : QWidget(parent)
     , m_diameter(diameter)
@@ -44,3 +46,5 @@ void SignInSpinner::hideEvent(QHideEvent *event)
     m_spin->stop();
     QWidget::hideEvent(event);
 }
+
+} // namespace velk::inline ui

@@ -5,6 +5,8 @@
 
 class QVariantAnimation;
 
+namespace velk::inline ui {
+
 // A small turning arc for the sign-in screens' waits.
 class SignInSpinner : public QWidget
 {
@@ -25,3 +27,5 @@ private:
     QVariantAnimation *m_spin;
     qreal m_angle = 0;
 };
+
+} // namespace velk::inline ui

@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace velk::inline ui {
+
 namespace {
 
 constexpr QChar kChatIcon{0xe163};  // a paper plane
@@ -145,3 +147,5 @@ QCoro::Task<> showSupportModal(QWidget *context, bool light)
     if (link)
         openExternalLink(*link);
 }
+
+} // namespace velk::inline ui

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace velk::inline ui {
+
 // The vendor's support contacts, settings of the build.
 struct SupportContacts
 {
@@ -31,3 +33,5 @@ void openExternalLink(const QUrl &url);
 // modal and then hands its link to the system; closing it any other way
 // opens nothing.
 QCoro::Task<> showSupportModal(QWidget *context, bool light = false);
+
+} // namespace velk::inline ui

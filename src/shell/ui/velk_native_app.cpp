@@ -2,6 +2,7 @@
 
 #include "core/http.h"
 #include "kit/fonts.h"
+#include "kit/keyboard/keyboard_seam.h"
 #include "kit/navigator.h"
 #include "kit/unsaved_guard.h"
 #include "shell/app_update_checker.h"
@@ -10,12 +11,13 @@
 #include "shell/tap_sound.h"
 #include "shell/ui/app_update_host.h"
 #include "shell/ui/device_unlink_host.h"
-#include "kit/keyboard/keyboard_seam.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/workplace_prefs.h"
 #include "sync/offline_store.h"
 
 #include <QVBoxLayout>
+
+namespace velk::inline ui {
 
 namespace {
 
@@ -82,3 +84,5 @@ void VelkNativeApp::showEvent(QShowEvent *event)
     m_services.tapSound->load();
     loadKeyboard();
 }
+
+} // namespace velk::inline ui

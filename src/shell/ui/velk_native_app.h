@@ -5,16 +5,30 @@
 
 #include <optional>
 
+namespace velk::inline shell {
 class AppUpdateChecker;
-class AppUpdateHost;
 class DeviceServices;
-class DeviceUnlinkHost;
 class LocaleController;
-class Navigator;
-class OfflineStore;
 class TapSound;
-class UpdateRequired;
 class WorkplacePrefs;
+} // namespace velk::inline shell
+
+namespace velk::inline kit {
+class Navigator;
+} // namespace velk::inline kit
+
+namespace velk::inline sync {
+class OfflineStore;
+} // namespace velk::inline sync
+
+namespace velk::inline core {
+class UpdateRequired;
+} // namespace velk::inline core
+
+namespace velk::inline ui {
+
+class AppUpdateHost;
+class DeviceUnlinkHost;
 
 // The whole-run services the root window follows. Each one left empty is the
 // process's own instance.
@@ -58,3 +72,5 @@ private:
     AppUpdateHost *m_updates = nullptr;
     bool m_loaded = false;
 };
+
+} // namespace velk::inline ui

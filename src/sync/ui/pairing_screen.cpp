@@ -1,9 +1,9 @@
 #include "pairing_screen.h"
 
-#include "core/sign_in_requests.h"
 #include "core/auth_results.h"
 #include "core/http.h"
 #include "core/json.h"
+#include "core/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
@@ -26,6 +26,8 @@
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace velk::inline ui {
 
 namespace {
 
@@ -118,7 +120,8 @@ PairingScreen::PairingScreen(QWidget *parent)
     kit::setFont(m_error, 13);
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);
-    m_error->setStyleSheet(QStringLiteral("color: %1; padding-bottom: 10px;").arg(colourCss(palette::lightError)));
+    m_error->setStyleSheet(
+        QStringLiteral("color: %1; padding-bottom: 10px;").arg(colourCss(palette::lightError)));
     m_error->hide();
     layout->addWidget(m_error);
 
@@ -185,8 +188,9 @@ PairingScreen::PairingScreen(QWidget *parent)
 
     bindTexts(this, [this] {
         m_title->setText(l().pairTitle);
-        m_help->setText(l().pairHelp + QLatin1Char(' ') +
-                        fmt(l().pairHelpSite, {{QStringLiteral("site"), siteOf(velkHttp().identity().base())}}));
+        m_help->setText(
+            l().pairHelp + QLatin1Char(' ') +
+            fmt(l().pairHelpSite, {{QStringLiteral("site"), siteOf(velkHttp().identity().base())}}));
         m_connect->setText(m_busy ? QString() : l().pairConnect);
         m_register->setText(l().pairRegisterLink);
     });
@@ -310,3 +314,5 @@ void PairingScreen::resizeEvent(QResizeEvent *event)
         m_switcher->move(x, 12);
     }
 }
+
+} // namespace velk::inline ui

@@ -8,9 +8,14 @@
 
 #include <functional>
 
-class KitButton;
 class QLabel;
 class QLineEdit;
+
+namespace velk::inline kit {
+class KitButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // What runs for a freshly paired location before the PIN sign-in opens.
 // Default: the device services. Tests put their own in its place.
@@ -58,3 +63,5 @@ private:
     bool m_busy = false;
     bool m_focusedOnce = false;
 };
+
+} // namespace velk::inline ui

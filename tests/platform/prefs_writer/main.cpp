@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+using namespace velk;
+
 // velk_prefs_writer <database>: writes in a loop and reports each completed
 // write on stdout, until it is killed.
 int main(int argc, char **argv)

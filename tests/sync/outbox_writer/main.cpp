@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+using namespace velk;
+
 // velk_outbox_writer <folder> <locationId>: starts the offline store of a
 // device kept in <folder> and queues numbered entries, going on from the
 // last one in the outbox, and reports each stored one on stdout, until it
