@@ -114,6 +114,11 @@ void EdgeFadeScroll::setFadeColour(const QColor &fade)
     static_cast<Fade *>(m_right)->setColour(fade);
 }
 
+void EdgeFadeScroll::setSpacing(int px)
+{
+    m_rowLayout->setSpacing(px);
+}
+
 QSize EdgeFadeScroll::sizeHint() const
 {
     return m_row->sizeHint();

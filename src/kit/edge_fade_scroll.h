@@ -23,6 +23,8 @@ public:
     // Replaces the row's widgets in place; the scroll position is kept.
     void setChildren(const QList<QWidget *> &children);
     void setFadeColour(const QColor &fade);
+    // The gap between neighbouring widgets of the row (none at first).
+    void setSpacing(int px);
 
     bool leftFade() const { return m_leftFade; }
     bool rightFade() const { return m_rightFade; }

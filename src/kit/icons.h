@@ -29,6 +29,8 @@ inline constexpr QChar palette{0xe40a};
 inline constexpr QChar systemUpdate{0xe62a};
 inline constexpr QChar keyboard{0xe312};
 inline constexpr QChar keyboardHide{0xe31a};
+inline constexpr QChar cardGiftcard{0xe8f6};
+inline constexpr QChar addCircleOutline{0xe148};
 } // namespace icon
 
 } // namespace velk::inline kit

@@ -1,13 +1,24 @@
-// Gallery entries of the till's screens: the product board in its states.
+// Gallery entries of the till's screens: the product board in its states, and
+// the promotions strip with gift hints and offers over the stand-in's demo menu.
 #include "gallery.h"
 
+#include "core/http.h"
 #include "core/menu.h"
+#include "core/service_client.h"
+#include "core/sign_in_requests.h"
 #include "kit/navigator.h"
+#include "kit/theme.h"
 #include "shell/workplace_prefs.h"
+#include "standin.h"
 #include "till/board_view.h"
+#include "till/promotions.h"
 #include "till/ui/product_board.h"
+#include "till/ui/promo_strip.h"
 
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <qcoro/qcorotask.h>
 
 using namespace velk;
 
@@ -135,6 +146,94 @@ VELK_GALLERY_ENTRY("product-board", "large-tiles", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("product-board", "no-prices", [](gallery::Stage &stage) {
     showBoard(stage, {.inputs = {.heading = BoardInputs::kPopular}, .counts = kOrder, .showPrices = false});
+});
+
+// ---- promotions strip ----------------------------------------------------
+
+const QString kDemoLocation = QStringLiteral("loc-center");
+
+// A page in the till's colour; the panels on it take the order panel's.
+class TillStage : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgba(palette::tillPage));
+    }
+};
+
+// The demo menu as the till receives it, with one more gift and one more
+// suggestion (a long name, no price of its own) next to the seeded ones.
+std::shared_ptr<Menu> demoMenu(QObject *owner)
+{
+    auto *service = new standin::StandIn({}, owner);
+    service->listen();
+    standin::Json &promotions = service->state()["store"]["loc-center"]["promotions"];
+    promotions.push_back({{"id", "promo-dessert-gift"},
+                          {"name", "Десерт в подарок"},
+                          {"kind", "gift"},
+                          {"minSubtotal", 15000000},
+                          {"rewardProductId", "p-croissant"},
+                          {"sortOrder", 4}});
+    promotions.push_back({{"id", "promo-tea-pot"},
+                          {"name", "Чайник зелёного чая на компанию к любому завтраку"},
+                          {"kind", "suggest"},
+                          {"rewardProductId", "p-tea"},
+                          {"sortOrder", 5}});
+    velkHttp().identity().setBase(service->baseUrl());
+    velkHttp().identity().setToken(service->issueToken(kDemoLocation));
+    ServiceClient api(kDemoLocation);
+    const MenuFetch fetched = QCoro::waitFor(SignInRequests(api).fetchMenuRaw(std::nullopt));
+    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+}
+
+OrderLine piece(const Menu &menu, const char *productId, int qty)
+{
+    for (const MenuProduct &product : menu.products) {
+        if (product.id == QLatin1String(productId)) {
+            OrderLineOptions options;
+            options.qty = qty;
+            return OrderLine(product, product.basePrice, options);
+        }
+    }
+    qFatal("no product %s", productId);
+}
+
+// A panel of the order panel's colour holding a strip.
+QWidget *panel(int width, const TillOrder &order, const Menu &menu, const QString &language)
+{
+    auto *box = new QWidget;
+    box->setAutoFillBackground(true);
+    QPalette colours = box->palette();
+    colours.setColor(QPalette::Window, rgba(palette::tillSurface));
+    box->setPalette(colours);
+    box->setFixedWidth(width);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *strip = new PromoStrip(rgba(palette::tillSurface), box);
+    strip->setData(order, menu.promotions, menu.products, language);
+    column->addWidget(strip);
+    return box;
+}
+
+VELK_GALLERY_ENTRY("promo-strip", "hints-offers", [](gallery::Stage &stage) {
+    auto *page = new TillStage;
+    const auto menu = demoMenu(page);
+    // Two breakfasts and a samsa: the combo forms, both gifts are more than
+    // half way, and the samsa brings the tea offers.
+    TillOrder order(1, QDateTime());
+    order.lines = {piece(*menu, "p-latte", 2), piece(*menu, "p-croissant", 2), piece(*menu, "p-samsa", 1)};
+    applyAutoPromotions(order, menu->promotions, menu->products, {.menu = menu, .at = QDateTime()});
+
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(24);
+    // As wide as the order panel of a wide till, where the row scrolls, and
+    // wide enough for every chip.
+    column->addWidget(panel(420, order, *menu, stage.language));
+    column->addWidget(panel(1000, order, *menu, stage.language));
+    column->addStretch(1);
+    stage.navigator->push(page);
 });
 
 } // namespace
