@@ -24,6 +24,8 @@ inline constexpr QChar schedule{0xe8b5};
 inline constexpr QChar arrowBack{0xe5c4};
 inline constexpr QChar chevronLeft{0xe5cb};
 inline constexpr QChar chevronRight{0xe5cc};
+inline constexpr QChar expandLess{0xe5ce};
+inline constexpr QChar expandMore{0xe5cf};
 inline constexpr QChar image{0xe3f4};
 inline constexpr QChar palette{0xe40a};
 inline constexpr QChar systemUpdate{0xe62a};

@@ -2,15 +2,13 @@
 
 namespace velk::inline till {
 
-QList<DiscountPreset> DiscountChoice::matching(const QList<DiscountPreset> &presets, const QString &query)
+QList<int> DiscountChoice::matching(const QList<DiscountPreset> &presets, const QString &query)
 {
     const QString needle = query.trimmed().toLower();
-    if (needle.isEmpty())
-        return presets;
-    QList<DiscountPreset> found;
-    for (const DiscountPreset &preset : presets) {
-        if (preset.name.toLower().contains(needle))
-            found.append(preset);
+    QList<int> found;
+    for (int i = 0; i < presets.size(); ++i) {
+        if (needle.isEmpty() || presets[i].name.toLower().contains(needle))
+            found.append(i);
     }
     return found;
 }

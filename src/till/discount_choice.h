@@ -20,9 +20,10 @@ struct DiscountChoice
     // The manual option; 0 when a preset was chosen.
     int value = 0;
 
-    // The saved presets whose name holds the query, compared in lower case;
-    // the query is trimmed first and an empty one keeps every preset.
-    static QList<DiscountPreset> matching(const QList<DiscountPreset> &presets, const QString &query);
+    // The positions of the saved presets whose name holds the query, compared
+    // in lower case; the query is trimmed first and an empty one keeps every
+    // preset.
+    static QList<int> matching(const QList<DiscountPreset> &presets, const QString &query);
 };
 
 } // namespace velk::inline till

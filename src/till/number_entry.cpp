@@ -9,6 +9,13 @@ NumberEntry::NumberEntry(std::optional<qint64> initial)
     , m_fresh(true)
 {}
 
+QStringList NumberEntry::keys()
+{
+    return {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
+            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
+            QStringLiteral("3"), QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("⌫")};
+}
+
 void NumberEntry::press(QStringView key)
 {
     if (m_fresh) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
     // The initial value is proposed as typed; one outside the caller's bounds
     // (a negative one too) is shown but not valid until changed.
     explicit NumberEntry(std::optional<qint64> initial = std::nullopt);
+
+    // The keypad's keys, three to a row: 7 8 9, 4 5 6, 1 2 3, C 0 ⌫.
+    static QStringList keys();
 
     // A keypad key: a digit, "C" (empty) or "⌫" (last digit off).
     void press(QStringView key);

@@ -1,6 +1,7 @@
 #include "till/weight_entry.h"
 
 #include "core/format.h"
+#include "till/number_entry.h"
 
 #include <limits>
 
@@ -13,12 +14,11 @@ WeightEntry::WeightEntry(const QString &unit, std::optional<double> initial)
 
 QStringList WeightEntry::keys() const
 {
-    return {QStringLiteral("7"), QStringLiteral("8"),
-            QStringLiteral("9"), QStringLiteral("4"),
-            QStringLiteral("5"), QStringLiteral("6"),
-            QStringLiteral("1"), QStringLiteral("2"),
-            QStringLiteral("3"), m_decimals > 0 ? QStringLiteral(",") : QStringLiteral("C"),
-            QStringLiteral("0"), QStringLiteral("⌫")};
+    // The number keys, with the comma in place of "C" for a unit with decimals.
+    QStringList keys = NumberEntry::keys();
+    if (m_decimals > 0)
+        keys[keys.indexOf(QStringLiteral("C"))] = QStringLiteral(",");
+    return keys;
 }
 
 void WeightEntry::press(QStringView key)

@@ -1,5 +1,5 @@
-#include "kit_fixture.h"
 #include "test_main.h"
+#include "ui/widget_input.h"
 
 #include "await.h"
 #include "kit/navigator.h"

@@ -292,8 +292,8 @@ private slots:
         for (const QString &name : {u"Летняя"_s, u"Staff 20%"_s, u"Летучка"_s})
             presets.append({.id = name, .name = name});
         QStringList found;
-        for (const DiscountPreset &preset : DiscountChoice::matching(presets, query))
-            found.append(preset.name);
+        for (int index : DiscountChoice::matching(presets, query))
+            found.append(presets[index].name);
         QCOMPARE(found, names);
     }
 };

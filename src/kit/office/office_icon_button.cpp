@@ -5,6 +5,7 @@
 #include "kit/theme.h"
 
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QString>
 
 namespace velk::inline kit {
@@ -51,14 +52,25 @@ void OfficeIconButton::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, QString(m_glyph));
 }
 
-QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onClear, QWidget *parent)
+namespace {
+
+// The clear button of a text editor of either kind: shown while it holds
+// text; a tap runs `onClear`, or empties the editor without one.
+template <typename Editor>
+QAbstractButton *clearButtonFor(Editor *editor, std::function<void()> onClear, QWidget *parent)
 {
     auto *button = new OfficeIconButton(kit::icon::clear, 18, rgba(palette::officeSecondary), 16,
                                         parent ? parent : editor->parentWidget());
     button->setObjectName(QStringLiteral("clearField"));
-    button->setVisible(!editor->text().isEmpty());
-    QObject::connect(editor, &QLineEdit::textChanged, button,
-                     [button](const QString &text) { button->setVisible(!text.isEmpty()); });
+    const auto textOf = [editor] {
+        if constexpr (std::is_same_v<Editor, QLineEdit>)
+            return editor->text();
+        else
+            return editor->toPlainText();
+    };
+    button->setVisible(!textOf().isEmpty());
+    QObject::connect(editor, &Editor::textChanged, button,
+                     [button, textOf] { button->setVisible(!textOf().isEmpty()); });
     QObject::connect(button, &QAbstractButton::clicked, button, [onClear = std::move(onClear), editor] {
         if (onClear)
             onClear();
@@ -66,6 +78,18 @@ QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onCle
             editor->clear();
     });
     return button;
+}
+
+} // namespace
+
+QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onClear, QWidget *parent)
+{
+    return clearButtonFor(editor, std::move(onClear), parent);
+}
+
+QAbstractButton *clearFieldSuffix(QPlainTextEdit *editor, std::function<void()> onClear, QWidget *parent)
+{
+    return clearButtonFor(editor, std::move(onClear), parent);
 }
 
 } // namespace velk::inline kit

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace velk::inline kit {
 
@@ -34,6 +35,8 @@ private:
 // The clear button that office text fields put at their end: shown only
 // while the editor holds text; a tap runs `onClear`.
 QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onClear,
+                                  QWidget *parent = nullptr);
+QAbstractButton *clearFieldSuffix(QPlainTextEdit *editor, std::function<void()> onClear,
                                   QWidget *parent = nullptr);
 
 } // namespace velk::inline kit

@@ -1,0 +1,54 @@
+#include "till/ui/till_controls.h"
+
+#include "i18n/current_language.h"
+#include "kit/fonts.h"
+#include "kit/theme.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velk::inline ui {
+
+QLabel *tillLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent, bool wrap)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    kit::setFont(label, px, weight);
+    setTextColour(label, colour);
+    return label;
+}
+
+void setTextColour(QWidget *label, QRgb colour)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, rgba(colour));
+    label->setPalette(colours);
+}
+
+QWidget *caption(const QString &text, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 12, 0, 6);
+    QLabel *label = tillLabel(text, 15, 600, palette::tillSecondary, box);
+    label->setObjectName(QStringLiteral("caption"));
+    column->addWidget(label);
+    return box;
+}
+
+QLocale interfaceLocale()
+{
+    const QString code = currentLanguage();
+    if (code == u"uz")
+        return QLocale(QLocale::Uzbek, QLocale::LatinScript, QLocale::Uzbekistan);
+    return QLocale(code);
+}
+
+void setDisplayFont(QLabel *label)
+{
+    kit::setFont(label, 34, 700);
+    label->setTextFormat(Qt::PlainText);
+}
+
+} // namespace velk::inline ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLocale>
+#include <QRgb>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace velk::inline ui {
+
+// The till dialogs' colours beside the theme's: idle chips, keys and fields
+// sit on a translucent grey tile; the keypad's clear and backspace keys on a
+// darker one.
+inline constexpr QRgb kTillTile = 0x57787880;
+inline constexpr QRgb kTillTileDark = 0x2E787880;
+// Chips and keys stand this far apart both ways.
+inline constexpr int kTillGap = 8;
+// The corners of chips, keys, fields and displays.
+inline constexpr qreal kTillRadius = 12;
+
+// A label of plain text in the interface font at a size and weight, in a
+// colour; it wraps unless told otherwise.
+QLabel *tillLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent, bool wrap = true);
+// The colour a label's text is drawn in, changed in place.
+void setTextColour(QWidget *label, QRgb colour);
+
+// A section caption: 15-point semi-bold dimmed text, more space above it (12)
+// than below (6).
+QWidget *caption(const QString &text, QWidget *parent = nullptr);
+
+// The locale of the interface language (its month and day names, its first
+// day of the week); Uzbek in its Latin script.
+QLocale interfaceLocale();
+
+// The big figures of the keypads' displays: 34-point bold.
+void setDisplayFont(QLabel *label);
+
+} // namespace velk::inline ui

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/json.h"
+#include "till/discount_choice.h"
+#include "till/ui/option_chooser.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace velk::inline ui {
+
+// The till's small dialogs. Each opens as a centred modal over the context's
+// page with the caller's title and a close button, and gives its result, or
+// nothing when it is closed in any other way than its own confirm (or a
+// chip). A confirm or chip closes its dialog once: a second tap queued
+// behind it gives no second result.
+
+// One option out of a list, tapped as a chip; with `group`, under captions
+// in order of first appearance (options without one in an uncaptioned block
+// where the first of them stands). 520 wide.
+template <typename T> struct OptionPick
+{
+    std::function<std::optional<QString>(const T &)> group;
+    std::function<bool(const T &)> isSelected;
+};
+QCoro::Task<std::optional<int>> pickOptionIndex(QWidget *context, QList<OptionChip> options, QString title);
+template <typename T, typename Label>
+QCoro::Task<std::optional<T>> pickOption(QWidget *context, Label label, QList<T> options, QString title,
+                                         OptionPick<T> pick = {})
+{
+    QList<OptionChip> chips;
+    for (const T &option : options)
+        chips.append({label(option), pick.group ? pick.group(option) : std::nullopt,
+                      pick.isSelected ? pick.isSelected(option) : false});
+    const std::optional<int> index = co_await pickOptionIndex(context, std::move(chips), std::move(title));
+    if (!index)
+        co_return std::nullopt;
+    co_return options[*index];
+}
+
+// A whole number between min and max on the keypad; the first key replaces
+// the proposed value. 360 wide.
+QCoro::Task<std::optional<qint64>> pickNumber(QWidget *context, QString title,
+                                              std::optional<qint64> initial = std::nullopt, qint64 min = 0,
+                                              qint64 max = 999'999'999);
+
+// A weight or volume in the product's sale unit (to the thousandth), with the
+// line amount at the unit price as it is typed. 380 wide.
+QCoro::Task<std::optional<double>> pickWeight(QWidget *context, std::optional<double> initial, QString title,
+                                              QString unit, qint64 unitPrice);
+
+// One short text, trimmed (it may be empty). Leaving with an edit asks first
+// whether to save it. 640 wide.
+QCoro::Task<std::optional<QString>> editText(QWidget *context, QString title, QString hint = {},
+                                             QString initial = {});
+
+// Part of an order's total taken ahead by one method: [{method, amount}] with
+// 0 < amount < the total (rounded down to whole units when the location
+// rounds totals). 420 wide.
+QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total);
+
+// Whether the customer's bonuses go on this order: `maximum` to redeem that
+// much, 0 to redeem none. 420 wide.
+QCoro::Task<std::optional<qint64>> pickBonusRedemption(QWidget *context, QString currency, qint64 maximum);
+
+// The order discount: a saved preset, or a manual option the caller shows
+// and marks itself. 520 wide.
+QCoro::Task<std::optional<DiscountChoice>>
+pickDiscount(QWidget *context, std::function<QString(int)> optionLabel,
+             std::function<bool(int)> optionSelected,
+             std::function<bool(const DiscountPreset &)> presetSelected,
+             std::function<QString(const DiscountPreset &)> presetSubtitle, QList<DiscountPreset> presets,
+             QString title);
+
+// A local date and time (seconds 0): a day on a month page between the
+// bounds, then the hour and minute. An initial moment outside the bounds
+// starts at the nearer bound. Cancelling either page, or the asking page
+// closing meanwhile, gives nothing.
+QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget *context, QDateTime initial, QDateTime first,
+                                                   QDateTime last);
+// The till forms' bounds: from 24 hours ago to 365 days ahead.
+QCoro::Task<std::optional<QDateTime>> pickTillDateTime(QWidget *context, QDateTime initial);
+
+} // namespace velk::inline ui
