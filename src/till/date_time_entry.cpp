@@ -91,7 +91,16 @@ void DateTimeEntry::stepMinute(int delta)
 
 QDateTime DateTimeEntry::result() const
 {
-    return QDateTime(m_date, QTime(m_hour, m_minute), Qt::LocalTime);
+    // A wall time that the clocks skip (the hour lost when summer time
+    // begins) names no moment: the first minute after the gap stands in.
+    const int picked = m_hour * 60 + m_minute;
+    QDateTime moment(m_date, QTime(m_hour, m_minute), Qt::LocalTime);
+    for (int later = 1; !moment.isValid() && later <= 24 * 60; ++later) {
+        const int minutes = picked + later;
+        moment = QDateTime(m_date.addDays(minutes / (24 * 60)), QTime(minutes % (24 * 60) / 60, minutes % 60),
+                           Qt::LocalTime);
+    }
+    return moment;
 }
 
 } // namespace velk::inline till

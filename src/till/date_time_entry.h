@@ -39,6 +39,8 @@ public:
     void stepHour(int delta);
     void stepMinute(int delta);
 
+    // The picked day and time; a time the clocks skip that day gives the
+    // first moment after the gap.
     QDateTime result() const;
 
 private:

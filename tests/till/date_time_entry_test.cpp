@@ -97,6 +97,22 @@ private slots:
         QCOMPARE(entry.result(), QDateTime(QDate(2025, 3, 5), time, Qt::LocalTime));
     }
 
+    // 02:30 on the day New York's clocks jump from 02:00 to 03:00 names no
+    // moment there: the entry gives the first minute after the gap, never an
+    // invalid date-time. Elsewhere it is 02:30 itself.
+    void skippedWallTime()
+    {
+        DateTimeEntry entry(at(2025, 3, 9, 1, 0), at(2025, 3, 1), at(2026, 3, 1));
+        entry.stepHour(1);
+        entry.stepMinute(30);
+        const QDateTime result = entry.result();
+        QVERIFY(result.isValid());
+        QCOMPARE(result.date(), QDate(2025, 3, 9));
+        QVERIFY(result.time() >= QTime(2, 30));
+        QVERIFY(result.time() <= QTime(3, 0));
+        QCOMPARE(result.time().second(), 0);
+    }
+
     void monthGrid_data()
     {
         QTest::addColumn<int>("weekStart");
