@@ -6,7 +6,7 @@
 #include "core/answer_rules.h"
 #include "core/format.h"
 #include "core/multipart_form.h"
-#include "core/office_resource.h"
+#include "core/office_collection.h"
 #include "core/url_encoding.h"
 
 namespace velk::inline core {
@@ -39,33 +39,7 @@ Json withId(const QString &userId, const QString &id)
 
 } // namespace
 
-// ---- products ----------------------------------------------------------------
-
-QCoro::Task<Json> MenuSetupRequests::products(QString userId, std::optional<QString> type)
-{
-    QString path = posPath() + QStringLiteral("/products") + OfficeResource::userQuery(userId);
-    if (type)
-        path += QStringLiteral("&type=") + url::query(*type);
-    co_return co_await getList(path, QStringLiteral("products"));
-}
-
-QCoro::Task<Json> MenuSetupRequests::createProduct(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("products"), "product")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::updateProduct(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("products"), "product")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::deleteProduct(QString id, QString userId)
-{
-    const QString path = posPath() + QStringLiteral("/products") + OfficeResource::rowQuery(id, userId);
-    co_return answer::deleted(co_await request("DELETE", path), path, true);
-}
+// ---- product pictures and barcodes --------------------------------------------
 
 QCoro::Task<std::optional<QString>> MenuSetupRequests::uploadProductImage(QByteArray bytes, QString fileName,
                                                                           QString userId)
@@ -88,7 +62,7 @@ QCoro::Task<QString> MenuSetupRequests::generateBarcode(QString productId, QStri
 
 QCoro::Task<CategoriesResult> MenuSetupRequests::categories(QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/categories") + OfficeResource::userQuery(userId);
+    const QString path = posPath() + QStringLiteral("/categories") + OfficeCollection::userQuery(userId);
     co_return CategoriesResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("categories")));
 }
@@ -114,7 +88,7 @@ QCoro::Task<CategoriesResult> MenuSetupRequests::updateCategories(Json changes, 
 
 QCoro::Task<CategoriesResult> MenuSetupRequests::deleteCategory(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/categories") + OfficeResource::rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/categories") + OfficeCollection::rowQuery(id, userId);
     co_return CategoriesResult::fromJson(answer::deleted(co_await request("DELETE", path), path, true));
 }
 
@@ -131,85 +105,11 @@ MenuSetupRequests::uploadCategoryImage(QByteArray bytes, QString categoryId, QSt
 QCoro::Task<> MenuSetupRequests::clearCategoryImage(QString categoryId, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories/") + url::segment(categoryId) +
-                         QStringLiteral("/image") + OfficeResource::userQuery(userId);
+                         QStringLiteral("/image") + OfficeCollection::userQuery(userId);
     answer::deleted(co_await request("DELETE", path), path);
 }
 
-// ---- modifier groups, size scales, ingredients ---------------------------------
-
-QCoro::Task<Json> MenuSetupRequests::modifierGroups(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/modifier-groups") +
-                                   OfficeResource::userQuery(userId),
-                               QStringLiteral("modifierGroups"));
-}
-
-QCoro::Task<Json> MenuSetupRequests::createModifierGroup(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("modifier-groups"), "modifierGroup")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::updateModifierGroup(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("modifier-groups"), "modifierGroup")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::deleteModifierGroup(QString id, QString userId)
-{
-    const QString path =
-        posPath() + QStringLiteral("/modifier-groups") + OfficeResource::rowQuery(id, userId);
-    co_return answer::deleted(co_await request("DELETE", path), path, true);
-}
-
-QCoro::Task<Json> MenuSetupRequests::sizeScales(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/size-scales") + OfficeResource::userQuery(userId),
-                               QStringLiteral("scales"));
-}
-
-QCoro::Task<Json> MenuSetupRequests::saveSizeScale(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("size-scales"), "scale")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<> MenuSetupRequests::deleteSizeScale(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("size-scales")).remove(id, userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::ingredients(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/ingredients") + OfficeResource::userQuery(userId),
-                               QStringLiteral("items"));
-}
-
-QCoro::Task<Json> MenuSetupRequests::createIngredient(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("ingredients"), "item")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::updateIngredient(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("ingredients"), "item")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<> MenuSetupRequests::deleteIngredient(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("ingredients")).remove(id, userId);
-}
-
-// ---- price lists, promotions, discount presets ----------------------------------
-
-QCoro::Task<Json> MenuSetupRequests::priceLists(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/price-lists") + OfficeResource::userQuery(userId),
-                               QStringLiteral("priceLists"));
-}
+// ---- price lists ----------------------------------------------------------------
 
 QCoro::Task<QString> MenuSetupRequests::savePriceList(Json fields, QString userId)
 {
@@ -218,51 +118,12 @@ QCoro::Task<QString> MenuSetupRequests::savePriceList(Json fields, QString userI
     co_return json::req<QString>(reply, "id");
 }
 
-QCoro::Task<> MenuSetupRequests::deletePriceList(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("price-lists")).remove(id, userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::promotions(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/promotions") + OfficeResource::userQuery(userId),
-                               QStringLiteral("promotions"));
-}
-
-QCoro::Task<Json> MenuSetupRequests::savePromotion(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("promotions"), "promotion")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<> MenuSetupRequests::deletePromotion(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("promotions")).remove(id, userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::discountPresets(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/discount-presets") +
-                                   OfficeResource::userQuery(userId),
-                               QStringLiteral("discounts"));
-}
-
-QCoro::Task<> MenuSetupRequests::saveDiscountPreset(Json fields, QString userId)
-{
-    const QString path = posPath() + QStringLiteral("/discount-presets");
-    co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
-}
-
-QCoro::Task<> MenuSetupRequests::deleteDiscountPreset(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("discount-presets")).remove(id, userId);
-}
-
 // ---- quick menus and assortment -------------------------------------------------
 
 QCoro::Task<Json> MenuSetupRequests::quickMenus(QString userId)
 {
-    co_return co_await getList(posPath() + QStringLiteral("/quick-menus") + OfficeResource::userQuery(userId),
+    co_return co_await getList(posPath() + QStringLiteral("/quick-menus") +
+                                   OfficeCollection::userQuery(userId),
                                QStringLiteral("quickMenus"));
 }
 
@@ -283,14 +144,14 @@ QCoro::Task<Json> MenuSetupRequests::updateQuickMenus(Json changes, QString user
 
 QCoro::Task<Json> MenuSetupRequests::deleteQuickMenu(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/quick-menus") + OfficeResource::rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/quick-menus") + OfficeCollection::rowQuery(id, userId);
     co_return answer::objectListMember(answer::deleted(co_await request("DELETE", path), path, true),
                                        "quickMenus");
 }
 
 QCoro::Task<AssortmentResult> MenuSetupRequests::assortment(QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/assortment") + OfficeResource::userQuery(userId);
+    const QString path = posPath() + QStringLiteral("/assortment") + OfficeCollection::userQuery(userId);
     co_return AssortmentResult::fromJson(
         answer::directObject(co_await request("GET", path), QStringLiteral("assortment")));
 }
@@ -303,11 +164,6 @@ QCoro::Task<QStringList> MenuSetupRequests::saveAssortment(QStringList productId
 }
 
 // ---- aggregators and payment methods ---------------------------------------------
-
-QCoro::Task<Json> MenuSetupRequests::aggregators(QString userId)
-{
-    co_return co_await getMap(posPath() + QStringLiteral("/aggregators") + OfficeResource::userQuery(userId));
-}
 
 QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commissionPercent,
                                                     std::optional<QString> id, QString label,
@@ -323,18 +179,6 @@ QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commiss
     body["commissionPercent"] = parseQtyInput(commissionPercent).value_or(0.0);
     body["active"] = active;
     co_return co_await send(QStringLiteral("POST"), path, body);
-}
-
-QCoro::Task<> MenuSetupRequests::deleteAggregator(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("aggregators")).remove(id, userId);
-}
-
-QCoro::Task<Json> MenuSetupRequests::paymentMethods(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/payment-methods") +
-                                   OfficeResource::userQuery(userId),
-                               QStringLiteral("methods"));
 }
 
 QCoro::Task<Json> MenuSetupRequests::addPaymentMethod(QString label, QString userId)
@@ -362,11 +206,6 @@ QCoro::Task<Json> MenuSetupRequests::reorderPaymentMethods(QStringList order, QS
     const QString path = posPath() + QStringLiteral("/payment-methods");
     const Json body{{"userId", userId}, {"order", json::fromStringList(order)}};
     co_return co_await send(QStringLiteral("POST"), path, body);
-}
-
-QCoro::Task<> MenuSetupRequests::deletePaymentMethod(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("payment-methods")).remove(id, userId);
 }
 
 } // namespace velk::inline core

@@ -3,6 +3,7 @@
 
 #include "core/report_requests.h"
 #include "core/answer_rules.h"
+#include "core/office_collection.h"
 #include "core/url_encoding.h"
 #include "core/wire_time.h"
 
@@ -11,11 +12,6 @@
 namespace velk::inline core {
 
 namespace {
-
-QString userQuery(const QString &userId)
-{
-    return QStringLiteral("?userId=") + url::query(userId);
-}
 
 // "&from=...&to=..." as form query components, only when both bounds are given.
 QString rangeQuery(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
@@ -61,15 +57,15 @@ std::optional<QString> dayKeyOf(const std::optional<QDate> &date)
 QCoro::Task<Json> ReportRequests::reports(std::optional<QDateTime> from, std::optional<QDateTime> to,
                                           QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/reports") + userQuery(userId) +
+    co_return co_await getMap(posPath() + QStringLiteral("/reports") + OfficeCollection::userQuery(userId) +
                               rangeQuery(from, to));
 }
 
 QCoro::Task<QByteArray> ReportRequests::reportsXlsx(std::optional<QDateTime> from,
                                                     std::optional<QDateTime> to, QString userId)
 {
-    co_return co_await getBytes(posPath() + QStringLiteral("/reports/export") + userQuery(userId) +
-                                rangeQuery(from, to));
+    co_return co_await getBytes(posPath() + QStringLiteral("/reports/export") +
+                                OfficeCollection::userQuery(userId) + rangeQuery(from, to));
 }
 
 QCoro::Task<QByteArray> ReportRequests::accountantExport(QDate from, QString location,
@@ -86,20 +82,20 @@ QCoro::Task<QByteArray> ReportRequests::accountantExport(QDate from, QString loc
 
 QCoro::Task<Json> ReportRequests::accountantExportMeta(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/accountant-export") + userQuery(userId) +
-                              QStringLiteral("&meta=1"));
+    co_return co_await getMap(posPath() + QStringLiteral("/accountant-export") +
+                              OfficeCollection::userQuery(userId) + QStringLiteral("&meta=1"));
 }
 
 QCoro::Task<Json> ReportRequests::auditLog(std::optional<QDateTime> from, int page,
                                            std::optional<QDateTime> to, QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/audit-log") + userQuery(userId) +
+    co_return co_await getMap(posPath() + QStringLiteral("/audit-log") + OfficeCollection::userQuery(userId) +
                               QStringLiteral("&page=") + QString::number(page) + rangeQuery(from, to));
 }
 
 QCoro::Task<Json> ReportRequests::forecast(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/forecast") + userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/forecast") + OfficeCollection::userQuery(userId));
 }
 
 // ---- the office group --------------------------------------------------------------

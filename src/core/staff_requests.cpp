@@ -3,7 +3,7 @@
 
 #include "core/staff_requests.h"
 #include "core/answer_rules.h"
-#include "core/office_resource.h"
+#include "core/office_collection.h"
 #include "core/url_encoding.h"
 #include "core/wire_time.h"
 
@@ -20,51 +20,13 @@ Json optionalText(const std::optional<QString> &text)
 
 } // namespace
 
-// ---- staff, positions and payroll ---------------------------------------------------
+// ---- payroll ----------------------------------------------------------------------
 
-QCoro::Task<Json> StaffRequests::staffRoster(QString userId)
+QCoro::Task<Json> StaffRequests::payrollMonth(QDate month, QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/staff") + OfficeResource::userQuery(userId));
-}
-
-QCoro::Task<Json> StaffRequests::createStaff(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("staff"), "staff")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> StaffRequests::updateStaff(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("staff"), "staff")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<Json> StaffRequests::positionsData(QString userId)
-{
-    co_return co_await getMap(posPath() + QStringLiteral("/positions") + OfficeResource::userQuery(userId));
-}
-
-QCoro::Task<Json> StaffRequests::createPosition(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("positions"), "position")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> StaffRequests::updatePosition(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("positions"), "position")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<> StaffRequests::deletePosition(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("positions")).remove(id, userId);
-}
-
-QCoro::Task<Json> StaffRequests::payroll(QDate month, QString userId)
-{
-    co_return co_await getMap(posPath() + QStringLiteral("/payroll") + OfficeResource::userQuery(userId) +
-                              QStringLiteral("&month=") + url::query(wire::monthKey(month)));
+    // Built apart: GCC rejects a braced list among a co_await's arguments.
+    OfficeCollection::Filters filters{{QStringLiteral("month"), wire::monthKey(month)}};
+    co_return co_await payroll().list(std::move(userId), std::move(filters));
 }
 
 QCoro::Task<Json> StaffRequests::createPayrollEntry(qint64 amount, QString employeeId, bool fromCash,
@@ -80,11 +42,6 @@ QCoro::Task<Json> StaffRequests::createPayrollEntry(qint64 amount, QString emplo
                     {"note", note.isEmpty() ? Json() : Json(note)},
                     {"fromCash", fromCash}};
     co_return answer::objectMember(co_await send(QStringLiteral("POST"), path, body), "entry");
-}
-
-QCoro::Task<> StaffRequests::deletePayrollEntry(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("payroll")).remove(id, userId);
 }
 
 // ---- attendance -------------------------------------------------------------------
@@ -121,57 +78,11 @@ QCoro::Task<> StaffRequests::deleteAttendance(QString actorUserId, QString id)
     answer::attendanceDeleted(co_await request("DELETE", path));
 }
 
-// ---- expenses, locations, settings and messages ----------------------------------------
-
-QCoro::Task<Json> StaffRequests::expenses(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/expenses") + OfficeResource::userQuery(userId),
-                               QStringLiteral("expenses"));
-}
-
-QCoro::Task<Json> StaffRequests::createExpense(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("expenses"), "expense")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> StaffRequests::updateExpense(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("expenses"), "expense")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<> StaffRequests::deleteExpense(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("expenses")).remove(id, userId);
-}
-
-QCoro::Task<Json> StaffRequests::locationsList(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/locations") + OfficeResource::userQuery(userId),
-                               QStringLiteral("locations"));
-}
-
-QCoro::Task<Json> StaffRequests::createLocation(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("locations"), "location")
-        .create(std::move(fields), userId);
-}
-
-QCoro::Task<Json> StaffRequests::renameLocation(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("locations"), "location")
-        .update(std::move(fields), userId);
-}
-
-QCoro::Task<> StaffRequests::deleteLocation(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("locations")).remove(id, userId);
-}
+// ---- locations, settings and messages ---------------------------------------------
 
 QCoro::Task<Json> StaffRequests::locationCapabilities(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/locations") + OfficeResource::rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/locations") + OfficeCollection::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "location");
 }
 
@@ -194,19 +105,13 @@ QCoro::Task<PairingCodeResult> StaffRequests::pairingCode(std::optional<QString>
 
 QCoro::Task<Json> StaffRequests::orgSettings(QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/settings") + OfficeResource::userQuery(userId));
+    co_return co_await getMap(posPath() + QStringLiteral("/settings") + OfficeCollection::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::saveOrgSettings(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/settings");
     co_return co_await send(QStringLiteral("POST"), path, bodies::withUser(userId, fields));
-}
-
-QCoro::Task<Json> StaffRequests::officeMessages(QString userId)
-{
-    co_return co_await getMap(posPath() + QStringLiteral("/messages/office") +
-                              OfficeResource::userQuery(userId));
 }
 
 QCoro::Task<Json> StaffRequests::sendOfficeMessage(QString body, bool important,
@@ -220,13 +125,6 @@ QCoro::Task<Json> StaffRequests::sendOfficeMessage(QString body, bool important,
                        {"important", important},
                        {"locationId", optionalText(locationId)}};
     co_return co_await send(QStringLiteral("POST"), path, message);
-}
-
-QCoro::Task<> StaffRequests::deleteOfficeMessage(QString id, QString userId)
-{
-    const QString path =
-        posPath() + QStringLiteral("/messages/office") + OfficeResource::rowQuery(id, userId);
-    answer::deleted(co_await request("DELETE", path), path);
 }
 
 } // namespace velk::inline core

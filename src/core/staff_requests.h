@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/attendance_end.h"
+#include "core/office_collection.h"
 #include "core/pairing_code_result.h"
 #include "core/service_client.h"
 
@@ -22,19 +23,23 @@ public:
     // People, the organisation and the service's reports; the service computes
     // every figure.
 
-    QCoro::Task<Json> staffRoster(QString userId);
-    QCoro::Task<Json> createStaff(Json fields, QString userId); // `staff`
-    QCoro::Task<Json> updateStaff(Json fields, QString userId); // `staff`
-    QCoro::Task<Json> positionsData(QString userId);
-    QCoro::Task<Json> createPosition(Json fields, QString userId); // `position`
-    QCoro::Task<Json> updatePosition(Json fields, QString userId); // `position`
-    QCoro::Task<> deletePosition(QString id, QString userId);
-    QCoro::Task<Json> payroll(QDate month, QString userId);
+    // The collections: list key (none: the whole answer is read), then the
+    // member a written row comes back in.
+    OfficeCollection staff() const { return {*this, "staff", nullptr, "staff"}; }
+    OfficeCollection positions() const { return {*this, "positions", nullptr, "position"}; }
+    // Entries are written with createPayrollEntry; a delete is refused with
+    // 409 when the entry was paid from a shift already closed.
+    OfficeCollection payroll() const { return {*this, "payroll", nullptr, "entry"}; }
+    OfficeCollection expenses() const { return {*this, "expenses", "expenses", "expense"}; }
+    OfficeCollection locations() const { return {*this, "locations", "locations", "location"}; }
+    // Messages are written with sendOfficeMessage.
+    OfficeCollection officeMessages() const { return {*this, "messages/office", nullptr}; }
+
+    // The month's payroll.
+    QCoro::Task<Json> payrollMonth(QDate month, QString userId);
     // Refused with 409 when paid from a cash shift that is not open.
     QCoro::Task<Json> createPayrollEntry(qint64 amount, QString employeeId, bool fromCash, QString kind,
                                          QString note, QDate periodMonth, QString userId); // `entry`
-    // Refused with 409 when the entry was paid from a shift already closed.
-    QCoro::Task<> deletePayrollEntry(QString id, QString userId);
 
     // Attendance: `actorUserId` acts, `userId` is the employee; times go out
     // as local date and time.
@@ -45,25 +50,15 @@ public:
     // Any status below 300 succeeds.
     QCoro::Task<> deleteAttendance(QString actorUserId, QString id);
 
-    QCoro::Task<Json> expenses(QString userId);
-    QCoro::Task<Json> createExpense(Json fields, QString userId); // `expense`
-    QCoro::Task<Json> updateExpense(Json fields, QString userId); // `expense`
-    QCoro::Task<> deleteExpense(QString id, QString userId);
-    QCoro::Task<Json> locationsList(QString userId);
-    QCoro::Task<Json> createLocation(Json fields, QString userId); // `location`
-    QCoro::Task<Json> renameLocation(Json fields, QString userId); // `location`
-    QCoro::Task<> deleteLocation(QString id, QString userId);
     QCoro::Task<Json> locationCapabilities(QString id, QString userId);                        // `location`
     QCoro::Task<Json> saveLocationCapabilities(Json capabilities, QString id, QString userId); // `location`
     // A code to pair a new till, at `targetLocationId` when given.
     QCoro::Task<PairingCodeResult> pairingCode(std::optional<QString> targetLocationId, QString userId);
     QCoro::Task<Json> orgSettings(QString userId);
     QCoro::Task<Json> saveOrgSettings(Json fields, QString userId);
-    QCoro::Task<Json> officeMessages(QString userId);
     // `locationId` none: a message to the whole organisation.
     QCoro::Task<Json> sendOfficeMessage(QString body, bool important, std::optional<QString> locationId,
                                         QString title, QString userId);
-    QCoro::Task<> deleteOfficeMessage(QString id, QString userId);
 };
 
 } // namespace velk::inline core

@@ -3,7 +3,7 @@
 
 #include "core/stock_requests.h"
 #include "core/answer_rules.h"
-#include "core/office_resource.h"
+#include "core/office_collection.h"
 #include "core/url_encoding.h"
 #include "core/wire_time.h"
 
@@ -37,18 +37,6 @@ QString transfersPath(const QString &posPath, const QueryItems &items = {})
 
 // ---- suppliers and purchase orders ------------------------------------------------
 
-QCoro::Task<Json> StockRequests::suppliers(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/suppliers") + OfficeResource::userQuery(userId),
-                               QStringLiteral("suppliers"));
-}
-
-QCoro::Task<Json> StockRequests::createSupplier(Json fields, QString userId)
-{
-    co_return co_await OfficeResource(*this, QStringLiteral("suppliers"), "supplier")
-        .create(std::move(fields), userId);
-}
-
 QCoro::Task<Json> StockRequests::updateSupplier(QString id, Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/suppliers");
@@ -61,18 +49,6 @@ QCoro::Task<Json> StockRequests::updateSupplier(QString id, Json fields, QString
     co_return answer::objectMember(co_await send(QStringLiteral("PATCH"), path, body), "supplier");
 }
 
-QCoro::Task<> StockRequests::deleteSupplier(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("suppliers")).remove(id, userId);
-}
-
-QCoro::Task<Json> StockRequests::purchaseOrders(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/purchase-orders") +
-                                   OfficeResource::userQuery(userId),
-                               QStringLiteral("purchaseOrders"));
-}
-
 QCoro::Task<QString> StockRequests::createPurchaseOrder(Json fields, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/purchase-orders");
@@ -83,7 +59,7 @@ QCoro::Task<QString> StockRequests::createPurchaseOrder(Json fields, QString use
 QCoro::Task<Json> StockRequests::purchaseOrderDetail(QString id, QString userId)
 {
     const QString path =
-        posPath() + QStringLiteral("/purchase-orders") + OfficeResource::rowQuery(id, userId);
+        posPath() + QStringLiteral("/purchase-orders") + OfficeCollection::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "purchaseOrder");
 }
 
@@ -122,16 +98,10 @@ QCoro::Task<Json> StockRequests::cancelPurchaseOrder(QString id, QString userId)
 
 // ---- balances, movements and lots -------------------------------------------------
 
-QCoro::Task<Json> StockRequests::stockBalances(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/stock") + OfficeResource::userQuery(userId),
-                               QStringLiteral("items"));
-}
-
 QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, QString productId,
                                                 std::optional<QDateTime> to, QString userId)
 {
-    QString path = posPath() + QStringLiteral("/stock/movements") + OfficeResource::userQuery(userId) +
+    QString path = posPath() + QStringLiteral("/stock/movements") + OfficeCollection::userQuery(userId) +
                    QStringLiteral("&productId=") + url::form(productId);
     if (from && to) {
         path += QStringLiteral("&from=") + url::form(wire::utcIso(*from)) + QStringLiteral("&to=") +
@@ -171,19 +141,12 @@ QCoro::Task<Json> StockRequests::postProduction(QString productId, double quanti
 QCoro::Task<Json> StockRequests::stockExpiry(int days, QString userId)
 {
     co_return co_await getList(posPath() + QStringLiteral("/stock/expiry") +
-                                   OfficeResource::userQuery(userId) + QStringLiteral("&days=") +
+                                   OfficeCollection::userQuery(userId) + QStringLiteral("&days=") +
                                    QString::number(days),
                                QStringLiteral("lots"));
 }
 
 // ---- stock counts -----------------------------------------------------------------
-
-QCoro::Task<Json> StockRequests::stockCounts(QString userId)
-{
-    co_return co_await getList(posPath() + QStringLiteral("/stock-counts") +
-                                   OfficeResource::userQuery(userId),
-                               QStringLiteral("stockCounts"));
-}
 
 QCoro::Task<QString> StockRequests::startStockCount(QString userId)
 {
@@ -194,7 +157,7 @@ QCoro::Task<QString> StockRequests::startStockCount(QString userId)
 
 QCoro::Task<Json> StockRequests::stockCountDetail(QString id, QString userId)
 {
-    const QString path = posPath() + QStringLiteral("/stock-counts") + OfficeResource::rowQuery(id, userId);
+    const QString path = posPath() + QStringLiteral("/stock-counts") + OfficeCollection::rowQuery(id, userId);
     co_return answer::objectMember(co_await getMap(path), "stockCount");
 }
 
@@ -216,11 +179,6 @@ QCoro::Task<Json> StockRequests::reopenStockCount(QString id, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock-counts");
     co_return co_await send(QStringLiteral("PATCH"), path, action(userId, id, "reopen"));
-}
-
-QCoro::Task<> StockRequests::cancelStockCount(QString id, QString userId)
-{
-    co_await OfficeResource(*this, QStringLiteral("stock-counts")).remove(id, userId);
 }
 
 // ---- transfers --------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/office_collection.h"
 #include "core/service_client.h"
 
 #include <QDate>
@@ -19,14 +20,18 @@ public:
     // Every change is one request; pages read the data again after it.
     // Quantities are decimals in the product's stock unit.
 
-    QCoro::Task<Json> suppliers(QString userId);
-    QCoro::Task<Json> createSupplier(Json fields, QString userId);             // `supplier`
+    // The collections: list key, then the member a written row comes back
+    // in. A supplier's delete is refused with the text "in_use" while
+    // purchase orders use it; cancelling a stock count deletes it.
+    OfficeCollection suppliers() const { return {*this, "suppliers", "suppliers", "supplier"}; }
+    OfficeCollection purchaseOrders() const { return {*this, "purchase-orders", "purchaseOrders"}; }
+    OfficeCollection stock() const { return {*this, "stock", "items"}; }
+    OfficeCollection stockCounts() const { return {*this, "stock-counts", "stockCounts"}; }
+
+    // This update's body leads with the row's id.
     QCoro::Task<Json> updateSupplier(QString id, Json fields, QString userId); // `supplier`
-    // Refused with the text "in_use" while purchase orders use the supplier.
-    QCoro::Task<> deleteSupplier(QString id, QString userId);
-    QCoro::Task<Json> purchaseOrders(QString userId);
-    QCoro::Task<QString> createPurchaseOrder(Json fields, QString userId); // the new draft's id
-    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);     // `purchaseOrder`
+    QCoro::Task<QString> createPurchaseOrder(Json fields, QString userId);     // the new draft's id
+    QCoro::Task<Json> purchaseOrderDetail(QString id, QString userId);         // `purchaseOrder`
     QCoro::Task<Json> markPurchaseOrderOrdered(QString id, QString userId);
     QCoro::Task<Json> receivePurchaseOrder(QString id, QDate invoiceDate, QString invoiceNumber, Json lines,
                                            QString userId);
@@ -34,7 +39,6 @@ public:
                                                  QString userId);
     QCoro::Task<Json> cancelPurchaseOrder(QString id, QString userId);
 
-    QCoro::Task<Json> stockBalances(QString userId);
     // The range goes out only when both bounds are given.
     QCoro::Task<Json> stockMovements(std::optional<QDateTime> from, QString productId,
                                      std::optional<QDateTime> to, QString userId);
@@ -47,14 +51,12 @@ public:
     QCoro::Task<Json> postProduction(QString productId, double quantity, QString userId);
     QCoro::Task<Json> stockExpiry(int days, QString userId);
 
-    QCoro::Task<Json> stockCounts(QString userId);
     // A new count, or the one already open.
     QCoro::Task<QString> startStockCount(QString userId);
     QCoro::Task<Json> stockCountDetail(QString id, QString userId); // `stockCount`
     QCoro::Task<Json> saveStockCountLines(QString id, Json lines, QString userId);
     QCoro::Task<Json> completeStockCount(QString id, Json lines, QString userId);
     QCoro::Task<Json> reopenStockCount(QString id, QString userId);
-    QCoro::Task<> cancelStockCount(QString id, QString userId);
 
     // TransfersApi: goods moving between the organisation's locations. Every
     // answer is read by the transfer rule (refusals carry `error` alone).

@@ -45,12 +45,13 @@ const QHash<QString, Call> &calls()
     static const QHash<QString, Call> all = {
         {"deleteSizeScale",
          [o](ServiceClient &a) {
-             velktest::await(MenuSetupRequests(a).deleteSizeScale(QStringLiteral("ss-1"), o));
+             velktest::await(MenuSetupRequests(a).sizeScales().remove(QStringLiteral("ss-1"), o));
              return done();
          }},
         {"deleteProduct",
          [o](ServiceClient &a) {
-             return json::dump(velktest::await(MenuSetupRequests(a).deleteProduct(QStringLiteral("p-1"), o)));
+             return json::dump(
+                 velktest::await(MenuSetupRequests(a).products().remove(QStringLiteral("p-1"), o)));
          }},
         {"deleteCategory",
          [o](ServiceClient &a) {
@@ -123,14 +124,15 @@ const QHash<QString, Call> &calls()
          }},
         {"createProduct",
          [o](ServiceClient &a) {
-             return json::dump(velktest::await(MenuSetupRequests(a).createProduct(Json{{"name", "Раф"}}, o)));
+             return json::dump(
+                 velktest::await(MenuSetupRequests(a).products().create(Json{{"name", "Раф"}}, o)));
          }},
         {"savePriceList",
          [o](ServiceClient &a) {
              return velktest::await(MenuSetupRequests(a).savePriceList(Json{{"name", "Утро"}}, o)).toUtf8();
          }},
         {"suppliers",
-         [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).suppliers(o))); }},
+         [o](ServiceClient &a) { return json::dump(velktest::await(StockRequests(a).suppliers().list(o))); }},
         {"pairingCode",
          [o](ServiceClient &a) {
              const PairingCodeResult r = velktest::await(StaffRequests(a).pairingCode(std::nullopt, o));
@@ -460,13 +462,13 @@ private Q_SLOTS:
         const QHash<QString, std::function<void(ServiceClient &)>> asCashier = {
             {"createSupplier",
              [u](ServiceClient &a) {
-                 velktest::await(StockRequests(a).createSupplier(Json{{"name", "X"}}, u));
+                 velktest::await(StockRequests(a).suppliers().create(Json{{"name", "X"}}, u));
              }},
             {"deleteExpense",
              [u](ServiceClient &a) {
-                 velktest::await(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), u));
+                 velktest::await(StaffRequests(a).expenses().remove(QStringLiteral("exp-1"), u));
              }},
-            {"suppliers", [u](ServiceClient &a) { velktest::await(StockRequests(a).suppliers(u)); }},
+            {"suppliers", [u](ServiceClient &a) { velktest::await(StockRequests(a).suppliers().list(u)); }},
             {"categories", [u](ServiceClient &a) { velktest::await(MenuSetupRequests(a).categories(u)); }},
             {"transfers", [u](ServiceClient &a) { velktest::await(StockRequests(a).transfers(u)); }},
             {"officeDashboard",
@@ -522,7 +524,7 @@ private Q_SLOTS:
                 QByteArrayView(R"([{"productId":"p 2&x","receivedQuantity":9.5,"expiresAt":"2026-03-20"}])")),
             kOwner));
 
-        const Json balances = velktest::await(StockRequests(api).stockBalances(kOwner));
+        const Json balances = velktest::await(StockRequests(api).stock().list(kOwner));
         QCOMPARE(balances.size(), size_t(1));
         QCOMPARE(balances[0]["quantity"].get<double>(), 22.0);
 
@@ -535,7 +537,7 @@ private Q_SLOTS:
 
         // The supplier is now in use and stays; the page gets "in_use".
         const RequestOutcome remove = outcomeOf([&] {
-            velktest::await(StockRequests(api).deleteSupplier(QStringLiteral("sup 2/ü"), kOwner));
+            velktest::await(StockRequests(api).suppliers().remove(QStringLiteral("sup 2/ü"), kOwner));
             return QByteArray();
         });
         QCOMPARE(remove.kind, QStringLiteral("rejected"));
@@ -588,14 +590,15 @@ private Q_SLOTS:
         QVERIFY(made.categories[2]["parentId"] == Json("c-1"));
 
         const Json detached =
-            velktest::await(MenuSetupRequests(api).deleteModifierGroup(QStringLiteral("mg-1"), kOwner));
+            velktest::await(MenuSetupRequests(api).modifierGroups().remove(QStringLiteral("mg-1"), kOwner));
         QVERIFY(detached["detached"] == Json(1));
 
         // A product that has been sold is switched off, not deleted.
         const Json removed =
-            velktest::await(MenuSetupRequests(api).deleteProduct(QStringLiteral("p 2&x"), kOwner));
+            velktest::await(MenuSetupRequests(api).products().remove(QStringLiteral("p 2&x"), kOwner));
         QVERIFY(removed["deactivated"] == Json(true));
-        const Json goods = velktest::await(MenuSetupRequests(api).products(kOwner, QStringLiteral("goods")));
+        const Json goods = velktest::await(MenuSetupRequests(api).products().list(
+            kOwner, {{QStringLiteral("type"), QStringLiteral("goods")}}));
         QCOMPARE(goods.size(), size_t(1));
         QVERIFY(goods[0]["isActive"] == Json(false));
 

@@ -57,12 +57,12 @@ const std::vector<Shape> &shapes()
     const QString o = kOwner;
     static const std::vector<Shape> all = {
         // ---- products ----
-        {"products", [o](ServiceClient &a) { run(MenuSetupRequests(a).products(o)); }, "GET", pos("/products?userId=u-owner"), ""},
-        {"products of a type", [o](ServiceClient &a) { run(MenuSetupRequests(a).products(o, QStringLiteral("goods"))); }, "GET",
+        {"products", [o](ServiceClient &a) { run(MenuSetupRequests(a).products().list(o)); }, "GET", pos("/products?userId=u-owner"), ""},
+        {"products of a type", [o](ServiceClient &a) { run(MenuSetupRequests(a).products().list(o, {{QStringLiteral("type"), QStringLiteral("goods")}})); }, "GET",
          pos("/products?userId=u-owner&type=goods"), ""},
         {"createProduct",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).createProduct(parsed(R"({"categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
+             run(MenuSetupRequests(a).products().create(parsed(R"({"categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
                                         R"("variants":[{"name":"L","priceDelta":500000}]})"),
                                  o));
          },
@@ -70,9 +70,9 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","categoryId":"c-1","name":"Раф","type":"dish","basePrice":3200000,)"
          R"("variants":[{"name":"L","priceDelta":500000}]})"},
         {"updateProduct puts the id first",
-         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateProduct(parsed(R"({"barcode":null,"id":"p-1"})"), o)); }, "PATCH",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).products().update(parsed(R"({"barcode":null,"id":"p-1"})"), o)); }, "PATCH",
          pos("/products"), R"({"userId":"u-owner","id":"p-1","barcode":null})"},
-        {"deleteProduct", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteProduct(QStringLiteral("p 2&x"), o)); }, "DELETE",
+        {"deleteProduct", [o](ServiceClient &a) { run(MenuSetupRequests(a).products().remove(QStringLiteral("p 2&x"), o)); }, "DELETE",
          pos("/products?id=p%202%26x&userId=u-owner"), ""},
         {"uploadProductImage",
          [o](ServiceClient &a) { run(MenuSetupRequests(a).uploadProductImage("\x89PNG", QStringLiteral("a.png"), o)); }, "POST",
@@ -99,44 +99,44 @@ const std::vector<Shape> &shapes()
         {"clearCategoryImage", [o](ServiceClient &a) { run(MenuSetupRequests(a).clearCategoryImage(QStringLiteral("c 2ü"), o)); },
          "DELETE", pos("/categories/c%202%C3%BC/image?userId=u-owner"), ""},
         // ---- modifier groups, size scales, ingredients ----
-        {"modifierGroups", [o](ServiceClient &a) { run(MenuSetupRequests(a).modifierGroups(o)); }, "GET",
+        {"modifierGroups", [o](ServiceClient &a) { run(MenuSetupRequests(a).modifierGroups().list(o)); }, "GET",
          pos("/modifier-groups?userId=u-owner"), ""},
         {"createModifierGroup",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).createModifierGroup(parsed(R"({"name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"),
+             run(MenuSetupRequests(a).modifierGroups().create(parsed(R"({"name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"),
                                        o));
          },
          "POST", pos("/modifier-groups"),
          R"({"userId":"u-owner","name":"Топпинги","minSelect":0,"maxSelect":2,"modifiers":[]})"},
         {"updateModifierGroup",
-         [o](ServiceClient &a) { run(MenuSetupRequests(a).updateModifierGroup(parsed(R"({"id":"mg-1","name":"Сиропы"})"), o)); }, "PATCH",
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).modifierGroups().update(parsed(R"({"id":"mg-1","name":"Сиропы"})"), o)); }, "PATCH",
          pos("/modifier-groups"), R"({"userId":"u-owner","id":"mg-1","name":"Сиропы"})"},
-        {"deleteModifierGroup", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteModifierGroup(QStringLiteral("mg-1"), o)); },
+        {"deleteModifierGroup", [o](ServiceClient &a) { run(MenuSetupRequests(a).modifierGroups().remove(QStringLiteral("mg-1"), o)); },
          "DELETE", pos("/modifier-groups?id=mg-1&userId=u-owner"), ""},
-        {"sizeScales", [o](ServiceClient &a) { run(MenuSetupRequests(a).sizeScales(o)); }, "GET", pos("/size-scales?userId=u-owner"), ""},
+        {"sizeScales", [o](ServiceClient &a) { run(MenuSetupRequests(a).sizeScales().list(o)); }, "GET", pos("/size-scales?userId=u-owner"), ""},
         {"saveSizeScale new leaves a null id out",
-         [o](ServiceClient &a) { run(MenuSetupRequests(a).saveSizeScale(parsed(R"({"id":null,"name":"Порции","sizes":[{"name":"M"}]})"), o)); },
+         [o](ServiceClient &a) { run(MenuSetupRequests(a).sizeScales().create(parsed(R"({"id":null,"name":"Порции","sizes":[{"name":"M"}]})"), o)); },
          "POST", pos("/size-scales"), R"({"userId":"u-owner","name":"Порции","sizes":[{"name":"M"}]})"},
-        {"deleteSizeScale", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteSizeScale(QStringLiteral("ss-1"), o)); }, "DELETE",
+        {"deleteSizeScale", [o](ServiceClient &a) { run(MenuSetupRequests(a).sizeScales().remove(QStringLiteral("ss-1"), o)); }, "DELETE",
          pos("/size-scales?id=ss-1&userId=u-owner"), ""},
-        {"ingredients", [o](ServiceClient &a) { run(MenuSetupRequests(a).ingredients(o)); }, "GET", pos("/ingredients?userId=u-owner"), ""},
+        {"ingredients", [o](ServiceClient &a) { run(MenuSetupRequests(a).ingredients().list(o)); }, "GET", pos("/ingredients?userId=u-owner"), ""},
         {"createIngredient",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).createIngredient(parsed(R"({"name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"),
+             run(MenuSetupRequests(a).ingredients().create(parsed(R"({"name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"),
                                     o));
          },
          "POST", pos("/ingredients"),
          R"({"userId":"u-owner","name":"Сахар","unit":"кг","costPerUnit":1250,"minQuantity":2.5})"},
         {"updateIngredient",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).updateIngredient(parsed(R"({"id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"), o));
+             run(MenuSetupRequests(a).ingredients().update(parsed(R"({"id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"), o));
          },
          "PATCH", pos("/ingredients"),
          R"({"userId":"u-owner","id":"ing-1","name":"Молоко","unit":"л","costPerUnit":1250050})"},
-        {"deleteIngredient", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteIngredient(QStringLiteral("ing-1"), o)); }, "DELETE",
+        {"deleteIngredient", [o](ServiceClient &a) { run(MenuSetupRequests(a).ingredients().remove(QStringLiteral("ing-1"), o)); }, "DELETE",
          pos("/ingredients?id=ing-1&userId=u-owner"), ""},
         // ---- price lists, promotions, discount presets ----
-        {"priceLists", [o](ServiceClient &a) { run(MenuSetupRequests(a).priceLists(o)); }, "GET", pos("/price-lists?userId=u-owner"), ""},
+        {"priceLists", [o](ServiceClient &a) { run(MenuSetupRequests(a).priceLists().list(o)); }, "GET", pos("/price-lists?userId=u-owner"), ""},
         {"savePriceList",
          [o](ServiceClient &a) {
              run(MenuSetupRequests(a).savePriceList(parsed(R"({"id":"pl-1","name":"Утро","locationId":null,"daysOfWeek":[1,2],)"
@@ -147,30 +147,30 @@ const std::vector<Shape> &shapes()
          "POST", pos("/price-lists"),
          R"({"userId":"u-owner","id":"pl-1","name":"Утро","locationId":null,"daysOfWeek":[1,2],)"
          R"("startMinute":480,"endMinute":null,"priority":0,"items":[{"productId":"p-1","price":2500000}]})"},
-        {"deletePriceList", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePriceList(QStringLiteral("pl-1"), o)); }, "DELETE",
+        {"deletePriceList", [o](ServiceClient &a) { run(MenuSetupRequests(a).priceLists().remove(QStringLiteral("pl-1"), o)); }, "DELETE",
          pos("/price-lists?id=pl-1&userId=u-owner"), ""},
-        {"promotions", [o](ServiceClient &a) { run(MenuSetupRequests(a).promotions(o)); }, "GET", pos("/promotions?userId=u-owner"), ""},
+        {"promotions", [o](ServiceClient &a) { run(MenuSetupRequests(a).promotions().list(o)); }, "GET", pos("/promotions?userId=u-owner"), ""},
         {"savePromotion",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).savePromotion(parsed(R"({"name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
+             run(MenuSetupRequests(a).promotions().create(parsed(R"({"name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
                                         R"("rewardProductId":"p-1"})"),
                                  o));
          },
          "POST", pos("/promotions"),
          R"({"userId":"u-owner","name":"Подарок","kind":"gift","isActive":true,"minSubtotal":10000000,)"
          R"("rewardProductId":"p-1"})"},
-        {"deletePromotion", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePromotion(QStringLiteral("promo-1"), o)); }, "DELETE",
+        {"deletePromotion", [o](ServiceClient &a) { run(MenuSetupRequests(a).promotions().remove(QStringLiteral("promo-1"), o)); }, "DELETE",
          pos("/promotions?id=promo-1&userId=u-owner"), ""},
-        {"discountPresets", [o](ServiceClient &a) { run(MenuSetupRequests(a).discountPresets(o)); }, "GET",
+        {"discountPresets", [o](ServiceClient &a) { run(MenuSetupRequests(a).discountPresets().list(o)); }, "GET",
          pos("/discount-presets?userId=u-owner"), ""},
         {"saveDiscountPreset",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).saveDiscountPreset(parsed(R"({"id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"),
+             run(MenuSetupRequests(a).discountPresets().create(parsed(R"({"id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"),
                                       o));
          },
          "POST", pos("/discount-presets"),
          R"({"userId":"u-owner","id":"dp-1","name":"Свои","kind":"percent","value":15,"isActive":true})"},
-        {"deleteDiscountPreset", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteDiscountPreset(QStringLiteral("dp-1"), o)); },
+        {"deleteDiscountPreset", [o](ServiceClient &a) { run(MenuSetupRequests(a).discountPresets().remove(QStringLiteral("dp-1"), o)); },
          "DELETE", pos("/discount-presets?id=dp-1&userId=u-owner"), ""},
         // ---- quick menus and assortment ----
         {"quickMenus", [o](ServiceClient &a) { run(MenuSetupRequests(a).quickMenus(o)); }, "GET", pos("/quick-menus?userId=u-owner"), ""},
@@ -186,7 +186,7 @@ const std::vector<Shape> &shapes()
          [o](ServiceClient &a) { run(MenuSetupRequests(a).saveAssortment({QStringLiteral("p-1"), QStringLiteral("p 2&x")}, o)); }, "PUT",
          pos("/assortment"), R"({"userId":"u-owner","productIds":["p-1","p 2&x"]})"},
         // ---- aggregators and payment methods ----
-        {"aggregators", [o](ServiceClient &a) { run(MenuSetupRequests(a).aggregators(o)); }, "GET", pos("/aggregators?userId=u-owner"), ""},
+        {"aggregators", [o](ServiceClient &a) { run(MenuSetupRequests(a).aggregators().list(o)); }, "GET", pos("/aggregators?userId=u-owner"), ""},
         {"saveAggregator from a preset",
          [o](ServiceClient &a) {
              run(MenuSetupRequests(a).saveAggregator(true, QStringLiteral("12,5"), std::nullopt, QStringLiteral("  City Plate "),
@@ -208,9 +208,9 @@ const std::vector<Shape> &shapes()
          },
          "POST", pos("/aggregators"),
          R"({"userId":"u-owner","id":"ag-1","label":"Swift","commissionPercent":20.0,"active":true})"},
-        {"deleteAggregator", [o](ServiceClient &a) { run(MenuSetupRequests(a).deleteAggregator(QStringLiteral("ag-1"), o)); }, "DELETE",
+        {"deleteAggregator", [o](ServiceClient &a) { run(MenuSetupRequests(a).aggregators().remove(QStringLiteral("ag-1"), o)); }, "DELETE",
          pos("/aggregators?id=ag-1&userId=u-owner"), ""},
-        {"paymentMethods", [o](ServiceClient &a) { run(MenuSetupRequests(a).paymentMethods(o)); }, "GET",
+        {"paymentMethods", [o](ServiceClient &a) { run(MenuSetupRequests(a).paymentMethods().list(o)); }, "GET",
          pos("/payment-methods?userId=u-owner"), ""},
         {"addPaymentMethod", [o](ServiceClient &a) { run(MenuSetupRequests(a).addPaymentMethod(QStringLiteral("Наличные $"), o)); }, "POST",
          pos("/payment-methods"), R"({"userId":"u-owner","label":"Наличные $"})"},
@@ -225,13 +225,13 @@ const std::vector<Shape> &shapes()
         {"reorderPaymentMethods",
          [o](ServiceClient &a) { run(MenuSetupRequests(a).reorderPaymentMethods({QStringLiteral("pm-2"), QStringLiteral("pm-1")}, o)); },
          "POST", pos("/payment-methods"), R"({"userId":"u-owner","order":["pm-2","pm-1"]})"},
-        {"deletePaymentMethod", [o](ServiceClient &a) { run(MenuSetupRequests(a).deletePaymentMethod(QStringLiteral("pm-2"), o)); },
+        {"deletePaymentMethod", [o](ServiceClient &a) { run(MenuSetupRequests(a).paymentMethods().remove(QStringLiteral("pm-2"), o)); },
          "DELETE", pos("/payment-methods?id=pm-2&userId=u-owner"), ""},
 
         // ---- suppliers and purchase orders ----
-        {"suppliers", [o](ServiceClient &a) { run(StockRequests(a).suppliers(o)); }, "GET", pos("/suppliers?userId=u-owner"), ""},
+        {"suppliers", [o](ServiceClient &a) { run(StockRequests(a).suppliers().list(o)); }, "GET", pos("/suppliers?userId=u-owner"), ""},
         {"createSupplier",
-         [o](ServiceClient &a) { run(StockRequests(a).createSupplier(parsed(R"({"name":"Фермер","phone":"","note":""})"), o)); }, "POST",
+         [o](ServiceClient &a) { run(StockRequests(a).suppliers().create(parsed(R"({"name":"Фермер","phone":"","note":""})"), o)); }, "POST",
          pos("/suppliers"), R"({"userId":"u-owner","name":"Фермер","phone":"","note":""})"},
         {"updateSupplier leads with the id",
          [o](ServiceClient &a) {
@@ -239,9 +239,9 @@ const std::vector<Shape> &shapes()
                                   o));
          },
          "PATCH", pos("/suppliers"), R"({"id":"sup-1","userId":"u-owner","name":"Молочный двор","phone":"","note":"утром"})"},
-        {"deleteSupplier", [o](ServiceClient &a) { run(StockRequests(a).deleteSupplier(QStringLiteral("sup 2/ü"), o)); }, "DELETE",
+        {"deleteSupplier", [o](ServiceClient &a) { run(StockRequests(a).suppliers().remove(QStringLiteral("sup 2/ü"), o)); }, "DELETE",
          pos("/suppliers?id=sup%202%2F%C3%BC&userId=u-owner"), ""},
-        {"purchaseOrders", [o](ServiceClient &a) { run(StockRequests(a).purchaseOrders(o)); }, "GET",
+        {"purchaseOrders", [o](ServiceClient &a) { run(StockRequests(a).purchaseOrders().list(o)); }, "GET",
          pos("/purchase-orders?userId=u-owner"), ""},
         {"createPurchaseOrder",
          [o](ServiceClient &a) {
@@ -274,7 +274,7 @@ const std::vector<Shape> &shapes()
         {"cancelPurchaseOrder", [o](ServiceClient &a) { run(StockRequests(a).cancelPurchaseOrder(QStringLiteral("po-1"), o)); }, "PATCH",
          pos("/purchase-orders"), R"({"userId":"u-owner","id":"po-1","action":"cancel"})"},
         // ---- balances, movements and lots ----
-        {"stockBalances", [o](ServiceClient &a) { run(StockRequests(a).stockBalances(o)); }, "GET", pos("/stock?userId=u-owner"), ""},
+        {"stockBalances", [o](ServiceClient &a) { run(StockRequests(a).stock().list(o)); }, "GET", pos("/stock?userId=u-owner"), ""},
         {"stockMovements with a range",
          [o](ServiceClient &a) {
              run(StockRequests(a).stockMovements(utc(2026, 3, 1), QStringLiteral("p 2&x"), utc(2026, 3, 8, 12, 30), o));
@@ -312,7 +312,7 @@ const std::vector<Shape> &shapes()
         {"stockExpiry", [o](ServiceClient &a) { run(StockRequests(a).stockExpiry(7, o)); }, "GET",
          pos("/stock/expiry?userId=u-owner&days=7"), ""},
         // ---- stock counts ----
-        {"stockCounts", [o](ServiceClient &a) { run(StockRequests(a).stockCounts(o)); }, "GET", pos("/stock-counts?userId=u-owner"), ""},
+        {"stockCounts", [o](ServiceClient &a) { run(StockRequests(a).stockCounts().list(o)); }, "GET", pos("/stock-counts?userId=u-owner"), ""},
         {"startStockCount", [o](ServiceClient &a) { run(StockRequests(a).startStockCount(o)); }, "POST", pos("/stock-counts"),
          R"({"userId":"u-owner"})"},
         {"stockCountDetail", [o](ServiceClient &a) { run(StockRequests(a).stockCountDetail(QStringLiteral("sc-1"), o)); }, "GET",
@@ -334,7 +334,7 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","id":"sc-1","lines":[{"productId":"p 2&x","countedQuantity":11}],"complete":true})"},
         {"reopenStockCount", [o](ServiceClient &a) { run(StockRequests(a).reopenStockCount(QStringLiteral("sc-2"), o)); }, "PATCH",
          pos("/stock-counts"), R"({"userId":"u-owner","id":"sc-2","action":"reopen"})"},
-        {"cancelStockCount", [o](ServiceClient &a) { run(StockRequests(a).cancelStockCount(QStringLiteral("sc-1"), o)); }, "DELETE",
+        {"cancelStockCount", [o](ServiceClient &a) { run(StockRequests(a).stockCounts().remove(QStringLiteral("sc-1"), o)); }, "DELETE",
          pos("/stock-counts?id=sc-1&userId=u-owner"), ""},
         // ---- transfers ----
         {"transfers", [o](ServiceClient &a) { run(StockRequests(a).transfers(o)); }, "GET", pos("/transfers?userId=u-owner"), ""},
@@ -359,10 +359,10 @@ const std::vector<Shape> &shapes()
          pos("/transfers"), R"({"userId":"u-owner","id":"tr-2","action":"cancel"})"},
 
         // ---- staff, positions and payroll ----
-        {"staffRoster", [o](ServiceClient &a) { run(StaffRequests(a).staffRoster(o)); }, "GET", pos("/staff?userId=u-owner"), ""},
+        {"staffRoster", [o](ServiceClient &a) { run(StaffRequests(a).staff().list(o)); }, "GET", pos("/staff?userId=u-owner"), ""},
         {"createStaff",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).createStaff(parsed(R"({"name":"Дилноза","phone":"","pinCode":"4321","positionId":"pos-1",)"
+             run(StaffRequests(a).staff().create(parsed(R"({"name":"Дилноза","phone":"","pinCode":"4321","positionId":"pos-1",)"
                                       R"("salesPercent":null,"hourlyRate":25000,"locationIds":[]})"),
                                o));
          },
@@ -371,26 +371,26 @@ const std::vector<Shape> &shapes()
          R"("salesPercent":null,"hourlyRate":25000,"locationIds":[]})"},
         {"updateStaff",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).updateStaff(parsed(R"({"id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"),
+             run(StaffRequests(a).staff().update(parsed(R"({"id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"),
                                o));
          },
          "PATCH", pos("/staff"),
          R"({"userId":"u-owner","id":"u-cashier","name":"Бобур","salesPercent":2.5,"locationIds":["loc-center"]})"},
-        {"positionsData", [o](ServiceClient &a) { run(StaffRequests(a).positionsData(o)); }, "GET", pos("/positions?userId=u-owner"), ""},
+        {"positionsData", [o](ServiceClient &a) { run(StaffRequests(a).positions().list(o)); }, "GET", pos("/positions?userId=u-owner"), ""},
         {"createPosition",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).createPosition(parsed(R"({"name":"Повар","accessTypes":["kds"],"permissions":[]})"), o));
+             run(StaffRequests(a).positions().create(parsed(R"({"name":"Повар","accessTypes":["kds"],"permissions":[]})"), o));
          },
          "POST", pos("/positions"), R"({"userId":"u-owner","name":"Повар","accessTypes":["kds"],"permissions":[]})"},
         {"updatePosition",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).updatePosition(parsed(R"({"id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"), o));
+             run(StaffRequests(a).positions().update(parsed(R"({"id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"), o));
          },
          "PATCH", pos("/positions"),
          R"({"userId":"u-owner","id":"pos-1","name":"Бариста","accessTypes":["till","waiter"]})"},
-        {"deletePosition", [o](ServiceClient &a) { run(StaffRequests(a).deletePosition(QStringLiteral("pos-2"), o)); }, "DELETE",
+        {"deletePosition", [o](ServiceClient &a) { run(StaffRequests(a).positions().remove(QStringLiteral("pos-2"), o)); }, "DELETE",
          pos("/positions?id=pos-2&userId=u-owner"), ""},
-        {"payroll", [o](ServiceClient &a) { run(StaffRequests(a).payroll(QDate(2026, 3, 15), o)); }, "GET",
+        {"payroll", [o](ServiceClient &a) { run(StaffRequests(a).payrollMonth(QDate(2026, 3, 15), o)); }, "GET",
          pos("/payroll?userId=u-owner&month=2026-03"), ""},
         {"createPayrollEntry",
          [o](ServiceClient &a) {
@@ -400,7 +400,7 @@ const std::vector<Shape> &shapes()
          "POST", pos("/payroll"),
          R"({"userId":"u-owner","employeeId":"u-cashier","kind":"payout","amount":150000000,)"
          R"("periodMonth":"2026-03","note":null,"fromCash":true})"},
-        {"deletePayrollEntry", [o](ServiceClient &a) { run(StaffRequests(a).deletePayrollEntry(QStringLiteral("pay-1"), o)); }, "DELETE",
+        {"deletePayrollEntry", [o](ServiceClient &a) { run(StaffRequests(a).payroll().remove(QStringLiteral("pay-1"), o)); }, "DELETE",
          pos("/payroll?id=pay-1&userId=u-owner"), ""},
         // ---- attendance ----
         {"addAttendance",
@@ -432,10 +432,10 @@ const std::vector<Shape> &shapes()
         {"deleteAttendance", [o](ServiceClient &a) { run(StaffRequests(a).deleteAttendance(o, QStringLiteral("att-1"))); }, "DELETE",
          QStringLiteral("/api/staff/attendance?id=att-1&actorUserId=u-owner"), ""},
         // ---- expenses, locations, settings and messages ----
-        {"expenses", [o](ServiceClient &a) { run(StaffRequests(a).expenses(o)); }, "GET", pos("/expenses?userId=u-owner"), ""},
+        {"expenses", [o](ServiceClient &a) { run(StaffRequests(a).expenses().list(o)); }, "GET", pos("/expenses?userId=u-owner"), ""},
         {"createExpense",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).createExpense(parsed(R"({"category":"Аренда","amount":300000000,"note":"","locationId":null,)"
+             run(StaffRequests(a).expenses().create(parsed(R"({"category":"Аренда","amount":300000000,"note":"","locationId":null,)"
                                         R"("incurredAt":"2026-03-01T10:00:00.000"})"),
                                  o));
          },
@@ -443,20 +443,20 @@ const std::vector<Shape> &shapes()
          R"({"userId":"u-owner","category":"Аренда","amount":300000000,"note":"","locationId":null,)"
          R"("incurredAt":"2026-03-01T10:00:00.000"})"},
         {"updateExpense",
-         [o](ServiceClient &a) { run(StaffRequests(a).updateExpense(parsed(R"({"id":"exp-1","category":"Свет","amount":100})"), o)); },
+         [o](ServiceClient &a) { run(StaffRequests(a).expenses().update(parsed(R"({"id":"exp-1","category":"Свет","amount":100})"), o)); },
          "PATCH", pos("/expenses"), R"({"userId":"u-owner","id":"exp-1","category":"Свет","amount":100})"},
-        {"deleteExpense", [o](ServiceClient &a) { run(StaffRequests(a).deleteExpense(QStringLiteral("exp-1"), o)); }, "DELETE",
+        {"deleteExpense", [o](ServiceClient &a) { run(StaffRequests(a).expenses().remove(QStringLiteral("exp-1"), o)); }, "DELETE",
          pos("/expenses?id=exp-1&userId=u-owner"), ""},
-        {"locationsList", [o](ServiceClient &a) { run(StaffRequests(a).locationsList(o)); }, "GET", pos("/locations?userId=u-owner"), ""},
+        {"locationsList", [o](ServiceClient &a) { run(StaffRequests(a).locations().list(o)); }, "GET", pos("/locations?userId=u-owner"), ""},
         {"createLocation",
-         [o](ServiceClient &a) { run(StaffRequests(a).createLocation(parsed(R"({"name":"Велк Сити","address":"ул. Навои, 1"})"), o)); },
+         [o](ServiceClient &a) { run(StaffRequests(a).locations().create(parsed(R"({"name":"Велк Сити","address":"ул. Навои, 1"})"), o)); },
          "POST", pos("/locations"), R"({"userId":"u-owner","name":"Велк Сити","address":"ул. Навои, 1"})"},
         {"renameLocation",
          [o](ServiceClient &a) {
-             run(StaffRequests(a).renameLocation(parsed(R"({"id":"loc-park","name":"Велк Парк 2","address":""})"), o));
+             run(StaffRequests(a).locations().update(parsed(R"({"id":"loc-park","name":"Велк Парк 2","address":""})"), o));
          },
          "PATCH", pos("/locations"), R"({"userId":"u-owner","id":"loc-park","name":"Велк Парк 2","address":""})"},
-        {"deleteLocation", [o](ServiceClient &a) { run(StaffRequests(a).deleteLocation(QStringLiteral("loc-park"), o)); }, "DELETE",
+        {"deleteLocation", [o](ServiceClient &a) { run(StaffRequests(a).locations().remove(QStringLiteral("loc-park"), o)); }, "DELETE",
          pos("/locations?id=loc-park&userId=u-owner"), ""},
         {"locationCapabilities", [o](ServiceClient &a) { run(StaffRequests(a).locationCapabilities(kLocation, o)); }, "GET",
          pos("/locations?id=loc-center&userId=u-owner"), ""},
@@ -479,7 +479,7 @@ const std::vector<Shape> &shapes()
          },
          "POST", pos("/settings"),
          R"({"userId":"u-owner","orgName":"Кафе «Велк»","currency":"UZS","serviceChargePercent":10})"},
-        {"officeMessages", [o](ServiceClient &a) { run(StaffRequests(a).officeMessages(o)); }, "GET",
+        {"officeMessages", [o](ServiceClient &a) { run(StaffRequests(a).officeMessages().list(o)); }, "GET",
          pos("/messages/office?userId=u-owner"), ""},
         {"sendOfficeMessage",
          [o](ServiceClient &a) {
@@ -487,7 +487,7 @@ const std::vector<Shape> &shapes()
          },
          "POST", pos("/messages/office"),
          R"({"userId":"u-owner","title":"Важно","body":"Проверьте кассу","important":true,"locationId":null})"},
-        {"deleteOfficeMessage", [o](ServiceClient &a) { run(StaffRequests(a).deleteOfficeMessage(QStringLiteral("msg-1"), o)); },
+        {"deleteOfficeMessage", [o](ServiceClient &a) { run(StaffRequests(a).officeMessages().remove(QStringLiteral("msg-1"), o)); },
          "DELETE", pos("/messages/office?id=msg-1&userId=u-owner"), ""},
         // ---- reports and exports ----
         {"reports with a range", [o](ServiceClient &a) { run(ReportRequests(a).reports(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
