@@ -34,6 +34,22 @@ std::optional<QList<Json>> ListCaches::cached(const QString &name)
     return stored;
 }
 
+std::optional<QList<Json>> ListCaches::held(const QString &name) const
+{
+    if (const auto it = m_lists.constFind(name); it != m_lists.cend())
+        return *it;
+    return std::nullopt;
+}
+
+void ListCaches::forget(const QString &name)
+{
+    const bool held = m_lists.remove(name) > 0;
+    if (const auto st = m_store.storage())
+        st->removeList(name);
+    if (held)
+        Q_EMIT changed();
+}
+
 bool ListCaches::isRefreshing(const QString &name) const
 {
     const auto flight = m_flights.value(name);

@@ -38,6 +38,10 @@ public:
     // From memory, else from the device (then kept in memory); none when
     // neither holds it or no location was started.
     std::optional<QList<Json>> cached(const QString &name);
+    // From memory only; never reads the device.
+    std::optional<QList<Json>> held(const QString &name) const;
+    // Off memory and the device.
+    void forget(const QString &name);
     // Fetches the list and keeps it when it changed; true when the cache is
     // current. A call while the same list is fetched shares that fetch.
     QCoro::Task<bool> refresh(QString name, Fetch fetch);

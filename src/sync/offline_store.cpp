@@ -31,7 +31,9 @@ std::shared_ptr<Menu> menuFromBody(const QString &body)
 
 OfflineStore::OfflineStore(QObject *parent)
     : QObject(parent)
-{}
+{
+    m_feed.followViewInputs();
+}
 
 OfflineStore::~OfflineStore()
 {

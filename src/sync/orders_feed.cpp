@@ -1,8 +1,11 @@
 #include "sync/orders_feed.h"
 
+#include "core/menu.h"
 #include "core/order_requests.h"
 #include "core/table_requests.h"
+#include "sync/feed_overlay.h"
 #include "sync/json_lists.h"
+#include "sync/lenient_json.h"
 #include "sync/offline_store.h"
 
 #include <QPointer>
@@ -36,6 +39,7 @@ void OrdersFeed::restore(QList<Json> orders, std::optional<Json> tables)
     m_orders = std::move(orders);
     m_hubQueued.clear();
     m_fromHub = false;
+    dropViews();
     m_ordersFresh = false;
     m_tablesFresh = false;
     setTables(std::move(tables));
@@ -65,8 +69,168 @@ void OrdersFeed::removeOrder(const QString &id)
         const auto it = order.find("id");
         return it != order.end() && it->is_string() && it->get_ref<const std::string &>() == wanted;
     });
-    if (removed > 0)
+    if (removed > 0) {
+        dropViews();
         Q_EMIT changed();
+    }
+}
+
+// ---- the views ----------------------------------------------------------------
+
+void OrdersFeed::followViewInputs()
+{
+    connect(this, &OrdersFeed::changed, this, &OrdersFeed::dropViews);
+    connect(&m_store.outbox(), &Outbox::changed, this, &OrdersFeed::dropViews);
+    connect(&m_store.lists(), &ListCaches::changed, this, &OrdersFeed::dropViews);
+    connect(&m_store, &OfflineStore::changed, this, &OrdersFeed::dropViews);
+}
+
+QList<Json> OrdersFeed::overlayEntries() const
+{
+    return sync::overlayEntries(m_store.outbox().entries(), m_hubQueued);
+}
+
+const QList<Json> &OrdersFeed::activeOrders() const
+{
+    if (m_ordersViewOf != m_viewInputs) {
+        m_ordersView = overlayFeed(m_orders, overlayEntries());
+        m_ordersViewOf = m_viewInputs;
+    }
+    return m_ordersView;
+}
+
+int OrdersFeed::newOrders() const
+{
+    return countNewOrders(m_orders);
+}
+
+TableOverlayLookups OrdersFeed::lookups() const
+{
+    const std::shared_ptr<const Menu> menu = m_store.menu();
+    if (menu != m_namesOf) {
+        m_productNames.clear();
+        if (menu)
+            for (const MenuProduct &product : menu->products) {
+                Json name = Json::object();
+                for (const NameMap::Entry &entry : product.name.entries())
+                    name[json::toStd(entry.language)] =
+                        entry.isNull ? Json(nullptr) : Json(json::toStd(entry.text));
+                m_productNames.insert(product.id, std::move(name));
+            }
+        m_namesOf = menu;
+    }
+    TableOverlayLookups lookups;
+    lookups.productName = [this](const QString &productId) {
+        const auto it = m_productNames.constFind(productId);
+        return it != m_productNames.cend() ? *it : Json{{"ru", "?"}};
+    };
+    lookups.cachedTab = [this](const QString &tableId) { return cachedTab(tableId); };
+    lookups.waiterName = [this](const QString &staffId) -> std::optional<QString> {
+        const std::string id = json::toStd(staffId);
+        for (const Json &member : m_store.lists().held(QStringLiteral("roster")).value_or(QList<Json>()))
+            if (lenient::textIs(member, "id", id))
+                return lenient::text(member, "name");
+        return std::nullopt;
+    };
+    return lookups;
+}
+
+const TableFloorSummary &OrdersFeed::tables() const
+{
+    if (m_tablesViewOf != m_viewInputs) {
+        m_tablesView = overlayTables(m_tableSummary, overlayEntries(), lookups());
+        m_tablesViewOf = m_viewInputs;
+    }
+    return m_tablesView ? *m_tablesView : m_tableSummary;
+}
+
+// ---- tabs ---------------------------------------------------------------------
+
+namespace {
+
+QString tabList(const QString &tableId)
+{
+    return QStringLiteral("tab.") + tableId;
+}
+
+} // namespace
+
+std::optional<Json> OrdersFeed::cachedTab(const QString &tableId) const
+{
+    const auto list = m_store.lists().cached(tabList(tableId));
+    if (!list || list->isEmpty())
+        return std::nullopt;
+    return list->first();
+}
+
+void OrdersFeed::rememberTab(const QString &tableId, Json tab)
+{
+    ListCaches::Fetch fetch = [tab = std::move(tab)](ServiceClient) -> QCoro::Task<Json> {
+        co_return Json::array({tab});
+    };
+    m_store.lists().refresh(tabList(tableId), std::move(fetch)); // nobody waits
+}
+
+std::optional<Json> OrdersFeed::offlineTab(const QString &tableId, const std::optional<Json> &base) const
+{
+    const TableOverlayLookups names = lookups();
+    std::optional<Json> tab =
+        overlayTab(tableId, base ? base : cachedTab(tableId), overlayEntries(), names.productName);
+    if (!tab)
+        return std::nullopt;
+    if (tab->is_object())
+        (*tab)["offline"] = true;
+    return tab;
+}
+
+void OrdersFeed::addHubQueued(const QStringList &ids)
+{
+    for (const QString &id : ids)
+        m_hubQueued.insert(id);
+    dropViews();
+}
+
+QCoro::Task<std::optional<Json>> OrdersFeed::offlineTabAsync(QString tableId)
+{
+    std::optional<Json> received;
+    if (m_mainTillTab) {
+        QPointer<OrdersFeed> self(this);
+        const quint64 epoch = m_store.epoch();
+        try {
+            auto asking = m_mainTillTab(tableId);
+            received = co_await std::move(asking);
+        } catch (const std::exception &) {
+            received.reset(); // any failure counts as no main till
+        }
+        if (!self)
+            co_return std::nullopt;
+        if (m_store.epoch() != epoch)
+            received.reset();
+    }
+    if (!received || !received->is_object())
+        co_return offlineTab(tableId);
+
+    Json tab = std::move(*received);
+    QStringList queued;
+    if (const auto it = tab.find("pendingClientUuids"); it != tab.end()) {
+        if (it->is_array())
+            for (const Json &id : *it)
+                if (!id.is_null())
+                    queued.append(json::toText(id));
+        tab.erase(it);
+    }
+    addHubQueued(queued);
+    const QString name = tabList(tableId);
+    std::optional<Json> base;
+    if (lenient::list(tab, "orders").empty()) {
+        m_store.lists().forget(name);
+        base = Json{{"orders", Json::array()}};
+    } else {
+        rememberTab(tableId, tab);
+        m_store.lists().patch(name, [&tab](QList<Json>) { return QList<Json>{tab}; });
+        base = std::move(tab);
+    }
+    co_return offlineTab(tableId, base);
 }
 
 // (No lambda or other temporary with a destructor inside a co_await
@@ -145,6 +309,7 @@ void OrdersFeed::takeOrders(const Json &answer)
     m_ordersFresh = true;
     m_fromHub = false;
     m_hubQueued.clear();
+    dropViews();
     m_orders = std::move(orders);
     if (differs) {
         if (const auto st = m_store.storage())
@@ -163,6 +328,7 @@ void OrdersFeed::takeTables(Json answer)
     m_tablesFresh = true;
     m_fromHub = false;
     m_hubQueued.clear();
+    dropViews();
     if (differs) {
         m_tableSummary = std::move(summary);
         m_rawTables = std::move(answer);

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/table_floor_summary.h"
 #include "sync/single_flight.h"
+#include "sync/table_overlay.h"
 
 #include <QHash>
 #include <QList>
@@ -12,7 +13,13 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
 
 namespace velk::inline sync {
 
@@ -23,16 +30,57 @@ class OfflineStore;
 // refresh and each replay that delivered something. A changed table row
 // fetches that table's open tab into the list caches in the background.
 //
+// Screens read the views: activeOrders() and tables() show the feed and the
+// summary with every pending outbox entry laid over them, and the tab reads
+// do the same for one table. The stored feed (storedOrders(),
+// tableSummary()) is what the refresh and the device keep.
+//
 // Reached as OfflineStore::feed(). changed() fires when the orders, the
 // summary or their freshness change; the orders board, the tables and floor
-// screens listen here.
+// screens listen here, and to the outbox for the pending entries.
 class OrdersFeed : public QObject
 {
     Q_OBJECT
 public:
     explicit OrdersFeed(OfflineStore &store);
 
-    const QList<Json> &activeOrders() const { return m_orders; }
+    // Fills a table's tab from the location's main till; none when there is
+    // no main till or it does not answer. Set by the LAN hub.
+    using MainTillTab = std::function<QCoro::Task<std::optional<Json>>(QString tableId)>;
+
+    // ---- the views (pending entries laid over) ----
+    // Computed from the state at the moment of the call and kept until the
+    // feed, the outbox, the list caches, the menu or the main till's queued
+    // ids change. Never fail; a reference stays good until the next change.
+
+    const QList<Json> &activeOrders() const;
+    // The stored summary itself when no pending entry changes a table.
+    const TableFloorSummary &tables() const;
+    // Orders from other channels waiting to be accepted (stored feed).
+    int newOrders() const;
+    // The outbox entries the views apply, oldest first.
+    QList<Json> overlayEntries() const;
+
+    // ---- tabs ----
+
+    // The table's last known tab, or none.
+    std::optional<Json> cachedTab(const QString &tableId) const;
+    // Keeps the tab in the cache as "tab.<tableId>" in the background (a
+    // fetch of the same list under way wins).
+    void rememberTab(const QString &tableId, Json tab);
+    // The tab (the given base, else the cached one) with the pending entries
+    // for the table laid over, marked `offline`; none when no tab is known
+    // and nothing waits for the table, or nothing is left open.
+    std::optional<Json> offlineTab(const QString &tableId,
+                                   const std::optional<Json> &base = std::nullopt) const;
+    // The tab without the service: the main till's with this till's own
+    // pending entries laid over, else offlineTab().
+    QCoro::Task<std::optional<Json>> offlineTabAsync(QString tableId);
+    void setMainTillTab(MainTillTab fetch) { m_mainTillTab = std::move(fetch); }
+
+    // ---- the stored feed ----
+
+    const QList<Json> &storedOrders() const { return m_orders; }
     const std::optional<Json> &rawTables() const { return m_rawTables; }
     const TableFloorSummary &tableSummary() const { return m_tableSummary; }
     // The feed came from a refresh that reached the service (since start).
@@ -58,6 +106,11 @@ private:
     friend class OfflineStore; // start and clear replace the feed
 
     void restore(QList<Json> orders, std::optional<Json> tables);
+    // Connects what the views are made of; called once the store is whole.
+    void followViewInputs();
+    void dropViews() { ++m_viewInputs; }
+    void addHubQueued(const QStringList &ids);
+    TableOverlayLookups lookups() const;
     void setTables(std::optional<Json> raw);
     enum class Half { Orders, Tables };
     QCoro::Task<bool> fetchOrders();
@@ -83,6 +136,16 @@ private:
     SingleFlight<bool> m_tablesFlight;
     QHash<QString, QString> m_tabSignatures;
     quint64 m_tabSignaturesEpoch = 0;
+    MainTillTab m_mainTillTab;
+
+    // The views, kept for the inputs they were made of.
+    quint64 m_viewInputs = 1;
+    mutable quint64 m_ordersViewOf = 0;
+    mutable QList<Json> m_ordersView;
+    mutable quint64 m_tablesViewOf = 0;
+    mutable std::optional<TableFloorSummary> m_tablesView;
+    mutable std::shared_ptr<const Menu> m_namesOf;
+    mutable QHash<QString, Json> m_productNames;
 };
 
 } // namespace velk::inline sync

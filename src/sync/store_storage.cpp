@@ -150,6 +150,11 @@ void StoreStorage::writeList(const QString &name, const QList<Json> &list) const
     m_prefs.set(key(QStringLiteral("list.") + name), jsonlist::toArray(list));
 }
 
+void StoreStorage::removeList(const QString &name) const
+{
+    m_prefs.remove(key(QStringLiteral("list.") + name));
+}
+
 void StoreStorage::removeAllButQueues() const
 {
     const QString prefix = keyFor(m_locationId, {});

@@ -73,6 +73,7 @@ public:
     // The stored list; none when not stored (or not JSON), empty when not a list.
     std::optional<QList<Json>> readList(const QString &name) const;
     void writeList(const QString &name, const QList<Json> &list) const;
+    void removeList(const QString &name) const;
 
     // Removes every value of the location except the three queues (the
     // journal file stays as well).

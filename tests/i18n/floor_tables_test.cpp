@@ -1,38 +1,14 @@
 #include "test_main.h"
 
+#include "fixture_lines.h"
 #include "i18n/current_language.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace velk;
-
-namespace {
-
-// One text per line, in record order.
-QStringList fixtureLines(const QString &name)
-{
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-QStringList record(const StringTableInfo &info, qsizetype language)
-{
-    QStringList texts;
-    for (qsizetype f = 0; f < info.fields.size(); ++f)
-        texts.append(info.text(language, f));
-    return texts;
-}
-
-} // namespace
 
 // The floor tables are read by the tables screen, the table picker, the
 // kitchen display, the pickup screen and the floor editor.
@@ -63,7 +39,7 @@ private Q_SLOTS:
         const QStringList expected = fixtureLines(fixture);
         QVERIFY2(!expected.isEmpty(), qPrintable(fixture));
         QCOMPARE(info.fields.size(), expected.size());
-        const QStringList russian = record(info, 0);
+        const QStringList russian = recordTexts(info, 0);
         for (qsizetype i = 0; i < expected.size(); ++i)
             QVERIFY2(
                 russian[i] == expected[i],

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace velk::inline sync {
+
+// The orders feed with the outbox's pending operations laid over it, so the
+// kitchen, the orders board and the pickup screen show a queued change at
+// once. Pure functions on JSON, read tolerantly (see lenient_json.h).
+
+// The outbox entries the overlays apply, oldest first: all of them but those
+// the location's main till reports as still queued on its side (its orders,
+// tables and tabs already show them).
+QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQueued);
+
+// The stored feed with every entry that changes an order applied in order;
+// new orders, payments, refunds and shift changes leave it as it is.
+QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries);
+
+// The rows with one entry applied; neither the rows nor the entry change.
+QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry);
+
+// The stored feed's orders from other channels that wait to be accepted.
+int countNewOrders(const QList<Json> &stored);
+
+} // namespace velk::inline sync

@@ -1,0 +1,238 @@
+#include "sync/table_overlay.h"
+
+#include "sync/lenient_json.h"
+#include "sync/outbox_entries.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace velk::inline sync {
+
+namespace {
+
+namespace k = outbox::kind;
+
+Json memberOrNull(const Json &object, const char *key)
+{
+    const Json *value = lenient::member(object, key);
+    return value ? *value : Json(nullptr);
+}
+
+// The kinds whose tables get their rows rebuilt (a pending course firing
+// changes a tab, not its row).
+bool rebuildsRows(const std::string &kind)
+{
+    return kind == k::moveItem || kind == k::merge || kind == k::cancelOrder || kind == k::payGuest ||
+           kind == k::closeTab;
+}
+
+Json itemsOfTab(const Json &tab)
+{
+    Json items = Json::array();
+    for (const Json &order : lenient::list(tab, "orders"))
+        for (const Json &item : lenient::list(order, "items")) {
+            const Json *quantity = lenient::member(item, "quantity");
+            items.push_back(Json{{"name", memberOrNull(item, "name")},
+                                 {"quantity", quantity && quantity->is_number() ? *quantity : Json(0)}});
+        }
+    return items;
+}
+
+} // namespace
+
+QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
+                                                 const TableOverlayLookups &lookups)
+{
+    QList<std::pair<QString, Json>> rows;
+    const auto find = [&rows](const QString &table) {
+        return std::find_if(rows.begin(), rows.end(), [&](const auto &row) { return row.first == table; });
+    };
+    QSet<QString> seen;
+    for (const Json &entry : entries) {
+        const auto table = lenient::text(entry, "tableId");
+        if (!table)
+            continue;
+        const std::string *kind = lenient::textRef(entry, "_kind");
+        if (kind) {
+            if (*kind == k::closeTab)
+                if (const auto it = find(*table); it != rows.end())
+                    rows.erase(it);
+            continue;
+        }
+        if (!lenient::list(entry, "payments").empty())
+            continue;
+        if (const Json *uuid = lenient::member(entry, "clientUuid")) {
+            const QString text = json::toText(*uuid);
+            if (seen.contains(text))
+                continue;
+            seen.insert(text);
+        }
+        Json items = Json::array();
+        for (const Json &line : lenient::list(entry, "lines")) {
+            const Json *quantity = lenient::member(line, "quantity");
+            items.push_back(
+                Json{{"name", lookups.productName(lenient::text(line, "productId").value_or(QString()))},
+                     {"quantity", quantity && quantity->is_number() ? *quantity : Json(0)}});
+        }
+        auto it = find(*table);
+        const Json before = it != rows.end() ? it->second : Json::object();
+        const auto earlier = [&](const char *key, const Json &otherwise) {
+            const Json *value = lenient::member(before, key);
+            return value ? *value : otherwise;
+        };
+        Json waiterName = nullptr;
+        const auto waiterId = lenient::text(entry, "waiterId");
+        if (waiterId && lookups.waiterName)
+            if (const auto name = lookups.waiterName(*waiterId))
+                waiterName = json::toStd(*name);
+        Json allItems = lenient::list(before, "items");
+        for (Json &item : items)
+            allItems.push_back(std::move(item));
+        Json row = Json::object();
+        row["tableId"] = json::toStd(*table);
+        row["total"] = lenient::money(before, "total") + lenient::money(entry, "total");
+        row["openedAt"] = earlier("openedAt", memberOrNull(entry, "createdAt"));
+        row["waiterId"] = earlier("waiterId", memberOrNull(entry, "waiterId"));
+        row["waiterName"] = earlier("waiterName", waiterName);
+        row["guestCount"] = earlier("guestCount", memberOrNull(entry, "guestCount"));
+        row["orderCount"] = lenient::integer(before, "orderCount").value_or(0) + 1;
+        row["items"] = std::move(allItems);
+        row["prepState"] = "normal";
+        row["billRequestedAt"] = nullptr;
+        row["pending"] = true;
+        if (it != rows.end())
+            it->second = std::move(row);
+        else
+            rows.append({*table, std::move(row)});
+    }
+    return rows;
+}
+
+Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow)
+{
+    const Json base = baseRow && baseRow->is_object() ? *baseRow : Json::object();
+    const auto kept = [&](const char *key, const Json &otherwise) {
+        const Json *value = lenient::member(base, key);
+        return value ? *value : otherwise;
+    };
+    Json row = base;
+    row["tableId"] = json::toStd(tableId);
+    const Json *total = lenient::member(tab, "total");
+    row["total"] = total && total->is_number() ? *total : Json(0);
+    row["orderCount"] = lenient::list(tab, "orders").size();
+    row["items"] = itemsOfTab(tab);
+    row["openedAt"] = kept("openedAt", memberOrNull(tab, "openedAt"));
+    row["guestCount"] = kept("guestCount", memberOrNull(tab, "guestCount"));
+    row["prepState"] = kept("prepState", Json("normal"));
+    row["pending"] = true;
+    return row;
+}
+
+std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, const QList<Json> &entries,
+                                               const TableOverlayLookups &lookups)
+{
+    const QList<std::pair<QString, Json>> pending = pendingTableRows(entries, lookups);
+    QList<QString> touched;
+    QSet<QString> touchedSet;
+    for (const Json &entry : entries) {
+        const std::string *kind = lenient::textRef(entry, "_kind");
+        if (!kind || !rebuildsRows(*kind))
+            continue;
+        for (const char *key : {"tableId", "toTableId", "fromTableId"})
+            if (const auto table = lenient::text(entry, key); table && !touchedSet.contains(*table)) {
+                touchedSet.insert(*table);
+                touched.append(*table);
+            }
+    }
+    if (pending.isEmpty() && touched.isEmpty())
+        return std::nullopt;
+
+    QList<Json> rows = stored.tables;
+    QHash<QString, qsizetype> at; // table id -> index in rows
+    const auto indexRows = [&] {
+        at.clear();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (const auto table = lenient::text(rows[i], "tableId"); table && !at.contains(*table))
+                at.insert(*table, i);
+    };
+    indexRows();
+
+    for (const auto &[table, pendingRow] : pending) {
+        if (touchedSet.contains(table))
+            continue;
+        const auto found = at.constFind(table);
+        if (found == at.cend()) {
+            at.insert(table, rows.size());
+            rows.append(pendingRow);
+            continue;
+        }
+        Json &row = rows[*found];
+        const Json old = row;
+        Json items = lenient::list(old, "items");
+        for (const Json &item : lenient::list(pendingRow, "items"))
+            items.push_back(item);
+        row["total"] = lenient::money(old, "total") + lenient::money(pendingRow, "total");
+        row["items"] = std::move(items);
+        row["orderCount"] = lenient::integer(old, "orderCount").value_or(1) +
+                            lenient::integer(pendingRow, "orderCount").value_or(0);
+    }
+
+    const QHash<QString, qsizetype> storedAt = [&] {
+        QHash<QString, qsizetype> index;
+        for (qsizetype i = 0; i < stored.tables.size(); ++i)
+            if (const auto table = lenient::text(stored.tables[i], "tableId");
+                table && !index.contains(*table))
+                index.insert(*table, i);
+        return index;
+    }();
+    QSet<QString> removed;
+    for (const QString &table : touched) {
+        const auto storedRow = storedAt.constFind(table);
+        std::optional<Json> base = lookups.cachedTab ? lookups.cachedTab(table) : std::nullopt;
+        if (!base && storedRow != storedAt.cend()) {
+            const Json &row = stored.tables[*storedRow];
+            Json order = Json{{"id", nullptr}, {"items", lenient::list(row, "items")}};
+            Json tab = Json{{"orders", Json::array()}};
+            if (const Json *total = lenient::member(row, "total"); total && total->is_number()) {
+                order["total"] = *total;
+                tab["total"] = *total;
+            }
+            tab["orders"].push_back(std::move(order));
+            base = std::move(tab);
+        }
+        const std::optional<Json> tab = overlayTab(table, base, entries, lookups.productName);
+        const auto current = at.constFind(table);
+        if (!tab) {
+            if (current != at.cend())
+                removed.insert(table);
+            continue;
+        }
+        std::optional<Json> previous;
+        if (storedRow != storedAt.cend())
+            previous = stored.tables[*storedRow];
+        else if (const auto p = std::find_if(pending.begin(), pending.end(),
+                                             [&](const auto &r) { return r.first == table; });
+                 p != pending.end())
+            previous = p->second;
+        Json row = floorRowFromTab(table, *tab, previous);
+        if (current != at.cend()) {
+            rows[*current] = std::move(row);
+            removed.remove(table);
+        } else {
+            at.insert(table, rows.size());
+            rows.append(std::move(row));
+        }
+    }
+    if (!removed.isEmpty())
+        rows.removeIf([&](const Json &row) {
+            const auto table = lenient::text(row, "tableId");
+            return table && removed.contains(*table);
+        });
+
+    TableFloorSummary summary;
+    summary.tables = std::move(rows);
+    summary.reservations = stored.reservations;
+    return summary;
+}
+
+} // namespace velk::inline sync

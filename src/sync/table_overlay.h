@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/table_floor_summary.h"
+#include "sync/offline_ops.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace velk::inline sync {
+
+// The table summary with the outbox's pending operations laid over it: a
+// table whose tab a pending operation changes gets its row rebuilt from the
+// overlaid tab, a table that only got pending new orders gets them added to
+// its row, or a row of its own. Pure functions on JSON, read tolerantly.
+
+using CachedTabLookup = std::function<std::optional<Json>(const QString &tableId)>;
+using WaiterNameLookup = std::function<std::optional<QString>(const QString &staffId)>;
+
+struct TableOverlayLookups
+{
+    CachedTabLookup cachedTab;
+    ProductNameLookup productName;
+    WaiterNameLookup waiterName;
+};
+
+// Rows made from the pending unpaid new orders, by table in the order first
+// met; a pending closing of a table's tab drops what came before it.
+QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
+                                                 const TableOverlayLookups &lookups);
+
+// A table's floor row from its overlaid tab, keeping what the previous row
+// knew of who serves it, since when and the kitchen's state.
+Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow);
+
+// The overlaid summary; none when no entry changes any table, which leaves
+// the stored summary as it is.
+std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, const QList<Json> &entries,
+                                               const TableOverlayLookups &lookups);
+
+} // namespace velk::inline sync
