@@ -1,3 +1,4 @@
+#include "fiscal_bridge.h"
 #include "standin.h"
 
 #include <QCommandLineParser>
@@ -5,8 +6,9 @@
 
 #include <cstdio>
 
-// velk-standin [--seed file] [--port n]: the service on 127.0.0.1 for the
-// demo run and multi-process tests. Prints the base URL once it listens.
+// velk-standin [--seed file] [--port n] [--bridge-port n]: the service on
+// 127.0.0.1 for the demo run and multi-process tests, and with a bridge port
+// the local fiscal bridge beside it. Prints the base URL once it listens.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -16,13 +18,23 @@ int main(int argc, char **argv)
                             QStringLiteral("file"));
     QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0 picks one)."),
                             QStringLiteral("n"), QStringLiteral("0"));
+    QCommandLineOption bridgePort(QStringLiteral("bridge-port"),
+                                  QStringLiteral("Also play the fiscal bridge on this port."),
+                                  QStringLiteral("n"));
     parser.addOption(seed);
     parser.addOption(port);
+    parser.addOption(bridgePort);
     parser.process(app);
 
     standin::StandIn service(parser.value(seed));
     if (!service.listen(quint16(parser.value(port).toUInt()))) {
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n", qPrintable(parser.value(port)));
+        return 1;
+    }
+    standin::FiscalBridge bridge;
+    if (parser.isSet(bridgePort) && !bridge.listen(quint16(parser.value(bridgePort).toUInt()))) {
+        std::fprintf(stderr, "velk-standin: cannot listen on port %s\n",
+                     qPrintable(parser.value(bridgePort)));
         return 1;
     }
     std::printf("%s\n", qPrintable(service.baseUrl()));

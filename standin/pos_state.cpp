@@ -15,7 +15,7 @@ void prepare(StandIn &service)
     static const char *const lists[] = {
         "orders",     "guestPayments", "shifts",       "reservations",    "waitlist",        "returns",
         "closedDays", "waiterDebts",   "tillMessages", "kitchenStations", "receiptSettings", "boards",
-        "customers",  "tables",        "floorObjects", "locations",       "products"};
+        "customers",  "tables",        "floorObjects", "locations",       "products",        "fiscalJobs"};
     static const char *const maps[] = {"_counters", "_done", "stopList", "floorImages", "store"};
     Json &state = service.state();
     for (const char *key : lists) {

@@ -14,6 +14,7 @@ void StandIn::installRoutes()
     installEventRoutes(*this);
     installUpdateRoutes(*this);
     installSignInRoutes(*this);
+    installFiscalRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

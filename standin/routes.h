@@ -15,6 +15,7 @@ void installOfficeRoutes(StandIn &service);    // staff, organisation and report
 void installEventRoutes(StandIn &service);     // the event stream
 void installUpdateRoutes(StandIn &service);    // the app update manifest and installers
 void installSignInRoutes(StandIn &service);    // the default cover of the PIN screen
+void installFiscalRoutes(StandIn &service);    // the fiscal job queue
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

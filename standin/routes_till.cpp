@@ -2,6 +2,7 @@
 // keeps them: orders are idempotent by their clientUuid, a table's tab is
 // made of its open orders, a location has at most one open cash shift.
 
+#include "fiscal_queue.h"
 #include "pos_state.h"
 #include "resource_store.h"
 #include "routes.h"
@@ -217,8 +218,15 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
     const Json payments = body.value("payments", Json::array());
     const qint64 paid = paymentsSum(payments);
     Json closed = Json::array();
+    // One fiscal receipt for the whole tab: every round's lines, the payments.
+    Json fiscal{{"id", open.first()->value("id", Json())},
+                {"locationId", str(locationId)},
+                {"lines", Json::array()},
+                {"payments", payments}};
     bool first = true;
     for (Json *order : open) {
+        for (const auto &line : order->value("lines", Json::array()))
+            fiscal["lines"].push_back(line);
         // The payments go on the first round; the others close with none.
         settleOrder(*order, first ? payments : Json::array());
         if (first) {
@@ -233,6 +241,7 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
             payment["settled"] = true;
     }
     recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), closed);
+    FiscalQueue(service).enqueueSale(fiscal);
     return Reply::json({{"tableId", str(tableId)},
                         {"closedOrderIds", closed},
                         {"due", due},
@@ -324,6 +333,8 @@ void installOrderRoutes(StandIn &service)
         }
         stored["receivedAt"] = now;
         list(*svc, "orders").push_back(stored);
+        if (stored["paid"].get<bool>())
+            FiscalQueue(*svc).enqueueSale(stored);
         return Reply::json(stored, 201);
     });
 
@@ -393,6 +404,7 @@ void installOrderRoutes(StandIn &service)
         settleOrder(*order, payments);
         (*order)["tip"] = number(body, "tip");
         (*order)["serviceCharge"] = number(body, "serviceCharge");
+        FiscalQueue(*svc).enqueueSale(*order);
         if (!text(*order, "tableId").isEmpty())
             recordWaiterDebt(*svc, text(body, "userId"), text(*order, "locationId"), cashIn(payments),
                              Json::array({(*order)["id"]}));
@@ -713,6 +725,7 @@ void installOrderRoutes(StandIn &service)
                            {"userId", body.value("userId", Json())},
                            {"shiftId", shift ? (*shift)["id"] : Json()},
                            {"at", str(nowIso())}});
+        FiscalQueue(*svc).enqueueRefund(*order, refunds.back());
         return remember(
             *svc, clientUuid,
             Reply::json(

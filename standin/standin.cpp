@@ -1,7 +1,10 @@
 #include "standin.h"
 
+#include "fiscal_queue.h"
+
 #include <QAbstractHttpServer>
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QHttpServerRequest>
@@ -221,6 +224,18 @@ StandIn::StandIn(const QString &seedPath, QObject *parent)
 }
 
 StandIn::~StandIn() = default;
+
+qint64 StandIn::nowMs() const
+{
+    if (m_clock)
+        return m_clock();
+    static QElapsedTimer started = [] {
+        QElapsedTimer timer;
+        timer.start();
+        return timer;
+    }();
+    return started.elapsed();
+}
 
 bool StandIn::listen(quint16 port)
 {
@@ -512,6 +527,15 @@ Reply StandIn::control(Request &request)
         const QString token = issueToken(QString::fromStdString(body.value("locationId", std::string())),
                                          QString::fromStdString(body.value("deviceId", std::string())));
         return Reply::json(Json{{"token", token.toStdString()}});
+    }
+    if (what == u"fiscal-job" && request.method == "POST" && body.is_object()) {
+        const QString id =
+            FiscalQueue(*this).enqueue(QString::fromStdString(body.value("locationId", std::string())),
+                                       body.value("input", Json::object()));
+        return Reply::json(Json{{"id", id.toStdString()}});
+    }
+    if (what == u"fiscal-jobs") {
+        return Reply::json(FiscalQueue(*this).jobs(request.queryValue(QStringLiteral("locationId"))));
     }
     return Reply::message(404, QStringLiteral("Unknown control"));
 }

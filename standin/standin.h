@@ -113,6 +113,11 @@ public:
     // Closes the streams of the key (empty: all) without a word.
     void dropStreams(const QString &key = {});
 
+    // The stand-in's own time (monotonic ms) for leases it hands out; tests
+    // give their clock so a lease runs out without waiting.
+    void setClock(std::function<qint64()> monotonicMs) { m_clock = std::move(monotonicMs); }
+    qint64 nowMs() const;
+
     // Mutable service state (organisation, locations, staff, menu, ...).
     Json &state() { return m_state; }
 
@@ -160,6 +165,7 @@ private:
     // Answers never given; holding them keeps their connections open.
     QList<std::function<void(const Reply &)>> m_hanging;
     bool m_dropAll = false;
+    std::function<qint64()> m_clock;
     struct Stream;
     mutable std::vector<Stream> m_streams;
 };
