@@ -7,6 +7,7 @@
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
+#include "printing/fiscal_relay_service.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 
 #include <qcoro/qcorotask.h>
 
@@ -72,6 +74,24 @@ QCoro::Task<> startOfflineStore(QString locationId)
     co_await OfflineStore::instance().start(std::move(locationId));
 }
 
+// The one fiscal relay of the process. Stopped, it lets a tick under way run
+// to its end (the job in the bridge's hands still gets its report) and goes
+// once that tick is over.
+std::function<void()> startFiscalRelay(QString locationId, FiscalRelaySettings settings)
+{
+    auto *relay = new FiscalRelayService(std::move(locationId), settings.pollIntervalMs, settings.bridge);
+    relay->start();
+    return [guard = QPointer<FiscalRelayService>(relay)] {
+        if (!guard)
+            return;
+        guard->stop();
+        if (guard->isBusy())
+            QObject::connect(guard, &FiscalRelayService::tickFinished, guard, &QObject::deleteLater);
+        else
+            guard->deleteLater();
+    };
+}
+
 void wireDeviceServices()
 {
     DeviceServiceHooks hooks;
@@ -81,12 +101,15 @@ void wireDeviceServices()
     hooks.startOfflineStore = startOfflineStore;
     hooks.clearOfflineStore = clearOfflineStore;
     hooks.clearPairing = DevicePairing::clear;
-    // The LAN hub and the fiscal relay join here when they are built.
+    hooks.startFiscalRelay = startFiscalRelay;
+    // The LAN hub joins here when it is built.
     hooks.showPairingScreen = [] {
         if (Navigator *navigator = navigatorKey())
             navigator->replaceAll(makePairingScreen());
     };
     DeviceServices::instance().setHooks(std::move(hooks));
+    DeviceServices::instance().setFiscalRelaySettings(
+        FiscalRelaySettings::fromArguments(QCoreApplication::arguments().mid(1)));
 }
 
 // What the sign-in screens open and call in the areas built after them.

@@ -1,5 +1,7 @@
 #include "shell/device_services.h"
 
+#include "shell/shell_log.h"
+
 #include "core/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
@@ -63,6 +65,31 @@ DeviceServiceHooks withDefaults(DeviceServiceHooks hooks)
 
 } // namespace
 
+FiscalRelaySettings FiscalRelaySettings::fromArguments(const QStringList &arguments)
+{
+    FiscalRelaySettings settings;
+    static const QString bridgeFlag = QStringLiteral("--fiscal-bridge=");
+    static const QString intervalFlag = QStringLiteral("--fiscal-interval-ms=");
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(bridgeFlag)) {
+            const QUrl url(argument.mid(bridgeFlag.size()), QUrl::StrictMode);
+            const QString host = url.host();
+            const bool loopback = host == u"127.0.0.1" || host == u"localhost" || host == u"::1";
+            if (url.isValid() && url.scheme() == u"http" && loopback && url.path().isEmpty() &&
+                url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment())
+                settings.bridge = url;
+            else
+                qCWarning(lcShell) << "fiscal bridge override ignored: only http on the loopback address";
+        } else if (argument.startsWith(intervalFlag)) {
+            bool ok = false;
+            const qint64 ms = argument.mid(intervalFlag.size()).toLongLong(&ok);
+            if (ok && ms >= 100)
+                settings.pollIntervalMs = ms;
+        }
+    }
+    return settings;
+}
+
 DeviceServices &DeviceServices::instance()
 {
     static DeviceServices services;
@@ -113,7 +140,7 @@ void DeviceServices::maybeStartFiscalRelay(const QString &locationId)
     // One relay per process: two would hand the same fiscal job to the bridge
     // twice.
     stopFiscalRelay();
-    m_stopRelay = m_hooks.startFiscalRelay(locationId, FiscalRelaySettings());
+    m_stopRelay = m_hooks.startFiscalRelay(locationId, m_relaySettings);
     m_relayLocation = locationId;
     Q_EMIT changed();
 }

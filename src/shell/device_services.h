@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <qcoro/qcorotask.h>
@@ -25,6 +26,12 @@ struct FiscalRelaySettings
 {
     qint64 pollIntervalMs = 5000;
     QUrl bridge = QUrl(QStringLiteral("http://127.0.0.1:8347"));
+
+    // The defaults with the demo's overrides from the command line:
+    // "--fiscal-bridge=<url>" (plain HTTP on this computer's loopback only:
+    // the bridge prints real receipts) and "--fiscal-interval-ms=<n>" (100 ms
+    // at least). Anything else is left at its default.
+    static FiscalRelaySettings fromArguments(const QStringList &arguments);
 };
 
 // What the device services reach in the areas built above this one. The
@@ -81,8 +88,12 @@ public:
     QCoro::Task<> start(QString locationId);
 
     // Stops a running relay and starts the one relay of the process for the
-    // location.
+    // location, with the relay settings in force.
     void maybeStartFiscalRelay(const QString &locationId);
+    // The bridge and interval of relays started from now on (a demo run points
+    // them elsewhere); the defaults until set.
+    void setFiscalRelaySettings(FiscalRelaySettings settings) { m_relaySettings = std::move(settings); }
+    FiscalRelaySettings fiscalRelaySettings() const { return m_relaySettings; }
     std::optional<QString> fiscalRelayLocation() const { return m_relayLocation; }
 
     // Forgets the device, in this order: the offline store is cleared, the
@@ -100,6 +111,7 @@ private:
     void stopFiscalRelay();
 
     DeviceServiceHooks m_hooks;
+    FiscalRelaySettings m_relaySettings;
     std::function<void()> m_stopRelay;
     std::optional<QString> m_relayLocation;
 };

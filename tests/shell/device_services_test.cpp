@@ -137,6 +137,50 @@ private slots:
                            }));
         QCOMPARE(services.fiscalRelayLocation(), std::optional(u"loc-2"_qs));
         QVERIFY(changed.size() >= 2);
+
+        // Settings given later reach the relays started after them.
+        m_events.clear();
+        services.setFiscalRelaySettings(
+            {.pollIntervalMs = 1000, .bridge = QUrl(u"http://127.0.0.1:18347"_qs)});
+        services.maybeStartFiscalRelay(u"loc-3"_qs);
+        QCOMPARE(m_events, (QStringList{
+                               u"relay loc-2 stops, unpaired, identity none"_qs,
+                               u"relay loc-3 every 1000 ms to http://127.0.0.1:18347"_qs,
+                           }));
+    }
+
+    void relaySettingsFromArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("bridge");
+        QTest::addColumn<qint64>("intervalMs");
+
+        const QString defaultBridge = u"http://127.0.0.1:8347"_qs;
+        QTest::newRow("none") << QStringList{u"--other"_qs} << defaultBridge << qint64(5000);
+        QTest::newRow("both") << QStringList{u"--fiscal-bridge=http://127.0.0.1:9000"_qs,
+                                             u"--fiscal-interval-ms=750"_qs}
+                              << u"http://127.0.0.1:9000"_qs << qint64(750);
+        QTest::newRow("localhost") << QStringList{u"--fiscal-bridge=http://localhost:9000"_qs}
+                                   << u"http://localhost:9000"_qs << qint64(5000);
+        QTest::newRow("another host stays local")
+            << QStringList{u"--fiscal-bridge=http://192.168.1.20:8347"_qs} << defaultBridge << qint64(5000);
+        QTest::newRow("not plain http")
+            << QStringList{u"--fiscal-bridge=file:///tmp/bridge"_qs} << defaultBridge << qint64(5000);
+        QTest::newRow("a path would change the route")
+            << QStringList{u"--fiscal-bridge=http://127.0.0.1:9000/x?y"_qs} << defaultBridge << qint64(5000);
+        QTest::newRow("interval too short or not a number")
+            << QStringList{u"--fiscal-interval-ms=5"_qs, u"--fiscal-interval-ms=soon"_qs} << defaultBridge
+            << qint64(5000);
+    }
+
+    void relaySettingsFromArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, bridge);
+        QFETCH(qint64, intervalMs);
+        const FiscalRelaySettings settings = FiscalRelaySettings::fromArguments(arguments);
+        QCOMPARE(settings.bridge.toString(), bridge);
+        QCOMPARE(settings.pollIntervalMs, intervalMs);
     }
 
     void forgettingKeepsTheOutboxAndTheRegion()
