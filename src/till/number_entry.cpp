@@ -34,6 +34,12 @@ void NumberEntry::press(QStringView key)
     }
 }
 
+void NumberEntry::setValue(std::optional<qint64> value)
+{
+    m_entry = value ? QString::number(*value) : QString();
+    m_fresh = false;
+}
+
 std::optional<qint64> NumberEntry::value() const
 {
     bool ok = false;

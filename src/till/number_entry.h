@@ -26,6 +26,9 @@ public:
 
     // A keypad key: a digit, "C" (empty) or "⌫" (last digit off).
     void press(QStringView key);
+    // The digits of a value as if typed (the next key extends them); none
+    // empties the entry.
+    void setValue(std::optional<qint64> value);
 
     const QString &text() const { return m_entry; }
     bool isEmpty() const { return m_entry.isEmpty(); }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/menu_product.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace velk::inline till {
+
+// The size and modifiers picked for a product, as the menu holds them now;
+// the till prices the line from them.
+struct ProductChoice
+{
+    // By the product's groups, and within a group by the group's order.
+    QList<ModifierOption> modifiers;
+    // None when the product has no variants.
+    std::optional<ProductVariant> variant;
+};
+
+} // namespace velk::inline till
