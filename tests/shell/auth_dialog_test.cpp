@@ -253,7 +253,8 @@ private slots:
         QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
         const std::optional<QString> stored = velktest::await(DevicePairing::readLocationId());
         QVERIFY(stored && stored->startsWith(QStringLiteral("loc-")));
-        QVERIFY(open->closed());
+        // The page stack changes before the dialog's coroutine has finished.
+        QTRY_VERIFY(open->closed());
         QVERIFY(!open->user().has_value());
     }
 

@@ -292,7 +292,13 @@ private slots:
         store = std::make_unique<OfflineStore>();
         cache = std::make_unique<StorePinCache>(store.get());
         velktest::await(store->start(center));
-        const VerifyPinResult offline = velktest::await(verifyPin(api, QStringLiteral("2222"), hooks()));
+        // The offline sign-in's own re-check may not have reached the service
+        // before it is back below, and would then be refused too, at any time
+        // later, even after this test: what it asks for is kept apart from
+        // what is counted.
+        PinCheckHooks offlineHooks = hooks();
+        offlineHooks.showFreshLogin = [] {};
+        const VerifyPinResult offline = velktest::await(verifyPin(api, QStringLiteral("2222"), offlineHooks));
         QVERIFY(offline.ok);
         QCOMPARE(offline.user, online.user);
 
@@ -300,8 +306,6 @@ private slots:
         // cached sign-in forgets it and asks for a fresh PIN screen.
         device.service->setDown(false);
         device.service->state()["staff"][1]["pin"] = "7777";
-        // (The offline sign-in's own re-check may reach the service now that it
-        // is back, and refuse too.)
         QVERIFY(velktest::await(verifyPin(api, QStringLiteral("2222"), hooks())).ok);
         QTRY_VERIFY(freshLogins >= 1);
         const int freshBefore = freshLogins;
