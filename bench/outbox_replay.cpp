@@ -9,8 +9,8 @@
 #include "platform/prefs.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox_db.h"
 #include "sync/outbox_journal.h"
-#include "sync/store_storage.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -87,11 +87,15 @@ int main(int argc, char **argv)
     velkHttp().identity().setToken(service.issueToken(kLoc));
 
     // The queue as a till left it: written once, read back by start.
-    OutboxQueues queues;
-    for (int n = 0; n < kOrders; ++n)
-        queues.outbox.append(order(QStringLiteral("queued-"), n));
-    queues.generation = 1;
-    StoreStorage(prefs, kLoc).writeQueues(queues);
+    {
+        OutboxDb::Opened opened = OutboxDb::open(kLoc, 500);
+        if (!opened.db)
+            return 2;
+        for (int n = 0; n < kOrders; ++n)
+            opened.contents.queues.outbox.append(order(QStringLiteral("queued-"), n));
+        if (!opened.db->writeAll(opened.contents))
+            return 2;
+    }
 
     OfflineStore store;
     timer.restart();
@@ -105,7 +109,7 @@ int main(int argc, char **argv)
     std::printf("plain sends: %d orders in %lld ms\n", kOrders, static_cast<long long>(plainMs));
     std::printf("outbox replay: %d requests, %lld left, in %lld ms\n", sent, static_cast<long long>(left),
                 static_cast<long long>(replayMs));
-    std::printf("ratio: %.2f (at most 3)\n", ratio);
+    std::printf("outbox_replay: ratio %.2f (target <= 3.0)\n", ratio);
     store.clear();
     Prefs::setInstance(nullptr);
     return left == 0 && sent == kOrders && ratio <= 3.0 ? 0 : 1;

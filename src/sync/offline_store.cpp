@@ -60,7 +60,12 @@ QCoro::Task<> OfflineStore::start(QString locationId)
         co_return;
 
     Prefs &prefs = Prefs::instance();
-    StoreStorage::ReadBack back = StoreStorage(prefs, locationId).readBack();
+    const StoreStorage storage(prefs, locationId);
+    StoreStorage::ReadBack back = storage.readBack();
+    // Before the state is reset: this location's store may be the one in use.
+    if (m_locationId == locationId)
+        m_outbox.restore({}, {});
+    OutboxDb::Opened outbox = storage.openOutbox(Outbox::kDeliveredKept);
 
     stopWork();
     resetState();
@@ -69,7 +74,7 @@ QCoro::Task<> OfflineStore::start(QString locationId)
 
     m_menu = std::move(back.menu);
     m_syncedAt = back.syncedAt;
-    m_outbox.restore(std::move(back.queues));
+    m_outbox.restore(std::move(outbox.db), std::move(outbox.contents));
     m_shift.restore(std::move(back.shift));
     m_feed.restore(std::move(back.orders), std::move(back.tables));
     m_lists.restore(std::move(back.lists));
@@ -127,7 +132,7 @@ void OfflineStore::resetState()
     m_locationId.reset();
     m_menu.reset();
     m_syncedAt.reset();
-    m_outbox.restore({});
+    m_outbox.restore({}, {});
     m_shift.restore(std::nullopt);
     m_feed.restore({}, std::nullopt);
     m_lists.restore({});

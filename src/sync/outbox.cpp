@@ -106,28 +106,74 @@ Outbox::Outbox(OfflineStore &store)
     : m_store(store)
 {}
 
-void Outbox::restore(OutboxQueues queues)
+Outbox::~Outbox()
 {
-    m_queues = std::move(queues);
+    save(); // deliveries not written yet
+}
+
+void Outbox::restore(std::unique_ptr<OutboxDb> db, OutboxDb::Contents contents)
+{
+    save(); // the state left behind keeps its deliveries
+    m_db = std::move(db);
+    m_queues = std::move(contents.queues);
+    m_outboxRows = std::move(contents.outboxRows);
+    m_rejectedRows = std::move(contents.rejectedRows);
+    // Queues held without a store have no rows; the lists stay in step.
+    m_outboxRows.resize(m_queues.outbox.size());
+    m_rejectedRows.resize(m_queues.rejected.size());
+    m_unsaved.clear();
 }
 
 // ---- the queues ----------------------------------------------------------------------
 
-bool Outbox::persist()
+bool Outbox::save()
 {
-    const auto st = m_store.storage();
-    if (!st)
+    if (!m_db) {
+        m_unsaved.clear();
         return false;
-    ++m_queues.generation;
-    return st->writeQueues(m_queues);
+    }
+    if (!m_db->apply(m_unsaved))
+        return false;
+    m_unsaved.clear();
+    return true;
 }
 
 bool Outbox::append(Json entry)
 {
+    if (!m_db) {
+        qCWarning(lcSync) << "Outbox: no store for the location, the entry is not queued";
+        return false;
+    }
+    const qint64 row = m_db->nextRow();
+    QList<OutboxDb::Change> changes = m_unsaved;
+    changes.append({OutboxDb::Change::Op::InsertOutbox, row, json::dump(entry)});
+    if (!m_db->apply(changes))
+        return false;
+    m_unsaved.clear();
     m_queues.outbox.append(std::move(entry));
-    const bool stored = persist();
+    m_outboxRows.append(row);
     Q_EMIT changed();
-    return stored;
+    return true;
+}
+
+Json Outbox::takeHead()
+{
+    m_unsaved.append({OutboxDb::Change::Op::DeleteOutbox, m_outboxRows.takeFirst()});
+    return m_queues.outbox.takeFirst();
+}
+
+void Outbox::rewriteHead()
+{
+    m_unsaved.append(
+        {OutboxDb::Change::Op::UpdateOutbox, m_outboxRows.first(), json::dump(m_queues.outbox.first())});
+}
+
+void Outbox::rememberDelivered(const QString &clientUuid)
+{
+    m_queues.delivered.append(clientUuid);
+    if (m_queues.delivered.size() > kDeliveredKept)
+        m_queues.delivered.remove(0, m_queues.delivered.size() - kDeliveredKept);
+    m_unsaved.append({OutboxDb::Change::Op::AddDelivered, 0, clientUuid.toUtf8()});
 }
 
 bool Outbox::holdsShiftChange() const
@@ -139,9 +185,10 @@ bool Outbox::holdsShiftChange() const
 
 bool Outbox::enqueueOrder(Json entry)
 {
-    const bool stored = append(std::move(entry));
+    if (!append(std::move(entry)))
+        return false;
     replay();
-    return stored;
+    return true;
 }
 
 bool Outbox::enqueueItemsStatus(QString orderId, QStringList itemIds, QString status)
@@ -226,7 +273,8 @@ void Outbox::dismissRejected(const QString &clientUuid)
     if (at < 0)
         return;
     m_queues.rejected.removeAt(at);
-    persist();
+    m_unsaved.append({OutboxDb::Change::Op::DeleteRejected, m_rejectedRows.takeAt(at)});
+    save();
     Q_EMIT changed();
 }
 
@@ -236,12 +284,16 @@ void Outbox::retryRejected(const QString &clientUuid)
     if (at < 0)
         return;
     Json entry = m_queues.rejected.takeAt(at);
+    m_unsaved.append({OutboxDb::Change::Op::DeleteRejected, m_rejectedRows.takeAt(at)});
     entry.erase("_error");
     entry.erase("_rejectedAt");
     // It keeps its clientUuid (the service may have half-seen it) and any
     // _waitSince, so a further waiting code rejects it again at once.
+    const qint64 row = newRow();
+    m_unsaved.append({OutboxDb::Change::Op::InsertOutbox, row, json::dump(entry)});
     m_queues.outbox.append(std::move(entry));
-    persist();
+    m_outboxRows.append(row);
+    save();
     Q_EMIT changed();
     replay();
 }
@@ -256,7 +308,10 @@ void Outbox::rejectHead(Json head, const QString &error)
         head["clientUuid"] = newUuid();
     head["_error"] = error;
     head["_rejectedAt"] = localNow();
+    const qint64 row = newRow();
+    m_unsaved.append({OutboxDb::Change::Op::InsertRejected, row, json::dump(head)});
     m_queues.rejected.append(std::move(head));
+    m_rejectedRows.append(row);
 }
 
 bool Outbox::flushing() const
@@ -294,8 +349,8 @@ QCoro::Task<bool> Outbox::runReplay()
     bool shiftDelivered = false;
     bool unsaved = false; // deliveries not yet written to the device
     qint64 savedAt = Clock::instance().monotonicMs();
-    const auto save = [&] {
-        persist();
+    const auto saveNow = [&] {
+        save();
         unsaved = false;
         savedAt = Clock::instance().monotonicMs();
     };
@@ -307,9 +362,9 @@ QCoro::Task<bool> Outbox::runReplay()
         try {
             call = outbox::replayCallFor(head);
         } catch (const outbox::MalformedEntry &e) {
-            m_queues.outbox.removeFirst();
+            takeHead();
             rejectHead(head, QStringLiteral("malformed: ") + QString::fromUtf8(e.what()));
-            save();
+            saveNow();
             continue;
         }
 
@@ -332,18 +387,15 @@ QCoro::Task<bool> Outbox::runReplay()
             break;
 
         if (answer == Answer::Delivered) {
-            m_queues.outbox.removeFirst();
-            if (const auto uuid = outbox::clientUuidOf(head)) {
-                m_queues.delivered.append(*uuid);
-                if (m_queues.delivered.size() > kDeliveredKept)
-                    m_queues.delivered.remove(0, m_queues.delivered.size() - kDeliveredKept);
-            }
+            takeHead();
+            if (const auto uuid = outbox::clientUuidOf(head))
+                rememberDelivered(*uuid);
             m_store.m_online = true;
             ++deliveries;
             shiftDelivered = shiftDelivered || isShiftEntry(head);
             unsaved = true;
             if (Clock::instance().monotonicMs() - savedAt >= kDeliveryPersistMs)
-                save();
+                saveNow();
             continue;
         }
 
@@ -360,23 +412,24 @@ QCoro::Task<bool> Outbox::runReplay()
             // A stamp that does not read would never age: it is renewed.
             if (!waitSince(head)) {
                 m_queues.outbox.first()["_waitSince"] = localNow();
-                save();
+                rewriteHead();
+                saveNow();
             }
             break; // (copy to the main till, as above)
         }
 
         // A final refusal.
-        m_queues.outbox.removeFirst();
+        takeHead();
         if (!outbox::droppedWhenRefused(head)) {
             rejectHead(head, refusal->text());
             if (refusal->status() == 409)
                 m_store.sync(); // not awaited: the service's state differs from ours
         }
-        save();
+        saveNow();
     }
 
     if (unsaved && m_store.epoch() == epoch)
-        save();
+        saveNow();
     if (m_replayRun == run)
         m_flushing = false;
     Q_EMIT changed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "sync/outbox_db.h"
 #include "sync/outbox_entries.h"
 #include "sync/outbox_queues.h"
 #include "sync/single_flight.h"
@@ -12,6 +13,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace velk::inline sync {
@@ -20,8 +22,10 @@ class OfflineStore;
 
 // The offline store's outbox: the writes the till made that the service has
 // not taken yet, the ones it refused, and the clientUuids it took lately.
-// Every change is written to the device (journal, then preferences) before
-// the call returns; the replay sends the entries oldest first.
+// Every change is written to the location's outbox store (OutboxDb) before
+// the call returns, as the rows it touches and nothing more; only the
+// replay's deliveries are gathered and written at most every
+// kDeliveryPersistMs. The replay sends the entries oldest first.
 //
 // Reached as OfflineStore::outbox(). changed() fires when the queues or the
 // replay's flag change; a screen that shows waiting or refused entries
@@ -40,6 +44,7 @@ public:
     static constexpr qint64 kDeliveryPersistMs = 250;
 
     explicit Outbox(OfflineStore &store);
+    ~Outbox() override;
 
     // ---- the queues ----
 
@@ -52,13 +57,20 @@ public:
     // An opening or closing of the shift waits in the outbox.
     bool holdsShiftChange() const;
 
-    // Appends the entry, writes the queues and notifies, without replaying.
-    // True when the entry reached at least one copy on the device.
+    // Stores the entry at the end of the outbox and notifies, without
+    // replaying. True only when the entry is durably on the device; false
+    // when it could not be stored (a full disk, no store for the location),
+    // and then it is nowhere: not in the outbox, not replayed, not in the
+    // views. The caller keeps the order on screen and says it was not saved.
     bool append(Json entry);
+
+    // The outbox store can take entries (start found or made it).
+    bool canStore() const { return m_db != nullptr; }
 
     // ---- enqueue ----
     // Every enqueue stores the entry before it returns, notifies, and starts
-    // a replay without waiting for it. The result is as append's.
+    // a replay without waiting for it. The result is as append's; nothing is
+    // replayed for an entry that was not stored.
 
     // Appends the entry as it is: the till's order JSON, or a ready-made entry.
     bool enqueueOrder(Json entry);
@@ -99,13 +111,25 @@ Q_SIGNALS:
 private:
     friend class OfflineStore; // start and clear replace the queues
 
-    void restore(OutboxQueues queues);
-    bool persist();
+    // The location's store and what it holds; none for a store without a location.
+    void restore(std::unique_ptr<OutboxDb> db, OutboxDb::Contents contents);
+    // Writes the changes gathered so far; they are kept for the next try
+    // when the disk refuses.
+    bool save();
     QCoro::Task<bool> runReplay();
+    // The edits of the lists, each gathering its change of the store.
+    Json takeHead();
+    void rewriteHead();
     void rejectHead(Json head, const QString &error);
+    void rememberDelivered(const QString &clientUuid);
+    qint64 newRow() { return m_db ? m_db->nextRow() : 0; }
 
     OfflineStore &m_store;
     OutboxQueues m_queues;
+    std::unique_ptr<OutboxDb> m_db;
+    QList<qint64> m_outboxRows;   // the store's rows of m_queues.outbox
+    QList<qint64> m_rejectedRows; // and of m_queues.rejected
+    QList<OutboxDb::Change> m_unsaved;
     SingleFlight<bool> m_replayFlight;
     quint64 m_replayEpoch = 0; // the store state the running replay belongs to
     quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone

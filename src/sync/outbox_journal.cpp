@@ -6,17 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSet>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 namespace velk::inline sync {
-
-#endif
 
 namespace {
 
@@ -24,9 +21,6 @@ struct FolderState
 {
     bool resolved = false;
     QString path;
-    // Journals found damaged that could not be moved aside: writing over them
-    // would destroy the only copy, so they are left alone for the run.
-    QSet<QString> frozen;
 };
 
 FolderState &state()
@@ -35,7 +29,7 @@ FolderState &state()
     return s;
 }
 
-// The rename itself is durable only once the folder's entry is on disk.
+// A removal is durable only once the folder's entry is on disk.
 void syncFolder([[maybe_unused]] const QString &path)
 {
 #ifdef Q_OS_UNIX
@@ -93,10 +87,9 @@ void OutboxJournal::setFolder(const QString &path)
     FolderState &s = state();
     s.resolved = true;
     s.path = path;
-    s.frozen.clear();
 }
 
-QString OutboxJournal::fileName(const QString &locationId)
+QString OutboxJournal::safeName(const QString &locationId)
 {
     QString name = locationId;
     for (QChar &c : name) {
@@ -106,7 +99,12 @@ QString OutboxJournal::fileName(const QString &locationId)
         if (!keep)
             c = u'_';
     }
-    return name + QStringLiteral(".json");
+    return name;
+}
+
+QString OutboxJournal::fileName(const QString &locationId)
+{
+    return safeName(locationId) + QStringLiteral(".json");
 }
 
 QString OutboxJournal::filePath(const QString &locationId)
@@ -137,7 +135,6 @@ OutboxJournal::ReadResult OutboxJournal::read(const QString &locationId)
     result.status = ReadResult::Damaged;
     result.movedTo = moveAside(path);
     if (result.movedTo.isEmpty()) {
-        state().frozen.insert(path);
         qCWarning(lcSync).noquote() << "OutboxJournal.read: a damaged journal could not be moved aside:"
                                     << path;
     } else {
@@ -146,35 +143,11 @@ OutboxJournal::ReadResult OutboxJournal::read(const QString &locationId)
     return result;
 }
 
-bool OutboxJournal::write(const QString &locationId, const Json &object)
+void OutboxJournal::remove(const QString &locationId)
 {
     const QString path = filePath(locationId);
-    if (path.isEmpty())
-        return false;
-    if (state().frozen.contains(path)) {
-        qCWarning(lcSync).noquote() << "OutboxJournal.write failed: a damaged journal is in the way:" << path;
-        return false;
-    }
-    QSaveFile file(path);
-    // Our own folder: a rename is always possible, never fall back to writing in place.
-    file.setDirectWriteFallback(false);
-    QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        const QByteArray bytes = json::dump(object);
-        if (file.write(bytes) != bytes.size())
-            error = file.errorString();
-        else if (!file.commit()) // flushes to disk, then renames
-            error = file.errorString();
-    }
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        qCWarning(lcSync).noquote() << "OutboxJournal.write failed:" << error;
-        return false;
-    }
-    syncFolder(QFileInfo(path).absolutePath());
-    return true;
+    if (!path.isEmpty() && QFile::remove(path))
+        syncFolder(QFileInfo(path).absolutePath());
 }
 
 } // namespace velk::inline sync

@@ -6,15 +6,15 @@
 
 namespace velk::inline sync {
 
-// A copy of a location's outbox queues in a file of its own, beside the
-// preference copies: one JSON object per location in "velk_outbox" under the
-// application-support folder. Every write goes through a temporary file that
-// is flushed to disk and renamed over the journal, so a kill or a power cut
-// leaves either the old journal or the new one, never a torn one.
+// The journal file of the earlier form of the outbox: a copy of a location's
+// queues as one JSON object per location in "velk_outbox" under the
+// application-support folder, beside the preference copies. It is only read
+// now, to carry a device's queues into the outbox store (OutboxDb), and
+// removed once they are there; the folder is the outbox store's.
 //
 // The file is ours alone; a journal that does not read back as we wrote it is
 // damaged. It is moved aside (never written over) so that someone can look
-// at it, and the store goes on with its preference copies.
+// at it, and the preference copies are taken.
 class OutboxJournal
 {
 public:
@@ -33,12 +33,13 @@ public:
     // The journal of the location; a damaged one (not JSON, not an object, a
     // queue that is not an array) is moved aside first.
     static ReadResult read(const QString &locationId);
-    // Writes the object in place of the journal. False when it could not be
-    // written (one warning in the velk.sync log; the old journal stays).
-    static bool write(const QString &locationId, const Json &object);
+    // Removes the location's journal, the removal made durable.
+    static void remove(const QString &locationId);
 
     // The location id with every character but A-Z, a-z, 0-9, '_' and '-'
-    // turned into '_', then ".json".
+    // turned into '_': the name of the location's files in the folder.
+    static QString safeName(const QString &locationId);
+    // safeName, then ".json".
     static QString fileName(const QString &locationId);
     // The journal's path; empty when the folder cannot be had.
     static QString filePath(const QString &locationId);

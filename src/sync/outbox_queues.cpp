@@ -4,14 +4,6 @@
 
 namespace velk::inline sync {
 
-Json OutboxQueues::toJournal() const
-{
-    return Json{{"generation", generation},
-                {"outbox", jsonlist::toArray(outbox)},
-                {"rejected", jsonlist::toArray(rejected)},
-                {"delivered", jsonlist::toArray(delivered)}};
-}
-
 OutboxQueues OutboxQueues::fromJournal(const Json &object)
 {
     OutboxQueues q;
@@ -28,11 +20,6 @@ OutboxQueues OutboxQueues::fromJournal(const Json &object)
     if (generation != object.end() && generation->is_number_integer())
         q.generation = generation->get<qint64>();
     return q;
-}
-
-Json OutboxQueues::outboxPreference() const
-{
-    return Json{{"generation", generation}, {"entries", jsonlist::toArray(outbox)}};
 }
 
 void OutboxQueues::readOutboxPreference(const Json &value, QList<Json> &entries, qint64 &generation)

@@ -3,6 +3,7 @@
 #include "core/menu.h"
 #include "platform/prefs.h"
 #include "sync/json_lists.h"
+#include "sync/outbox_journal.h"
 #include "sync/sync_log.h"
 
 namespace velk::inline sync {
@@ -42,6 +43,51 @@ const QStringList &StoreStorage::preloadedLists()
     return names;
 }
 
+OutboxQueues StoreStorage::earlierQueues() const
+{
+    // The preference copy, unless the journal is at least as new.
+    OutboxQueues fromPrefs;
+    if (const auto outbox = m_prefs.value(key(QStringLiteral("outbox"))))
+        OutboxQueues::readOutboxPreference(*outbox, fromPrefs.outbox, fromPrefs.generation);
+    if (const auto rejected = m_prefs.value(key(QStringLiteral("rejected"))))
+        fromPrefs.rejected = jsonlist::objects(*rejected);
+    if (const auto delivered = m_prefs.value(key(QStringLiteral("delivered"))))
+        fromPrefs.delivered = jsonlist::texts(*delivered);
+
+    const OutboxJournal::ReadResult journal = OutboxJournal::read(m_locationId);
+    if (journal.status != OutboxJournal::ReadResult::Read)
+        return fromPrefs;
+    OutboxQueues fromJournal = OutboxQueues::fromJournal(journal.object);
+    if (fromJournal.generation >= fromPrefs.generation)
+        return fromJournal;
+    // The last journal write failed; the preferences hold the later state.
+    qCInfo(lcSync).noquote() << "OutboxJournal: behind the preferences (" << fromJournal.generation << "<"
+                             << fromPrefs.generation << "), the preference copy is used";
+    return fromPrefs;
+}
+
+OutboxDb::Opened StoreStorage::openOutbox(int deliveredKept) const
+{
+    OutboxDb::Opened opened = OutboxDb::open(m_locationId, deliveredKept);
+    if (!opened.db || !opened.fresh)
+        return opened;
+    opened.contents = {};
+    opened.contents.queues = earlierQueues();
+    if (!opened.db->writeAll(opened.contents)) {
+        // Writing anything now would make the store the newer copy without
+        // the earlier queues in it: nothing is queued until a start moves them.
+        qCWarning(lcSync).noquote() << "OutboxDb: the queues could not be moved into the store";
+        opened.db.reset();
+        return opened;
+    }
+    opened.fresh = false;
+    m_prefs.remove(key(QStringLiteral("outbox")));
+    m_prefs.remove(key(QStringLiteral("rejected")));
+    m_prefs.remove(key(QStringLiteral("delivered")));
+    OutboxJournal::remove(m_locationId);
+    return opened;
+}
+
 StoreStorage::ReadBack StoreStorage::readBack() const
 {
     ReadBack r;
@@ -54,30 +100,6 @@ StoreStorage::ReadBack StoreStorage::readBack() const
     }
     if (auto shift = m_prefs.value(key(QStringLiteral("shift"))); shift && shift->is_object())
         r.shift = std::move(*shift);
-
-    // The queues: the preference copy, unless the journal is at least as new.
-    OutboxQueues fromPrefs;
-    if (const auto outbox = m_prefs.value(key(QStringLiteral("outbox"))))
-        OutboxQueues::readOutboxPreference(*outbox, fromPrefs.outbox, fromPrefs.generation);
-    if (const auto rejected = m_prefs.value(key(QStringLiteral("rejected"))))
-        fromPrefs.rejected = jsonlist::objects(*rejected);
-    if (const auto delivered = m_prefs.value(key(QStringLiteral("delivered"))))
-        fromPrefs.delivered = jsonlist::texts(*delivered);
-
-    const OutboxJournal::ReadResult journal = OutboxJournal::read(m_locationId);
-    if (journal.status == OutboxJournal::ReadResult::Read) {
-        OutboxQueues fromJournal = OutboxQueues::fromJournal(journal.object);
-        if (fromJournal.generation >= fromPrefs.generation) {
-            r.queues = std::move(fromJournal);
-        } else {
-            // The last journal write failed; the preferences hold the later state.
-            qCInfo(lcSync).noquote() << "OutboxJournal: behind the preferences (" << fromJournal.generation
-                                     << "<" << fromPrefs.generation << "), the preference copy is used";
-            r.queues = std::move(fromPrefs);
-        }
-    } else {
-        r.queues = std::move(fromPrefs);
-    }
 
     if (const auto messages = m_prefs.value(key(QStringLiteral("messages"))))
         r.messages = jsonlist::objects(*messages);
@@ -96,16 +118,6 @@ StoreStorage::ReadBack StoreStorage::readBack() const
             r.lists.emplace_back(name, std::move(*list));
     }
     return r;
-}
-
-bool StoreStorage::writeQueues(const OutboxQueues &queues) const
-{
-    const bool journal = OutboxJournal::write(m_locationId, queues.toJournal());
-    const bool rejected = m_prefs.set(key(QStringLiteral("rejected")), jsonlist::toArray(queues.rejected));
-    const bool delivered = m_prefs.set(key(QStringLiteral("delivered")), jsonlist::toArray(queues.delivered));
-    const bool outbox = m_prefs.set(key(QStringLiteral("outbox")), queues.outboxPreference());
-    const bool prefs = rejected && delivered && outbox;
-    return journal || prefs;
 }
 
 void StoreStorage::writeShift(const std::optional<Json> &shift) const

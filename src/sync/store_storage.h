@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "sync/outbox_journal.h"
+#include "sync/outbox_db.h"
 #include "sync/outbox_queues.h"
 
 #include <QDateTime>
@@ -24,11 +24,13 @@ namespace velk::inline sync {
 
 // Where the offline store keeps one location's data on the device: every
 // value under "velk.offline.<locationId>.<name>" in the preference store, and
-// the outbox queues also in the journal file.
+// the outbox queues in the location's outbox store (OutboxDb).
 //
 // Stored forms: the menu as the body text the service sent (a JSON string);
 // the shift, orders, tables, messages and lists as JSON values; syncedAt as
-// local ISO-8601 text; the outbox as {"generation", "entries"}.
+// local ISO-8601 text. A device of the earlier form holds the queues in the
+// preferences ("outbox" as {"generation", "entries"}, "rejected",
+// "delivered") and in the journal file; they move into the outbox store once.
 class StoreStorage
 {
 public:
@@ -41,14 +43,13 @@ public:
     // Lists that start puts into the memory cache, in this order.
     static const QStringList &preloadedLists();
 
-    // Everything start reads back. Missing or unreadable values read as
+    // Everything start reads back but the outbox. Missing or unreadable values read as
     // absent or empty; nothing here fails.
     struct ReadBack
     {
         std::shared_ptr<Menu> menu;
         std::optional<QDateTime> syncedAt;
         std::optional<Json> shift;
-        OutboxQueues queues;
         QList<Json> messages;
         std::optional<QString> messagesUser;
         QSet<QString> pendingReads;
@@ -58,10 +59,12 @@ public:
     };
     ReadBack readBack() const;
 
-    // The journal first, then rejected, delivered and last the outbox, which
-    // carries the generation: a preference copy stamped n holds all three
-    // lists of write n. True when at least one copy holds this write.
-    bool writeQueues(const OutboxQueues &queues) const;
+    // The location's outbox store, read back. A store that never held the
+    // queues takes them from the earlier form's copies (the journal when it
+    // is at least as new as the preferences) and, once that is durable, those
+    // copies are removed. No store when none could be had (nor the move
+    // made): the queues read are then kept in memory only.
+    OutboxDb::Opened openOutbox(int deliveredKept) const;
 
     void writeShift(const std::optional<Json> &shift) const;
     void writeOrders(const QList<Json> &orders) const;
@@ -75,11 +78,13 @@ public:
     void writeList(const QString &name, const QList<Json> &list) const;
     void removeList(const QString &name) const;
 
-    // Removes every value of the location except the three queues (the
-    // journal file stays as well).
+    // Removes every value of the location except the earlier form's three
+    // queues, which may not have moved yet (the outbox store stays as well).
     void removeAllButQueues() const;
 
 private:
+    OutboxQueues earlierQueues() const;
+
     Prefs &m_prefs;
     QString m_locationId;
 };

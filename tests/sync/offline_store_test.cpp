@@ -45,9 +45,11 @@ class OfflineStoreTest : public QObject
     Q_OBJECT
 
 private slots:
-    // Which copy of the queues start takes: the preference copy, unless the
-    // journal is at least as new; a damaged journal never counts.
-    void startPicksTheNewerQueues_data()
+    // A device of the earlier form: start takes the preference copy of the
+    // queues, unless the journal is at least as new (a damaged journal never
+    // counts), moves them into the outbox store and removes the old copies;
+    // the device goes on in the new form.
+    void startMovesTheNewerQueuesIntoTheStore_data()
     {
         QTest::addColumn<QByteArray>("prefsOutbox"); // JSON of the stored value, empty: none
         QTest::addColumn<QByteArray>("journal");     // file bytes, empty: no file
@@ -99,7 +101,7 @@ private slots:
             << "dj";
     }
 
-    void startPicksTheNewerQueues()
+    void startMovesTheNewerQueuesIntoTheStore()
     {
         QFETCH(QByteArray, prefsOutbox);
         QFETCH(QByteArray, journal);
@@ -119,59 +121,45 @@ private slots:
         velktest::await(store.start(kL1));
         QCOMPARE(idsOf(store.outbox().entries()), outbox);
         QCOMPARE(store.outbox().delivered().join(u','), delivered);
+        QCOMPARE(idsOf(store.outbox().rejected()), delivered == u"dp" ? QStringLiteral("r") : QString());
 
-        // A damaged journal is kept aside, and the next write makes a new one
-        // that outranks both old copies.
+        // A damaged journal is kept aside; the old copies are gone once the
+        // store holds the queues.
         const QStringList aside =
             QDir(device.journalFolder()).entryList({QStringLiteral("L1.json.damaged-*")}, QDir::Files);
         QCOMPARE(aside.size(), journal.startsWith(R"({"generation":9)") ? 1 : 0);
+        QVERIFY(QFile::exists(device.outboxDbPath(kL1)));
+        QVERIFY(!QFile::exists(device.journalPath(kL1)));
+        QCOMPARE(device.prefs().keys(key(kL1, "")), QStringList());
+
         QVERIFY(store.outbox().append(entry("new")));
         store.clear();
         OfflineStore again;
         velktest::await(again.start(kL1));
         QCOMPARE(idsOf(again.outbox().entries()),
                  outbox.isEmpty() ? QStringLiteral("new") : outbox + QStringLiteral(",new"));
-        const Json written = json::parse(device.journalBytes(kL1));
-        QCOMPARE(js(written["generation"]),
-                 js(device.prefs().value(key(kL1, "outbox")).value()["generation"]));
+        QCOMPARE(again.outbox().delivered().join(u','), delivered);
         again.clear();
     }
 
-    // The mend: an entry whose journal write was lost (the journal still holds
-    // the write before) survives in the preferences and wins on start; an
-    // entry whose preference write was lost survives in the journal.
-    void lostWriteOfEitherCopyLosesNothing()
+    // Old copies found beside a store that already holds the queues (a
+    // till killed after the move, before it removed them) are not taken
+    // again, and go.
+    void oldCopiesBesideTheStoreAreIgnored()
     {
         Device device(false);
-        QByteArray journalBefore;
-        std::optional<Json> prefsBefore;
         {
             OfflineStore store;
             velktest::await(store.start(kL1));
             QVERIFY(store.outbox().append(entry("a")));
-            journalBefore = device.journalBytes(kL1);
-            prefsBefore = device.prefs().value(key(kL1, "outbox"));
-            QVERIFY(store.outbox().append(entry("b")));
             store.clear();
         }
-        const QByteArray journalAfter = device.journalBytes(kL1);
-
-        device.writeJournalBytes(kL1, journalBefore);
-        {
-            OfflineStore store;
-            velktest::await(store.start(kL1));
-            QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a,b"));
-            store.clear();
-        }
-
-        device.writeJournalBytes(kL1, journalAfter);
-        device.prefs().set(key(kL1, "outbox"), *prefsBefore);
-        {
-            OfflineStore store;
-            velktest::await(store.start(kL1));
-            QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a,b"));
-            store.clear();
-        }
+        device.prefs().set(key(kL1, "outbox"), Json::array({entry("old")}));
+        device.writeJournalBytes(kL1, R"({"generation":5,"outbox":[{"clientUuid":"old"}]})");
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a"));
+        store.clear();
     }
 
     // Bad stored data never stops a start: the menu is skipped, the timers and
@@ -270,7 +258,7 @@ private slots:
         store.clear();
     }
 
-    // clear keeps the location's queues (and journal) and nothing else of it,
+    // clear keeps the location's queues (in the outbox store) and nothing else of it,
     // and never reaches a location whose id merely begins the same way.
     void clearKeepsOnlyTheQueues()
     {
@@ -299,11 +287,10 @@ private slots:
 
         store.clear();
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(prefs.keys(key(kL1, "")),
-                 (QStringList{key(kL1, "delivered"), key(kL1, "outbox"), key(kL1, "rejected")}));
+        QCOMPARE(prefs.keys(key(kL1, "")), QStringList());
         QCOMPARE(prefs.keys(key(l10, "")), l10Keys);
         QVERIFY(prefs.contains(QStringLiteral("velk.offline.L1")));
-        QVERIFY(QFile::exists(device.journalPath(kL1)));
+        QVERIFY(QFile::exists(device.outboxDbPath(kL1)));
 
         QVERIFY(!store.locationId());
         QVERIFY(!store.menu());

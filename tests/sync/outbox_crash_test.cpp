@@ -3,7 +3,6 @@
 #include "test_main.h"
 
 #include "sync/offline_store.h"
-#include "sync/outbox_queues.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -36,22 +35,27 @@ class OutboxCrashTest : public QObject
     Q_OBJECT
 
 private slots:
-    // A till that is killed while it queues: after every restart the journal
-    // reads and the outbox holds exactly the entries queued, in order, at
-    // most one more than the till had reported as stored.
+    // A till that is killed while it queues 10 000 entries of mixed kinds:
+    // after every restart the outbox holds exactly the entries queued, in
+    // order, at most one more than the till had reported as stored. The
+    // store copies its WAL back every few entries, so kills land in that too.
     void survivesKillWhileQueueing()
     {
         Device device(false);
         const QString location = QStringLiteral("loc/1 A");
+        constexpr qint64 kLast = 10000;
         qint64 reported = 0;
-        for (int round = 0; round < 10; ++round) {
+        int rounds = 0;
+        while (reported < kLast) {
+            ++rounds;
             QProcess child;
-            child.start(QStringLiteral(VELK_OUTBOX_WRITER), {device.path(QString()), location});
+            child.start(QStringLiteral(VELK_OUTBOX_WRITER),
+                        {device.path(QString()), location, QString::number(kLast)});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
-            const qint64 target = reported + 1 + QRandomGenerator::global()->bounded(15);
+            const qint64 target = std::min(kLast, reported + 1 + QRandomGenerator::global()->bounded(1500));
             QByteArray pending;
             while (reported < target) {
-                QVERIFY2(child.waitForReadyRead(20000), "the writer stopped reporting");
+                QVERIFY2(child.waitForReadyRead(60000), "the writer stopped reporting");
                 pending += child.readAllStandardOutput();
                 qsizetype nl;
                 while ((nl = pending.indexOf('\n')) >= 0) {
@@ -62,20 +66,14 @@ private slots:
             // Somewhere inside the next write, or between writes.
             QThread::usleep(QRandomGenerator::global()->bounded(3000));
             child.kill(); // SIGKILL: nothing is cleaned up
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            QVERIFY(child.waitForFinished(60000));
             pending += child.readAllStandardOutput();
             if (const qsizetype nl = pending.lastIndexOf('\n'); nl >= 0)
                 reported = pending.left(nl).split('\n').last().toLongLong();
 
-            const auto journal = json::tryParse(device.journalBytes(location));
-            QVERIFY2(journal && journal->is_object(), "the journal does not read");
-            QString problem;
-            const qint64 inJournal = checkedPrefix(OutboxQueues::fromJournal(*journal).outbox, problem);
-            QVERIFY2(inJournal >= reported && inJournal <= reported + 1, qPrintable(problem));
-
             OfflineStore store;
             velktest::await(store.start(location));
+            QString problem;
             const qint64 inStore = checkedPrefix(store.outbox().entries(), problem);
             QVERIFY2(inStore >= 0, qPrintable(problem));
             QVERIFY2(inStore >= reported && inStore <= reported + 1,
@@ -83,6 +81,8 @@ private slots:
             store.clear();
             reported = inStore; // the next round goes on from here
         }
+        QCOMPARE(reported, kLast);
+        QVERIFY(rounds > 3);
     }
 };
 

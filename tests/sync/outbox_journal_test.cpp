@@ -1,6 +1,7 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
+#include "sync/outbox_db.h"
 #include "sync/outbox_journal.h"
 
 #include <QDir>
@@ -36,28 +37,35 @@ private slots:
         QFETCH(QString, fileName);
         QCOMPARE(OutboxJournal::fileName(locationId), fileName);
 
-        // And it is where the journal really goes.
+        // And it is where the journal is read from, and where the outbox
+        // store of the location goes.
         Device device(false);
-        QVERIFY(OutboxJournal::write(locationId, Json{{"outbox", Json::array()}}));
-        QVERIFY(QFile::exists(QDir(device.journalFolder()).filePath(fileName)));
-        QCOMPARE(QDir(device.journalFolder()).entryList(QDir::Files), QStringList{fileName});
+        QDir().mkpath(device.journalFolder());
+        QFile file(QDir(device.journalFolder()).filePath(fileName));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"outbox":[]})");
+        file.close();
+        QCOMPARE(OutboxJournal::read(locationId).status, OutboxJournal::ReadResult::Read);
+        const QString stem = fileName.chopped(5);
+        QCOMPARE(OutboxDb::filePath(locationId), QDir(device.journalFolder()).filePath(stem + ".sqlite"));
+        QVERIFY(OutboxDb::open(locationId, 500).db);
+        QVERIFY(QFile::exists(QDir(device.journalFolder()).filePath(stem + ".sqlite")));
     }
 
-    void writesReadBack()
+    void readsBackAndRemoves()
     {
         Device device(false);
         QCOMPARE(OutboxJournal::read(QStringLiteral("L1")).status, OutboxJournal::ReadResult::Missing);
 
-        const Json first{{"generation", 1}, {"outbox", Json::array({Json{{"clientUuid", "a"}}})}};
-        const Json second{{"generation", 2}, {"outbox", Json::array()}, {"delivered", Json::array({"a"})}};
-        QVERIFY(OutboxJournal::write(QStringLiteral("L1"), first));
-        QVERIFY(OutboxJournal::write(QStringLiteral("L1"), second));
+        const Json written{{"generation", 2}, {"outbox", Json::array()}, {"delivered", Json::array({"a"})}};
+        device.writeJournalBytes(QStringLiteral("L1"), json::dump(written));
         const auto read = OutboxJournal::read(QStringLiteral("L1"));
         QCOMPARE(read.status, OutboxJournal::ReadResult::Read);
-        QCOMPARE(js(read.object), js(second));
-        // The temporary files are gone: the folder holds the journal alone.
-        QCOMPARE(QDir(device.journalFolder()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{QStringLiteral("L1.json")});
+        QCOMPARE(js(read.object), js(written));
+
+        OutboxJournal::remove(QStringLiteral("L1"));
+        QCOMPARE(OutboxJournal::read(QStringLiteral("L1")).status, OutboxJournal::ReadResult::Missing);
+        QCOMPARE(QDir(device.journalFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Damaged content is moved aside byte for byte and a later write does not
@@ -83,29 +91,11 @@ private slots:
         QVERIFY(!QFile::exists(device.journalPath(QStringLiteral("L1"))));
         QVERIFY(read.movedTo.startsWith(device.journalPath(QStringLiteral("L1"))));
 
-        QVERIFY(OutboxJournal::write(QStringLiteral("L1"), Json{{"outbox", Json::array()}}));
+        device.writeJournalBytes(QStringLiteral("L1"), R"({"outbox":[]})");
         QFile aside(read.movedTo);
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), bytes);
         QCOMPARE(OutboxJournal::read(QStringLiteral("L1")).status, OutboxJournal::ReadResult::Read);
-    }
-
-    // A write that cannot happen says so on the debug output, reports false
-    // and leaves nothing behind; the other locations' journals are untouched.
-    void failedWriteIsReported()
-    {
-        Device device(false);
-        const Json old{{"generation", 4}, {"outbox", Json::array({Json{{"clientUuid", "a"}}})}};
-        QVERIFY(OutboxJournal::write(QStringLiteral("L1"), old));
-        // A folder in the journal's place fails the write, even for root.
-        QVERIFY(QDir().mkpath(device.journalPath(QStringLiteral("L2")) + QStringLiteral("/inside")));
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("^OutboxJournal.write failed: ")));
-        QVERIFY(!OutboxJournal::write(QStringLiteral("L2"), old));
-        QCOMPARE(
-            QDir(device.journalFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            (QStringList{QStringLiteral("L1.json"), QStringLiteral("L2.json")}));
-        QCOMPARE(js(OutboxJournal::read(QStringLiteral("L1")).object), js(old));
     }
 };
 

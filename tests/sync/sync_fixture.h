@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "standin.h"
+#include "sync/outbox_db.h"
 #include "sync/outbox_journal.h"
 
 #include <QDir>
@@ -84,6 +85,8 @@ public:
     {
         return QDir(journalFolder()).filePath(OutboxJournal::fileName(locationId));
     }
+    // The outbox store lives in the same folder.
+    QString outboxDbPath(const QString &locationId) const { return OutboxDb::filePath(locationId); }
 
     // Lets the client through the stand-in's bearer check for the location.
     void pair(const QString &locationId) { velkHttp().identity().setToken(service->issueToken(locationId)); }

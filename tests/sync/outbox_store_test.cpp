@@ -1,0 +1,177 @@
+#include "await.h"
+#include "sync_fixture.h"
+#include "test_main.h"
+
+#include "sync/offline_store.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace velk;
+
+namespace {
+
+Json entry(const std::string &id, std::size_t fill = 0)
+{
+    return Json{{"clientUuid", id}, {"total", 1000}, {"fill", std::string(fill, 'x')}};
+}
+
+QString idsOf(const QList<Json> &entries)
+{
+    QStringList ids;
+    for (const Json &e : entries)
+        ids.append(QString::fromStdString(e.value("clientUuid", std::string("?"))));
+    return ids.join(u',');
+}
+
+QStringList startedIds(const QString &locationId)
+{
+    OfflineStore store;
+    velktest::await(store.start(locationId));
+    const QString ids = idsOf(store.outbox().entries());
+    store.clear();
+    return ids.isEmpty() ? QStringList() : ids.split(u',');
+}
+
+qint64 sizeOf(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// Writes beyond `bytes` into any file fail (EFBIG) while it lives: a disk
+// that has just filled up, for this process alone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+} // namespace
+
+class OutboxStoreTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A store that does not read is moved aside untouched; the till starts
+    // with an empty outbox in a fresh store and queues into it.
+    void damagedStoreIsMovedAside_data()
+    {
+        QTest::addColumn<bool>("foreignTables");
+        QTest::newRow("not a database") << false;
+        QTest::newRow("a database of other tables") << true;
+    }
+
+    void damagedStoreIsMovedAside()
+    {
+        QFETCH(bool, foreignTables);
+        Device device(false);
+        const QString path = device.outboxDbPath(kL1);
+        QDir().mkpath(device.journalFolder());
+        if (foreignTables) {
+            {
+                QSqlDatabase db =
+                    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec(QStringLiteral("CREATE TABLE outbox (x TEXT)")));
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO outbox VALUES ('kept')")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, 'v'));
+        }
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^OutboxDb: damaged store moved")));
+        {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            QVERIFY(store.isStarted());
+            QVERIFY(store.outbox().entries().isEmpty());
+            QVERIFY(store.outbox().append(entry("a")));
+            store.clear();
+        }
+        const QStringList aside =
+            QDir(device.journalFolder()).entryList({QFileInfo(path).fileName() + ".damaged-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QDir(device.journalFolder()).filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+        QCOMPARE(startedIds(kL1), QStringList{QStringLiteral("a")});
+    }
+
+    // A disk that is full: the enqueue says so, the entry is nowhere (not in
+    // the outbox, not announced), and after a restart the queue before it is
+    // whole, with nothing of the refused entry in it. Once there is room the
+    // till queues again.
+    void fullDiskRefusesTheEntry()
+    {
+        Device device(false);
+        {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            QVERIFY(store.outbox().append(entry("a")));
+            QVERIFY(store.outbox().append(entry("b")));
+            const QString path = device.outboxDbPath(kL1);
+            const qint64 largest = std::max({sizeOf(path), sizeOf(path + "-wal"), sizeOf(path + "-shm")});
+            QSignalSpy changed(&store.outbox(), &Outbox::changed);
+            {
+                FileSizeLimit full(rlim_t(largest) + 512);
+                QVERIFY(full.isSet());
+                QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+                QVERIFY(!store.outbox().enqueueOrder(entry("big", 256 * 1024)));
+            }
+            QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a,b"));
+            QCOMPARE(store.outbox().pendingCount(), 2);
+            QCOMPARE(changed.count(), 0);
+            QVERIFY(!store.outbox().flushing()); // nothing to replay
+            store.clear();
+        }
+        QCOMPARE(startedIds(kL1), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        QVERIFY(store.outbox().append(entry("c", 256 * 1024)));
+        store.clear();
+        QCOMPARE(startedIds(kL1),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+};
+
+VELK_TEST(OutboxStoreTest)
+
+#include "outbox_store_test.moc"
