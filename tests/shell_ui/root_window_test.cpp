@@ -263,8 +263,15 @@ private slots:
                  std::nullopt);
         QCOMPARE(prefs.string(QStringLiteral("velk.region.base")),
                  std::optional<QString>(m_device->service.baseUrl()));
-        QVERIFY(prefs.contains(QStringLiteral("velk.offline.L1.outbox")));
         QVERIFY(!prefs.contains(QStringLiteral("velk.offline.L1.shift")));
+        // The queue outlives the unlink, in the location's outbox store.
+        {
+            OfflineStore after;
+            velktest::await(after.start(kLocation));
+            QCOMPARE(after.outbox().entries().size(), 1);
+            QVERIFY(after.outbox().entries().first()["clientUuid"] == "u1");
+            after.clear();
+        }
 
         // A new pairing starts exactly one relay, for the new location.
         m_services->maybeStartFiscalRelay(QStringLiteral("L2"));
