@@ -279,6 +279,9 @@ private slots:
             QVERIFY(store.outbox().rejected().isEmpty());
         }
         QCOMPARE(int(store.online()), online);
+        // The sync a 409 starts is seen while the service still answers.
+        if (syncVisible && syncs)
+            QTRY_VERIFY(till.service().count("GET", kMenuPath) > menusBefore);
 
         // Everything changed reached the device.
         till.service().setDown(true);
@@ -288,8 +291,6 @@ private slots:
         QCOMPARE(till.store->outbox().rejected().size(), fate == u"rejected" ? 1 : 0);
         QCOMPARE(till.store->outbox().delivered().contains(QStringLiteral("follower")), fate != u"waits");
 
-        if (syncVisible && syncs)
-            QTRY_VERIFY(till.service().count("GET", kMenuPath) > menusBefore);
         if (syncVisible && !syncs)
             QCOMPARE(till.service().count("GET", kMenuPath), menusBefore);
     }
