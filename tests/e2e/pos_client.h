@@ -1,0 +1,136 @@
+#pragma once
+
+#include "standin.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The client as it is shipped, run against a stand-in under a virtual X
+// server of its own with a clean profile, and driven with real key presses
+// and clicks. What it shows is read from its screen log.
+class PosClient : public QObject
+{
+public:
+    ~PosClient() override
+    {
+        stop();
+        m_xserver.terminate();
+        m_xserver.waitForFinished(5000);
+    }
+
+    // False (the test skips) without Xvfb and xdotool.
+    static bool available()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
+    }
+
+    void startDisplay()
+    {
+        int number = 90 + int(QCoreApplication::applicationPid() % 400);
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            ++number;
+        m_display = QStringLiteral(":%1").arg(number);
+        m_xserver.start(QStringLiteral("Xvfb"),
+                        {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(m_xserver.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
+    }
+
+    void start(const standin::StandIn &service, const QStringList &arguments = {})
+    {
+        m_log.clear();
+        m_client = std::make_unique<QProcess>();
+        m_client->setProcessChannelMode(QProcess::MergedChannels);
+        m_client->setProcessEnvironment(environment(service));
+        connect(m_client.get(), &QProcess::readyRead, this,
+                [this] { m_log += QString::fromUtf8(m_client->readAll()); });
+        m_client->start(QStringLiteral(VELK_POS_BINARY), arguments);
+        QVERIFY(m_client->waitForStarted());
+    }
+
+    void stop()
+    {
+        if (!m_client)
+            return;
+        m_client->terminate();
+        if (!m_client->waitForFinished(10000))
+            m_client->kill();
+        m_client->waitForFinished();
+        m_client.reset();
+    }
+
+    QString log() const { return m_log; }
+    void clearLog() { m_log.clear(); }
+    bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
+
+    void xdotool(const QStringList &arguments)
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        QVERIFY(tool.waitForFinished(10000));
+        QCOMPARE(tool.exitCode(), 0);
+    }
+
+    // A click where the 1280×800 window draws something.
+    void click(int x, int y)
+    {
+        xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y), QStringLiteral("click"),
+                 QStringLiteral("1")});
+    }
+
+    // A pairing code into the pairing screen's field, which has the focus
+    // when the screen opens.
+    void pairWith(const QString &code)
+    {
+        QTest::qWait(500);
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    }
+
+    // The demo owner's PIN, 1111, on the keypad. The PIN screen has no
+    // keyboard shortcuts, so its "1" is clicked where the 1280×800 window
+    // draws it.
+    void typeOwnerPin()
+    {
+        QTest::qWait(500);
+        for (int i = 0; i < 4; ++i) {
+            click(698, 327);
+            QTest::qWait(150);
+        }
+    }
+
+private:
+    QProcessEnvironment environment(const standin::StandIn &service) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_profile.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_profile.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_profile.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());
+        env.insert(QStringLiteral("VELK_BASE_INTL"), service.baseUrl());
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velk.screen.info=true"));
+        return env;
+    }
+
+    QProcess m_xserver;
+    QString m_display;
+    QTemporaryDir m_profile;
+    std::unique_ptr<QProcess> m_client;
+    QString m_log;
+};
