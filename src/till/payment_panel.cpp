@@ -9,8 +9,8 @@
 
 namespace velk::inline till {
 
-PaymentPanel::Terms PaymentPanel::Terms::of(const Menu *menu, std::optional<SalesAggregator> aggregator,
-                                            bool extras)
+PaymentPanel::Terms PaymentPanel::Terms::of(std::shared_ptr<const Menu> menu,
+                                            std::optional<SalesAggregator> aggregator, bool extras)
 {
     Terms terms;
     const bool withExtras = menu && extras && !aggregator;
@@ -20,8 +20,9 @@ PaymentPanel::Terms PaymentPanel::Terms::of(const Menu *menu, std::optional<Sale
     }
     terms.roundTotals = menu && menu->capabilities.roundTotals;
     terms.aggregator = std::move(aggregator);
-    terms.methodKeys = activePaymentMethodKeys(menu);
-    terms.defaultMethod = defaultPaymentMethodKey(menu);
+    terms.methodKeys = activePaymentMethodKeys(menu.get());
+    terms.defaultMethod = defaultPaymentMethodKey(menu.get());
+    terms.menu = std::move(menu);
     return terms;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velk::inline core {
@@ -35,6 +36,9 @@ public:
     // What the dialog is opened with, fixed while it is open.
     struct Terms
     {
+        // The menu they were read from (none: no menu loaded); method names
+        // are read from it too.
+        std::shared_ptr<const Menu> menu;
         ExactPercent serviceChargePercent;
         bool tipsEnabled = false;
         bool roundTotals = false;
@@ -46,7 +50,8 @@ public:
         // From a menu (null: none loaded). Service charge and tips only with
         // extras and without an aggregator: a delivery platform's order and a
         // guest's share of a table pay the bare amount.
-        static Terms of(const Menu *menu, std::optional<SalesAggregator> aggregator, bool extras);
+        static Terms of(std::shared_ptr<const Menu> menu, std::optional<SalesAggregator> aggregator,
+                        bool extras);
     };
 
     struct Payment

@@ -328,14 +328,14 @@ private slots:
         QFETCH(QString, percent);
         QFETCH(bool, tips);
         QFETCH(bool, rounding);
-        Menu menu;
-        menu.serviceChargePercent = 12.5;
-        menu.capabilities.tipsEnabled = true;
-        menu.capabilities.roundTotals = true;
-        menu.paymentMethods = {
+        auto menu = std::make_shared<Menu>();
+        menu->serviceChargePercent = 12.5;
+        menu->capabilities.tipsEnabled = true;
+        menu->capabilities.roundTotals = true;
+        menu->paymentMethods = {
             {u"cash"_s, u"Наличные"_s}, {u"wolt"_s, u"Wolt"_s}, {u"uzcard"_s, u"Uzcard"_s}};
         const auto terms = PaymentPanel::Terms::of(
-            withMenu ? &menu : nullptr,
+            withMenu ? menu : nullptr,
             aggregator ? std::optional(SalesAggregator{u"wolt"_s, u"Wolt"_s}) : std::nullopt, extras);
         QCOMPARE(terms.serviceChargePercent.text(), percent);
         QCOMPARE(terms.tipsEnabled, tips);

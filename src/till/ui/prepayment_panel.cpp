@@ -3,7 +3,6 @@
 #include "core/format.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
-#include "kit/content_scroll.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
@@ -64,15 +63,8 @@ PrepaymentPanel::PrepaymentPanel(const QString &currency, qint64 total, bool rou
     m_keypad = new Keypad(
         NumberEntry::keys(), [this](const QString &key) { press(key); }, 64, 8, content);
     column->addWidget(m_keypad);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(new ContentScroll(content, this), 1);
-    auto *footer = new QVBoxLayout;
-    footer->setContentsMargins(20, 0, 20, 20);
-    outer->addLayout(footer);
     m_confirm = new PrimaryButton(l().acceptPrepayment, {}, std::nullopt, this);
-    footer->addWidget(m_confirm);
+    setScrollingBody(this, content, m_confirm);
     refresh();
 }
 

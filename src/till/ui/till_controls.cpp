@@ -1,9 +1,11 @@
 #include "till/ui/till_controls.h"
 
 #include "i18n/current_language.h"
+#include "kit/content_scroll.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -49,6 +51,26 @@ void setDisplayFont(QLabel *label)
 {
     kit::setFont(label, 34, 700);
     label->setTextFormat(Qt::PlainText);
+}
+
+void setScrollingBody(QWidget *dialog, QWidget *content, QWidget *footer)
+{
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new ContentScroll(content, dialog), 1);
+    auto *bottom = new QVBoxLayout;
+    bottom->setContentsMargins(20, 0, 20, 20);
+    outer->addLayout(bottom);
+    footer->setParent(dialog);
+    bottom->addWidget(footer);
+}
+
+QString figuresInText(const QString &figures)
+{
+    if (!QGuiApplication::isRightToLeft())
+        return figures;
+    return QChar(0x2066) + figures + QChar(0x2069);
 }
 
 } // namespace velk::inline ui

@@ -1,0 +1,20 @@
+#include "till/ui/product_options_dialog.h"
+
+#include "kit/modal.h"
+#include "till/ui/product_options_view.h"
+
+namespace velk::inline ui {
+
+QCoro::Task<std::optional<ProductChoice>> pickProductOptions(QWidget *context, MenuProduct product,
+                                                             QList<ModifierOption> initialModifiers,
+                                                             std::optional<ProductVariant> initialVariant)
+{
+    const QString title = product.label();
+    const ModalBuilder builder = [=](QWidget *modal) {
+        return new ProductOptionsView(product, initialVariant, initialModifiers, modal);
+    };
+    const ModalOptions options{.title = title, .showClose = true, .maxHeightFactor = 0.9};
+    co_return co_await showCenteredModal<ProductChoice>(context, builder, 560, options);
+}
+
+} // namespace velk::inline ui

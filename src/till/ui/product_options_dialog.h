@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/menu_product.h"
+#include "till/product_choice.h"
+
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace velk::inline ui {
+
+// The size and modifiers of a product before it becomes an order line, or
+// of a line being changed (its variant and modifiers passed in). Titled with
+// the product's name; gives nothing when closed without confirming.
+QCoro::Task<std::optional<ProductChoice>>
+pickProductOptions(QWidget *context, MenuProduct product, QList<ModifierOption> initialModifiers = {},
+                   std::optional<ProductVariant> initialVariant = std::nullopt);
+
+} // namespace velk::inline ui
