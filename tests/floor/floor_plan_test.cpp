@@ -1,3 +1,4 @@
+#include "floor_metatypes.h"
 #include "test_main.h"
 
 #include "core/json.h"
@@ -10,9 +11,6 @@
 #include <limits>
 
 using namespace velk;
-
-Q_DECLARE_METATYPE(velk::TableState)
-Q_DECLARE_METATYPE(velk::DecorStyle)
 
 namespace {
 

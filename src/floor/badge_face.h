@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/table_floor_summary.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
+namespace velk::inline floor {
+
+// A reservation's badge on a table or a tile: "Р 09:05" ("Б" for a banquet),
+// yellow until the booked time and red once it has passed. Decided when
+// drawn, so a redraw after the time turns it red.
+struct BadgeFace
+{
+    QString text;
+    QColor background;
+
+    static BadgeFace of(const TableReservation &reservation, const QDateTime &now);
+};
+
+} // namespace velk::inline floor
