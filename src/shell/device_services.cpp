@@ -122,11 +122,21 @@ QCoro::Task<> DeviceServices::start(QString locationId)
     std::optional<QString> token = co_await m_hooks.readToken();
     if (!self)
         co_return;
+    const bool tokenStored = token.has_value();
     velkHttp().identity().setToken(std::move(token));
 
-    // Not waited for: the store's first requests may still carry the stored
-    // token, which the service accepts until the new one is issued.
-    m_hooks.refreshDeviceToken();
+    // With a token stored, not waited for: the store's first requests may
+    // still carry it, which the service accepts until the new one is issued.
+    // A device just paired has none, and the service would refuse whatever
+    // went out before the first one came; the first PIN check among it,
+    // which reads as a wrong PIN.
+    if (tokenStored) {
+        m_hooks.refreshDeviceToken();
+    } else {
+        co_await m_hooks.refreshDeviceToken();
+        if (!self)
+            co_return;
+    }
 
     co_await m_hooks.startOfflineStore(locationId);
     if (!self)

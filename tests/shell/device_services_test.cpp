@@ -29,6 +29,14 @@ Q_SIGNALS:
     void closed();
 };
 
+// Lets the new device token arrive when the test says so.
+class TokenGate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 } // namespace
 
 // What runs for a paired location, the one fiscal relay, and forgetting the
@@ -121,6 +129,55 @@ private slots:
                            }));
         QCOMPARE(velkHttp().identity().deviceId(), std::optional(u"dev-1"_qs));
         QCOMPARE(velkHttp().identity().token(), std::optional(u"tok-1"_qs));
+    }
+
+    // A device just paired has no token: the service would refuse what it
+    // sent before the first one, so the store waits for it. A stored token
+    // carries the first requests while the new one is on its way.
+    void firstTokenIsWaitedFor_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("just paired") << false
+                                     << QStringList{u"refresh token"_qs, u"token arrives"_qs,
+                                                    u"store starts loc-1 dev-1 tok-2"_qs};
+        QTest::newRow("token stored")
+            << true
+            << QStringList{u"refresh token"_qs, u"store starts loc-1 dev-1 tok-1"_qs, u"token arrives"_qs};
+    }
+    void firstTokenIsWaitedFor()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QStringList, events);
+        storePairing(QStringLiteral("loc-1"));
+        if (!stored)
+            QVERIFY(velktest::await(m_stores->secrets().remove(pairingkeys::token)));
+        TokenGate gate;
+        DeviceServiceHooks hooks = recordingHooks();
+        hooks.refreshDeviceToken = [this, &gate]() -> QCoro::Task<> {
+            m_events << QStringLiteral("refresh token");
+            co_await qCoro(&gate, &TokenGate::opened);
+            velkHttp().identity().setToken(u"tok-2"_qs);
+            m_events << QStringLiteral("token arrives");
+        };
+        DeviceServices services(hooks);
+        QCoro::Task<> started = services.start(QStringLiteral("loc-1"));
+        if (stored) {
+            velktest::await(std::move(started));
+            Q_EMIT gate.opened();
+        } else {
+            // Nothing but the gate lets the start go on from here.
+            QTRY_COMPARE(m_events, QStringList{u"refresh token"_qs});
+            QVERIFY(!started.isReady());
+            Q_EMIT gate.opened();
+            velktest::await(std::move(started));
+        }
+        QTRY_VERIFY(m_events.contains(u"token arrives"_qs));
+        m_events.removeIf([](const QString &event) {
+            return event == u"store read back"_qs || event.startsWith(u"hub "_qs) ||
+                   event.startsWith(u"relay "_qs);
+        });
+        QCOMPARE(m_events, events);
     }
 
     void oneFiscalRelayAtATime()
