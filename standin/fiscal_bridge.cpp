@@ -29,6 +29,10 @@ protected:
         pending->responder = std::make_unique<QHttpServerResponder>(makeResponder(req, socket));
         pending->socket = socket;
         const QStringList segments = req.url().path().split(u'/', Qt::SkipEmptyParts);
+        if (segments.size() == 2 && segments[0] == u"__bridge") {
+            write(*pending, m_owner->control(segments[1], req.body()));
+            return true;
+        }
         if (req.method() != QHttpServerRequest::Method::Post || segments.size() != 3 ||
             segments[0] != u"fiscal" || segments[2] != u"receipt") {
             write(*pending, {404, R"({"code":"EP-0404","message":"Not found"})"});
@@ -102,6 +106,44 @@ void FiscalBridge::reset()
         if (pending->socket)
             pending->socket->abort();
     }
+}
+
+FiscalBridge::Given FiscalBridge::control(const QString &what, const QByteArray &body)
+{
+    const Json request = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (what == u"script" && request.is_object()) {
+        const std::string kind = request.value("answer", std::string("receipt"));
+        const int status = request.value("status", 200);
+        const QString code = QString::fromStdString(request.value("code", std::string()));
+        const QString message = QString::fromStdString(request.value("message", std::string()));
+        if (kind == "receipt")
+            script(Answer::receipt());
+        else if (kind == "without-data")
+            script(Answer::withoutData());
+        else if (kind == "refusal")
+            script(Answer::refusal(status, code, message));
+        else if (kind == "bare")
+            script(Answer::bare(status));
+        else if (kind == "hang")
+            script(Answer::hang());
+        else
+            return {400, R"({"message":"unknown answer"})"};
+        return {200, R"({"ok":true})"};
+    }
+    if (what == u"log") {
+        Json received = Json::array();
+        for (const Received &r : m_received)
+            received.push_back({{"moduleId", r.moduleId.toStdString()}, {"request", r.json}});
+        Json printed = Json::array();
+        for (const QString &txid : m_printed)
+            printed.push_back(txid.toStdString());
+        return {200, QByteArray::fromStdString(Json{{"received", received}, {"printed", printed}}.dump())};
+    }
+    if (what == u"reset") {
+        reset();
+        return {200, R"({"ok":true})"};
+    }
+    return {404, R"({"message":"unknown control"})"};
 }
 
 std::optional<FiscalBridge::Given> FiscalBridge::answer(const QString &moduleId, const QByteArray &body)

@@ -12,7 +12,10 @@
 // The local fiscal bridge, played on loopback: POST /fiscal/{moduleId}/receipt
 // prints a receipt and answers for it. It records what it receives, answers
 // as scripted, and prints a txid once: a txid it printed before gets the
-// first answer again and prints nothing new.
+// first answer again and prints nothing new. Over HTTP, /__bridge/script
+// (POST {"answer": "receipt" | "without-data" | "refusal" | "bare" | "hang",
+// "status", "code", "message"}), /__bridge/log and /__bridge/reset do the
+// same as the calls below.
 namespace standin {
 
 class FiscalBridgeServer;
@@ -86,6 +89,7 @@ private:
         int status;
         QByteArray body;
     };
+    Given control(const QString &what, const QByteArray &body);
     // What to write back; nullopt to hold the request.
     std::optional<Given> answer(const QString &moduleId, const QByteArray &body);
 

@@ -153,6 +153,13 @@ Reply FiscalQueue::report(const QString &locationId, const QString &jobId, const
         return Reply::message(409, QStringLiteral("Задание закрыто"));
     if (!result.is_object() || !result.contains("ok") || !result["ok"].is_boolean())
         return Reply::message(400, QStringLiteral("Неверный результат"));
+    // A late failure from a device whose lease ran out must not take the job
+    // from the device that holds it now: that one may be printing it. A late
+    // success stands: the receipt was printed.
+    const bool heldByAnother = (*job)["status"] == "leased" && (*job)["holder"] != str(holder) &&
+                               (*job)["leaseUntil"].get<qint64>() > m_service.nowMs();
+    if (heldByAnother && !result["ok"].get<bool>())
+        return Reply::message(409, QStringLiteral("Задание у другого устройства"));
     (*job)["result"] = result;
     (*job)["reportedBy"] = str(holder);
     (*job)["holder"] = Json();

@@ -35,7 +35,8 @@ public:
 
     // A report ends the lease: ok means done (the sign and link go to the
     // order), retryable back in the queue, anything else failed. 404 for a
-    // job the location does not have, 409 for one that is no longer open.
+    // job the location does not have, 409 for one that is no longer open or
+    // for a failure reported late, once another device holds the job.
     Reply report(const QString &locationId, const QString &jobId, const QString &holder, const Json &result);
 
     // Every job of the location, as stored.

@@ -113,6 +113,14 @@ private Q_SLOTS:
         m_now += 1;
         QCOMPARE(listAs(u"B"_qs), ids);
         QCOMPARE(listAs(u"A"_qs), QStringList());
+
+        // A's late failure leaves B's lease alone; its late success stands.
+        reportAs(u"A"_qs, ids[0],
+                 Json{{"ok", false}, {"retryable", true}, {"error", "Bridge недоступен: x"}});
+        QCOMPARE(listAs(u"C"_qs), QStringList());
+        reportAs(u"A"_qs, ids[1],
+                 Json{{"ok", true}, {"receiptId", "R2"}, {"fiscalSign", "S2"}, {"qrUrl", "U2"}});
+        QCOMPARE(listAs(u"B"_qs), QStringList{ids[0]});
     }
 
     // A paid order and its refund queue jobs at a location with a fiscal
