@@ -89,7 +89,6 @@ private slots:
         m_service.clearLog();
         m_client.start(m_service);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
-        QTest::qWait(500);
         m_client.clearLog();
         m_client.typeOwnerPin();
         // In at once from the cache, then out again when the service refuses.

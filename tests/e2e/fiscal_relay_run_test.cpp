@@ -95,8 +95,8 @@ private slots:
         m_client.typeOwnerPin();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
                                   30000);
-        // The offer's "connect the device" button.
-        QTest::qWait(500);
+        // The offer's "connect the device" button. The client has laid the
+        // modal out before it logged it; the click comes after.
         m_client.click(640, 473);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), qPrintable(m_client.log()),
                                   30000);

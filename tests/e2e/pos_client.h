@@ -76,12 +76,32 @@ public:
     void xdotool(const QStringList &arguments)
     {
         QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        QVERIFY(tool.waitForFinished(10000));
+        runXdotool(tool, arguments);
         QCOMPARE(tool.exitCode(), 0);
+    }
+
+    // What a query printed; empty when it found nothing.
+    QString xdotoolOutput(const QStringList &arguments)
+    {
+        QProcess tool;
+        runXdotool(tool, arguments);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The client names its first screen before its window is shown: input
+    // waits until the window is on the screen and holds the keyboard. The X
+    // server then hands the client every later press in order, however busy
+    // the machine is.
+    void waitForWindow()
+    {
+        const QString pid = QString::number(m_client->processId());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(window = xdotoolOutput(
+                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid}))
+                 .isEmpty(),
+            30000);
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section(u'\n', 0, 0)});
     }
 
     // A click where the 1280×800 window draws something.
@@ -95,7 +115,7 @@ public:
     // when the screen opens.
     void pairWith(const QString &code)
     {
-        QTest::qWait(500);
+        waitForWindow();
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     }
@@ -105,14 +125,21 @@ public:
     // draws it.
     void typeOwnerPin()
     {
-        QTest::qWait(500);
-        for (int i = 0; i < 4; ++i) {
+        waitForWindow();
+        for (int i = 0; i < 4; ++i)
             click(698, 327);
-            QTest::qWait(150);
-        }
     }
 
 private:
+    void runXdotool(QProcess &tool, const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        QVERIFY(tool.waitForFinished(30000));
+    }
+
     QProcessEnvironment environment(const standin::StandIn &service) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
