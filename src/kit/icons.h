@@ -33,6 +33,8 @@ inline constexpr QChar keyboard{0xe312};
 inline constexpr QChar keyboardHide{0xe31a};
 inline constexpr QChar cardGiftcard{0xe8f6};
 inline constexpr QChar addCircleOutline{0xe148};
+inline constexpr QChar cloudOff{0xe2c1};
+inline constexpr QChar sync{0xe627};
 } // namespace icon
 
 } // namespace velk::inline kit

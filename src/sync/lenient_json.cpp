@@ -21,10 +21,13 @@ const Json *member(const Json &object, const char *key)
 {
     if (!object.is_object())
         return nullptr;
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
+    // Compared in place: a lookup by a C string would build a std::string
+    // for every call, and the views make millions of them.
+    const std::string_view wanted(key);
+    for (const auto &[name, value] : object.get_ref<const Json::object_t &>())
+        if (name == wanted)
+            return value.is_null() ? nullptr : &value;
+    return nullptr;
 }
 
 std::optional<QString> text(const Json &object, const char *key)

@@ -69,17 +69,24 @@ struct WorkingTab
 
     explicit WorkingTab(const std::optional<Json> &from)
     {
-        const Json empty = Json::object();
-        const Json &b = from && from->is_object() ? *from : empty;
+        static const Json empty = Json::object();
         if (from && from->is_object())
             base = *from;
-        for (const Json &order : lenient::list(b, "orders")) {
-            if (!order.is_object())
-                continue;
-            Json copy = order;
-            copy["items"] = lenient::list(order, "items");
-            orders.append(std::move(copy));
+        if (base) {
+            // The orders move out of the copy; the result writes its own.
+            const auto it = base->find("orders");
+            if (it != base->end() && it->is_array())
+                for (Json &order : *it) {
+                    if (!order.is_object())
+                        continue;
+                    if (!order["items"].is_array())
+                        order["items"] = Json::array();
+                    orders.append(std::move(order));
+                }
+            if (it != base->end())
+                base->erase(it);
         }
+        const Json &b = base ? *base : empty;
         prepaid = lenient::money(b, "prepaid");
         qint64 attributed = 0;
         for (const Json &guest : lenient::list(b, "guests")) {
@@ -292,22 +299,24 @@ struct WorkingTab
         return lowest;
     }
 
-    Json result() const
+    Json result()
     {
-        Json tab = base ? *base : Json::object();
+        const QList<Json> guestList = balances();
+        const std::optional<qint64> held = heldCourse();
+        Json tab = base ? std::move(*base) : Json::object();
         Json list = Json::array();
-        for (const Json &order : orders)
-            list.push_back(order);
+        for (Json &order : orders)
+            list.push_back(std::move(order));
         tab["orders"] = std::move(list);
         tab["total"] = total;
         tab["discount"] = discount;
         tab["prepaid"] = prepaid;
         tab["openedAt"] = openedAt;
         tab["guestCount"] = guestCount;
-        tab["heldCourse"] = integerOrNull(heldCourse());
+        tab["heldCourse"] = integerOrNull(held);
         tab["roundTotals"] = roundTotals;
         Json guests = Json::array();
-        for (const Json &g : balances())
+        for (const Json &g : guestList)
             guests.push_back(g);
         tab["guests"] = std::move(guests);
         tab["offline"] = true;
@@ -315,26 +324,25 @@ struct WorkingTab
     }
 };
 
-bool isOneOf(const std::optional<QString> &kind, std::initializer_list<const char *> kinds)
+bool touches(const Json &entry, const std::string &table)
 {
-    return kind &&
-           std::any_of(kinds.begin(), kinds.end(), [&](const char *k) { return *kind == QLatin1String(k); });
+    if (!entry.is_object())
+        return false;
+    const std::string *kind = lenient::textRef(entry, "_kind");
+    if (!kind)
+        return lenient::textIs(entry, "tableId", table) && lenient::list(entry, "payments").empty();
+    if (*kind != k::moveItem && *kind != k::merge && *kind != k::cancelOrder && *kind != k::fireCourse &&
+        *kind != k::payGuest && *kind != k::closeTab)
+        return false;
+    return lenient::textIs(entry, "tableId", table) || lenient::textIs(entry, "toTableId", table) ||
+           lenient::textIs(entry, "fromTableId", table);
 }
 
 } // namespace
 
 bool touchesTable(const Json &entry, const QString &tableId)
 {
-    if (!entry.is_object())
-        return false;
-    const std::string table = json::toStd(tableId);
-    const auto kind = outbox::kindOf(entry);
-    if (!kind)
-        return lenient::textIs(entry, "tableId", table) && lenient::list(entry, "payments").empty();
-    if (!isOneOf(kind, {k::moveItem, k::merge, k::cancelOrder, k::fireCourse, k::payGuest, k::closeTab}))
-        return false;
-    return lenient::textIs(entry, "tableId", table) || lenient::textIs(entry, "toTableId", table) ||
-           lenient::textIs(entry, "fromTableId", table);
+    return touches(entry, json::toStd(tableId));
 }
 
 QList<Json> guestBalances(const QList<GuestLine> &items, const QMap<qint64, qint64> &paidByGuest,
@@ -379,31 +387,41 @@ QList<Json> guestBalances(const QList<GuestLine> &items, const QMap<qint64, qint
 std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
                                const QList<Json> &entries, const ProductNameLookup &productName)
 {
-    QList<const Json *> touching;
+    QList<const Json *> all;
+    all.reserve(entries.size());
     for (const Json &entry : entries)
-        if (touchesTable(entry, tableId))
-            touching.append(&entry);
+        all.append(&entry);
+    return overlayTab(tableId, base, all, productName);
+}
+
+std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
+                               const QList<const Json *> &entries, const ProductNameLookup &productName)
+{
+    const std::string table = json::toStd(tableId);
+    QList<const Json *> touching;
+    for (const Json *entry : entries)
+        if (touches(*entry, table))
+            touching.append(entry);
     if (touching.isEmpty())
         return base;
 
-    const std::string table = json::toStd(tableId);
     WorkingTab tab(base);
     for (const Json *entry : touching) {
-        const auto kind = outbox::kindOf(*entry);
+        const std::string *kind = lenient::textRef(*entry, "_kind");
         if (!kind)
             tab.newOrder(*entry, productName);
-        else if (*kind == QLatin1String(k::closeTab)) {
+        else if (*kind == k::closeTab) {
             if (lenient::textIs(*entry, "tableId", table))
                 tab.reset();
-        } else if (*kind == QLatin1String(k::cancelOrder))
+        } else if (*kind == k::cancelOrder)
             tab.removeOrder(lenient::textRef(*entry, "orderRef"));
-        else if (*kind == QLatin1String(k::moveItem))
+        else if (*kind == k::moveItem)
             tab.moveItem(*entry, table);
-        else if (*kind == QLatin1String(k::merge))
+        else if (*kind == k::merge)
             tab.merge(*entry, table);
-        else if (*kind == QLatin1String(k::fireCourse))
+        else if (*kind == k::fireCourse)
             tab.fireCourse(*entry);
-        else if (*kind == QLatin1String(k::payGuest))
+        else if (*kind == k::payGuest)
             tab.payGuest(*entry);
     }
     if (tab.orders.isEmpty())

@@ -47,5 +47,9 @@ QList<Json> guestBalances(const QList<GuestLine> &items, const QMap<qint64, qint
 // left. Neither the base nor the entries are changed.
 std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
                                const QList<Json> &entries, const ProductNameLookup &productName);
+// The same over entries held elsewhere (the table summary hands each table
+// only the entries that name it).
+std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
+                               const QList<const Json *> &entries, const ProductNameLookup &productName);
 
 } // namespace velk::inline sync

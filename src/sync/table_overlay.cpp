@@ -134,15 +134,23 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
     const QList<std::pair<QString, Json>> pending = pendingTableRows(entries, lookups);
     QList<QString> touched;
     QSet<QString> touchedSet;
+    // Each table's tab sees only the entries that name it, in outbox order.
+    QHash<QString, QList<const Json *>> naming;
     for (const Json &entry : entries) {
         const std::string *kind = lenient::textRef(entry, "_kind");
-        if (!kind || !rebuildsRows(*kind))
-            continue;
-        for (const char *key : {"tableId", "toTableId", "fromTableId"})
-            if (const auto table = lenient::text(entry, key); table && !touchedSet.contains(*table)) {
+        const bool rebuilds = kind && rebuildsRows(*kind);
+        QStringList named;
+        for (const char *key : {"tableId", "toTableId", "fromTableId"}) {
+            const auto table = lenient::text(entry, key);
+            if (!table || named.contains(*table))
+                continue;
+            named.append(*table);
+            naming[*table].append(&entry);
+            if (rebuilds && !touchedSet.contains(*table)) {
                 touchedSet.insert(*table);
                 touched.append(*table);
             }
+        }
     }
     if (pending.isEmpty() && touched.isEmpty())
         return std::nullopt;
@@ -200,7 +208,7 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
             tab["orders"].push_back(std::move(order));
             base = std::move(tab);
         }
-        const std::optional<Json> tab = overlayTab(table, base, entries, lookups.productName);
+        const std::optional<Json> tab = overlayTab(table, base, naming.value(table), lookups.productName);
         const auto current = at.constFind(table);
         if (!tab) {
             if (current != at.cend())

@@ -4,8 +4,12 @@
 #include "kit/theme.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/login_screen.h"
+#include "sync/offline_store.h"
+#include "sync/ui/offline_badge.h"
 #include "sync/ui/pairing_screen.h"
+#include "sync/ui/shift_status_chip.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -16,14 +20,25 @@ namespace velk::inline ui {
 namespace {
 
 // Stands where a landing screen will be until its area is built: it names
-// the screen and the user, so a run shows where the sign-in went.
+// the screen and the user, so a run shows where the sign-in went. Its top bar
+// holds the status pills the screen's own bar will hold.
 class LandingPlaceholder : public QWidget
 {
 public:
-    LandingPlaceholder(const QString &objectName, const QString &caption)
+    enum class Bar { OfficeHome, Kitchen };
+
+    LandingPlaceholder(const QString &objectName, const QString &caption, Bar bar)
     {
         setObjectName(objectName);
         auto *column = new QVBoxLayout(this);
+        auto *top = new QHBoxLayout;
+        top->addStretch(1);
+        OfflineStore &store = OfflineStore::instance();
+        const bool light = bar == Bar::OfficeHome;
+        if (bar == Bar::OfficeHome)
+            top->addWidget(new ShiftStatusChip(store, light, ShiftStatusChip::kTextFromWidth, this));
+        top->addWidget(new OfflineBadge(store, light, this));
+        column->addLayout(top);
         QLabel *label = plainLabel(caption, 20, 500, 0xFFFFFFFF, this);
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
@@ -77,13 +92,16 @@ QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user)
     const auto &make = shellScreens().cabinet;
     if (make)
         return make(locationId, user);
-    return new LandingPlaceholder(QStringLiteral("cabinet"), QStringLiteral("Cabinet · ") + user.name);
+    return new LandingPlaceholder(QStringLiteral("cabinet"), QStringLiteral("Cabinet · ") + user.name,
+                                  LandingPlaceholder::Bar::OfficeHome);
 }
 
 QWidget *makeKdsScreen(const QString &locationId)
 {
     const auto &make = shellScreens().kds;
-    return make ? make(locationId) : new LandingPlaceholder(QStringLiteral("kds"), QStringLiteral("KDS"));
+    return make ? make(locationId)
+                : new LandingPlaceholder(QStringLiteral("kds"), QStringLiteral("KDS"),
+                                         LandingPlaceholder::Bar::Kitchen);
 }
 
 } // namespace velk::inline ui

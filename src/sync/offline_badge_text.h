@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace velk::inline sync {
+
+// What the offline badge says: "Офлайн" while the service cannot be
+// reached, "⏳" and the money entries waiting, "⚠" and the refused ones,
+// joined by a space; nothing at all when online with nothing waiting.
+struct OfflineBadgeText
+{
+    bool shown = false;
+    bool offline = false; // the struck cloud rather than the sync icon
+    QString text;
+
+    static OfflineBadgeText of(bool online, int pending, int rejected);
+};
+
+} // namespace velk::inline sync

@@ -1,0 +1,91 @@
+#include "sync/ui/offline_badge.h"
+
+#include "i18n/current_language.h"
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/theme.h"
+#include "sync/offline_store.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace velk::inline ui {
+
+namespace {
+
+constexpr int kHeight = 24;
+constexpr int kSide = 8;
+constexpr int kIcon = 14;
+constexpr int kGap = 4;
+constexpr int kTextMax = 110;
+
+QFont textFont()
+{
+    return font(12, 600);
+}
+
+} // namespace
+
+OfflineBadge::OfflineBadge(OfflineStore &store, bool light, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_light(light)
+{
+    setObjectName(QStringLiteral("offlineBadge"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&store, &OfflineStore::changed, this, &OfflineBadge::refresh);
+    connect(&store.outbox(), &Outbox::changed, this, &OfflineBadge::refresh);
+    connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, this, &OfflineBadge::refresh);
+    refresh();
+}
+
+void OfflineBadge::refresh()
+{
+    m_text = OfflineBadgeText::of(m_store.online(), m_store.outbox().pendingCount(),
+                                  int(m_store.outbox().rejected().size()));
+    setAccessibleName(m_text.text);
+    // Hidden, it takes no room in the bar; shown again only where it hid
+    // itself (never as a window of its own before it has a parent).
+    if (!m_text.shown && !isHidden()) {
+        hide();
+        m_hiddenByItself = true;
+    } else if (m_text.shown && m_hiddenByItself) {
+        show();
+        m_hiddenByItself = false;
+    }
+    updateGeometry();
+    update();
+}
+
+QSize OfflineBadge::sizeHint() const
+{
+    const int text = std::min(QFontMetrics(textFont()).horizontalAdvance(m_text.text), kTextMax);
+    return {kSide + kIcon + (text > 0 ? kGap + text : 0) + kSide, kHeight};
+}
+
+void OfflineBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(atPercent(palette::warning, m_light ? 24 : 14));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    p.setPen(rgba(palette::warning));
+    p.setFont(iconFont(kIcon));
+    const QRect icon(rtl ? width() - kSide - kIcon : kSide, (height() - kIcon) / 2, kIcon, kIcon);
+    p.drawText(icon, Qt::AlignCenter, QString(m_text.offline ? icon::cloudOff : icon::sync));
+
+    if (m_text.text.isEmpty())
+        return;
+    const QFont f = textFont();
+    p.setFont(f);
+    const int textWidth = width() - 2 * kSide - kIcon - kGap;
+    const QRect text(rtl ? kSide : kSide + kIcon + kGap, 0, textWidth, height());
+    const QString shown = QFontMetrics(f).elidedText(m_text.text, Qt::ElideRight, textWidth);
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
+}
+
+} // namespace velk::inline ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sync/offline_badge_text.h"
+
+#include <QWidget>
+
+namespace velk::inline sync {
+class OfflineStore;
+} // namespace velk::inline sync
+
+namespace velk::inline ui {
+
+// The pill at the end of a top bar that tells the store cannot reach the
+// service, or how many operations wait or were refused: "Офлайн ⏳3 ⚠1" after
+// a struck cloud, or "⚠2" after a sync icon. It takes no room while online
+// with nothing waiting, repaints whenever the store or its outbox changes
+// and does not react to a tap.
+class OfflineBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    // `light`: on the office home's light bar (a darker tint).
+    explicit OfflineBadge(OfflineStore &store, bool light = false, QWidget *parent = nullptr);
+
+    const OfflineBadgeText &shown() const { return m_text; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+
+    OfflineStore &m_store;
+    bool m_light;
+    OfflineBadgeText m_text;
+    bool m_hiddenByItself = false;
+};
+
+} // namespace velk::inline ui

@@ -1,0 +1,122 @@
+#include "sync/ui/shift_status_chip.h"
+
+#include "i18n/attendance_l.h"
+#include "i18n/current_language.h"
+#include "kit/fonts.h"
+#include "kit/theme.h"
+#include "sync/offline_store.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace velk::inline ui {
+
+namespace {
+
+constexpr int kHeight = 24;
+constexpr int kDot = 7;
+constexpr int kGap = 6;
+constexpr int kWideSide = 10;
+constexpr int kNarrowSide = 6;
+constexpr QRgb kGrey = 0xFF8E8E93;
+
+QFont textFont()
+{
+    return font(12, 600);
+}
+
+} // namespace
+
+ShiftStatusChip::ShiftStatusChip(OfflineStore &store, bool light, int textFromWidth, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_light(light)
+    , m_textFromWidth(textFromWidth)
+{
+    setObjectName(QStringLiteral("shiftStatusChip"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&store.shift(), &CashShift::changed, this, &ShiftStatusChip::refresh);
+    connect(&store, &OfflineStore::changed, this, &ShiftStatusChip::refresh);
+    connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, this, &ShiftStatusChip::refresh);
+    refresh();
+}
+
+bool ShiftStatusChip::isOpen() const
+{
+    return m_store.shift().id().has_value();
+}
+
+bool ShiftStatusChip::wide() const
+{
+    return window()->width() >= m_textFromWidth;
+}
+
+QString ShiftStatusChip::shownText() const
+{
+    if (!wide())
+        return {};
+    return isOpen() ? attendanceL().shiftOpenChip : attendanceL().shiftClosedChip;
+}
+
+void ShiftStatusChip::refresh()
+{
+    setAccessibleName(isOpen() ? attendanceL().shiftOpenChip : attendanceL().shiftClosedChip);
+    updateGeometry();
+    update();
+}
+
+void ShiftStatusChip::showEvent(QShowEvent *event)
+{
+    // The window decides whether the text fits; follow its width.
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        if (m_watchedWindow != this)
+            m_watchedWindow->installEventFilter(this);
+    }
+    refresh();
+    QWidget::showEvent(event);
+}
+
+bool ShiftStatusChip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        refresh();
+    return QWidget::eventFilter(watched, event);
+}
+
+QSize ShiftStatusChip::sizeHint() const
+{
+    const QString text = shownText();
+    if (text.isEmpty())
+        return {kNarrowSide + kDot + kNarrowSide, kHeight};
+    return {kWideSide + kDot + kGap + QFontMetrics(textFont()).horizontalAdvance(text) + kWideSide, kHeight};
+}
+
+void ShiftStatusChip::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgba(m_light ? palette::officeSurface : palette::tillSurface));
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    const QString text = shownText();
+    const int side = text.isEmpty() ? kNarrowSide : kWideSide;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const qreal dotX = rtl ? width() - side - kDot : side;
+    p.setBrush(rgba(isOpen() ? palette::success : kGrey));
+    p.drawEllipse(QRectF(dotX, (height() - kDot) / 2.0, kDot, kDot));
+    if (text.isEmpty())
+        return;
+    p.setPen(rgba(kGrey));
+    p.setFont(textFont());
+    const QRect textBox = rtl ? QRect(side, 0, width() - 2 * side - kDot - kGap, height())
+                              : QRect(side + kDot + kGap, 0, width() - 2 * side - kDot - kGap, height());
+    p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text);
+}
+
+} // namespace velk::inline ui
