@@ -17,11 +17,14 @@ using namespace outboxtest;
 
 namespace {
 
-Json rejectedEntry()
+// Two orders the service refuses for good: they move to the refused list.
+void refuseTwoOrders(Till &till)
 {
-    Json entry = order(newUuid(), QStringLiteral("t-1"));
-    entry["_error"] = "Стол закрыт";
-    return entry;
+    till.service().script("POST", QStringLiteral("/api/orders"),
+                          {.status = 422, .body = js(Json{{"message", "Товар снят с продажи"}}), .times = 2});
+    till.store->outbox().enqueueOrder(order(newUuid(), QStringLiteral("t-1")));
+    till.store->outbox().enqueueOrder(order(newUuid(), QStringLiteral("t-1")));
+    velktest::await(till.store->outbox().replay());
 }
 
 } // namespace
@@ -106,9 +109,9 @@ private Q_SLOTS:
     void badgeCountsRefusals()
     {
         Till till;
-        till.device.prefs().set(key("rejected"), Json::array({rejectedEntry(), rejectedEntry()}));
-        till.restart();
         OfflineBadge badge(*till.store);
+        refuseTwoOrders(till);
+        QTRY_COMPARE(till.store->outbox().rejected().size(), 2);
         QVERIFY(till.store->online());
         QCOMPARE(badge.shown().text, QStringLiteral("⚠2"));
         QVERIFY(!badge.shown().offline);

@@ -113,20 +113,25 @@ void showPills(gallery::Stage &stage, const PillsState &state)
     Prefs::setInstance(prefs);
     QDir(dir.filePath(QStringLiteral("journal"))).removeRecursively();
     OutboxJournal::setFolder(dir.filePath(QStringLiteral("journal")));
-    service->setDown(!state.online);
+    service->clearScripts();
+    service->setDown(false);
     velkHttp().identity().setBase(service->baseUrl());
     velkHttp().identity().setToken(service->issueToken(kPillsLocation));
 
-    Json rejected = Json::array();
-    for (int i = 0; i < state.rejected; ++i) {
-        Json entry = pendingOrder();
-        entry["_error"] = "Стол закрыт";
-        rejected.push_back(entry);
-    }
-    prefs->set(QStringLiteral("velk.offline.") + kPillsLocation + QStringLiteral(".rejected"), rejected);
-
     auto *store = new OfflineStore(stage.window);
     QCoro::waitFor(store->start(kPillsLocation));
+    QCoro::waitFor(store->syncNow());
+    if (state.rejected > 0) { // refused for good by the service
+        standin::Script refuse;
+        refuse.status = 422;
+        refuse.body = QByteArray::fromStdString(Json{{"message", "Товар снят с продажи"}}.dump());
+        refuse.times = state.rejected;
+        service->script("POST", QStringLiteral("/api/orders"), refuse);
+        for (int i = 0; i < state.rejected; ++i)
+            store->outbox().append(pendingOrder());
+        QCoro::waitFor(store->outbox().replay());
+    }
+    service->setDown(!state.online);
     QCoro::waitFor(store->syncNow());
     for (int i = 0; i < state.pending; ++i)
         store->outbox().append(pendingOrder());
