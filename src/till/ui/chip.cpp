@@ -44,6 +44,10 @@ void Chip::setData(const QString &label, const std::optional<QString> &secondLin
 {
     const bool resize = label != text() || secondLine.has_value() != m_second.has_value() ||
                         (secondLine && *secondLine != *m_second);
+    // Dialogs hand every chip its data again on each tap: one that stays as
+    // it was is not drawn again.
+    if (!resize && selected == m_selected)
+        return;
     setText(label);
     m_second = secondLine;
     if (selected != m_selected) {
