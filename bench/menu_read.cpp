@@ -1,6 +1,7 @@
 // Reading a large menu snapshot into Menu, against the bare JSON parse of the
 // same bytes, measured in one run. Prints both times and their ratio.
 
+#include "bench_stats.h"
 #include "core/http.h"
 #include "core/json.h"
 #include "core/menu.h"
@@ -88,12 +89,6 @@ std::string snapshot()
     return j.dump();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,8 +115,8 @@ int main(int argc, char **argv)
         products = menu.products.size() + (bare.is_object() ? 0 : 1);
     }
 
-    const double parse = median(parseMs);
-    const double read = median(readMs);
+    const double parse = bench::median(parseMs);
+    const double read = bench::median(readMs);
     std::printf("snapshot: %lld products, %.2f MB\n", static_cast<long long>(products), bytes.size() / 1e6);
     std::printf("bare ordered_json parse: %.1f ms (median of %d)\n", parse, kRounds);
     std::printf("parse + Menu read:       %.1f ms (median of %d)\n", read, kRounds);

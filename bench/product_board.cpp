@@ -5,6 +5,7 @@
 // tiles in view is reported against one 60 Hz frame.
 
 #include "till/ui/product_board.h"
+#include "bench_stats.h"
 #include "core/menu.h"
 #include "kit/theme.h"
 #include "till/board_view.h"
@@ -53,18 +54,6 @@ std::shared_ptr<const Menu> syntheticMenu()
     }
     Json menu{{"currency", "UZS"}, {"categories", categories}, {"products", products}};
     return std::make_shared<const Menu>(Menu::fromJson(menu));
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile95(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
 }
 
 } // namespace
@@ -145,16 +134,16 @@ int main(int argc, char **argv)
     if (found != scanned)
         std::printf("warning: the search found %lld, the scan %lld\n", qlonglong(found), qlonglong(scanned));
 
-    const double filterRatio = median(filterMs) / median(scanMs);
+    const double filterRatio = bench::median(filterMs) / bench::median(scanMs);
     std::printf("products: %d, keystrokes per round: %lld, rounds: %d\n", kProducts,
                 qlonglong(queries.size()), kRounds);
     std::printf("keystroke (view, board, visible layout): median %.3f ms, p95 %.3f ms (budget <= 5 ms)\n",
-                median(keystrokeMs), percentile95(keystrokeMs));
-    std::printf("search: median %.3f ms; bare scan of lower-cased names: median %.3f ms\n", median(filterMs),
-                median(scanMs));
+                bench::median(keystrokeMs), bench::percentile95(keystrokeMs));
+    std::printf("search: median %.3f ms; bare scan of lower-cased names: median %.3f ms\n",
+                bench::median(filterMs), bench::median(scanMs));
     std::printf("repaint of the tiles in view: median %.3f ms, p95 %.3f ms (budget <= 16 ms)\n",
-                median(paintMs), percentile95(paintMs));
+                bench::median(paintMs), bench::percentile95(paintMs));
     std::printf("product_board_search: ratio %.2f (target <= 1.5)\n", filterRatio);
-    std::printf("product_board_keystroke: %.3f ms (budget <= 5 ms)\n", median(keystrokeMs));
+    std::printf("product_board_keystroke: %.3f ms (budget <= 5 ms)\n", bench::median(keystrokeMs));
     return 0;
 }

@@ -4,6 +4,7 @@
 // median over the run, after a warm-up; the cost of drawing the whole dialog
 // after a tap is shown beside it.
 
+#include "bench_stats.h"
 #include "core/menu.h"
 #include "kit/theme.h"
 #include "kit/toggle_switch.h"
@@ -31,18 +32,6 @@ namespace {
 constexpr int kTaps = 10'000;
 constexpr int kWarmUp = 500;
 constexpr int kWholeDialogTaps = 1'000;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double percentile95(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(v.size() * 0.95))];
-}
 
 // What a tap costs: the button's action, the state and the widgets it
 // changes, the layout, then Qt's repaint of what was marked dirty, delivered
@@ -175,11 +164,13 @@ int main(int argc, char **argv)
     std::printf("taps per dialog: %d after %d to warm up, then %d drawing the whole dialog\n", kTaps, kWarmUp,
                 kWholeDialogTaps);
     std::printf("payment tap: median %.3f ms, p95 %.3f ms; drawing the whole dialog: median %.3f ms\n",
-                median(payment.inPlace), percentile95(payment.inPlace), median(payment.wholeDialog));
+                bench::median(payment.inPlace), bench::percentile95(payment.inPlace),
+                bench::median(payment.wholeDialog));
     std::printf("product options tap, 12 groups x 40 options: median %.3f ms, p95 %.3f ms; drawing the whole "
                 "dialog: median %.3f ms\n",
-                median(options.inPlace), percentile95(options.inPlace), median(options.wholeDialog));
-    std::printf("payment_tap: %.3f ms (budget <= 2 ms)\n", median(payment.inPlace));
-    std::printf("product_options_tap: %.3f ms (budget <= 4 ms)\n", median(options.inPlace));
+                bench::median(options.inPlace), bench::percentile95(options.inPlace),
+                bench::median(options.wholeDialog));
+    std::printf("payment_tap: %.3f ms (budget <= 2 ms)\n", bench::median(payment.inPlace));
+    std::printf("product_options_tap: %.3f ms (budget <= 4 ms)\n", bench::median(options.inPlace));
     return 0;
 }
