@@ -122,24 +122,31 @@ QCoro::Task<bool> CashShift::openOrQueue(RosterUser user, qint64 openingCash)
     const auto menu = m_store.menu();
     if (!menu || !menu->capabilities.offlineOps)
         std::rethrow_exception(failure);
-    openOffline(user, openingCash);
+    if (!openOffline(user, openingCash))
+        std::rethrow_exception(failure); // neither opened nor queued
     co_return true;
 }
 
-void CashShift::openOffline(const RosterUser &user, qint64 openingCash)
+// The queued change comes first: a shift the service will never hear of
+// must not show as open (or closed) on the till.
+bool CashShift::openOffline(const RosterUser &user, qint64 openingCash)
 {
     const QString id = QStringLiteral("off_") + newUuid();
     const QString openedAt = wire::utcIso(Clock::instance().now());
+    if (!m_store.outbox().enqueueOrder(
+            outbox::openShift(id, m_store.locationId().value_or(QString()), user.id, openingCash, openedAt)))
+        return false;
     set(Json{{"id", id}, {"openedAt", openedAt}, {"openedByName", user.name}, {"offline", true}});
-    m_store.outbox().enqueueOrder(
-        outbox::openShift(id, m_store.locationId().value_or(QString()), user.id, openingCash, openedAt));
+    return true;
 }
 
-void CashShift::closeOffline(QString shiftId, qint64 countedCash, QString closedById)
+bool CashShift::closeOffline(QString shiftId, qint64 countedCash, QString closedById)
 {
-    m_store.outbox().enqueueOrder(
-        outbox::closeShift(shiftId, countedCash, closedById, wire::utcIso(Clock::instance().now())));
+    if (!m_store.outbox().enqueueOrder(
+            outbox::closeShift(shiftId, countedCash, closedById, wire::utcIso(Clock::instance().now()))))
+        return false;
     markClosed();
+    return true;
 }
 
 void CashShift::markClosed()

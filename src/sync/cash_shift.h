@@ -50,12 +50,15 @@ public:
     // Raises the service's refusal (any status but 2xx) and network failures.
     QCoro::Task<> open(QString openedById, qint64 openingCash);
     // As open; when the service gives no answer and the location works
-    // offline, opens the shift on this till instead and gives true.
+    // offline, opens the shift on this till instead and gives true. When
+    // that opening cannot be stored either, the network failure is raised.
     QCoro::Task<bool> openOrQueue(RosterUser user, qint64 openingCash);
     // A shift with an "off_" id, current at once; its opening is queued.
-    void openOffline(const RosterUser &user, qint64 openingCash);
-    // Queues the closing and drops the shift at once.
-    void closeOffline(QString shiftId, qint64 countedCash, QString closedById);
+    // False, and no shift, when the opening could not be stored.
+    bool openOffline(const RosterUser &user, qint64 openingCash);
+    // Queues the closing and drops the shift at once. False, and the shift
+    // stays, when the closing could not be stored.
+    bool closeOffline(QString shiftId, qint64 countedCash, QString closedById);
     void markClosed();
 
     // Asks the service for its open shift and takes the answer, unless a

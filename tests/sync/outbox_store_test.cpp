@@ -2,6 +2,7 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
+#include "core/roster_user.h"
 #include "sync/offline_store.h"
 
 #include <QFileInfo>
@@ -169,6 +170,37 @@ private slots:
         store.clear();
         QCOMPARE(startedIds(kL1),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+
+    // A shift opened or closed on the till alone counts only once its queued
+    // change is stored: on a full disk the shift stays as it was.
+    void fullDiskLeavesTheShiftAsItWas()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        RosterUser cashier;
+        cashier.id = QStringLiteral("u-cashier");
+        cashier.name = QStringLiteral("Тимур Юсупов");
+        const Json open = {{"id", "s1"}, {"openedAt", "2026-03-02T04:00:00Z"}};
+        const QString path = device.outboxDbPath(kL1);
+        const qint64 largest = std::max({sizeOf(path), sizeOf(path + "-wal"), sizeOf(path + "-shm")});
+        {
+            FileSizeLimit full(rlim_t(largest) + 512);
+            QVERIFY(full.isSet());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+            QVERIFY(!store.shift().openOffline(cashier, 30000));
+        }
+        QVERIFY(!store.shift().current());
+        store.shift().set(open);
+        {
+            FileSizeLimit full(rlim_t(largest) + 512);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+            QVERIFY(!store.shift().closeOffline(QStringLiteral("s1"), 30000, cashier.id));
+        }
+        QCOMPARE(js(store.shift().current()), js(open));
+        QVERIFY(store.outbox().entries().isEmpty());
+        store.clear();
     }
 };
 
