@@ -92,13 +92,16 @@ function(velk_logic_library area)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
 endfunction()
 
-# velk_test(<area> LIBS ...): one executable per area from tests/<area> and
-# its sub-folders, run by ctest offscreen and under several time zones. LIBS
-# name the lowest libraries the tests need; velk_test_support_ui among them
-# makes the run a widget application. A sub-folder with its own main.cpp is a
-# helper program, built apart.
+# velk_test(<area> LIBS ... [APART classes]): one executable per area from
+# tests/<area> and its sub-folders, run by ctest offscreen and under several
+# time zones. LIBS name the lowest libraries the tests need;
+# velk_test_support_ui among them makes the run a widget application. A
+# sub-folder with its own main.cpp is a helper program, built apart. APART
+# classes (long ones) run as ctest entries of their own (<area>_<Class>),
+# side by side with the rest of the area instead of after it: the suite's
+# wall time is its longest entry's on a machine with cores to spare.
 function(velk_test area)
-  cmake_parse_arguments(ARG "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;ENV;APART" ${ARGN})
   velk_sources(sources "${CMAKE_CURRENT_SOURCE_DIR}")
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   list(APPEND sources ${resources})
@@ -113,7 +116,16 @@ function(velk_test area)
   # four to a unit they take half the time. Helpers in one file's anonymous
   # namespace must not clash with another's.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
-  add_test(NAME ${area} COMMAND ${target})
+  set(except)
+  foreach(class IN LISTS ARG_APART)
+    list(APPEND except -except-class ${class})
+    add_test(NAME ${area}_${class} COMMAND ${target} -class ${class})
+    # Long entries first, so that none starts last on a machine of two cores.
+    set_tests_properties(${area}_${class} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"
+      TIMEOUT 600 COST 1000)
+  endforeach()
+  add_test(NAME ${area} COMMAND ${target} ${except})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;${ARG_ENV}"
     TIMEOUT 600)

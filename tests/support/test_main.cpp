@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -44,7 +45,7 @@ int registerTest(const char *name, Factory factory)
 
 } // namespace velktest
 
-// Usage: test_<area> [-class Name] [Qt Test options...]
+// Usage: test_<area> [-class Name | -except-class Name...] [Qt Test options...]
 int main(int argc, char **argv)
 {
     const std::unique_ptr<QCoreApplication> app = velktest::applicationFactory()(argc, argv);
@@ -52,10 +53,16 @@ int main(int argc, char **argv)
     app->setApplicationName(QStringLiteral("velk-test"));
 
     const char *only = nullptr;
+    // Classes that run as ctest entries of their own.
+    std::vector<const char *> except;
     std::vector<char *> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-class") == 0 && i + 1 < argc) {
             only = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "-except-class") == 0 && i + 1 < argc) {
+            except.push_back(argv[++i]);
             continue;
         }
         args.push_back(argv[i]);
@@ -64,6 +71,9 @@ int main(int argc, char **argv)
     int failures = 0;
     for (const auto &entry : velktest::registry()) {
         if (only && std::strcmp(only, entry.name) != 0)
+            continue;
+        if (std::any_of(except.begin(), except.end(),
+                        [&](const char *name) { return std::strcmp(name, entry.name) == 0; }))
             continue;
         std::unique_ptr<QObject> test(entry.factory());
         failures += QTest::qExec(test.get(), int(args.size()), args.data());
