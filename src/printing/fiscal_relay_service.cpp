@@ -5,6 +5,7 @@
 #include "core/url_encoding.h"
 #include "platform/clock.h"
 #include "printing/fiscal_bridge_request.h"
+#include "printing/printing_log.h"
 
 #include <QPointer>
 
@@ -104,9 +105,10 @@ QCoro::Task<> FiscalRelayService::tick()
             if (!self)
                 co_return;
         }
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         // The job list could not be had, or a job must wait for its next
         // listing; either way the next tick starts over.
+        qCDebug(lcPrinting).noquote() << "Fiscal relay: tick ended:" << error.what();
     }
     if (!self)
         co_return;
@@ -146,6 +148,7 @@ QCoro::Task<BridgeResult> FiscalRelayService::callBridge(QString moduleId, Json 
     } catch (const JsonShapeError &error) {
         // A job that cannot be read never will be: it fails for good instead
         // of holding back every receipt queued behind it.
+        qCWarning(lcPrinting).noquote() << "Fiscal relay: job" << txid << "cannot be read:" << error.what();
         co_return BridgeResult::failure(false, QString::fromUtf8(error.what()));
     }
     const QString base = m_bridge.toString(QUrl::StripTrailingSlash | QUrl::FullyEncoded);
@@ -159,6 +162,7 @@ QCoro::Task<BridgeResult> FiscalRelayService::callBridge(QString moduleId, Json 
     try {
         answer = co_await VelkHttp::sendPlain(std::move(request));
     } catch (const RequestFailure &failure) {
+        qCInfo(lcPrinting).noquote() << "Fiscal relay: no answer from the bridge:" << failure.message();
         co_return BridgeResult::failure(true, QStringLiteral("Bridge недоступен: ") + failure.message());
     }
 
@@ -178,7 +182,8 @@ QCoro::Task<> FiscalRelayService::report(QString jobId, BridgeResult result)
 {
     try {
         co_await FiscalJobRequests(m_locationId).reportFiscalJob(std::move(jobId), result.toJson());
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
+        qCDebug(lcPrinting).noquote() << "Fiscal relay: report not delivered:" << error.what();
         // Undelivered, the job stays leased to this device until the service
         // lets it go, and is then listed again under the same txid.
     }

@@ -9,6 +9,7 @@
 #include "printing/fiscal_relay_service.h"
 #include "standin.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -423,6 +424,9 @@ private Q_SLOTS:
                                                    {"input", simpleFiscalInput()},
                                                    {"status", "queued"},
                                                    {"link", Json::object()}});
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(u"^Fiscal relay: job fj-\\d+ cannot be read: "_s));
 
         startAndTick(relayTo(m_bridge.baseUrl()));
 
