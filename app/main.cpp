@@ -127,8 +127,9 @@ QCoro::Task<> startTill()
     AppUpdateChecker::Options updates;
     // A test machine's stand-in serves installers over plain http.
     updates.plainHttpHost = qEnvironmentVariable("VELK_UPDATE_TEST_HOST");
-    // Preferences are on disk when each write returns, and the outbox journal
-    // when each append returns: nothing is left to flush.
+    // Preferences are on disk when each write returns, and the outbox store
+    // when each enqueue returns: nothing is left to flush (a delivery not yet
+    // written down is sent again at the next start, and the service knows it).
     updates.beforeExit = [] {};
     AppUpdateChecker::instance().setOptions(std::move(updates));
 

@@ -133,6 +133,8 @@ bool OutboxDb::openConnection(bool &damaged)
         QStringLiteral("PRAGMA journal_mode = WAL"),
         QStringLiteral("PRAGMA synchronous = FULL"),
         QStringLiteral("PRAGMA wal_autocheckpoint = ") + QString::number(g_autoCheckpointPages),
+        // After the move of a long queue the WAL would keep its size for good.
+        QStringLiteral("PRAGMA journal_size_limit = 4194304"),
         QStringLiteral("BEGIN"),
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"),
