@@ -1,7 +1,11 @@
 #include "test_main.h"
 
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "platform/clock.h"
 #include "till/product_options.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -170,6 +174,39 @@ private slots:
         // No menu is loaded: the list price is the base.
         QTEST(o.price(), "price");
         QTEST(result(o.result()), "choice");
+    }
+
+    // The base is the menu's price of the moment: the button follows a price
+    // rule opening and closing while the dialog is open.
+    void priceFollowsTheMenuRule()
+    {
+        const MenuProduct item = product(1000, {group(u"g"_s, 0, 1, {u"A:200"_s})}, {u"S:500"_s});
+        auto menu = std::make_shared<Menu>();
+        menu->products = {item};
+        MenuPriceRule happyHour;
+        happyHour.id = u"happy"_s;
+        happyHour.startMinute = 15 * 60;
+        happyHour.endMinute = 18 * 60;
+        happyHour.prices.insert(item.id, 800);
+        menu->priceRules = {happyHour};
+        TestClock clock(QDateTime(QDate(2026, 3, 2), QTime(16, 0), Qt::LocalTime).toUTC());
+        Clock::setInstance(&clock);
+        MenuSource::setProvider([menu] { return std::shared_ptr<const Menu>(menu); });
+        const auto restore = qScopeGuard([] {
+            MenuSource::setProvider({});
+            Clock::setInstance(nullptr);
+        });
+
+        ProductOptions o(item);
+        o.tap(0, 0);
+        QCOMPARE(o.price(), 800 + 500 + 200);
+        clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(18, 0), Qt::LocalTime).toUTC());
+        QCOMPARE(o.price(), 1000 + 500 + 200);
+
+        MenuSource::setProvider({});
+        QCOMPARE(o.price(), 1000 + 500 + 200);
+        clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(16, 0), Qt::LocalTime).toUTC());
+        QCOMPARE(o.price(), 1000 + 500 + 200); // no menu: the list price
     }
 };
 
