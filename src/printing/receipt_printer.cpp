@@ -5,10 +5,19 @@
 #include "core/menu.h"
 #include "i18n/printer_l.h"
 #include "i18n/string_table.h"
+#include "platform/clock.h"
+#include "platform/spooler.h"
 #include "printing/ean13.h"
 #include "printing/printer_exception.h"
+#include "printing/socket_watch.h"
 #include "sync/offline_store.h"
 
+#include <QTcpSocket>
+
+#include <qcoro/qcorosignal.h>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace velk::inline printing {
@@ -99,6 +108,49 @@ QByteArray qrBytes(QStringView text)
     out.append(bytes({29, 40, 107, 3, 0, 49, 81, 48}));
     out.append(bytes({10, 27, 97, 0}));
     return out;
+}
+
+QString spoolerText(SpoolResult result)
+{
+    switch (result) {
+    case SpoolResult::NotFound:
+#ifdef Q_OS_WIN
+        return printerL().spoolerNotFoundWindows;
+#else
+        return printerL().spoolerNotFound;
+#endif
+    case SpoolResult::Refused:
+        return printerL().spoolerRefused;
+    case SpoolResult::WriteFailed:
+    case SpoolResult::Done:
+        break;
+    }
+    return printerL().spoolerWriteFailed;
+}
+
+QCoro::Task<> sendTo(PrinterSettings settings, QByteArray bytes)
+{
+    if (settings.useWindows) {
+        const SpoolResult result = co_await Spooler::instance().write(settings.windowsPrinter, bytes);
+        if (result != SpoolResult::Done)
+            throw PrinterException(
+                fmt(spoolerText(result), {{QStringLiteral("name"), settings.windowsPrinter}}));
+        co_return;
+    }
+    co_await ReceiptPrinter::sendBytes(settings.host, settings.port, bytes);
+}
+
+void requireConfigured(const PrinterSettings &settings)
+{
+    if (!settings.configured())
+        throw PrinterException(printerL().notConfigured);
+}
+
+QString centred(const QString &text, int width)
+{
+    if (text.size() >= width)
+        return text;
+    return QString((width - text.size()) / 2, u' ') + text;
 }
 
 const ReceiptLayout *layoutOf(const Menu *menu)
@@ -289,6 +341,86 @@ QByteArray ReceiptPrinter::cp866(QStringView text)
             }
         }
         out.append(char(b));
+    }
+    return out;
+}
+
+QCoro::Task<> ReceiptPrinter::printLines(PrinterSettings settings, QStringList lines)
+{
+    requireConfigured(settings);
+    co_await sendTo(settings, encode(lines));
+}
+
+QCoro::Task<> ReceiptPrinter::openDrawer(PrinterSettings settings)
+{
+    requireConfigured(settings);
+    co_await sendTo(settings, kDrawerKick);
+}
+
+QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes)
+{
+    host = host.trimmed();
+    const auto notResponding = [&](const QString &reason) {
+        return PrinterException(
+            fmt(printerL().notResponding, {{QStringLiteral("host"), host},
+                                           {QStringLiteral("port"), QString::number(port)},
+                                           {QStringLiteral("reason"), reason}}));
+    };
+    QTcpSocket socket;
+    SocketWatch watch(&socket);
+    watch.startTimer(kConnectTimeoutMs);
+    socket.connectToHost(host, quint16(port));
+    while (socket.state() != QAbstractSocket::ConnectedState && watch.failure.isEmpty() && !watch.timedOut)
+        co_await qCoro(&watch, &SocketWatch::changed);
+    watch.stopTimer();
+    if (watch.timedOut && watch.failure.isEmpty()) {
+        socket.abort();
+        throw notResponding(QString::fromLocal8Bit(std::strerror(ETIMEDOUT)));
+    }
+    if (!watch.failure.isEmpty()) {
+        socket.abort();
+        throw notResponding(watch.failure);
+    }
+
+    socket.write(bytes);
+    while (socket.bytesToWrite() > 0 && watch.failure.isEmpty())
+        co_await qCoro(&watch, &SocketWatch::changed);
+    if (watch.failure.isEmpty()) {
+        socket.disconnectFromHost();
+        while (socket.state() != QAbstractSocket::UnconnectedState && watch.failure.isEmpty())
+            co_await qCoro(&watch, &SocketWatch::changed);
+    }
+    if (!watch.failure.isEmpty()) {
+        socket.abort();
+        throw notResponding(watch.failure);
+    }
+}
+
+QStringList ReceiptPrinter::displayLines(const QStringList &lines, int width)
+{
+    QStringList out;
+    out.reserve(lines.size());
+    for (const QString &line : lines) {
+        if (!line.startsWith(kControl)) {
+            out.append(line);
+            continue;
+        }
+        const QString tagged = line.sliced(1);
+        if (tagged == u"LOGO")
+            continue;
+        if (tagged.startsWith(u"BIG:"))
+            out.append(centred(tagged.sliced(4), width));
+        else if (tagged.startsWith(u"B:") || tagged.startsWith(u"T:"))
+            out.append(tagged.sliced(2));
+        else if (tagged.startsWith(u"QR:"))
+            out.append(width > 4 ? QString((width - 4) / 2, u' ') + QStringLiteral("[QR]")
+                                 : QStringLiteral("[QR]"));
+        else if (tagged.startsWith(u"BC:"))
+            out.append(centred(QStringLiteral("||| ") + tagged.sliced(3) + QStringLiteral(" |||"), width));
+        else if (tagged == u"CUT")
+            out.append(QStringLiteral("- ").repeated(width / 2));
+        else
+            out.append(line);
     }
     return out;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/receipt_layout.h"
+#include "printing/printer_settings.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <qcoro/qcorotask.h>
 
 namespace velk::inline printing {
 
@@ -59,6 +62,28 @@ public:
     // Uzbek Cyrillic letters as their nearest Russian ones, the Uzbek
     // apostrophe letters as "'", control characters and everything else "?".
     static QByteArray cp866(QStringView text);
+
+    // ---- sending ----
+
+    // How long a network printer may take to accept the connection.
+    static constexpr qint64 kConnectTimeoutMs = 4000;
+
+    // One job of `encode(lines)` to the settings' printer. Throws
+    // PrinterException: not configured (before any output), not reached,
+    // refused, cut short.
+    static QCoro::Task<> printLines(PrinterSettings settings, QStringList lines);
+    // The drawer kick alone, no initialisation and no cut.
+    static QCoro::Task<> openDrawer(PrinterSettings settings);
+    // The network transport: connect (within kConnectTimeoutMs on the
+    // clock), write everything, close. Any socket failure becomes the
+    // not-responding PrinterException with the system's reason. No retry.
+    static QCoro::Task<> sendBytes(QString host, int port, QByteArray bytes);
+
+    // ---- screen ----
+
+    // The slip as screen text: one line per slip line but the logo, control
+    // lines shown as their text or a mark, centred where the paper centres.
+    static QStringList displayLines(const QStringList &lines, int width);
 };
 
 } // namespace velk::inline printing

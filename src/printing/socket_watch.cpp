@@ -1,0 +1,24 @@
+#include "printing/socket_watch.h"
+
+#include <QAbstractSocket>
+
+namespace velk::inline printing {
+
+SocketWatch::SocketWatch(QAbstractSocket *socket)
+{
+    connect(socket, &QAbstractSocket::connected, this, &SocketWatch::changed);
+    connect(socket, &QAbstractSocket::disconnected, this, &SocketWatch::changed);
+    connect(socket, &QIODevice::bytesWritten, this, &SocketWatch::changed);
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] {
+        if (failure.isEmpty())
+            failure = socket->errorString();
+        Q_EMIT changed();
+    });
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &ClockTimer::timeout, this, [this] {
+        timedOut = true;
+        Q_EMIT changed();
+    });
+}
+
+} // namespace velk::inline printing

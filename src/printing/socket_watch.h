@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/clock.h"
+
+#include <QObject>
+#include <QString>
+
+class QAbstractSocket;
+
+namespace velk::inline printing {
+
+// Wakes a coroutine that drives a socket on anything the socket or its
+// time limit on the clock reports. The coroutine looks at the state itself
+// after each wake-up (`while (!ready) co_await qCoro(&watch,
+// &SocketWatch::changed)`), so no report is missed between two waits.
+class SocketWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SocketWatch(QAbstractSocket *socket);
+
+    void startTimer(qint64 ms) { m_timer.start(ms); }
+    void stopTimer() { m_timer.stop(); }
+
+    // The socket's first error text; empty while there was none.
+    QString failure;
+    bool timedOut = false;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ClockTimer m_timer;
+};
+
+} // namespace velk::inline printing

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "printer_paper.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace standin {
+
+// A network receipt printer on a TCP port: records each connection's bytes
+// as one job, readable as paper. It can also refuse connections, leave them
+// hanging in the handshake, or drop one after some bytes.
+class PrinterSink : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Mode {
+        Accept,
+        Refuse,        // nothing listens on the port
+        AcceptNothing, // the accept queue is full: a connect never completes
+        DropAfter,     // a connection is cut after dropAfter bytes
+    };
+
+    // Listens at once on `address` (loopback by default), port 0 picks one.
+    explicit PrinterSink(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0,
+                         QObject *parent = nullptr);
+    ~PrinterSink() override;
+
+    QHostAddress address() const { return m_address; }
+    quint16 port() const { return m_port; }
+    bool isListening() const;
+
+    void setMode(Mode mode, qint64 dropAfter = 0);
+    Mode mode() const { return m_mode; }
+    // With AcceptNothing: true once the queue is full, so a new connect hangs.
+    bool isSaturated() const;
+
+    // Connections accepted so far; jobs are those the peer has closed.
+    int connectionCount() const { return m_connections; }
+    QList<QByteArray> jobs() const { return m_jobs; }
+    QByteArray lastJob() const { return m_jobs.isEmpty() ? QByteArray() : m_jobs.last(); }
+    PrinterPaper paper(qsizetype job = -1) const;
+    void clear();
+
+Q_SIGNALS:
+    void jobReceived();
+
+private:
+    void listenAgain(int backlog);
+    void onConnection();
+    void finish(QTcpSocket *socket);
+
+    QHostAddress m_address;
+    quint16 m_port = 0;
+    QTcpServer *m_server = nullptr;
+    Mode m_mode = Mode::Accept;
+    qint64 m_dropAfter = 0;
+    int m_connections = 0;
+    QList<QByteArray> m_jobs;
+    QList<QPointer<QTcpSocket>> m_fillers;
+};
+
+} // namespace standin
