@@ -16,6 +16,8 @@ struct BadgeFace
     QString text;
     QColor background;
 
+    bool operator==(const BadgeFace &) const = default;
+
     static BadgeFace of(const TableReservation &reservation, const QDateTime &now);
 };
 

@@ -47,6 +47,8 @@ struct TableFace
     QColor chairOutline;
     // The whole drawing's opacity: dimmed tables fade back.
     double opacity = 1;
+
+    bool operator==(const TableFace &) const = default;
 };
 
 // Whole minutes from the row's `openedAt` to `now`, cut toward zero; none

@@ -35,6 +35,10 @@ inline constexpr QChar cardGiftcard{0xe8f6};
 inline constexpr QChar addCircleOutline{0xe148};
 inline constexpr QChar cloudOff{0xe2c1};
 inline constexpr QChar sync{0xe627};
+inline constexpr QChar receipt{0xe8b0};
+inline constexpr QChar alert{0xe000};
+inline constexpr QChar checkCircle{0xe86c};
+inline constexpr QChar noFood{0xef57};
 } // namespace icon
 
 } // namespace velk::inline kit
