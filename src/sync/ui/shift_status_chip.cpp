@@ -14,14 +14,14 @@ namespace velk::inline ui {
 
 namespace {
 
-constexpr int kHeight = 24;
+constexpr int kChipHeight = 24;
 constexpr int kDot = 7;
-constexpr int kGap = 6;
+constexpr int kChipGap = 6;
 constexpr int kWideSide = 10;
 constexpr int kNarrowSide = 6;
 constexpr QRgb kGrey = 0xFF8E8E93;
 
-QFont textFont()
+QFont chipFont()
 {
     return font(12, 600);
 }
@@ -91,8 +91,9 @@ QSize ShiftStatusChip::sizeHint() const
 {
     const QString text = shownText();
     if (text.isEmpty())
-        return {kNarrowSide + kDot + kNarrowSide, kHeight};
-    return {kWideSide + kDot + kGap + QFontMetrics(textFont()).horizontalAdvance(text) + kWideSide, kHeight};
+        return {kNarrowSide + kDot + kNarrowSide, kChipHeight};
+    return {kWideSide + kDot + kChipGap + QFontMetrics(chipFont()).horizontalAdvance(text) + kWideSide,
+            kChipHeight};
 }
 
 void ShiftStatusChip::paintEvent(QPaintEvent *)
@@ -113,9 +114,10 @@ void ShiftStatusChip::paintEvent(QPaintEvent *)
     if (text.isEmpty())
         return;
     p.setPen(rgba(kGrey));
-    p.setFont(textFont());
-    const QRect textBox = rtl ? QRect(side, 0, width() - 2 * side - kDot - kGap, height())
-                              : QRect(side + kDot + kGap, 0, width() - 2 * side - kDot - kGap, height());
+    p.setFont(chipFont());
+    const QRect textBox =
+        rtl ? QRect(side, 0, width() - 2 * side - kDot - kChipGap, height())
+            : QRect(side + kDot + kChipGap, 0, width() - 2 * side - kDot - kChipGap, height());
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text);
 }
 
