@@ -203,7 +203,8 @@ Json tabOf(StandIn &service, const QString &tableId)
                              {"modifiers", line.value("modifiers", Json::array())},
                              {"guest", line.value("guest", Json())},
                              {"course", line.value("course", Json())},
-                             {"firedAt", line.value("firedAt", Json())}});
+                             {"firedAt", line.value("firedAt", Json())},
+                             {"promotionId", line.value("promotionId", Json())}});
         }
         orders.push_back({{"id", order.value("id", Json())},
                           {"clientUuid", order.value("clientUuid", Json())},

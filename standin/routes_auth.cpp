@@ -106,14 +106,22 @@ QString digits(const QString &phone)
     return out;
 }
 
-// The promotions the back office keeps for the location: what it saves
-// reaches the till with the next snapshot.
-Json locationPromotions(const Json &state, const QString &locationId)
+// A list the back office keeps for the location (promotions, quick menus):
+// what it saves reaches the till with the next snapshot.
+Json locationRows(const Json &state, const QString &locationId, const char *resource)
 {
     const Json store = state.value("store", Json::object());
     const Json rows = store.is_object() ? store.value(str(locationId), Json::object()) : Json::object();
-    const Json promotions = rows.is_object() ? rows.value("promotions", Json::array()) : Json::array();
-    return promotions.is_array() ? promotions : Json::array();
+    const Json found = rows.is_object() ? rows.value(resource, Json::array()) : Json::array();
+    return found.is_array() ? found : Json::array();
+}
+
+// The products the location has stopped, as the stop-list routes keep them.
+Json stoppedProducts(const Json &state, const QString &locationId)
+{
+    const Json all = state.value("stopList", Json::object());
+    const Json ids = all.is_object() ? all.value(str(locationId), Json::array()) : Json::array();
+    return ids.is_array() ? ids : Json::array();
 }
 
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
@@ -132,8 +140,10 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"currency", location.value("currency", std::string("UZS"))},
               {"categories", state.value("categories", Json::array())},
               {"products", products},
-              {"stopListProductIds", Json::array()},
-              {"promotions", locationPromotions(state, locationId)}};
+              {"popularProductIds", location.value("popularProductIds", Json::array())},
+              {"quickMenus", locationRows(state, locationId, "quickMenus")},
+              {"stopListProductIds", stoppedProducts(state, locationId)},
+              {"promotions", locationRows(state, locationId, "promotions")}};
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())
         menu["loginCoverImage"] = str(cover);

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "core/order_model.h"
+#include "core/roster_user.h"
+#include "core/service_client.h"
+#include "till/board_inputs.h"
+#include "till/personal_shift_port.h"
+#include "till/scan_buffer.h"
+#include "till/scan_match.h"
+#include "till/till_opening.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
+
+namespace velk::inline till {
+
+// The till screen's state and the operations on it, without widgets: one
+// active order, the orders parked on this till, the acting user, the
+// selection and board inputs, the scanner's buffer and the user's personal
+// shift. Every change goes through update(), which re-forms the automatic
+// promotions, steps the revision, says changed() once and shows the order on
+// the guests' display. It lives as long as its screen: every wait checks it
+// is still there.
+class TillSession : public QObject
+{
+    Q_OBJECT
+public:
+    TillSession(ServiceClient api, RosterUser user, TillOpening opening = {}, QObject *parent = nullptr);
+
+    // ---- the state ----
+
+    const ServiceClient &api() const { return m_api; }
+    const TillOrder &active() const { return m_active; }
+    // For a change inside update() only.
+    TillOrder &active() { return m_active; }
+    const QList<TillOrder> &parked() const { return m_parked; }
+    const RosterUser &user() const { return m_user; }
+    const std::optional<QString> &selectedLine() const { return m_selectedLine; }
+    int currentGuest() const { return m_currentGuest; }
+    const std::optional<int> &currentCourse() const { return m_currentCourse; }
+    const BoardInputs &board() const { return m_board; }
+    const std::optional<QStringList> &lastReceipt() const { return m_lastReceipt; }
+    quint64 revision() const { return m_revision; }
+    bool busy() const { return m_busy; }
+    const QSet<QString> &heldOrders() const { return m_heldOrders; }
+    // None: not known (not loaded yet, or every load failed).
+    const std::optional<bool> &personalShiftOpen() const { return m_personalShift; }
+
+    // The menu the till sells from now; none before the first sync.
+    static std::shared_ptr<const Menu> menu();
+
+    // ---- the one way the state changes ----
+
+    void update(const std::function<void()> &change = {});
+
+    // A new order numbered by this till, the counter then one up.
+    TillOrder newOrder();
+    // A fresh order after one left the till; call inside update().
+    void resetAfterSend();
+
+    // ---- opening and the store ----
+
+    void setPersonalShiftPort(PersonalShiftPort port) { m_personalPort = std::move(port); }
+    // The opening's background steps: the user's preferences and messages,
+    // the table's prior rounds, a sync and the personal shift. Repaints on
+    // every notification of the store and of the workplace preferences.
+    void start();
+
+    // Reads the table's open tab for the rounds sent before; drops the
+    // answer when the order has left the table meanwhile, ignores failures.
+    QCoro::Task<> loadPriorRounds(MenuTable table);
+
+    // ---- personal shift ----
+
+    QCoro::Task<> loadPersonalShift();
+    // Whether selling may go on: opens the clock-in flow when the shift is
+    // known closed; an unknown state never blocks.
+    QCoro::Task<bool> ensurePersonalShift();
+
+    // ---- change of user ----
+
+    // After a sign-in at the lock: another person parks a non-empty order
+    // and starts afresh with the personal shift to be learnt again; the same
+    // person keeps everything.
+    void changeUser(const RosterUser &user);
+
+    // ---- adding ----
+
+    bool isStopped(const QString &productId) const;
+    // A new line for the product at the current guest and course.
+    OrderLine makeLine(const MenuProduct &product, std::optional<ProductVariant> variant = std::nullopt,
+                       QList<ModifierOption> modifiers = {}, std::optional<QString> note = std::nullopt,
+                       QStringList excludedComponentIds = {}) const;
+    // Merges into the first equal line or appends, and selects it. False,
+    // with nothing added, while the personal shift is known closed.
+    bool add(const OrderLine &line);
+    // A weighed line's new weight; nothing else of it changes.
+    void setWeight(const QString &lineId, double weight);
+    // How many of each product the order holds.
+    QHash<QString, int> counts() const;
+
+    // ---- board ----
+
+    void chooseGroup(const QString &id);
+    void chooseSubgroup(const std::optional<QString> &id);
+    void chooseHeading(const QString &id);
+    // The search field's text: a code of six characters or more that
+    // resolves is given back (and the query emptied); otherwise it filters.
+    std::optional<ScanMatch> query(const QString &text);
+
+    // ---- scanner ----
+
+    // Key-downs of a keyboard-wedge scanner, on the clock's monotonic time.
+    void scanKey(const QString &text);
+    // Enter: the code when the burst was long enough.
+    std::optional<QString> scanEnter();
+    const ScanBuffer &scanBuffer() const { return m_scan; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void publishDisplay();
+
+    ServiceClient m_api;
+    int m_orderCounter = 1;
+    TillOrder m_active;
+    QList<TillOrder> m_parked;
+    RosterUser m_user;
+    std::optional<QString> m_selectedLine;
+    int m_currentGuest = 1;
+    std::optional<int> m_currentCourse;
+    BoardInputs m_board{.heading = BoardInputs::kPopular};
+    std::optional<QStringList> m_lastReceipt;
+    quint64 m_revision = 0;
+    bool m_busy = false;
+    ScanBuffer m_scan;
+    QSet<QString> m_heldOrders; // client references of parked orders that are server holds
+    std::optional<bool> m_personalShift;
+    PersonalShiftPort m_personalPort;
+    std::optional<MenuTable> m_openingTable;
+};
+
+} // namespace velk::inline till

@@ -1,0 +1,336 @@
+#include "await.h"
+#include "installed_stores.h"
+#include "test_main.h"
+
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "core/shift_requests.h"
+#include "core/sign_in_requests.h"
+#include "standin.h"
+#include "till/customer_display_seam.h"
+#include "till/till_session.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocation = u"loc-center"_s;
+
+RosterUser staff(const QString &id)
+{
+    return RosterUser{.id = id, .name = id};
+}
+
+MenuTable table(const QString &id)
+{
+    return MenuTable{.id = id, .name = id};
+}
+
+} // namespace
+
+// The till's state against the stand-in: how it opens, numbers its orders,
+// changes cashier, reads a table's earlier rounds and the cashier's own
+// shift, and that every change takes one pass of promotions, revision and
+// display.
+class TillSessionTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service;
+    std::unique_ptr<InstalledStores> m_stores;
+    std::shared_ptr<const Menu> m_menu;
+    QList<int> m_shown; // the number of each order shown on the guests' display
+    int m_answers = 0;  // personal-shift questions answered or failed
+
+    std::shared_ptr<const Menu> fetchMenu()
+    {
+        const MenuFetch fetched =
+            velktest::await(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
+        return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+    }
+
+    OrderLine line(const QString &productId) const
+    {
+        for (const MenuProduct &product : m_menu->products) {
+            if (product.id == productId)
+                return OrderLine(product, product.basePrice);
+        }
+        qFatal("no product %s", qPrintable(productId));
+    }
+
+    // The real question about a user's shift, counted once it is answered.
+    PersonalShiftPort port()
+    {
+        return {
+            .openSince = [this](ServiceClient api, RosterUser user) -> QCoro::Task<std::optional<QDateTime>> {
+                try {
+                    const Json summary = co_await ShiftRequests(api).personalSummary(user.id);
+                    ++m_answers;
+                    const auto since = json::opt<QString>(summary, "openSince");
+                    co_return since ? std::optional(QDateTime::fromString(*since, Qt::ISODateWithMs))
+                                    : std::nullopt;
+                } catch (...) {
+                    ++m_answers;
+                    throw;
+                }
+            }};
+    }
+
+    void clockIn(const QString &userId)
+    {
+        velktest::await(ShiftRequests(ServiceClient(kLocation)).clockIn(userId));
+    }
+
+    // An unpaid round at the table, as the service keeps it.
+    void seedRound(const QString &tableId, qint64 total, const QString &promotionId)
+    {
+        Json &orders = m_service.state()["orders"];
+        if (!orders.is_array())
+            orders = Json::array();
+        orders.push_back({{"id", "o-prior"},
+                          {"locationId", kLocation.toStdString()},
+                          {"tableId", tableId.toStdString()},
+                          {"total", total},
+                          {"lines", Json::array({{{"id", "l-1"}, {"productId", "p-latte"}, {"quantity", 1}},
+                                                 {{"id", "l-2"},
+                                                  {"productId", "p-croissant"},
+                                                  {"quantity", 1},
+                                                  {"promotionId", promotionId.toStdString()}}})}});
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_service.listen()); }
+
+    void init()
+    {
+        m_service.reset();
+        m_stores = std::make_unique<InstalledStores>();
+        velkHttp().identity().setBase(m_service.baseUrl());
+        velkHttp().identity().setToken(m_service.issueToken(kLocation));
+        m_menu = fetchMenu();
+        MenuSource::setProvider([this] { return m_menu; });
+        m_shown.clear();
+        m_answers = 0;
+        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
+                                             const std::optional<Json> &,
+                                             const QString &) { m_shown.append(order.number); };
+    }
+
+    void cleanup()
+    {
+        customerDisplay() = {};
+        MenuSource::setProvider({});
+        m_stores.reset();
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<std::optional<QString>>("reservation");
+        QTest::addColumn<qint64>("prepaid");
+        QTest::addColumn<bool>("tied");
+
+        QTest::newRow("reservation with a deposit") << std::optional(u"r-1"_s) << qint64(150'000) << true;
+        QTest::newRow("reservation without one") << std::optional(u"r-1"_s) << qint64(0) << false;
+        QTest::newRow("no reservation") << std::optional<QString>() << qint64(0) << false;
+    }
+
+    void opening()
+    {
+        QFETCH(std::optional<QString>, reservation);
+        QFETCH(qint64, prepaid);
+        QFETCH(bool, tied);
+
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s),
+                            {.table = table(u"t-3"_s),
+                             .guests = 4,
+                             .reservationId = reservation,
+                             .guestName = u"Гость"_s,
+                             .prepaid = prepaid});
+        const TillOrder &order = session.active();
+        QCOMPARE(order.number, 1);
+        QCOMPARE(order.table ? order.table->id : QString(), u"t-3"_s);
+        QCOMPARE(order.guests, 4);
+        QCOMPARE(order.banquetId, tied ? reservation : std::nullopt);
+        QCOMPARE(order.guestName, tied ? std::optional(u"Гость"_s) : std::nullopt);
+        QCOMPARE(order.prepaid, tied ? prepaid : 0);
+    }
+
+    void ordersAreNumberedPerTill()
+    {
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        const QString first = session.active().clientUuid;
+        session.update([&] { session.resetAfterSend(); });
+        QCOMPARE(session.active().number, 2);
+        QVERIFY(session.active().clientUuid != first);
+        TillSession reopened(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        QCOMPARE(reopened.active().number, 1);
+    }
+
+    void oneUpdateOnePass()
+    {
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        QSignalSpy changed(&session, &TillSession::changed);
+        const quint64 before = session.revision();
+        session.update([&] { session.active().lines = {line(u"p-latte"_s), line(u"p-croissant"_s)}; });
+        // The breakfast combo took both pieces in that same update.
+        QCOMPARE(session.active().lines.size(), 2);
+        for (const OrderLine &l : session.active().lines)
+            QCOMPARE(l.promotionId, std::optional(u"promo-breakfast"_s));
+        QCOMPARE(session.revision(), before + 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(m_shown, QList<int>{1});
+
+        session.update(); // a store notification: the same pass, nothing else
+        QCOMPARE(session.revision(), before + 2);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(m_shown, (QList<int>{1, 1}));
+    }
+
+    void addMergesEqualLines()
+    {
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QCOMPARE(session.active().lines.size(), 1);
+        QCOMPARE(session.active().lines[0].qty, 2);
+        QCOMPARE(session.selectedLine(), std::optional(session.active().lines[0].id));
+        QCOMPARE(session.counts().value(u"p-tea"_s), 2);
+
+        OrderLine weighed = session.makeLine(line(u"p-tea"_s).product);
+        weighed.weight = 0.5;
+        QVERIFY(session.add(weighed));
+        QVERIFY(session.add(weighed));
+        QCOMPARE(session.active().lines.size(), 3); // each weighing stands alone
+    }
+
+    void changeOfUser_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<int>("parked");
+        QTest::addColumn<int>("activeNumber");
+        QTest::addColumn<int>("activeLines");
+
+        QTest::newRow("same user keeps the order") << u"u-cashier"_s << true << 0 << 1 << 1;
+        QTest::newRow("another parks a started order") << u"u-owner"_s << true << 1 << 2 << 0;
+        QTest::newRow("another replaces an empty order") << u"u-owner"_s << false << 0 << 2 << 0;
+    }
+
+    void changeOfUser()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, withLines);
+        QFETCH(int, parked);
+        QFETCH(int, activeNumber);
+        QFETCH(int, activeLines);
+
+        clockIn(u"u-cashier"_s);
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        session.setPersonalShiftPort(port());
+        velktest::await(session.loadPersonalShift());
+        QCOMPARE(session.personalShiftOpen(), std::optional(true));
+        if (withLines)
+            QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+
+        session.changeUser(staff(next));
+        QCOMPARE(session.user().id, next);
+        QCOMPARE(session.parked().size(), parked);
+        QCOMPARE(session.active().number, activeNumber);
+        QCOMPARE(session.active().lines.size(), activeLines);
+        if (next == u"u-cashier") {
+            QCOMPARE(session.personalShiftOpen(), std::optional(true));
+        } else {
+            // Undetermined at once, then the new user's own (closed) shift.
+            QCOMPARE(session.personalShiftOpen(), std::optional<bool>());
+            QTRY_COMPARE(session.personalShiftOpen(), std::optional(false));
+            QCOMPARE(
+                m_service.logFor("GET", u"/api/staff/summary"_s).last().target.contains("userId=u-owner"),
+                true);
+        }
+    }
+
+    // The question about the cashier who left is answered after the change:
+    // its answer must not stand for the newcomer.
+    void lateAnswerAboutThePreviousUserIsDropped()
+    {
+        clockIn(u"u-cashier"_s);
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        session.setPersonalShiftPort(port());
+        session.loadPersonalShift();
+        session.changeUser(staff(u"u-ghost"_s)); // the service refuses to answer about this one
+        QTRY_COMPARE(m_answers, 2);
+        QCOMPARE(session.personalShiftOpen(), std::optional<bool>());
+    }
+
+    void personalShiftKnownClosedBlocksAdding()
+    {
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        PersonalShiftPort shifts = port();
+        QStringList flows; // who the clock-in flow ran for
+        shifts.runFlow = [&](RosterUser user) -> QCoro::Task<> {
+            flows.append(user.id);
+            co_await ShiftRequests(ServiceClient(kLocation)).clockIn(user.id);
+        };
+        session.setPersonalShiftPort(shifts);
+        velktest::await(session.loadPersonalShift());
+        QCOMPARE(session.personalShiftOpen(), std::optional(false));
+        QVERIFY(!session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QVERIFY(session.active().isEmpty());
+
+        QVERIFY(velktest::await(session.ensurePersonalShift()));
+        QCOMPARE(flows, QStringList{u"u-cashier"_s});
+        QCOMPARE(session.personalShiftOpen(), std::optional(true));
+    }
+
+    void unknownPersonalShiftNeverBlocks()
+    {
+        m_service.setDown(true);
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        session.setPersonalShiftPort(port());
+        QVERIFY(velktest::await(session.ensurePersonalShift()));
+        QCOMPARE(session.personalShiftOpen(), std::optional<bool>());
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        m_service.setDown(false);
+    }
+
+    void priorRounds_data()
+    {
+        QTest::addColumn<QString>("tableId");
+        QTest::addColumn<bool>("moveFirst"); // the order leaves the table before the answer
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QStringList>("promotions");
+
+        QTest::newRow("a round at the table")
+            << u"t-1"_s << false << qint64(4'000'000) << QStringList{u"promo-breakfast"_s};
+        QTest::newRow("no orders change nothing") << u"t-2"_s << false << qint64(0) << QStringList();
+        QTest::newRow("answer after a table change") << u"t-1"_s << true << qint64(0) << QStringList();
+    }
+
+    void priorRounds()
+    {
+        QFETCH(QString, tableId);
+        QFETCH(bool, moveFirst);
+        QFETCH(qint64, total);
+        QFETCH(QStringList, promotions);
+
+        seedRound(u"t-1"_s, 4'000'000, u"promo-breakfast"_s);
+        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s), {.table = table(tableId)});
+        QCoro::Task<> loading = session.loadPriorRounds(table(tableId));
+        if (moveFirst)
+            session.update([&] { session.active().table = table(u"t-4"_s); });
+        const quint64 before = session.revision();
+        velktest::await(std::move(loading));
+        QCOMPARE(session.active().priorRoundsTotal, total);
+        QStringList ids = session.active().priorRoundPromotionIds.values();
+        QCOMPARE(ids, promotions);
+        QCOMPARE(session.revision(), before + (total ? 1 : 0));
+    }
+};
+
+VELK_TEST(TillSessionTest)
+#include "till_session_test.moc"
