@@ -115,7 +115,9 @@ void wireDeviceServices()
 // What the sign-in screens open and call in the areas built after them.
 void wireSignIn()
 {
-    shellScreens().cabinet = [](QString, RosterUser user) { return makeOfficeHomePlaceholder(user); };
+    shellScreens().cabinet = [](QString locationId, RosterUser user) {
+        return makeOfficeHomePlaceholder(locationId, user);
+    };
     // The kitchen display joins shellScreens().kds when it is built.
     signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
     // The device settings join signInHooks().showDeviceSettings, and the

@@ -11,9 +11,11 @@
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/theme.h"
+#include "office/office_rules.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/support_modal.h"
+#include "till/ui/till_screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,8 +53,10 @@ QLabel *centredText(const QString &text, QWidget *parent)
 
 // An office-framed page standing for the office home until it is built, so
 // the bars, the lock, the support modal and the update page can be reached.
-QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
+QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
 {
+    const QString title = user.name;
+    const std::optional<QString> userId = user.id;
     auto *page = new PlaceholderPage(palette::officePage);
     page->setObjectName(QStringLiteral("officeHome"));
     applyTheme(page, officeLightTheme(themeOf(page)));
@@ -78,13 +82,27 @@ QWidget *officePlaceholder(const QString &title, std::optional<QString> userId)
                                               navigator->push(new AppUpdateScreen);
                                       },
                                   .light = true});
-    column->addWidget(officeFooterBar({}, {.trailing = {support, update}, .light = true}));
+    // The office home's orders button, by its first rule: a user who works
+    // at the till opens it with nothing preset.
+    QList<QWidget *> leading;
+    if (officeOpens(user, QStringLiteral("till"))) {
+        leading.append(new BarButton(QChar(0xe896), l().orders,
+                                     {.onTap =
+                                          [self, locationId, user] {
+                                              if (Navigator *navigator = Navigator::of(self))
+                                                  navigator->push(
+                                                      new TillScreen(ServiceClient(locationId), user));
+                                          },
+                                      .light = true}));
+    }
+    column->addWidget(
+        officeFooterBar({}, {.leading = leading, .trailing = {support, update}, .light = true}));
     return page;
 }
 
 } // namespace
 
-QWidget *makeOfficeHomePlaceholder(const RosterUser &user)
+QWidget *makeOfficeHomePlaceholder(const QString &locationId, const RosterUser &user)
 {
-    return officePlaceholder(user.name, user.id);
+    return officePlaceholder(locationId, user);
 }

@@ -27,6 +27,15 @@ bool officeCan(const RosterUser &user, const QString &permission)
     return user.role == QLatin1String("owner") || user.has(permission);
 }
 
+bool officeOpens(const RosterUser &user, const QString &accessType)
+{
+    if (user.role == QLatin1String("owner"))
+        return true;
+    if (user.accessTypes.isEmpty())
+        return accessType == QLatin1String("till");
+    return user.accessTypes.contains(accessType);
+}
+
 namespace {
 
 // llround of a finite value, held inside the 64-bit range instead of

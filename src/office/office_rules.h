@@ -23,6 +23,11 @@ bool officeSearchMatch(const QString &query, const QList<QVariant> &values);
 // anyone else exactly the ones listed.
 bool officeCan(const RosterUser &user, const QString &permission);
 
+// Whether the user works in a place of the given access type ("till",
+// "waiter", "kds", "office"): an owner everywhere; a user with no access
+// types listed at the till only.
+bool officeOpens(const RosterUser &user, const QString &accessType);
+
 // An amount in minor units as whole currency units ("1 501"), then a space
 // and the currency text when there is one. A fractional amount is rounded to
 // whole minor units first (halves away from zero); an amount that is not a

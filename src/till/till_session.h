@@ -130,12 +130,13 @@ public:
     std::optional<QString> scanEnter();
     const ScanBuffer &scanBuffer() const { return m_scan; }
 
+    // The order to the guests' display (update() does this after each change).
+    void publishDisplay();
+
 Q_SIGNALS:
     void changed();
 
 private:
-    void publishDisplay();
-
     ServiceClient m_api;
     int m_orderCounter = 1;
     TillOrder m_active;

@@ -570,7 +570,8 @@ private slots:
 
         const MenuFetch first = velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt));
         QVERIFY(first.body && first.etag);
-        QCOMPARE(Json::parse(first.body->toStdString())["products"].size(), 4u);
+        // Every product of the seed reaches the till.
+        QCOMPARE(Json::parse(first.body->toStdString())["products"].size(), m_uz.state()["products"].size());
         standin::Request sent = m_uz.logFor("GET", path).last();
         QVERIFY(sent.header("If-None-Match").isEmpty());
         QCOMPARE(sent.queryValue(u"deviceId"_qs), *paired.deviceId);

@@ -97,6 +97,30 @@ private Q_SLOTS:
         QCOMPARE(officeCan(user, asked), allowed);
     }
 
+    void opens_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("accessTypes");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("owner without till access") << "owner" << QStringList{"office"} << "till" << true;
+        QTest::newRow("cashier at the till") << "cashier" << QStringList{"till"} << "till" << true;
+        QTest::newRow("waiter not at the till") << "waiter" << QStringList{"waiter"} << "till" << false;
+        QTest::newRow("none listed: the till") << "cashier" << QStringList{} << "till" << true;
+        QTest::newRow("none listed: not waiter") << "cashier" << QStringList{} << "waiter" << false;
+    }
+    void opens()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, accessTypes);
+        QFETCH(QString, asked);
+        QFETCH(bool, allowed);
+        RosterUser user;
+        user.role = role;
+        user.accessTypes = accessTypes;
+        QCOMPARE(officeOpens(user, asked), allowed);
+    }
+
     void sizes_data()
     {
         QTest::addColumn<double>("width");

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/menu_product.h"
+#include "core/order_model.h"
+#include "core/roster_user.h"
+#include "core/service_client.h"
+#include "till/till_opening.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QLabel;
+
+namespace velk::inline kit {
+class OfficeAppBar;
+class OfficeSpinner;
+} // namespace velk::inline kit
+
+namespace velk::inline till {
+class BoardMenu;
+class TillSession;
+} // namespace velk::inline till
+
+namespace velk::inline ui {
+
+class ProductBoard;
+class PromoStrip;
+
+// The order-entry screen: the app bar, the order panel beside the product
+// board on a wide till (the board alone on a narrow one), and the bottom bar.
+// Its state lives in a TillSession; the screen shows it after every update and
+// forwards taps, typing and the scanner to it.
+class TillScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWideFrom = 900;
+
+    TillScreen(ServiceClient api, RosterUser user, TillOpening opening = {}, QWidget *parent = nullptr);
+    ~TillScreen() override;
+
+    static bool isWide(int width) { return width >= kWideFrom; }
+    // The order panel's column on a wide till.
+    static int panelWidth(int width);
+
+    TillSession &session() const { return *m_session; }
+    ProductBoard *board() const { return m_board; }
+    // Filled by the order panel and the bottom bar.
+    QWidget *panelSlot() const { return m_panel; }
+    QWidget *barSlot() const { return m_bar; }
+    QAbstractButton *personalShiftChip() const { return m_personalChip; }
+    QAbstractButton *lockButton() const { return m_lockButton; }
+
+    // A toast clear of the order panel.
+    void toast(const QString &text, bool error = false, const QString &actionLabel = {},
+               std::function<void()> onAction = {});
+
+    // The road from a chosen product to a line: stop list, missing
+    // components, options, weight, then the add step.
+    QCoro::Task<> tapProduct(MenuProduct product, std::optional<double> weight = std::nullopt);
+    QCoro::Task<std::optional<double>> readWeight(MenuProduct product, qint64 unitPrice,
+                                                  std::optional<double> initial = std::nullopt);
+    QCoro::Task<> reweigh(QString lineId);
+    // The change of cashier: the PIN screen, then the session's rule.
+    QCoro::Task<> lock();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildAppBar();
+    void showState();
+    void layoutBody();
+    void add(const OrderLine &line);
+    void onQuery(const QString &text);
+    void scanned(const QString &code);
+    bool onHardwareKey(QKeyEvent *event);
+    bool typingInField() const;
+
+    TillSession *m_session = nullptr;
+    std::shared_ptr<const BoardMenu> m_boardMenu;
+    OfficeAppBar *m_appBar = nullptr;
+    QAbstractButton *m_personalChip = nullptr;
+    QList<QWidget *> m_gaps; // the bar's gaps after the language switcher
+    QWidget *m_envelope = nullptr;
+    QAbstractButton *m_lockButton = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_noMenu = nullptr;
+    OfficeSpinner *m_spinner = nullptr;
+    QLabel *m_offlineText = nullptr;
+    QWidget *m_panel = nullptr;
+    PromoStrip *m_promos = nullptr;
+    QWidget *m_divider = nullptr;
+    ProductBoard *m_board = nullptr;
+    QWidget *m_bar = nullptr;
+    bool m_published = false;
+};
+
+} // namespace velk::inline ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/menu_product.h"
+#include "core/roster_user.h"
+#include "core/service_client.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class QWidget;
+
+namespace velk::inline ui {
+
+// What the till screen opens that other parts of the program build: each is
+// filled where that part is wired (app/ or its own screen file); an empty
+// one leaves its button or step inert until then.
+struct TillScreenSeams
+{
+    // The chosen variant and modifiers of a product that needs a choice;
+    // none when cancelled.
+    using OptionsChoice = std::pair<std::optional<ProductVariant>, QList<ModifierOption>>;
+    std::function<QCoro::Task<std::optional<OptionsChoice>>(QWidget *context, MenuProduct product)>
+        pickProductOptions;
+    // Since when the user's own shift is open today (none: closed); a
+    // failure raises. Empty: the summary's `openSince` is read directly.
+    std::function<QCoro::Task<std::optional<QDateTime>>(ServiceClient api, RosterUser user)>
+        personalOpenSince;
+    // The clock-in (or clock-out) flow with its own questions and toasts.
+    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> personalShiftAction;
+    // The till's screen settings (tile size, prices, text scale).
+    std::function<void(QWidget *context)> showScreenSettings;
+    // The app bar's messages envelope for the acting user.
+    std::function<QWidget *(ServiceClient api, RosterUser user)> messagesEnvelope;
+};
+
+TillScreenSeams &tillScreenSeams();
+
+} // namespace velk::inline ui

@@ -1,0 +1,328 @@
+#include "await.h"
+#include "installed_stores.h"
+#include "test_main.h"
+#include "ui/widget_input.h"
+
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "core/shift_requests.h"
+#include "core/sign_in_requests.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/text_block.h"
+#include "kit/theme.h"
+#include "kit/toast_host.h"
+#include "kit/velk_toast.h"
+#include "platform/clock.h"
+#include "platform/sound_player.h"
+#include "shell/tap_sound.h"
+#include "standin.h"
+#include "sync/offline_store.h"
+#include "till/customer_display_seam.h"
+#include "till/till_session.h"
+#include "till/ui/product_board.h"
+#include "till/ui/product_grid.h"
+#include "till/ui/till_screen.h"
+#include "till/ui/till_screen_seams.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLocation = u"loc-center"_s;
+
+RosterUser cashier()
+{
+    return RosterUser{.id = u"u-cashier"_s, .name = u"Тимур Юсупов"_s, .accessTypes = {u"till"_s}};
+}
+
+} // namespace
+
+// The till screen offscreen against the stand-in: the add road with its
+// questions, the personal shift, the wide and narrow layouts, the scanner
+// and what closing leaves behind.
+class TillScreenTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service;
+    std::unique_ptr<InstalledStores> m_stores;
+    std::unique_ptr<Navigator> m_nav;
+    std::shared_ptr<const Menu> m_menu;
+    RecordingSoundPlayer m_sounds;
+    QStringList m_display; // what the guests' display was asked, in order
+    QStringList m_flows;   // whom the personal-shift flow ran for
+    std::optional<TillScreenSeams::OptionsChoice> m_options;
+    QPointer<TillScreen> m_till;
+
+    TillSession &session() const { return m_till->session(); }
+
+    MenuProduct product(const QString &id) const
+    {
+        for (const MenuProduct &p : m_menu->products) {
+            if (p.id == id)
+                return p;
+        }
+        qFatal("no product %s", qPrintable(id));
+    }
+
+    void open(int width = 1280)
+    {
+        m_nav->resize(width, 800);
+        m_till = new TillScreen(ServiceClient(kLocation), cashier());
+        m_nav->push(m_till);
+        settle();
+        // The personal shift is known once the service answered.
+        QTRY_VERIFY(session().personalShiftOpen().has_value());
+    }
+
+    ModalRoute *modal() const { return qobject_cast<ModalRoute *>(m_nav->top()); }
+
+    void tapIn(const QString &name)
+    {
+        ModalRoute *route = modal();
+        QVERIFY(route);
+        auto *button = route->findChild<QAbstractButton *>(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+
+    QString toastText() const
+    {
+        ToastHost *host = ToastHost::of(m_nav.get());
+        return host && host->current() && !host->current()->isClosed() ? host->current()->message()
+                                                                       : QString();
+    }
+
+    void clockIn() { velktest::await(ShiftRequests(ServiceClient(kLocation)).clockIn(u"u-cashier"_s)); }
+
+    int clicks() const { return int(m_sounds.played.filter(u"click"_s).size()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen());
+        installVelkTheme(*qApp);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        m_stores = std::make_unique<InstalledStores>();
+        velkHttp().identity().setBase(m_service.baseUrl());
+        velkHttp().identity().setToken(m_service.issueToken(kLocation));
+        const MenuFetch fetched =
+            velktest::await(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
+        m_menu =
+            std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+        MenuSource::setProvider([this] { return m_menu; });
+        m_sounds.played.clear();
+        TapSound::instance().setPlayer(&m_sounds);
+        m_display.clear();
+        m_flows.clear();
+        m_options.reset();
+        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
+                                             const std::optional<Json> &, const QString &) {
+            m_display.append(u"order "_s + QString::number(order.lines.size()));
+        };
+        customerDisplay().showIdle = [this] { m_display.append(u"idle"_s); };
+        tillScreenSeams().pickProductOptions = [this](QWidget *, MenuProduct) {
+            return [](std::optional<TillScreenSeams::OptionsChoice> answer)
+                       -> QCoro::Task<std::optional<TillScreenSeams::OptionsChoice>> {
+                co_return answer;
+            }(m_options);
+        };
+        tillScreenSeams().personalShiftAction = [this](QWidget *, ServiceClient,
+                                                       RosterUser user) -> QCoro::Task<> {
+            m_flows.append(user.id);
+            co_return;
+        };
+        m_nav = std::make_unique<Navigator>();
+        m_nav->push(new QWidget);
+        m_nav->show();
+        clockIn();
+    }
+
+    void cleanup()
+    {
+        m_nav.reset();
+        settle();
+        tillScreenSeams() = {};
+        customerDisplay() = {};
+        TapSound::instance().setPlayer(nullptr);
+        MenuSource::setProvider({});
+        m_stores.reset();
+    }
+
+    void stoppedProductOnlyToasts()
+    {
+        open();
+        m_till->tapProduct(product(u"p-lemonade"_s));
+        settle();
+        QCOMPARE(toastText(), u"«Лимонад классический» в стоп-листе, закончилось"_s);
+        QCOMPARE(clicks(), 0);
+        QVERIFY(session().active().isEmpty());
+    }
+
+    void missingComponentsAskOnceAndMerge()
+    {
+        open();
+        for (int tap = 1; tap <= 2; ++tap) {
+            m_till->tapProduct(product(u"p-shashlik"_s));
+            settle();
+            QVERIFY(modal());
+            QCOMPARE(modal()->findChild<TextBlock *>(u"confirmMessage"_s)->text(),
+                     u"Не хватает: лук, сумах. Пробить без этого по той же цене?"_s);
+            tapIn(u"confirmOk"_s);
+            QVERIFY(!modal());
+        }
+        QCOMPARE(session().active().lines.size(), 1);
+        const OrderLine &line = session().active().lines[0];
+        QCOMPARE(line.qty, 2);
+        QCOMPARE(line.note, std::optional(u"Без: лук, сумах"_s));
+        QCOMPARE(line.excludedComponentIds, (QStringList{u"ing-onion"_s, u"ing-sumac"_s}));
+        QCOMPARE(line.listPrice, product(u"p-shashlik"_s).basePrice);
+        QCOMPARE(clicks(), 2);
+
+        m_till->tapProduct(product(u"p-shashlik"_s));
+        settle();
+        tapIn(u"confirmCancel"_s);
+        QCOMPARE(session().active().lines[0].qty, 2);
+    }
+
+    void options()
+    {
+        open();
+        m_till->tapProduct(product(u"p-plov"_s)); // cancelled
+        settle();
+        QVERIFY(session().active().isEmpty());
+
+        const MenuProduct plov = product(u"p-plov"_s);
+        m_options = TillScreenSeams::OptionsChoice{plov.variants[2], {}};
+        m_till->tapProduct(plov);
+        settle();
+        QCOMPARE(session().active().lines.size(), 1);
+        QCOMPARE(session().active().lines[0].variant->id, u"v-plov-big"_s);
+    }
+
+    void weighedLines()
+    {
+        open();
+        m_till->tapProduct(product(u"p-cheese"_s));
+        settle();
+        QVERIFY(modal());
+        QCOMPARE(modal()->findChild<QLabel *>(u"modalTitle"_s)->text(), u"Вес: Сыр гауда"_s);
+        tapIn(u"modalClose"_s);
+        QVERIFY(session().active().isEmpty());
+
+        m_till->tapProduct(product(u"p-cheese"_s), 1.25);
+        m_till->tapProduct(product(u"p-cheese"_s), 1.25);
+        settle();
+        // Each weighing is its own line (the subtotal also earns the gift).
+        QList<std::optional<double>> weighings;
+        for (const OrderLine &line : session().active().lines) {
+            if (line.product.id == u"p-cheese")
+                weighings.append(line.weight);
+        }
+        QCOMPARE(weighings, (QList<std::optional<double>>{1.25, 1.25}));
+    }
+
+    void closedPersonalShiftOpensTheFlow()
+    {
+        velktest::await(ShiftRequests(ServiceClient(kLocation)).clockOut(u"u-cashier"_s));
+        open();
+        QCOMPARE(session().personalShiftOpen(), std::optional(false));
+        QVERIFY(m_till->personalShiftChip()->isVisible());
+        QCOMPARE(m_till->personalShiftChip()->text(), u"Личная не открыта"_s);
+
+        m_till->tapProduct(product(u"p-tea"_s));
+        QTRY_COMPARE(m_flows, QStringList{u"u-cashier"_s});
+        QVERIFY(session().active().isEmpty());
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<int>("panel");
+        QTest::newRow("900 is wide") << 900 << true << 360;
+        QTest::newRow("899 is narrow") << 899 << false << 0;
+        QTest::newRow("the column's upper clamp") << 1600 << true << 480;
+    }
+
+    void layout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QFETCH(int, panel);
+        open(width);
+        QCOMPARE(m_till->panelSlot()->isVisible(), wide);
+        if (wide)
+            QCOMPARE(m_till->panelSlot()->width(), panel);
+        QCOMPARE(m_till->board()->width(), wide ? width - panel - 1 : width);
+        QVERIFY(m_till->barSlot()->isVisibleTo(m_till));
+    }
+
+    void scannerWedge()
+    {
+        TestClock clock;
+        Clock::setInstance(&clock);
+        open();
+        QWindow *window = m_nav->windowHandle();
+        for (const QChar c : u"4601234567893"_s) {
+            QTest::keyClick(window, Qt::Key(c.unicode()), Qt::NoModifier);
+            clock.advance(10);
+        }
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        Clock::setInstance(nullptr);
+        QCOMPARE(session().active().lines.size(), 1);
+        QCOMPARE(session().active().lines[0].product.id, u"p-water"_s);
+    }
+
+    void searchFieldIsNotTheWedge()
+    {
+        TestClock clock;
+        Clock::setInstance(&clock);
+        open();
+        QLineEdit *field = m_till->findChild<QLineEdit *>();
+        QVERIFY(field);
+        field->setFocus();
+        QWindow *window = m_nav->windowHandle();
+        for (const QChar c : u"46012"_s)
+            QTest::keyClick(window, Qt::Key(c.unicode()), Qt::NoModifier);
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        Clock::setInstance(nullptr);
+        QCOMPARE(session().scanBuffer().text(), QString());
+        QCOMPARE(session().board().searchQuery, u"46012"_s); // the field took the typing
+        QVERIFY(session().active().isEmpty());
+    }
+
+    void closing()
+    {
+        open();
+        m_till->toast(u"Готово"_s);
+        QCOMPARE(toastText(), u"Готово"_s);
+        m_display.clear();
+        m_nav->pop();
+        settle();
+        QVERIFY(!m_till);
+        QCOMPARE(m_display, QStringList{u"idle"_s});
+        QCOMPARE(toastText(), QString());
+        Q_EMIT OfflineStore::instance().changed(); // nobody left to repaint
+        QCOMPARE(m_display, QStringList{u"idle"_s});
+    }
+};
+
+VELK_TEST(TillScreenTest)
+#include "till_screen_test.moc"
