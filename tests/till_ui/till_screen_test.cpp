@@ -22,6 +22,7 @@
 #include "till/till_session.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_grid.h"
+#include "till/ui/product_options_view.h"
 #include "till/ui/till_screen.h"
 #include "till/ui/till_screen_seams.h"
 
@@ -60,7 +61,6 @@ private:
     RecordingSoundPlayer m_sounds;
     QStringList m_display; // what the guests' display was asked, in order
     QStringList m_flows;   // whom the personal-shift flow ran for
-    std::optional<TillScreenSeams::OptionsChoice> m_options;
     QPointer<TillScreen> m_till;
 
     TillSession &session() const { return m_till->session(); }
@@ -129,18 +129,11 @@ private slots:
         TapSound::instance().setPlayer(&m_sounds);
         m_display.clear();
         m_flows.clear();
-        m_options.reset();
         customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
                                              const std::optional<Json> &, const QString &) {
             m_display.append(u"order "_s + QString::number(order.lines.size()));
         };
         customerDisplay().showIdle = [this] { m_display.append(u"idle"_s); };
-        tillScreenSeams().pickProductOptions = [this](QWidget *, MenuProduct) {
-            return [](std::optional<TillScreenSeams::OptionsChoice> answer)
-                       -> QCoro::Task<std::optional<TillScreenSeams::OptionsChoice>> {
-                co_return answer;
-            }(m_options);
-        };
         tillScreenSeams().personalShiftAction = [this](QWidget *, ServiceClient,
                                                        RosterUser user) -> QCoro::Task<> {
             m_flows.append(user.id);
@@ -202,14 +195,19 @@ private slots:
     void options()
     {
         open();
-        m_till->tapProduct(product(u"p-plov"_s)); // cancelled
+        m_till->tapProduct(product(u"p-plov"_s));
         settle();
+        QVERIFY(modal());
+        tapIn(u"modalClose"_s); // cancelled: no trace
         QVERIFY(session().active().isEmpty());
 
-        const MenuProduct plov = product(u"p-plov"_s);
-        m_options = TillScreenSeams::OptionsChoice{plov.variants[2], {}};
-        m_till->tapProduct(plov);
+        m_till->tapProduct(product(u"p-plov"_s));
         settle();
+        auto *view = modal()->findChild<ProductOptionsView *>();
+        QVERIFY(view);
+        QTest::mouseClick(view->variantChip(2), Qt::LeftButton);
+        settle();
+        tapIn(u"confirmOptions"_s);
         QCOMPARE(session().active().lines.size(), 1);
         QCOMPARE(session().active().lines[0].variant->id, u"v-plov-big"_s);
     }

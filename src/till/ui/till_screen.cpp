@@ -32,6 +32,7 @@
 #include "till/till_session.h"
 #include "till/ui/personal_shift_chip.h"
 #include "till/ui/product_board.h"
+#include "till/ui/product_options_dialog.h"
 #include "till/ui/promo_strip.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_screen_seams.h"
@@ -138,7 +139,7 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
     m_panel = new QWidget(m_body);
     m_panel->setObjectName(QStringLiteral("tillPanel"));
     auto *panel = new QVBoxLayout(m_panel);
-    panel->setContentsMargins(0, 8, 0, 0);
+    panel->setContentsMargins(12, 12, 12, 0);
     m_promos = new PromoStrip(QColor::fromRgba(palette::tillPage), m_panel);
     panel->addWidget(m_promos);
     panel->addStretch();
@@ -383,14 +384,11 @@ QCoro::Task<> TillScreen::tapProduct(MenuProduct product, std::optional<double> 
     std::optional<ProductVariant> variant;
     QList<ModifierOption> modifiers;
     if (product.needsChoice()) {
-        const auto &pick = tillScreenSeams().pickProductOptions;
-        if (!pick)
-            co_return; // nothing to choose with yet: adding without the choice would be wrong
-        const auto chosen = co_await pick(this, product);
+        const std::optional<ProductChoice> chosen = co_await pickProductOptions(this, product);
         if (!self || !chosen)
             co_return;
-        variant = chosen->first;
-        modifiers = chosen->second;
+        variant = chosen->variant;
+        modifiers = chosen->modifiers;
     }
     OrderLine line = m_session->makeLine(product, variant, modifiers, note, excluded);
     if (product.soldByWeight) {

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "core/menu_product.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 
 #include <QDateTime>
-#include <QList>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class QWidget;
 
@@ -22,11 +19,6 @@ namespace velk::inline ui {
 // one leaves its button or step inert until then.
 struct TillScreenSeams
 {
-    // The chosen variant and modifiers of a product that needs a choice;
-    // none when cancelled.
-    using OptionsChoice = std::pair<std::optional<ProductVariant>, QList<ModifierOption>>;
-    std::function<QCoro::Task<std::optional<OptionsChoice>>(QWidget *context, MenuProduct product)>
-        pickProductOptions;
     // Since when the user's own shift is open today (none: closed); a
     // failure raises. Empty: the summary's `openSince` is read directly.
     std::function<QCoro::Task<std::optional<QDateTime>>(ServiceClient api, RosterUser user)>

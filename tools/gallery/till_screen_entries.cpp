@@ -1,0 +1,92 @@
+// Gallery entries of the till screen over the stand-in's demo location: wide
+// with the order panel's column, narrow with the board alone, before any menu
+// arrived, and with the cashier's own shift known closed.
+#include "gallery.h"
+
+#include "core/http.h"
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "core/service_client.h"
+#include "core/shift_requests.h"
+#include "core/sign_in_requests.h"
+#include "kit/navigator.h"
+#include "standin.h"
+#include "till/till_session.h"
+#include "till/ui/till_screen.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+using namespace velk;
+
+namespace {
+
+const QString kLocation = QStringLiteral("loc-center");
+
+RosterUser demoCashier()
+{
+    return RosterUser{.id = QStringLiteral("u-cashier"),
+                      .name = QStringLiteral("Тимур Юсупов"),
+                      .role = QStringLiteral("cashier"),
+                      .accessTypes = {QStringLiteral("till")}};
+}
+
+// The demo location's stand-in for the run of the entry; the cashier clocked
+// in unless the entry shows the shift closed.
+void serveDemo(gallery::Stage &stage, bool clockedIn)
+{
+    auto *service = new standin::StandIn({}, stage.window);
+    service->listen();
+    velkHttp().identity().setBase(service->baseUrl());
+    velkHttp().identity().setToken(service->issueToken(kLocation));
+    if (clockedIn)
+        QCoro::waitFor(ShiftRequests(ServiceClient(kLocation)).clockIn(demoCashier().id));
+}
+
+std::shared_ptr<const Menu> demoMenu()
+{
+    const MenuFetch fetched = QCoro::waitFor(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
+    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+}
+
+const MenuProduct &productOf(const Menu &menu, const char *id)
+{
+    for (const MenuProduct &product : menu.products) {
+        if (product.id == QLatin1String(id))
+            return product;
+    }
+    qFatal("no product %s", id);
+}
+
+// The till with a few lines on its order, once the cashier's shift is known.
+TillScreen *openTill(gallery::Stage &stage, bool withMenu, bool clockedIn)
+{
+    serveDemo(stage, clockedIn);
+    const std::shared_ptr<const Menu> menu = withMenu ? demoMenu() : nullptr;
+    MenuSource::setProvider([menu] { return menu; });
+    auto *till = new TillScreen(ServiceClient(kLocation), demoCashier());
+    stage.navigator->push(till);
+    gallery::waitUntil([till] { return till->session().personalShiftOpen().has_value(); });
+    if (menu && clockedIn) {
+        TillSession &session = till->session();
+        session.add(session.makeLine(productOf(*menu, "p-latte")));
+        session.add(session.makeLine(productOf(*menu, "p-latte")));
+        session.add(session.makeLine(productOf(*menu, "p-croissant")));
+        session.add(session.makeLine(productOf(*menu, "p-samsa")));
+    }
+    return till;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("till", "wide", [](gallery::Stage &stage) { openTill(stage, true, true); });
+
+VELK_GALLERY_ENTRY("till", "narrow", [](gallery::Stage &stage) {
+    stage.window->resize(820, stage.size.height());
+    openTill(stage, true, true);
+});
+
+VELK_GALLERY_ENTRY("till", "no-menu", [](gallery::Stage &stage) { openTill(stage, false, true); });
+
+VELK_GALLERY_ENTRY("till", "personal-closed", [](gallery::Stage &stage) { openTill(stage, true, false); });
