@@ -123,11 +123,17 @@ public:
     // The demo owner's PIN, 1111, on the keypad. The PIN screen has no
     // keyboard shortcuts, so its "1" is clicked where the 1280×800 window
     // draws it.
-    void typeOwnerPin()
+    void typeOwnerPin() { typePin(QStringLiteral("1111")); }
+
+    // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide
+    // with gaps of 14, "1" at the top left.
+    void typePin(const QString &pin)
     {
         waitForWindow();
-        for (int i = 0; i < 4; ++i)
-            click(698, 327);
+        for (const QChar digit : pin) {
+            const int key = digit.digitValue() - 1;
+            click(698 + key % 3 * 110, 327 + key / 3 * 110);
+        }
     }
 
 private:

@@ -268,6 +268,12 @@ private slots:
             QCOMPARE(m_till->panelSlot()->width(), panel);
         QCOMPARE(m_till->board()->width(), wide ? width - panel - 1 : width);
         QVERIFY(m_till->barSlot()->isVisibleTo(m_till));
+        // Toasts keep clear of the order panel.
+        m_till->toast(u"Готово"_s);
+        ToastHost *host = ToastHost::of(m_nav.get());
+        QVERIFY(host && host->current());
+        QCOMPARE(host->current()->margin(),
+                 std::optional(wide ? QMargins(panel + 16, 0, 16, 12) : QMargins(12, 0, 12, 12)));
     }
 
     void scannerWedge()

@@ -46,7 +46,8 @@ void serveDemo(gallery::Stage &stage, bool clockedIn)
 
 std::shared_ptr<const Menu> demoMenu()
 {
-    const MenuFetch fetched = QCoro::waitFor(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
+    const MenuFetch fetched =
+        QCoro::waitFor(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
     return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
 }
 

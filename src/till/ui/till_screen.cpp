@@ -25,6 +25,8 @@
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
+#include "sync/ui/offline_badge.h"
+#include "sync/ui/shift_status_chip.h"
 #include "till/board_menu.h"
 #include "till/board_view.h"
 #include "till/customer_display_seam.h"
@@ -250,10 +252,11 @@ void TillScreen::buildAppBar()
             self->lock();
     });
     m_gaps = {gap(12), gap(12), gap(12), gap(12)};
-    // The open-shift and connection chips join after the personal one.
+    OfflineStore &store = OfflineStore::instance();
     m_appBar = officeAppBar(m_session->user().name,
-                            {.actions = {chip, gap(4), new LanguageSwitcher, m_gaps[0], m_envelope, m_gaps[1],
-                                         settings, m_gaps[2], support, m_gaps[3], m_lockButton, gap(12)}});
+                            {.actions = {chip, new ShiftStatusChip(store), new OfflineBadge(store), gap(4),
+                                         new LanguageSwitcher, m_gaps[0], m_envelope, m_gaps[1], settings,
+                                         m_gaps[2], support, m_gaps[3], m_lockButton, gap(12)}});
     bindTexts(m_appBar, [settings, support, lock = m_lockButton] {
         settings->setToolTip(l().screenSettings);
         support->setToolTip(l().support);

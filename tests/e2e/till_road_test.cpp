@@ -1,0 +1,51 @@
+#include "test_main.h"
+
+#include "pos_client.h"
+#include "standin.h"
+
+#include <QTest>
+
+using namespace velk;
+
+using standin::StandIn;
+
+// The demo cashier's way to the till in the shipped client: the PIN lands on
+// the office page, whose orders button opens the till.
+class TillRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandIn m_service; // the demo data of scripts/run
+    PosClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        if (!PosClient::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
+        QVERIFY(m_service.listen());
+        m_client.startDisplay();
+    }
+
+    void cleanup() { m_client.stop(); }
+
+    void cashierOpensTheTill()
+    {
+        m_client.start(m_service);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
+        m_client.pairWith(QStringLiteral("482913"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+
+        m_client.typePin(QStringLiteral("2222"));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
+                                  qPrintable(m_client.log()), 30000);
+        // "Заказы", the first button at the footer's start.
+        m_client.click(61, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TillScreen till")),
+                                  qPrintable(m_client.log()), 30000);
+    }
+};
+
+VELK_TEST(TillRoadTest)
+#include "till_road_test.moc"
