@@ -379,11 +379,14 @@ private slots:
             QCOMPARE(checker->lastCheckTime()->toUTC(), clock.now());
             QCOMPARE(checker->lastCheckTime()->timeSpec(), Qt::LocalTime);
 
+            // The test clock fires what is due inside advance(), and a check
+            // shows at once that it runs.
             clock.advance(AppUpdateChecker::kCheckIntervalMs - 1000);
-            QTest::qWait(50);
+            QVERIFY(!checker->checking());
             QCOMPARE(m_service.count("GET", kManifest), 1);
 
             clock.advance(1000);
+            QVERIFY(checker->checking());
             QTRY_COMPARE(m_service.count("GET", kManifest), 2);
             QTRY_VERIFY(!checker->checking());
             QCOMPARE(checker->lastCheckTime()->toUTC(), clock.now());

@@ -211,7 +211,8 @@ private slots:
         fillRegistration(stage, email, password);
         submit(stage);
         QCOMPARE(dialog(stage)->errorText(), std::optional<QString>(error));
-        QTest::qWait(30);
+        // A request sent would have made the dialog busy already.
+        QVERIFY(!dialog(stage)->busy());
         QCOMPARE(stage.service.count("POST", kRegisterPath), 0);
     }
 
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(edit(stage, "codeField")->text(), QStringLiteral("12345"));
         submit(stage);
         QCOMPARE(dialog(stage)->errorText(), std::optional<QString>(QStringLiteral("Введите 6-значный код")));
-        QTest::qWait(30);
+        QVERIFY(!dialog(stage)->busy());
         QCOMPARE(stage.service.count("POST", kVerifyRegistrationPath), 0);
 
         // A wrong code keeps the code step.

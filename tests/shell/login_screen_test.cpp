@@ -69,7 +69,8 @@ private slots:
 
         typePin(stage, QStringLiteral("123"));
         QCOMPARE(screen->entry().digits(), QStringLiteral("123"));
-        QTest::qWait(30);
+        // A check sent would have made the entry busy already.
+        QVERIFY(!screen->entry().busy());
         QCOMPARE(stage.service.count("POST", kVerifyPath), 0); // no confirm key, nothing yet
         typePin(stage, QStringLiteral("4"));
         QVERIFY(screen->entry().busy());
