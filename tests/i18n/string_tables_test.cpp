@@ -110,11 +110,13 @@ private slots:
     }
 
     // The device table is the one the PIN screen, the device settings and the
-    // printer settings share: all 64 texts, and date parts that split into
-    // seven weekdays and twelve months in every language.
+    // printer settings share: all 64 texts, the five spooler texts a build
+    // on the system's printers (CUPS) shows in place of the Windows ones, and
+    // date parts that split into seven weekdays and twelve months in every
+    // language.
     void deviceTableShape()
     {
-        QCOMPARE(deviceLInfo().fields.size(), 64);
+        QCOMPARE(deviceLInfo().fields.size(), 64 + 5);
         for (const QString &language : interfaceLanguages()) {
             const DeviceL &t = deviceL(language);
             QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));

@@ -1,7 +1,11 @@
 #include "shell/ui/shell_screens.h"
 
+#include "i18n/device_l.h"
+#include "kit/kit_button.h"
+#include "kit/navigator.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
+#include "printing/ui/printer_settings_screen.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
@@ -42,6 +46,18 @@ public:
         QLabel *label = plainLabel(caption, 20, 500, 0xFFFFFFFF, this);
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
+    }
+
+    // The office home's services, until the home exists.
+    void addService(const QString &objectName, const QString &title, std::function<QWidget *()> make)
+    {
+        auto *button = new KitButton(title, {.fill = QColor::fromRgba(palette::actionFill)}, this);
+        button->setObjectName(objectName);
+        connect(button, &QAbstractButton::clicked, this, [this, make] {
+            if (Navigator *navigator = Navigator::of(this))
+                navigator->push(make());
+        });
+        static_cast<QVBoxLayout *>(layout())->addWidget(button, 0, Qt::AlignHCenter);
     }
 
 protected:
@@ -92,8 +108,12 @@ QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user)
     const auto &make = shellScreens().cabinet;
     if (make)
         return make(locationId, user);
-    return new LandingPlaceholder(QStringLiteral("cabinet"), QStringLiteral("Cabinet · ") + user.name,
-                                  LandingPlaceholder::Bar::OfficeHome);
+    auto *cabinet =
+        new LandingPlaceholder(QStringLiteral("cabinet"), QStringLiteral("Cabinet · ") + user.name,
+                               LandingPlaceholder::Bar::OfficeHome);
+    cabinet->addService(QStringLiteral("openPrinterSettings"), deviceL().printerTitle,
+                        [] { return new PrinterSettingsScreen; });
+    return cabinet;
 }
 
 QWidget *makeKdsScreen(const QString &locationId)

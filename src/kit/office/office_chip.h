@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+namespace velk::inline kit {
+
+// One choice chip of the office look: a rounded outline, filled blue with a
+// check when selected.
+class OfficeChip : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    OfficeChip(const QString &label, bool selected, QWidget *parent = nullptr);
+
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_selected;
+};
+
+} // namespace velk::inline kit

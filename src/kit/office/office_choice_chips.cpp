@@ -1,0 +1,47 @@
+#include "kit/office/office_choice_chips.h"
+
+#include "kit/office/office_chip.h"
+
+#include <QHBoxLayout>
+
+namespace velk::inline kit {
+
+OfficeChoiceChips::OfficeChoiceChips(QList<OfficeOption> options, QVariant selected,
+                                     std::function<void(const QVariant &)> onChanged, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_selected(std::move(selected))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    for (const OfficeOption &option : std::as_const(m_options)) {
+        auto *chip = new OfficeChip(option.label, option.value == m_selected, this);
+        chip->setObjectName(QStringLiteral("choiceChip"));
+        connect(chip, &QAbstractButton::clicked, this, [onChanged, value = option.value] {
+            if (onChanged)
+                onChanged(value);
+        });
+        row->addWidget(chip);
+        m_chips.append(chip);
+    }
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void OfficeChoiceChips::setSelected(const QVariant &selected)
+{
+    m_selected = selected;
+    for (qsizetype i = 0; i < m_chips.size(); ++i)
+        m_chips[i]->setSelected(m_options[i].value == selected);
+}
+
+void OfficeChoiceChips::setLabels(const QStringList &labels)
+{
+    for (qsizetype i = 0; i < m_chips.size() && i < labels.size(); ++i) {
+        m_chips[i]->setText(labels[i]);
+        m_chips[i]->updateGeometry();
+    }
+}
+
+} // namespace velk::inline kit
