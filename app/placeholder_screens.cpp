@@ -15,6 +15,9 @@
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/support_modal.h"
+#include "sync/offline_store.h"
+#include "sync/ui/offline_badge.h"
+#include "sync/ui/shift_status_chip.h"
 #include "till/ui/till_screen.h"
 
 #include <QHBoxLayout>
@@ -63,8 +66,11 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The status pills stand at the end of the office home's bar.
+    OfflineStore &store = OfflineStore::instance();
     column->addWidget(officeAppBar(
-        title, {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = userId})},
+        title, {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = userId}),
+                            new ShiftStatusChip(store, true), new OfflineBadge(store, true)},
                 .light = true}));
     column->addWidget(centredText(title, page), 1);
     QPointer<QWidget> self(page);

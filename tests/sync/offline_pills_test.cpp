@@ -76,7 +76,7 @@ private Q_SLOTS:
         auto *row = new QHBoxLayout(&bar);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        auto *badge = new OfflineBadge(store, false, &bar);
+        auto *badge = new OfflineBadge(store); // made before its bar, as bars take their actions
         auto *after = new QWidget(&bar);
         after->setFixedSize(10, 10);
         row->addWidget(badge);

@@ -6,6 +6,7 @@
 #include "kit/theme.h"
 #include "sync/offline_store.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -45,16 +46,24 @@ void OfflineBadge::refresh()
                                   int(m_store.outbox().rejected().size()));
     setAccessibleName(m_text.text);
     // Hidden, it takes no room in the bar; shown again only where it hid
-    // itself (never as a window of its own before it has a parent).
-    if (!m_text.shown && !isHidden()) {
+    // itself, and only inside its bar (never as a window of its own before
+    // it has one).
+    if (!m_text.shown && !m_hiddenByItself) {
         hide();
         m_hiddenByItself = true;
-    } else if (m_text.shown && m_hiddenByItself) {
+    } else if (m_text.shown && m_hiddenByItself && parentWidget()) {
         show();
         m_hiddenByItself = false;
     }
     updateGeometry();
     update();
+}
+
+bool OfflineBadge::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        refresh();
+    return QWidget::event(event);
 }
 
 QSize OfflineBadge::sizeHint() const
