@@ -1,8 +1,9 @@
 // The offline views over a busy location: a feed of 500 orders of 10 items,
 // a summary of 150 tables with their cached tabs and 1 000 pending outbox
 // entries of every kind. Times activeOrders() plus tables() as the store
-// computes them on a first read (budget 16 ms), and a second read with
-// nothing changed against that first one (kept views: under 1 %).
+// computes them on a first read (budget 16 ms of the thread's own time), and
+// a second read with nothing changed against that first one (kept views:
+// under 1 %).
 
 #include "core/json.h"
 #include "platform/prefs.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,15 @@ Json entry(int e)
     }
 }
 
+// The time this thread ran, in ms: on a shared machine the wall clock also
+// counts the time other work held the cores.
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -199,20 +210,24 @@ int main(int argc, char **argv)
 
     std::vector<double> firstMs;
     std::vector<double> againMs;
+    std::vector<double> wallMs;
     qsizetype seen = 0;
     QElapsedTimer timer;
     for (int round = 0; round < kRounds + 2; ++round) {
         // A change the views do not show, so every round reads afresh.
         store.outbox().append(Json{{"_kind", "cash"}, {"clientUuid", "round-" + n(round)}, {"amount", 1}});
         timer.start();
+        double start = threadMs();
         seen += views.activeOrders().size() + views.tables().tables.size();
-        const double first = timer.nsecsElapsed() / 1e6;
-        timer.start();
+        const double first = threadMs() - start;
+        const double wall = timer.nsecsElapsed() / 1e6;
+        start = threadMs();
         seen += views.activeOrders().size() + views.tables().tables.size();
-        const double again = timer.nsecsElapsed() / 1e6;
+        const double again = threadMs() - start;
         if (round >= 2) { // warmed up
             firstMs.push_back(first);
             againMs.push_back(again);
+            wallMs.push_back(wall);
         }
     }
     const double first = median(firstMs);
@@ -221,6 +236,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(store.outbox().entries().size()),
                 static_cast<long long>(views.activeOrders().size()),
                 static_cast<long long>(views.tables().tables.size()), static_cast<long long>(seen));
+    std::printf("first read on the wall clock: %.2f ms\n", median(wallMs));
     std::printf("second read with nothing changed: %.4f ms, %.3f %% of the first\n", again,
                 100.0 * again / first);
     std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", first);

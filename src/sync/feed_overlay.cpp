@@ -4,7 +4,9 @@
 #include "sync/outbox_entries.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace velk::inline sync {
 
@@ -70,37 +72,86 @@ Json firedItems(const Json &entry)
     return fired;
 }
 
-void append(Json &row, const Json &items)
+// The rows being overlaid, with the ids of each row's items kept beside them
+// so a move finds its item without reading every item of every row. A row's
+// ids are gathered when first asked for and dropped whenever its items change.
+struct Rows
 {
-    Json &list = itemsOf(row);
-    for (const Json &item : items)
-        list.push_back(item);
-}
+    QList<Json> list;
+    std::vector<std::optional<std::unordered_set<std::string>>> ids;
 
-void moveItem(QList<Json> &rows, const Json &entry)
+    explicit Rows(QList<Json> rows)
+        : list(std::move(rows))
+        , ids(size_t(list.size()))
+    {}
+
+    bool holds(qsizetype i, const std::string &itemId)
+    {
+        auto &known = ids[size_t(i)];
+        if (!known) {
+            known.emplace();
+            for (const Json &item : lenient::list(list[i], "items"))
+                if (const std::string *id = lenient::textRef(item, "id"))
+                    known->insert(*id);
+        }
+        return known->count(itemId) > 0;
+    }
+
+    void changed(qsizetype i) { ids[size_t(i)].reset(); }
+
+    void append(Json row)
+    {
+        list.append(std::move(row));
+        ids.emplace_back();
+    }
+
+    void removeAt(qsizetype i)
+    {
+        list.removeAt(i);
+        ids.erase(ids.begin() + i);
+    }
+
+    template <typename Pred> void removeIf(Pred pred)
+    {
+        for (qsizetype i = 0; i < list.size();) {
+            if (pred(list[i]))
+                removeAt(i);
+            else
+                ++i;
+        }
+    }
+
+    void appendItems(qsizetype i, const Json &items)
+    {
+        Json &target = itemsOf(list[i]);
+        for (const Json &item : items)
+            target.push_back(item);
+        changed(i);
+    }
+};
+
+void moveItem(Rows &rows, const Json &entry)
 {
     const std::string *itemId = lenient::textRef(entry, "itemId");
     std::optional<Json> source;
     if (itemId) {
-        for (qsizetype i = 0; i < rows.size();) {
-            Json &row = rows[i];
-            const Json &items = lenient::list(row, "items");
-            const bool holds = std::any_of(items.begin(), items.end(), [&](const Json &item) {
-                return lenient::textIs(item, "id", *itemId);
-            });
-            if (!holds) {
+        for (qsizetype i = 0; i < rows.list.size();) {
+            if (!rows.holds(i, *itemId)) {
                 ++i;
                 continue;
             }
+            Json &row = rows.list[i];
             source = row;
             Json &list = itemsOf(row);
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const Json &item) { return lenient::textIs(item, "id", *itemId); }),
                        list.end());
-            if (list.empty())
+            if (list.empty()) {
                 rows.removeAt(i);
-            else
+            } else {
+                rows.changed(i);
                 ++i;
+            }
         }
     }
     const Json *item = lenient::member(entry, "item");
@@ -111,9 +162,9 @@ void moveItem(QList<Json> &rows, const Json &entry)
         moved["prepStatus"] = "new";
     const std::string *toTable = lenient::textRef(entry, "toTableId");
     if (toTable) {
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-            if (lenient::textIs(*it, "tableId", *toTable)) {
-                itemsOf(*it).push_back(std::move(moved));
+        for (qsizetype i = rows.list.size() - 1; i >= 0; --i) {
+            if (lenient::textIs(rows.list[i], "tableId", *toTable)) {
+                rows.appendItems(i, Json::array({std::move(moved)}));
                 return;
             }
         }
@@ -130,7 +181,7 @@ void moveItem(QList<Json> &rows, const Json &entry)
 }
 
 // Applies the entry to rows that are this overlay's own copies.
-void applyInPlace(QList<Json> &rows, const Json &entry, Kind kind)
+void applyInPlace(Rows &rows, const Json &entry, Kind kind)
 {
     switch (kind) {
     case Kind::None:
@@ -146,7 +197,8 @@ void applyInPlace(QList<Json> &rows, const Json &entry, Kind kind)
             for (const Json &id : lenient::list(entry, "itemIds"))
                 if (id.is_string())
                     itemIds.insert(id.get<std::string>());
-        for (Json &row : rows) {
+        for (qsizetype i = 0; i < rows.list.size(); ++i) {
+            Json &row = rows.list[i];
             if (!lenient::textIs(row, "id", *orderId))
                 continue;
             if (kind == Kind::OrderStatus) {
@@ -155,9 +207,10 @@ void applyInPlace(QList<Json> &rows, const Json &entry, Kind kind)
             }
             for (Json &item : itemsOf(row)) {
                 const std::string *id = lenient::textRef(item, "id");
-                if (id && item.is_object() && itemIds.count(*id))
+                if (id && itemIds.count(*id))
                     item["prepStatus"] = status ? *status : Json(nullptr);
             }
+            rows.changed(i); // items that were no list are an empty one now
         }
         return;
     }
@@ -169,11 +222,11 @@ void applyInPlace(QList<Json> &rows, const Json &entry, Kind kind)
     case Kind::FireCourse: {
         const std::string *ref = lenient::textRef(entry, "orderRef");
         const Json fired = firedItems(entry);
-        for (Json &row : rows) {
-            if (!answersTo(row, ref))
+        for (qsizetype i = 0; i < rows.list.size(); ++i) {
+            if (!answersTo(rows.list[i], ref))
                 continue;
-            append(row, fired);
-            row["heldCourse"] = nullptr;
+            rows.appendItems(i, fired);
+            rows.list[i]["heldCourse"] = nullptr;
         }
         return;
     }
@@ -182,9 +235,9 @@ void applyInPlace(QList<Json> &rows, const Json &entry, Kind kind)
         rows.removeIf([&](const Json &row) { return answersTo(row, sourceRef); });
         const std::string *ref = lenient::textRef(entry, "orderRef");
         const Json fired = firedItems(entry);
-        for (Json &row : rows)
-            if (answersTo(row, ref))
-                append(row, fired);
+        for (qsizetype i = 0; i < rows.list.size(); ++i)
+            if (answersTo(rows.list[i], ref))
+                rows.appendItems(i, fired);
         return;
     }
     case Kind::MoveItem:
@@ -217,19 +270,19 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries)
             applying.append({&entry, kind});
     if (applying.isEmpty())
         return stored;
-    QList<Json> rows = stored;
-    rows.detach();
+    Rows rows(stored);
+    rows.list.detach();
     for (const auto &[entry, kind] : applying)
         applyInPlace(rows, *entry, kind);
-    return rows;
+    return std::move(rows.list);
 }
 
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
 {
-    QList<Json> copy = rows;
-    copy.detach();
+    Rows copy(rows);
+    copy.list.detach();
     applyInPlace(copy, entry, feedKind(entry));
-    return copy;
+    return std::move(copy.list);
 }
 
 int countNewOrders(const QList<Json> &stored)

@@ -67,11 +67,11 @@ struct WorkingTab
     Json openedAt = nullptr;
     Json guestCount = nullptr;
 
-    explicit WorkingTab(const std::optional<Json> &from)
+    explicit WorkingTab(std::optional<Json> from)
     {
         static const Json empty = Json::object();
         if (from && from->is_object())
-            base = *from;
+            base = std::move(*from);
         if (base) {
             // The orders move out of the copy; the result writes its own.
             const auto it = base->find("orders");
@@ -384,17 +384,17 @@ QList<Json> guestBalances(const QList<GuestLine> &items, const QMap<qint64, qint
     return balances;
 }
 
-std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
-                               const QList<Json> &entries, const ProductNameLookup &productName)
+std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base, const QList<Json> &entries,
+                               const ProductNameLookup &productName)
 {
     QList<const Json *> all;
     all.reserve(entries.size());
     for (const Json &entry : entries)
         all.append(&entry);
-    return overlayTab(tableId, base, all, productName);
+    return overlayTab(tableId, std::move(base), all, productName);
 }
 
-std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
+std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
                                const QList<const Json *> &entries, const ProductNameLookup &productName)
 {
     const std::string table = json::toStd(tableId);
@@ -405,7 +405,7 @@ std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json>
     if (touching.isEmpty())
         return base;
 
-    WorkingTab tab(base);
+    WorkingTab tab(std::move(base));
     for (const Json *entry : touching) {
         const std::string *kind = lenient::textRef(*entry, "_kind");
         if (!kind)

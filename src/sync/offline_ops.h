@@ -45,11 +45,11 @@ QList<Json> guestBalances(const QList<GuestLine> &items, const QMap<qint64, qint
 // marked `offline`, with guest balances and the held course recomputed; the
 // base unchanged when no entry touches the table, and none when no order is
 // left. Neither the base nor the entries are changed.
-std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
-                               const QList<Json> &entries, const ProductNameLookup &productName);
+std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base, const QList<Json> &entries,
+                               const ProductNameLookup &productName);
 // The same over entries held elsewhere (the table summary hands each table
 // only the entries that name it).
-std::optional<Json> overlayTab(const QString &tableId, const std::optional<Json> &base,
+std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
                                const QList<const Json *> &entries, const ProductNameLookup &productName);
 
 } // namespace velk::inline sync

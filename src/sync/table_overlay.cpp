@@ -208,7 +208,8 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
             tab["orders"].push_back(std::move(order));
             base = std::move(tab);
         }
-        const std::optional<Json> tab = overlayTab(table, base, naming.value(table), lookups.productName);
+        const std::optional<Json> tab =
+            overlayTab(table, std::move(base), naming.value(table), lookups.productName);
         const auto current = at.constFind(table);
         if (!tab) {
             if (current != at.cend())
