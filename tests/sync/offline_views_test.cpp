@@ -1,6 +1,7 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
+#include "core/table_requests.h"
 #include "core/uuid.h"
 #include "sync/lenient_json.h"
 
@@ -116,7 +117,14 @@ private Q_SLOTS:
         store.outbox().enqueueOrder(placed);
         velktest::await(store.outbox().replay());
         velktest::await(feed.refreshAll());
-        QTRY_VERIFY(feed.cachedTab(QStringLiteral("t-1")).has_value()); // the tables refresh fetched the tab
+        // The tables refresh fetches the changed table's tab; joining that
+        // fetch waits for it.
+        ListCaches::Fetch fetchTab = [](ServiceClient client) -> QCoro::Task<Json> {
+            Json tab = co_await TableRequests(client).tableTab(QStringLiteral("t-1"));
+            co_return Json::array({std::move(tab)});
+        };
+        QVERIFY(velktest::await(store.lists().refresh(QStringLiteral("tab.t-1"), fetchTab)));
+        QVERIFY(feed.cachedTab(QStringLiteral("t-1")).has_value());
         const Json tab = *feed.cachedTab(QStringLiteral("t-1"));
         const Json order = tab["orders"][0];
         const Json tea = order["items"][1];
