@@ -99,6 +99,8 @@ Script Script::fromJson(const Json &script)
     s.delayMs = script.value("delayMs", 0);
     s.hang = script.value("hang", false);
     s.drop = script.value("drop", false);
+    s.cutAfter = script.value("cutAfter", -1);
+    s.chunked = script.value("chunked", false);
     s.times = script.value("times", -1);
     return s;
 }
@@ -154,9 +156,20 @@ protected:
                 }
                 if (!typed && !reply.body.isEmpty())
                     r.writeHeader("Content-Type", "application/json; charset=utf-8");
-                r.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-                r.writeBody(reply.body);
-                pending->responder.reset();
+                QByteArray body = reply.body;
+                if (reply.chunked) {
+                    r.writeHeader("Transfer-Encoding", "chunked");
+                    body = QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+                } else {
+                    r.writeHeader("Content-Length", QByteArray::number(body.size()));
+                }
+                if (reply.cutAfter < 0) {
+                    r.writeBody(body);
+                    pending->responder.reset();
+                    return;
+                }
+                r.writeBody(body.left(reply.cutAfter));
+                guard->disconnectFromHost();
             },
             [guard] {
                 if (guard)
@@ -389,6 +402,8 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
             return;
         }
         Reply reply{s.status, s.body, s.headers};
+        reply.cutAfter = s.cutAfter;
+        reply.chunked = s.chunked;
         if (s.delayMs > 0) {
             QTimer::singleShot(s.delayMs, this, [respond, reply] { respond(reply); });
             return;

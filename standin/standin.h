@@ -50,6 +50,11 @@ struct Reply
     // events) are written and the connection stays open under this key for
     // pushEvent().
     QString streamKey;
+    // A cut answer: the head announces the whole body, only this many bytes of
+    // it (of its chunked form when `chunked`) go out, then the connection
+    // closes. -1 sends it all.
+    int cutAfter = -1;
+    bool chunked = false;
 
     static Reply json(const Json &body, int status = 200);
     static Reply message(int status, const QString &message); // {"message": ...}
@@ -68,7 +73,9 @@ struct Script
     int delayMs = 0;   // answer later
     bool hang = false; // never answer (until reset)
     bool drop = false; // close the connection without an answer
-    int times = -1;    // how many requests it answers; -1 for all
+    int cutAfter = -1; // see Reply::cutAfter
+    bool chunked = false;
+    int times = -1; // how many requests it answers; -1 for all
 
     static Script fromJson(const Json &script);
 };

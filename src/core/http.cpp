@@ -83,6 +83,24 @@ int statusOf(QNetworkReply *reply)
     return status.isValid() ? status.toInt() : 0;
 }
 
+// A body cut short reads as a whole one to its caller: an export or a picture
+// silently truncated, a JSON answer taken for a bad format. The connection
+// failing after the head, or fewer bytes than the head announced, is no answer.
+// The length is only compared where nothing was decoded on the way (a
+// compressed body's length is not the announced one).
+bool cutShort(QNetworkReply *reply, const QByteArray &method, qint64 received)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if ((error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+        error == QNetworkReply::ProtocolFailure)
+        return true;
+    if (method == "HEAD" || !reply->rawHeader("Content-Encoding").isEmpty())
+        return false;
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return known && received < announced;
+}
+
 QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManager, HttpRequest request,
                                  bool watchUpgrade)
 {
@@ -151,6 +169,8 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     for (const auto &[name, value] : reply->rawHeaderPairs())
         answer.headers.append({name, value});
     answer.body = reply->readAll();
+    if (cutShort(reply, request.method, answer.body.size()))
+        throw ConnectionFailure(QStringLiteral("no answer: cut short: ") + request.url.path());
     co_return answer;
 }
 

@@ -373,6 +373,40 @@ private Q_SLOTS:
                  QStringLiteral("ok"));
     }
 
+    // An answer cut short is no answer: a body shorter than its head
+    // announced, or one whose connection failed mid-way, is never returned as
+    // if it were whole.
+    void cutAnswer_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<QString>("kind");
+        for (const char *helper : {"send", "getMap", "getList", "getBytes"}) {
+            const QByteArray h(helper);
+            QTest::newRow(h + " length longer than sent") << helper << 10 << false << "connection";
+            QTest::newRow(h + " closed after the head") << helper << 0 << false << "connection";
+            QTest::newRow(h + " whole") << helper << -1 << false << "ok";
+            QTest::newRow(h + " whole chunked") << helper << -1 << true << "ok";
+        }
+    }
+
+    void cutAnswer()
+    {
+        QFETCH(QString, helper);
+        QFETCH(int, cutAfter);
+        QFETCH(bool, chunked);
+        QFETCH(QString, kind);
+        const QByteArray pad(1000, 'x');
+        const QByteArray body = helper == u"getList" ? "[\"" + pad + "\"]" : "{\"pad\":\"" + pad + "\"}";
+        m_service.script(helper == u"send" ? "POST" : "GET", QStringLiteral("/api/cut"),
+                         {.status = 200, .body = body, .cutAfter = cutAfter, .chunked = chunked});
+        const Outcome got = callHelper(helper, QStringLiteral("/api/cut"));
+        QCOMPARE(got.kind, kind);
+        if (kind == u"ok")
+            QCOMPARE(got.value.size(), body.size());
+    }
+
     // The connection ends before any answer: the network stack may send a read
     // again on a new connection, but a write reaches the service once and
     // fails; sending it again is the caller's decision (an order or a payment
