@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json.h"
 #include "core/order_model.h"
+#include "till/payment_progress.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ struct CustomerDisplaySeam
     // The order as it stands (an empty one shows idle), with the payment
     // dialog's last progress while one is open.
     std::function<void(const TillOrder &order, const QString &currency,
-                       const std::optional<Json> &paymentProgress, const QString &language)>
+                       const std::optional<PaymentProgress> &paymentProgress, const QString &language)>
         showOrder;
     // The thank-you page with the change, then the order again.
     std::function<void(qint64 change, const QString &currency, const QString &language)> showThanks;

@@ -98,7 +98,13 @@ void TillSession::publishDisplay()
     if (!show)
         return;
     const std::shared_ptr<const Menu> snapshot = menu();
-    show(m_active, snapshot ? snapshot->currency : QString(), std::nullopt, currentLanguage());
+    show(m_active, snapshot ? snapshot->currency : QString(), m_paymentProgress, currentLanguage());
+}
+
+void TillSession::setPaymentProgress(std::optional<PaymentProgress> progress)
+{
+    m_paymentProgress = std::move(progress);
+    publishDisplay();
 }
 
 TillOrder TillSession::newOrder()

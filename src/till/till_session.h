@@ -4,6 +4,7 @@
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "till/board_inputs.h"
+#include "till/payment_progress.h"
 #include "till/personal_shift_port.h"
 #include "till/scan_buffer.h"
 #include "till/scan_match.h"
@@ -55,6 +56,10 @@ public:
     const BoardInputs &board() const { return m_board; }
     const std::optional<QStringList> &lastReceipt() const { return m_lastReceipt; }
     quint64 revision() const { return m_revision; }
+    // The open payment dialog's last report; none while none is open.
+    const std::optional<PaymentProgress> &paymentProgress() const { return m_paymentProgress; }
+    // Each report of the payment dialog goes on to the guests' display.
+    void setPaymentProgress(std::optional<PaymentProgress> progress);
     bool busy() const { return m_busy; }
     const QSet<QString> &heldOrders() const { return m_heldOrders; }
     // None: not known (not loaded yet, or every load failed).
@@ -148,6 +153,7 @@ private:
     BoardInputs m_board{.heading = BoardInputs::kPopular};
     std::optional<QStringList> m_lastReceipt;
     quint64 m_revision = 0;
+    std::optional<PaymentProgress> m_paymentProgress;
     bool m_busy = false;
     ScanBuffer m_scan;
     QSet<QString> m_heldOrders; // client references of parked orders that are server holds

@@ -45,6 +45,7 @@ private:
     std::unique_ptr<InstalledStores> m_stores;
     std::shared_ptr<const Menu> m_menu;
     QList<int> m_shown; // the number of each order shown on the guests' display
+    std::optional<PaymentProgress> m_progress; // the last payment progress shown with it
     int m_answers = 0;  // personal-shift questions answered or failed
 
     std::shared_ptr<const Menu> fetchMenu()
@@ -115,10 +116,13 @@ private slots:
         m_menu = fetchMenu();
         MenuSource::setProvider([this] { return m_menu; });
         m_shown.clear();
+        m_progress.reset();
         m_answers = 0;
         customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<Json> &,
-                                             const QString &) { m_shown.append(order.number); };
+                                             const std::optional<PaymentProgress> &progress, const QString &) {
+            m_shown.append(order.number);
+            m_progress = progress;
+        };
     }
 
     void cleanup()
@@ -189,6 +193,12 @@ private slots:
         QCOMPARE(session.revision(), before + 2);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(m_shown, (QList<int>{1, 1}));
+
+        // The payment dialog's reports reach the display without a state step.
+        session.setPaymentProgress(PaymentProgress{.method = u"cash"_s, .remaining = 100});
+        QCOMPARE(m_shown, (QList<int>{1, 1, 1}));
+        QCOMPARE(m_progress ? m_progress->remaining : -1, qint64(100));
+        QCOMPARE(session.revision(), before + 2);
     }
 
     void addMergesEqualLines()

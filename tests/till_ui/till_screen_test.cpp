@@ -130,7 +130,7 @@ private slots:
         m_display.clear();
         m_flows.clear();
         customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<Json> &, const QString &) {
+                                             const std::optional<PaymentProgress> &, const QString &) {
             m_display.append(u"order "_s + QString::number(order.lines.size()));
         };
         customerDisplay().showIdle = [this] { m_display.append(u"idle"_s); };
