@@ -124,6 +124,17 @@ Json stoppedProducts(const Json &state, const QString &locationId)
     return ids.is_array() ? ids : Json::array();
 }
 
+// The rows of a list that belong to the location, in their stored order.
+Json rowsAtLocation(const Json &state, const char *key, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const auto &row : state.value(key, Json::array())) {
+        if (row.is_object() && row.value("locationId", std::string()) == str(locationId))
+            out.push_back(row);
+    }
+    return out;
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -143,7 +154,11 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"popularProductIds", location.value("popularProductIds", Json::array())},
               {"quickMenus", locationRows(state, locationId, "quickMenus")},
               {"stopListProductIds", stoppedProducts(state, locationId)},
-              {"promotions", locationRows(state, locationId, "promotions")}};
+              {"promotions", locationRows(state, locationId, "promotions")},
+              {"tables", rowsAtLocation(state, "tables", locationId)},
+              {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)}};
+    if (location.contains("capabilities"))
+        menu["capabilities"] = location["capabilities"];
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())
         menu["loginCoverImage"] = str(cover);

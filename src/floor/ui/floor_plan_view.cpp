@@ -67,6 +67,11 @@ void FloorPlanView::zoomTo(double target, std::optional<QPointF> focal)
     setMatrix(zoomedTo(m_matrix, target, at));
 }
 
+void FloorPlanView::panBy(QPointF delta)
+{
+    setMatrix(m_matrix * QTransform::fromTranslate(delta.x(), delta.y()));
+}
+
 void FloorPlanView::setMatrix(const QTransform &matrix)
 {
     const QTransform next = coveringPan(matrix, size());
@@ -235,8 +240,7 @@ void FloorPlanView::mouseMoveEvent(QMouseEvent *event)
         }
     }
     if (m_dragging) {
-        const QPointF delta = event->position() - m_lastPoint;
-        setMatrix(m_matrix * QTransform::fromTranslate(delta.x(), delta.y()));
+        panBy(event->position() - m_lastPoint);
     }
     m_lastPoint = event->position();
 }

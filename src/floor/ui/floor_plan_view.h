@@ -40,6 +40,8 @@ public:
     const QTransform &matrix() const { return m_matrix; }
     // Zooms about a widget point (the centre without one).
     void zoomTo(double target, std::optional<QPointF> focal = std::nullopt);
+    // Moves the plan, no further than keeps the widget covered.
+    void panBy(QPointF delta);
     // The id of the table drawn pressed, empty when none.
     QString pressedTable() const { return m_pressed; }
 

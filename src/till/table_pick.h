@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/menu_floor.h"
+
+#include <optional>
+
+namespace velk::inline till {
+
+// The table picker's answer: the table chosen, or none for "no table". Left
+// with Back, the picker answers nothing at all.
+struct TablePick
+{
+    std::optional<MenuTable> table;
+};
+
+} // namespace velk::inline till
