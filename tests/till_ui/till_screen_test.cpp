@@ -20,6 +20,7 @@
 #include "sync/offline_store.h"
 #include "till/customer_display_seam.h"
 #include "till/till_session.h"
+#include "till/ui/chip.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_grid.h"
 #include "till/ui/product_options_view.h"
