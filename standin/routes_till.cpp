@@ -1057,9 +1057,26 @@ void installStaffTimeRoutes(StandIn &service)
             }
         }
         const Json *open = openEntry(store, userId);
+        // Worked minutes of today's entries; an open one counts up to now.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString today = dayOf(now.toString(Qt::ISODateWithMs));
+        auto minutesOf = [&now](const Json &entry) -> qint64 {
+            const QDateTime in = QDateTime::fromString(text(entry, "clockedInAt"), Qt::ISODateWithMs);
+            const Json out = entry.value("clockedOutAt", Json());
+            const QDateTime until =
+                out.is_null() ? now : QDateTime::fromString(text(entry, "clockedOutAt"), Qt::ISODateWithMs);
+            return in.isValid() && until.isValid() ? qMax<qint64>(0, in.secsTo(until) / 60) : 0;
+        };
+        qint64 minutes = 0;
+        for (const auto &entry : store.rows()) {
+            if (text(entry, "userId") == userId && dayOf(text(entry, "clockedInAt")) == today)
+                minutes += minutesOf(entry);
+        }
         return Reply::json({{"userId", str(userId)},
                             {"period", str(period)},
                             {"openSince", open ? (*open)["clockedInAt"] : Json()},
+                            {"openMinutes", open ? Json(minutesOf(*open)) : Json()},
+                            {"minutes", minutes},
                             {"orders", orders},
                             {"sales", sales}});
     });

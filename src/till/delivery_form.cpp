@@ -1,0 +1,38 @@
+#include "till/delivery_form.h"
+
+#include "till/phone_rule.h"
+
+namespace velk::inline till {
+
+DeliveryForm::DeliveryForm(const std::optional<DeliveryInfo> &delivery)
+    : phone(delivery ? delivery->phone : PhoneRule::prefix())
+{
+    if (delivery) {
+        address = delivery->address;
+        name = delivery->name;
+        at = delivery->at;
+    }
+}
+
+bool DeliveryForm::isValid() const
+{
+    return PhoneRule::isValid(phone) && address.trimmed().size() > 2;
+}
+
+QDateTime DeliveryForm::proposedTime(const QDateTime &now) const
+{
+    return at ? *at : now.addSecs(3600);
+}
+
+DeliveryInfo DeliveryForm::result() const
+{
+    return {.name = name.trimmed(), .phone = phone.trimmed(), .address = address.trimmed(), .at = at};
+}
+
+Json DeliveryForm::snapshot() const
+{
+    return Json::array({name.trimmed(), phone.trimmed(), address.trimmed(),
+                        at ? at->toString(Qt::ISODateWithMs) : QString()});
+}
+
+} // namespace velk::inline till
