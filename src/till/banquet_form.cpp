@@ -49,11 +49,11 @@ BanquetRecord BanquetForm::result() const
             .table = table};
 }
 
-Json BanquetForm::snapshot() const
+Snapshot BanquetForm::snapshot() const
 {
-    return Json::array({name.trimmed(), phone.trimmed(), note.trimmed(),
-                        startsAt ? startsAt->toString(Qt::ISODateWithMs) : QString(), guests,
-                        table ? Json(table->id) : Json(nullptr), m_prepaid, prepaidMethod});
+    return Snapshot::list({name.trimmed(), phone.trimmed(), note.trimmed(),
+                           startsAt ? Snapshot::other(*startsAt) : Snapshot(), guests,
+                           table ? Snapshot(table->id) : Snapshot(), m_prepaid, prepaidMethod});
 }
 
 } // namespace velk::inline till

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json.h"
 #include "core/menu_floor.h"
+#include "core/snapshot.h"
 #include "till/banquet_record.h"
 
 #include <QDate>
@@ -50,7 +50,7 @@ public:
     static QString hallOf(const MenuTable &table, const QString &hall);
 
     BanquetRecord result() const;
-    Json snapshot() const;
+    Snapshot snapshot() const;
 
 private:
     qint64 m_total = 0;

@@ -29,10 +29,10 @@ DeliveryInfo DeliveryForm::result() const
     return {.name = name.trimmed(), .phone = phone.trimmed(), .address = address.trimmed(), .at = at};
 }
 
-Json DeliveryForm::snapshot() const
+Snapshot DeliveryForm::snapshot() const
 {
-    return Json::array({name.trimmed(), phone.trimmed(), address.trimmed(),
-                        at ? at->toString(Qt::ISODateWithMs) : QString()});
+    return Snapshot::list(
+        {name.trimmed(), phone.trimmed(), address.trimmed(), at ? Snapshot::other(*at) : Snapshot()});
 }
 
 } // namespace velk::inline till

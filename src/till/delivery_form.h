@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json.h"
 #include "core/order_model.h"
+#include "core/snapshot.h"
 
 #include <QDateTime>
 #include <QString>
@@ -31,7 +31,7 @@ public:
     // The texts trimmed; an empty name stays empty.
     DeliveryInfo result() const;
     // What the unsaved-changes guard compares.
-    Json snapshot() const;
+    Snapshot snapshot() const;
 };
 
 } // namespace velk::inline till

@@ -97,13 +97,13 @@ private slots:
         DeliveryForm edited(given);
         QCOMPARE(edited.phone, given.phone);
         QCOMPARE(edited.proposedTime(now), when);
-        const std::string unchanged = edited.snapshot().dump();
+        const Snapshot unchanged = edited.snapshot();
 
         edited.name = u"  "_s;
         edited.phone = u" +998 90 111 22 33 "_s;
         edited.address = u" Навои 5, кв 3 "_s;
         edited.at.reset();
-        QVERIFY(edited.snapshot().dump() != unchanged);
+        QVERIFY(!sameSnapshot(edited.snapshot(), unchanged));
         const DeliveryInfo result = edited.result();
         QCOMPARE(result.name, QString(u""_s));
         QVERIFY(!result.name.isNull());
@@ -116,7 +116,7 @@ private slots:
         // Trailing spaces alone are no change for the guard.
         DeliveryForm spaced(given);
         spaced.address += u"  "_s;
-        QCOMPARE(spaced.snapshot().dump(), DeliveryForm(given).snapshot().dump());
+        QVERIFY(sameSnapshot(spaced.snapshot(), DeliveryForm(given).snapshot()));
     }
 
     void banquetValidity_data()
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(BanquetForm::hallOf(tables[0], u"Зал"_s), u"Терраса"_s);
         QCOMPARE(BanquetForm::hallOf(tables[1], u"Зал"_s), u"Зал"_s);
         QCOMPARE(BanquetForm::hallOf(tables[2], u"Зал"_s), u"Зал"_s);
-        const std::string opened = form.snapshot().dump();
+        const Snapshot opened = form.snapshot();
 
         form.name = u" Ромашка "_s;
         form.phone = u" +998 90 123 45 67 "_s;
@@ -213,7 +213,7 @@ private slots:
         form.setPrepaidUnits(100);
         form.prepaidMethod = u"uzcard"_s;
         form.setPrepaidUnits(0);
-        QVERIFY(form.snapshot().dump() != opened);
+        QVERIFY(!sameSnapshot(form.snapshot(), opened));
         const BanquetRecord record = form.result();
         QCOMPARE(record.name, u"Ромашка"_s);
         QCOMPARE(record.phone, u"+998 90 123 45 67"_s);
