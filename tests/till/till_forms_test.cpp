@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MenuTable table(const QString &id, std::optional<QString> zone = std::nullopt)
+MenuTable banquetTable(const QString &id, std::optional<QString> zone = std::nullopt)
 {
     MenuTable t;
     t.id = id;
@@ -198,7 +198,8 @@ private slots:
 
     void banquetResult()
     {
-        const QList<MenuTable> tables{table(u"1"_s, u"Терраса"_s), table(u"2"_s), table(u"3"_s, u""_s)};
+        const QList<MenuTable> tables{banquetTable(u"1"_s, u"Терраса"_s), banquetTable(u"2"_s),
+                                      banquetTable(u"3"_s, u""_s)};
         BanquetForm form(500'000, 10, tables, u"card"_s);
         QCOMPARE(BanquetForm::hallOf(tables[0], u"Зал"_s), u"Терраса"_s);
         QCOMPARE(BanquetForm::hallOf(tables[1], u"Зал"_s), u"Зал"_s);
