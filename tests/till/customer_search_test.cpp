@@ -178,10 +178,11 @@ private slots:
         QTRY_COMPARE(m_service.count("GET", u"/api/customers"_s), 1);
         velktest::await(search.search());
         QVERIFY(!velktest::await(search.add()));
-        m_clock.advance(6000);
-        velktest::await(std::move(first));
+        QVERIFY(search.busy());
         QCOMPARE(m_service.count("GET", u"/api/customers"_s), 1);
         QCOMPARE(m_service.count("POST", u"/api/customers"_s), 0);
+        m_clock.advance(6000);
+        velktest::await(std::move(first));
     }
 
     // The dialog closes while the search runs: the late answer touches nothing.
