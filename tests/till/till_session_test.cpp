@@ -44,9 +44,9 @@ private:
     standin::StandIn m_service;
     std::unique_ptr<InstalledStores> m_stores;
     std::shared_ptr<const Menu> m_menu;
-    QList<int> m_shown; // the number of each order shown on the guests' display
+    QList<int> m_shown;                        // the number of each order shown on the guests' display
     std::optional<PaymentProgress> m_progress; // the last payment progress shown with it
-    int m_answers = 0;  // personal-shift questions answered or failed
+    int m_answers = 0;                         // personal-shift questions answered or failed
 
     std::shared_ptr<const Menu> fetchMenu()
     {
@@ -119,7 +119,8 @@ private slots:
         m_progress.reset();
         m_answers = 0;
         customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<PaymentProgress> &progress, const QString &) {
+                                             const std::optional<PaymentProgress> &progress,
+                                             const QString &) {
             m_shown.append(order.number);
             m_progress = progress;
         };

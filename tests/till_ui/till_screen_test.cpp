@@ -9,6 +9,7 @@
 #include "core/sign_in_requests.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/office/office_spinner.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
 #include "kit/toast_host.h"
@@ -275,6 +276,25 @@ private slots:
         QVERIFY(host && host->current());
         QCOMPARE(host->current()->margin(),
                  std::optional(wide ? QMargins(panel + 16, 0, 16, 12) : QMargins(12, 0, 12, 12)));
+    }
+
+    // Before the first menu the body waits (online) and the bottom bar is
+    // absent; the menu's arrival with the store's notice brings the board.
+    void noMenuYet()
+    {
+        const std::shared_ptr<const Menu> menu = m_menu;
+        m_menu.reset();
+        open();
+        QVERIFY(m_till->findChild<OfficeSpinner *>()->isVisible());
+        QVERIFY(!m_till->board()->isVisible());
+        QVERIFY(!m_till->panelSlot()->isVisible());
+        QVERIFY(!m_till->barSlot()->isVisible());
+
+        m_menu = menu;
+        Q_EMIT OfflineStore::instance().changed();
+        QVERIFY(!m_till->findChild<OfficeSpinner *>()->isVisible());
+        QVERIFY(m_till->board()->isVisible());
+        QVERIFY(m_till->barSlot()->isVisible());
     }
 
     void scannerWedge()
