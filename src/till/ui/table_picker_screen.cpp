@@ -130,6 +130,8 @@ TablePickerScreen::TablePickerScreen(QString userId, std::optional<MenuTable> ta
     };
     connect(&store, &OfflineStore::changed, this, changed);
     connect(&store.feed(), &OrdersFeed::changed, this, changed);
+    // Sales queued on this till show on the tables before the service has them.
+    connect(&store.outbox(), &Outbox::changed, this, changed);
     readFloor();
     rebuild();
     // Fresh busy marks without holding the screen up.
@@ -138,7 +140,7 @@ TablePickerScreen::TablePickerScreen(QString userId, std::optional<MenuTable> ta
 
 void TablePickerScreen::readFloor()
 {
-    const TableFloorSummary &summary = OfflineStore::instance().feed().tableSummary();
+    const TableFloorSummary &summary = OfflineStore::instance().feed().tables();
     m_rows.clear();
     for (const Json &row : summary.tables) {
         const auto id = row.is_object() ? row.find("tableId") : row.end();
