@@ -24,10 +24,39 @@ const Json *find(const Json &object, const char *key)
     return &*it;
 }
 
+// One pass over the bytes before the parser sees them, so a hostile document
+// is refused before any value is built.
+bool nestingWithinLimit(QByteArrayView bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Json parse(QByteArrayView bytes)
 {
+    if (!nestingWithinLimit(bytes))
+        throw JsonFormatError("JSON nested deeper than " + std::to_string(kMaxNesting) + " levels");
     try {
         return Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::exception &e) {
@@ -37,6 +66,8 @@ Json parse(QByteArrayView bytes)
 
 std::optional<Json> tryParse(QByteArrayView bytes)
 {
+    if (!nestingWithinLimit(bytes))
+        return std::nullopt;
     Json out = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (out.is_discarded())
         return std::nullopt;

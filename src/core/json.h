@@ -42,7 +42,12 @@ public:
 
 namespace json {
 
-// Whole-document parse; throws JsonFormatError on anything that is not JSON.
+// Deeper than this is refused as unreadable: real documents stay within a
+// dozen levels, and copying or destroying a value nests as deep as it does.
+inline constexpr int kMaxNesting = 256;
+
+// Whole-document parse; throws JsonFormatError on anything that is not JSON
+// or nested deeper than kMaxNesting.
 Json parse(QByteArrayView bytes);
 // Parse that never throws: nullopt for anything that is not JSON.
 std::optional<Json> tryParse(QByteArrayView bytes);

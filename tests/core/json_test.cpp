@@ -79,6 +79,34 @@ private Q_SLOTS:
         QVERIFY(!json::tryParse("").has_value());
         QVERIFY(json::tryParse("[]").has_value());
     }
+
+    // Deep nesting is refused while parsing: a copy or destruction of a
+    // document 100 000 levels deep would overflow the stack.
+    void nesting_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<bool>("accepted");
+        const auto nested = [](const char *open, const char *close, int depth) {
+            return QByteArray(open).repeated(depth) + QByteArray(close).repeated(depth);
+        };
+        QTest::newRow("arrays at the limit") << nested("[", "]", json::kMaxNesting) << true;
+        QTest::newRow("arrays one past the limit") << nested("[", "]", json::kMaxNesting + 1) << false;
+        QTest::newRow("objects 100 000 deep") << nested(R"({"a":)", "}", 100000) << false;
+        QTest::newRow("arrays 100 000 deep, unclosed") << QByteArray("[").repeated(100000) << false;
+        QTest::newRow("brackets inside strings do not count")
+            << (QByteArray("[\"") + QByteArray("[{").repeated(100000) + "\\\"\"]") << true;
+    }
+
+    void nesting()
+    {
+        QFETCH(QByteArray, doc);
+        QFETCH(bool, accepted);
+        QCOMPARE(json::tryParse(doc).has_value(), accepted);
+        if (accepted)
+            QCOMPARE(json::parse(doc).is_array(), true);
+        else
+            QVERIFY_THROWS_EXCEPTION(JsonFormatError, json::parse(doc));
+    }
 };
 
 VELK_TEST(JsonTest)
