@@ -19,18 +19,18 @@ NameMap named(const QString &ru)
 }
 
 // "A:100" is option A at a delta of 100.
-QList<ModifierOption> options(const QStringList &specs)
+QList<ModifierOption> options(const QStringList &rows)
 {
     QList<ModifierOption> out;
-    for (const QString &spec : specs)
+    for (const QString &row : rows)
         out.append(
-            {spec.section(u':', 0, 0), named(spec.section(u':', 0, 0)), spec.section(u':', 1).toLongLong()});
+            {row.section(u':', 0, 0), named(row.section(u':', 0, 0)), row.section(u':', 1).toLongLong()});
     return out;
 }
 
-ModifierGroup group(const QString &id, int min, int max, const QStringList &specs)
+ModifierGroup group(const QString &id, int min, int max, const QStringList &rows)
 {
-    return {id, named(id), min, max, options(specs)};
+    return {id, named(id), min, max, options(rows)};
 }
 
 MenuProduct product(qint64 basePrice, QList<ModifierGroup> groups, const QStringList &variants = {})
