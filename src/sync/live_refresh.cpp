@@ -12,8 +12,7 @@
 
 namespace velk::inline sync {
 
-LiveRefresh::LiveRefresh(QString locationId, std::function<void()> onChange, qint64 fallbackMs,
-                         QObject *parent)
+LiveRefresh::LiveRefresh(QString locationId, Refresh onChange, qint64 fallbackMs, QObject *parent)
     : QObject(parent)
     , m_locationId(std::move(locationId))
     , m_onChange(std::move(onChange))
@@ -62,6 +61,7 @@ void LiveRefresh::stop()
     if (m_stopped)
         return;
     m_stopped = true;
+    m_refreshPending = false;
     m_tick->stop();
     m_reconnect->stop();
     ++m_generation;
@@ -70,9 +70,32 @@ void LiveRefresh::stop()
 
 void LiveRefresh::run()
 {
-    m_lastRunMs = Clock::instance().monotonicMs();
-    if (m_onChange)
-        m_onChange();
+    if (!m_onChange || m_stopped)
+        return;
+    if (m_refreshing) {
+        m_refreshPending = true;
+        return;
+    }
+    refreshWhilePending();
+}
+
+QCoro::Task<> LiveRefresh::refreshWhilePending()
+{
+    QPointer<LiveRefresh> self(this);
+    m_refreshing = true;
+    do {
+        m_refreshPending = false;
+        m_lastRunMs = Clock::instance().monotonicMs();
+        try {
+            co_await m_onChange();
+        } catch (...) {
+            // A refresh keeps its own failures; the next one is not held up.
+        }
+        if (!self)
+            co_return;
+    } while (m_refreshPending && !m_stopped);
+    m_refreshing = false;
+    m_refreshPending = false;
 }
 
 void LiveRefresh::tick()
@@ -112,7 +135,12 @@ void LiveRefresh::connectStream()
     m_http = new QNetworkAccessManager(this);
     m_http->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     QNetworkReply *reply = m_http->get(request);
+    // What the stream has sent and we have not read stays in the socket, not
+    // in our memory.
+    reply->setReadBufferSize(kMaxStreamBytes);
     m_reply = reply;
+    m_windowStartMs = Clock::instance().monotonicMs();
+    m_windowBytes = 0;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, number] { onHead(number); });
     connect(reply, &QNetworkReply::readyRead, this, [this, number] { onData(number); });
     connect(reply, &QNetworkReply::finished, this, [this, number] { drop(number); });
@@ -143,6 +171,16 @@ void LiveRefresh::onData(quint64 number)
             return;
     }
     const QByteArray chunk = m_reply->readAll();
+    const qint64 now = Clock::instance().monotonicMs();
+    if (now - m_windowStartMs >= 1'000) {
+        m_windowStartMs = now;
+        m_windowBytes = 0;
+    }
+    m_windowBytes += chunk.size();
+    if (m_windowBytes > kMaxStreamBytes) {
+        drop(number);
+        return;
+    }
     for (const QByteArray &line : m_splitter.feed(chunk)) {
         onLine(line);
         // A refresh may stop us; a drop may have replaced the connection.
@@ -167,6 +205,7 @@ void LiveRefresh::onLine(const QByteArray &line)
         if (catchUp)
             run();
     } else if (event == "change") {
+        ++m_changesHeard;
         run();
     }
 }

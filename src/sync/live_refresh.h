@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class QNetworkAccessManager;
@@ -22,6 +24,13 @@ namespace velk::inline sync {
 // polls on a timer while the stream is down. A stream that drops is opened
 // again after 2, 5, 10 and then every 30 seconds.
 //
+// One refresh runs at a time: whatever asks for one while it runs (any
+// number of events, a tick) leaves one more to run after it, so a burst of
+// events costs two refreshes. A stream sending more than kMaxStreamBytes
+// in a second is more than any real service sends and more than the till
+// should spend its time on: it is dropped and opened again after the
+// back-off, whose `ready` catches up on what was missed.
+//
 // Each connection has a number; whatever still arrives from an older one
 // (its response head, its lines, its end) is ignored. No failure of the
 // stream reaches the owner.
@@ -35,7 +44,11 @@ public:
     // Ticks come a little late or early; a run this close to due counts as due.
     static constexpr qint64 kToleranceMs = 250;
 
-    LiveRefresh(QString locationId, std::function<void()> onChange, qint64 fallbackMs = kDefaultFallbackMs,
+    static constexpr qsizetype kMaxStreamBytes = 64 * 1024;
+
+    using Refresh = std::function<QCoro::Task<>()>;
+
+    LiveRefresh(QString locationId, Refresh onChange, qint64 fallbackMs = kDefaultFallbackMs,
                 QObject *parent = nullptr);
     ~LiveRefresh() override;
 
@@ -53,11 +66,18 @@ public:
     // A reconnection is waiting for its delay.
     bool isReconnectPending() const;
 
+    bool isRefreshing() const { return m_refreshing; }
+    // A refresh is due after the running one.
+    bool isRefreshPending() const { return m_refreshPending; }
+    // `change` events heard since start.
+    quint64 changesHeard() const { return m_changesHeard; }
+
     // The delay before the reconnection after `attempt` earlier failures.
     static qint64 reconnectDelayMs(int attempt);
 
 private:
     void run();
+    QCoro::Task<> refreshWhilePending();
     void tick();
     void connectStream();
     void onHead(quint64 number);
@@ -67,7 +87,7 @@ private:
     void closeConnection();
 
     QString m_locationId;
-    std::function<void()> m_onChange;
+    Refresh m_onChange;
     qint64 m_fallbackMs;
     ClockTimer *m_tick = nullptr;
     ClockTimer *m_reconnect = nullptr;
@@ -79,7 +99,12 @@ private:
     bool m_streaming = false; // the current response head was 200
     bool m_connected = false;
     bool m_stopped = false;
+    bool m_refreshing = false;
+    bool m_refreshPending = false;
+    quint64 m_changesHeard = 0;
     int m_attempt = 0;
+    qint64 m_windowStartMs = 0; // monotonic; where the stream's byte count started
+    qsizetype m_windowBytes = 0;
     quint64 m_generation = 0;
     qint64 m_lastRunMs; // monotonic
 };

@@ -95,7 +95,7 @@ QCoro::Task<> OfflineStore::start(QString locationId)
     m_syncTimer->start(kSyncPeriodMs);
 
     m_live = new LiveRefresh(
-        locationId, [this] { m_feed.refreshAll(); }, kLivePollMs, this);
+        locationId, [this] { return m_feed.refreshAll(); }, kLivePollMs, this);
     m_live->start();
 }
 

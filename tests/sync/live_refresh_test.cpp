@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <qcoro/qcorosignal.h>
+
 using namespace velk;
 
 using standin::Reply;
@@ -16,6 +18,32 @@ using standin::Script;
 namespace {
 
 const QString kEvents = QStringLiteral("/api/pos/L1/events");
+
+// A refresh that only counts, done at once.
+LiveRefresh::Refresh counting(int &runs)
+{
+    return [&runs]() -> QCoro::Task<> {
+        ++runs;
+        co_return;
+    };
+}
+
+// Holds each refresh until the test lets it end.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    LiveRefresh::Refresh counting(int &runs)
+    {
+        return [this, &runs]() -> QCoro::Task<> {
+            ++runs;
+            co_await qCoro(this, &Gate::opened);
+        };
+    }
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
 
 // Gives the loop a moment to show that nothing more happens.
 void settle()
@@ -38,7 +66,7 @@ private slots:
         device.pair(kL1);
         setAppVersion(QStringLiteral("1.2.3+4"));
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QCOMPARE(runs, 1); // at once, before any event
         QTRY_VERIFY(live.isConnected());
@@ -56,7 +84,7 @@ private slots:
         Device device;
         device.pair(kL1);
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QTRY_VERIFY(live.isConnected());
         QCOMPARE(device.service->openStreams(kL1), 1);
@@ -94,7 +122,7 @@ private slots:
              .headers = {{"Content-Type", "text/event-stream"}},
              .times = 1});
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QTRY_VERIFY(live.isReconnectPending());
         QCOMPARE(runs, 3);
@@ -109,8 +137,7 @@ private slots:
         device.pair(kL1);
         device.service->script("GET", kEvents, {.status = 500});
         int runs = 0;
-        LiveRefresh live(
-            kL1, [&] { ++runs; }, 600'000); // no ticks in the way
+        LiveRefresh live(kL1, counting(runs), 600'000); // no ticks in the way
         live.start();
         QTRY_VERIFY(live.isReconnectPending());
         QCOMPARE(device.service->count("GET", kEvents), 1);
@@ -168,7 +195,7 @@ private slots:
         if (scripted)
             device.service->script("GET", kEvents, answer);
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QTRY_VERIFY(live.isReconnectPending());
         QVERIFY(!live.isConnected());
@@ -193,7 +220,7 @@ private slots:
         Device device;
         device.pair(kL1);
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QTRY_VERIFY(live.isConnected());
         device.clock.advance(eventAt);
@@ -212,8 +239,7 @@ private slots:
         device.pair(kL1);
         device.service->script("GET", kEvents, {.status = 503});
         int runs = 0;
-        LiveRefresh live(
-            kL1, [&] { ++runs; }, 10'000);
+        LiveRefresh live(kL1, counting(runs), 10'000);
         live.start();
         QTRY_VERIFY(live.isReconnectPending());
         device.clock.advance(9'999);
@@ -236,7 +262,7 @@ private slots:
                                 .headers = {{"Content-Type", "text/event-stream"}},
                                 .delayMs = 100});
         int runs = 0;
-        LiveRefresh live(kL1, [&] { ++runs; });
+        LiveRefresh live(kL1, counting(runs));
         live.start();
         QTRY_COMPARE(device.service->count("GET", kEvents), 1);
         live.stop();
@@ -246,6 +272,74 @@ private slots:
         QCOMPARE(runs, 1);
         QCOMPARE(device.service->count("GET", kEvents), 1);
         QVERIFY(!live.isConnected());
+    }
+
+    // Events while a refresh runs leave one refresh to follow it, however
+    // many they are; a stream at a real service's pace stays connected.
+    void eventsWhileRunningMakeOneMore()
+    {
+        Device device;
+        device.pair(kL1);
+        Gate gate;
+        int runs = 0;
+        LiveRefresh live(kL1, gate.counting(runs));
+        live.start();
+        QCOMPARE(runs, 1);
+        QTRY_VERIFY(live.isConnected());
+        for (int i = 0; i < 100; ++i)
+            device.service->pushEvent(kL1, "change");
+        QTRY_COMPARE(live.changesHeard(), quint64(100));
+        QCOMPARE(runs, 1);
+        QVERIFY(live.isRefreshPending());
+        gate.open();
+        QTRY_COMPARE(runs, 2);
+        QVERIFY(!live.isRefreshPending());
+        gate.open();
+        QTRY_VERIFY(!live.isRefreshing());
+        QCOMPARE(runs, 2);
+        QVERIFY(live.isConnected());
+
+        // Idle again: the next event runs at once.
+        device.service->pushEvent(kL1, "change");
+        QTRY_COMPARE(runs, 3);
+        gate.open();
+        QTRY_VERIFY(!live.isRefreshing());
+    }
+
+    // 10 000 events in one second: at most two refreshes, and the stream,
+    // faster than anything the till should read, is dropped and opened
+    // again after the first back-off.
+    void floodIsCoalescedAndDropped()
+    {
+        Device device;
+        device.pair(kL1);
+        Gate gate;
+        int runs = 0;
+        LiveRefresh live(kL1, gate.counting(runs));
+        live.start();
+        gate.open();
+        QTRY_VERIFY(live.isConnected());
+        QVERIFY(!live.isRefreshing());
+        for (int i = 0; i < 10'000; ++i)
+            device.service->pushEvent(kL1, "change");
+        QTRY_VERIFY(live.isReconnectPending());
+        QVERIFY(live.changesHeard() < 10'000);
+        while (live.isRefreshing()) {
+            gate.open();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(runs - 1 <= 2, QByteArray::number(runs - 1));
+
+        QCOMPARE(device.service->count("GET", kEvents), 1);
+        device.clock.advance(LiveRefresh::reconnectDelayMs(0) - 1);
+        settle();
+        QCOMPARE(device.service->count("GET", kEvents), 1);
+        device.clock.advance(1);
+        QTRY_VERIFY(live.isConnected());
+        QCOMPARE(device.service->count("GET", kEvents), 2);
+        QTRY_VERIFY(live.isRefreshing()); // the catch-up after reconnecting
+        gate.open();
+        QTRY_VERIFY(!live.isRefreshing());
     }
 
     // The store's live refresh: a `change` brings the orders feed and the
