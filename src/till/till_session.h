@@ -1,13 +1,18 @@
 #pragma once
 
+#include "core/menu_sales.h"
 #include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "till/board_inputs.h"
+#include "till/discount_choice.h"
+#include "till/line_menu_entry.h"
+#include "till/line_removal.h"
 #include "till/payment_progress.h"
 #include "till/personal_shift_port.h"
 #include "till/scan_buffer.h"
 #include "till/scan_match.h"
+#include "till/table_pick.h"
 #include "till/till_opening.h"
 
 #include <QHash>
@@ -117,6 +122,83 @@ public:
     void setWeight(const QString &lineId, double weight);
     // How many of each product the order holds.
     QHash<QString, int> counts() const;
+
+    // ---- selection ----
+
+    // A tap on a line: selects it, or clears the selection when it is the
+    // selected one.
+    void toggleLine(const QString &lineId);
+    // The selected line when it is still on the order.
+    const OrderLine *selected() const;
+    const OrderLine *lineById(const QString &lineId) const;
+    // The line alone, or both halves of its half-and-half pair in order.
+    QList<OrderLine> group(const OrderLine &line) const;
+
+    // ---- order settings ----
+
+    // A sales platform's key, or none for the direct channel; a platform
+    // takes the place of an own delivery.
+    void setChannel(const std::optional<QString> &key);
+    void setTable(const TablePick &pick);
+    void setCustomer(const std::optional<LoyaltyCustomer> &customer);
+    // An own delivery replaces the sales channel; none removes it.
+    void setDelivery(const std::optional<DeliveryInfo> &delivery);
+    bool mayDiscount() const;
+    // A preset, or a manual percent 0..30 (0 removes the discount).
+    void chooseDiscount(const DiscountChoice &choice);
+    // The exact amount in whole currency units, at most the subtotal's.
+    void setDiscountUnits(qint64 units);
+    qint64 maxDiscountUnits() const;
+    void setDiscountPercent(int percent);
+
+    // ---- line editing ----
+
+    // What a quantity step did: nothing (no selection), the selected line
+    // is weighed and wants re-weighing, the quantity changed, or the group
+    // was removed (undo with the removal).
+    enum class Step { Nothing, Reweigh, Changed, Removed };
+    Step inc();
+    Step dec(std::optional<LineRemoval> *removed = nullptr);
+    // Sets the group's quantity, 1..999; false for a number outside.
+    bool setQty(const QString &lineId, int qty);
+    // One piece off the selected line into a line right after it; the
+    // refusal's text when it cannot be split.
+    std::optional<QString> split();
+    QList<LineMenuEntry> lineMenu(const OrderLine &line) const;
+    // The line replaced at its place by a plain-priced one with the chosen
+    // size and modifiers; nothing when it has gone meanwhile.
+    void replaceOptions(const QString &lineId, const std::optional<ProductVariant> &variant,
+                        const QList<ModifierOption> &modifiers);
+    // Each applies to the whole group of the line; nothing when it has gone.
+    void setNote(const QString &lineId, const QString &note);
+    void setCourse(const QString &lineId, int course);
+    void moveToGuest(const QString &lineId, int guest);
+    void setLineDiscount(const QString &lineId, int percent);
+    std::optional<LineRemoval> deleteSelected();
+    std::optional<LineRemoval> clearOrder();
+    // Removes the lines (gifts become declined ones) and keeps how to put
+    // them back; none for no lines.
+    std::optional<LineRemoval> remove(QList<OrderLine> lines);
+    // Puts the lines back at their places and selects the first, unless
+    // another order became the active one; false when it did nothing.
+    bool undo(const LineRemoval &removal);
+    // The products a half may be: no sizes, no modifiers, not weighed.
+    static QList<MenuProduct> mixCandidates(const Menu &menu);
+    // The pair priced from the dearer half, the odd minor unit on the
+    // second, appended with the first half selected.
+    void addMix(const MenuProduct &first, const MenuProduct &second);
+
+    // ---- guests and courses ----
+
+    int guestTabs() const { return m_active.guestTabs; }
+    void addGuest();
+    void selectGuest(int guest);
+    // The refusal's text while the guest still has lines.
+    std::optional<QString> removeGuest(int guest);
+    // 1..50; false for a number outside.
+    bool setGuestCount(int guests);
+    // 0 clears it; 1..4.
+    void setCurrentCourse(int course);
 
     // ---- board ----
 

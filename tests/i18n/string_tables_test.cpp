@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
         QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
         QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << three;
+        QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << three;
     }
 
     void languagesHeld()
