@@ -61,6 +61,7 @@ QCoro::Task<> OfflineStore::start(QString locationId)
 
     Prefs &prefs = Prefs::instance();
     const StoreStorage storage(prefs, locationId);
+    storage.moveEarlierKeys();
     StoreStorage::ReadBack back = storage.readBack();
     // Before the state is reset: this location's store may be the one in use.
     if (m_locationId == locationId)

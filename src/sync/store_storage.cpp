@@ -6,6 +6,8 @@
 #include "sync/outbox_journal.h"
 #include "sync/sync_log.h"
 
+#include <QUrl>
+
 namespace velk::inline sync {
 
 namespace {
@@ -33,7 +35,36 @@ StoreStorage::StoreStorage(Prefs &prefs, QString locationId)
 
 QString StoreStorage::keyFor(const QString &locationId, const QString &name)
 {
-    return QStringLiteral("velk.offline.") + locationId + u'.' + name;
+    return QStringLiteral("velk.offline.") +
+           QString::fromLatin1(QUrl::toPercentEncoding(locationId, {}, ".")) + u'.' + name;
+}
+
+void StoreStorage::moveEarlierKeys() const
+{
+    const QString earlier = QStringLiteral("velk.offline.") + m_locationId + u'.';
+    if (earlier == keyFor(m_locationId, {}))
+        return;
+    static const QSet<QString> names = {
+        QStringLiteral("menu"),         QStringLiteral("menuEtag"),     QStringLiteral("syncedAt"),
+        QStringLiteral("shift"),        QStringLiteral("messages"),     QStringLiteral("messagesUser"),
+        QStringLiteral("pendingReads"), QStringLiteral("activeOrders"), QStringLiteral("tables"),
+        QStringLiteral("outbox"),       QStringLiteral("rejected"),     QStringLiteral("delivered"),
+        QStringLiteral("pins"),         QStringLiteral("pinTries")};
+    int moved = 0;
+    for (const QString &old : m_prefs.keys(earlier)) {
+        const QString name = old.mid(earlier.size());
+        if (!names.contains(name) && !name.startsWith(QStringLiteral("list.")))
+            continue;
+        const auto value = m_prefs.value(old);
+        // Written before the old key goes: a crash in between leaves both,
+        // and the next start moves it again.
+        if (value && !m_prefs.set(key(name), *value))
+            continue;
+        m_prefs.remove(old);
+        ++moved;
+    }
+    if (moved > 0)
+        qCInfo(lcSync).noquote() << "StoreStorage: moved" << moved << "values to the location's keys";
 }
 
 const QStringList &StoreStorage::preloadedLists()

@@ -26,6 +26,11 @@ namespace velk::inline sync {
 // value under "velk.offline.<locationId>.<name>" in the preference store, and
 // the outbox queues in the location's outbox store (OutboxDb).
 //
+// The id in a key is percent-encoded with its dots too, so the prefix of one
+// location never begins a key of another ("L1." and "L1%2Ex."). Ids of
+// letters, digits, '-', '_' and '~' keep today's keys; keys stored the
+// earlier way under any other id move once (moveEarlierKeys).
+//
 // Stored forms: the menu as the body text the service sent (a JSON string);
 // the shift, orders, tables, messages and lists as JSON values; syncedAt as
 // local ISO-8601 text. A device of the earlier form holds the queues in the
@@ -39,6 +44,12 @@ public:
     static QString keyFor(const QString &locationId, const QString &name);
     QString key(const QString &name) const { return keyFor(m_locationId, name); }
     const QString &locationId() const { return m_locationId; }
+
+    // Moves the location's values stored under its id as it is (the earlier
+    // layout) to their keys now; nothing when the two are the same. Only the
+    // store's own names are taken: under the earlier layout "L1.list." also
+    // began the keys of the lists of "L1".
+    void moveEarlierKeys() const;
 
     // Lists that start puts into the memory cache, in this order.
     static const QStringList &preloadedLists();

@@ -9,6 +9,7 @@
 #include "sync/device_pairing.h"
 #include "sync/live_refresh.h"
 #include "sync/offline_store.h"
+#include "sync/store_storage.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -307,6 +308,58 @@ private slots:
         QCOMPARE(idsOf(store.outbox().entries()), QStringLiteral("a"));
         QVERIFY(!store.shift().current());
         store.clear();
+    }
+
+    // An id with a dot: each location's keys are its own. Keys stored the
+    // earlier way ("velk.offline.<id>.<name>", where "L1." also began every
+    // key of "L1.x") move under the unambiguous prefix once.
+    void dottedIdsKeepTheirOwnKeys()
+    {
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        const QString dotted = QStringLiteral("L1.x");
+        for (const QString &loc : {kL1, dotted}) {
+            prefs.set(key(loc, "menu"), Json(kMenuBody));
+            prefs.set(key(loc, "shift"), Json{{"id", "s-" + loc.toStdString()}});
+            prefs.set(key(loc, "list.tab.t1"), Json::array({Json{{"name", loc.toStdString()}}}));
+            prefs.set(key(loc, "pins"), Json::object());
+        }
+        // Under the earlier layout L1's prefix also began L1.x's keys.
+        QCOMPARE(prefs.keys(key(kL1, "")).size(), 8);
+
+        QStringList moved;
+        {
+            OfflineStore store;
+            velktest::await(store.start(dotted));
+            QCOMPARE(store.shift().id(), std::optional<QString>(QStringLiteral("s-L1.x")));
+            QVERIFY(store.outbox().append(entry("a")));
+            moved = prefs.keys(StoreStorage::keyFor(dotted, {}));
+            QCOMPARE(moved.size(), 4);
+            QVERIFY(prefs.keys(key(dotted, "")).isEmpty());
+            QCOMPARE(prefs.keys(key(kL1, "")).size(), 4);
+        }
+        const QStringList l1Keys = prefs.keys(key(kL1, ""));
+        const QStringList all = prefs.keys();
+        {
+            OfflineStore again;
+            velktest::await(again.start(dotted));
+            QCOMPARE(again.shift().id(), std::optional<QString>(QStringLiteral("s-L1.x")));
+            QCOMPARE(prefs.keys(), all);
+
+            again.clear(); // as an unlink does
+            QCOMPARE(prefs.keys(key(kL1, "")), l1Keys);
+            QVERIFY(prefs.keys(StoreStorage::keyFor(dotted, {})).isEmpty());
+        }
+
+        for (const QString &name : {"menu", "shift", "list.tab.t1", "pins"})
+            prefs.set(StoreStorage::keyFor(dotted, name), Json::array());
+        moved = prefs.keys(StoreStorage::keyFor(dotted, {}));
+        OfflineStore l1;
+        velktest::await(l1.start(kL1));
+        QCOMPARE(l1.shift().id(), std::optional<QString>(QStringLiteral("s-L1")));
+        l1.clear();
+        QVERIFY(prefs.keys(key(kL1, "")).isEmpty());
+        QCOMPARE(prefs.keys(StoreStorage::keyFor(dotted, {})), moved);
     }
 
     void shiftReads_data()
