@@ -257,9 +257,10 @@ void installAuthRoutes(StandIn &service)
                    {"password", registration["password"]},
                    {"locationIds", Json::array({str(locationId)})},
                    {"accessTypes", Json::array({"office", "till"})},
-                   {"permissions", Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage",
-                                                "menu.manage", "stock.manage", "staff.manage", "reports.view",
-                                                "settings.manage", "device.exit", "device.unlink"})}};
+                   {"permissions",
+                    Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage", "menu.manage",
+                                 "stock.manage", "staff.manage", "reports.view", "settings.manage",
+                                 "floor.manage", "device.exit", "device.unlink"})}};
         state["staff"].push_back(owner);
         return Reply::json(Json{{"ok", true}, {"locationId", str(locationId)}, {"user", rosterUser(owner)}});
     });

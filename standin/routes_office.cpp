@@ -81,7 +81,7 @@ const Json &allPermissions()
 {
     static const Json all = Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage",
                                          "menu.manage", "stock.manage", "staff.manage", "reports.view",
-                                         "settings.manage", "device.exit", "device.unlink"});
+                                         "settings.manage", "floor.manage", "device.exit", "device.unlink"});
     return all;
 }
 

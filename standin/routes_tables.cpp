@@ -142,7 +142,7 @@ void installFloorRoutes(StandIn &service)
     pos::route(service, "PUT", QStringLiteral("/api/pos/{loc}/floor"), [svc](Request &request) {
         const QString locationId = loc(request);
         const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("floor.manage")));
         if (!body.value("tables", Json()).is_array() || !body.value("objects", Json()).is_array())
             return Reply::message(400, QStringLiteral("Неверный план зала"));
         Json &tables = list(*svc, "tables");

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/service_client.h"
+#include "floor/editor/editor_history.h"
+#include "floor/editor/floor_document.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace velk::inline floor {
+
+// The floor plan editor's state: the document, its history, the selection
+// and the save. The screen draws it and forwards input; every operation
+// here is one state update and fires changed() once.
+//
+// While a save runs (the request, the refresh after it and, when that
+// refresh did not bring the saved plan, until a store notification does)
+// the editor is held: edits and selection take nothing, so nothing made
+// meanwhile can be dropped by the reload or sent twice.
+class FloorEditor : public QObject
+{
+    Q_OBJECT
+public:
+    enum class HallAnswer { Nothing, Taken, Done };
+    Q_ENUM(HallAnswer)
+    enum class SaveOutcome { Ignored, Saved, Failed };
+    struct SaveResult
+    {
+        SaveOutcome outcome = SaveOutcome::Ignored;
+        QString text; // the toast to show
+    };
+
+    FloorEditor(ServiceClient api, QString userId, QObject *parent = nullptr);
+
+    const FloorDocument &document() const { return m_doc; }
+    bool unsaved() const { return m_unsaved; }
+    bool saving() const { return m_saving; }
+    bool held() const { return m_saving; }
+    bool multiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool on);
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+
+    // ---- document and history ----
+
+    // The store's current plan, history and selection emptied.
+    void load();
+    void load(const QList<MenuTable> &tables, const QList<FloorObject> &objects);
+    void checkpoint(bool coalesce = false);
+    // Runs the mutation on the document and marks it unsaved.
+    void live(const std::function<void(FloorDocument &)> &mutation);
+    void change(const std::function<void(FloorDocument &)> &mutation, bool coalesce = false);
+    void undoStep();
+    void redoStep();
+
+    // ---- halls and adding ----
+
+    QString hallLabel(const QString &hall) const;
+    void setCurrentHall(const QString &hall);
+    QString proposedHallName() const;
+    // The dialogs' answers; Taken asks for the warning.
+    HallAnswer addHall(const QString &answer);
+    HallAnswer renameHall(const QString &answer);
+    void deleteHall();
+    void addTable(bool round = false);
+    void addObject(const QString &tool);
+    void addBatch(int count);
+
+    // ---- selection ----
+
+    const QList<EItem *> &selection() const { return m_selection; }
+    bool isSelected(const EItem *item) const { return m_selection.contains(item); }
+    // The one selected item; none for none or several.
+    EItem *sel() const { return m_selection.size() == 1 ? m_selection.first() : nullptr; }
+    // The item the handles belong to: the one selected, placed, of the current hall.
+    EItem *handleItem() const;
+    void press(EItem *item, bool additive);
+    void tap(EItem *item, bool additive);
+    void longPress(EItem *item);
+    void tapEmpty();
+    void selectAll();
+    void clearSelection();
+    // Drag end on empty canvas; `marquee` in plan units.
+    void marquee(const QRectF &marquee, bool additive);
+
+    // ---- dragging on the canvas, offsets in plan units ----
+
+    void startMove(EItem *item);
+    void moveBy(QPointF offset);
+    void endMove();
+    void startHandle();
+    // `offset` as the pointer moved on the plan; turned into the item's frame here.
+    void resizeBy(EItem *item, QPointF offset);
+    void endResize(EItem *item);
+    void rotateToward(EItem *item, QPointF pointer, bool shift);
+
+    // ---- saving ----
+
+    QCoro::Task<SaveResult> save();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct SavedPlan
+    {
+        QSet<QString> ids;
+        QSet<QString> deleted;
+        qsizetype count = 0;
+    };
+
+    void restore(FloorDocument snapshot);
+    void selectOnly(EItem *item);
+    void toggle(EItem *item);
+    // Loads the store's plan when it is the one saved; false while it is not.
+    bool reloadWhenSaved();
+
+    ServiceClient m_api;
+    QString m_userId;
+    FloorDocument m_doc;
+    EditorHistory m_history;
+    QList<EItem *> m_selection;
+    bool m_unsaved = false;
+    bool m_saving = false;
+    bool m_multiSelect = false;
+    std::optional<SavedPlan> m_awaited;
+};
+
+} // namespace velk::inline floor
