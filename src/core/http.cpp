@@ -1,6 +1,7 @@
 #include "core/http.h"
 
 #include "core/region.h"
+#include "core/url_encoding.h"
 
 #include "platform/clock.h"
 
@@ -99,6 +100,15 @@ bool cutShort(QNetworkReply *reply, const QByteArray &method, qint64 received)
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     return known && received < announced;
+}
+
+// Nothing goes out: the network stack would send another path than the one
+// built.
+void refuseDotSegments(const QUrl &url)
+{
+    if (url::hasDotSegment(url))
+        throw RequestFailure(QStringLiteral("refused: a \".\" or \"..\" segment in ") +
+                             url.path(QUrl::FullyEncoded));
 }
 
 QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManager, HttpRequest request,
@@ -260,6 +270,7 @@ QNetworkAccessManager *VelkHttp::rawHttp(bool &owned)
 
 QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
 {
+    refuseDotSegments(request.url);
     if (const auto version = appVersion())
         request.setHeader("X-App-Version", version->toUtf8());
     if (const auto token = m_identity.token(); token && isServiceUrl(request.url))
@@ -274,6 +285,7 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
 
 QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
 {
+    refuseDotSegments(request.url);
     auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     co_return co_await exchange(manager, true, std::move(request), false);

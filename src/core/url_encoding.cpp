@@ -1,6 +1,7 @@
 #include "core/url_encoding.h"
 
 #include <QByteArray>
+#include <QUrl>
 
 namespace velk::inline core {
 
@@ -24,6 +25,17 @@ QString query(const QString &value)
 QString form(const QString &value)
 {
     return encode(value, " ").replace(u' ', u'+');
+}
+
+bool hasDotSegment(const QUrl &url)
+{
+    const QByteArray path = url.path(QUrl::FullyEncoded).toUtf8();
+    for (const QByteArray &encoded : path.split('/')) {
+        const QByteArray segment = QByteArray::fromPercentEncoding(encoded);
+        if (segment == "." || segment == "..")
+            return true;
+    }
+    return false;
 }
 
 } // namespace url

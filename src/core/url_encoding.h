@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QUrl;
+
 namespace velk::inline core {
 
 // Percent-encoding for everything put into a URL: ids never change what a
@@ -15,6 +17,11 @@ QString segment(const QString &value);
 QString query(const QString &value);
 // A form-encoded query value: as query(), but a space becomes "+".
 QString form(const QString &value);
+// Whether the path has a "." or ".." segment. Percent-encoding leaves them
+// as they are (and "%2E" is decoded back), and the network stack removes
+// them before sending: an id "." or ".." would change the path meant, so
+// such a URL is never sent.
+bool hasDotSegment(const QUrl &url);
 } // namespace url
 
 } // namespace velk::inline core

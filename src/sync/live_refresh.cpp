@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "core/url_encoding.h"
 #include "platform/clock.h"
+#include "sync/sync_log.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -118,6 +119,11 @@ void LiveRefresh::connectStream()
                                         url::segment(m_locationId) + QStringLiteral("/events"))
                                            .toUtf8(),
                                        QUrl::StrictMode);
+    if (url::hasDotSegment(url)) {
+        // Would be another path once sent; the ticks still run the refresh.
+        qCWarning(lcSync).noquote() << "LiveRefresh: no stream for the location id" << m_locationId;
+        return;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);

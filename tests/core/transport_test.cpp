@@ -349,6 +349,68 @@ private Q_SLOTS:
                      QStringLiteral("%D1%87%D0%B0%D0%B9+%D1%81+%D0%BC%D1%8F%D1%82%D0%BE%D0%B9"));
     }
 
+    // Ids are put in paths percent-encoded, but "." and ".." stay as they
+    // are and the network stack would take them for dot segments
+    // ("/api/orders/../status" goes out as "/api/status"): such a path is
+    // refused before anything is sent. In a query they are plain data.
+    void dotSegments_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("target"); // empty: refused, nothing sent
+        for (const char *helper : {"send", "getMap"}) {
+            const QByteArray h(helper);
+            QTest::newRow(h + " .") << helper << "."
+                                    << "";
+            QTest::newRow(h + " ..") << helper << ".."
+                                     << "";
+            QTest::newRow(h + " a.b") << helper << "a.b"
+                                      << "/api/orders/a.b/status";
+            QTest::newRow(h + " ..a") << helper << "..a"
+                                      << "/api/orders/..a/status";
+            QTest::newRow(h + " a..") << helper << "a.."
+                                      << "/api/orders/a../status";
+            QTest::newRow(h + " ... ") << helper << "..."
+                                       << "/api/orders/.../status";
+            QTest::newRow(h + " ./") << helper << "./"
+                                     << "/api/orders/.%2F/status";
+            QTest::newRow(h + " %2E") << helper << "%2E"
+                                      << "/api/orders/%252E/status";
+        }
+    }
+
+    void dotSegments()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QString, id);
+        QFETCH(QString, target);
+        const Outcome got =
+            callHelper(helper, QStringLiteral("/api/orders/") + url::segment(id) + QStringLiteral("/status"));
+        if (target.isEmpty()) {
+            QCOMPARE(got.kind, QStringLiteral("failure"));
+            QVERIFY(m_service.log().isEmpty());
+        } else {
+            QCOMPARE(m_service.log().size(), 1);
+            QCOMPARE(QString::fromUtf8(m_service.log()[0].target), target);
+        }
+    }
+
+    // The location's own path: the menu of location "." would be fetched
+    // from /api/pos/menu. A query value is data, not a path.
+    void dotLocation()
+    {
+        const Outcome menu =
+            callHelper(QStringLiteral("getMap"), ServiceClient(QStringLiteral(".")).posPath() + "/menu");
+        QCOMPARE(menu.kind, QStringLiteral("failure"));
+        // Qt would decode %2E and remove the segment all the same.
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/orders/%2E%2e/status")).kind,
+                 QStringLiteral("failure"));
+        QVERIFY(m_service.log().isEmpty());
+        callHelper(QStringLiteral("getList"), QStringLiteral("/api/orders?locationId=") + url::query(".."));
+        QCOMPARE(m_service.log().size(), 1);
+        QCOMPARE(m_service.log()[0].target, QByteArray("/api/orders?locationId=.."));
+    }
+
     void noAnswer_data()
     {
         QTest::addColumn<QString>("how");

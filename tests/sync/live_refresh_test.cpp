@@ -250,6 +250,22 @@ private slots:
         QCOMPARE(runs, 4);
     }
 
+    // A location id the path cannot carry: no stream is asked for, and the
+    // ticks still run the refresh.
+    void noStreamForADotId()
+    {
+        Device device;
+        device.pair(kL1);
+        int runs = 0;
+        LiveRefresh live(QStringLiteral(".."), counting(runs), 10'000);
+        live.start();
+        device.clock.advance(10'000);
+        QCOMPARE(runs, 2);
+        settle();
+        QVERIFY(device.service->log().isEmpty());
+        QVERIFY(!live.isConnected());
+    }
+
     // After stop nothing runs: not the ticks, not a reconnection, not an
     // answer that was on its way.
     void nothingAfterStop()
