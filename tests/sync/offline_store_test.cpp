@@ -351,7 +351,7 @@ private slots:
             QVERIFY(prefs.keys(StoreStorage::keyFor(dotted, {})).isEmpty());
         }
 
-        for (const QString &name : {"menu", "shift", "list.tab.t1", "pins"})
+        for (const char *name : {"menu", "shift", "list.tab.t1", "pins"})
             prefs.set(StoreStorage::keyFor(dotted, name), Json::array());
         moved = prefs.keys(StoreStorage::keyFor(dotted, {}));
         OfflineStore l1;
