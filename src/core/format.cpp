@@ -130,6 +130,15 @@ std::optional<DecimalText> decompose(const QString &text)
 
 } // namespace
 
+qint64 saturatedMinor(__int128 value)
+{
+    constexpr __int128 top = std::numeric_limits<qint64>::max();
+    constexpr __int128 bottom = std::numeric_limits<qint64>::min();
+    return value > top      ? std::numeric_limits<qint64>::max()
+           : value < bottom ? std::numeric_limits<qint64>::min()
+                            : qint64(value);
+}
+
 QString groupThousands(QStringView digits)
 {
     const qsizetype n = digits.size();

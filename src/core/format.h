@@ -94,4 +94,8 @@ QString fmtDateTime(const QDateTime &moment);
 // Digits grouped by three from the right with spaces: "1234567" -> "1 234 567".
 QString groupThousands(QStringView digits);
 
+// Money taken wide and brought back to the 64-bit count saturated: a runaway
+// quantity shows a huge amount instead of a wrapped negative one.
+qint64 saturatedMinor(__int128 value);
+
 } // namespace velk::inline core

@@ -3,12 +3,18 @@
 #include "core/format.h"
 #include "core/json.h"
 #include "core/menu.h"
+#include "core/order_model.h"
 #include "i18n/printer_l.h"
 #include "i18n/string_table.h"
 #include "platform/clock.h"
 #include "platform/spooler.h"
 #include "printing/ean13.h"
+#include "printing/guest_bill.h"
+#include "printing/layout_preview.h"
 #include "printing/printer_exception.h"
+#include "printing/receipt_footer.h"
+#include "printing/return_slip.h"
+#include "printing/sale_receipt.h"
 #include "printing/socket_watch.h"
 #include "sync/offline_store.h"
 
@@ -17,6 +23,7 @@
 #include <qcoro/qcorosignal.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -162,6 +169,11 @@ const ReceiptLayout *layoutOf(const Menu *menu)
 
 const QByteArray ReceiptPrinter::kDrawerKick = bytes({27, 112, 0, 25, 250});
 
+QString ReceiptPrinter::logoLine()
+{
+    return kControl + QStringLiteral("LOGO");
+}
+
 QString ReceiptPrinter::boldLine(const QString &s)
 {
     return kControl + QStringLiteral("B:") + s;
@@ -195,6 +207,83 @@ QString ReceiptPrinter::dateTime(const QDateTime &t)
 QString ReceiptPrinter::qty(double q)
 {
     return json::numberText(q).replace(u'.', u',');
+}
+
+qint64 ReceiptPrinter::vatIncluded(qint64 amount, double vatPercent)
+{
+    if (!(vatPercent > 0))
+        return 0;
+    const long double vat = std::round((long double)amount * vatPercent / (100 + (long double)vatPercent));
+    constexpr long double kLimit = 9223372036854775808.0L;
+    if (!(vat < kLimit && vat >= -kLimit))
+        return vat < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return qint64(vat);
+}
+
+std::optional<QString> ReceiptPrinter::weightDetail(const OrderLine &line, const QString &language)
+{
+    if (!line.weight)
+        return std::nullopt;
+    const QString unit = saleUnit(line.product.unit);
+    const QString unitText = language == u"ru" ? unitLabelRu(unit) : unit;
+    return formatWeight(unit, *line.weight) + u' ' + unitText + QStringLiteral(" x ") +
+           receiptMoney(line.unitPrice());
+}
+
+QString ReceiptPrinter::footerFor(const ReceiptLayout &layout)
+{
+    return ReceiptFooter::shared().choose(layout);
+}
+
+QStringList ReceiptPrinter::buildCheck(const QString &cashier, const TillOrder &order, bool guestBill,
+                                       int width, const CheckAmounts &amounts)
+{
+    return buildCheck(cashier, order, guestBill, width, amounts, OfflineStore::instance().menu().get());
+}
+
+QStringList ReceiptPrinter::buildCheck(const QString &cashier, const TillOrder &order, bool guestBill,
+                                       int width, const CheckAmounts &amounts, const Menu *menu)
+{
+    if (guestBill)
+        return GuestBill::lines(order, cashier, width, amounts.bonusUsed, menu);
+    return SaleReceipt::lines(order, cashier, width, amounts, menu);
+}
+
+QStringList ReceiptPrinter::paidCheck(const TillOrder &order, const QString &cashier, int width,
+                                      const CheckAmounts &amounts)
+{
+    return paidCheck(order, cashier, width, amounts, OfflineStore::instance().menu().get());
+}
+
+QStringList ReceiptPrinter::paidCheck(const TillOrder &order, const QString &cashier, int width,
+                                      const CheckAmounts &amounts, const Menu *menu)
+{
+    return SaleReceipt::lines(order, cashier, width, amounts, menu);
+}
+
+QStringList ReceiptPrinter::buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
+                                            const QString &method, const std::optional<QString> &reason,
+                                            bool restocked, int width)
+{
+    return buildReturnSlip(cashier, items, method, reason, restocked, width,
+                           OfflineStore::instance().menu().get());
+}
+
+QStringList ReceiptPrinter::buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
+                                            const QString &method, const std::optional<QString> &reason,
+                                            bool restocked, int width, const Menu *menu)
+{
+    return ReturnSlip::lines(cashier, items, method, reason, restocked, width, menu);
+}
+
+QStringList ReceiptPrinter::previewLines(const ReceiptLayout &layout)
+{
+    return previewLines(layout, OfflineStore::instance().menu().get());
+}
+
+QStringList ReceiptPrinter::previewLines(const ReceiptLayout &layout, const Menu *menu)
+{
+    return LayoutPreview::lines(layout, menu);
 }
 
 QByteArray ReceiptPrinter::encode(const QStringList &lines)

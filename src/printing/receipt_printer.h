@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/receipt_layout.h"
+#include "printing/check_amounts.h"
 #include "printing/printer_settings.h"
+#include "printing/return_item.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -10,6 +12,14 @@
 #include <QStringView>
 
 #include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace velk::inline core {
+struct Menu;
+struct OrderLine;
+struct TillOrder;
+} // namespace velk::inline core
 
 namespace velk::inline printing {
 
@@ -33,6 +43,7 @@ public:
 
     // ---- text helpers ----
 
+    static QString logoLine();
     static QString boldLine(const QString &s);
     static QString bigLine(const QString &s);
     static QString qrLine(const QString &s);
@@ -44,6 +55,46 @@ public:
     // Whole numbers without a fraction, others in their shortest form with a
     // decimal comma: 2.0 -> "2", 0.5 -> "0,5".
     static QString qty(double q);
+
+    // ---- documents ----
+    //
+    // Each builder reads the receipt layout, the location name and the money
+    // settings from a menu: the first form from the offline store's current
+    // menu, the second from the one given (null: no menu, the default
+    // layout). The moment printed is the clock's local now. Captions are in
+    // the layout's receipt language, never the interface language.
+
+    // The VAT contained in an amount at a rate, half away from zero; 0 when
+    // the rate is not above 0.
+    static qint64 vatIncluded(qint64 amount, double vatPercent);
+    // "0,450 кг x 12 000" for a weighed line; none for any other.
+    static std::optional<QString> weightDetail(const OrderLine &line, const QString &language);
+    // The thank-you text of a layout. In random mode one generator and the
+    // last phrase chosen serve the whole run, so with several phrases no
+    // phrase is printed twice in a row.
+    static QString footerFor(const ReceiptLayout &layout);
+
+    // The sale receipt, or with `guestBill` the guest bill, which computes its
+    // own service charge and rounding and reads only `bonusUsed` of `amounts`.
+    static QStringList buildCheck(const QString &cashier, const TillOrder &order, bool guestBill, int width,
+                                  const CheckAmounts &amounts = {});
+    static QStringList buildCheck(const QString &cashier, const TillOrder &order, bool guestBill, int width,
+                                  const CheckAmounts &amounts, const Menu *menu);
+    // The sale receipt of a paid order.
+    static QStringList paidCheck(const TillOrder &order, const QString &cashier, int width,
+                                 const CheckAmounts &amounts);
+    static QStringList paidCheck(const TillOrder &order, const QString &cashier, int width,
+                                 const CheckAmounts &amounts, const Menu *menu);
+    // The slip of goods taken back without a receipt.
+    static QStringList buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
+                                       const QString &method, const std::optional<QString> &reason,
+                                       bool restocked, int width);
+    static QStringList buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
+                                       const QString &method, const std::optional<QString> &reason,
+                                       bool restocked, int width, const Menu *menu);
+    // A sample sale receipt laid out by `layout`, 42 characters wide.
+    static QStringList previewLines(const ReceiptLayout &layout);
+    static QStringList previewLines(const ReceiptLayout &layout, const Menu *menu);
 
     // ---- bytes ----
 

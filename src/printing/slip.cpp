@@ -1,5 +1,7 @@
 #include "printing/slip.h"
 
+#include "i18n/paper_labels.h"
+#include "platform/clock.h"
 #include "printing/receipt_printer.h"
 
 #include <algorithm>
@@ -132,6 +134,46 @@ void Slip::big(const QString &s)
 void Slip::qr(const QString &data)
 {
     lines.append(ReceiptPrinter::qrLine(data));
+}
+
+void Slip::venue(bool logo, const std::optional<QString> &name, const QStringList &headerLines,
+                 const std::optional<QString> &promoQr, const QStringList &promoLines)
+{
+    const qsizetype before = lines.size();
+    const QString trimmed = name.value_or(QString()).trimmed();
+    if (logo)
+        lines.append(ReceiptPrinter::logoLine());
+    if (!trimmed.isEmpty()) {
+        if (logo) {
+            text(trimmed, true, true);
+        } else {
+            for (const QString &piece : wrap(trimmed, std::max(width / 2, 1)))
+                big(piece);
+        }
+    }
+    for (const QString &line : headerLines)
+        text(line, false, true);
+    if (promoQr) {
+        qr(*promoQr);
+        for (const QString &line : promoLines)
+            text(line, false, true);
+    }
+    if (lines.size() > before)
+        gap();
+}
+
+void Slip::guestBillFooter(const QString &toPay, const QList<QPair<QString, QString>> &after)
+{
+    const PaperLabels &t = paperLabels(language);
+    pair(t.toPay + u':', toPay, true);
+    for (const auto &[label, value] : after)
+        pair(label, value);
+    gap();
+    text(t.printed + QStringLiteral(": ") + ReceiptPrinter::dateTime(Clock::instance().now().toLocalTime()),
+         false, true);
+    text(t.notFiscal, false, true);
+    gap();
+    text(QStringLiteral("СПАСИБО! ЖДЁМ ВАС СНОВА!"), false, true);
 }
 
 } // namespace velk::inline printing

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace velk::inline printing {
 
@@ -37,6 +41,20 @@ struct Slip
     void gap();
     void big(const QString &s);
     void qr(const QString &data);
+
+    // The head of every receipt-like slip: the logo, the venue name (bold
+    // under a logo, else in big type wrapped at half the width, big type
+    // being twice as wide), centred header lines, and the promotion QR code
+    // with its centred caption lines (which never print without the code).
+    // One empty line closes the block only when something was printed, so a
+    // venue with nothing to show starts the slip at its title.
+    void venue(bool logo, const std::optional<QString> &name, const QStringList &headerLines = {},
+               const std::optional<QString> &promoQr = std::nullopt, const QStringList &promoLines = {});
+    // The guest bill's closing block: the amount due in bold, `after` as
+    // label/value rows, the moment of printing (the clock's local now), the
+    // not-fiscal mark and the thank-you line. Captions in the slip's own
+    // `language`; the thank-you line is Russian in every language.
+    void guestBillFooter(const QString &toPay, const QList<QPair<QString, QString>> &after = {});
 
     // The one word wrap of slips. Trailing blanks go; leading blanks stay, so
     // an indent survives on the first piece. Lines break at the last space at

@@ -117,6 +117,30 @@ private Q_SLOTS:
                    })
                 << QStringList{"", QChar(0x01) + QStringLiteral("BIG:№ 12"),
                                QChar(0x01) + QStringLiteral("QR:https://velk.example/r/1")};
+            row("a venue with nothing to show prints nothing") << SlipOps([](Slip &s) {
+                s.venue(false, QStringLiteral("   "), {}, std::nullopt, {QStringLiteral("Без кода")});
+            }) << QStringList{};
+            row("a venue of a name alone is big type wrapped at half the width, then a gap")
+                << SlipOps([](Slip &s) { s.venue(false, QStringLiteral("  Ресторан Самарканд Дарвоза ")); })
+                << (w == 48 ? QStringList{QChar(0x01) + QStringLiteral("BIG:Ресторан Самарканд"),
+                                          QChar(0x01) + QStringLiteral("BIG:Дарвоза"), ""}
+                            : QStringList{QChar(0x01) + QStringLiteral("BIG:Ресторан"),
+                                          QChar(0x01) + QStringLiteral("BIG:Самарканд"),
+                                          QChar(0x01) + QStringLiteral("BIG:Дарвоза"), ""});
+            row("a venue with the logo: the name bold and centred, lines and promotion centred")
+                << SlipOps([](Slip &s) {
+                       s.venue(true, QStringLiteral("Кафе"), {QStringLiteral("ИНН 301234567")},
+                               QStringLiteral("https://promo.example/s"), {QStringLiteral("Скидка 5%")});
+                   })
+                << QStringList{QChar(0x01) + QStringLiteral("LOGO"),
+                               bold(sp((w - 4) / 2) + QStringLiteral("Кафе")),
+                               sp((w - 13) / 2) + QStringLiteral("ИНН 301234567"),
+                               QChar(0x01) + QStringLiteral("QR:https://promo.example/s"),
+                               sp((w - 9) / 2) + QStringLiteral("Скидка 5%"),
+                               ""};
+            row("a venue of the logo alone still ends with a gap")
+                << SlipOps([](Slip &s) { s.venue(true, std::nullopt); })
+                << QStringList{QChar(0x01) + QStringLiteral("LOGO"), ""};
         }
 
         // The Part's own examples, on the width they name.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStringList>
+
+namespace velk::inline core {
+struct Menu;
+struct ReceiptLayout;
+} // namespace velk::inline core
+
+namespace velk::inline printing {
+
+// A sample sale receipt laid out by a receipt layout, for the layout screen:
+// three sample items in the layout's language, order "№ 57", a sample
+// cashier, cash, 42 characters wide. No table, deductions, service charge or
+// review QR, whatever the layout says.
+class LayoutPreview
+{
+public:
+    static constexpr int kWidth = 42;
+
+    static QStringList lines(const ReceiptLayout &layout, const Menu *menu);
+};
+
+} // namespace velk::inline printing

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace velk::inline printing {
+
+// One item taken back, as the return slip prints it: its name already in the
+// receipt language, its price in minor units and the quantity returned.
+struct ReturnItem
+{
+    QString name;
+    qint64 price = 0;
+    double qty = 1;
+};
+
+} // namespace velk::inline printing
