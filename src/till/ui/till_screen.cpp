@@ -30,12 +30,15 @@
 #include "till/board_menu.h"
 #include "till/board_view.h"
 #include "till/customer_display_seam.h"
+#include "till/order_choice_texts.h"
+#include "till/order_panel_view.h"
 #include "till/promotions.h"
 #include "till/till_session.h"
+#include "till/ui/order_panel.h"
 #include "till/ui/personal_shift_chip.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_options_dialog.h"
-#include "till/ui/promo_strip.h"
+#include "till/ui/table_picker_screen.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_screen_seams.h"
 
@@ -137,21 +140,8 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
     noMenu->addWidget(m_offlineText);
     noMenu->addStretch();
 
-    // The order panel fills this column; the promotions strip heads it.
-    m_panel = new QWidget(m_body);
-    m_panel->setObjectName(QStringLiteral("tillPanel"));
-    auto *panel = new QVBoxLayout(m_panel);
-    panel->setContentsMargins(12, 12, 12, 0);
-    m_promos = new PromoStrip(QColor::fromRgba(palette::tillPage), m_panel);
-    panel->addWidget(m_promos);
-    panel->addStretch();
     QPointer<TillScreen> self(this);
-    m_promos->setOnApply([self](const MenuPromotion &promotion) {
-        if (!self)
-            return;
-        for (const OrderLine &line : manualPromotionLines(promotion, PricingContext::current()))
-            self->add(line);
-    });
+    m_orderPanel = buildPanel();
 
     m_divider = new QWidget(m_body);
     m_divider->setAutoFillBackground(true);
@@ -181,7 +171,16 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
             self->tapProduct(product);
     };
     // Taking a product off the order is line editing's removal with undo.
-    callbacks.clearProduct = [](const QString &) {};
+    callbacks.clearProduct = [self](const QString &productId) {
+        if (!self)
+            return;
+        QList<OrderLine> lines;
+        for (const OrderLine &line : self->m_session->active().lines) {
+            if (line.product.id == productId)
+                lines.append(line);
+        }
+        self->removeWithUndo(lines);
+    };
     m_board = new ProductBoard(std::move(callbacks), m_body);
 
     // The bottom bar fills this slot.
@@ -282,7 +281,18 @@ void TillScreen::showState()
         const QString language = currentLanguage();
         m_board->setData(boardView(m_boardMenu, session.board(), language), session.board().searchQuery,
                          session.counts());
-        m_promos->setData(session.active(), menu->promotions, menu->products, language);
+        OrderPanelView::Inputs inputs{.order = &session.active(),
+                                      .currency = menu->currency,
+                                      .cashierName = session.user().name,
+                                      .selectedLine = session.selectedLine(),
+                                      .currentGuest = session.currentGuest(),
+                                      .currentCourse = session.currentCourse(),
+                                      .hasTables = !menu->tables.isEmpty(),
+                                      .loyaltyOn = menu->loyalty.bonusPercent > 0,
+                                      .aggregators = menu->aggregators,
+                                      .language = language};
+        m_orderPanel->setData(OrderPanelView::of(inputs), session.active(), menu->promotions, menu->products,
+                              language);
     }
     m_bar->setVisible(menu != nullptr);
     layoutBody();
@@ -293,8 +303,8 @@ void TillScreen::layoutBody()
     const bool hasMenu = m_boardMenu != nullptr;
     const QRect area = m_body->rect();
     m_noMenu->setVisible(!hasMenu);
-    m_panel->setVisible(hasMenu && isWide(area.width()));
-    m_divider->setVisible(m_panel->isVisibleTo(this));
+    m_orderPanel->setVisible(hasMenu && isWide(area.width()));
+    m_divider->setVisible(m_orderPanel->isVisibleTo(this));
     m_board->setVisible(hasMenu);
     if (!hasMenu) {
         m_noMenu->setGeometry(area);
@@ -314,7 +324,7 @@ void TillScreen::layoutBody()
             rect.moveLeft(area.width() - rect.right() - 1);
         widget->setGeometry(rect);
     };
-    place(m_panel, panelRect);
+    place(m_orderPanel, panelRect);
     place(m_divider, dividerRect);
     place(m_board, boardRect);
 }
@@ -446,6 +456,424 @@ QCoro::Task<> TillScreen::lock()
     if (!self || !user)
         co_return;
     m_session->changeUser(*user);
+}
+
+QWidget *TillScreen::panelSlot() const
+{
+    return m_orderPanel;
+}
+
+OrderPanel *TillScreen::buildPanel()
+{
+    QPointer<TillScreen> self(this);
+    // A control calls the till without waiting for it.
+    const auto on = [self](auto method) {
+        return [self, method] {
+            if (self)
+                (self.data()->*method)();
+        };
+    };
+    OrderPanelActions actions;
+    actions.applyPromotion = [self](const MenuPromotion &promotion) {
+        if (self)
+            self->applyPromotion(promotion);
+    };
+    actions.tapLine = [self](const QString &lineId) {
+        if (self)
+            self->m_session->toggleLine(lineId);
+    };
+    actions.selectGuest = [self](int guest) {
+        if (self)
+            self->m_session->selectGuest(guest);
+    };
+    actions.removeGuest = [self](int guest) {
+        if (!self)
+            return;
+        if (const std::optional<QString> refusal = self->m_session->removeGuest(guest))
+            self->toast(*refusal);
+    };
+    actions.addGuest = [self] {
+        if (self)
+            self->m_session->addGuest();
+    };
+    actions.setChannel = [self](const std::optional<QString> &key) {
+        if (self)
+            self->m_session->setChannel(key);
+    };
+    actions.guestCount = on(&TillScreen::guestCount);
+    actions.pickCourse = on(&TillScreen::pickCourse);
+    actions.pickTable = on(&TillScreen::pickTable);
+    actions.loyalty = on(&TillScreen::loyalty);
+    actions.mix = on(&TillScreen::mix);
+    actions.discount = on(&TillScreen::discount);
+    actions.clearOrder = on(&TillScreen::clearOrder);
+    actions.inc = on(&TillScreen::inc);
+    actions.dec = on(&TillScreen::dec);
+    actions.setQty = on(&TillScreen::setQty);
+    actions.split = on(&TillScreen::split);
+    actions.lineMenu = on(&TillScreen::lineMenu);
+    actions.deleteLine = on(&TillScreen::deleteLine);
+    // The Hold tool is drawn; parking the order is the holds' own road.
+    return new OrderPanel(std::move(actions), m_body);
+}
+
+void TillScreen::applyPromotion(const MenuPromotion &promotion)
+{
+    for (const OrderLine &line : manualPromotionLines(promotion, PricingContext::current()))
+        add(line);
+}
+
+// ---- order settings ----
+
+QCoro::Task<> TillScreen::pickTable()
+{
+    QPointer<TillScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    auto *picker = new TablePickerScreen(m_session->user().id, m_session->active().table);
+    const std::optional<TablePick> pick = co_await navigator->push<TablePick>(picker);
+    if (!self || !pick)
+        co_return;
+    m_session->setTable(*pick);
+}
+
+QCoro::Task<> TillScreen::loyalty()
+{
+    QPointer<TillScreen> self(this);
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    if (!menu)
+        co_return;
+    if (m_session->active().customer) {
+        const QList<int> options = {0, 1};
+        const std::optional<int> chosen = co_await pickOption(
+            this, [](int option) { return option == 0 ? l().changeGuest : l().removeGuest; }, options,
+            l().loyalty);
+        if (!self || !chosen)
+            co_return;
+        if (*chosen == 1) {
+            m_session->setCustomer(std::nullopt);
+            co_return;
+        }
+    }
+    const auto &pick = tillScreenSeams().pickCustomer;
+    if (!pick)
+        co_return;
+    const std::optional<LoyaltyCustomer> customer =
+        co_await pick(this, m_session->api(), menu->organizationId);
+    if (!self || !customer)
+        co_return;
+    m_session->setCustomer(*customer);
+}
+
+QCoro::Task<> TillScreen::delivery()
+{
+    QPointer<TillScreen> self(this);
+    const std::optional<DeliveryInfo> current = m_session->active().delivery;
+    if (current) {
+        const QList<int> options = {0, 1};
+        const std::optional<int> chosen = co_await pickOption(
+            this, [](int option) { return option == 0 ? l().changeDetails : l().removeDelivery; }, options,
+            l().delivery);
+        if (!self || !chosen)
+            co_return;
+        if (*chosen == 1) {
+            m_session->setDelivery(std::nullopt);
+            co_return;
+        }
+    }
+    const auto &edit = tillScreenSeams().editDelivery;
+    if (!edit)
+        co_return;
+    const std::optional<DeliveryInfo> delivery = co_await edit(this, current);
+    if (!self || !delivery)
+        co_return;
+    m_session->setDelivery(*delivery);
+}
+
+QCoro::Task<> TillScreen::discount()
+{
+    QPointer<TillScreen> self(this);
+    if (!m_session->mayDiscount()) {
+        toast(l().noDiscountRight, true);
+        co_return;
+    }
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const QList<DiscountPreset> presets = menu ? menu->discountPresets : QList<DiscountPreset>();
+    // The marks read the order as it is whenever the chooser asks, and
+    // nothing once the till is gone.
+    const auto optionSelected = [self](int value) {
+        return self && discountOptionSelected(self->m_session->active(), value);
+    };
+    const auto presetSelected = [self](const DiscountPreset &preset) {
+        return self && discountPresetSelected(self->m_session->active(), preset);
+    };
+    const std::optional<DiscountChoice> choice =
+        co_await pickDiscount(this, discountOptionLabel, optionSelected, presetSelected, discountPresetLabel,
+                              presets, l().orderDiscount);
+    if (!self || !choice)
+        co_return;
+    if (choice->preset || choice->value >= 0) {
+        m_session->chooseDiscount(*choice);
+        co_return;
+    }
+    if (choice->value == DiscountChoice::kFixedAmount) {
+        const qint64 current = m_session->active().discountAmount.value_or(0) / 100;
+        const std::optional<qint64> units =
+            co_await pickNumber(this, l().discountAmountTitle, current, 0, m_session->maxDiscountUnits());
+        if (!self || !units)
+            co_return;
+        m_session->setDiscountUnits(*units);
+        co_return;
+    }
+    const std::optional<qint64> percent =
+        co_await pickNumber(this, l().discountPercentTitle, m_session->active().discountPercent, 0, 100);
+    if (!self || !percent)
+        co_return;
+    m_session->setDiscountPercent(int(*percent));
+}
+
+// ---- line editing ----
+
+void TillScreen::inc()
+{
+    if (m_session->inc() == TillSession::Step::Reweigh)
+        reweigh(*m_session->selectedLine());
+}
+
+void TillScreen::dec()
+{
+    std::optional<LineRemoval> removal;
+    const TillSession::Step step = m_session->dec(&removal);
+    if (step == TillSession::Step::Reweigh)
+        reweigh(*m_session->selectedLine());
+    else if (step == TillSession::Step::Removed)
+        offerUndo(removal);
+}
+
+QCoro::Task<> TillScreen::setQty()
+{
+    QPointer<TillScreen> self(this);
+    const OrderLine *line = m_session->selected();
+    if (!line)
+        co_return;
+    const QString id = line->id;
+    if (line->weight) {
+        co_await reweigh(id);
+        co_return;
+    }
+    const std::optional<qint64> qty = co_await pickNumber(this, l().quantity, line->qty, 1, 999);
+    if (!self || !qty)
+        co_return;
+    m_session->setQty(id, int(*qty));
+}
+
+void TillScreen::split()
+{
+    if (const std::optional<QString> refusal = m_session->split())
+        toast(*refusal);
+}
+
+void TillScreen::deleteLine()
+{
+    offerUndo(m_session->deleteSelected());
+}
+
+void TillScreen::clearOrder()
+{
+    offerUndo(m_session->clearOrder());
+}
+
+void TillScreen::removeWithUndo(const QList<OrderLine> &lines)
+{
+    offerUndo(m_session->remove(lines));
+}
+
+void TillScreen::offerUndo(const std::optional<LineRemoval> &removal)
+{
+    if (!removal)
+        return;
+    QPointer<TillScreen> self(this);
+    toast(l().removed + u": "_s + removal->label, false, l().undo, [self, removal = *removal] {
+        // The session refuses once another order is the active one.
+        if (self)
+            self->m_session->undo(removal);
+    });
+}
+
+namespace {
+
+QString entryLabel(LineMenuEntry entry)
+{
+    switch (entry) {
+    case LineMenuEntry::SizeAndModifiers:
+        return l().sizeAndModifiers;
+    case LineMenuEntry::Comment:
+        return l().comment;
+    case LineMenuEntry::Course:
+        return l().course;
+    case LineMenuEntry::MoveToGuest:
+        return l().moveToGuest;
+    case LineMenuEntry::Discount:
+        return l().lineDiscount;
+    case LineMenuEntry::Delete:
+        return l().deleteLine;
+    }
+    return {};
+}
+
+} // namespace
+
+QCoro::Task<> TillScreen::lineMenu()
+{
+    QPointer<TillScreen> self(this);
+    const OrderLine *selected = m_session->selected();
+    if (!selected)
+        co_return;
+    const OrderLine line = *selected;
+    const QList<LineMenuEntry> entries = m_session->lineMenu(line);
+    const std::optional<LineMenuEntry> entry =
+        co_await pickOption(this, entryLabel, entries, line.title(currentLanguage()));
+    if (!self || !entry)
+        co_return;
+    switch (*entry) {
+    case LineMenuEntry::SizeAndModifiers: {
+        const std::optional<ProductChoice> choice =
+            co_await pickProductOptions(this, line.product, line.modifiers, line.variant);
+        if (self && choice)
+            m_session->replaceOptions(line.id, choice->variant, choice->modifiers);
+        break;
+    }
+    case LineMenuEntry::Comment: {
+        const std::optional<QString> note =
+            co_await editText(this, l().lineComment, l().lineCommentHint, line.note.value_or(QString()));
+        if (self && note)
+            m_session->setNote(line.id, *note);
+        break;
+    }
+    case LineMenuEntry::Course: {
+        const std::optional<int> course = co_await chooseCourse(line.course);
+        if (self && course)
+            m_session->setCourse(line.id, *course);
+        break;
+    }
+    case LineMenuEntry::MoveToGuest: {
+        QList<int> guests;
+        for (int guest = 1; guest <= m_session->guestTabs(); ++guest)
+            guests.append(guest);
+        OptionPick<int> pick;
+        pick.isSelected = [current = line.guest](int guest) { return guest == current; };
+        const std::optional<int> guest = co_await pickOption(
+            this,
+            [](int n) {
+                return fmt(l().guestN, {{u"n"_s, QString::number(n)}});
+            },
+            guests, l().whichGuest, pick);
+        if (self && guest)
+            m_session->moveToGuest(line.id, *guest);
+        break;
+    }
+    case LineMenuEntry::Discount:
+        co_await lineDiscount(line.id);
+        break;
+    case LineMenuEntry::Delete:
+        deleteLine();
+        break;
+    }
+}
+
+QCoro::Task<> TillScreen::lineDiscount(QString lineId)
+{
+    QPointer<TillScreen> self(this);
+    if (!m_session->mayDiscount()) {
+        toast(l().noDiscountRight, true);
+        co_return;
+    }
+    const OrderLine *line = m_session->lineById(lineId);
+    if (!line)
+        co_return;
+    const int current = line->discountPercent;
+    const QList<int> options = {0, 5, 10, 15, 20, 25, 30, DiscountChoice::kOtherPercent};
+    OptionPick<int> pick;
+    pick.isSelected = [current](int value) { return value == current; };
+    const std::optional<int> chosen =
+        co_await pickOption(this, discountOptionLabel, options, l().lineDiscount, pick);
+    if (!self || !chosen)
+        co_return;
+    int percent = *chosen;
+    if (percent == DiscountChoice::kOtherPercent) {
+        const std::optional<qint64> typed =
+            co_await pickNumber(this, l().discountPercentTitle, current, 0, 100);
+        if (!self || !typed)
+            co_return;
+        percent = int(*typed);
+    }
+    m_session->setLineDiscount(lineId, percent);
+}
+
+// ---- guests and courses ----
+
+QCoro::Task<std::optional<int>> TillScreen::chooseCourse(std::optional<int> initial)
+{
+    const QList<int> courses = {0, 1, 2, 3, 4};
+    OptionPick<int> pick;
+    pick.isSelected = [initial = initial.value_or(0)](int course) { return course == initial; };
+    co_return co_await pickOption(this, courseLabel, courses, l().servingCourse, pick);
+}
+
+QCoro::Task<> TillScreen::pickCourse()
+{
+    QPointer<TillScreen> self(this);
+    const std::optional<int> course = co_await chooseCourse(m_session->currentCourse());
+    if (!self || !course)
+        co_return;
+    m_session->setCurrentCourse(*course);
+}
+
+QCoro::Task<> TillScreen::guestCount()
+{
+    QPointer<TillScreen> self(this);
+    const std::optional<qint64> guests =
+        co_await pickNumber(this, l().guestCount, m_session->active().guests, 1, 50);
+    if (!self || !guests)
+        co_return;
+    m_session->setGuestCount(int(*guests));
+}
+
+QCoro::Task<> TillScreen::mix()
+{
+    QPointer<TillScreen> self(this);
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    if (!menu)
+        co_return;
+    const QString language = currentLanguage();
+    QHash<QString, QString> categories;
+    for (const MenuCategory &category : menu->categories)
+        categories.insert(category.id, category.name.text(language));
+    const PricingContext pricing = PricingContext::current();
+    const auto label = [language, pricing](const MenuProduct &product) {
+        return product.label(language) + u" · "_s + formatMoney(pricing.priceOf(product));
+    };
+    OptionPick<MenuProduct> pick;
+    pick.group = [categories](const MenuProduct &product) -> std::optional<QString> {
+        const auto found = categories.constFind(product.categoryId);
+        return found == categories.cend() ? std::nullopt : std::optional(*found);
+    };
+    const QList<MenuProduct> candidates = TillSession::mixCandidates(*menu);
+    const std::optional<MenuProduct> first =
+        co_await pickOption(this, label, candidates, l().mixFirstHalf, pick);
+    if (!self || !first)
+        co_return;
+    QList<MenuProduct> sameCategory;
+    for (const MenuProduct &product : candidates) {
+        if (product.categoryId == first->categoryId)
+            sameCategory.append(product);
+    }
+    const std::optional<MenuProduct> second =
+        co_await pickOption(this, label, sameCategory, l().mixSecondHalf, pick);
+    if (!self || !second)
+        co_return;
+    m_session->addMix(*first, *second);
 }
 
 void TillScreen::onQuery(const QString &text)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/menu_product.h"
+#include "core/menu_sales.h"
 #include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "till/line_removal.h"
 #include "till/till_opening.h"
 
 #include <QPointer>
@@ -30,8 +32,8 @@ class TillSession;
 
 namespace velk::inline ui {
 
+class OrderPanel;
 class ProductBoard;
-class PromoStrip;
 
 // The order-entry screen: the app bar, the order panel beside the product
 // board on a wide till (the board alone on a narrow one), and the bottom bar.
@@ -52,8 +54,9 @@ public:
 
     TillSession &session() const { return *m_session; }
     ProductBoard *board() const { return m_board; }
-    // Filled by the order panel and the bottom bar.
-    QWidget *panelSlot() const { return m_panel; }
+    // The order panel's column on a wide till; the bottom bar fills its slot.
+    QWidget *panelSlot() const;
+    OrderPanel *orderPanel() const { return m_orderPanel; }
     QWidget *barSlot() const { return m_bar; }
     QAbstractButton *personalShiftChip() const { return m_personalChip; }
     QAbstractButton *lockButton() const { return m_lockButton; }
@@ -71,6 +74,31 @@ public:
     // The change of cashier: the PIN screen, then the session's rule.
     QCoro::Task<> lock();
 
+    // ---- the order panel's roads: each dialog awaited, the till checked
+    // after every wait ----
+    QCoro::Task<> pickTable();
+    QCoro::Task<> loyalty();
+    QCoro::Task<> delivery();
+    QCoro::Task<> discount();
+    QCoro::Task<> setQty();
+    QCoro::Task<> lineMenu();
+    QCoro::Task<> lineDiscount(QString lineId);
+    // 0..4, or none when the dialog closed without a choice.
+    QCoro::Task<std::optional<int>> chooseCourse(std::optional<int> initial);
+    QCoro::Task<> pickCourse();
+    QCoro::Task<> guestCount();
+    QCoro::Task<> mix();
+    // The offer's lines through the add step; nothing while the personal
+    // shift is known closed (its check starts instead).
+    void applyPromotion(const MenuPromotion &promotion);
+    void inc();
+    void dec();
+    void split();
+    void deleteLine();
+    void clearOrder();
+    // Takes the lines off and offers them back for 8 seconds.
+    void removeWithUndo(const QList<OrderLine> &lines);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -78,6 +106,8 @@ protected:
 
 private:
     void buildAppBar();
+    OrderPanel *buildPanel();
+    void offerUndo(const std::optional<LineRemoval> &removal);
     void showState();
     void layoutBody();
     void add(const OrderLine &line);
@@ -97,8 +127,7 @@ private:
     QWidget *m_noMenu = nullptr;
     OfficeSpinner *m_spinner = nullptr;
     QLabel *m_offlineText = nullptr;
-    QWidget *m_panel = nullptr;
-    PromoStrip *m_promos = nullptr;
+    OrderPanel *m_orderPanel = nullptr;
     QWidget *m_divider = nullptr;
     ProductBoard *m_board = nullptr;
     QWidget *m_bar = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/loyalty_customer.h"
+#include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 
@@ -27,6 +29,15 @@ struct TillScreenSeams
     std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> personalShiftAction;
     // The till's screen settings (tile size, prices, text scale).
     std::function<void(QWidget *context)> showScreenSettings;
+    // The loyalty search by phone (or a new customer) in the organisation's
+    // base; none when closed.
+    std::function<QCoro::Task<std::optional<LoyaltyCustomer>>(QWidget *context, ServiceClient api,
+                                                              QString organizationId)>
+        pickCustomer;
+    // The own-delivery form from the order's current delivery, if any.
+    std::function<QCoro::Task<std::optional<DeliveryInfo>>(QWidget *context,
+                                                           std::optional<DeliveryInfo> current)>
+        editDelivery;
     // The app bar's messages envelope for the acting user.
     std::function<QWidget *(ServiceClient api, RosterUser user)> messagesEnvelope;
 };
