@@ -135,6 +135,30 @@ Json rowsAtLocation(const Json &state, const char *key, const QString &locationI
     return out;
 }
 
+// The location's sales platforms the till offers: the shown ones, each as
+// the channel key an order is sent with and its label.
+Json tillAggregators(const Json &state, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const auto &row : locationRows(state, locationId, "aggregators")) {
+        if (!row.is_object() || row.value("active", false) != true)
+            continue;
+        const Json key = row.value("key", row.value("id", Json()));
+        if (key.is_string())
+            out.push_back({{"key", key}, {"label", row.value("label", std::string())}});
+    }
+    return out;
+}
+
+// The bonus programme as the location keeps it; none is a programme at 0 %.
+Json loyaltySettings(const Json &state, const QString &locationId)
+{
+    const Json store = state.value("store", Json::object());
+    const Json rows = store.is_object() ? store.value(str(locationId), Json::object()) : Json::object();
+    const Json found = rows.is_object() ? rows.value("loyalty", Json::object()) : Json::object();
+    return found.is_object() ? found : Json::object();
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -155,6 +179,10 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"quickMenus", locationRows(state, locationId, "quickMenus")},
               {"stopListProductIds", stoppedProducts(state, locationId)},
               {"promotions", locationRows(state, locationId, "promotions")},
+              {"aggregators", tillAggregators(state, locationId)},
+              {"discountPresets", locationRows(state, locationId, "discountPresets")},
+              {"priceRules", locationRows(state, locationId, "priceRules")},
+              {"loyalty", loyaltySettings(state, locationId)},
               {"tables", rowsAtLocation(state, "tables", locationId)},
               {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)}};
     if (location.contains("capabilities"))

@@ -37,7 +37,7 @@ struct SyncedStore
 
 // A tap where a person would put a finger: on whatever child lies at the
 // centre of the widget.
-void tap(QWidget *widget)
+void tapPicker(QWidget *widget)
 {
     const QPoint centre = widget->rect().center();
     QWidget *target = widget->childAt(centre);
@@ -160,14 +160,14 @@ private slots:
         }
         {
             Opened opened(u"u-anna"_s, tableOf(u"t-1"_s));
-            tap(opened.picker->noTableButton());
+            tapPicker(opened.picker->noTableButton());
             QTRY_VERIFY(opened.result.has_value());
             const std::optional<TablePick> pick = resultAs<TablePick>(*opened.result);
             QVERIFY(pick && !pick->table);
         }
         {
             Opened opened(u"u-anna"_s, tableOf(u"t-1"_s));
-            tap(opened.picker->footer()->backButton());
+            tapPicker(opened.picker->footer()->backButton());
             QTRY_VERIFY(opened.result.has_value());
             QVERIFY(!(*opened.result).has_value());
         }
@@ -180,7 +180,7 @@ private slots:
         QVERIFY(opened.picker->hallChips().isEmpty());
         QVERIFY(opened.picker->tableButtons().isEmpty());
         QVERIFY(!opened.picker->plan()->isVisibleTo(opened.picker));
-        tap(opened.picker->noTableButton());
+        tapPicker(opened.picker->noTableButton());
         QTRY_VERIFY(opened.result.has_value());
         QVERIFY(resultAs<TablePick>(*opened.result));
     }

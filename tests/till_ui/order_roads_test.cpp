@@ -1,0 +1,259 @@
+#include "await.h"
+#include "installed_stores.h"
+#include "test_main.h"
+#include "ui/widget_input.h"
+
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "core/shift_requests.h"
+#include "core/sign_in_requests.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/theme.h"
+#include "kit/toast_host.h"
+#include "kit/velk_toast.h"
+#include "standin.h"
+#include "till/customer_display_seam.h"
+#include "till/till_session.h"
+#include "till/ui/chip.h"
+#include "till/ui/guest_header.h"
+#include "till/ui/line_row.h"
+#include "till/ui/order_panel.h"
+#include "till/ui/panel_button.h"
+#include "till/ui/primary_button.h"
+#include "till/ui/till_screen.h"
+#include "till/ui/total_row.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRoadLocation = u"loc-center"_s;
+const QChar kRoadMinus{0x2212};
+
+RosterUser cashier()
+{
+    return RosterUser{.id = u"u-cashier"_s,
+                      .name = u"Тимур Юсупов"_s,
+                      .permissions = {u"order.discount"_s},
+                      .accessTypes = {u"till"_s}};
+}
+
+} // namespace
+
+// The running till against the stand-in's demo location, driven through its
+// order panel as a cashier would: taps on products and rows, the line menu's
+// comment, move and discount, the order discount from a preset, the undo
+// toast, and what the guests' display was last shown.
+class OrderRoadsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service;
+    std::unique_ptr<InstalledStores> m_stores;
+    std::unique_ptr<Navigator> m_nav;
+    std::shared_ptr<const Menu> m_menu;
+    std::optional<TillOrder> m_shown; // the last order the guests' display got
+    QPointer<TillScreen> m_till;
+
+    TillSession &session() const { return m_till->session(); }
+    OrderPanel &panel() const { return *m_till->orderPanel(); }
+    ModalRoute *modal() const { return qobject_cast<ModalRoute *>(m_nav->top()); }
+
+    MenuProduct product(const QString &id) const
+    {
+        for (const MenuProduct &p : m_menu->products) {
+            if (p.id == id)
+                return p;
+        }
+        qFatal("no product %s", qPrintable(id));
+    }
+
+    void tap(QWidget *widget)
+    {
+        QVERIFY(widget);
+        QVERIFY(widget->isVisible());
+        QTest::mouseClick(widget, Qt::LeftButton);
+        settle();
+    }
+
+    // A button of the open dialog by its text (chips and confirm buttons).
+    QAbstractButton *inDialog(const QString &text) const
+    {
+        if (!modal())
+            return nullptr;
+        for (QAbstractButton *button : modal()->findChildren<QAbstractButton *>()) {
+            if (button->text() == text && button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+
+    LineRow *rowOf(const QString &productId) const
+    {
+        for (const OrderLine &line : session().active().lines) {
+            if (line.product.id == productId)
+                return panel().row(line.id);
+        }
+        return nullptr;
+    }
+
+    void lineMenu(const QString &productId, const QString &entry)
+    {
+        tap(rowOf(productId));
+        tap(panel().lineActions()[4]);
+        QTRY_VERIFY(inDialog(entry));
+        tap(inDialog(entry));
+    }
+
+    QStringList totals() const
+    {
+        QStringList out;
+        for (const TotalRow *row : panel().totals())
+            out.append(row->look().label + u" | "_s + row->look().amount);
+        return out;
+    }
+
+    VelkToast *toast() const
+    {
+        ToastHost *host = ToastHost::of(m_nav.get());
+        return host && host->current() && !host->current()->isClosed() ? host->current() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.listen());
+        installVelkTheme(*qApp);
+    }
+
+    void init()
+    {
+        m_service.reset();
+        m_stores = std::make_unique<InstalledStores>();
+        velkHttp().identity().setBase(m_service.baseUrl());
+        velkHttp().identity().setToken(m_service.issueToken(kRoadLocation));
+        const MenuFetch fetched =
+            velktest::await(SignInRequests(ServiceClient(kRoadLocation)).fetchMenuRaw(std::nullopt));
+        m_menu =
+            std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+        MenuSource::setProvider([this] { return m_menu; });
+        m_shown.reset();
+        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
+                                             const std::optional<PaymentProgress> &,
+                                             const QString &) { m_shown = order; };
+        velktest::await(ShiftRequests(ServiceClient(kRoadLocation)).clockIn(u"u-cashier"_s));
+        m_nav = std::make_unique<Navigator>();
+        m_nav->resize(1280, 800);
+        m_nav->push(new QWidget);
+        m_nav->show();
+        m_till = new TillScreen(ServiceClient(kRoadLocation), cashier());
+        m_nav->push(m_till);
+        settle();
+        QTRY_VERIFY(session().personalShiftOpen().has_value());
+    }
+
+    void cleanup()
+    {
+        m_nav.reset();
+        settle();
+        customerDisplay() = {};
+        MenuSource::setProvider({});
+        m_stores.reset();
+    }
+
+    // The demo location's menu brings its sales channels and loyalty: the
+    // panel offers them; a channel chip sets the order's source.
+    void demoChannelsAndTools()
+    {
+        QCOMPARE(panel().channelChips().size(), 3); // direct, and the two shown platforms
+        tap(panel().findChild<PanelButton *>(u"channel-wolt"_s));
+        QCOMPARE(session().active().source, std::optional(u"wolt"_s));
+        QVERIFY(panel().tool(OrderPanelView::Tool::Loyalty)->isVisible());
+        QVERIFY(panel().tool(OrderPanelView::Tool::Table)->isVisible());
+    }
+
+    // Taps, a comment, a move to guest 2, a 10 % line discount and a preset
+    // order discount: the totals and the guests' display agree.
+    void editsReachTheTotalsAndTheDisplay()
+    {
+        m_till->tapProduct(product(u"p-tea"_s));
+        m_till->tapProduct(product(u"p-tea"_s));
+        m_till->tapProduct(product(u"p-water"_s));
+        m_till->tapProduct(product(u"p-apple-juice"_s));
+        settle();
+        QCOMPARE(panel().entries().size(), 3);
+        QCOMPARE(rowOf(u"p-tea"_s)->row().qty, u"2"_s);
+
+        lineMenu(u"p-water"_s, u"Комментарий"_s);
+        QTRY_VERIFY(modal() && modal()->findChild<QPlainTextEdit *>());
+        typeText(modal()->findChild<QPlainTextEdit *>(), u"без льда"_s);
+        tap(modal()->findChild<PrimaryButton *>());
+        QTRY_COMPARE(rowOf(u"p-water"_s)->subLines(), QStringList{u"«без льда»"_s});
+
+        tap(panel().tool(OrderPanelView::Tool::Guest));
+        QCOMPARE(session().currentGuest(), 2);
+        lineMenu(u"p-tea"_s, u"Перенести к гостю"_s);
+        tap(inDialog(u"Гость 2"_s));
+        QTRY_COMPARE(session().active().lines[0].guest, 2);
+        QCOMPARE(qobject_cast<GuestHeader *>(panel().entries()[3])->header().title, u"Гость 2"_s);
+        QCOMPARE(panel().entries()[4], rowOf(u"p-tea"_s));
+
+        lineMenu(u"p-apple-juice"_s, u"Скидка на позицию"_s);
+        tap(inDialog(u"10%"_s));
+        QTRY_COMPARE(rowOf(u"p-apple-juice"_s)->row().discount, kRoadMinus + u"10%"_s);
+
+        QList<TotalRow *> rows = panel().totals();
+        tap(rows[0]);
+        QTRY_VERIFY(inDialog(u"Сотрудник"_s));
+        tap(inDialog(u"Сотрудник"_s));
+        // Tea 24 000, water 5 000, juice 14 000 less 1 400; the preset's
+        // 20 % takes 5 800 off the lines without a discount of their own.
+        QTRY_COMPARE(totals(), (QStringList{u"Сотрудник | "_s + kRoadMinus + u"7 200"_s,
+                                            u"Подытог | 43 000"_s, u"Итого | 35 800 UZS"_s}));
+        QVERIFY(m_shown);
+        QCOMPARE(m_shown->total(), 3'580'000);
+        QCOMPARE(m_shown->discountName, std::optional(u"Сотрудник"_s));
+        QCOMPARE(m_shown->lines.size(), 3);
+        QCOMPARE(m_shown->lines[0].guest, 2);
+        QCOMPARE(m_shown->lines[1].note, std::optional(u"без льда"_s));
+        QCOMPARE(m_shown->lines[2].discountPercent, 10);
+    }
+
+    // Minus on a single piece takes the line off with a toast naming it;
+    // "Вернуть" puts it back in its place, selected.
+    void minusAndUndo()
+    {
+        m_till->tapProduct(product(u"p-tea"_s));
+        m_till->tapProduct(product(u"p-water"_s));
+        m_till->tapProduct(product(u"p-apple-juice"_s));
+        settle();
+        const QString water = session().active().lines[1].id;
+        tap(panel().row(water));
+        tap(panel().lineActions()[1]);
+        QCOMPARE(session().active().lines.size(), 2);
+        QVERIFY(toast());
+        QCOMPARE(toast()->message(), u"Удалено: Вода 0,5 л"_s);
+        QCOMPARE(toast()->duration(), 8000);
+        QVERIFY(!panel().lineActions()[0]->isEnabled());
+        QAbstractButton *undo = nullptr;
+        for (QAbstractButton *button : toast()->findChildren<QAbstractButton *>()) {
+            if (button->text() == u"Вернуть"_s)
+                undo = button;
+        }
+        tap(undo);
+        QCOMPARE(session().active().lines[1].id, water);
+        QCOMPARE(session().selectedLine(), std::optional(water));
+        QVERIFY(panel().row(water)->row().selected);
+    }
+};
+
+VELK_TEST(OrderRoadsTest)
+#include "order_roads_test.moc"
