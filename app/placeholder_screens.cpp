@@ -1,7 +1,10 @@
 #include "placeholder_screens.h"
 
+#include "core/menu.h"
 #include "core/roster_user.h"
+#include "floor/ui/floor_editor_screen.h"
 #include "i18n/app_update_l.h"
+#include "i18n/floor_editor_l.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -100,6 +103,26 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
                                                       new TillScreen(ServiceClient(locationId), user));
                                           },
                                       .light = true}));
+    }
+    // The floor plan editor: for a location that serves tables, to a user
+    // who may draw its floor. The menu may come after the page.
+    if (user.has(QStringLiteral("floor.manage"))) {
+        auto *floorPlan = new BarButton(
+            QChar(0xe55b), floorEditorL().title,
+            {.onTap =
+                 [self, locationId, user] {
+                     if (Navigator *navigator = Navigator::of(self))
+                         navigator->push(new FloorEditorScreen(ServiceClient(locationId), user));
+                 },
+             .light = true});
+        floorPlan->setObjectName(QStringLiteral("openFloorEditor"));
+        const auto follow = [floorPlan] {
+            const auto menu = OfflineStore::instance().menu();
+            floorPlan->setVisible(menu && menu->capabilities.tableService);
+        };
+        follow();
+        QObject::connect(&store, &OfflineStore::changed, floorPlan, follow);
+        leading.append(floorPlan);
     }
     column->addWidget(
         officeFooterBar({}, {.leading = leading, .trailing = {support, update}, .light = true}));

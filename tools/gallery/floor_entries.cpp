@@ -1,12 +1,16 @@
 // Gallery entries of the floor plan's drawings: tables in every state and
-// mark, decor of every class, the plan view of a sample hall, and the till's
-// table picker over the stand-in's demo location.
+// mark, decor of every class, the plan view of a sample hall, the till's
+// table picker and the floor plan editor over the stand-in's demo location.
 #include "gallery.h"
 
 #include "core/http.h"
 #include "core/json.h"
 #include "core/menu.h"
+#include "core/roster_user.h"
+#include "floor/editor/floor_editor.h"
 #include "floor/floor_plan.h"
+#include "floor/ui/floor_editor_canvas.h"
+#include "floor/ui/floor_editor_screen.h"
 #include "floor/ui/floor_object_shape.h"
 #include "floor/ui/floor_offline_mark.h"
 #include "floor/ui/floor_plan_view.h"
@@ -18,6 +22,8 @@
 #include "sync/offline_store.h"
 #include "till/ui/table_picker_screen.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -276,4 +282,69 @@ VELK_GALLERY_ENTRY("table-picker", "plan-buttons", [](gallery::Stage &stage) {
 VELK_GALLERY_ENTRY("table-picker", "no-menu", [](gallery::Stage &stage) {
     OfflineStore::instance().clear();
     stage.navigator->push(new TablePickerScreen(QStringLiteral("u-anna"), std::nullopt));
+});
+
+// ---- floor plan editor -------------------------------------------------------
+
+namespace {
+
+FloorEditorScreen *openFloorEditor(gallery::Stage &stage)
+{
+    const RosterUser owner{.id = QStringLiteral("u-owner"), .name = QStringLiteral("Азиза Каримова")};
+    auto *editor = new FloorEditorScreen(ServiceClient(QStringLiteral("loc-center")), owner);
+    stage.navigator->push(editor);
+    gallery::waitUntil([editor] { return editor->canvas()->scale() > 0; }, 1000);
+    return editor;
+}
+
+EItem *demoTable(FloorEditorScreen *editor, const char *id)
+{
+    for (const auto &table : editor->editor().document().tables) {
+        if (table->id == QLatin1String(id))
+            return table.get();
+    }
+    return nullptr;
+}
+
+void mouse(QWidget *widget, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("floor-editor", "empty", [](gallery::Stage &stage) {
+    OfflineStore::instance().clear();
+    openFloorEditor(stage);
+});
+
+VELK_GALLERY_ENTRY("floor-editor", "handles", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    EItem *table = demoTable(editor, "t-3");
+    editor->editor().change([table](FloorDocument &) { table->rotation = 30; });
+    editor->editor().press(table, false);
+});
+
+VELK_GALLERY_ENTRY("floor-editor", "marquee", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    FloorEditorCanvas *canvas = editor->canvas();
+    mouse(canvas, QEvent::MouseButtonPress, canvas->toWidget({20, 160}), Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, canvas->toWidget({120, 200}), Qt::LeftButton);
+    mouse(canvas, QEvent::MouseMove, canvas->toWidget({300, 300}), Qt::LeftButton);
+});
+
+VELK_GALLERY_ENTRY("floor-editor", "unsaved", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().addTable(true);
+});
+
+VELK_GALLERY_ENTRY("floor-editor", "narrow", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    stage.window->resize(820, stage.size.height());
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().addObject(QStringLiteral("bar"));
 });

@@ -53,6 +53,8 @@ public:
     void setColour(std::optional<QColor> colour);
 
     bool isActive() const { return bool(m_options.onTap); }
+    bool isSelected() const { return m_options.selected; }
+    QChar icon() const { return m_icon; }
     std::optional<int> badge() const { return m_options.badge; }
     PressInk *ink() const { return m_ink; }
 

@@ -1,0 +1,263 @@
+#include "../shell_ui/shell_ui_fixture.h"
+#include "await.h"
+#include "test_main.h"
+
+#include "floor/editor/floor_editor.h"
+#include "floor/ui/floor_editor_screen.h"
+#include "floor/ui/floor_editor_toolbar.h"
+#include "floor/ui/floor_hall_tabs.h"
+#include "floor/ui/floor_tool_button.h"
+#include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_icon_button.h"
+#include "sync/offline_store.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+namespace {
+
+const QString kEditorLocation = u"loc-center"_s;
+
+// The demo location's store, synced once with the stand-in.
+struct EditorStore
+{
+    explicit EditorStore(TestDevice &device)
+    {
+        velkHttp().identity().setToken(device.service.issueToken(kEditorLocation));
+        velktest::await(OfflineStore::instance().start(kEditorLocation));
+        velktest::await(OfflineStore::instance().sync());
+    }
+    ~EditorStore() { OfflineStore::instance().clear(); }
+};
+
+// The editor over a sample page in a window of its own.
+struct OpenEditor
+{
+    QWidget window;
+    Navigator *navigator = nullptr;
+    QPointer<FloorEditorScreen> screen;
+
+    OpenEditor()
+    {
+        window.resize(1280, 800);
+        navigator = new Navigator(&window);
+        navigator->resize(window.size());
+        navigator->push(new QWidget);
+        screen = new FloorEditorScreen(ServiceClient(kEditorLocation),
+                                       RosterUser{.id = u"u-owner"_s, .name = u"Азиза"_s});
+        navigator->push(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    FloorEditor &editor() const { return screen->editor(); }
+
+    QAbstractButton *inModal(const char *name) const
+    {
+        return navigator->top()->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    }
+
+    QString modalTitle() const
+    {
+        const QLabel *title = navigator->top()->findChild<QLabel *>(u"modalTitle"_s);
+        return title ? title->text() : QString();
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat = false)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), repeat);
+        QCoreApplication::sendEvent(target, &press);
+    }
+};
+
+} // namespace
+
+// The editor's frame: shortcuts with exact modifiers, text fields keeping
+// their keys, the save button's looks, and leaving with unsaved changes.
+class FloorEditorScreenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shortcuts_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("tables");
+        QTest::addColumn<int>("selected");
+        // Before: 8 tables (one undone, so one to redo), one selected.
+        QTest::newRow("Ctrl+Z undoes") << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ControlModifier) << 7 << 0;
+        QTest::newRow("Meta+Z undoes") << Qt::Key_Z << Qt::KeyboardModifiers(Qt::MetaModifier) << 7 << 0;
+        QTest::newRow("Ctrl+Shift+Z redoes")
+            << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 9 << 0;
+        QTest::newRow("Meta+Shift+Z redoes")
+            << Qt::Key_Z << Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier) << 9 << 0;
+        QTest::newRow("Ctrl+Y redoes") << Qt::Key_Y << Qt::KeyboardModifiers(Qt::ControlModifier) << 9 << 0;
+        QTest::newRow("Ctrl+Shift+Y does nothing")
+            << Qt::Key_Y << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << 8 << 1;
+        QTest::newRow("Meta+Y does nothing")
+            << Qt::Key_Y << Qt::KeyboardModifiers(Qt::MetaModifier) << 8 << 1;
+        QTest::newRow("Ctrl+Alt+Z does nothing")
+            << Qt::Key_Z << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << 8 << 1;
+        QTest::newRow("Z alone does nothing") << Qt::Key_Z << Qt::KeyboardModifiers() << 8 << 1;
+        QTest::newRow("Ctrl+A selects the hall") << Qt::Key_A << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                                 << 8 << 14; // 4 placed tables, 10 decor objects, no picture
+        QTest::newRow("Escape clears") << Qt::Key_Escape << Qt::KeyboardModifiers() << 8 << 0;
+        QTest::newRow("Shift+Escape does nothing")
+            << Qt::Key_Escape << Qt::KeyboardModifiers(Qt::ShiftModifier) << 8 << 1;
+    }
+
+    void shortcuts()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, tables);
+        QFETCH(int, selected);
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        editor.addTable();
+        editor.addTable();
+        editor.undoStep();
+        editor.press(editor.document().tables.first().get(), false);
+        QCOMPARE(editor.document().tables.size(), 8);
+        QCOMPARE(QApplication::focusWidget(), opened.screen->keys());
+        opened.key(key, modifiers);
+        QCOMPARE(editor.document().tables.size(), tables);
+        QCOMPARE(editor.selection().size(), selected);
+    }
+
+    // A held key repeats its shortcut.
+    void keyRepeat()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        editor.addTable();
+        editor.addTable();
+        editor.addTable();
+        opened.key(Qt::Key_Z, Qt::ControlModifier);
+        opened.key(Qt::Key_Z, Qt::ControlModifier, true);
+        opened.key(Qt::Key_Z, Qt::ControlModifier, true);
+        QCOMPARE(editor.document().tables.size(), 7);
+    }
+
+    // A text field in the editor keeps its keys: nothing acts on the plan.
+    void textFieldKeepsItsKeys()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        int removed = 0;
+        opened.screen->setItemActions({.duplicate = {}, .remove = [&removed] { ++removed; }, .underlay = {}});
+        auto *field = new QLineEdit(u"12"_s);
+        auto *panel = new QVBoxLayout(opened.screen->sidePanel());
+        panel->addWidget(field);
+        field->show();
+        editor.addTable();
+        editor.press(editor.document().tables.first().get(), false);
+        field->setFocus();
+        QCOMPARE(QApplication::focusWidget(), field);
+        for (const auto &[key, modifiers] :
+             QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Backspace, {}},
+                                                              {Qt::Key_Delete, {}},
+                                                              {Qt::Key_A, Qt::ControlModifier},
+                                                              {Qt::Key_Z, Qt::ControlModifier},
+                                                              {Qt::Key_Escape, {}}})
+            QTest::keyClick(field, key, modifiers);
+        QCOMPARE(editor.document().tables.size(), 8);
+        QCOMPARE(editor.selection().size(), 1);
+        QCOMPARE(removed, 0);
+        opened.screen->keys()->setFocus();
+        opened.key(Qt::Key_Backspace, {});
+        opened.key(Qt::Key_Delete, {});
+        QCOMPARE(removed, 2);
+    }
+
+    // The unsaved notice and the pressed save button follow the document;
+    // the hourglass and the held tools last as long as the save.
+    void saveButton()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        BarButton *save = opened.screen->saveButton();
+        QVERIFY(!opened.screen->unsavedNotice()->isVisible());
+        QVERIFY(!save->isSelected());
+        QVERIFY(!opened.screen->toolbar()->undoButton()->isEnabled());
+        opened.screen->toolbar()->tool(u"round"_s)->click();
+        QCOMPARE(editor.document().tables.size(), 8);
+        QVERIFY(opened.screen->unsavedNotice()->isVisible());
+        QCOMPARE(opened.screen->unsavedNotice()->text(), u"Есть несохранённые изменения"_s);
+        QVERIFY(save->isSelected());
+        QVERIFY(opened.screen->toolbar()->undoButton()->isEnabled());
+
+        auto saving = opened.screen->save();
+        QVERIFY(!save->isActive());
+        QCOMPARE(save->icon(), QChar(0xe88b));
+        QVERIFY(!opened.screen->toolbar()->isEnabled());
+        QVERIFY(!opened.screen->hallTabs()->isEnabled());
+        velktest::await(std::move(saving));
+        QVERIFY(save->isActive());
+        QCOMPARE(save->icon(), QChar(0xe161));
+        QVERIFY(!save->isSelected());
+        QVERIFY(!opened.screen->unsavedNotice()->isVisible());
+        QVERIFY(!opened.screen->toolbar()->undoButton()->isEnabled());
+        QVERIFY(opened.screen->toolbar()->isEnabled());
+        QCOMPARE(device.service.count("PUT", u"/api/pos/loc-center/floor"_s), 1);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("answer"); // the button pressed, if asked
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("no changes: at once") << false << QString() << true;
+        QTest::newRow("changes, stay") << true << u"confirmCancel"_s << false;
+        QTest::newRow("changes, leave") << true << u"confirmOk"_s << true;
+    }
+
+    void leaving()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, answer);
+        QFETCH(bool, closed);
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        if (changed)
+            opened.editor().addTable();
+        // The window's back, as Escape or the back button ask it.
+        opened.navigator->maybePop();
+        if (!answer.isEmpty()) {
+            QTRY_COMPARE(opened.modalTitle(), u"Выйти без сохранения?"_s);
+            QCOMPARE(opened.inModal("confirmOk")->text(), u"Выйти"_s);
+            QCOMPARE(opened.inModal("confirmCancel")->text(), u"Остаться"_s);
+            opened.inModal(answer.toLatin1().constData())->click();
+        }
+        QTRY_COMPARE(opened.screen.isNull(), closed);
+        if (!closed) {
+            QCOMPARE(opened.navigator->top(), opened.screen.data());
+            QCOMPARE(opened.editor().document().tables.size(), 8);
+            QVERIFY(opened.editor().unsaved());
+        }
+    }
+};
+
+VELK_TEST(FloorEditorScreenTest)
+#include "floor_editor_screen_test.moc"
