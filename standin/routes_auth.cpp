@@ -187,6 +187,11 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)}};
     if (location.contains("capabilities"))
         menu["capabilities"] = location["capabilities"];
+    // The location's receipt layout as the office saved it.
+    for (Json row : rowsAtLocation(state, "receiptSettings", locationId)) {
+        row.erase("locationId");
+        menu["receiptSettings"] = row;
+    }
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())
         menu["loginCoverImage"] = str(cover);

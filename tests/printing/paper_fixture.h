@@ -1,5 +1,6 @@
 #pragma once
 
+#include "control_line.h"
 #include "core/menu.h"
 #include "core/order_model.h"
 #include "core/receipt_layout.h"
@@ -14,10 +15,6 @@ namespace paper {
 
 using namespace velk;
 
-inline QString control(const QString &tagged)
-{
-    return QChar(0x01) + tagged;
-}
 inline QString bold(const QString &s)
 {
     return control(QStringLiteral("B:") + s);

@@ -1,3 +1,4 @@
+#include "control_line.h"
 #include "test_main.h"
 
 #include "core/receipt_layout.h"
@@ -28,11 +29,6 @@ const QByteArray kEnd = b({10, 10, 10, 29, 86, 66, 0});
 QByteArray job(const QByteArray &body)
 {
     return kStart + body + kEnd;
-}
-
-QString control(const QString &tagged)
-{
-    return QChar(0x01) + tagged;
 }
 
 // A raster whose bytes count up, so a shifted or cut raster shows.

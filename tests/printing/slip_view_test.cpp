@@ -1,3 +1,4 @@
+#include "control_line.h"
 #include "test_main.h"
 
 #include "core/receipt_layout.h"
@@ -15,11 +16,6 @@ using namespace velk;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString control(const QString &tagged)
-{
-    return QChar(0x01) + tagged;
-}
 
 ReceiptLayout logoLayout(qint64 width, qint64 height, char fill = char(0xFF))
 {
