@@ -263,12 +263,12 @@ private slots:
         QVERIFY(m_editor->selection().isEmpty());
     }
 
-    // Re-drawn only when what a table shows changes: a move draws nothing anew.
+    // Re-drawn only when what an item shows changes: a move draws nothing anew.
     void movingDrawsNoTableAgain()
     {
         open({planTable("a", 40, 40, 100, 80), planTable("b", 300, 40, 100, 80)});
         m_canvas->grab();
-        const int drawn = m_canvas->tableRenders();
+        const int drawn = m_canvas->itemRenders();
         QCOMPARE(drawn, 2);
         send(QEvent::MouseButtonPress, {60, 60});
         m_canvas->grab(); // selected: drawn once more
@@ -276,7 +276,7 @@ private slots:
         m_canvas->grab();
         send(QEvent::MouseMove, {120, 100});
         m_canvas->grab();
-        QCOMPARE(m_canvas->tableRenders(), drawn + 1);
+        QCOMPARE(m_canvas->itemRenders(), drawn + 1);
         send(QEvent::MouseButtonRelease, {120, 100});
     }
 };

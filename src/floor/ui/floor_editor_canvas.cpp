@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPicture>
 #include <QStyleHints>
 
 namespace velk::inline ui {
@@ -22,19 +23,17 @@ namespace {
 const QColor kEditorBlue(0x0A, 0x84, 0xFF);
 constexpr QChar kEditorRotateIcon{0xe41a};
 
-// What a table's picture shows, its place aside.
-QString editorTableKey(const MenuTable &view, bool selected, double scale, double ratio)
+// What a picture shows: everything but the place.
+bool sameLook(const MenuTable &a, const MenuTable &b)
 {
-    return QStringList{view.name,
-                       QString::number(view.seats),
-                       QString::number(view.width),
-                       QString::number(view.height),
-                       QString::number(view.round),
-                       view.fontSize ? QString::number(*view.fontSize) : QString(),
-                       QString::number(selected),
-                       QString::number(scale, 'g', 17),
-                       QString::number(ratio)}
-        .join(QLatin1Char('\x1f'));
+    return a.name == b.name && a.seats == b.seats && a.width == b.width && a.height == b.height &&
+           a.round == b.round && a.fontSize == b.fontSize;
+}
+
+bool sameLook(const FloorObject &a, const FloorObject &b)
+{
+    return a.kind == b.kind && a.label == b.label && a.width == b.width && a.height == b.height &&
+           a.color == b.color && a.fontSize == b.fontSize && a.textRotation == b.textRotation;
 }
 
 } // namespace
@@ -282,42 +281,74 @@ void FloorEditorCanvas::updateCursor(QPointF point)
     }
 }
 
+const FloorEditorCanvas::Drawing &FloorEditorCanvas::drawingOf(EItem &item, double s)
+{
+    const bool selected = m_editor.isSelected(&item);
+    const double ratio = devicePixelRatioF();
+    Drawing &drawing = m_drawings[&item];
+    std::optional<MenuTable> table;
+    std::optional<FloorObject> object;
+    if (item.isTable())
+        table = static_cast<const ETable &>(item).view();
+    else
+        object = static_cast<const EObj &>(item).view();
+    const bool fresh = !drawing.pixmap.isNull() && drawing.selected == selected && drawing.scale == s &&
+                       drawing.ratio == ratio && table.has_value() == drawing.table.has_value() &&
+                       (table ? sameLook(*table, *drawing.table) : sameLook(*object, *drawing.object));
+    if (fresh)
+        return drawing;
+    const QSizeF size =
+        table ? QSizeF(table->width * s, table->height * s) : QSizeF(object->width * s, object->height * s);
+    const auto paint = [&](QPainter &painter) {
+        if (table) {
+            const TableShapeArgs args{
+                *table, s, std::nullopt, TableState::Free, QString(), false, selected, std::nullopt, false};
+            FloorTableShape::paint(painter, QRectF(QPointF(), size), args, Clock::instance().now());
+        } else {
+            FloorObjectShape::paint(painter, QRectF(QPointF(), size), *object, s, selected);
+        }
+    };
+    // Chairs, shadows and a door's swing reach past the box: the picture
+    // holds all that was drawn.
+    QPicture recorded;
+    {
+        QPainter painter(&recorded);
+        paint(painter);
+    }
+    const QRectF bounds =
+        QRectF(recorded.boundingRect()).united(QRectF(QPointF(), size)).adjusted(-3, -3, 3, 3);
+    drawing.pixmap = QPixmap((bounds.size() * ratio).toSize());
+    drawing.pixmap.setDevicePixelRatio(ratio);
+    drawing.pixmap.fill(Qt::transparent);
+    {
+        QPainter into(&drawing.pixmap);
+        into.translate(-bounds.topLeft());
+        paint(into);
+    }
+    drawing.origin = bounds.topLeft();
+    drawing.table = std::move(table);
+    drawing.object = std::move(object);
+    drawing.selected = selected;
+    drawing.scale = s;
+    drawing.ratio = ratio;
+    ++m_renders;
+    return drawing;
+}
+
 void FloorEditorCanvas::paintItem(QPainter &painter, EItem &item, double s)
 {
     const QRectF box(item.box()->topLeft() * s, item.box()->size() * s);
-    const bool selected = m_editor.isSelected(&item);
     painter.save();
     painter.setTransform(rotatedOnPlan(item.rotation, box), true);
-    if (!item.isTable()) {
-        const FloorObject view = static_cast<const EObj &>(item).view();
-        FloorObjectShape::paint(painter, box, view, s, selected);
-        painter.restore();
-        return;
+    if (item.isPicture()) {
+        // A picture arrives later: drawn as it stands, never kept.
+        FloorObjectShape::paint(painter, box, static_cast<const EObj &>(item).view(), s,
+                                m_editor.isSelected(&item));
+    } else {
+        const Drawing &drawing = drawingOf(item, s);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, item.rotation % 90 != 0);
+        painter.drawPixmap(box.topLeft() + drawing.origin, drawing.pixmap);
     }
-    const MenuTable view = static_cast<const ETable &>(item).view();
-    const double ratio = devicePixelRatioF();
-    const QMarginsF room = FloorTableShape::overhang(s);
-    Drawing &drawing = m_drawings[&item];
-    const QString key = editorTableKey(view, selected, s, ratio);
-    if (drawing.key != key || drawing.pixmap.isNull()) {
-        const QRectF area = QRectF(QPointF(), QSizeF(view.width * s, view.height * s)).marginsAdded(room);
-        drawing.pixmap = QPixmap((area.size() * ratio).toSize());
-        drawing.pixmap.setDevicePixelRatio(ratio);
-        drawing.pixmap.fill(Qt::transparent);
-        QPainter into(&drawing.pixmap);
-        const TableShapeArgs args{
-            view, s, std::nullopt, TableState::Free, QString(), false, selected, std::nullopt, false};
-        FloorTableShape::paint(into, QRectF(QPointF(room.left(), room.top()), area.size().shrunkBy(room)),
-                               args, Clock::instance().now());
-        drawing.key = key;
-        ++m_renders;
-    }
-    // The picture is drawn at whole units; the box may hold fractions mid-drag.
-    const QSizeF whole(view.width * s, view.height * s);
-    const QRectF area =
-        QRectF(box.center() - QPointF(whole.width() / 2, whole.height() / 2), whole).marginsAdded(room);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, item.rotation % 90 != 0);
-    painter.drawPixmap(area, drawing.pixmap, QRectF(drawing.pixmap.rect()));
     painter.restore();
 }
 

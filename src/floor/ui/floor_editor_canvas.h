@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/menu_floor.h"
 #include "floor/ui/floor_grid_painter.h"
 
 #include <QHash>
@@ -23,9 +24,9 @@ namespace velk::inline ui {
 // The floor editor's drawing: the current hall's 1000 x 700 plan scaled to
 // fit inside a 12 px margin, its items, the handles of a single selected
 // item and the marquee, and the pointer on all of them (press, tap, long
-// press, drags). The plan reads left to right in every language. Each table
-// is drawn once into a picture of its own and drawn again only when what it
-// shows changes, so a drag moves pictures.
+// press, drags). The plan reads left to right in every language. Each item
+// but an underlay picture is drawn once into a picture of its own and drawn
+// again only when what it shows changes, so a drag moves pictures.
 class FloorEditorCanvas : public QWidget
 {
     Q_OBJECT
@@ -48,8 +49,8 @@ public:
     std::optional<QPointF> rotateHandleCentre() const;
     // The marquee while one is dragged, in plan units.
     const std::optional<QRectF> &marquee() const { return m_marquee; }
-    // Tables drawn into their pictures since the widget was made.
-    int tableRenders() const { return m_renders; }
+    // Items drawn into their pictures since the widget was made.
+    int itemRenders() const { return m_renders; }
 
 Q_SIGNALS:
     // A press on an item or a tap on the empty canvas: the editor's keys
@@ -64,9 +65,15 @@ protected:
 
 private:
     enum class Target { None, Empty, Item, Resize, Rotate };
+    // An item's picture and what it was drawn from: its look, its place aside.
     struct Drawing
     {
-        QString key;
+        std::optional<MenuTable> table;
+        std::optional<FloorObject> object;
+        bool selected = false;
+        double scale = 0;
+        double ratio = 0;
+        QPointF origin; // the picture's top-left corner from the box's
         QPixmap pixmap;
     };
 
@@ -74,6 +81,7 @@ private:
     Target targetAt(QPointF point, floor::EItem **item) const;
     floor::EItem *itemAt(QPointF point) const;
     void paintItem(QPainter &painter, floor::EItem &item, double s);
+    const Drawing &drawingOf(floor::EItem &item, double s);
     void paintHandles(QPainter &painter, double s);
     void startDrag(QMouseEvent *event);
     void updateCursor(QPointF point);
