@@ -94,8 +94,11 @@ EdgeFadeScroll::EdgeFadeScroll(const QList<QWidget *> &children, const QColor &f
 void EdgeFadeScroll::setChildren(const QList<QWidget *> &children)
 {
     while (QLayoutItem *item = m_rowLayout->takeAt(0)) {
-        if (QWidget *w = item->widget(); w && !children.contains(w))
+        // Hidden at once: a dropped widget must not show until it is deleted.
+        if (QWidget *w = item->widget(); w && !children.contains(w)) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     // A row that fits sits at the end it starts from.

@@ -1,6 +1,7 @@
 // Gallery entries of the till screen over the stand-in's demo location: wide
 // with the order panel's column, narrow with the board alone, before any menu
-// arrived, and with the cashier's own shift known closed.
+// arrived, and with the cashier's own shift known closed; then the order
+// panel's states on a wide till.
 #include "gallery.h"
 
 #include "core/http.h"
@@ -79,7 +80,82 @@ TillScreen *openTill(gallery::Stage &stage, bool withMenu, bool clockedIn)
     return till;
 }
 
+// A wide till with an empty order, the cashier clocked in.
+TillScreen *openPanel(gallery::Stage &stage, TillOpening opening = {})
+{
+    serveDemo(stage, true);
+    const std::shared_ptr<const Menu> menu = demoMenu();
+    MenuSource::setProvider([menu] { return menu; });
+    RosterUser cashier = demoCashier();
+    cashier.permissions = {QStringLiteral("order.discount")};
+    auto *till = new TillScreen(ServiceClient(kLocation), cashier, std::move(opening));
+    stage.navigator->push(till);
+    gallery::waitUntil([till] { return till->session().personalShiftOpen().has_value(); });
+    return till;
+}
+
+void addProduct(TillSession &session, const char *id, std::optional<double> weight = std::nullopt)
+{
+    OrderLine line = session.makeLine(productOf(*TillSession::menu(), id));
+    line.weight = weight;
+    session.add(line);
+}
+
 } // namespace
+
+VELK_GALLERY_ENTRY("order-panel", "empty", [](gallery::Stage &stage) { openPanel(stage); });
+
+// A banquet's deposit, the breakfast combo and the staff preset together.
+VELK_GALLERY_ENTRY("order-panel", "promotions-discount-deposit", [](gallery::Stage &stage) {
+    TillScreen *till = openPanel(stage, {.guests = 6,
+                                         .reservationId = QStringLiteral("r-demo"),
+                                         .guestName = QStringLiteral("Мадина"),
+                                         .prepaid = 5'000'000});
+    TillSession &session = till->session();
+    addProduct(session, "p-latte");
+    addProduct(session, "p-croissant");
+    addProduct(session, "p-tea");
+    session.chooseDiscount({.preset = TillSession::menu()->discountPresets.value(0)});
+});
+
+VELK_GALLERY_ENTRY("order-panel", "two-guests", [](gallery::Stage &stage) {
+    TillScreen *till = openPanel(stage);
+    TillSession &session = till->session();
+    addProduct(session, "p-plov");
+    addProduct(session, "p-water");
+    session.addGuest();
+    addProduct(session, "p-lagman");
+    addProduct(session, "p-tea");
+    session.addGuest();
+    session.setCurrentCourse(2);
+});
+
+// A weighed line, a half-and-half pair and a line priced by the day's rule.
+VELK_GALLERY_ENTRY("order-panel", "special-lines", [](gallery::Stage &stage) {
+    TillScreen *till = openPanel(stage);
+    TillSession &session = till->session();
+    addProduct(session, "p-cheese", 0.35);
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    session.addMix(productOf(*menu, "p-samsa"), productOf(*menu, "p-croissant"));
+    addProduct(session, "p-orange-juice");
+    session.setLineDiscount(session.active().lines.last().id, 10);
+});
+
+VELK_GALLERY_ENTRY("order-panel", "delivery-priority", [](gallery::Stage &stage) {
+    TillScreen *till = openPanel(stage);
+    TillSession &session = till->session();
+    addProduct(session, "p-shashlik");
+    addProduct(session, "p-shashlik");
+    session.setDelivery(DeliveryInfo{.name = QStringLiteral("Рустам"),
+                                     .phone = QStringLiteral("+998935550011"),
+                                     .address = QStringLiteral("ул. Навои, 12, кв. 5"),
+                                     .at = QDateTime(QDate(2026, 3, 4), QTime(19, 30))});
+    session.update([&] { session.active().priority = true; });
+    session.setCustomer(LoyaltyCustomer{.id = QStringLiteral("cust-2"),
+                                        .phone = QStringLiteral("+998935550011"),
+                                        .name = QStringLiteral("Рустам Ахмедов"),
+                                        .bonusBalance = 240'000});
+});
 
 VELK_GALLERY_ENTRY("till", "wide", [](gallery::Stage &stage) { openTill(stage, true, true); });
 

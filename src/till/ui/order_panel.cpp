@@ -134,6 +134,8 @@ OrderPanel::OrderPanel(OrderPanelActions actions, QWidget *parent)
     m_channelScroll->setSpacing(6);
     channels->addWidget(m_channelCaption);
     channels->addWidget(m_channelScroll, 1);
+    m_channelRow->setFixedHeight(
+        PanelButton({.shape = PanelButton::Shape::Chip, .label = u"Ag"_s}).sizeHint().height());
     m_channelRow->hide();
     column->addWidget(m_channelRow);
 
@@ -309,7 +311,9 @@ void OrderPanel::showChannels()
         replaced = true;
     }
     while (m_chips.size() > m_view.channels.size()) {
-        m_chips.takeLast()->deleteLater();
+        PanelButton *gone = m_chips.takeLast();
+        gone->hide();
+        gone->deleteLater();
         replaced = true;
     }
     for (qsizetype i = 0; i < m_view.channels.size(); ++i) {
@@ -355,7 +359,9 @@ void OrderPanel::showSummary()
         meta->setLook({.shape = PanelButton::Shape::Meta,
                        .icon = metaIcon(item.icon),
                        .label = item.text,
-                       .strong = item.priority});
+                       .strong = item.priority,
+                       .figures = item.icon == View::MetaIcon::Clock || item.icon == View::MetaIcon::People ||
+                                  item.icon == View::MetaIcon::Gift});
         const bool tappable = item.action != View::MetaAction::None;
         meta->setAttribute(Qt::WA_TransparentForMouseEvents, !tappable);
         meta->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -415,13 +421,18 @@ void OrderPanel::showEntries()
         }
         sequence.append(row);
     }
-    while (m_headers.size() > headers)
-        m_headers.takeLast()->deleteLater();
+    while (m_headers.size() > headers) {
+        GuestHeader *gone = m_headers.takeLast();
+        gone->hide();
+        gone->deleteLater();
+    }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (present.contains(it.key())) {
             ++it;
             continue;
         }
+        // Hidden at once: the row must not show until it is deleted.
+        it.value()->hide();
         it.value()->deleteLater();
         it = m_rows.erase(it);
     }

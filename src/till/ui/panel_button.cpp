@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -193,9 +194,11 @@ void PanelButton::paintEvent(QPaintEvent *)
         }
         painter.setFont(font);
         const QRect text(x, 0, std::max(0, area.width() - x - pad), area.height());
-        painter.drawText(QStyle::visualRect(layoutDirection(), area, text),
-                         Qt::AlignLeading | Qt::AlignVCenter,
-                         metrics.elidedText(m_look.label, Qt::ElideRight, text.width()));
+        QTextOption option(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter));
+        if (m_look.figures)
+            option.setTextDirection(Qt::LeftToRight);
+        painter.drawText(QRectF(QStyle::visualRect(layoutDirection(), area, text)),
+                         metrics.elidedText(m_look.label, Qt::ElideRight, text.width()), option);
         break;
     }
     }

@@ -26,7 +26,8 @@ public:
         QString label;
         bool highlighted = false;
         bool destructive = false;
-        bool strong = false; // meta text in bold yellow
+        bool strong = false;  // meta text in bold yellow
+        bool figures = false; // a number, time or amount: read left to right in any interface
         bool operator==(const Look &) const = default;
     };
 

@@ -1,0 +1,146 @@
+// Taps on a long order: a 200-line order over a menu with 20 combos and 10
+// gifts. A tap that adds a new line and a tap that merges into a line
+// already there each run the till's state update (the promotion engine
+// included), update the order panel in place and paint it offscreen, as the
+// wide till does on every tap; each is held to one 60 Hz frame.
+
+#include "bench_stats.h"
+#include "core/menu.h"
+#include "core/menu_source.h"
+#include "kit/theme.h"
+#include "till/order_panel_view.h"
+#include "till/till_session.h"
+#include "till/ui/order_panel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <cstdio>
+#include <vector>
+
+using namespace velk;
+
+namespace {
+
+constexpr int kProducts = 300;
+constexpr int kLines = 200;
+constexpr int kTaps = 60;
+constexpr int kWarmUp = 10;
+
+std::shared_ptr<const Menu> syntheticMenu()
+{
+    Json products = Json::array();
+    for (int p = 0; p < kProducts; ++p) {
+        const std::string n = std::to_string(p);
+        products.push_back({{"id", "p-" + n},
+                            {"categoryId", "cat-" + std::to_string(p % 12)},
+                            {"name", {{"ru", "Блюдо номер " + n}, {"en", "Dish number " + n}}},
+                            {"basePrice", 1'000'000 + p * 1'000}});
+    }
+    Json promotions = Json::array();
+    for (int c = 0; c < 20; ++c) {
+        promotions.push_back(
+            {{"id", "combo-" + std::to_string(c)},
+             {"name", "Комбо " + std::to_string(c)},
+             {"kind", "combo"},
+             {"comboProductIds", {"p-" + std::to_string(2 * c), "p-" + std::to_string(2 * c + 1)}},
+             {"rewardPrice", 1'500'000},
+             {"sortOrder", c}});
+    }
+    for (int g = 0; g < 10; ++g) {
+        promotions.push_back({{"id", "gift-" + std::to_string(g)},
+                              {"name", "Подарок " + std::to_string(g)},
+                              {"kind", "gift"},
+                              {"minSubtotal", 50'000'000 * (g + 1)},
+                              {"rewardProductId", "p-" + std::to_string(100 + g)},
+                              {"rewardPrice", 0},
+                              {"sortOrder", 20 + g}});
+    }
+    return std::make_shared<const Menu>(Menu::fromJson(Json{{"currency", "UZS"},
+                                                            {"categories", Json::array()},
+                                                            {"products", products},
+                                                            {"promotions", promotions}}));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    installVelkTheme(app);
+    const auto menu = syntheticMenu();
+    MenuSource::setProvider([menu] { return menu; });
+
+    TillSession session(ServiceClient(QStringLiteral("loc-bench")),
+                        RosterUser{.id = QStringLiteral("u-bench")});
+    OrderPanel panel({});
+    panel.resize(440, 900);
+    panel.show();
+    QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
+    // What the wide till does after every update: the view, the panel in
+    // place, the layout it asked for, and one paint.
+    const auto show = [&] {
+        const OrderPanelView::Inputs inputs{.order = &session.active(),
+                                            .currency = menu->currency,
+                                            .cashierName = QStringLiteral("Кассир"),
+                                            .selectedLine = session.selectedLine(),
+                                            .currentGuest = session.currentGuest(),
+                                            .currentCourse = session.currentCourse(),
+                                            .language = QStringLiteral("ru")};
+        panel.setData(OrderPanelView::of(inputs), session.active(), menu->promotions, menu->products,
+                      QStringLiteral("ru"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        frame.fill(Qt::transparent);
+        panel.render(&frame);
+    };
+    QObject::connect(&session, &TillSession::changed, &panel, show);
+
+    // 200 lines, products that the combos and gifts work on among them.
+    session.update([&] {
+        for (int i = 0; i < kLines; ++i) {
+            OrderLineOptions options;
+            options.qty = 1 + i % 3;
+            options.course = i % 5 == 0 ? std::optional(2) : std::nullopt;
+            session.active().lines.append(
+                OrderLine(menu->products[(i * 7) % 250], menu->products[(i * 7) % 250].basePrice, options));
+        }
+    });
+    QCoreApplication::processEvents();
+
+    std::vector<double> addMs, mergeMs;
+    QElapsedTimer timer;
+    for (int tap = 0; tap < kWarmUp + kTaps; ++tap) {
+        // A product not on the order: a new line, taken off again untimed.
+        const MenuProduct &fresh = menu->products[250 + tap % 50];
+        const OrderLine line = session.makeLine(fresh);
+        timer.start();
+        session.add(line);
+        const double added = timer.nsecsElapsed() / 1e6;
+        session.remove({line});
+        QCoreApplication::processEvents();
+
+        // A product already on the order: its line takes one more.
+        const MenuProduct &known = menu->products[(tap * 7) % 250];
+        timer.start();
+        session.add(session.makeLine(known));
+        const double merged = timer.nsecsElapsed() / 1e6;
+        QCoreApplication::processEvents();
+        if (tap >= kWarmUp) {
+            addMs.push_back(added);
+            mergeMs.push_back(merged);
+        }
+    }
+
+    std::printf("order: %lld lines, menu: %d products, %lld promotions, taps: %d\n",
+                qlonglong(session.active().lines.size()), kProducts, qlonglong(menu->promotions.size()),
+                kTaps);
+    std::printf("tap adding a line: median %.3f ms, p95 %.3f ms\n", bench::median(addMs),
+                bench::percentile95(addMs));
+    std::printf("tap merging into a line: median %.3f ms, p95 %.3f ms\n", bench::median(mergeMs),
+                bench::percentile95(mergeMs));
+    std::printf("order_panel_merge_tap: %.3f ms (budget <= 16 ms)\n", bench::median(mergeMs));
+    std::printf("order_panel_add_tap: %.3f ms (budget <= 16 ms)\n", bench::median(addMs));
+    return 0;
+}
