@@ -17,6 +17,7 @@
 #include "shell/ui/support_modal.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
+#include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/store_pin_cache.h"
 
@@ -74,6 +75,11 @@ QCoro::Task<> startOfflineStore(QString locationId)
     co_await OfflineStore::instance().start(std::move(locationId));
 }
 
+QCoro::Task<> startLanHub(QString locationId)
+{
+    co_await LanHub::instance().start(std::move(locationId));
+}
+
 // The one fiscal relay of the process. Stopped, it lets a tick under way run
 // to its end (the job in the bridge's hands still gets its report) and goes
 // once that tick is over.
@@ -102,7 +108,7 @@ void wireDeviceServices()
     hooks.clearOfflineStore = clearOfflineStore;
     hooks.clearPairing = DevicePairing::clear;
     hooks.startFiscalRelay = startFiscalRelay;
-    // The LAN hub joins here when it is built.
+    hooks.startLanHub = startLanHub;
     hooks.showPairingScreen = [] {
         if (Navigator *navigator = navigatorKey())
             navigator->replaceAll(makePairingScreen());

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 
+#include <array>
+
 namespace standin {
 
 namespace {
@@ -307,6 +309,23 @@ void installAuthRoutes(StandIn &service)
             return Reply::json(Json{{"error", "device-unlinked"}}, 410);
         const QString locationId = text(devices[str(deviceId)], "locationId");
         return Reply::json(Json{{"deviceToken", str(self->issueToken(locationId, deviceId))}});
+    });
+
+    // The location's LAN key: the same 32 random bytes for every device paired
+    // with it (the bearer check in front of location routes lets only those
+    // through), made on first request.
+    service.route("GET", QStringLiteral("/api/pos/{loc}/lan-key"), [self](Request &request) {
+        Json &keys = self->state()["_lanKeys"];
+        if (!keys.is_object())
+            keys = Json::object();
+        const std::string locationId = str(request.params.value(QStringLiteral("loc")));
+        if (!keys.contains(locationId)) {
+            std::array<quint32, 8> words{};
+            QRandomGenerator::system()->fillRange(words.data(), words.size());
+            const QByteArray bytes(reinterpret_cast<const char *>(words.data()), sizeof(words));
+            keys[locationId] = bytes.toBase64().toStdString();
+        }
+        return Reply::json(Json{{"lanKey", keys[locationId]}});
     });
 
     // The staff PIN check, with every refusal code the till knows.

@@ -49,6 +49,7 @@ QCoro::Task<> DevicePairing::saveToken(std::optional<QString> token)
         co_await SecretStore::instance().write(kTokenKey, *token);
     else
         co_await SecretStore::instance().remove(kTokenKey);
+    co_await SecretStore::instance().remove(kLanKeySecret);
 }
 
 QCoro::Task<> DevicePairing::saveRegionBase(QString base)
@@ -63,6 +64,7 @@ QCoro::Task<> DevicePairing::clear()
     prefs.remove(kLocationIdKey);
     prefs.remove(kDeviceIdKey);
     co_await SecretStore::instance().remove(kTokenKey);
+    co_await SecretStore::instance().remove(kLanKeySecret);
 }
 
 } // namespace velk::inline sync

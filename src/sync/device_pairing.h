@@ -21,6 +21,8 @@ public:
     static inline const QString kDeviceIdKey = QStringLiteral("velk.device.id");
     static inline const QString kTokenKey = QStringLiteral("velk.device.token");
     static inline const QString kRegionBaseKey = QStringLiteral("velk.region.base");
+    // The location's LAN key (LanHub::kKeySecret): forgotten with the pairing.
+    static inline const QString kLanKeySecret = QStringLiteral("velk.lan.key");
 
     // The stored text, or none. None for the location means not paired.
     static QCoro::Task<std::optional<QString>> readLocationId();
@@ -35,8 +37,8 @@ public:
     static QCoro::Task<> saveToken(std::optional<QString> token);
     static QCoro::Task<> saveRegionBase(QString base);
 
-    // Forgets the pairing: the location id, the device id and the token, in
-    // that order. The region base stays, so a new pairing talks to the same
+    // Forgets the pairing: the location id, the device id, the token and the
+    // LAN key, in that order. The region base stays, so a new pairing talks to the same
     // region first.
     static QCoro::Task<> clear();
 };

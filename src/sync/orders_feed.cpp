@@ -190,6 +190,23 @@ void OrdersFeed::addHubQueued(const QStringList &ids)
     dropViews();
 }
 
+void OrdersFeed::takeHubState(std::optional<Json> rawTables, TableFloorSummary summary,
+                              std::optional<QList<Json>> orders, QSet<QString> queued)
+{
+    if (rawTables) {
+        m_rawTables = std::move(rawTables);
+        m_tableSummary = std::move(summary);
+    }
+    if (orders)
+        m_orders = std::move(*orders);
+    m_hubQueued = std::move(queued);
+    m_fromHub = true;
+    m_tablesFresh = true;
+    m_ordersFresh = true;
+    dropViews();
+    Q_EMIT changed();
+}
+
 QCoro::Task<std::optional<Json>> OrdersFeed::offlineTabAsync(QString tableId)
 {
     std::optional<Json> received;
@@ -291,8 +308,11 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
         co_return true;
     if (!self || m_store.epoch() != epoch)
         co_return false;
-    // (For the orders, the main till's state is asked for here once the store
-    // has a LAN hub.)
+    // Without the service, the main till's state stands in for it.
+    auto lan = m_store.tryLan();
+    const bool fromMainTill = co_await std::move(lan);
+    if (!self || m_store.epoch() != epoch || fromMainTill)
+        co_return false;
     bool &fresh = half == Half::Orders ? m_ordersFresh : m_tablesFresh;
     if (fresh) {
         fresh = false;

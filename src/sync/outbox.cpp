@@ -6,6 +6,7 @@
 #include "core/uuid.h"
 #include "core/wire_time.h"
 #include "platform/clock.h"
+#include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/sync_log.h"
 
@@ -152,6 +153,30 @@ bool Outbox::append(Json entry)
     m_unsaved.clear();
     m_queues.outbox.append(std::move(entry));
     m_outboxRows.append(row);
+    Q_EMIT changed();
+    return true;
+}
+
+bool Outbox::appendAll(QList<Json> entries)
+{
+    if (entries.isEmpty())
+        return true;
+    if (!m_db) {
+        qCWarning(lcSync) << "Outbox: no store for the location, the entries are not queued";
+        return false;
+    }
+    QList<OutboxDb::Change> changes = m_unsaved;
+    QList<qint64> rows;
+    for (const Json &entry : entries) {
+        rows.append(m_db->nextRow());
+        changes.append({OutboxDb::Change::Op::InsertOutbox, rows.last(), json::dump(entry)});
+    }
+    if (!m_db->apply(changes))
+        return false;
+    m_unsaved.clear();
+    for (Json &entry : entries)
+        m_queues.outbox.append(std::move(entry));
+    m_outboxRows.append(rows);
     Q_EMIT changed();
     return true;
 }
@@ -314,6 +339,14 @@ void Outbox::rejectHead(Json head, const QString &error)
     m_rejectedRows.append(row);
 }
 
+void Outbox::pushToMainTill()
+{
+    // Not awaited: the main till replays the copy in its turn, and this run
+    // stops whatever it answers.
+    if (LanHub *hub = m_store.lanHub())
+        hub->pushPending(m_queues.outbox);
+}
+
 bool Outbox::flushing() const
 {
     return m_flushing && m_replayEpoch == m_store.epoch();
@@ -401,12 +434,14 @@ QCoro::Task<bool> Outbox::runReplay()
 
         if (answer == Answer::None) {
             m_store.m_online = false;
-            // (The main till gets a copy of the outbox here once the store has a LAN hub.)
+            pushToMainTill();
             break;
         }
 
-        if (holdsTheRun(refusal->status()))
-            break; // (copy to the main till, as above)
+        if (holdsTheRun(refusal->status())) {
+            pushToMainTill();
+            break;
+        }
 
         if (isWaitingCode(refusal->code()) && !waitedTooLong(head)) {
             // A stamp that does not read would never age: it is renewed.
@@ -415,7 +450,8 @@ QCoro::Task<bool> Outbox::runReplay()
                 rewriteHead();
                 saveNow();
             }
-            break; // (copy to the main till, as above)
+            pushToMainTill();
+            break;
         }
 
         // A final refusal.

@@ -63,6 +63,9 @@ public:
     // and then it is nowhere: not in the outbox, not replayed, not in the
     // views. The caller keeps the order on screen and says it was not saved.
     bool append(Json entry);
+    // As append for several entries at once, in their order: one write to
+    // the store and one notice for all of them, all stored or none.
+    bool appendAll(QList<Json> entries);
 
     // The outbox store can take entries (start found or made it).
     bool canStore() const { return m_db != nullptr; }
@@ -122,6 +125,8 @@ private:
     void rewriteHead();
     void rejectHead(Json head, const QString &error);
     void rememberDelivered(const QString &clientUuid);
+    // A copy of the outbox to the location's main till, when there is a hub.
+    void pushToMainTill();
     qint64 newRow() { return m_db ? m_db->nextRow() : 0; }
 
     OfflineStore &m_store;

@@ -1,0 +1,667 @@
+#include "sync/lan_hub.h"
+
+#include "core/service_client.h"
+#include "platform/clock.h"
+#include "platform/prefs.h"
+#include "platform/secret_store.h"
+#include "sync/json_lists.h"
+#include "sync/lan_http_server.h"
+#include "sync/lan_nonce_window.h"
+#include "sync/lan_signature.h"
+#include "sync/lan_tcp_server.h"
+#include "sync/offline_store.h"
+#include "sync/sync_log.h"
+
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QNetworkAccessManager>
+#include <QNetworkDatagram>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QUdpSocket>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace velk::inline sync {
+
+namespace {
+
+const QByteArray kJsonType = QByteArrayLiteral("application/json; charset=utf-8");
+const QByteArray kSearch = QByteArrayLiteral("VELK-HUB?");
+const QByteArray kAnswerPrefix = QByteArrayLiteral("VELK-HUB!");
+constexpr qint64 kKeyRetryMs = 30'000;
+
+// Ends one wait of a client call: the answer came, a step ran out, or the
+// answer grew past what a till reads.
+class Wait : public QObject
+{
+    Q_OBJECT
+public:
+    bool failed = false;
+Q_SIGNALS:
+    void done();
+};
+
+QByteArray methodName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    default:
+        return "OTHER";
+    }
+}
+
+QByteArray headerOf(const QHttpServerRequest &request, const char *name)
+{
+    for (const auto &[key, value] : request.headers())
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+// A table id the till's own ids could be; any other reads as a table without a tab.
+bool isId(const QString &text)
+{
+    static const QRegularExpression id(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_:-]+")));
+    return id.match(text).hasMatch();
+}
+
+// "host:port" or "host" (the HTTP port then) as an address to call; none
+// for anything that is not a plain host and port.
+std::optional<QUrl> hubUrl(const QString &hub, const QString &path, const QString &query)
+{
+    const qsizetype colon = hub.lastIndexOf(u':');
+    if (colon <= 0)
+        return std::nullopt;
+    bool ok = false;
+    const uint port = hub.mid(colon + 1).toUInt(&ok);
+    if (!ok || port == 0 || port > 65535)
+        return std::nullopt;
+    static const QRegularExpression host(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9.-]+")));
+    const QString name = hub.left(colon);
+    if (!host.match(name).hasMatch())
+        return std::nullopt;
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(name);
+    url.setPort(int(port));
+    url.setPath(path);
+    if (!query.isEmpty())
+        url.setQuery(query);
+    if (!url.isValid())
+        return std::nullopt;
+    return url;
+}
+
+QString addressText(const QHostAddress &address)
+{
+    if (address.isNull())
+        return QStringLiteral("?");
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip).toString() : address.toString();
+}
+
+} // namespace
+
+LanHub::LanHub(OfflineStore &store, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_nonces(new LanNonceWindow)
+{
+    m_store.m_lanHub = this;
+    m_store.feed().setMainTillTab([self = QPointer<LanHub>(this)](QString tableId) {
+        return self ? self->fetchTab(std::move(tableId))
+                    : []() -> QCoro::Task<std::optional<Json>> { co_return std::nullopt; }();
+    });
+}
+
+LanHub::~LanHub()
+{
+    closeServer();
+    if (m_store.m_lanHub == this) {
+        m_store.m_lanHub = nullptr;
+        m_store.feed().setMainTillTab({});
+    }
+    delete m_nonces;
+}
+
+LanHub &LanHub::instance()
+{
+    // Lives for the whole process, like the store it serves.
+    static LanHub *hub = new LanHub(OfflineStore::instance());
+    return *hub;
+}
+
+// ---- lifecycle ----------------------------------------------------------------------
+
+QCoro::Task<> LanHub::start(QString locationId)
+{
+    if (m_locationId == locationId)
+        co_return;
+    stop();
+    m_locationId = locationId;
+    Prefs &prefs = Prefs::instance();
+    m_mainTill = prefs.boolean(kMainTillKey).value_or(false);
+    m_fixedAddress = prefs.string(kHubAddressKey);
+    if (m_fixedAddress && m_fixedAddress->trimmed().isEmpty())
+        m_fixedAddress.reset();
+    if (m_mainTill)
+        serve();
+    Q_EMIT changed();
+    co_await loadKey();
+}
+
+void LanHub::stop()
+{
+    ++m_run;
+    m_locationId.reset();
+    m_key.clear();
+    m_keyTriedMs.reset();
+    closeServer();
+    m_discoveredHub.reset();
+    m_peers.clear();
+    Q_EMIT changed();
+}
+
+void LanHub::setMainTill(bool on)
+{
+    Prefs::instance().setBoolean(kMainTillKey, on);
+    m_mainTill = on;
+    if (on)
+        serve();
+    else
+        closeServer();
+    Q_EMIT changed();
+}
+
+void LanHub::setFixedAddress(const QString &text)
+{
+    const QString address = text.trimmed();
+    if (address.isEmpty()) {
+        Prefs::instance().remove(kHubAddressKey);
+        m_fixedAddress.reset();
+    } else {
+        Prefs::instance().setString(kHubAddressKey, address);
+        m_fixedAddress = address;
+    }
+    m_discoveredHub.reset();
+    m_lastProbeMs.reset();
+    Q_EMIT changed();
+}
+
+int LanHub::connectedTills()
+{
+    const qint64 oldest = Clock::instance().monotonicMs() - kConnectedMs;
+    m_peers.removeIf([oldest](const auto &it) { return it.value() < oldest; });
+    return int(m_peers.size());
+}
+
+quint16 LanHub::httpPort() const
+{
+    return m_tcp ? m_tcp->serverPort() : 0;
+}
+
+quint16 LanHub::discoveryPort() const
+{
+    return m_udp ? m_udp->localPort() : 0;
+}
+
+// ---- the key --------------------------------------------------------------------------
+
+QCoro::Task<> LanHub::loadKey()
+{
+    if (!m_locationId || m_keyLoading)
+        co_return;
+    QPointer<LanHub> self(this);
+    const quint64 run = m_run;
+    const QString locationId = *m_locationId;
+    m_keyLoading = true;
+    m_keyTriedMs = Clock::instance().monotonicMs();
+    QByteArray key;
+    bool fetched = false;
+    auto reading = SecretStore::instance().read(kKeySecret);
+    const std::optional<QString> stored = co_await std::move(reading);
+    if (!self)
+        co_return;
+    if (stored) {
+        const auto kept = json::tryParse(stored->toUtf8());
+        if (kept && kept->is_object() && json::optOr<QString>(*kept, "locationId", {}) == locationId)
+            key = QByteArray::fromBase64(json::optOr<QString>(*kept, "key", {}).toLatin1());
+    }
+    if (key.size() != lan::kKeyBytes) {
+        key.clear();
+        try {
+            const ServiceClient client(locationId);
+            auto asking = client.getMap(client.posPath() + QStringLiteral("/lan-key"));
+            const Json answer = co_await std::move(asking);
+            if (!self)
+                co_return;
+            key = QByteArray::fromBase64(json::optOr<QString>(answer, "lanKey", {}).toLatin1(),
+                                         QByteArray::AbortOnBase64DecodingErrors);
+            fetched = key.size() == lan::kKeyBytes;
+            if (!fetched)
+                key.clear();
+        } catch (const std::exception &e) {
+            qCDebug(lcSync).noquote() << "LAN hub: no key from the service:" << e.what();
+        }
+        if (!self)
+            co_return;
+    }
+    m_keyLoading = false;
+    if (m_run != run || key.isEmpty())
+        co_return;
+    m_key = key;
+    Q_EMIT changed();
+    if (fetched) {
+        const Json kept{{"locationId", json::toStd(locationId)}, {"key", key.toBase64().toStdString()}};
+        co_await SecretStore::instance().write(kKeySecret, QString::fromUtf8(json::dump(kept)));
+    }
+}
+
+void LanHub::keyMissing()
+{
+    if (!m_key.isEmpty() || m_keyLoading || !m_locationId)
+        return;
+    if (m_keyTriedMs && Clock::instance().monotonicMs() - *m_keyTriedMs < kKeyRetryMs)
+        return;
+    loadKey(); // not awaited
+}
+
+// ---- the main till ----------------------------------------------------------------------
+
+void LanHub::serve()
+{
+    m_error.reset();
+    if (!m_tcp) {
+        auto *tcp = new LanTcpServer(this);
+        if (tcp->listen(m_ports.listen, m_ports.http)) {
+            m_tcp = tcp;
+            m_http = new LanHttpServer(
+                [this](const QHttpServerRequest &request, QHttpServerResponder responder) {
+                    handle(request, std::move(responder));
+                },
+                this);
+            m_http->bind(tcp);
+        } else {
+            m_error = tcp->errorString();
+            delete tcp;
+        }
+    }
+    if (!m_udp) {
+        auto *udp = new QUdpSocket(this);
+        if (udp->bind(m_ports.listen, m_ports.discovery)) {
+            m_udp = udp;
+            connect(udp, &QUdpSocket::readyRead, this, &LanHub::answerSearches);
+        } else {
+            if (!m_error)
+                m_error = udp->errorString();
+            delete udp;
+        }
+    }
+}
+
+void LanHub::closeServer()
+{
+    if (m_tcp) {
+        m_tcp->close();
+        for (QTcpSocket *socket : m_tcp->findChildren<QTcpSocket *>())
+            socket->abort();
+    }
+    // Later: the server may be the one calling us.
+    if (m_http)
+        m_http->deleteLater();
+    if (m_tcp)
+        m_tcp->deleteLater();
+    m_http = nullptr;
+    m_tcp = nullptr;
+    if (m_udp) {
+        m_udp->close();
+        m_udp->deleteLater();
+        m_udp = nullptr;
+    }
+}
+
+void LanHub::answerSearches()
+{
+    QUdpSocket *udp = m_udp;
+    while (udp && udp->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = udp->receiveDatagram(1024);
+        if (!m_locationId || !m_tcp)
+            continue;
+        const QString text = QString::fromUtf8(datagram.data());
+        if (text != QString::fromLatin1(kSearch) + *m_locationId)
+            continue;
+        const QByteArray answer =
+            kAnswerPrefix + m_locationId->toUtf8() + ':' + QByteArray::number(m_tcp->serverPort());
+        udp->writeDatagram(answer, datagram.senderAddress(), quint16(datagram.senderPort()));
+    }
+}
+
+void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder responder)
+{
+    const QByteArray method = methodName(request.method());
+    QByteArray target = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    if (target.isEmpty())
+        target = "/";
+    const QByteArray location = headerOf(request, lan::kLocationHeader);
+    const QByteArray stamp = headerOf(request, lan::kTimeHeader);
+    const QByteArray nonce = headerOf(request, lan::kNonceHeader);
+    const QByteArray signature = headerOf(request, lan::kSignatureHeader);
+    const QByteArray body = request.body();
+
+    if (m_key.isEmpty())
+        keyMissing();
+    // Nothing is recorded and nobody hears of a request that fails here.
+    const bool credited =
+        m_locationId && !m_key.isEmpty() && location == m_locationId->toUtf8() &&
+        lan::sameSignature(signature, lan::requestSignature(m_key, method, target, location, stamp, nonce,
+                                                            lan::bodyHash(body))) &&
+        m_nonces->admit(stamp, nonce, Clock::instance().nowMs());
+    if (!credited) {
+        responder.write(QByteArray(), {{"Content-Type", kJsonType}},
+                        QHttpServerResponder::StatusCode::Forbidden);
+        return;
+    }
+
+    m_peers.insert(addressText(request.remoteAddress()), Clock::instance().monotonicMs());
+    int status = 200;
+    QByteArray answer;
+    const QString path = request.url().path();
+    if (method == "GET" && path == u"/velk/state") {
+        answer = m_store.lanStateText();
+    } else if (method == "GET" && path == u"/velk/tab") {
+        const QString table =
+            QUrlQuery(request.url()).queryItemValue(QStringLiteral("table"), QUrl::FullyDecoded);
+        Json tab = Json::object();
+        if (isId(table))
+            if (const auto overlaid = m_store.feed().offlineTab(table); overlaid && overlaid->is_object())
+                tab = *overlaid;
+        Json orders = Json::array();
+        if (const auto it = tab.find("orders"); it != tab.end() && it->is_array())
+            orders = *it;
+        tab["orders"] = std::move(orders);
+        tab["pendingClientUuids"] = jsonlist::toArray(m_store.queuedIds());
+        answer = json::dump(tab);
+    } else if (method == "POST" && path == u"/velk/pending") {
+        // Every element is checked before anything is taken: a push that
+        // does not read adds nothing.
+        const auto parsed = json::tryParse(body);
+        const Json *entries = nullptr;
+        bool readable = parsed && parsed->is_object();
+        if (readable) {
+            const auto it = parsed->find("entries");
+            if (it != parsed->end()) {
+                readable = it->is_array() && it->size() <= size_t(kMaxPushEntries);
+                entries = &*it;
+            }
+        }
+        QList<Json> list;
+        if (readable && entries) {
+            for (const Json &entry : *entries) {
+                if (!entry.is_object()) {
+                    readable = false;
+                    break;
+                }
+                list.append(entry);
+            }
+        }
+        if (!readable)
+            status = 400;
+        else if (!m_store.acceptLanPending(list))
+            status = 500; // not stored: the sender keeps its entries and tries again
+        else
+            answer = QByteArrayLiteral("{\"ok\":true}");
+    } else {
+        status = 404;
+    }
+
+    const QByteArray signed_ = lan::answerSignature(m_key, nonce, status, lan::bodyHash(answer));
+    responder.write(answer, {{"Content-Type", kJsonType}, {lan::kSignatureHeader, signed_}},
+                    static_cast<QHttpServerResponder::StatusCode>(status));
+    Q_EMIT changed();
+}
+
+// ---- finding the hub ------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> LanHub::discover()
+{
+    m_discoveredHub.reset();
+    m_lastProbeMs.reset();
+    co_return co_await findHub();
+}
+
+QCoro::Task<std::optional<QString>> LanHub::findHub()
+{
+    if (m_mainTill || !m_locationId)
+        co_return std::nullopt;
+    // Copies: QCoro 0.8 moves from an lvalue given to co_return.
+    if (m_fixedAddress) {
+        if (m_fixedAddress->contains(u':'))
+            co_return QString(*m_fixedAddress);
+        co_return *m_fixedAddress + u':' + QString::number(kHttpPort);
+    }
+    if (m_discoveredHub)
+        co_return QString(*m_discoveredHub);
+    const qint64 now = Clock::instance().monotonicMs();
+    if (m_lastProbeMs && now - *m_lastProbeMs < kMissRememberedMs)
+        co_return std::nullopt;
+    m_lastProbeMs = now;
+
+    QPointer<LanHub> self(this);
+    const quint64 run = m_run;
+    const QString locationId = *m_locationId;
+    const QByteArray wanted = kAnswerPrefix + locationId.toUtf8() + ':';
+    std::optional<QString> found;
+    {
+        QUdpSocket socket;
+        Wait wait;
+        ClockTimer timer;
+        timer.setSingleShot(true);
+        if (socket.bind(QHostAddress(QHostAddress::AnyIPv4), 0) &&
+            socket.writeDatagram(kSearch + locationId.toUtf8(), m_ports.broadcast, m_ports.discovery) >= 0) {
+            connect(&socket, &QUdpSocket::readyRead, &wait, [&] {
+                while (!found && socket.hasPendingDatagrams()) {
+                    const QNetworkDatagram datagram = socket.receiveDatagram(1024);
+                    // Decoded with malformed sequences tolerated, as sent.
+                    const QByteArray text = QString::fromUtf8(datagram.data()).toUtf8();
+                    if (!text.startsWith(wanted))
+                        continue;
+                    bool ok = false;
+                    const uint port = text.mid(wanted.size()).toUInt(&ok);
+                    if (!ok || port == 0 || port > 65535)
+                        continue;
+                    found = addressText(datagram.senderAddress()) + u':' + QString::number(port);
+                    Q_EMIT wait.done();
+                }
+            });
+            connect(&timer, &ClockTimer::timeout, &wait, &Wait::done);
+            timer.start(kAnswerWaitMs);
+            co_await qCoro(&wait, &Wait::done);
+        }
+    }
+    if (!self || m_run != run)
+        co_return std::nullopt;
+    m_discoveredHub = found;
+    Q_EMIT changed();
+    co_return found;
+}
+
+void LanHub::forgetHub()
+{
+    if (m_fixedAddress || !m_discoveredHub)
+        return;
+    m_discoveredHub.reset();
+    Q_EMIT changed();
+}
+
+// ---- client calls ------------------------------------------------------------------------------
+
+QCoro::Task<LanHub::Answer> LanHub::call(QString hub, QByteArray method, QString path, QString query,
+                                         QByteArray body)
+{
+    Answer answer;
+    const std::optional<QUrl> url = hubUrl(hub, path, query);
+    if (!url || !m_locationId || m_key.isEmpty())
+        co_return answer;
+    const QByteArray key = m_key;
+    const QByteArray location = m_locationId->toUtf8();
+    const QByteArray target = url->toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    const QByteArray stamp = QByteArray::number(Clock::instance().nowMs());
+    const QByteArray nonce = lan::newNonce();
+
+    // A client of its own: the shared one carries the device token, which
+    // has no business on the local network.
+    QNetworkAccessManager manager;
+    manager.setAutoDeleteReplies(false);
+    QNetworkRequest request(*url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setRawHeader(lan::kLocationHeader, location);
+    request.setRawHeader(lan::kTimeHeader, stamp);
+    request.setRawHeader(lan::kNonceHeader, nonce);
+    request.setRawHeader(lan::kSignatureHeader, lan::requestSignature(key, method, target, location, stamp,
+                                                                      nonce, lan::bodyHash(body)));
+    if (method == "POST")
+        request.setRawHeader("Content-Type", kJsonType);
+    std::unique_ptr<QNetworkReply> reply(method == "GET" ? manager.get(request)
+                                                         : manager.sendCustomRequest(request, method, body));
+
+    Wait wait;
+    ClockTimer step;
+    step.setSingleShot(true);
+    QNetworkReply *r = reply.get();
+    const auto fail = [&wait, r] {
+        wait.failed = true;
+        r->abort(); // finished follows
+    };
+    connect(r, &QNetworkReply::finished, &wait, &Wait::done);
+    connect(&step, &ClockTimer::timeout, &wait, fail);
+    // Each step has its own two seconds: connecting and sending, the head,
+    // the body.
+    connect(r, &QNetworkReply::requestSent, &wait, [&step] { step.start(kStepMs); });
+    connect(r, &QNetworkReply::metaDataChanged, &wait, [&step, r, fail] {
+        bool known = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > kMaxAnswer)
+            fail();
+        else
+            step.start(kStepMs);
+    });
+    connect(r, &QNetworkReply::readyRead, &wait, [r, fail] {
+        if (r->bytesAvailable() > kMaxAnswer)
+            fail();
+    });
+    step.start(kStepMs);
+    if (!r->isFinished())
+        co_await qCoro(&wait, &Wait::done);
+    step.stop();
+    disconnect(r, nullptr, &wait, nullptr);
+
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = r->error();
+    const bool transportFailed =
+        (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+        error == QNetworkReply::ProtocolFailure;
+    if (wait.failed || !status.isValid() || transportFailed)
+        co_return answer;
+    answer.status = status.toInt();
+    answer.body = r->readAll();
+    bool known = false;
+    const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && answer.body.size() != announced)
+        co_return answer;
+    // Only the main till holds the key: an answer it did not sign is no answer.
+    answer.reached =
+        lan::sameSignature(r->rawHeader(lan::kSignatureHeader),
+                           lan::answerSignature(key, nonce, answer.status, lan::bodyHash(answer.body)));
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> LanHub::fetchObject(QString path, QString query)
+{
+    QPointer<LanHub> self(this);
+    if (m_key.isEmpty()) {
+        keyMissing();
+        co_return std::nullopt;
+    }
+    auto finding = findHub();
+    const std::optional<QString> hub = co_await std::move(finding);
+    if (!self || !hub)
+        co_return std::nullopt;
+    const quint64 run = m_run;
+    auto calling = call(*hub, "GET", path, query, {});
+    const Answer answer = co_await std::move(calling);
+    if (!self || m_run != run)
+        co_return std::nullopt;
+    std::optional<Json> object;
+    if (answer.reached && answer.status == 200)
+        if (auto parsed = json::tryParse(answer.body); parsed && parsed->is_object())
+            object = std::move(*parsed);
+    if (!object)
+        forgetHub();
+    co_return object;
+}
+
+QCoro::Task<std::optional<Json>> LanHub::fetchState()
+{
+    co_return co_await fetchObject(QStringLiteral("/velk/state"), {});
+}
+
+QCoro::Task<std::optional<Json>> LanHub::fetchTab(QString tableId)
+{
+    const QString query = QStringLiteral("table=") + QString::fromLatin1(QUrl::toPercentEncoding(tableId));
+    co_return co_await fetchObject(QStringLiteral("/velk/tab"), query);
+}
+
+QCoro::Task<bool> LanHub::pushPending(QList<Json> entries)
+{
+    if (entries.isEmpty())
+        co_return false;
+    QPointer<LanHub> self(this);
+    if (m_key.isEmpty()) {
+        keyMissing();
+        co_return false;
+    }
+    auto finding = findHub();
+    const std::optional<QString> hub = co_await std::move(finding);
+    if (!self || !hub)
+        co_return false;
+    const quint64 run = m_run;
+    const QByteArray body = json::dump(Json{{"entries", jsonlist::toArray(entries)}});
+    auto calling = call(*hub, "POST", QStringLiteral("/velk/pending"), {}, body);
+    const Answer answer = co_await std::move(calling);
+    if (!self || m_run != run)
+        co_return false;
+    // A refusal the main till signed keeps it; anything else forgets it.
+    if (!answer.reached)
+        forgetHub();
+    co_return answer.reached &&answer.status == 200;
+}
+
+} // namespace velk::inline sync
+
+#include "lan_hub.moc"

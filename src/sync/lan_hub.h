@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QHttpServerRequest;
+class QHttpServerResponder;
+class QUdpSocket;
+
+namespace velk::inline sync {
+
+class LanHttpServer;
+class LanNonceWindow;
+class LanTcpServer;
+class OfflineStore;
+
+// The tills of one location on the local network. One of them, switched to be
+// the main till (velk.lan.mainTill), answers discovery broadcasts and serves
+// its state, a table's tab and a door for the other tills' queued entries;
+// every other till finds it by broadcast or by a fixed address
+// (velk.lan.hubAddress), reads from it when the service does not answer and
+// pushes it a copy of its outbox. Whole-run, one per store: made for a store,
+// it tells the store, which then asks it when its refreshes fail, pushes to it
+// when a replay stops and stops it when the device is unlinked.
+//
+// Every request and every answer is signed with the location's LAN key (see
+// lan_signature.h); the key comes from the service, is kept in the secret
+// store and is dropped when the device is unlinked. Without it the main till
+// refuses everything and a till asks nothing. Client calls never raise: a
+// failure gives none or false. Each call makes its own network client, so the
+// device token of the shared client never reaches the local network.
+//
+// changed() fires when the role, the addresses, the discovered hub, the error
+// or the peers change.
+class LanHub : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr quint16 kHttpPort = 8506;
+    static constexpr quint16 kDiscoveryPort = 8507;
+    static constexpr qint64 kAnswerWaitMs = 1000;
+    static constexpr qint64 kMissRememberedMs = 30'000;
+    static constexpr qint64 kStepMs = 2000;
+    static constexpr qint64 kConnectedMs = 120'000;
+    // A till reads no more of an answer than this.
+    static constexpr qint64 kMaxAnswer = 32 * 1024 * 1024;
+    // A push holds no more entries than this.
+    static constexpr qsizetype kMaxPushEntries = 10'000;
+
+    static inline const QString kMainTillKey = QStringLiteral("velk.lan.mainTill");
+    static inline const QString kHubAddressKey = QStringLiteral("velk.lan.hubAddress");
+    // The secret holding the location and its key (DevicePairing::clear
+    // removes it).
+    static inline const QString kKeySecret = QStringLiteral("velk.lan.key");
+
+    // Where the hub listens and searches. The protocol's ports by default; a
+    // test or a second till on one machine picks others (0: any free port).
+    struct Ports
+    {
+        quint16 http = kHttpPort;
+        quint16 discovery = kDiscoveryPort;
+        QHostAddress listen = QHostAddress(QHostAddress::AnyIPv4);
+        QHostAddress broadcast = QHostAddress(QHostAddress::Broadcast);
+    };
+
+    explicit LanHub(OfflineStore &store, QObject *parent = nullptr);
+    ~LanHub() override;
+
+    // The hub of the run's store, made on first use.
+    static LanHub &instance();
+
+    void setPorts(Ports ports) { m_ports = std::move(ports); }
+
+    // ---- lifecycle ----
+
+    // Nothing when it runs for this location already. Otherwise stops, takes
+    // the location, reads the role and the fixed address, serves when this is
+    // the main till, notifies, and completes once the location's key is read
+    // back or fetched (or cannot be).
+    QCoro::Task<> start(QString locationId);
+    // Forgets the location, its key in memory, the discovered hub and the
+    // peers; closes the server (dropping its connections) and the responder.
+    // The role and the fixed address stay until the next start reads them.
+    void stop();
+    void setMainTill(bool on);
+    // Trimmed; empty removes it. Forgets the discovered hub and the last probe.
+    void setFixedAddress(const QString &text);
+
+    // ---- what the device settings show ----
+
+    const std::optional<QString> &locationId() const { return m_locationId; }
+    bool isMainTill() const { return m_mainTill; }
+    const std::optional<QString> &fixedAddress() const { return m_fixedAddress; }
+    const std::optional<QString> &discoveredHub() const { return m_discoveredHub; }
+    // Why the main till could not open its server or responder (the system's text).
+    const std::optional<QString> &error() const { return m_error; }
+    // Tills that made an accepted request in the last two minutes.
+    int connectedTills();
+    bool hasKey() const { return !m_key.isEmpty(); }
+    // The ports bound while serving (0 when not).
+    quint16 httpPort() const;
+    quint16 discoveryPort() const;
+
+    // ---- client calls ----
+
+    // Forgets the discovered hub and the last probe, then finds the hub.
+    QCoro::Task<std::optional<QString>> discover();
+    QCoro::Task<std::optional<Json>> fetchState();
+    QCoro::Task<std::optional<Json>> fetchTab(QString tableId);
+    // True when the main till took the push (a signed 200).
+    QCoro::Task<bool> pushPending(QList<Json> entries);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Answer
+    {
+        bool reached = false; // a whole answer came and its signature holds
+        int status = 0;
+        QByteArray body;
+    };
+
+    void serve();
+    void closeServer();
+    void answerSearches();
+    void handle(const QHttpServerRequest &request, QHttpServerResponder responder);
+    QCoro::Task<std::optional<QString>> findHub();
+    void forgetHub();
+    QCoro::Task<Answer> call(QString hub, QByteArray method, QString path, QString query, QByteArray body);
+    QCoro::Task<std::optional<Json>> fetchObject(QString path, QString query);
+    // Reads the location's key from the secret store, else asks the service.
+    QCoro::Task<> loadKey();
+    // While the key is missing: one fetch at a time, one every half minute.
+    void keyMissing();
+
+    OfflineStore &m_store;
+    Ports m_ports;
+    std::optional<QString> m_locationId;
+    bool m_mainTill = false;
+    std::optional<QString> m_fixedAddress;
+    LanTcpServer *m_tcp = nullptr;
+    LanHttpServer *m_http = nullptr;
+    QUdpSocket *m_udp = nullptr;
+    std::optional<QString> m_error;
+    std::optional<QString> m_discoveredHub;
+    std::optional<qint64> m_lastProbeMs; // monotonic
+    QHash<QString, qint64> m_peers;      // address -> monotonic ms of its last request
+    QByteArray m_key;
+    bool m_keyLoading = false;
+    std::optional<qint64> m_keyTriedMs;
+    LanNonceWindow *m_nonces = nullptr;
+    quint64 m_run = 0; // counts starts and stops; late work of an older run drops its result
+};
+
+} // namespace velk::inline sync

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+
+namespace velk::inline sync {
+
+// What keeps a signed request from being played again: its time stamp must
+// lie within kSkewMs of the main till's clock, and its nonce must not have
+// been seen while it could still pass that test. A nonce is remembered until
+// its time stamp is too old to pass, so the memory is bounded by the rate of
+// accepted requests; past kMostRemembered the window refuses everything until
+// old nonces age out (closed rather than open).
+class LanNonceWindow
+{
+public:
+    static constexpr qint64 kSkewMs = 5 * 60 * 1000;
+    static constexpr qsizetype kMostRemembered = 100'000;
+
+    // True, and the nonce remembered, when the stamp (ms since the epoch, as
+    // decimal text) is close enough to nowMs and the nonce is new.
+    bool admit(const QByteArray &stamp, const QByteArray &nonce, qint64 nowMs);
+
+    qsizetype remembered() const { return m_seen.size(); }
+
+private:
+    void forgetOld(qint64 nowMs);
+
+    QHash<QByteArray, qint64> m_seen; // nonce -> when it stops mattering
+    qint64 m_nextSweepMs = 0;
+};
+
+} // namespace velk::inline sync

@@ -1,0 +1,625 @@
+#include "outbox_support.h"
+#include "test_main.h"
+
+#include "sync/device_pairing.h"
+#include "sync/json_lists.h"
+#include "sync/lan_hub.h"
+#include "sync/lan_signature.h"
+#include "sync/lan_tcp_server.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDatagram>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace velk;
+using namespace outboxtest;
+using namespace Qt::StringLiterals;
+
+namespace lanhubtest {
+
+// Loopback ports of the test's own: nothing shared with other tests.
+LanHub::Ports freePorts(quint16 discovery = 0)
+{
+    return {.http = 0,
+            .discovery = discovery,
+            .listen = QHostAddress(QHostAddress::LocalHost),
+            .broadcast = QHostAddress(QHostAddress::LocalHost)};
+}
+
+QByteArray lanKeyOf(standin::StandIn &service)
+{
+    const Json &keys = service.state()["_lanKeys"];
+    return QByteArray::fromBase64(QByteArray::fromStdString(keys.value(kLoc.toStdString(), std::string())));
+}
+
+// The demo location's till serving as its main till on free loopback ports,
+// with the location's key from the stand-in.
+struct MainTill
+{
+    MainTill()
+    {
+        hub.setPorts(freePorts());
+        velktest::await(hub.start(kLoc));
+        hub.setMainTill(true);
+    }
+    QByteArray key() { return lanKeyOf(till.service()); }
+
+    Till till;
+    LanHub hub{*till.store};
+};
+
+struct Sent
+{
+    int status = 0;
+    QByteArray body;
+    QByteArray signature;
+};
+
+// One request to the main till, signed as the test says, over a client of
+// its own.
+struct Signer
+{
+    QByteArray key;
+    QByteArray location;
+    qint64 stampMs = 0;
+    QByteArray nonce = lan::newNonce();
+    bool sign = true;
+
+    Sent send(quint16 port, const QByteArray &method, const QByteArray &target, const QByteArray &body = {})
+    {
+        const QUrl url(u"http://127.0.0.1:"_s + QString::number(port) + QString::fromLatin1(target));
+        QNetworkRequest request(url);
+        const QByteArray signedTarget = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+        const QByteArray stamp = QByteArray::number(stampMs);
+        if (!location.isNull())
+            request.setRawHeader(lan::kLocationHeader, location);
+        request.setRawHeader(lan::kTimeHeader, stamp);
+        request.setRawHeader(lan::kNonceHeader, nonce);
+        if (sign)
+            request.setRawHeader(lan::kSignatureHeader,
+                                 lan::requestSignature(key, method, signedTarget, location, stamp, nonce,
+                                                       lan::bodyHash(body)));
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 20000))
+            return {};
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
+                reply->rawHeader(lan::kSignatureHeader)};
+    }
+};
+
+// A main till that is not one: it answers searches and requests as the test
+// says, signing with the key it is given. Reads each request whole first.
+class FakeHub : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Mode { Answer, HeadThenStall, Silent };
+    Mode mode = Mode::Answer;
+    int status = 200;
+    QByteArray body = R"({"orders":[{"id":"o-fake"}]})";
+    bool signAnswer = true;
+    QByteArray key;
+    QByteArray searchAnswer; // empty: "VELK-HUB!<location>:<port>"
+    bool answerSearches = true;
+    int searches = 0;
+    int requests = 0;
+
+    explicit FakeHub(QByteArray key_)
+        : key(std::move(key_))
+    {
+        tcp.listen(QHostAddress::LocalHost, 0);
+        udp.bind(QHostAddress::LocalHost, 0);
+        connect(&tcp, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = tcp.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            }
+        });
+        connect(&udp, &QUdpSocket::readyRead, this, [this] {
+            while (udp.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = udp.receiveDatagram();
+                ++searches;
+                if (!answerSearches)
+                    continue;
+                const QByteArray answer = searchAnswer.isEmpty() ? "VELK-HUB!" + kLoc.toUtf8() + ':' +
+                                                                       QByteArray::number(tcp.serverPort())
+                                                                 : searchAnswer;
+                udp.writeDatagram(answer, datagram.senderAddress(), quint16(datagram.senderPort()));
+            }
+        });
+    }
+
+    QString address() const { return u"127.0.0.1:"_s + QString::number(tcp.serverPort()); }
+
+    QTcpServer tcp;
+    QUdpSocket udp;
+
+private:
+    void read(QTcpSocket *socket)
+    {
+        QByteArray &got = m_got[socket];
+        got += socket->readAll();
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        QByteArray nonce;
+        qint64 length = 0;
+        for (const QByteArray &line : got.left(end).split('\n')) {
+            const QByteArray lower = line.trimmed().toLower();
+            if (lower.startsWith("x-velk-nonce:"))
+                nonce = line.mid(line.indexOf(':') + 1).trimmed();
+            if (lower.startsWith("content-length:"))
+                length = line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+        if (got.size() < end + 4 + length)
+            return;
+        ++requests;
+        got.clear();
+        if (mode == Mode::Silent)
+            return;
+        if (mode == Mode::HeadThenStall) {
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{");
+            return;
+        }
+        const QByteArray signature =
+            lan::answerSignature(signAnswer ? key : QByteArray(32, 'x'), nonce, status, lan::bodyHash(body));
+        socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
+                      "x-velk-signature: " + signature +
+                      "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    }
+
+    QHash<QTcpSocket *, QByteArray> m_got;
+};
+
+// A till of the demo location that is not the main till, searching on the
+// fake hub's discovery port.
+struct ClientTill
+{
+    explicit ClientTill(bool serviceUp = true)
+    {
+        hub.setPorts(freePorts(fake->udp.localPort()));
+        velktest::await(hub.start(kLoc));
+        fake->key = lanKeyOf(till.service());
+        till.service().setDown(!serviceUp);
+    }
+
+    Till till;
+    std::unique_ptr<FakeHub> fake = std::make_unique<FakeHub>(QByteArray());
+    LanHub hub{*till.store};
+};
+
+template <typename T> bool ready(QCoro::Task<T> &task)
+{
+    return task.isReady();
+}
+
+} // namespace lanhubtest
+
+using namespace lanhubtest;
+
+// The main till's HTTP interface over real sockets: who is let in, what is
+// answered, and that answers are signed.
+class LanProtocolTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void requests_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("credential"); // what is off about it
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer"); // the expected JSON; empty: not compared
+
+        QTest::newRow("state") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray() << u"whole"_s
+                               << 200 << QByteArray();
+        QTest::newRow("tab without a table")
+            << QByteArray("GET") << QByteArray("/velk/tab") << QByteArray() << u"whole"_s << 200
+            << QByteArray(R"({"orders":[],"pendingClientUuids":[]})");
+        QTest::newRow("tab of an id that climbs")
+            << QByteArray("GET") << QByteArray("/velk/tab?table=..%2Ft-1") << QByteArray() << u"whole"_s
+            << 200 << QByteArray(R"({"orders":[],"pendingClientUuids":[]})");
+        QTest::newRow("an empty push")
+            << QByteArray("POST") << QByteArray("/velk/pending") << QByteArray(R"({"entries":[]})")
+            << u"whole"_s << 200 << QByteArray(R"({"ok":true})");
+        QTest::newRow("a push without entries")
+            << QByteArray("POST") << QByteArray("/velk/pending") << QByteArray("{}") << u"whole"_s << 200
+            << QByteArray(R"({"ok":true})");
+        QTest::newRow("entries not a list")
+            << QByteArray("POST") << QByteArray("/velk/pending")
+            << QByteArray(R"({"entries":{"clientUuid":"a"}})") << u"whole"_s << 400 << QByteArray();
+        QTest::newRow("an entry not an object")
+            << QByteArray("POST") << QByteArray("/velk/pending")
+            << QByteArray(R"({"entries":[{"clientUuid":"push-1","total":1},7]})") << u"whole"_s << 400
+            << QByteArray();
+        QTest::newRow("a body not JSON") << QByteArray("POST") << QByteArray("/velk/pending")
+                                         << QByteArray("{") << u"whole"_s << 400 << QByteArray();
+        QTest::newRow("unknown path") << QByteArray("GET") << QByteArray("/velk/other") << QByteArray()
+                                      << u"whole"_s << 404 << QByteArray();
+        QTest::newRow("POST /velk/state") << QByteArray("POST") << QByteArray("/velk/state")
+                                          << QByteArray("{}") << u"whole"_s << 404 << QByteArray();
+        QTest::newRow("no location header") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                            << u"no location"_s << 403 << QByteArray();
+        QTest::newRow("a foreign location") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                            << u"foreign location"_s << 403 << QByteArray();
+        QTest::newRow("no signature") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                      << u"unsigned"_s << 403 << QByteArray();
+        QTest::newRow("a wrong key") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                     << u"wrong key"_s << 403 << QByteArray();
+        QTest::newRow("signed for another target")
+            << QByteArray("GET") << QByteArray("/velk/state") << QByteArray() << u"other target"_s << 403
+            << QByteArray();
+        QTest::newRow("signed for another body")
+            << QByteArray("POST") << QByteArray("/velk/pending") << QByteArray(R"({"entries":[]})")
+            << u"other body"_s << 403 << QByteArray();
+        QTest::newRow("a stale time stamp") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                            << u"stale"_s << 403 << QByteArray();
+        QTest::newRow("a time stamp from the future") << QByteArray("GET") << QByteArray("/velk/state")
+                                                      << QByteArray() << u"ahead"_s << 403 << QByteArray();
+        QTest::newRow("five minutes late still passes") << QByteArray("GET") << QByteArray("/velk/state")
+                                                        << QByteArray() << u"late"_s << 200 << QByteArray();
+        QTest::newRow("a stamp that is not a number")
+            << QByteArray("GET") << QByteArray("/velk/state") << QByteArray() << u"stamp text"_s << 403
+            << QByteArray();
+        QTest::newRow("a replayed nonce") << QByteArray("GET") << QByteArray("/velk/state") << QByteArray()
+                                          << u"replayed"_s << 403 << QByteArray();
+    }
+
+    void requests()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, credential);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+
+        MainTill main;
+        QVERIFY(main.hub.hasKey());
+        QVERIFY(main.hub.httpPort() != 0);
+        const int queued = main.till.store->outbox().entries().size();
+        Signer signer{
+            .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
+        QSignalSpy changed(&main.hub, &LanHub::changed);
+
+        QByteArray sentTarget = target;
+        QByteArray sentBody = body;
+        if (credential == u"no location")
+            signer.location = QByteArray();
+        else if (credential == u"foreign location")
+            signer.location = "loc-other";
+        else if (credential == u"unsigned")
+            signer.sign = false;
+        else if (credential == u"wrong key")
+            signer.key = QByteArray(32, 'k');
+        else if (credential == u"stale")
+            signer.stampMs -= 5 * 60 * 1000 + 1;
+        else if (credential == u"ahead")
+            signer.stampMs += 5 * 60 * 1000 + 1;
+        else if (credential == u"late")
+            signer.stampMs -= 5 * 60 * 1000;
+        else if (credential == u"replayed")
+            QCOMPARE(signer.send(main.hub.httpPort(), method, target).status, 200);
+
+        Sent sent;
+        if (credential == u"other target" || credential == u"other body" || credential == u"stamp text") {
+            // Signed for one request, sent as another.
+            const QUrl url(u"http://127.0.0.1:"_s + QString::number(main.hub.httpPort()) +
+                           QString::fromLatin1(target));
+            QNetworkRequest request(url);
+            const QByteArray stamp =
+                credential == u"stamp text" ? QByteArray(" +1") : QByteArray::number(signer.stampMs);
+            const QByteArray signedTarget = credential == u"other target" ? QByteArray("/velk/tab") : target;
+            const QByteArray signedBody =
+                credential == u"other body" ? QByteArray(R"({"entries":[{}]})") : body;
+            request.setRawHeader(lan::kLocationHeader, signer.location);
+            request.setRawHeader(lan::kTimeHeader, stamp);
+            request.setRawHeader(lan::kNonceHeader, signer.nonce);
+            request.setRawHeader(lan::kSignatureHeader,
+                                 lan::requestSignature(signer.key, method, signedTarget, signer.location,
+                                                       stamp, signer.nonce, lan::bodyHash(signedBody)));
+            QNetworkAccessManager manager;
+            std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+            QTRY_VERIFY(reply->isFinished());
+            sent = {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(), {}};
+        } else {
+            changed.clear();
+            sent = signer.send(main.hub.httpPort(), method, sentTarget, sentBody);
+        }
+
+        QCOMPARE(sent.status, status);
+        if (status == 403) {
+            QVERIFY(sent.body.isEmpty());
+            QCOMPARE(changed.count(), 0);
+            QCOMPARE(main.hub.connectedTills(), credential == u"replayed" ? 1 : 0);
+        } else {
+            QCOMPARE(sent.signature,
+                     lan::answerSignature(main.key(), signer.nonce, status, lan::bodyHash(sent.body)));
+            QCOMPARE(main.hub.connectedTills(), 1);
+            QVERIFY(changed.count() >= 1);
+        }
+        if (status != 200)
+            QCOMPARE(main.till.store->outbox().entries().size(), queued);
+        if (!answer.isEmpty())
+            QCOMPARE(js(json::parse(sent.body)), js(json::parse(answer)));
+        if (status == 200 && target == "/velk/state") {
+            const Json state = json::parse(sent.body);
+            QCOMPARE(js(state), js(main.till.store->lanState()));
+        }
+    }
+
+    // A push goes into the main till's outbox once, however often it comes.
+    void aPushIsTakenOnce()
+    {
+        MainTill main;
+        main.till.service().setDown(true);
+        const QByteArray body = json::dump(
+            Json{{"entries", Json::array({order(u"push-1"_s), order(u"push-2"_s), order(u"push-1"_s)})}});
+        for (int i = 0; i < 2; ++i) {
+            Signer signer{
+                .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
+            QCOMPARE(signer.send(main.hub.httpPort(), "POST", "/velk/pending", body).status, 200);
+        }
+        QCOMPARE(main.till.store->queuedIds(), (QStringList{u"push-1"_s, u"push-2"_s}));
+        Signer signer{
+            .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
+        const Json tab = json::parse(signer.send(main.hub.httpPort(), "GET", "/velk/tab?table=t-1").body);
+        QCOMPARE(js(tab["pendingClientUuids"]), js(Json::array({"push-1", "push-2"})));
+    }
+
+    // A body over the cap is refused from its head, before the server reads
+    // it; one that does not say its length is cut off once it passes the cap.
+    void bodiesOverTheCap()
+    {
+        MainTill main;
+        QTcpSocket announced;
+        announced.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(announced.waitForConnected(5000));
+        announced.write(
+            "POST /velk/pending HTTP/1.1\r\nHost: x\r\nx-velk-location: loc-center\r\nContent-Length: " +
+            QByteArray::number(LanTcpServer::kMaxBody + 1) + "\r\n\r\n" + QByteArray(1000, ' '));
+        QByteArray got;
+        QTRY_VERIFY((got += announced.readAll()).contains("\r\n\r\n"));
+        QVERIFY2(got.startsWith("HTTP/1.1 413"), got.constData());
+
+        QTcpSocket chunked;
+        chunked.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(chunked.waitForConnected(5000));
+        QByteArray stream = "POST /velk/pending HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const QByteArray chunk = "100000\r\n" + QByteArray(0x100000, 'a') + "\r\n";
+        for (int i = 0; i < 18; ++i)
+            stream += chunk;
+        chunked.write(stream);
+        QTRY_COMPARE_WITH_TIMEOUT(chunked.state(), QAbstractSocket::UnconnectedState, 20000);
+        QCOMPARE(main.hub.connectedTills(), 0);
+        QCOMPARE(main.till.store->outbox().entries().size(), 0);
+    }
+
+    // The HTTP port taken: the system's text is the error, the till stays
+    // the main till and still answers searches.
+    void portTaken()
+    {
+        Till till;
+        QTcpServer blocker;
+        QVERIFY(blocker.listen(QHostAddress::LocalHost, 0));
+        QTcpServer probe;
+        QVERIFY(!probe.listen(QHostAddress::LocalHost, blocker.serverPort()));
+        LanHub hub(*till.store);
+        LanHub::Ports ports = freePorts();
+        ports.http = blocker.serverPort();
+        hub.setPorts(ports);
+        velktest::await(hub.start(kLoc));
+        hub.setMainTill(true);
+        QCOMPARE(hub.error(), std::optional<QString>(probe.errorString()));
+        QVERIFY(hub.isMainTill());
+        QCOMPARE(till.device.prefs().boolean(LanHub::kMainTillKey), std::optional<bool>(true));
+        QVERIFY(hub.discoveryPort() != 0);
+        QCOMPARE(hub.httpPort(), quint16(0));
+    }
+};
+
+// A till that is not the main till, on the test clock, against a main till
+// it cannot tell from a real one.
+class LanClientTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calls_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("signedAnswer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("hubKept");
+        QTest::addColumn<qint64>(
+            "endsAfterMs"); // the clock's advance that ends the call; 0: it ends by itself
+
+        const int answer = int(FakeHub::Mode::Answer);
+        const int stall = int(FakeHub::Mode::HeadThenStall);
+        const int silent = int(FakeHub::Mode::Silent);
+        QTest::newRow("state") << u"state"_s << answer << 200 << true << true << true << qint64(0);
+        QTest::newRow("state not signed by the hub")
+            << u"state"_s << answer << 200 << false << false << false << qint64(0);
+        QTest::newRow("state answered 500")
+            << u"state"_s << answer << 500 << true << false << false << qint64(0);
+        QTest::newRow("state: the head, then nothing")
+            << u"state"_s << stall << 200 << true << false << false << qint64(LanHub::kStepMs);
+        QTest::newRow("push") << u"push"_s << answer << 200 << true << true << true << qint64(0);
+        QTest::newRow("push answered 500")
+            << u"push"_s << answer << 500 << true << false << true << qint64(0);
+        QTest::newRow("push answered 200 unsigned")
+            << u"push"_s << answer << 200 << false << false << false << qint64(0);
+        QTest::newRow("push that times out")
+            << u"push"_s << silent << 200 << true << false << false << qint64(LanHub::kStepMs);
+        QTest::newRow("push: the head, then nothing")
+            << u"push"_s << stall << 200 << true << false << false << qint64(LanHub::kStepMs);
+    }
+
+    void calls()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(bool, signedAnswer);
+        QFETCH(bool, result);
+        QFETCH(bool, hubKept);
+        QFETCH(qint64, endsAfterMs);
+
+        ClientTill client;
+        TestClock &clock = client.till.device.clock;
+        FakeHub &fake = *client.fake;
+        fake.body = call == u"push" ? QByteArray(R"({"ok":true})") : QByteArray(R"({"orders":[]})");
+        // Found by a search first.
+        auto finding = client.hub.discover();
+        QTRY_COMPARE(fake.searches, 1);
+        velktest::await(std::move(finding));
+        QCOMPARE(client.hub.discoveredHub(), std::optional<QString>(fake.address()));
+
+        fake.mode = FakeHub::Mode(mode);
+        fake.status = status;
+        fake.signAnswer = signedAnswer;
+        bool got = false;
+        if (call == u"state") {
+            auto fetching = client.hub.fetchState();
+            if (endsAfterMs > 0) {
+                QTRY_COMPARE(fake.requests, 1);
+                clock.advance(endsAfterMs - 1);
+                QCoreApplication::processEvents();
+                QVERIFY(!fetching.isReady());
+                clock.advance(1);
+            }
+            got = velktest::await(std::move(fetching)).has_value();
+        } else {
+            auto pushing = client.hub.pushPending({order(u"p-1"_s)});
+            if (endsAfterMs > 0) {
+                QTRY_COMPARE(fake.requests, 1);
+                clock.advance(endsAfterMs - 1);
+                QCoreApplication::processEvents();
+                QVERIFY(!pushing.isReady());
+                clock.advance(1);
+            }
+            got = velktest::await(std::move(pushing));
+        }
+        QCOMPARE(got, result);
+        QCOMPARE(client.hub.discoveredHub().has_value(), hubKept);
+        QCOMPARE(fake.searches, 1);
+    }
+
+    // A fixed address is used as it is, or with the HTTP port; no search is
+    // sent for it, and a failed call keeps it.
+    void fixedAddress()
+    {
+        ClientTill client;
+        client.hub.setFixedAddress(u"  10.20.30.40 "_s);
+        QCOMPARE(client.till.device.prefs().string(LanHub::kHubAddressKey),
+                 std::optional<QString>(u"10.20.30.40"_s));
+        auto found = client.hub.discover();
+        QVERIFY(found.isReady());
+        QCOMPARE(velktest::await(std::move(found)), std::optional<QString>(u"10.20.30.40:8506"_s));
+
+        client.hub.setFixedAddress(client.fake->address());
+        auto fetched = client.hub.fetchState();
+        QVERIFY(velktest::await(std::move(fetched)).has_value());
+
+        client.fake->status = 500;
+        auto refused = client.hub.fetchState();
+        QVERIFY(!velktest::await(std::move(refused)).has_value());
+        QCOMPARE(client.hub.fixedAddress().value_or(u"none"_s), client.fake->address());
+        QCOMPARE(client.fake->searches, 0);
+
+        client.hub.setFixedAddress(u" "_s);
+        QVERIFY(!client.till.device.prefs().contains(LanHub::kHubAddressKey));
+        QCOMPARE(client.hub.fixedAddress(), std::nullopt);
+    }
+
+    // After a miss the till does not search again for 30 seconds, however
+    // often it is asked; an answer for another location is a miss.
+    void oneSearchIn30Seconds()
+    {
+        ClientTill client;
+        TestClock &clock = client.till.device.clock;
+        client.fake->searchAnswer = "VELK-HUB!loc-other:" + QByteArray::number(client.fake->tcp.serverPort());
+
+        auto first = client.hub.fetchState();
+        QTRY_COMPARE(client.fake->searches, 1);
+        QVERIFY(!first.isReady());
+        clock.advance(LanHub::kAnswerWaitMs);
+        QVERIFY(!velktest::await(std::move(first)).has_value());
+        QCOMPARE(client.hub.discoveredHub(), std::nullopt);
+
+        auto again = client.hub.pushPending({order(u"p-1"_s)});
+        QVERIFY(again.isReady()); // no search, so no wait
+        QVERIFY(!velktest::await(std::move(again)));
+        clock.advance(LanHub::kMissRememberedMs - LanHub::kAnswerWaitMs - 1);
+        auto still = client.hub.fetchState();
+        QVERIFY(still.isReady());
+
+        clock.advance(1);
+        client.fake->searchAnswer.clear();
+        auto later = client.hub.fetchState();
+        QTRY_COMPARE(client.fake->searches, 2);
+        QVERIFY(velktest::await(std::move(later)).has_value());
+        QCOMPARE(client.fake->requests, 1);
+    }
+
+    // Nothing goes out for an empty push, from the main till, or without the key.
+    void callsThatSendNothing()
+    {
+        ClientTill client;
+        auto empty = client.hub.pushPending({});
+        QVERIFY(empty.isReady());
+        QVERIFY(!velktest::await(std::move(empty)));
+
+        client.hub.setMainTill(true);
+        auto fromMain = client.hub.discover();
+        QVERIFY(fromMain.isReady());
+        QCOMPARE(velktest::await(std::move(fromMain)), std::nullopt);
+        client.hub.setMainTill(false);
+
+        // Unlinked: the key goes with the pairing.
+        client.hub.stop();
+        velktest::await(DevicePairing::clear());
+        client.till.device.service->setDown(true);
+        velktest::await(client.hub.start(kLoc));
+        QVERIFY(!client.hub.hasKey());
+        auto keyless = client.hub.fetchState();
+        QVERIFY(!velktest::await(std::move(keyless)).has_value());
+        QCOMPARE(client.fake->searches, 0);
+        QCOMPARE(client.fake->requests, 0);
+    }
+
+    // The refreshes fall back to the main till's state when the service does
+    // not answer, and a forged state feeds nothing in.
+    void refreshFallsBackToTheMainTill()
+    {
+        ClientTill client(false);
+        client.fake->body = R"({"orders":[{"id":"o-hub"}],"pendingClientUuids":[],"shift":null})";
+        auto refreshing = client.till.store->feed().refreshOrders();
+        QTRY_COMPARE(client.fake->requests, 1);
+        velktest::await(std::move(refreshing));
+        QCOMPARE(js(client.till.store->feed().storedOrders()), js(QList<Json>{Json{{"id", "o-hub"}}}));
+        QVERIFY(client.till.store->feed().ordersLoaded());
+
+        client.fake->signAnswer = false;
+        client.fake->body = R"({"orders":[{"id":"o-forged"}]})";
+        velktest::await(client.till.store->feed().refreshOrders());
+        QCOMPARE(js(client.till.store->feed().storedOrders()), js(QList<Json>{Json{{"id", "o-hub"}}}));
+        QVERIFY(!client.till.store->feed().ordersLoaded());
+    }
+};
+
+VELK_TEST(LanProtocolTest)
+VELK_TEST(LanClientTest)
+
+#include "lan_hub_test.moc"
