@@ -195,11 +195,6 @@ struct ClientTill
     LanHub hub{*till.store};
 };
 
-template <typename T> bool ready(QCoro::Task<T> &task)
-{
-    return task.isReady();
-}
-
 } // namespace lanhubtest
 
 using namespace lanhubtest;
@@ -489,26 +484,26 @@ private slots:
         fake.mode = FakeHub::Mode(mode);
         fake.status = status;
         fake.signAnswer = signedAnswer;
+        // A call that waits on the clock ends at its step limit, not before.
+        const auto endAt = [&](const auto &task) {
+            if (endsAfterMs == 0)
+                return true;
+            if (!QTest::qWaitFor([&] { return fake.requests == 1; }))
+                return false;
+            clock.advance(endsAfterMs - 1);
+            QCoreApplication::processEvents();
+            const bool early = task.isReady();
+            clock.advance(1);
+            return !early;
+        };
         bool got = false;
         if (call == u"state") {
             auto fetching = client.hub.fetchState();
-            if (endsAfterMs > 0) {
-                QTRY_COMPARE(fake.requests, 1);
-                clock.advance(endsAfterMs - 1);
-                QCoreApplication::processEvents();
-                QVERIFY(!fetching.isReady());
-                clock.advance(1);
-            }
+            QVERIFY(endAt(fetching));
             got = velktest::await(std::move(fetching)).has_value();
         } else {
             auto pushing = client.hub.pushPending({order(u"p-1"_s)});
-            if (endsAfterMs > 0) {
-                QTRY_COMPARE(fake.requests, 1);
-                clock.advance(endsAfterMs - 1);
-                QCoreApplication::processEvents();
-                QVERIFY(!pushing.isReady());
-                clock.advance(1);
-            }
+            QVERIFY(endAt(pushing));
             got = velktest::await(std::move(pushing));
         }
         QCOMPARE(got, result);

@@ -1,3 +1,4 @@
+#include "../folder_device.h"
 #include "await.h"
 
 #include "core/http.h"
@@ -113,15 +114,9 @@ int main(int argc, char **argv)
     if (argc < 4)
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    Prefs prefs(folder.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    SecretStore secrets(SecretStore::Options{.fallbackFile = folder.filePath(QStringLiteral("secrets.json")),
-                                             .useKeychain = false});
-    SecretStore::setInstance(&secrets);
-    OutboxJournal::setFolder(folder.filePath(QStringLiteral("velk_outbox")));
-    velkHttp().identity().setBase(qEnvironmentVariable("VELK_SERVICE_BASE"));
+    FolderDevice device(folder, qEnvironmentVariable("VELK_SERVICE_BASE"));
     velkHttp().identity().setToken(qEnvironmentVariable("VELK_DEVICE_TOKEN"));
-    prefs.setBoolean(LanHub::kMainTillKey, QByteArray(argv[3]) == "main");
+    device.prefs.setBoolean(LanHub::kMainTillKey, QByteArray(argv[3]) == "main");
 
     Till till;
     till.locationId = QString::fromLocal8Bit(argv[2]);

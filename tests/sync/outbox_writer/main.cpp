@@ -1,3 +1,4 @@
+#include "../folder_device.h"
 #include "await.h"
 
 #include "core/http.h"
@@ -61,13 +62,10 @@ int main(int argc, char **argv)
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const qint64 last = QByteArray(argv[3]).toLongLong();
-    Prefs prefs(folder.filePath(QStringLiteral("prefs.sqlite")));
-    if (!prefs.isPersistent())
+    FolderDevice device(folder, QStringLiteral("http://127.0.0.1:9"));
+    if (!device.prefs.isPersistent())
         return 3;
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(folder.filePath(QStringLiteral("velk_outbox")));
     OutboxDb::setAutoCheckpointPages(8);
-    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9"));
 
     OfflineStore store;
     velktest::await(store.start(QString::fromLocal8Bit(argv[2])));
