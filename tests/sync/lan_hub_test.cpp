@@ -70,7 +70,9 @@ struct Signer
     QByteArray nonce = lan::newNonce();
     bool sign = true;
 
-    Sent send(quint16 port, const QByteArray &method, const QByteArray &target, const QByteArray &body = {})
+    // Sent on the given client; the answer comes later.
+    QNetworkReply *start(QNetworkAccessManager &manager, quint16 port, const QByteArray &method,
+                         const QByteArray &target, const QByteArray &body = {})
     {
         const QUrl url(u"http://127.0.0.1:"_s + QString::number(port) + QString::fromLatin1(target));
         QNetworkRequest request(url);
@@ -84,8 +86,18 @@ struct Signer
             request.setRawHeader(lan::kSignatureHeader,
                                  lan::requestSignature(key, method, signedTarget, location, stamp, nonce,
                                                        lan::bodyHash(body)));
+        return manager.sendCustomRequest(request, method, body);
+    }
+
+    Sent send(quint16 port, const QByteArray &method, const QByteArray &target, const QByteArray &body = {})
+    {
         QNetworkAccessManager manager;
-        std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+        return answerOf(start(manager, port, method, target, body));
+    }
+
+    static Sent answerOf(QNetworkReply *sent)
+    {
+        std::unique_ptr<QNetworkReply> reply(sent);
         if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 20000))
             return {};
         return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
@@ -99,7 +111,7 @@ class FakeHub : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Answer, HeadThenStall, Silent };
+    enum class Mode { Answer, HeadThenStall, Silent, Huge };
     Mode mode = Mode::Answer;
     int status = 200;
     QByteArray body = R"({"orders":[{"id":"o-fake"}]})";
@@ -163,6 +175,11 @@ private:
         got.clear();
         if (mode == Mode::Silent)
             return;
+        if (mode == Mode::Huge) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                          QByteArray::number(LanHub::kMaxAnswer + 1) + "\r\n\r\n" + QByteArray(4096, ' '));
+            return;
+        }
         if (mode == Mode::HeadThenStall) {
             socket->write(
                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{");
@@ -238,6 +255,11 @@ private slots:
             << QByteArray();
         QTest::newRow("a body not JSON") << QByteArray("POST") << QByteArray("/velk/pending")
                                          << QByteArray("{") << u"whole"_s << 400 << QByteArray();
+        QByteArray crowded = "{\"entries\":[{}";
+        for (int i = 0; i < LanHub::kMaxPushEntries; ++i)
+            crowded += ",{}";
+        QTest::newRow("more than 10 000 entries") << QByteArray("POST") << QByteArray("/velk/pending")
+                                                  << crowded + "]}" << u"whole"_s << 400 << QByteArray();
         QTest::newRow("unknown path") << QByteArray("GET") << QByteArray("/velk/other") << QByteArray()
                                       << u"whole"_s << 404 << QByteArray();
         QTest::newRow("POST /velk/state") << QByteArray("POST") << QByteArray("/velk/state")
@@ -359,11 +381,16 @@ private slots:
         main.till.service().setDown(true);
         const QByteArray body = json::dump(
             Json{{"entries", Json::array({order(u"push-1"_s), order(u"push-2"_s), order(u"push-1"_s)})}});
+        // Two tills push the same entries at once.
+        QNetworkAccessManager manager;
+        QList<QNetworkReply *> pushes;
         for (int i = 0; i < 2; ++i) {
             Signer signer{
                 .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
-            QCOMPARE(signer.send(main.hub.httpPort(), "POST", "/velk/pending", body).status, 200);
+            pushes.append(signer.start(manager, main.hub.httpPort(), "POST", "/velk/pending", body));
         }
+        for (QNetworkReply *push : pushes)
+            QCOMPARE(Signer::answerOf(push).status, 200);
         QCOMPARE(main.till.store->queuedIds(), (QStringList{u"push-1"_s, u"push-2"_s}));
         Signer signer{
             .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
@@ -443,6 +470,7 @@ private slots:
         const int answer = int(FakeHub::Mode::Answer);
         const int stall = int(FakeHub::Mode::HeadThenStall);
         const int silent = int(FakeHub::Mode::Silent);
+        const int huge = int(FakeHub::Mode::Huge);
         QTest::newRow("state") << u"state"_s << answer << 200 << true << true << true << qint64(0);
         QTest::newRow("state not signed by the hub")
             << u"state"_s << answer << 200 << false << false << false << qint64(0);
@@ -450,6 +478,8 @@ private slots:
             << u"state"_s << answer << 500 << true << false << false << qint64(0);
         QTest::newRow("state: the head, then nothing")
             << u"state"_s << stall << 200 << true << false << false << qint64(LanHub::kStepMs);
+        QTest::newRow("state over 32 MiB")
+            << u"state"_s << huge << 200 << true << false << false << qint64(0);
         QTest::newRow("push") << u"push"_s << answer << 200 << true << true << true << qint64(0);
         QTest::newRow("push answered 500")
             << u"push"_s << answer << 500 << true << false << true << qint64(0);
