@@ -1,4 +1,5 @@
 #include "await.h"
+#include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
 #include "ui/widget_input.h"
@@ -9,6 +10,8 @@
 #include "core/sign_in_requests.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
 #include "kit/theme.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
@@ -21,7 +24,9 @@
 #include "till/ui/order_panel.h"
 #include "till/ui/panel_button.h"
 #include "till/ui/primary_button.h"
+#include "till/ui/table_picker_screen.h"
 #include "till/ui/till_screen.h"
+#include "till/ui/till_screen_seams.h"
 #include "till/ui/total_row.h"
 
 #include <QAbstractButton>
@@ -76,11 +81,16 @@ private:
         qFatal("no product %s", qPrintable(id));
     }
 
+    // Where a finger would go: on whatever lies at the widget's centre.
     void tap(QWidget *widget)
     {
         QVERIFY(widget);
         QVERIFY(widget->isVisible());
-        QTest::mouseClick(widget, Qt::LeftButton);
+        const QPoint centre = widget->rect().center();
+        QWidget *target = widget->childAt(centre);
+        if (!target)
+            target = widget;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
         settle();
     }
 
@@ -138,12 +148,7 @@ private slots:
     {
         m_service.reset();
         m_stores = std::make_unique<InstalledStores>();
-        velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kRoadLocation));
-        const MenuFetch fetched =
-            velktest::await(SignInRequests(ServiceClient(kRoadLocation)).fetchMenuRaw(std::nullopt));
-        m_menu =
-            std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+        m_menu = signInDemoTill(m_service, kRoadLocation);
         MenuSource::setProvider([this] { return m_menu; });
         m_shown.reset();
         customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
@@ -164,6 +169,7 @@ private slots:
     {
         m_nav.reset();
         settle();
+        tillScreenSeams() = {};
         customerDisplay() = {};
         MenuSource::setProvider({});
         m_stores.reset();
@@ -225,6 +231,67 @@ private slots:
         QCOMPARE(m_shown->lines[0].guest, 2);
         QCOMPARE(m_shown->lines[1].note, std::optional(u"без льда"_s));
         QCOMPARE(m_shown->lines[2].discountPercent, 10);
+    }
+
+    // The picker's "no table" clears the order's table; leaving the picker
+    // by its back button keeps it.
+    void tableFromThePicker()
+    {
+        session().setTable(TablePick{m_menu->tables.value(0)});
+        const QString table = session().active().table->id;
+        tap(panel().tool(OrderPanelView::Tool::Table));
+        auto *picker = qobject_cast<TablePickerScreen *>(m_nav->top());
+        QVERIFY(picker);
+        tap(picker->footer()->backButton());
+        QTRY_VERIFY(m_nav->top() == m_till);
+        QCOMPARE(session().active().table->id, table);
+
+        tap(panel().tool(OrderPanelView::Tool::Table));
+        picker = qobject_cast<TablePickerScreen *>(m_nav->top());
+        QVERIFY(picker);
+        tap(picker->noTableButton());
+        QTRY_VERIFY(!session().active().table);
+        QCOMPARE(panel().tool(OrderPanelView::Tool::Table)->text(), u"Стол"_s);
+    }
+
+    // With a customer on the order the Loyalty tool asks first: dismissed it
+    // keeps the customer, "Убрать гостя" removes it without opening the search.
+    void removingTheCustomer()
+    {
+        int searches = 0;
+        tillScreenSeams().pickCustomer = [&searches](QWidget *, ServiceClient,
+                                                     QString) -> QCoro::Task<std::optional<LoyaltyCustomer>> {
+            ++searches;
+            co_return std::nullopt;
+        };
+        session().setCustomer(
+            LoyaltyCustomer{.id = u"cust-1"_s, .phone = u"+998901234567"_s, .name = u"Мадина"_s});
+        QCOMPARE(panel().tool(OrderPanelView::Tool::Loyalty)->text(), u"Мадина"_s);
+        tap(panel().tool(OrderPanelView::Tool::Loyalty));
+        QTRY_VERIFY(inDialog(u"Убрать гостя"_s));
+        tap(modal()->findChild<QAbstractButton *>(u"modalClose"_s));
+        QTRY_VERIFY(!modal());
+        QVERIFY(session().active().customer);
+
+        tap(panel().tool(OrderPanelView::Tool::Loyalty));
+        QTRY_VERIFY(inDialog(u"Убрать гостя"_s));
+        tap(inDialog(u"Убрать гостя"_s));
+        QTRY_VERIFY(!session().active().customer);
+        QCOMPARE(searches, 0);
+        QTRY_VERIFY(!modal());
+    }
+
+    // Without the discount right the discount row only says so.
+    void discountNeedsTheRight()
+    {
+        m_till->tapProduct(product(u"p-tea"_s));
+        session().changeUser(RosterUser{.id = u"u-cashier"_s, .name = u"Тимур Юсупов"_s});
+        settle();
+        tap(panel().totals()[0]);
+        QVERIFY(!modal());
+        QVERIFY(toast());
+        QCOMPARE(toast()->message(), u"У вашей роли нет прав на скидку"_s);
+        QCOMPARE(toast()->kind(), ToastKind::Error);
     }
 
     // Minus on a single piece takes the line off with a toast naming it;

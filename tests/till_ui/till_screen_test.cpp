@@ -1,4 +1,5 @@
 #include "await.h"
+#include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
 #include "ui/widget_input.h"
@@ -120,12 +121,7 @@ private slots:
     {
         m_service.reset();
         m_stores = std::make_unique<InstalledStores>();
-        velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kLocation));
-        const MenuFetch fetched =
-            velktest::await(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
-        m_menu =
-            std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+        m_menu = signInDemoTill(m_service, kLocation);
         MenuSource::setProvider([this] { return m_menu; });
         m_sounds.played.clear();
         TapSound::instance().setPlayer(&m_sounds);
