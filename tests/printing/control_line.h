@@ -7,3 +7,18 @@ inline QString control(const QString &tagged)
 {
     return QChar(0x01) + tagged;
 }
+
+inline QString bold(const QString &s)
+{
+    return control(QStringLiteral("B:") + s);
+}
+
+inline QString big(const QString &s)
+{
+    return control(QStringLiteral("BIG:") + s);
+}
+
+inline QString qr(const QString &s)
+{
+    return control(QStringLiteral("QR:") + s);
+}

@@ -15,19 +15,6 @@ namespace paper {
 
 using namespace velk;
 
-inline QString bold(const QString &s)
-{
-    return control(QStringLiteral("B:") + s);
-}
-inline QString big(const QString &s)
-{
-    return control(QStringLiteral("BIG:") + s);
-}
-inline QString qr(const QString &s)
-{
-    return control(QStringLiteral("QR:") + s);
-}
-
 // A label and a value flush right on a line of `width`.
 inline QString lr(const QString &left, const QString &right, int width = 48)
 {

@@ -1,3 +1,4 @@
+#include "control_line.h"
 #include "test_main.h"
 
 #include "printing/receipt_printer.h"
@@ -24,11 +25,6 @@ QString sp(int n)
 QString rep(QChar c, int n)
 {
     return QString(n, c);
-}
-
-QString bold(const QString &s)
-{
-    return QChar(0x01) + QStringLiteral("B:") + s;
 }
 
 // 45 characters: a label that cannot share a 48-character line with a value.

@@ -1,20 +1,27 @@
 // Gallery entries of printing: the EAN-13 bars of a valid code, and the
 // nothing an invalid code gives, each on a white label card; the receipt
-// printer screen; a slip on screen.
+// printer screen; a slip on screen; the paper documents and the receipt
+// layout preview.
 #include "gallery.h"
 
+#include "core/menu.h"
+#include "core/order_model.h"
 #include "i18n/barcode_l.h"
 #include "kit/navigator.h"
 #include "kit/plain_label.h"
+#include "kit/theme.h"
 #include "platform/spooler.h"
 #include "printing/printer_discovery.h"
 #include "printing/printer_settings.h"
 #include "printing/printer_settings_form.h"
+#include "printing/receipt_printer.h"
 #include "printing/ui/ean13_barcode_view.h"
 #include "printing/ui/printer_settings_screen.h"
+#include "printing/ui/receipt_preview.h"
 #include "printing/ui/slip_view.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -49,6 +56,33 @@ VELK_GALLERY_ENTRY("ean13-barcode", "valid",
 
 VELK_GALLERY_ENTRY("ean13-barcode", "invalid",
                    [](gallery::Stage &stage) { showLabelCard(stage, QStringLiteral("4601234567890")); });
+
+// A slip on white paper in the middle of a grey page; a slip taller than the
+// window scrolls.
+void showPaper(gallery::Stage &stage, const QStringList &lines, int width, const ReceiptLayout &layout)
+{
+    auto *page = new QScrollArea;
+    page->setWidgetResizable(true);
+    page->setFrameShape(QFrame::NoFrame);
+    auto *grey = new QWidget;
+    grey->setAutoFillBackground(true);
+    grey->setPalette(QPalette(QColor(0xEE, 0xEE, 0xEE)));
+    auto *outer = new QVBoxLayout(grey);
+    outer->setAlignment(Qt::AlignCenter);
+    auto *paper = new QWidget(grey);
+    paper->setAutoFillBackground(true);
+    paper->setPalette(QPalette(Qt::white));
+    auto *column = new QVBoxLayout(paper);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto *slip = new SlipView({.lines = lines, .width = width, .layout = layout}, paper);
+    QPalette ink = slip->palette();
+    ink.setColor(QPalette::WindowText, Qt::black);
+    slip->setPalette(ink);
+    column->addWidget(slip);
+    outer->addWidget(paper);
+    page->setWidget(grey);
+    stage.navigator->replaceAll(page);
+}
 
 // The receipt printer screen over a spooler that answers with fixed names,
 // and a slip view with a logo, EAN-13 bars and a cut.
@@ -144,23 +178,149 @@ VELK_GALLERY_ENTRY("slip-view", "logo-barcode-cut", [](gallery::Stage &stage) {
                                c + QStringLiteral("QR:https://velk.example/r/1042"),
                                QStringLiteral("      Спасибо за покупку!"),
                                c + QStringLiteral("CUT")};
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    page->setPalette(QPalette(QColor(0xEE, 0xEE, 0xEE)));
-    auto *outer = new QVBoxLayout(page);
-    outer->setAlignment(Qt::AlignCenter);
-    auto *paper = new QWidget(page);
-    paper->setAutoFillBackground(true);
-    paper->setPalette(QPalette(Qt::white));
-    auto *column = new QVBoxLayout(paper);
-    column->setContentsMargins(16, 16, 16, 16);
-    auto *slip = new SlipView({.lines = lines, .width = 36, .layout = layout}, paper);
-    QPalette ink = slip->palette();
-    ink.setColor(QPalette::WindowText, Qt::black);
-    slip->setPalette(ink);
-    column->addWidget(slip);
-    outer->addWidget(paper);
-    stage.navigator->replaceAll(page);
+    showPaper(stage, lines, 36, layout);
 });
 
 } // namespace
+
+// ---- paper documents ----
+
+namespace {
+
+MenuProduct sampleProduct(const char *id, const char *ru, const char *en, qint64 price)
+{
+    MenuProduct p;
+    p.id = QString::fromLatin1(id);
+    p.name = NameMap::fromJson(Json{{"ru", ru}, {"en", en}});
+    p.basePrice = price;
+    return p;
+}
+
+// A venue that prints everything: its logo (a frame with a stripe), the
+// legal name, tax id, address, a promotion QR code, VAT and codes.
+Menu sampleMenu()
+{
+    Menu menu;
+    menu.locationName = QStringLiteral("Велк Центр");
+    menu.serviceChargePercent = 10;
+    ReceiptLayout &layout = menu.receiptSettings;
+    layout.width = 192;
+    layout.height = 48;
+    layout.logoBytes = QByteArray(24 * 48, '\0');
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 192; ++x) {
+            if (y < 3 || y >= 45 || x < 3 || x >= 189 || (y >= 20 && y < 28))
+                layout.logoBytes[y * 24 + x / 8] = char(layout.logoBytes[y * 24 + x / 8] | (0x80 >> (x % 8)));
+        }
+    }
+    layout.legalName = QStringLiteral("ООО Велк Общепит");
+    layout.inn = QStringLiteral("301234567");
+    layout.headerText = QStringLiteral("ул. Навои, 12");
+    layout.promoQrUrl = QStringLiteral("https://velk.example/promo");
+    layout.promoQrText = QStringLiteral("Скидка 5% на следующий визит");
+    layout.vatPercent = 12;
+    layout.footerText = QStringLiteral("Спасибо за визит!");
+    return menu;
+}
+
+// Plov with codes and a modifier, a latte on promotion, a gift tea, weighed
+// cheese and a samsa with its own discount; guests 1 and 3.
+TillOrder sampleOrder()
+{
+    MenuProduct plov = sampleProduct("plov", "Плов чайханский", "Teahouse plov", 4500000);
+    plov.packageCode = QStringLiteral("1372873");
+    plov.ikpuCode = QStringLiteral("10202001002000000");
+    MenuProduct cheese = sampleProduct("cheese", "Сыр сулугуни", "Suluguni", 1800000);
+    cheese.unit = QStringLiteral("kg");
+    const ModifierOption onion{QStringLiteral("onion"),
+                               NameMap::fromJson(Json{{"ru", "Лук"}, {"en", "Onion"}}), 0};
+    const auto at = [](const MenuProduct &p, OrderLineOptions options) {
+        return OrderLine(p, p.basePrice, std::move(options));
+    };
+    TillOrder order(57, QDateTime(QDate(2026, 3, 2), QTime(12, 40)));
+    order.clientUuid = QStringLiteral("3c1f9a52-7d0e-4b8a-9f61-2a5e8c4d7b90");
+    order.lines = {
+        at(plov, {.modifiers = {onion}, .qty = 2, .note = QStringLiteral("Без перца")}),
+        at(sampleProduct("latte", "Латте", "Latte", 2800000), {.guest = 3,
+                                                               .priceOverride = 2200000,
+                                                               .promotionId = QStringLiteral("coffee"),
+                                                               .promotionName = QStringLiteral("Кофе дня")}),
+        at(sampleProduct("tea", "Чай зелёный", "Green tea", 900000),
+           {.guest = 3,
+            .priceOverride = 0,
+            .promotionId = QStringLiteral("tea"),
+            .promotionName = QStringLiteral("Чай в подарок"),
+            .promotionKind = QStringLiteral("gift")}),
+        at(cheese, {.weight = 0.35}),
+        at(sampleProduct("samsa", "Самса", "Samsa", 1200000), {.qty = 2, .discountPercent = 10})};
+    order.guests = 3;
+    order.table =
+        MenuTable{.id = QStringLiteral("t7"), .name = QStringLiteral("7"), .zone = QStringLiteral("Терраса")};
+    return order;
+}
+
+void showSale(gallery::Stage &stage, int width)
+{
+    const Menu menu = sampleMenu();
+    const QStringList lines = ReceiptPrinter::paidCheck(
+        sampleOrder(), QStringLiteral("Дилноза"), width,
+        {.bonusUsed = 500000,
+         .change = 64950,
+         .payments = {{QStringLiteral("cash"), 10000000}, {QStringLiteral("card_terminal"), 4000000}},
+         .rounding = 50,
+         .serviceCharge = 1287000,
+         .tip = 500000},
+        &menu);
+    showPaper(stage, lines, width, menu.receiptSettings);
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("sale-receipt", "full-48", [](gallery::Stage &stage) { showSale(stage, 48); });
+
+VELK_GALLERY_ENTRY("sale-receipt", "full-32", [](gallery::Stage &stage) { showSale(stage, 32); });
+
+VELK_GALLERY_ENTRY("guest-bill", "guests-1-and-3", [](gallery::Stage &stage) {
+    Menu menu = sampleMenu();
+    menu.capabilities.roundTotals = true;
+    const QStringList lines = ReceiptPrinter::buildCheck(QStringLiteral("Дилноза"), sampleOrder(), true, 48,
+                                                         {.bonusUsed = 500000}, &menu);
+    showPaper(stage, lines, 48, menu.receiptSettings);
+});
+
+VELK_GALLERY_ENTRY("return-slip", "cash-restocked", [](gallery::Stage &stage) {
+    const Menu menu = sampleMenu();
+    const QStringList lines = ReceiptPrinter::buildReturnSlip(
+        QStringLiteral("Дилноза"),
+        {{QStringLiteral("Сыр сулугуни"), 1800000, 0.333}, {QStringLiteral("Вода 0,5"), 500000, 2}},
+        QStringLiteral("cash"), QStringLiteral("Не тот товар"), true, 48, &menu);
+    showPaper(stage, lines, 48, menu.receiptSettings);
+});
+
+namespace {
+
+void showPreview(gallery::Stage &stage, const QString &language)
+{
+    ReceiptLayout layout = sampleMenu().receiptSettings;
+    layout.language = language;
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    page->setPalette(QPalette(rgba(palette::officePage)));
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(24, 24, 24, 24);
+    auto *preview = new ReceiptPreview(layout, QStringLiteral("Превью"), page);
+    preview->setMaximumWidth(420);
+    outer->addWidget(preview, 1, Qt::AlignHCenter);
+    stage.navigator->replaceAll(page);
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("receipt-preview", "ru",
+                   [](gallery::Stage &stage) { showPreview(stage, QStringLiteral("ru")); });
+
+VELK_GALLERY_ENTRY("receipt-preview", "uz",
+                   [](gallery::Stage &stage) { showPreview(stage, QStringLiteral("uz")); });
+
+VELK_GALLERY_ENTRY("receipt-preview", "en",
+                   [](gallery::Stage &stage) { showPreview(stage, QStringLiteral("en")); });
