@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 
@@ -34,6 +35,12 @@ int registerEntry(const char *screen, const char *state, Render render);
 
 // A plain till page to put a modal or a toast over.
 QWidget *samplePage();
+
+// A local date and time, as the till shows and picks them.
+inline QDateTime moment(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
+}
 
 // Lets the event loop (and the stand-in on it) run until the screen is ready,
 // at most `ms`, then a few more turns.

@@ -74,11 +74,6 @@ void openDiscount(gallery::Stage &stage, int count)
         presets(count), u"Скидка на заказ"_qs);
 }
 
-QDateTime moment(int y, int mo, int d, int h, int mi)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
-}
-
 VELK_GALLERY_ENTRY("number-keypad", "initial",
                    [](gallery::Stage &stage) { pickNumber(stage.navigator, u"Гостей"_qs, 12, 1); });
 
@@ -138,13 +133,13 @@ VELK_GALLERY_ENTRY("text-entry", "note", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("date-time", "date", [](gallery::Stage &stage) {
-    stage.clock->setNow(moment(2025, 3, 5, 9, 7).toUTC());
-    pickTillDateTime(stage.navigator, moment(2025, 3, 14, 19, 30));
+    stage.clock->setNow(gallery::moment(2025, 3, 5, 9, 7).toUTC());
+    pickTillDateTime(stage.navigator, gallery::moment(2025, 3, 14, 19, 30));
 });
 
 VELK_GALLERY_ENTRY("date-time", "time", [](gallery::Stage &stage) {
-    stage.clock->setNow(moment(2025, 3, 5, 9, 7).toUTC());
-    pickTillDateTime(stage.navigator, moment(2025, 3, 14, 19, 30));
+    stage.clock->setNow(gallery::moment(2025, 3, 5, 9, 7).toUTC());
+    pickTillDateTime(stage.navigator, gallery::moment(2025, 3, 14, 19, 30));
     stage.navigator->top()->findChild<QAbstractButton *>(u"day 2025-03-15"_qs)->click();
     // The time page opens once the date page is gone, deferred deletion and all.
     gallery::waitUntil(

@@ -50,7 +50,13 @@ void Chip::setData(const QString &label, const std::optional<QString> &secondLin
         return;
     setText(label);
     m_second = secondLine;
-    if (selected != m_selected) {
+    if (selected != m_selected && !isVisible()) {
+        // Not shown yet: a form filled before it opens shows its chips as
+        // they are, without fading in from the other look.
+        m_selected = selected;
+        m_fade->stop();
+        m_fill = fillFor(selected);
+    } else if (selected != m_selected) {
         m_selected = selected;
         m_fade->stop();
         m_fade->setStartValue(m_fill);

@@ -35,6 +35,7 @@
 #include "till/promotions.h"
 #include "till/till_session.h"
 #include "till/ui/order_panel.h"
+#include "till/ui/personal_shift_action.h"
 #include "till/ui/personal_shift_chip.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_options_dialog.h"
@@ -88,17 +89,6 @@ QWidget *gap(int width)
     auto *spacer = new QWidget;
     spacer->setFixedSize(width, 1);
     return spacer;
-}
-
-// Since when the user's own shift is open today, read from the service's
-// summary of the day, until the personal-shift flow brings its own reading.
-QCoro::Task<std::optional<QDateTime>> summaryOpenSince(ServiceClient api, RosterUser user)
-{
-    const Json summary = co_await ShiftRequests(api).personalSummary(user.id);
-    const auto since = json::opt<QString>(summary, "openSince");
-    if (!since)
-        co_return std::nullopt;
-    co_return QDateTime::fromString(*since, Qt::ISODateWithMs).toLocalTime();
 }
 
 } // namespace
@@ -195,12 +185,21 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
 
     TillSession &session = *m_session;
     PersonalShiftPort port;
-    port.openSince =
-        tillScreenSeams().personalOpenSince ? tillScreenSeams().personalOpenSince : summaryOpenSince;
+    port.openSince = tillScreenSeams().personalOpenSince;
+    if (!port.openSince) {
+        port.openSince = [](ServiceClient api, RosterUser user) {
+            return fetchPersonalOpenSince(ShiftRequests(api), std::move(user));
+        };
+    }
+    // The session reads the shift again after the flow: nothing to do on its
+    // success here.
     port.runFlow = [self](RosterUser user) -> QCoro::Task<> {
-        const auto &action = tillScreenSeams().personalShiftAction;
-        if (self && action)
+        if (!self)
+            co_return;
+        if (const auto &action = tillScreenSeams().personalShiftAction)
             co_await action(self, self->m_session->api(), std::move(user));
+        else
+            co_await personalShiftAction(self, ShiftRequests(self->m_session->api()), {}, std::move(user));
     };
     session.setPersonalShiftPort(std::move(port));
     connect(&session, &TillSession::changed, this, &TillScreen::showState);

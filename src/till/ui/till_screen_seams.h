@@ -22,10 +22,11 @@ namespace velk::inline ui {
 struct TillScreenSeams
 {
     // Since when the user's own shift is open today (none: closed); a
-    // failure raises. Empty: the summary's `openSince` is read directly.
+    // failure raises. Empty: fetchPersonalOpenSince.
     std::function<QCoro::Task<std::optional<QDateTime>>(ServiceClient api, RosterUser user)>
         personalOpenSince;
     // The clock-in (or clock-out) flow with its own questions and toasts.
+    // Empty: personalShiftAction.
     std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> personalShiftAction;
     // The till's screen settings (tile size, prices, text scale).
     std::function<void(QWidget *context)> showScreenSettings;
