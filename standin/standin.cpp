@@ -298,7 +298,13 @@ void StandIn::reset()
     m_scripts.clear();
     m_log.clear();
     m_tokens.clear();
-    m_hanging.clear();
+    // Hanging answers are given now, not dropped: a dropped one keeps its
+    // connection open, and a client that gave up on it keeps it too (it
+    // watches for a late 426); when that connection is closed later (the
+    // service going down in another test), the client's HTTP stack sends the
+    // read again on its own, and the copy lands in the next test's log.
+    for (const auto &respond : std::exchange(m_hanging, {}))
+        respond(Reply::json({{"message", "stand-in reset"}}, 503));
     m_dropAll = false;
     setDown(false);
 }
