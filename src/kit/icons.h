@@ -39,7 +39,7 @@ inline constexpr QChar sync{0xe627};
 inline constexpr QChar receipt{0xe8b0};
 inline constexpr QChar alert{0xe000};
 inline constexpr QChar checkCircle{0xe86c};
-inline constexpr QChar noFood{0xef57};
+inline constexpr QChar noFood{0xf1a7};
 } // namespace icon
 
 } // namespace velk::inline kit

@@ -99,6 +99,16 @@ struct Opened
             out.append(button->text() + u" "_s + button->fill().name());
         return out;
     }
+
+    // Every table button is on screen whole, not cut by its scrolling block.
+    bool buttonsWhole() const
+    {
+        for (const TableButton *button : picker->tableButtons()) {
+            if (button->visibleRegion().boundingRect() != button->rect())
+                return false;
+        }
+        return true;
+    }
 };
 
 } // namespace
@@ -119,6 +129,15 @@ private slots:
         QCOMPARE(opened.picker->view().current, u"Терраса"_s);
         QVERIFY(opened.picker->plan()->isVisibleTo(opened.picker));
         QCOMPARE(opened.buttons(), (QStringList{u"11 #0071e3"_s, u"12 #3a3a40"_s}));
+
+        QVERIFY(opened.buttonsWhole());
+        // Narrow, the two buttons wrap into two rows: the block below the
+        // plan grows to show both whole.
+        opened.window.resize(400, 800);
+        opened.navigator->resize(opened.window.size());
+        QTRY_VERIFY(opened.picker->tableButtons()[1]->y() > 0);
+        QTRY_VERIFY(opened.buttonsWhole());
+        QVERIFY(opened.picker->plan()->height() > 200);
 
         QTest::mouseClick(opened.picker->hallChips()[0], Qt::LeftButton);
         QCOMPARE(opened.chips(), (QStringList{u"Основной зал *"_s, u"Терраса"_s}));

@@ -21,6 +21,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace velk::inline ui {
 
 namespace {
@@ -29,12 +31,16 @@ const QColor kCurrent(0x00, 0x71, 0xE3);
 const QColor kBusy(0x0A, 0x84, 0xFF);
 const QColor kFree(0x3A, 0x3A, 0x40);
 constexpr int kGap = 8;
+constexpr int kButtonRow = 72; // one row of table buttons
 
-// Buttons in rows that wrap, 8 apart.
+// Buttons in rows that wrap, 8 apart. Its height follows its width: the
+// screen is told each time the rows need another height.
 class FlowBox : public QWidget
 {
 public:
     using QWidget::QWidget;
+
+    std::function<void(int height)> onHeight;
 
     void place()
     {
@@ -52,8 +58,11 @@ public:
             rowHeight = std::max(rowHeight, size.height());
         }
         const int height = y + rowHeight;
-        if (minimumHeight() != height)
+        if (minimumHeight() != height) {
             setMinimumHeight(height);
+            if (onHeight)
+                onHeight(height);
+        }
     }
 
 protected:
@@ -107,7 +116,10 @@ TablePickerScreen::TablePickerScreen(QString userId, std::optional<MenuTable> ta
     m_buttonScroll->setWidgetResizable(true);
     m_buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_buttonScroll->viewport()->setAutoFillBackground(false);
-    m_buttonBox = new FlowBox;
+    auto *flow = new FlowBox;
+    // The rows' height is known only once the block has its width.
+    flow->onHeight = [this](int) { fitButtonBlock(); };
+    m_buttonBox = flow;
     m_buttonScroll->setWidget(m_buttonBox);
     side->addWidget(m_buttonScroll);
     body->addLayout(side, 1);
@@ -210,11 +222,20 @@ void TablePickerScreen::rebuild()
     }
     m_buttonScroll->setVisible(!m_view.buttons.isEmpty());
     static_cast<FlowBox *>(m_buttonBox)->place();
-    // Below a plan the block takes only the room it needs.
-    if (m_view.onPlan)
-        m_buttonScroll->setMaximumHeight(m_buttonBox->minimumHeight() + 2);
-    else
+    fitButtonBlock();
+}
+
+void TablePickerScreen::fitButtonBlock()
+{
+    if (!m_view.onPlan) {
+        m_buttonScroll->setMinimumHeight(0);
         m_buttonScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // A fixed height: the layout would otherwise squeeze the block below its
+    // rows in favour of the plan, and a scroll bar would cut the last row.
+    const int need = m_buttonBox->minimumHeight();
+    m_buttonScroll->setFixedHeight(std::min(need, std::max(kButtonRow, m_rail->height() / 2)));
 }
 
 void TablePickerScreen::pick(std::optional<MenuTable> table)
@@ -227,6 +248,7 @@ void TablePickerScreen::resizeEvent(QResizeEvent *event)
 {
     m_rail->setFixedWidth(window()->width() >= 600 ? 190 : 112);
     QWidget::resizeEvent(event);
+    fitButtonBlock();
 }
 
 } // namespace velk::inline ui

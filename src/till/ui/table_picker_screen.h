@@ -52,6 +52,9 @@ protected:
 private:
     void readFloor();
     void rebuild();
+    // Below a plan the button block is as tall as its rows, up to half the
+    // side (then it scrolls); alone it fills the side.
+    void fitButtonBlock();
     void pick(std::optional<MenuTable> table);
 
     QString m_userId;
