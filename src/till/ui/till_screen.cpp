@@ -41,6 +41,7 @@
 #include "till/ui/product_options_dialog.h"
 #include "till/ui/table_picker_screen.h"
 #include "till/ui/till_dialogs.h"
+#include "till/ui/till_forms.h"
 #include "till/ui/till_screen_seams.h"
 
 #include <QAbstractSpinBox>
@@ -555,11 +556,11 @@ QCoro::Task<> TillScreen::loyalty()
             co_return;
         }
     }
-    const auto &pick = tillScreenSeams().pickCustomer;
-    if (!pick)
-        co_return;
-    const std::optional<LoyaltyCustomer> customer =
-        co_await pick(this, m_session->api(), menu->organizationId);
+    std::optional<LoyaltyCustomer> customer;
+    if (const auto &pick = tillScreenSeams().pickCustomer)
+        customer = co_await pick(this, m_session->api(), menu->organizationId);
+    else
+        customer = co_await pickCustomer(this, m_session->api(), menu->organizationId);
     if (!self || !customer)
         co_return;
     m_session->setCustomer(*customer);
@@ -581,10 +582,11 @@ QCoro::Task<> TillScreen::delivery()
             co_return;
         }
     }
-    const auto &edit = tillScreenSeams().editDelivery;
-    if (!edit)
-        co_return;
-    const std::optional<DeliveryInfo> delivery = co_await edit(this, current);
+    std::optional<DeliveryInfo> delivery;
+    if (const auto &edit = tillScreenSeams().editDelivery)
+        delivery = co_await edit(this, current);
+    else
+        delivery = co_await editDelivery(this, current);
     if (!self || !delivery)
         co_return;
     m_session->setDelivery(*delivery);

@@ -31,11 +31,12 @@ struct TillScreenSeams
     // The till's screen settings (tile size, prices, text scale).
     std::function<void(QWidget *context)> showScreenSettings;
     // The loyalty search by phone (or a new customer) in the organisation's
-    // base; none when closed.
+    // base; none when closed. Empty: pickCustomer.
     std::function<QCoro::Task<std::optional<LoyaltyCustomer>>(QWidget *context, ServiceClient api,
                                                               QString organizationId)>
         pickCustomer;
     // The own-delivery form from the order's current delivery, if any.
+    // Empty: editDelivery.
     std::function<QCoro::Task<std::optional<DeliveryInfo>>(QWidget *context,
                                                            std::optional<DeliveryInfo> current)>
         editDelivery;
