@@ -172,8 +172,15 @@ void installFloorRoutes(StandIn &service)
             if (existing && text(*existing, "locationId") == locationId) {
                 *existing = table;
             } else {
-                if (text(table, "id").isEmpty())
-                    table["id"] = str(nextId(*svc, QStringLiteral("t")));
+                if (text(table, "id").isEmpty()) {
+                    // The counter knows nothing of the seed's ids: skip those
+                    // taken, and those of tables this save deletes.
+                    QString id;
+                    do
+                        id = nextId(*svc, QStringLiteral("t"));
+                    while (byId(kept, id) || byId(tables, id));
+                    table["id"] = str(id);
+                }
                 kept.push_back(table);
             }
         }

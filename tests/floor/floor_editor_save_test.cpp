@@ -139,8 +139,10 @@ private slots:
         QCOMPARE(dumped(tables[7]["zone"]), dumped(Json("Терраса"))); // hall by hall, in hall order
         QCOMPARE(dumped(tables[7]["x"]), dumped(Json(nullptr)));      // an unplaced table
 
-        // Reloaded from the refreshed snapshot: every table has an id now.
+        // Reloaded from the refreshed snapshot: every table has an id of its own now.
         QVERIFY(!idsOf(doc()).contains(u"-"_s));
+        const QStringList ids = idsOf(doc());
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), 8);
         QCOMPARE(doc().tables.size(), 8);
         QVERIFY(!idsOf(doc()).contains(u"t-3"_s));
         QCOMPARE(doc().halls, (QStringList{u"Основной зал"_s, u"Терраса"_s, u"Пустой"_s}));

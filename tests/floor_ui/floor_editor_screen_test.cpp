@@ -222,6 +222,21 @@ private slots:
         QCOMPARE(device.service.count("PUT", u"/api/pos/loc-center/floor"_s), 1);
     }
 
+    // Closed while the save runs: the plan still goes out, nothing is
+    // reloaded or shown, and nothing touches the closed screen.
+    void closedWhileSaving()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        opened.editor().addTable();
+        auto saving = opened.screen->save();
+        QVERIFY(opened.navigator->pop());
+        QTRY_VERIFY(opened.screen.isNull());
+        velktest::await(std::move(saving));
+        QCOMPARE(device.service.count("PUT", u"/api/pos/loc-center/floor"_s), 1);
+    }
+
     void leaving_data()
     {
         QTest::addColumn<bool>("changed");

@@ -1,0 +1,95 @@
+#include "test_main.h"
+
+#include "pos_client.h"
+#include "standin.h"
+
+#include <QTest>
+
+#include <set>
+
+using namespace velk;
+
+using standin::StandIn;
+
+namespace {
+
+// The demo location's tables that the seed does not hold.
+QList<standin::Json> newTables(StandIn &service)
+{
+    static const std::set<std::string> seeded{"t-1", "t-2", "t-3", "t-4", "t-10", "t-11", "t-12"};
+    QList<standin::Json> out;
+    for (const standin::Json &table : service.state()["tables"]) {
+        if (table.value("locationId", std::string()) == "loc-center" &&
+            !seeded.contains(table.value("id", std::string())))
+            out.append(table);
+    }
+    return out;
+}
+
+} // namespace
+
+// The demo owner draws a table on the floor plan in the shipped client: the
+// office page's "Схема зала", the round table tool, a drag, and a save that
+// reaches the service.
+class FloorEditorRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandIn m_service; // the demo data of scripts/run
+    PosClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        if (!PosClient::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
+        QVERIFY(m_service.listen());
+        m_client.startDisplay();
+    }
+
+    void cleanup() { m_client.stop(); }
+
+    void ownerDrawsARoundTable()
+    {
+        m_client.start(m_service);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
+        m_client.pairWith(QStringLiteral("482913"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+        m_client.typeOwnerPin();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
+                                  qPrintable(m_client.log()), 30000);
+        // "Схема зала", the second button at the footer's start, after
+        // "Заказы"; it shows once the menu says the location serves tables,
+        // so it is pressed until the editor opens.
+        for (int tries = 0; tries < 15 && !m_client.shows(QStringLiteral("FloorEditorScreen floorEditor"));
+             ++tries) {
+            m_client.click(153, 767);
+            QTest::qWaitFor(
+                [this] { return m_client.shows(QStringLiteral("FloorEditorScreen floorEditor")); }, 2000);
+        }
+        QVERIFY2(m_client.shows(QStringLiteral("FloorEditorScreen floorEditor")), qPrintable(m_client.log()));
+
+        // "Круглый" puts the table on the main hall's first free spot,
+        // (720, 20), drawn around (694, 230); a drag moves it by about
+        // (129, 194) units, and "Сохранить" sends the plan.
+        m_client.click(153, 140);
+        m_client.xdotool({QStringLiteral("mousemove"), QStringLiteral("694"), QStringLiteral("230"),
+                          QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                          QStringLiteral("730"), QStringLiteral("280"), QStringLiteral("mousemove"),
+                          QStringLiteral("794"), QStringLiteral("380"), QStringLiteral("mouseup"),
+                          QStringLiteral("1")});
+        m_client.click(1217, 770);
+        QTRY_COMPARE_WITH_TIMEOUT(newTables(m_service).size(), 1, 30000);
+        const standin::Json table = newTables(m_service).first();
+        QCOMPARE(table.value("name", std::string()), std::string("Стол 13"));
+        QCOMPARE(table.value("shape", std::string()), std::string("circle"));
+        QCOMPARE(table.value("zone", std::string()), std::string("Основной зал"));
+        const int x = table.value("x", 0), y = table.value("y", 0);
+        QVERIFY2(x >= 820 && x <= 880 && y >= 180 && y <= 240 && x % 10 == 0 && y % 10 == 0,
+                 qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+    }
+};
+
+VELK_TEST(FloorEditorRoadTest)
+#include "floor_editor_road_test.moc"
