@@ -2,6 +2,7 @@
 
 #include "floor/editor/canvas_math.h"
 #include "floor/editor/floor_editor.h"
+#include "i18n/current_language.h"
 #include "platform/clock.h"
 
 #include <QTest>
@@ -239,6 +240,36 @@ private slots:
         QCOMPARE(doc().tables[0]->width, 90.0);
         QVERIFY(doc().tables[0]->round);
         QCOMPARE(doc().tables[0]->name, u"Стол 1"_s);
+    }
+
+    void wordsOfTheLanguageAtCreation_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("hall");
+        QTest::newRow("en") << u"en"_s << u"Table 1"_s << u"Stage"_s << u"Hall 2"_s;
+        QTest::newRow("uz") << u"uz"_s << u"Stol 1"_s << u"Sahna"_s << u"Zal 2"_s;
+        QTest::newRow("es falls back to ru") << u"es"_s << u"Стол 1"_s << u"Сцена"_s << u"Зал 2"_s;
+    }
+
+    // Names and labels are made in the interface language and keep it.
+    void wordsOfTheLanguageAtCreation()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, table);
+        QFETCH(QString, stage);
+        QFETCH(QString, hall);
+        CurrentLanguage::instance().setCode(language);
+        editor().addTable();
+        editor().addObject(u"area"_s);
+        const QString proposed = editor().proposedHallName();
+        CurrentLanguage::instance().setCode(u"ru"_s);
+        QCOMPARE(doc().tables[0]->name, table);
+        QCOMPARE(doc().objects[0]->label, stage);
+        QCOMPARE(proposed, hall);
+        editor().addTable();
+        QCOMPARE(doc().tables[1]->name, u"Стол 2"_s);
     }
 
     // ---- canvas ----

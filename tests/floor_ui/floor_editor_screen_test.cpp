@@ -9,13 +9,18 @@
 #include "floor/ui/floor_tool_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/office_chip.h"
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/velk_toast.h"
 #include "sync/offline_store.h"
+#include "till/ui/form_field.h"
+#include "till/ui/primary_button.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,6 +76,32 @@ struct OpenEditor
     {
         const QLabel *title = navigator->top()->findChild<QLabel *>(u"modalTitle"_s);
         return title ? title->text() : QString();
+    }
+
+    QStringList toasts() const
+    {
+        QStringList texts;
+        for (const VelkToast *toast : navigator->findChildren<VelkToast *>())
+            texts << toast->message();
+        return texts;
+    }
+
+    // Answers the open text dialog with `text`.
+    void answerText(const QString &text) const
+    {
+        auto *field = navigator->top()->findChild<FormField *>();
+        QVERIFY(field);
+        auto *editor = qobject_cast<QPlainTextEdit *>(field->editor());
+        QVERIFY(editor);
+        editor->setPlainText(text);
+        navigator->top()->findChild<PrimaryButton *>()->click();
+    }
+
+    QString proposedText() const
+    {
+        auto *field = navigator->top()->findChild<FormField *>();
+        auto *editor = field ? qobject_cast<QPlainTextEdit *>(field->editor()) : nullptr;
+        return editor ? editor->toPlainText() : QString();
     }
 
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat = false)
@@ -220,6 +251,47 @@ private slots:
         QVERIFY(!opened.screen->toolbar()->undoButton()->isEnabled());
         QVERIFY(opened.screen->toolbar()->isEnabled());
         QCOMPARE(device.service.count("PUT", u"/api/pos/loc-center/floor"_s), 1);
+    }
+
+    // The hall chips and their dialogs: the proposed name, a name in use
+    // warned about, a rename, and deleting after the question.
+    void halls()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        FloorHallTabs *tabs = opened.screen->hallTabs();
+        QCOMPARE(tabs->chips().size(), 2);
+        QVERIFY(tabs->chips()[0]->isSelected());
+
+        tabs->addChip()->click();
+        QTRY_COMPARE(opened.proposedText(), u"Зал 3"_s);
+        opened.answerText(u"Терраса"_s);
+        QTRY_COMPARE(opened.toasts(), QStringList{u"Зал с таким названием уже есть"_s});
+        QCOMPARE(editor.document().halls.size(), 2);
+
+        tabs->addChip()->click();
+        QTRY_COMPARE(opened.proposedText(), u"Зал 3"_s);
+        opened.answerText(u" Веранда "_s);
+        QTRY_COMPARE(tabs->chips().size(), 3);
+        QCOMPARE(tabs->chips()[2]->text(), u"Веранда"_s);
+        QVERIFY(tabs->chips()[2]->isSelected());
+
+        static_cast<QAbstractButton *>(tabs->renameButton())->click();
+        QTRY_COMPARE(opened.proposedText(), u"Веранда"_s);
+        opened.answerText(u"Летняя"_s);
+        QTRY_COMPARE(tabs->chips()[2]->text(), u"Летняя"_s);
+
+        tabs->chips()[1]->click();
+        QCOMPARE(editor.document().currentHall, u"Терраса"_s);
+        static_cast<QAbstractButton *>(tabs->deleteButton())->click();
+        QTRY_COMPARE(opened.modalTitle(), u"Удалить зал «Терраса»?"_s);
+        QCOMPARE(opened.inModal("confirmOk")->text(), u"Удалить"_s);
+        opened.inModal("confirmOk")->click();
+        QTRY_COMPARE(tabs->chips().size(), 2);
+        QCOMPARE(editor.document().deletedTableIds, (QStringList{u"t-10"_s, u"t-11"_s, u"t-12"_s}));
+        QCOMPARE(editor.document().currentHall, u"Основной зал"_s);
     }
 
     // Closed while the save runs: the plan still goes out, nothing is
