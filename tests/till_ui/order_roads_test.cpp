@@ -24,6 +24,8 @@
 #include "till/ui/order_panel.h"
 #include "till/ui/panel_button.h"
 #include "till/ui/primary_button.h"
+#include "till/ui/product_board.h"
+#include "till/ui/product_grid.h"
 #include "till/ui/table_picker_screen.h"
 #include "till/ui/till_screen.h"
 #include "till/ui/till_screen_seams.h"
@@ -292,6 +294,23 @@ private slots:
         QVERIFY(toast());
         QCOMPARE(toast()->message(), u"У вашей роли нет прав на скидку"_s);
         QCOMPARE(toast()->kind(), ToastKind::Error);
+    }
+
+    // The board's clear button on a product takes all its lines off with
+    // the same undo.
+    void clearingAProductFromTheBoard()
+    {
+        m_till->tapProduct(product(u"p-latte"_s)); // the first popular tile
+        m_till->tapProduct(product(u"p-latte"_s));
+        m_till->tapProduct(product(u"p-tea"_s));
+        settle();
+        ProductGrid *grid = m_till->board()->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->clearRect(0).center());
+        settle();
+        QCOMPARE(session().active().lines.size(), 1);
+        QVERIFY(toast());
+        QCOMPARE(toast()->message(), u"Удалено: Латте"_s);
+        QCOMPARE(session().counts().value(u"p-latte"_s), 0);
     }
 
     // Minus on a single piece takes the line off with a toast naming it;
