@@ -263,6 +263,25 @@ private slots:
         QVERIFY(m_editor->selection().isEmpty());
     }
 
+    // An underlay picture takes the pointer only while it may be moved; a
+    // marquee never takes it.
+    void underlayPicture()
+    {
+        FloorObject picture = planColumn(0, 0);
+        picture.kind = u"image"_s;
+        picture.width = 600;
+        picture.height = 400;
+        open({}, {picture});
+        drag({300, 200}, {});
+        QVERIFY(m_editor->selection().isEmpty());
+        drag({300, 200}, {{320, 220}, {500, 300}}); // a marquee over it
+        QVERIFY(m_editor->selection().isEmpty());
+        QCOMPARE(*doc().objects[0]->box(), QRectF(0, 0, 600, 400));
+        m_editor->setMoveUnderlay(true);
+        drag({300, 200}, {{320, 220}, {350, 250}});
+        QCOMPARE(*doc().objects[0]->box(), QRectF(50, 50, 600, 400));
+    }
+
     // Re-drawn only when what an item shows changes: a move draws nothing anew.
     void movingDrawsNoTableAgain()
     {

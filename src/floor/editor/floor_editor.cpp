@@ -47,6 +47,22 @@ void FloorEditor::setMultiSelect(bool on)
     emit changed();
 }
 
+void FloorEditor::setMoveUnderlay(bool on)
+{
+    if (m_saving || m_moveUnderlay == on)
+        return;
+    m_moveUnderlay = on;
+    emit changed();
+}
+
+void FloorEditor::setUploading(bool on)
+{
+    if (m_uploading == on)
+        return;
+    m_uploading = on;
+    emit changed();
+}
+
 // ---- document and history ---------------------------------------------------
 
 void FloorEditor::load()

@@ -46,6 +46,12 @@ public:
     bool held() const { return m_saving; }
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
+    // Underlay pictures take the pointer only while this is on.
+    bool moveUnderlay() const { return m_moveUnderlay; }
+    void setMoveUnderlay(bool on);
+    // An underlay picture is on its way to the service.
+    bool uploading() const { return m_uploading; }
+    void setUploading(bool on);
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
 
@@ -131,6 +137,8 @@ private:
     bool m_unsaved = false;
     bool m_saving = false;
     bool m_multiSelect = false;
+    bool m_moveUnderlay = false;
+    bool m_uploading = false;
     std::optional<SavedPlan> m_awaited;
 };
 

@@ -55,14 +55,51 @@ FloorEditorCanvas::FloorEditorCanvas(FloorEditor &editor, QWidget *parent)
         m_longPressed = true;
         m_editor.longPress(m_item);
     });
-    connect(&m_editor, &FloorEditor::changed, this, qOverload<>(&QWidget::update));
+    connect(&m_editor, &FloorEditor::changed, this, [this] {
+        if (m_reach > 0)
+            updateMask();
+        update();
+    });
 }
 
 FloorEditorCanvas::~FloorEditorCanvas() = default;
 
+void FloorEditorCanvas::setReach(int top)
+{
+    m_reach = top;
+    updateMask();
+    update();
+}
+
+QRect FloorEditorCanvas::region() const
+{
+    return rect().adjusted(0, m_reach, 0, 0);
+}
+
+void FloorEditorCanvas::updateMask()
+{
+    if (m_reach <= 0) {
+        clearMask();
+        return;
+    }
+    QRegion shown(region());
+    if (const auto rotate = rotateHandleCentre())
+        shown += QRect((*rotate - QPointF(kRotateHandle, kRotateHandle)).toPoint(),
+                       QSize(2 * kRotateHandle, 2 * kRotateHandle));
+    if (const auto resize = resizeHandleCentre())
+        shown += QRect((*resize - QPointF(kResizeHandle, kResizeHandle)).toPoint(),
+                       QSize(2 * kResizeHandle, 2 * kResizeHandle));
+    setMask(shown);
+}
+
+void FloorEditorCanvas::resizeEvent(QResizeEvent *)
+{
+    updateMask();
+}
+
 double FloorEditorCanvas::scale() const
 {
-    const QSizeF inner = QSizeF(size()) - QSizeF(2 * kMargin, 2 * kMargin);
+    const QSizeF inner = QSizeF(region().size()) - QSizeF(2 * kMargin, 2 * kMargin);
     if (inner.width() <= 0 || inner.height() <= 0)
         return 0;
     return canvas::scaleFor(inner);
@@ -72,7 +109,7 @@ QRectF FloorEditorCanvas::canvasBox() const
 {
     const double s = scale();
     const QSizeF box(FloorDocument::kPlanWidth * s, FloorDocument::kPlanHeight * s);
-    const QPointF centre = QRectF(rect()).center();
+    const QPointF centre = QRectF(region()).center();
     return QRectF(centre - QPointF(box.width() / 2, box.height() / 2), box);
 }
 
@@ -118,10 +155,10 @@ EItem *FloorEditorCanvas::itemAt(QPointF point) const
 {
     const QPointF plan = toPlan(point);
     const QList<EItem *> items = m_editor.document().hallItems();
-    // Topmost first; underlay pictures take no pointer here.
+    // Topmost first; underlay pictures only while they may be moved.
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         EItem *item = items[i];
-        if (item->isPicture())
+        if (item->isPicture() && !m_editor.moveUnderlay())
             continue;
         const QRectF box = *item->box();
         const QPointF local = box.center() + canvas::unrotate(plan - box.center(), item->rotation);

@@ -39,6 +39,14 @@ public:
     explicit FloorEditorCanvas(FloorEditor &editor, QWidget *parent = nullptr);
     ~FloorEditorCanvas() override;
 
+    // The widget may reach `top` pixels above its region, over what lies
+    // there, so that the handles of an item at the plan's top edge stay in
+    // reach; only the handles take the pointer up there.
+    void setReach(int top);
+    int reach() const { return m_reach; }
+    // The canvas region: the widget without its reach.
+    QRect region() const;
+
     double scale() const;
     // The plan's box in the widget; empty before the widget has a size.
     QRectF canvasBox() const;
@@ -59,6 +67,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -85,6 +94,7 @@ private:
     void paintHandles(QPainter &painter, double s);
     void startDrag(QMouseEvent *event);
     void updateCursor(QPointF point);
+    void updateMask();
 
     FloorEditor &m_editor;
     FloorGridPainter m_grid;
@@ -99,6 +109,7 @@ private:
     std::optional<QPointF> m_marqueeStart;
     std::optional<QRectF> m_marquee;
     int m_renders = 0;
+    int m_reach = 0;
 };
 
 } // namespace velk::inline ui

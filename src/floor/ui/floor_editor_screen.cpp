@@ -37,6 +37,9 @@ const QColor kEditorBackground(0x1C, 0x1C, 0x1E);
 const QColor kEditorPanel(0x2C, 0x2C, 0x2E);
 constexpr QChar kEditorSaveIcon{0xe161};
 constexpr QChar kEditorHourglass{0xe88b};
+// How far above its region the canvas may draw a handle: the rotation
+// handle's reach above an item, less the canvas margin.
+constexpr int kCanvasReach = 40;
 
 // A text field keeps its own keys: no editor shortcut acts while one has focus.
 bool isEditorTextField(const QWidget *widget)
@@ -106,13 +109,18 @@ FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget
                                 .multiSelect = [this](bool on) { m_editor->setMultiSelect(on); }});
     body->addWidget(m_hallTabs);
     body->addWidget(m_toolbar);
-    m_canvas = new FloorEditorCanvas(*m_editor);
+    // The canvas lies over its slot and reaches up over the tools, so a
+    // handle above an item at the plan's top edge can still be taken.
+    m_canvasSlot = new QWidget;
+    m_canvasSlot->installEventFilter(this);
+    m_canvas = new FloorEditorCanvas(*m_editor, m_body);
+    m_canvas->setReach(kCanvasReach);
     connect(m_canvas, &FloorEditorCanvas::focusWanted, m_body, [this] { m_body->setFocus(); });
     m_sidePanel = new FilledPanel(kEditorPanel);
     m_sidePanel->setObjectName(QStringLiteral("floorEditorSidePanel"));
     m_work = new QBoxLayout(QBoxLayout::LeftToRight);
     m_work->setSpacing(0);
-    m_work->addWidget(m_canvas, 1);
+    m_work->addWidget(m_canvasSlot, 1);
     m_work->addWidget(m_sidePanel);
     body->addLayout(m_work, 1);
     column->addWidget(m_body, 1);
@@ -159,7 +167,8 @@ void FloorEditorScreen::refresh()
     m_hallTabs->setData(doc.halls, labels, doc.currentHall);
     m_toolbar->setState({.canUndo = m_editor->canUndo(),
                          .canRedo = m_editor->canRedo(),
-                         .multiSelect = m_editor->multiSelect()});
+                         .multiSelect = m_editor->multiSelect(),
+                         .uploading = m_editor->uploading()});
     // Nothing takes an edit while a save runs.
     const bool open = !m_editor->held();
     m_hallTabs->setEnabled(open);
@@ -297,6 +306,10 @@ bool FloorEditorScreen::eventFilter(QObject *watched, QEvent *event)
     // repeats included.
     if (watched == m_body && event->type() == QEvent::KeyPress && shortcut(static_cast<QKeyEvent *>(event)))
         return true;
+    if (watched == m_canvasSlot && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        m_canvas->setGeometry(m_canvasSlot->geometry().adjusted(0, -kCanvasReach, 0, 0));
+        m_canvas->raise();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -86,6 +86,7 @@ private:
     FloorEditorToolbar *m_toolbar = nullptr;
     FloorEditorCanvas *m_canvas = nullptr;
     QWidget *m_sidePanel = nullptr;
+    QWidget *m_canvasSlot = nullptr; // where the canvas lies in the layout
     QLabel *m_notice = nullptr;
     kit::BarButton *m_save = nullptr;
     ItemActions m_itemActions;
