@@ -133,26 +133,66 @@ qint64 expectedCash(StandIn &service, const Json &shift)
     return cash;
 }
 
+// The shift's report as the till prints it: takings, cash movements and
+// the drawer. A closed shift's (the Z report) adds what was counted and the
+// difference; an open one's (the X report) has neither.
 Json shiftReport(StandIn &service, const Json &shift)
 {
-    qint64 sales = 0;
+    qint64 revenue = 0;
     qint64 cashSales = 0;
     qint64 orders = 0;
+    qint64 tips = 0;
+    qint64 serviceCharge = 0;
+    qint64 refunds = 0;
+    qint64 cashRefunds = 0;
+    Json byMethod = Json::object();
     const QString shiftId = text(shift, "id");
     for (const auto &order : list(service, "orders")) {
+        for (const auto &refund : order.value("refunds", Json::array())) {
+            if (text(refund, "shiftId") != shiftId)
+                continue;
+            refunds += number(refund, "amount");
+            if (text(refund, "method") == u"cash")
+                cashRefunds += number(refund, "amount");
+        }
         if (text(order, "shiftId") != shiftId || !order.value("paid", false))
             continue;
         ++orders;
-        sales += number(order, "total");
+        revenue += number(order, "total");
+        tips += number(order, "tip");
+        serviceCharge += number(order, "serviceCharge");
         cashSales += cashIn(order.value("payments", Json::array()));
+        for (const auto &payment : order.value("payments", Json::array())) {
+            const std::string method = text(payment, "method").toStdString();
+            byMethod[method] = byMethod.value(method, qint64(0)) + number(payment, "amount");
+        }
     }
-    return {{"shiftId", str(shiftId)},
-            {"openedAt", shift.value("openedAt", Json())},
-            {"openingCash", number(shift, "openingCash")},
-            {"orders", orders},
-            {"sales", sales},
-            {"cashSales", cashSales},
-            {"expectedCash", expectedCash(service, shift)}};
+    qint64 deposits = 0;
+    qint64 withdrawals = 0;
+    for (const auto &op : shift.value("cashOps", Json::array()))
+        (isCashOut(text(op, "type")) ? withdrawals : deposits) += number(op, "amount");
+    const Json *location = byId(service.state()["locations"], text(shift, "locationId"));
+    Json report = {{"shiftId", str(shiftId)},
+                   {"openedAt", shift.value("openedAt", Json())},
+                   {"locationName", location ? location->value("name", Json()) : Json()},
+                   {"revenue", revenue},
+                   {"orderCount", orders},
+                   {"averageCheck", orders ? (revenue + orders / 2) / orders : 0},
+                   {"tips", tips},
+                   {"serviceCharge", serviceCharge},
+                   {"refunds", refunds},
+                   {"byMethod", byMethod},
+                   {"openingCash", number(shift, "openingCash")},
+                   {"cashSales", cashSales},
+                   {"deposits", deposits},
+                   {"withdrawals", withdrawals},
+                   {"cashRefunds", cashRefunds},
+                   {"expectedCash", expectedCash(service, shift)}};
+    if (text(shift, "status") != u"open") {
+        report["countedCash"] = number(shift, "countedCash");
+        report["discrepancy"] = number(shift, "countedCash") - number(shift, "expectedCash");
+    }
+    return report;
 }
 
 // The order's open lines go paid; the order closes with its last line.
@@ -806,9 +846,7 @@ void installShiftRoutes(StandIn &service)
         (*shift)["countedCash"] = counted;
         (*shift)["expectedCash"] = expected;
         (*shift)["difference"] = counted - expected;
-        Json reply = *shift;
-        reply["report"] = shiftReport(*svc, *shift);
-        return remember(*svc, clientUuid, Reply::json(reply));
+        return remember(*svc, clientUuid, Reply::json(shiftReport(*svc, *shift)));
     });
 
     pos::route(service, "POST", QStringLiteral("/api/shifts/{shiftId}/cash"), [svc](Request &request) {
@@ -821,7 +859,7 @@ void installShiftRoutes(StandIn &service)
             return Reply::json({{"message", "Смена ещё не синхронизирована"}, {"code", "shift_not_synced"}},
                                409);
         VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
-        VELK_CHECK(requireUser(*svc, text(op, "userId"), QStringLiteral("shift.manage")));
+        VELK_CHECK(requireUser(*svc, text(op, "userId"), QStringLiteral("cash.manage")));
         if (text(*shift, "status") != u"open")
             return Reply::json({{"message", "Смена закрыта"}, {"code", "shift_closed"}}, 409);
         const QString type = text(op, "type");
@@ -842,7 +880,9 @@ void installShiftRoutes(StandIn &service)
             return Reply::message(404, QStringLiteral("Смена не найдена"));
         VELK_CHECK(requireDevice(*svc, request, text(*shift, "locationId")));
         VELK_CHECK(
-            requireUser(*svc, request.queryValue(QStringLiteral("userId")), QStringLiteral("shift.manage")));
+            requireUser(*svc, request.queryValue(QStringLiteral("userId")), QStringLiteral("cash.manage")));
+        if (text(*shift, "status") != u"open")
+            return Reply::message(409, QStringLiteral("Смена уже закрыта"));
         return Reply::json(shiftReport(*svc, *shift));
     });
 
@@ -899,24 +939,33 @@ void installShiftRoutes(StandIn &service)
                    return Reply::json({{"receiptCashierMode", str(mode)}, {"receiptCashierName", name}});
                });
 
-    pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/receipt-cashier"),
-               [svc](Request &request) {
-                   Json *shift = byId(list(*svc, "shifts"), request.params.value(QStringLiteral("shiftId")));
-                   if (!shift)
-                       return Reply::message(404, QStringLiteral("Смена не найдена"));
-                   const QString locationId = text(*shift, "locationId");
-                   VELK_CHECK(requireDevice(*svc, request, locationId));
-                   VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("userId")),
-                                          QStringLiteral("shift.manage")));
-                   Json candidates = Json::array();
-                   for (const auto &member : svc->state()["staff"]) {
-                       if (requireStaff(*svc, text(member, "id"), locationId).status == 0)
-                           candidates.push_back({{"id", member["id"]}, {"name", member["name"]}});
-                   }
-                   return Reply::json({{"mode", shift->value("receiptCashierMode", std::string("current"))},
-                                       {"name", shift->value("receiptCashierName", Json())},
-                                       {"candidates", candidates}});
-               });
+    pos::route(
+        service, "GET", QStringLiteral("/api/shifts/{shiftId}/receipt-cashier"), [svc](Request &request) {
+            Json *shift = byId(list(*svc, "shifts"), request.params.value(QStringLiteral("shiftId")));
+            if (!shift)
+                return Reply::message(404, QStringLiteral("Смена не найдена"));
+            const QString locationId = text(*shift, "locationId");
+            VELK_CHECK(requireDevice(*svc, request, locationId));
+            VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("userId")),
+                                   QStringLiteral("shift.manage")));
+            // Everyone of the location, and apart those clocked in now.
+            QSet<QString> clockedIn;
+            for (const auto &entry : ResourceStore(*svc, QStringLiteral("org"), "attendance").rows()) {
+                if (text(entry, "locationId") == locationId && entry.value("clockedOutAt", Json()).is_null())
+                    clockedIn.insert(text(entry, "userId"));
+            }
+            Json onShift = Json::array();
+            Json staff = Json::array();
+            for (const auto &member : svc->state()["staff"]) {
+                if (requireStaff(*svc, text(member, "id"), locationId).status != 0)
+                    continue;
+                const Json row = {{"id", member["id"]}, {"name", member["name"]}};
+                if (clockedIn.contains(text(member, "id")))
+                    onShift.push_back(row);
+                staff.push_back(row);
+            }
+            return Reply::json({{"onShift", onShift}, {"staff", staff}});
+        });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/shift-acceptance"), [svc](Request &request) {
         const Json body = request.json();

@@ -57,9 +57,13 @@ QCoro::Task<Json> ShiftRequests::openShift(qint64 openingCash, QString openedByI
     throw ApiRejected(answer.status, errorThenMessage(reply));
 }
 
-QCoro::Task<Json> ShiftRequests::closeShift(QString shiftId, qint64 countedCash, QString closedById)
+QCoro::Task<Json> ShiftRequests::closeShift(QString shiftId, qint64 countedCash, QString closedById,
+                                            QString clientUuid)
 {
-    const Json body = {{"shiftId", shiftId}, {"closedById", closedById}, {"countedCash", countedCash}};
+    const Json body = {{"clientUuid", clientUuid},
+                       {"shiftId", shiftId},
+                       {"closedById", closedById},
+                       {"countedCash", countedCash}};
     co_return co_await send(QStringLiteral("PATCH"), QStringLiteral("/api/shifts"), body);
 }
 

@@ -17,7 +17,9 @@ public:
     QCoro::Task<> postCashOp(QString shiftId, Json operation);
     // Refused for every status of 300 or more, with `error` before `message`.
     QCoro::Task<Json> openShift(qint64 openingCash, QString openedById);
-    QCoro::Task<Json> closeShift(QString shiftId, qint64 countedCash, QString closedById);
+    // The clientUuid names this closing: a closing queued after an answer
+    // that was lost carries the same one, so the service closes once.
+    QCoro::Task<Json> closeShift(QString shiftId, qint64 countedCash, QString closedById, QString clientUuid);
     QCoro::Task<Json> xReport(QString shiftId, QString userId);
     QCoro::Task<Json> closeDay(QString businessDate, QString userId);
     QCoro::Task<Json> acceptShift(QString shiftId, qint64 recountedCash, QString userId);

@@ -140,10 +140,10 @@ bool CashShift::openOffline(const RosterUser &user, qint64 openingCash)
     return true;
 }
 
-bool CashShift::closeOffline(QString shiftId, qint64 countedCash, QString closedById)
+bool CashShift::closeOffline(QString shiftId, qint64 countedCash, QString closedById, QString clientUuid)
 {
-    if (!m_store.outbox().enqueueOrder(
-            outbox::closeShift(shiftId, countedCash, closedById, wire::utcIso(Clock::instance().now()))))
+    if (!m_store.outbox().enqueueOrder(outbox::closeShift(shiftId, countedCash, closedById,
+                                                          wire::utcIso(Clock::instance().now()), clientUuid)))
         return false;
     markClosed();
     return true;

@@ -57,8 +57,9 @@ public:
     // False, and no shift, when the opening could not be stored.
     bool openOffline(const RosterUser &user, qint64 openingCash);
     // Queues the closing and drops the shift at once. False, and the shift
-    // stays, when the closing could not be stored.
-    bool closeOffline(QString shiftId, qint64 countedCash, QString closedById);
+    // stays, when the closing could not be stored. `clientUuid` is the one
+    // the direct closing sent, when it was tried first.
+    bool closeOffline(QString shiftId, qint64 countedCash, QString closedById, QString clientUuid);
     void markClosed();
 
     // Asks the service for its open shift and takes the answer, unless a

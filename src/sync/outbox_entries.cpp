@@ -366,9 +366,8 @@ Json openShift(const QString &shiftId, const QString &locationId, const QString 
 }
 
 Json closeShift(const QString &shiftId, qint64 countedCash, const QString &closedById,
-                const QString &closedAt)
+                const QString &closedAt, const QString &uuid)
 {
-    const QString uuid = newUuid();
     return Json{{"_kind", kind::closeShift},
                 {"clientUuid", uuid},
                 {"_method", "PATCH"},

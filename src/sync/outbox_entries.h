@@ -151,8 +151,10 @@ Json refund(const Refund &op);
 // The shift's offline id is the entry's clientUuid; the body has no other.
 Json openShift(const QString &shiftId, const QString &locationId, const QString &openedById,
                qint64 openingCash, const QString &openedAt);
+// `clientUuid` is the closing's own: the one a direct closing that got no
+// answer already sent.
 Json closeShift(const QString &shiftId, qint64 countedCash, const QString &closedById,
-                const QString &closedAt);
+                const QString &closedAt, const QString &clientUuid);
 
 // ---- replay ----
 

@@ -113,7 +113,7 @@ QByteArray invoke(const QString &name)
     if (name == u"openShift")
         return dump(await(ShiftRequests(api).openShift(50000, kUser)));
     if (name == u"closeShift")
-        return dump(await(ShiftRequests(api).closeShift(u"s/1"_s, 70000, kUser)));
+        return dump(await(ShiftRequests(api).closeShift(u"s/1"_s, 70000, kUser, u"op-7"_s)));
     if (name == u"xReport")
         return dump(await(ShiftRequests(api).xReport(u"s/1"_s, kUser)));
     if (name == u"closeDay")
@@ -363,7 +363,7 @@ private slots:
         row("openShift", "POST", "/api/shifts",
             R"({"locationId":"loc 1","openedById":"u+1","openingCash":50000})", object);
         row("closeShift", "PATCH", "/api/shifts",
-            R"({"shiftId":"s/1","closedById":"u+1","countedCash":70000})", object);
+            R"({"clientUuid":"op-7","shiftId":"s/1","closedById":"u+1","countedCash":70000})", object);
         row("xReport", "GET", "/api/shifts/s%2F1/xreport?userId=u%2B1", none, object);
         row("closeDay", "POST", "/api/pos/loc%201/shift-acceptance",
             R"({"userId":"u+1","action":"close_day","businessDate":"2026-03-04"})", object);
@@ -913,8 +913,9 @@ private slots:
                      .get<qint64>(),
                  qint64(520000));
 
-        const Json closed = velktest::await(ShiftRequests(api).closeShift(shiftId, 519000, u"u-cashier"_s));
-        QCOMPARE(closed["difference"].get<qint64>(), qint64(-1000));
+        const Json closed =
+            velktest::await(ShiftRequests(api).closeShift(shiftId, 519000, u"u-cashier"_s, newUuid()));
+        QCOMPARE(closed["discrepancy"].get<qint64>(), qint64(-1000));
         QVERIFY(!velktest::await(ShiftRequests(api).fetchOpenShift()));
         const Json late = {
             {"clientUuid", newUuid()}, {"type", "out"}, {"amount", 100}, {"userId", "u-cashier"}};

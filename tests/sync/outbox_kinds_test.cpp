@@ -238,7 +238,7 @@ Case caseFor(const QString &kind, const World &w)
     }
     if (kind == u"close_shift") {
         const QString at = QStringLiteral("2026-03-02T20:00:00.000Z");
-        Json e = outbox::closeShift(w.shiftId, 120000, QStringLiteral("u-cashier"), at);
+        Json e = outbox::closeShift(w.shiftId, 120000, QStringLiteral("u-cashier"), at, newUuid());
         return {e, "PATCH", QStringLiteral("/api/shifts"),
                 Json{{"clientUuid", e["clientUuid"]},
                      {"shiftId", w.shiftId},
@@ -551,7 +551,7 @@ private slots:
                            {"userId", "u-cashier"}};
         store.outbox().enqueueCashOp(id, cash);
         till.device.clock.setNow(till.device.clock.now().addSecs(8 * 3600));
-        store.shift().closeOffline(id, 70000, QStringLiteral("u-cashier"));
+        store.shift().closeOffline(id, 70000, QStringLiteral("u-cashier"), newUuid());
         QVERIFY(!store.shift().current());
         QCOMPARE(store.outbox().entries().size(), 3);
         const Json close = store.outbox().entries().last();
@@ -601,7 +601,7 @@ private slots:
         Till till(true, offlineMenu(true));
         OfflineStore &store = *till.store;
         store.shift().openOffline(cashier(), 30000);
-        store.shift().closeOffline(*store.shift().id(), 30000, QStringLiteral("u-cashier"));
+        store.shift().closeOffline(*store.shift().id(), 30000, QStringLiteral("u-cashier"), newUuid());
         till.service().setDown(false);
         till.service().script("PATCH", QStringLiteral("/api/shifts"),
                               {.status = 401, .body = js(Json::object())});

@@ -3,6 +3,7 @@
 #include "test_main.h"
 
 #include "core/roster_user.h"
+#include "core/uuid.h"
 #include "sync/offline_store.h"
 
 #include <QFileInfo>
@@ -196,7 +197,7 @@ private slots:
         {
             FileSizeLimit full(rlim_t(largest) + 512);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
-            QVERIFY(!store.shift().closeOffline(QStringLiteral("s1"), 30000, cashier.id));
+            QVERIFY(!store.shift().closeOffline(QStringLiteral("s1"), 30000, cashier.id, newUuid()));
         }
         QCOMPARE(js(store.shift().current()), js(open));
         QVERIFY(store.outbox().entries().isEmpty());

@@ -415,7 +415,7 @@ PinCheckHooks LoginScreen::checkHooks(const QString &locationId)
 
 void LoginScreen::retranslate()
 {
-    m_noticeTitle->setText(toolsL().shiftNotOpen);
+    m_noticeTitle->setText(toolsL().shiftNotOpenTitle);
     m_noticeText->setText(toolsL().shiftNotOpenHint);
     m_gear->setToolTip(deviceL().menu);
     tick();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "till/cash_action.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velk::inline core {
+struct RosterUser;
+} // namespace velk::inline core
+
+namespace velk::inline till {
+
+// Which permission a cash or shift action needs, and how the refusal names
+// what was refused (in the interface language).
+struct CashPermission
+{
+    QString permission; // "shift.manage" or "cash.manage"
+    QString what;
+
+    static CashPermission of(CashAction action);
+    // "У вашей роли нет прав: {what}" for a user without the permission;
+    // none when the user holds it.
+    static std::optional<QString> refusal(const RosterUser &user, CashAction action);
+};
+
+} // namespace velk::inline till

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
+
+namespace velk::inline till {
+
+// The X or Z report the service computed, as slip lines `width` characters
+// wide, captions and payment method names in the receipt layout's language.
+// Money is rounded half away from zero; a missing or unreadable number
+// counts as 0, a `byMethod` that is not an object as empty, an `openedAt`
+// that cannot be read is left out. The printed moment is the clock's now.
+// `menu` gives the layout and the method names (none: the default layout).
+QStringList shiftReportLines(const Json &report, const QString &cashierName, const QString &currency,
+                             int width, bool isZ, const Menu *menu);
+// The same over the offline store's current menu.
+QStringList shiftReportLines(const Json &report, const QString &cashierName, const QString &currency,
+                             int width, bool isZ);
+
+} // namespace velk::inline till

@@ -1,0 +1,201 @@
+#include "test_main.h"
+
+#include "core/menu.h"
+#include "platform/clock.h"
+#include "till/shift_report_lines.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(velk::Json)
+
+namespace {
+
+// One Z report with every kind of line: money to round, zero lines to leave
+// out (tips, service charge, cash refunds), zero lines to keep (deposits),
+// a method with nothing taken and a shortage of 12,50.
+const char *const kReport = R"({
+    "openedAt": "2026-03-02T04:05:00.000Z",
+    "locationName": "Велк Центр",
+    "revenue": 1234567.5,
+    "orderCount": 42,
+    "averageCheck": 29394.4,
+    "tips": 0,
+    "serviceCharge": 0,
+    "refunds": 5000,
+    "byMethod": {"cash": 600000, "card_terminal": 634568, "payme": 0},
+    "openingCash": 100000,
+    "cashSales": 600000,
+    "deposits": 0,
+    "withdrawals": 20000,
+    "cashRefunds": 0,
+    "expectedCash": 680000,
+    "countedCash": 678750,
+    "discrepancy": -1250
+})";
+
+Menu menuIn(const QString &language)
+{
+    Menu menu;
+    menu.currency = u"UZS"_s;
+    menu.receiptSettings.language = language;
+    return menu;
+}
+
+QStringList golden(const QString &name)
+{
+    QFile file(QStringLiteral(VELK_TEST_DATA "/shift_report/") + name + u".txt"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {u"missing "_s + name};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        line.replace(u"\\1"_s, QString(QChar(1))); // control lines, as the file shows them
+    return lines;
+}
+
+Json withReport(std::initializer_list<std::pair<const char *, Json>> changes)
+{
+    Json report = json::parse(QByteArray(kReport));
+    for (const auto &[key, value] : changes) {
+        if (value.is_discarded())
+            report.erase(key);
+        else
+            report[key] = value;
+    }
+    return report;
+}
+
+QStringList linesWith(const QStringList &lines, const QString &start)
+{
+    QStringList out;
+    for (const QString &line : lines) {
+        if (line.startsWith(start) || line.startsWith(QChar(1) + u"B:"_s + start))
+            out.append(line);
+    }
+    return out;
+}
+
+} // namespace
+
+// The X and Z report as slip lines: the golden Z report in each receipt
+// language at both widths, and what unreadable or missing values become.
+class ShiftReportLinesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(15, 30), Qt::UTC));
+        Clock::setInstance(&m_clock);
+    }
+    void cleanup() { Clock::setInstance(nullptr); }
+
+    void goldenZReport_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const QString &language : {u"ru"_s, u"uz"_s, u"en"_s}) {
+            for (int width : {32, 48})
+                QTest::addRow("%s %d", qPrintable(language), width) << language << width;
+        }
+    }
+    void goldenZReport()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        const Menu menu = menuIn(language);
+        const QStringList lines = shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур Юсупов"_s,
+                                                   u"UZS"_s, width, true, &menu);
+        QCOMPARE(lines, golden(u"z_%1_%2"_s.arg(language).arg(width)));
+        for (const QString &line : lines) {
+            const QString shown = line.startsWith(QChar(1)) ? line.mid(line.indexOf(u':') + 1) : line;
+            QVERIFY2(shown.size() <= width, qPrintable(line));
+        }
+    }
+
+    // An X report is the Z report without what was counted.
+    void xReportHasNoCount()
+    {
+        const Menu menu = menuIn(u"ru"_s);
+        const QStringList z =
+            shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур"_s, u"UZS"_s, 48, true, &menu);
+        const QStringList x =
+            shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур"_s, u"UZS"_s, 48, false, &menu);
+        QCOMPARE(x.first(), QChar(1) + u"B:"_s + QString(20, u' ') + u"X-ОТЧЁТ"_s);
+        QStringList zWithoutCount = z.mid(1);
+        zWithoutCount.removeIf([](const QString &line) {
+            return line.startsWith(u"Пересчитано:"_s) || line.contains(u"Недостача:"_s);
+        });
+        QCOMPARE(x.mid(1), zWithoutCount);
+    }
+
+    void values_data()
+    {
+        QTest::addColumn<Json>("report");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("expected");
+        const auto drop = Json(Json::value_t::discarded);
+        const auto row = [](const QString &left, const QString &right, bool bold = false) {
+            const QString line = left + QString(48 - left.size() - right.size(), u' ') + right;
+            return bold ? QChar(1) + u"B:"_s + line : line;
+        };
+        QTest::newRow("no shortage is a surplus of 0") << withReport({{"discrepancy", 0}}) << u"Излишек"_s
+                                                       << QStringList{row(u"Излишек:"_s, u"0"_s, true)};
+        QTest::newRow("a surplus") << withReport({{"discrepancy", 2500}}) << u"Излишек"_s
+                                   << QStringList{row(u"Излишек:"_s, u"25"_s, true)};
+        QTest::newRow("a shortage under a cent rounds away from zero")
+            << withReport({{"discrepancy", -0.5}}) << u"Недостача"_s
+            << QStringList{row(u"Недостача:"_s, u"0,01"_s, true)};
+        QTest::newRow("missing discrepancy is a surplus of 0")
+            << withReport({{"discrepancy", drop}}) << u"Излишек"_s
+            << QStringList{row(u"Излишек:"_s, u"0"_s, true)};
+        QTest::newRow("tips shown above 0")
+            << withReport({{"tips", 1500}}) << u"Чаевые"_s << QStringList{row(u"Чаевые:"_s, u"15"_s)};
+        QTest::newRow("cash refunds shown above 0")
+            << withReport({{"cashRefunds", 300}}) << u"Нал. возвраты"_s
+            << QStringList{row(u"Нал. возвраты:"_s, u"3"_s)};
+        QTest::newRow("negative tips give no line")
+            << withReport({{"tips", -100}}) << u"Чаевые"_s << QStringList();
+        QTest::newRow("a text where a number stands counts as 0")
+            << withReport({{"revenue", "много"}}) << u"Выручка"_s
+            << QStringList{row(u"Выручка:"_s, u"0"_s, true)};
+        QTest::newRow("byMethod not an object gives no methods")
+            << withReport({{"byMethod", Json::array({1, 2})}}) << u"Наличные"_s << QStringList();
+        QTest::newRow("unreadable openedAt is left out")
+            << withReport({{"openedAt", "вчера"}}) << u"Смена открыта"_s << QStringList();
+        QTest::newRow("openedAt not a text is left out")
+            << withReport({{"openedAt", 5}}) << u"Смена открыта"_s << QStringList();
+        QTest::newRow("openedAt in local time")
+            << withReport({}) << u"Смена открыта"_s << QStringList{u"Смена открыта: 02.03.2026 09:05"_s};
+        QTest::newRow("missing orderCount is 0")
+            << withReport({{"orderCount", drop}}) << u"Чеков"_s << QStringList{row(u"Чеков:"_s, u"0"_s)};
+    }
+    void values()
+    {
+        QFETCH(Json, report);
+        QFETCH(QString, start);
+        QFETCH(QStringList, expected);
+        const Menu menu = menuIn(u"ru"_s);
+        QCOMPARE(linesWith(shiftReportLines(report, u"Тимур"_s, u"UZS"_s, 48, true, &menu), start), expected);
+    }
+
+    // Without a menu: the default layout (Russian) and an empty currency.
+    void withoutMenu()
+    {
+        const QStringList lines =
+            shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур"_s, QString(), 32, true, nullptr);
+        QCOMPARE(lines.last(), QString(12, u' ') + u"Валюта:"_s);
+        QVERIFY(lines.contains(u"Наличные:"_s + QString(18, u' ') + u"6 000"_s));
+    }
+
+private:
+    TestClock m_clock;
+};
+
+VELK_TEST(ShiftReportLinesTest)
+#include "shift_report_lines_test.moc"
