@@ -52,13 +52,9 @@ private slots:
 
     void ownerDrawsARoundTable()
     {
-        m_client.start(m_service);
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
-        m_client.pairWith(QStringLiteral("482913"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
-        m_client.typeOwnerPin();
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
-                                  qPrintable(m_client.log()), 30000);
+        m_client.openOfficeHome(m_service, QStringLiteral("1111"));
+        if (QTest::currentTestFailed())
+            return;
         // "Схема зала", the second button at the footer's start, after
         // "Заказы"; it shows once the menu says the location serves tables,
         // so it is pressed until the editor opens.

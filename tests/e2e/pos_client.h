@@ -125,6 +125,18 @@ public:
     // draws it.
     void typeOwnerPin() { typePin(QStringLiteral("1111")); }
 
+    // A first run up to the office page: the client paired with the demo
+    // location's code and signed in with `pin`.
+    void openOfficeHome(const standin::StandIn &service, const QString &pin)
+    {
+        start(service);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("PairingScreen")), 30000);
+        pairWith(QStringLiteral("482913"));
+        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("LoginScreen")), 30000);
+        typePin(pin);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(log()), 30000);
+    }
+
     // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide
     // with gaps of 14, "1" at the top left.
     void typePin(const QString &pin)

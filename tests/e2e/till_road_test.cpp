@@ -32,14 +32,9 @@ private slots:
 
     void cashierOpensTheTill()
     {
-        m_client.start(m_service);
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
-        m_client.pairWith(QStringLiteral("482913"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
-
-        m_client.typePin(QStringLiteral("2222"));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
-                                  qPrintable(m_client.log()), 30000);
+        m_client.openOfficeHome(m_service, QStringLiteral("2222"));
+        if (QTest::currentTestFailed())
+            return;
         // "Заказы", the first button at the footer's start.
         m_client.click(61, 767);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TillScreen till")),
