@@ -20,6 +20,9 @@
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/store_pin_cache.h"
+#include "sync/ui/device_settings_sheet.h"
+#include "till/ui/screen_settings.h"
+#include "till/ui/till_screen_seams.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -126,8 +129,12 @@ void wireSignIn()
     };
     // The kitchen display joins shellScreens().kds when it is built.
     signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
-    // The device settings join signInHooks().showDeviceSettings, and the
-    // customer display lockScreenShown and lockScreenHidden, when they are built.
+    signInHooks().showDeviceSettings = [](QWidget *context, QString locationId) {
+        showDeviceSettings(context, std::move(locationId));
+    };
+    tillScreenSeams().showScreenSettings = [](QWidget *context) { showScreenSettings(context); };
+    // The customer display joins lockScreenShown and lockScreenHidden when it
+    // is built.
 }
 
 QCoro::Task<> startTill()

@@ -1,16 +1,13 @@
 #include "kit/picture_file_picker.h"
 
 #include "i18n/l.h"
-#include "kit/modal.h"
-#include "kit/navigator.h"
-#include "kit/theme.h"
+#include "kit/file_dialog_modal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 namespace velk::inline kit {
 
@@ -22,15 +19,7 @@ public:
     QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) override
     {
         // A local: a temporary std::function inside co_await is destroyed twice.
-        const ModalBuilder builder = [](QWidget *modal) -> QWidget * {
-            auto *body = new QWidget(modal);
-            auto *column = new QVBoxLayout(body);
-            column->setContentsMargins(0, 0, 0, 0);
-            // The dialog as a plain child widget: drawn inside the modal,
-            // driven by the window's own event loop.
-            auto *dialog = new QFileDialog(body);
-            dialog->setWindowFlags(Qt::Widget);
-            dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+        const std::function<void(QFileDialog *)> setUp = [](QFileDialog *dialog) {
             dialog->setFileMode(QFileDialog::ExistingFile);
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
             dialog->setNameFilter(l().pictureFiles +
@@ -38,21 +27,9 @@ public:
             // The pictures folder, or home on a system that has none.
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
-            dialog->setSizeGripEnabled(false);
-            dialog->setMinimumHeight(420);
-            QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [dialog](const QString &file) {
-                Navigator::of(dialog)->popFromWith(dialog, file);
-            });
-            QObject::connect(dialog, &QDialog::rejected, dialog,
-                             [dialog] { Navigator::of(dialog)->popFrom(dialog); });
-            column->addWidget(dialog);
-            dialog->show();
-            return body;
         };
-        const ModalOptions options{.backgroundColor = QColor::fromRgba(palette::officeSurface),
-                                   .maxHeightFactor = 0.9};
-        const auto path = co_await showCenteredModal<QString>(context, builder, 720, options);
-        if (!path || path->isEmpty())
+        const auto path = co_await askFilePath(context, setUp);
+        if (!path)
             co_return std::nullopt;
         co_return readPictureFile(*path);
     }

@@ -69,7 +69,22 @@ QStringList CupsSpooler::listNow() const
     return names;
 }
 
+QCoro::Task<SpoolResult> CupsSpooler::writeDocument(QString printer, QString title, QByteArray document,
+                                                    QByteArray mimeType)
+{
+    QFuture<SpoolResult> job = QtConcurrent::run([server = m_server, printer, title, document, mimeType] {
+        return CupsSpooler(server).writeNow(printer, title, document, mimeType);
+    });
+    co_return co_await job;
+}
+
 SpoolResult CupsSpooler::writeNow(const QString &printer, const QByteArray &bytes) const
+{
+    return writeNow(printer, QStringLiteral("Velk"), bytes, CUPS_FORMAT_RAW);
+}
+
+SpoolResult CupsSpooler::writeNow(const QString &printer, const QString &title, const QByteArray &bytes,
+                                  const QByteArray &format) const
 {
     const Connection http = connectTo(m_server);
     if (!http)
@@ -80,13 +95,14 @@ SpoolResult CupsSpooler::writeNow(const QString &printer, const QByteArray &byte
         return SpoolResult::NotFound;
     cupsFreeDests(1, dest);
 
-    const int job = cupsCreateJob(http.get(), name.constData(), "Velk", 0, nullptr);
+    const QByteArray jobTitle = title.toUtf8();
+    const int job = cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), 0, nullptr);
     if (job <= 0) {
         qCInfo(lcPlatform) << "spooler refused a job:" << cupsLastErrorString();
         return SpoolResult::Refused;
     }
-    bool written = cupsStartDocument(http.get(), name.constData(), job, "Velk", CUPS_FORMAT_RAW, 1) ==
-                   HTTP_STATUS_CONTINUE;
+    bool written = cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(),
+                                     format.constData(), 1) == HTTP_STATUS_CONTINUE;
     if (written && !bytes.isEmpty())
         written =
             cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;

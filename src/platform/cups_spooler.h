@@ -15,10 +15,14 @@ public:
 
     QCoro::Task<QStringList> list() override;
     QCoro::Task<SpoolResult> write(QString printer, QByteArray bytes) override;
+    QCoro::Task<SpoolResult> writeDocument(QString printer, QString title, QByteArray document,
+                                           QByteArray mimeType) override;
 
     // The same work, on the calling thread.
     QStringList listNow() const;
     SpoolResult writeNow(const QString &printer, const QByteArray &bytes) const;
+    SpoolResult writeNow(const QString &printer, const QString &title, const QByteArray &bytes,
+                         const QByteArray &format) const;
 
 private:
     QString m_server;

@@ -30,6 +30,11 @@ public:
     virtual QCoro::Task<QStringList> list() = 0;
     // One raw job titled "Velk" holding all of `bytes`.
     virtual QCoro::Task<SpoolResult> write(QString printer, QByteArray bytes) = 0;
+    // One job titled `title` holding a whole document of a MIME type (a PDF
+    // sheet), which the spooler converts for the printer as it does for any
+    // other program's document.
+    virtual QCoro::Task<SpoolResult> writeDocument(QString printer, QString title, QByteArray document,
+                                                   QByteArray mimeType) = 0;
 
     // The spooler of this system (CUPS here). Tests install one of their own.
     static Spooler &instance();

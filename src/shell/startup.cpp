@@ -36,6 +36,17 @@ QString appVersionText(const QString &version, const QString &build)
     return version + u'+' + build;
 }
 
+std::optional<AnnouncedVersion> announcedVersion()
+{
+    const std::optional<QString> announced = appVersion();
+    if (!announced || announced->isEmpty())
+        return std::nullopt;
+    const qsizetype plus = announced->indexOf(u'+');
+    if (plus < 0)
+        return AnnouncedVersion{*announced, QString()};
+    return AnnouncedVersion{announced->left(plus), announced->mid(plus + 1)};
+}
+
 std::optional<QString> storedLocation(const std::optional<QString> &locationId)
 {
     return nonEmpty(locationId);

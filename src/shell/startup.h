@@ -23,6 +23,15 @@ bool isCustomerDisplayWindow(const QStringList &arguments);
 // "<version>+<build>", as the client announces itself.
 QString appVersionText(const QString &version, const QString &build);
 
+// The version and build start-up announced (appVersion), apart; none before
+// start-up set them. A text without "+" is a version with an empty build.
+struct AnnouncedVersion
+{
+    QString version;
+    QString build;
+};
+std::optional<AnnouncedVersion> announcedVersion();
+
 // The service base: a stored region base as it is; with none stored, the
 // UZ-region base for a device that has been paired, else the base of the
 // system's country (UZ in any letter case: the UZ region; any other or none:

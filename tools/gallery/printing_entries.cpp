@@ -94,6 +94,10 @@ public:
     {}
     QCoro::Task<QStringList> list() override { co_return m_names; }
     QCoro::Task<SpoolResult> write(QString, QByteArray) override { co_return SpoolResult::Done; }
+    QCoro::Task<SpoolResult> writeDocument(QString, QString, QByteArray, QByteArray) override
+    {
+        co_return SpoolResult::Done;
+    }
 
 private:
     QStringList m_names;

@@ -1,6 +1,8 @@
 #include "shell/ui/login_screen.h"
+
 #include "core/refusal_text.h"
 #include "core/sign_in_requests.h"
+#include "shell/startup.h"
 #include "shell/ui/shell_screens.h"
 
 #include "core/http.h"
@@ -708,10 +710,9 @@ void LoginScreen::showAbout()
     // application's own.
     QString version = QCoreApplication::applicationVersion();
     QString build;
-    if (const std::optional<QString> announced = appVersion(); announced && !announced->isEmpty()) {
-        const qsizetype plus = announced->indexOf(u'+');
-        version = plus < 0 ? *announced : announced->left(plus);
-        build = plus < 0 ? QString() : announced->mid(plus + 1);
+    if (const std::optional<startup::AnnouncedVersion> announced = startup::announcedVersion()) {
+        version = announced->version;
+        build = announced->build;
     }
     const QString text =
         fmt(deviceL().versionLine, {{QStringLiteral("version"), version}, {QStringLiteral("build"), build}});

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace velk::inline kit {
+
+// The system's file dialog drawn inside the window (a kit modal, not a second
+// native window) and driven by the window's own event loop. `setUp` gives it
+// its mode, filters, folder and suggested name. The chosen path, or none when
+// the dialog was closed without one.
+QCoro::Task<std::optional<QString>> askFilePath(QWidget *context, std::function<void(QFileDialog *)> setUp);
+
+} // namespace velk::inline kit
