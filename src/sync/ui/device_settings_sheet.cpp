@@ -58,9 +58,11 @@ QLabel *captionLabel(QWidget *captionBox)
 
 } // namespace
 
-DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, QWidget *parent)
+DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, OfflineStore &store,
+                                         QWidget *parent)
     : QWidget(parent)
     , m_locationId(std::move(locationId))
+    , m_store(store)
     , m_form(new DeviceSettingsForm(hub, this))
 {
     auto *content = new QWidget;
@@ -172,7 +174,7 @@ DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, QWidge
 
     connect(&hub, &LanHub::changed, this, [this] { showNetwork(); });
     connect(m_form, &DeviceSettingsForm::searchingChanged, this, [this] { showNetwork(); });
-    connect(&OfflineStore::instance(), &OfflineStore::changed, this, [this] { showAbout(); });
+    connect(&m_store, &OfflineStore::changed, this, [this] { showAbout(); });
     bindTexts(this, [this] { retranslate(); });
 }
 
@@ -230,7 +232,7 @@ void DeviceSettingsSheet::showNetwork()
 void DeviceSettingsSheet::showAbout()
 {
     const DeviceL &t = deviceL();
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    const std::shared_ptr<const Menu> menu = m_store.menu();
     const QString name =
         menu && menu->locationName && !menu->locationName->isEmpty() ? *menu->locationName : t.emptyValue;
     QString version = t.emptyValue;
@@ -245,9 +247,14 @@ void DeviceSettingsSheet::showAbout()
 
 QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId)
 {
+    co_await showDeviceSettings(context, std::move(locationId), LanHub::instance(), OfflineStore::instance());
+}
+
+QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &hub, OfflineStore &store)
+{
     // A local: a temporary std::function inside co_await is destroyed twice.
-    const ModalBuilder builder = [locationId](QWidget *modal) -> QWidget * {
-        auto *sheet = new DeviceSettingsSheet(locationId, LanHub::instance());
+    const ModalBuilder builder = [locationId, &hub, &store](QWidget *modal) -> QWidget * {
+        auto *sheet = new DeviceSettingsSheet(locationId, hub, store);
         QPointer<DeviceSettingsSheet> guarded(sheet);
         auto *guard =
             new UnsavedGuard([guarded] { return guarded ? guarded->form()->snapshot() : Snapshot(); },

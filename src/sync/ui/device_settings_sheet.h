@@ -17,6 +17,7 @@ class ToggleSwitch;
 namespace velk::inline sync {
 class DeviceSettingsForm;
 class LanHub;
+class OfflineStore;
 } // namespace velk::inline sync
 
 namespace velk::inline ui {
@@ -32,7 +33,7 @@ class DeviceSettingsSheet : public QWidget
 {
     Q_OBJECT
 public:
-    DeviceSettingsSheet(QString locationId, LanHub &hub, QWidget *parent = nullptr);
+    DeviceSettingsSheet(QString locationId, LanHub &hub, OfflineStore &store, QWidget *parent = nullptr);
 
     DeviceSettingsForm *form() const { return m_form; }
     // The search of the "Найти" button (and of the unsaved question's save).
@@ -44,6 +45,7 @@ private:
     void showAbout();
 
     QString m_locationId;
+    OfflineStore &m_store;
     DeviceSettingsForm *m_form = nullptr;
     QList<QPair<QString, Chip *>> m_languages;
     SettingsNavRow *m_screenRow = nullptr;
@@ -66,5 +68,7 @@ private:
 // Opens the sheet of the location in a centred modal 440 wide, at most 92 %
 // of the window high, inside the unsaved-changes guard; ends when it closes.
 QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId);
+// The same over a hub and store of the caller's.
+QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &hub, OfflineStore &store);
 
 } // namespace velk::inline ui
