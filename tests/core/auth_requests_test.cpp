@@ -492,7 +492,8 @@ private slots:
             QVERIFY(result.ok);
             QVERIFY(!result.error);
             QCOMPARE(result.user->id, u"u-cashier"_qs);
-            QCOMPARE(result.user->permissions, (QStringList{u"order.pay"_qs, u"shift.manage"_qs, u"cash.manage"_qs}));
+            QCOMPARE(result.user->permissions,
+                     (QStringList{u"order.pay"_qs, u"shift.manage"_qs, u"cash.manage"_qs}));
         } else {
             QVERIFY(!result.ok);
             QCOMPARE(result.error, std::optional(error));

@@ -263,6 +263,27 @@ private slots:
         QVERIFY(m_editor->selection().isEmpty());
     }
 
+    // An undo between the press and the release leaves the pressed item
+    // behind: the gesture ends without touching it.
+    void undoInMidGesture()
+    {
+        open({planTable("a", 40, 40, 100, 80)});
+        m_editor->addTable();
+        EItem *added = doc().tables.last().get();
+        const QPointF on = added->box()->center();
+        send(QEvent::MouseButtonPress, on);
+        m_editor->undoStep();
+        send(QEvent::MouseMove, on + QPointF(40, 40));
+        send(QEvent::MouseButtonRelease, on + QPointF(40, 40));
+        QVERIFY(m_editor->selection().isEmpty());
+        QCOMPARE(doc().tables.size(), 1);
+        send(QEvent::MouseButtonPress, on);
+        m_editor->undoStep(); // nothing left to undo: the item stays
+        send(QEvent::MouseButtonRelease, on);
+        QVERIFY(m_editor->selection().isEmpty());
+        m_canvas->grab();
+    }
+
     // An underlay picture takes the pointer only while it may be moved; a
     // marquee never takes it.
     void underlayPicture()

@@ -50,7 +50,8 @@ FloorEditorCanvas::FloorEditorCanvas(FloorEditor &editor, QWidget *parent)
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(kLongPressMs);
     connect(m_longPress, &ClockTimer::timeout, this, [this] {
-        if (m_target != Target::Item || m_dragging || !m_item)
+        if (m_target != Target::Item || m_dragging || !m_item ||
+            !m_editor.document().hallItems().contains(m_item))
             return;
         m_longPressed = true;
         m_editor.longPress(m_item);
@@ -230,16 +231,18 @@ void FloorEditorCanvas::mouseMoveEvent(QMouseEvent *event)
         updateCursor(at);
         return;
     }
+    // An undo in mid-gesture replaces the items: the pressed one is gone then.
+    if (m_item && !m_editor.document().hallItems().contains(m_item)) {
+        m_target = Target::None;
+        m_item = nullptr;
+        m_dragging = false;
+        m_longPress->stop();
+        return;
+    }
     if (!m_dragging) {
         if (QLineF(m_pressAt, at).length() < QGuiApplication::styleHints()->startDragDistance())
             return;
         startDrag(event);
-    }
-    // An undo in mid-drag replaces the items: a handle's item is gone then.
-    if ((m_target == Target::Resize || m_target == Target::Rotate) && m_editor.handleItem() != m_item) {
-        m_target = Target::None;
-        m_dragging = false;
-        return;
     }
     const double s = scale();
     const QPointF delta = s > 0 ? (at - m_lastAt) / s : QPointF();
@@ -270,6 +273,10 @@ void FloorEditorCanvas::mouseReleaseEvent(QMouseEvent *event)
     m_longPress->stop();
     const Target target = std::exchange(m_target, Target::None);
     EItem *item = std::exchange(m_item, nullptr);
+    if (item && !m_editor.document().hallItems().contains(item)) {
+        m_dragging = false;
+        return;
+    }
     const bool adding = additive(event->modifiers());
     if (m_dragging) {
         m_dragging = false;
