@@ -4,7 +4,12 @@
 #include "core/json.h"
 #include "floor/ui/floor_plan_view.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QGestureEvent>
+#include <QNativeGestureEvent>
+#include <QPinchGesture>
+#include <QPointingDevice>
 #include <QTest>
 
 using namespace velk;
@@ -129,6 +134,55 @@ private Q_SLOTS:
             QVERIFY(view.matrix().isIdentity());
         else
             QCOMPARE(view.matrix().map(under), QPointF(point));
+    }
+
+    void pinch_data()
+    {
+        QTest::addColumn<bool>("touchpad");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("factor"); // the gesture's own scale
+        QTest::addColumn<double>("to");
+        QTest::newRow("touchpad, out") << true << 1.0 << 1.5 << 1.5;
+        QTest::newRow("touchpad, past 6") << true << 4.0 << 2.0 << 6.0;
+        QTest::newRow("touchpad, below 1") << true << 2.0 << 0.25 << 1.0;
+        QTest::newRow("touch, out") << false << 1.0 << 2.0 << 2.0;
+        QTest::newRow("touch, in") << false << 3.0 << 0.5 << 1.5;
+        QTest::newRow("touch, below 1") << false << 2.0 << 0.25 << 1.0;
+    }
+    // A pinch zooms about its centre, within 1 to 6, from a touchpad (a
+    // native zoom gesture) or a touch screen (a pinch gesture).
+    void pinch()
+    {
+        QFETCH(bool, touchpad);
+        QFETCH(double, from);
+        QFETCH(double, factor);
+        QFETCH(double, to);
+        FloorPlanView view;
+        view.resize(800, 600);
+        view.setData({});
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPointF centre(300, 200);
+        view.zoomTo(from, centre);
+        const QPointF under = view.matrix().inverted().map(centre);
+        if (touchpad) {
+            // The touchpad's value is the change of scale: 0.5 is 1.5 times.
+            QNativeGestureEvent gesture(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2,
+                                        centre, centre, view.mapToGlobal(centre), factor - 1, {});
+            QApplication::sendEvent(&view, &gesture);
+        } else {
+            QPinchGesture pinch;
+            pinch.setScaleFactor(factor);
+            pinch.setCenterPoint(view.mapToGlobal(centre));
+            pinch.setLastCenterPoint(view.mapToGlobal(centre));
+            QGestureEvent gesture({&pinch});
+            QApplication::sendEvent(&view, &gesture);
+        }
+        QCOMPARE(view.zoom(), to);
+        if (to == 1)
+            QVERIFY(view.matrix().isIdentity());
+        else if (to < 6)
+            QCOMPARE(view.matrix().map(under), centre);
     }
 
     // Panning never uncovers the viewport: at zoom 1 it does not move.
