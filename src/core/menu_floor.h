@@ -24,6 +24,7 @@ struct MenuTable
     int rotation = 0; // degrees
 
     static MenuTable fromJson(const Json &j);
+    bool operator==(const MenuTable &) const = default;
 };
 
 // Decor on the floor plan.
@@ -43,6 +44,7 @@ struct FloorObject
     std::optional<QString> image; // stored as sent
 
     static FloorObject fromJson(const Json &j);
+    bool operator==(const FloorObject &) const = default;
 };
 
 } // namespace velk::inline core

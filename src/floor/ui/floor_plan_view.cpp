@@ -51,8 +51,12 @@ FloorPlanView::FloorPlanView(QWidget *parent)
 
 void FloorPlanView::setData(const FloorPlanData &data)
 {
+    // The floor and the decor lie in a scene drawn once: new rows or
+    // reservations only touch the tables drawn over it, and the plan's
+    // bounds follow the tables and objects alone.
+    if (data.tables != m_data.tables || data.objects != m_data.objects)
+        m_sceneDirty = true;
     m_data = data;
-    m_sceneDirty = true;
     update();
 }
 
@@ -133,21 +137,21 @@ void FloorPlanView::paintTable(QPainter &painter, const PlanLayout &layout, cons
 {
     const Json *row = rowOf(m_data, table.id);
     const TableState state = tableStateOf(row, m_data.userId);
-    TableShapeArgs args{table, layout.scale,    row ? std::optional<Json>(*row) : std::nullopt,
-                        state, m_data.currency, m_data.dimOthers && state == TableState::Others,
-                        false, std::nullopt,    m_pressed == table.id};
+    const bool dimmed = m_data.dimOthers && state == TableState::Others;
+    const bool pressed = m_pressed == table.id;
     const QDateTime now = Clock::instance().now();
     // A busy table shows no reservation.
+    std::optional<TableReservation> reservation;
     if (!row) {
         const auto it = m_data.reservations.constFind(table.id);
         if (it != m_data.reservations.constEnd())
-            args.reservation = *it;
+            reservation = *it;
     }
     const TableFace face =
-        tableFace(table, layout.scale, row, state, args.currency, args.dimmed, false, args.pressed, now);
+        tableFace(table, layout.scale, row, state, m_data.currency, dimmed, false, pressed, now);
     std::optional<BadgeFace> badge;
-    if (args.reservation)
-        badge = BadgeFace::of(*args.reservation, now);
+    if (reservation)
+        badge = BadgeFace::of(*reservation, now);
 
     const QRectF box = tableBox(layout, table);
     const QMarginsF room = FloorTableShape::overhang(layout.scale);
@@ -163,6 +167,10 @@ void FloorPlanView::paintTable(QPainter &painter, const PlanLayout &layout, cons
         drawing.pixmap.fill(Qt::transparent);
         QPainter into(&drawing.pixmap);
         into.scale(pixels, pixels);
+        // The row is copied only for a drawing that is made again.
+        const TableShapeArgs args{table, layout.scale,    row ? std::optional<Json>(*row) : std::nullopt,
+                                  state, m_data.currency, dimmed,
+                                  false, reservation,     pressed};
         FloorTableShape::paint(into, QRectF(QPointF(room.left(), room.top()), box.size()), args, face, badge);
         drawing.face = face;
         drawing.badge = badge;
@@ -170,9 +178,20 @@ void FloorPlanView::paintTable(QPainter &painter, const PlanLayout &layout, cons
         drawing.scale = layout.scale;
     }
     painter.save();
-    painter.setTransform(rotatedOnPlan(table.rotation, box) * painter.transform());
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, table.rotation != 0 || m_moving);
-    painter.drawPixmap(area, drawing.pixmap, QRectF(drawing.pixmap.rect()));
+    if (table.rotation == 0 && drawing.pixels == pixels) {
+        // Made at this zoom: copied pixel for pixel at a whole-pixel spot,
+        // the quick path, instead of resampled through the plan's matrix.
+        const QPointF at = painter.transform().map(area.topLeft());
+        painter.resetTransform();
+        painter.drawPixmap(QRectF(QPointF(std::round(at.x()), std::round(at.y())),
+                                  QSizeF(drawing.pixmap.size()) / devicePixelRatioF()),
+                           drawing.pixmap, QRectF(drawing.pixmap.rect()));
+    } else {
+        // Rotated, or stretched while a zoom moves: resampled smoothly.
+        painter.setTransform(rotatedOnPlan(table.rotation, box) * painter.transform());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(area, drawing.pixmap, QRectF(drawing.pixmap.rect()));
+    }
     painter.restore();
 }
 
@@ -196,8 +215,10 @@ void FloorPlanView::paintEvent(QPaintEvent *)
         paintScene(painter, plan);
     } else {
         // While moving, the last scene stretched to where it now lies.
-        painter.setTransform(m_sceneMatrix.inverted() * m_matrix);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_moving);
+        const QTransform stretch = m_sceneMatrix.inverted() * m_matrix;
+        painter.setTransform(stretch);
+        // A pan only shifts the scene: resampling is for a zoom's stretch.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, stretch.type() > QTransform::TxTranslate);
         painter.drawPixmap(0, 0, m_scene);
     }
     painter.setTransform(m_matrix);
