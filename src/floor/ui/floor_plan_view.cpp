@@ -56,6 +56,7 @@ void FloorPlanView::setData(const FloorPlanData &data)
     // bounds follow the tables and objects alone.
     if (data.tables != m_data.tables || data.objects != m_data.objects)
         m_sceneDirty = true;
+    m_frameDirty = true;
     m_data = data;
     update();
 }
@@ -116,6 +117,7 @@ void FloorPlanView::resizeEvent(QResizeEvent *)
 {
     m_matrix = coveringPan(m_matrix, size());
     m_sceneDirty = true;
+    m_frameDirty = true;
 }
 
 void FloorPlanView::paintScene(QPainter &painter, const PlanLayout &layout)
@@ -197,8 +199,40 @@ void FloorPlanView::paintTable(QPainter &painter, const PlanLayout &layout, cons
 
 void FloorPlanView::paintEvent(QPaintEvent *)
 {
-    const PlanLayout plan = layout();
     QPainter painter(this);
+    const double ratio = devicePixelRatioF();
+    const bool frameFits = !m_frameDirty && m_framePressed == m_pressed && m_frame.size() == size() * ratio;
+    if (m_moving && frameFits) {
+        // While moving, the last plan at rest stretched to where it now lies.
+        const QTransform stretch = m_frameMatrix.inverted() * m_matrix;
+        painter.setTransform(stretch);
+        // A pan only shifts it: resampling is for a zoom's stretch.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, stretch.type() > QTransform::TxTranslate);
+        painter.drawPixmap(0, 0, m_frame);
+        return;
+    }
+    const PlanLayout plan = layout();
+    if (m_moving) {
+        paintPlan(painter, plan);
+        return;
+    }
+    if (m_frame.size() != size() * ratio) {
+        m_frame = QPixmap(size() * ratio);
+        m_frame.setDevicePixelRatio(ratio);
+    }
+    m_frame.fill(Qt::transparent);
+    {
+        QPainter into(&m_frame);
+        paintPlan(into, plan);
+    }
+    m_frameMatrix = m_matrix;
+    m_framePressed = m_pressed;
+    m_frameDirty = false;
+    painter.drawPixmap(0, 0, m_frame);
+}
+
+void FloorPlanView::paintPlan(QPainter &painter, const PlanLayout &plan)
+{
     const double ratio = devicePixelRatioF();
     if (!m_moving && (m_sceneDirty || m_sceneMatrix != m_matrix || m_scene.size() != size() * ratio)) {
         m_scene = QPixmap(size() * ratio);
@@ -217,7 +251,6 @@ void FloorPlanView::paintEvent(QPaintEvent *)
         // While moving, the last scene stretched to where it now lies.
         const QTransform stretch = m_sceneMatrix.inverted() * m_matrix;
         painter.setTransform(stretch);
-        // A pan only shifts the scene: resampling is for a zoom's stretch.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, stretch.type() > QTransform::TxTranslate);
         painter.drawPixmap(0, 0, m_scene);
     }

@@ -71,6 +71,8 @@ private:
     QRectF tableBox(const PlanLayout &layout, const MenuTable &table) const;
     void paintScene(QPainter &painter, const PlanLayout &layout);
     void paintTable(QPainter &painter, const PlanLayout &layout, const MenuTable &table);
+    // The scene and the tables over it.
+    void paintPlan(QPainter &painter, const PlanLayout &layout);
 
     FloorPlanData m_data;
     std::function<void(const MenuTable &)> m_onTap;
@@ -85,6 +87,12 @@ private:
     QTransform m_sceneMatrix;
     bool m_sceneDirty = true;
     QHash<QString, TableDrawing> m_tables;
+    // The whole plan as last drawn at rest (scene and tables), stretched as
+    // one picture while the plan moves; made again on any new data or press.
+    QPixmap m_frame;
+    QTransform m_frameMatrix;
+    QString m_framePressed;
+    bool m_frameDirty = true;
     // Set while the plan moves; the drawings are redone once it rests.
     bool m_moving = false;
     QTimer m_rest;
