@@ -4,10 +4,12 @@
 #include "core/roster_user.h"
 #include "floor/ui/floor_editor_screen.h"
 #include "i18n/app_update_l.h"
+#include "i18n/device_links_l.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
+#include "sync/ui/device_links_card.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
 #include "till/ui/till_screen.h"
@@ -46,6 +49,21 @@ protected:
 private:
     QColor m_background;
 };
+
+void showDeviceLinks(QWidget *context, const QString &locationId)
+{
+    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    const std::optional<QString> name = menu ? menu->locationName : std::nullopt;
+    openCenteredModal(context,
+                      [locationId, name](QWidget *modal) -> QWidget * {
+                          auto *body = new QWidget(modal);
+                          auto *column = new QVBoxLayout(body);
+                          column->setContentsMargins(20, 8, 20, 20);
+                          column->addWidget(new DeviceLinksCard(locationId, name, body));
+                          return body;
+                      },
+                      560, {.title = deviceLinksL().title, .showClose = true});
+}
 
 QLabel *centredText(const QString &text, QWidget *parent)
 {
@@ -124,8 +142,18 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
         QObject::connect(&store, &OfflineStore::changed, floorPlan, follow);
         leading.append(floorPlan);
     }
+    // The screen links of the signed-in location, until the office settings
+    // page shows them in its own card.
+    auto *links = new BarButton(QChar(0xe157), deviceLinksL().title,
+                                {.onTap =
+                                     [self, locationId] {
+                                         if (self)
+                                             showDeviceLinks(self, locationId);
+                                     },
+                                 .light = true});
+    links->setObjectName(QStringLiteral("openDeviceLinks"));
     column->addWidget(
-        officeFooterBar({}, {.leading = leading, .trailing = {support, update}, .light = true}));
+        officeFooterBar({}, {.leading = leading, .trailing = {links, support, update}, .light = true}));
     return page;
 }
 

@@ -17,14 +17,21 @@
 #include "printing/receipt_printer.h"
 #include "printing/ui/ean13_barcode_view.h"
 #include "printing/ui/printer_settings_screen.h"
+#include "printing/ui/qr_pictures.h"
+#include "printing/ui/qr_view.h"
 #include "printing/ui/receipt_preview.h"
 #include "printing/ui/slip_view.h"
 
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <memory>
+
+#include <qcoro/qcorotask.h>
 
 using namespace velk;
 
@@ -328,3 +335,35 @@ VELK_GALLERY_ENTRY("receipt-preview", "uz",
 
 VELK_GALLERY_ENTRY("receipt-preview", "en",
                    [](gallery::Stage &stage) { showPreview(stage, QStringLiteral("en")); });
+// The QR picture put on tables, as saved, with and without its texts, and the
+// code on screen.
+namespace {
+
+void showQrPicture(gallery::Stage &stage, std::optional<QString> title, std::optional<QString> subtitle)
+{
+    const QByteArray png = QCoro::waitFor(qrPng(QStringLiteral("https://pos.velk.example/order/loc-center"),
+                                                std::move(title), std::move(subtitle)));
+    QImage picture;
+    picture.loadFromData(png, "PNG");
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    page->setPalette(QPalette(QColor(0x44, 0x44, 0x48)));
+    auto *row = new QHBoxLayout(page);
+    row->setAlignment(Qt::AlignCenter);
+    row->setSpacing(32);
+    auto *shown = new QLabel(page);
+    shown->setPixmap(
+        QPixmap::fromImage(picture.scaledToHeight(stage.size.height() - 80, Qt::SmoothTransformation)));
+    row->addWidget(shown);
+    row->addWidget(new QrView(QStringLiteral("https://pos.velk.example/order/loc-center"), 180, page));
+    stage.navigator->replaceAll(page);
+}
+
+VELK_GALLERY_ENTRY("qr-picture", "with-texts", [](gallery::Stage &stage) {
+    showQrPicture(stage, QStringLiteral("Сканируйте и заказывайте"), QStringLiteral("Велк Центр"));
+});
+
+VELK_GALLERY_ENTRY("qr-picture", "without-texts",
+                   [](gallery::Stage &stage) { showQrPicture(stage, std::nullopt, std::nullopt); });
+
+} // namespace

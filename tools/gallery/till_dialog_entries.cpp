@@ -11,6 +11,7 @@
 #include "till/ui/chip.h"
 #include "till/ui/keypad.h"
 #include "till/ui/prepayment_panel.h"
+#include "till/ui/screen_settings.h"
 #include "till/ui/till_dialogs.h"
 
 #include <QAbstractButton>
@@ -152,3 +153,7 @@ VELK_GALLERY_ENTRY("date-time", "time", [](gallery::Stage &stage) {
 });
 
 } // namespace
+
+// The till's screen settings with the defaults of a new device.
+VELK_GALLERY_ENTRY("screen-settings", "defaults",
+                   [](gallery::Stage &stage) { showScreenSettings(stage.navigator->top()); });

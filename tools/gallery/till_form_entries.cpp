@@ -4,6 +4,7 @@
 #include "gallery.h"
 
 #include "core/http.h"
+#include "kit/navigator.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "till/ui/banquet_panel.h"
