@@ -1,3 +1,4 @@
+#include "pos_state.h"
 #include "resource_store.h"
 #include "routes.h"
 
@@ -23,6 +24,24 @@ Json categoriesAnswer(StandIn &service, const QString &location)
     const auto flag = scope.find("menuScoped");
     return Json{{"menuScoped", flag != scope.end() && flag->is_boolean() && flag->get<bool>()},
                 {"categories", categories.rows()}};
+}
+
+// The EAN-13 check digit of twelve digits.
+int ean13Check(const std::string &twelve)
+{
+    int sum = 0;
+    for (size_t i = 0; i < 12; ++i)
+        sum += (twelve[i] - '0') * (i % 2 ? 3 : 1);
+    return (10 - sum % 10) % 10;
+}
+
+bool barcodeTaken(StandIn &service, const std::string &code)
+{
+    for (const Json &product : pos::list(service, "products")) {
+        if (product.value("barcode", Json()) == code)
+            return true;
+    }
+    return false;
 }
 
 Json quickMenusAnswer(StandIn &service, const QString &location)
@@ -109,16 +128,60 @@ void installProducts(StandIn &service)
         return storePicture(service, request, "product", nullptr);
     });
 
+    // A new in-store EAN-13 for a product of the menu: the prefix 20 (22 to
+    // 29 are weight labels), ten digits not held by another product, the
+    // check digit. The office's copy of the product follows.
     service.route("POST", QStringLiteral("/api/pos/{loc}/products/barcode"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        Json *row =
-            ResourceStore(service, locationOf(request), "products").find(textOf(request.json(), "productId"));
-        if (!row)
+        const QString productId = textOf(request.json(), "productId");
+        // The office's table first: making it may add a key to the state.
+        Json *office = ResourceStore(service, locationOf(request), "products").find(productId);
+        Json *served = pos::byId(pos::list(service, "products"), productId);
+        if (!served && !office)
             return Reply::message(404, QStringLiteral("Товар не найден"));
-        const qint64 next = 2000000000000 + QRandomGenerator::global()->bounded(qint64(1), qint64(999999999));
-        (*row)["barcode"] = std::to_string(next);
-        return Reply::json(Json{{"barcode", (*row)["barcode"]}});
+        std::string code;
+        do {
+            code = "20" + QStringLiteral("%1")
+                              .arg(QRandomGenerator::global()->bounded(qint64(0), qint64(10'000'000'000)), 10,
+                                   10, QLatin1Char('0'))
+                              .toStdString();
+            code += char('0' + ean13Check(code));
+        } while (barcodeTaken(service, code));
+        if (served)
+            (*served)["barcode"] = code;
+        if (office)
+            (*office)["barcode"] = code;
+        return Reply::json(Json{{"barcode", code}});
+    });
+
+    // An edit of a product: the office's row, and the fields the menu
+    // serves; a null barcode takes the code off.
+    service.route("PATCH", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object())
+            return Reply::message(404, QStringLiteral("Не найдено"));
+        const QString id = textOf(body, "id");
+        ResourceStore store(service, locationOf(request), "products");
+        Json *served = pos::byId(pos::list(service, "products"), id);
+        if (!served && !store.find(id))
+            return Reply::message(404, QStringLiteral("Не найдено"));
+        if (served) {
+            for (auto it = body.begin(); it != body.end(); ++it) {
+                if (it.key() == "userId" || it.key() == "id")
+                    continue;
+                if (it.key() == "barcode" && it.value().is_null())
+                    served->erase("barcode");
+                else
+                    (*served)[it.key()] = it.value();
+            }
+        }
+        Json row = store.find(id) ? store.upsert(body) : *served;
+        if (row.contains("barcode") && row["barcode"].is_null())
+            row.erase("barcode");
+        return Reply::json(Json{{"product", row}});
     });
 }
 

@@ -2,6 +2,7 @@
 // the stop list, till messages, the pickup board, kitchen stations, receipt
 // settings, help and the assistant.
 
+#include "logo_raster.h"
 #include "pos_state.h"
 #include "routes.h"
 
@@ -586,26 +587,62 @@ void installLocationSettingRoutes(StandIn &service)
         return *settings;
     };
 
-    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/receipt"), [svc, receiptOf](Request &request) {
+    // The stored object without the stand-in's own key.
+    auto settingsOf = [receiptOf](const QString &locationId) {
+        Json settings = receiptOf(locationId);
+        settings.erase("locationId");
+        return settings;
+    };
+
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/receipt"), [svc, settingsOf](Request &request) {
         VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
-        return Reply::json(receiptOf(loc(request)));
+        Json orgLogo;
+        if (const Json *org = byId(list(*svc, "organizations"), organizationOf(*svc, loc(request)))) {
+            if (org->contains("logoUrl"))
+                orgLogo = (*org)["logoUrl"];
+        }
+        return Reply::json({{"settings", settingsOf(loc(request))}, {"orgLogo", orgLogo}});
     });
 
-    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt"), [svc, receiptOf](Request &request) {
-        const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
-        Json &settings = receiptOf(loc(request));
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            if (it.key() != "userId" && it.key() != "locationId")
-                settings[it.key()] = it.value();
-        }
-        return Reply::json(settings);
-    });
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt"),
+               [svc, receiptOf, settingsOf](Request &request) {
+                   const Json body = request.json();
+                   VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
+                   // The raster made at the upload, looked up first: noting it
+                   // below must not move the rows of the settings list.
+                   std::optional<Json> raster;
+                   const bool logoSent = body.contains("logoUrl");
+                   if (logoSent && body["logoUrl"].is_string()) {
+                       const Json &made = std::as_const(svc->state())["logoRasters"];
+                       const auto found =
+                           made.is_object() ? made.find(body["logoUrl"].get<std::string>()) : made.end();
+                       if (made.is_object() && found != made.end())
+                           raster = *found;
+                   }
+                   Json &settings = receiptOf(loc(request));
+                   for (auto it = body.begin(); it != body.end(); ++it) {
+                       if (it.key() != "userId" && it.key() != "locationId" && it.key() != "logoRaster")
+                           settings[it.key()] = it.value();
+                   }
+                   if (raster)
+                       settings["logoRaster"] = *raster;
+                   else if (logoSent && body["logoUrl"].is_null())
+                       settings.erase("logoRaster");
+                   return Reply::json({{"settings", settingsOf(loc(request))}});
+               });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/receipt/logo"), [svc](Request &request) {
         const Upload upload = parseUpload(request);
         VELK_CHECK(checkUpload(*svc, upload));
-        return Reply::json({{"url", str(storedName(*svc, QStringLiteral("logo"), upload.fileName))}});
+        const std::optional<Json> raster = LogoRaster::fromPicture(upload.bytes);
+        if (!raster)
+            return Reply::json({{"error", "Не удалось прочитать картинку"}}, 400);
+        const std::string url = str(storedName(*svc, QStringLiteral("logo"), upload.fileName));
+        Json &made = svc->state()["logoRasters"];
+        if (!made.is_object())
+            made = Json::object();
+        made[url] = *raster;
+        return Reply::json({{"url", url}});
     });
 }
 

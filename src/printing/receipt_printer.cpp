@@ -286,6 +286,23 @@ QStringList ReceiptPrinter::previewLines(const ReceiptLayout &layout, const Menu
     return LayoutPreview::lines(layout, menu);
 }
 
+QStringList ReceiptPrinter::buildLabels(const std::optional<QString> &barcode, int copies,
+                                        const QString &currency, const QString &name, qint64 price,
+                                        std::optional<int> sellByDays, int width)
+{
+    return buildLabels(barcode, copies, currency, name, price, sellByDays, width,
+                       OfflineStore::instance().menu().get());
+}
+
+QStringList ReceiptPrinter::buildLabels(const std::optional<QString> &barcode, int copies,
+                                        const QString &currency, const QString &name, qint64 price,
+                                        std::optional<int> sellByDays, int width, const Menu *menu)
+{
+    const QString language = menu ? menu->receiptSettings.language : QStringLiteral("ru");
+    return BarcodeLabels::lines({.barcode = barcode, .name = name, .price = price}, copies, currency,
+                                sellByDays, width, language, Clock::instance().now().toLocalTime());
+}
+
 QByteArray ReceiptPrinter::encode(const QStringList &lines)
 {
     // Held for the whole job: a sync may replace the menu meanwhile.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/receipt_layout.h"
+#include "printing/barcode_labels.h"
 #include "printing/check_amounts.h"
 #include "printing/printer_settings.h"
 #include "printing/return_item.h"
@@ -95,6 +96,14 @@ public:
     // A sample sale receipt laid out by `layout`, 42 characters wide.
     static QStringList previewLines(const ReceiptLayout &layout);
     static QStringList previewLines(const ReceiptLayout &layout, const Menu *menu);
+    // `copies` shelf labels of a product, captions in the receipt language
+    // of the menu's layout, made now by the clock in local time.
+    static QStringList buildLabels(const std::optional<QString> &barcode, int copies, const QString &currency,
+                                   const QString &name, qint64 price, std::optional<int> sellByDays,
+                                   int width);
+    static QStringList buildLabels(const std::optional<QString> &barcode, int copies, const QString &currency,
+                                   const QString &name, qint64 price, std::optional<int> sellByDays,
+                                   int width, const Menu *menu);
 
     // ---- bytes ----
 

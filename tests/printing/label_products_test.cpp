@@ -1,0 +1,92 @@
+#include "paper_fixture.h"
+#include "test_main.h"
+
+#include "printing/label_product_filter.h"
+#include "printing/label_product_list.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velk;
+using namespace paper;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<MenuProduct> sampleProducts()
+{
+    MenuProduct cheese = product(u"p-cheese"_s, u"Сыр гауда"_s, u"Gouda cheese"_s, 12000000);
+    cheese.name = names(u"Сыр гауда"_s, u"Gouda cheese"_s, u"Gauda pishlogʻi"_s);
+    cheese.barcode = u"2012345678903"_s;
+    MenuProduct water = product(u"p-water"_s, u"Вода"_s, u"Water"_s, 500000);
+    MenuProduct card = product(u"p-card"_s, u"Сертификат"_s, u"Gift card"_s, 10000000);
+    card.isGiftCertificate = true;
+    MenuProduct olives = product(u"p-olives"_s, u"Оливки"_s, u"Olives"_s, 15000);
+    return {cheese, water, card, olives};
+}
+
+QStringList shownIds(const LabelProductFilter &filter)
+{
+    QStringList out;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        out.append(filter.index(row, 0).data(LabelProductList::ProductRole).toString());
+    return out;
+}
+
+} // namespace
+
+// The labels screen's list: gift certificates left out, the search over every
+// translation and the barcode, and a barcode made on the screen.
+class LabelProductsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void search_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("shown");
+        const QStringList all{u"p-cheese"_s, u"p-water"_s, u"p-olives"_s};
+        QTest::newRow("empty") << u""_s << all;
+        QTest::newRow("blank") << u"   "_s << all;
+        QTest::newRow("russian, any case") << u"  СЫР "_s << QStringList{u"p-cheese"_s};
+        QTest::newRow("english") << u"water"_s << QStringList{u"p-water"_s};
+        QTest::newRow("uzbek") << u"pishlogʻ"_s << QStringList{u"p-cheese"_s};
+        QTest::newRow("barcode part") << u"345678"_s << QStringList{u"p-cheese"_s};
+        QTest::newRow("across two names") << u"гауда\ngouda"_s << QStringList{};
+        QTest::newRow("gift card") << u"сертификат"_s << QStringList{};
+        QTest::newRow("nothing") << u"хлеб"_s << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, shown);
+        LabelProductList list;
+        list.setProducts(sampleProducts());
+        LabelProductFilter filter(&list);
+        filter.setQuery(query);
+        QCOMPARE(shownIds(filter), shown);
+    }
+
+    // A code made on the screen stands in for the product's own, shows in
+    // the row and is searchable at once, without resetting the rows.
+    void generated()
+    {
+        LabelProductList list;
+        list.setProducts(sampleProducts());
+        LabelProductFilter filter(&list);
+        filter.setQuery(u"2099"_s);
+        QVERIFY(shownIds(filter).isEmpty());
+        QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
+        list.setGenerated(u"p-water"_s, u"2099999999994"_s);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(shownIds(filter), QStringList{u"p-water"_s});
+        QCOMPARE(list.barcodeOf(list.product(list.rowOf(u"p-water"_s))), u"2099999999994"_s);
+        QCOMPARE(filter.index(0, 0).data(LabelProductList::BarcodeRole).toString(), u"2099999999994"_s);
+        QCOMPARE(list.barcodeOf(list.product(list.rowOf(u"p-olives"_s))), std::nullopt);
+    }
+};
+
+VELK_TEST(LabelProductsTest)
+#include "label_products_test.moc"
