@@ -13,14 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCut = QChar(0x01) + u"CUT"_s;
+const QString kLabelCut = QChar(0x01) + u"CUT"_s;
 
-qsizetype countOf(const QStringList &lines, const QString &line)
+qsizetype labelLinesCount(const QStringList &lines, const QString &line)
 {
     return std::count(lines.begin(), lines.end(), line);
 }
 
-QStringList startingWith(const QStringList &lines, const QString &prefix)
+QStringList labelLinesStarting(const QStringList &lines, const QString &prefix)
 {
     QStringList out;
     for (const QString &line : lines) {
@@ -76,9 +76,9 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(int, labels);
         const QStringList lines = this->labels(field, {});
-        QCOMPARE(countOf(lines, kCut), labels - 1);
-        QCOMPARE(startingWith(lines, QChar(0x01) + u"BIG:"_s).size(), labels);
-        QVERIFY(lines.last() != kCut);
+        QCOMPARE(labelLinesCount(lines, kLabelCut), labels - 1);
+        QCOMPARE(labelLinesStarting(lines, QChar(0x01) + u"BIG:"_s).size(), labels);
+        QVERIFY(lines.last() != kLabelCut);
     }
 
     void sellBy_data()
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         QCOMPARE(BarcodeLabels::sellByTooLarge(field), tooMany);
         const QStringList lines = labels(u"1"_s, field);
-        const QStringList sellBy = startingWith(lines, QChar(0x01) + u"B:Годен"_s);
+        const QStringList sellBy = labelLinesStarting(lines, QChar(0x01) + u"B:Годен"_s);
         QCOMPARE(sellBy, line.isEmpty() ? QStringList() : QStringList{ReceiptPrinter::boldLine(line)});
     }
 
@@ -132,7 +132,8 @@ private Q_SLOTS:
         QFETCH(QString, big);
         const QStringList lines =
             ReceiptPrinter::buildLabels({}, 1, currency, u"Вода"_s, 150000, {}, 48, nullptr);
-        QCOMPARE(startingWith(lines, QChar(0x01) + u"BIG:"_s), QStringList{ReceiptPrinter::bigLine(big)});
+        QCOMPARE(labelLinesStarting(lines, QChar(0x01) + u"BIG:"_s),
+                 QStringList{ReceiptPrinter::bigLine(big)});
     }
 
     void noBarcode_data()
@@ -146,7 +147,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, code);
         const QStringList lines = labels(u"2"_s, {}, nullptr, u"Вода"_s, code);
-        QVERIFY(startingWith(lines, QChar(0x01) + u"BC:"_s).isEmpty());
+        QVERIFY(labelLinesStarting(lines, QChar(0x01) + u"BC:"_s).isEmpty());
     }
 
     void captions_data()
@@ -170,8 +171,8 @@ private Q_SLOTS:
         layout.language = language;
         const Menu menu = menuWith(layout);
         const QStringList lines = labels(u"1"_s, u"1"_s, &menu);
-        QCOMPARE(startingWith(lines, made), QStringList{made + u"14.05.2026 09:05"_s});
-        QCOMPARE(startingWith(lines, QChar(0x01) + u"B:"_s + sellBy),
+        QCOMPARE(labelLinesStarting(lines, made), QStringList{made + u"14.05.2026 09:05"_s});
+        QCOMPARE(labelLinesStarting(lines, QChar(0x01) + u"B:"_s + sellBy),
                  QStringList{ReceiptPrinter::boldLine(sellBy + u"15.05.2026"_s)});
     }
 
@@ -191,7 +192,7 @@ private Q_SLOTS:
         m_clock.setNow(QDateTime(eve, QTime(23, 30)).toUTC());
         const QStringList lines = labels(u"1"_s, u"1"_s);
         const QString next = eve.addDays(1).toString(u"dd.MM.yyyy"_s);
-        QCOMPARE(startingWith(lines, QChar(0x01) + u"B:Годен"_s),
+        QCOMPARE(labelLinesStarting(lines, QChar(0x01) + u"B:Годен"_s),
                  QStringList{ReceiptPrinter::boldLine(u"Годен до: "_s + next)});
     }
 };

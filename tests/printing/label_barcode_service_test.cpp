@@ -18,9 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLocation = u"loc-center"_s;
+const QString kBarcodeLocation = u"loc-center"_s;
 
-std::optional<QString> menuBarcode(const QString &productId)
+std::optional<QString> menuBarcodeOf(const QString &productId)
 {
     for (const MenuProduct &product : OfflineStore::instance().menu()->products) {
         if (product.id == productId)
@@ -48,8 +48,8 @@ private Q_SLOTS:
         OutboxJournal::setFolder(m_stores.path(u"journal"_s));
         m_service.listen();
         velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kLocation));
-        velktest::await(OfflineStore::instance().start(kLocation));
+        velkHttp().identity().setToken(m_service.issueToken(kBarcodeLocation));
+        velktest::await(OfflineStore::instance().start(kBarcodeLocation));
         velktest::await(OfflineStore::instance().sync());
     }
 
@@ -57,7 +57,7 @@ private Q_SLOTS:
 
     void generateThenClear()
     {
-        MenuSetupRequests api{ServiceClient(kLocation)};
+        MenuSetupRequests api{ServiceClient(kBarcodeLocation)};
         QStringList codes;
         for (int round = 0; round < 20; ++round) {
             const QString code = velktest::await(api.generateBarcode(u"p-olives"_s, u"u-owner"_s));
@@ -67,11 +67,11 @@ private Q_SLOTS:
             codes.append(code);
         }
         velktest::await(OfflineStore::instance().syncNow());
-        QCOMPARE(menuBarcode(u"p-olives"_s), codes.last());
+        QCOMPARE(menuBarcodeOf(u"p-olives"_s), codes.last());
 
         velktest::await(api.products().update(Json{{"id", "p-olives"}, {"barcode", nullptr}}, u"u-owner"_s));
         velktest::await(OfflineStore::instance().syncNow());
-        QCOMPARE(menuBarcode(u"p-olives"_s), std::nullopt);
+        QCOMPARE(menuBarcodeOf(u"p-olives"_s), std::nullopt);
     }
 
     void refusals_data()
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QFETCH(QString, productId);
         QFETCH(QString, userId);
         QFETCH(int, status);
-        MenuSetupRequests api{ServiceClient(kLocation)};
+        MenuSetupRequests api{ServiceClient(kBarcodeLocation)};
         try {
             velktest::await(api.generateBarcode(productId, userId));
             QFAIL("the service made a code");

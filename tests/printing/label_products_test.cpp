@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<MenuProduct> sampleProducts()
+QList<MenuProduct> labelSampleProducts()
 {
     MenuProduct cheese = product(u"p-cheese"_s, u"Сыр гауда"_s, u"Gouda cheese"_s, 12000000);
     cheese.name = names(u"Сыр гауда"_s, u"Gouda cheese"_s, u"Gauda pishlogʻi"_s);
@@ -25,7 +25,7 @@ QList<MenuProduct> sampleProducts()
     return {cheese, water, card, olives};
 }
 
-QStringList shownIds(const LabelProductFilter &filter)
+QStringList labelShownIds(const LabelProductFilter &filter)
 {
     QStringList out;
     for (int row = 0; row < filter.rowCount(); ++row)
@@ -63,10 +63,10 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, shown);
         LabelProductList list;
-        list.setProducts(sampleProducts());
+        list.setProducts(labelSampleProducts());
         LabelProductFilter filter(&list);
         filter.setQuery(query);
-        QCOMPARE(shownIds(filter), shown);
+        QCOMPARE(labelShownIds(filter), shown);
     }
 
     // A code made on the screen stands in for the product's own, shows in
@@ -74,14 +74,14 @@ private Q_SLOTS:
     void generated()
     {
         LabelProductList list;
-        list.setProducts(sampleProducts());
+        list.setProducts(labelSampleProducts());
         LabelProductFilter filter(&list);
         filter.setQuery(u"2099"_s);
-        QVERIFY(shownIds(filter).isEmpty());
+        QVERIFY(labelShownIds(filter).isEmpty());
         QSignalSpy reset(&list, &QAbstractItemModel::modelReset);
         list.setGenerated(u"p-water"_s, u"2099999999994"_s);
         QCOMPARE(reset.size(), 0);
-        QCOMPARE(shownIds(filter), QStringList{u"p-water"_s});
+        QCOMPARE(labelShownIds(filter), QStringList{u"p-water"_s});
         QCOMPARE(list.barcodeOf(list.product(list.rowOf(u"p-water"_s))), u"2099999999994"_s);
         QCOMPARE(filter.index(0, 0).data(LabelProductList::BarcodeRole).toString(), u"2099999999994"_s);
         QCOMPARE(list.barcodeOf(list.product(list.rowOf(u"p-olives"_s))), std::nullopt);

@@ -23,10 +23,10 @@ using standin::StandIn;
 
 namespace {
 
-const QString kLocation = u"loc-center"_s;
-const RosterUser kOwner{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = {u"settings.manage"_s}};
+const QString kReceiptLocation = u"loc-center"_s;
+const RosterUser kReceiptOwner{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = {u"settings.manage"_s}};
 
-QByteArray pngOf(int width, int height)
+QByteArray receiptPngOf(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -41,7 +41,7 @@ QByteArray pngOf(int width, int height)
     return bytes;
 }
 
-bool hasVatLines(const QStringList &lines)
+bool receiptHasVatLines(const QStringList &lines)
 {
     for (const QString &line : lines) {
         if (line.contains(u"НДС"_s))
@@ -67,15 +67,15 @@ private:
     standin::Json &storedRow()
     {
         for (standin::Json &row : m_service.state()["receiptSettings"]) {
-            if (row.value("locationId", std::string()) == kLocation.toStdString())
+            if (row.value("locationId", std::string()) == kReceiptLocation.toStdString())
                 return row;
         }
         qFatal("no receipt settings for the location");
     }
 
-    std::unique_ptr<ReceiptSettingsPage> loaded(const RosterUser &user = kOwner)
+    std::unique_ptr<ReceiptSettingsPage> loaded(const RosterUser &user = kReceiptOwner)
     {
-        auto page = std::make_unique<ReceiptSettingsPage>(ServiceClient(kLocation), user);
+        auto page = std::make_unique<ReceiptSettingsPage>(ServiceClient(kReceiptLocation), user);
         velktest::await(page->load());
         return page;
     }
@@ -86,8 +86,8 @@ private Q_SLOTS:
         OutboxJournal::setFolder(m_stores.path(u"journal"_s));
         m_service.listen();
         velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kLocation));
-        velktest::await(OfflineStore::instance().start(kLocation));
+        velkHttp().identity().setToken(m_service.issueToken(kReceiptLocation));
+        velktest::await(OfflineStore::instance().start(kReceiptLocation));
         velktest::await(OfflineStore::instance().sync());
     }
 
@@ -145,13 +145,13 @@ private Q_SLOTS:
         storedRow().erase("vatPercent");
         const auto page = loaded();
         QCOMPARE(page->vatPercent(), 12);
-        QVERIFY(hasVatLines(ReceiptPrinter::previewLines(page->layout())));
+        QVERIFY(receiptHasVatLines(ReceiptPrinter::previewLines(page->layout())));
         const Snapshot baseline = page->snapshot();
         QSignalSpy changed(page.get(), &ReceiptSettingsPage::changed);
         page->set("vatPercent", 0);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(page->vatPercent(), 0);
-        QVERIFY(!hasVatLines(ReceiptPrinter::previewLines(page->layout())));
+        QVERIFY(!receiptHasVatLines(ReceiptPrinter::previewLines(page->layout())));
         QVERIFY(!sameSnapshot(baseline, page->snapshot()));
         storedRow()["vatPercent"] = 12;
     }
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void logoRoad()
     {
         const auto page = loaded();
-        QCOMPARE(velktest::await(page->uploadLogo(pngOf(800, 200), u"logo.png"_s)), std::nullopt);
+        QCOMPARE(velktest::await(page->uploadLogo(receiptPngOf(800, 200), u"logo.png"_s)), std::nullopt);
         QVERIFY(page->hasOwnLogo());
         page->set("showLogo", true);
         QCOMPARE(velktest::await(page->save()), std::nullopt);
@@ -323,7 +323,7 @@ private Q_SLOTS:
         const auto page = loaded();
         const Json before = *page->settings();
         m_service.script("POST", u"/api/pos/loc-center/receipt/logo"_s, {.status = status, .body = body});
-        QCOMPARE(velktest::await(page->uploadLogo(pngOf(16, 16), u"logo.png"_s)), toast);
+        QCOMPARE(velktest::await(page->uploadLogo(receiptPngOf(16, 16), u"logo.png"_s)), toast);
         QVERIFY(*page->settings() == before);
         QVERIFY(!page->isBusy());
     }

@@ -1,9 +1,10 @@
 // Gallery entries of printing: the EAN-13 bars of a valid code, and the
 // nothing an invalid code gives, each on a white label card; the receipt
 // printer screen; a slip on screen; the paper documents and the receipt
-// layout preview.
+// layout preview; the receipt layout screen and the labels screen.
 #include "gallery.h"
 
+#include "core/http.h"
 #include "core/menu.h"
 #include "core/order_model.h"
 #include "i18n/barcode_l.h"
@@ -11,27 +12,36 @@
 #include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "platform/spooler.h"
+#include "printing/labels_page.h"
 #include "printing/printer_discovery.h"
 #include "printing/printer_settings.h"
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
+#include "printing/receipt_settings_page.h"
 #include "printing/ui/ean13_barcode_view.h"
+#include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
 #include "printing/ui/qr_pictures.h"
 #include "printing/ui/qr_view.h"
 #include "printing/ui/receipt_preview.h"
+#include "printing/ui/receipt_settings_screen.h"
 #include "printing/ui/slip_view.h"
+#include "standin.h"
+#include "sync/offline_store.h"
 
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <memory>
-
 #include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
 
 using namespace velk;
 
@@ -367,3 +377,114 @@ VELK_GALLERY_ENTRY("qr-picture", "without-texts",
                    [](gallery::Stage &stage) { showQrPicture(stage, std::nullopt, std::nullopt); });
 
 } // namespace
+
+// ---- receipt layout and labels screens ----------------------------------------
+
+namespace {
+
+// The demo location synced with a stand-in that lives as long as the window,
+// its receipt layout changed by `edit` first.
+standin::StandIn *receiptService(gallery::Stage &stage, const std::function<void(standin::Json &)> &edit = {})
+{
+    auto *service = new standin::StandIn({}, stage.window);
+    service->listen();
+    for (standin::Json &row : service->state()["receiptSettings"]) {
+        if (row.value("locationId", std::string()) == "loc-center" && edit)
+            edit(row);
+    }
+    velkHttp().identity().setBase(service->baseUrl());
+    velkHttp().identity().setToken(service->issueToken(QStringLiteral("loc-center")));
+    QCoro::waitFor(OfflineStore::instance().start(QStringLiteral("loc-center")));
+    QCoro::waitFor(OfflineStore::instance().sync());
+    return service;
+}
+
+const RosterUser kManager{.id = QStringLiteral("u-owner"),
+                          .name = QStringLiteral("Азиза Каримова"),
+                          .permissions = {QStringLiteral("settings.manage"), QStringLiteral("menu.manage")}};
+
+ReceiptSettingsScreen *openReceiptScreen(gallery::Stage &stage, const RosterUser &user = kManager)
+{
+    auto *screen = new ReceiptSettingsScreen(ServiceClient(QStringLiteral("loc-center")), user);
+    stage.navigator->push(screen);
+    gallery::waitUntil([screen] { return screen->page()->settings() || screen->page()->error(); });
+    return screen;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("receipt-settings", "wide", [](gallery::Stage &stage) {
+    receiptService(stage);
+    openReceiptScreen(stage);
+});
+
+VELK_GALLERY_ENTRY("receipt-settings", "narrow", [](gallery::Stage &stage) {
+    receiptService(stage);
+    stage.window->resize(720, stage.size.height());
+    openReceiptScreen(stage);
+});
+
+VELK_GALLERY_ENTRY("receipt-settings", "random-phrases", [](gallery::Stage &stage) {
+    receiptService(stage, [](standin::Json &row) {
+        row["footerMode"] = "random";
+        row["footerPhrases"] = standin::Json::array({"Спасибо, что выбрали нас!", "Ждём вас снова"});
+    });
+    ReceiptSettingsScreen *screen = openReceiptScreen(stage);
+    // The form scrolled down to the phrases.
+    if (auto *scroll = screen->findChild<QScrollArea *>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+});
+
+VELK_GALLERY_ENTRY("receipt-settings", "random-no-phrases", [](gallery::Stage &stage) {
+    receiptService(stage, [](standin::Json &row) { row["footerMode"] = "random"; });
+    ReceiptSettingsScreen *screen = openReceiptScreen(stage);
+    if (auto *scroll = screen->findChild<QScrollArea *>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+});
+
+VELK_GALLERY_ENTRY("receipt-settings", "no-access", [](gallery::Stage &stage) {
+    openReceiptScreen(stage, RosterUser{.id = QStringLiteral("u-cashier"), .name = QStringLiteral("Тимур")});
+});
+
+VELK_GALLERY_ENTRY("receipt-settings", "load-error", [](gallery::Stage &stage) {
+    standin::StandIn *service = receiptService(stage);
+    service->script("GET", QStringLiteral("/api/pos/loc-center/receipt"), {.status = 503, .body = "{}"});
+    openReceiptScreen(stage);
+});
+
+namespace {
+
+LabelsScreen *openLabels(gallery::Stage &stage, const char *productId, const QString &sellBy = {})
+{
+    receiptService(stage);
+    auto *screen = new LabelsScreen(ServiceClient(QStringLiteral("loc-center")), kManager);
+    stage.navigator->push(screen);
+    if (productId) {
+        screen->page()->select(QString::fromLatin1(productId));
+        if (auto *field = screen->findChild<QLineEdit *>(QStringLiteral("labelsCopies")))
+            field->setText(QStringLiteral("3"));
+        if (auto *field = screen->findChild<QLineEdit *>(QStringLiteral("labelsSellBy")))
+            field->setText(sellBy);
+    }
+    return screen;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("labels", "wide",
+                   [](gallery::Stage &stage) { openLabels(stage, "p-water", QStringLiteral("30")); });
+
+VELK_GALLERY_ENTRY("labels", "narrow-list", [](gallery::Stage &stage) {
+    stage.window->resize(640, stage.size.height());
+    openLabels(stage, nullptr);
+});
+
+VELK_GALLERY_ENTRY("labels", "narrow-card", [](gallery::Stage &stage) {
+    stage.window->resize(640, stage.size.height());
+    openLabels(stage, "p-water", QStringLiteral("5"));
+});
+
+VELK_GALLERY_ENTRY("labels", "no-barcode", [](gallery::Stage &stage) { openLabels(stage, "p-samsa"); });
+
+VELK_GALLERY_ENTRY("labels", "too-many-days",
+                   [](gallery::Stage &stage) { openLabels(stage, "p-water", QStringLiteral("5000")); });

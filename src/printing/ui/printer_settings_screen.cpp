@@ -24,6 +24,7 @@
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/printer_choice_tile.h"
+#include "printing/ui/settings_controls.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -56,55 +57,6 @@ SpoolerTexts spoolerTexts()
     return {t.printerUsbSystem, t.printerSystem, t.printerNoneInstalledSystem, t.printerMissingSystem,
             t.printerSystemHint};
 #endif
-}
-
-QLabel *printerSectionLabel(QWidget *parent)
-{
-    return plainLabel(QString(), 13, 500, palette::officeSecondary, parent);
-}
-
-QLineEdit *printerLineEdit(const QString &hint, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setPlaceholderText(hint);
-    kit::setFont(edit, 15);
-    edit->setMinimumHeight(44);
-    edit->setTextMargins(8, 0, 8, 0);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, rgba(palette::officeSurface));
-    p.setColor(QPalette::Text, rgba(palette::officeText));
-    p.setColor(QPalette::PlaceholderText, rgba(palette::officeSecondary));
-    edit->setPalette(p);
-    return edit;
-}
-
-// A field with the shared clear button at its end.
-QWidget *printerFieldWithClear(QLineEdit *edit, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    edit->setParent(row);
-    layout->addWidget(edit, 1);
-    layout->addWidget(clearFieldSuffix(
-        edit, [edit] { edit->clear(); }, row));
-    return row;
-}
-
-KitButton *printerFilledButton(QWidget *parent)
-{
-    return new KitButton(QString(), {.kind = KitButton::Kind::Filled, .fill = rgba(palette::actionFill)},
-                         parent);
-}
-
-KitButton *printerOutlinedButton(QWidget *parent)
-{
-    return new KitButton(QString(),
-                         {.kind = KitButton::Kind::Outlined,
-                          .label = rgba(palette::officeText),
-                          .outline = rgba(palette::officeOutline)},
-                         parent);
 }
 
 } // namespace
@@ -161,7 +113,7 @@ QWidget *PrinterSettingsScreen::buildBody()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
 
-    m_connectionLabel = printerSectionLabel(body);
+    m_connectionLabel = settingsCaption(body);
     col->addWidget(m_connectionLabel);
     m_connection = new OfficeChoiceChips(
         {{true, QString()}, {false, QString()}}, m_form->useWindows,
@@ -174,7 +126,7 @@ QWidget *PrinterSettingsScreen::buildBody()
     m_networkSection = buildNetworkSection();
     col->addWidget(m_networkSection);
 
-    m_widthLabel = printerSectionLabel(body);
+    m_widthLabel = settingsCaption(body);
     col->addWidget(m_widthLabel);
     m_width = new OfficeChoiceChips(
         {{32, QString()}, {48, QString()}}, m_form->width,
@@ -183,11 +135,11 @@ QWidget *PrinterSettingsScreen::buildBody()
     col->addWidget(m_width);
 
     col->addSpacing(8);
-    m_save = printerFilledButton(body);
+    m_save = settingsFilledButton(body);
     m_save->setObjectName(QStringLiteral("printerSave"));
     connect(m_save, &QAbstractButton::clicked, this, [this] { save(); });
     col->addWidget(m_save);
-    m_test = printerOutlinedButton(body);
+    m_test = settingsOutlinedButton(body);
     m_test->setObjectName(QStringLiteral("printerTest"));
     connect(m_test, &QAbstractButton::clicked, this, [this] { testPrint(); });
     col->addWidget(m_test);
@@ -201,7 +153,7 @@ QWidget *PrinterSettingsScreen::buildSpoolerSection()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     auto *head = new QHBoxLayout;
-    m_spoolerLabel = printerSectionLabel(section);
+    m_spoolerLabel = settingsCaption(section);
     head->addWidget(m_spoolerLabel, 1);
     m_refresh = new OfficeIconButton(kit::icon::refresh, 22, rgba(palette::officeText), 20, section);
     m_refresh->setObjectName(QStringLiteral("printerRefresh"));
@@ -230,7 +182,7 @@ QWidget *PrinterSettingsScreen::buildNetworkSection()
     m_networkHint = wrappedLabel(QString(), 13, 400, palette::officeSecondary, section);
     col->addWidget(m_networkHint);
     auto *scanRow = new QHBoxLayout;
-    m_scanButton = printerOutlinedButton(section);
+    m_scanButton = settingsOutlinedButton(section);
     m_scanButton->setObjectName(QStringLiteral("printerScan"));
     connect(m_scanButton, &QAbstractButton::clicked, this, [this] { scan(); });
     scanRow->addWidget(m_scanButton, 1);
@@ -244,19 +196,19 @@ QWidget *PrinterSettingsScreen::buildNetworkSection()
     m_foundColumn->setSpacing(8);
     col->addLayout(m_foundColumn);
 
-    m_hostLabel = printerSectionLabel(section);
+    m_hostLabel = settingsCaption(section);
     col->addWidget(m_hostLabel);
-    m_host = printerLineEdit(QStringLiteral("192.168.1.50"), section);
+    m_host = settingsLineEdit(QStringLiteral("192.168.1.50"), section);
     m_host->setObjectName(QStringLiteral("printerHost"));
     connect(m_host, &QLineEdit::textChanged, m_form, &PrinterSettingsForm::setHost);
-    col->addWidget(printerFieldWithClear(m_host, section));
-    m_portLabel = printerSectionLabel(section);
+    col->addWidget(settingsFieldWithClear(m_host, section));
+    m_portLabel = settingsCaption(section);
     col->addWidget(m_portLabel);
-    m_port = printerLineEdit(QStringLiteral("9100"), section);
+    m_port = settingsLineEdit(QStringLiteral("9100"), section);
     m_port->setObjectName(QStringLiteral("printerPort"));
     m_port->setInputMethodHints(Qt::ImhDigitsOnly);
     connect(m_port, &QLineEdit::textChanged, m_form, &PrinterSettingsForm::setPort);
-    col->addWidget(printerFieldWithClear(m_port, section));
+    col->addWidget(settingsFieldWithClear(m_port, section));
     return section;
 }
 

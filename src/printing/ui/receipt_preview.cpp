@@ -107,6 +107,13 @@ void ReceiptPreview::resizeEvent(QResizeEvent *event)
     fitAcross();
 }
 
+void ReceiptPreview::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A panel filled while hidden (a page still loading) measured nothing.
+    fitAcross();
+}
+
 void ReceiptPreview::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

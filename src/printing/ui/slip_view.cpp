@@ -105,6 +105,10 @@ void SlipView::setData(Data data)
         group.append(line);
     }
     addText(group);
+    // Blocks made while the view is on screen would show only on the next
+    // turn of the event loop: until then the view measured and drew nothing.
+    for (QWidget *block : blocks())
+        block->show();
     setUpdatesEnabled(true);
 }
 

@@ -1,11 +1,17 @@
 #include "shell/ui/shell_screens.h"
 
+#include "i18n/barcode_l.h"
 #include "i18n/device_l.h"
+#include "i18n/receipt_settings_l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
+#include "printing/labels_page.h"
+#include "printing/receipt_settings_page.h"
+#include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
+#include "printing/ui/receipt_settings_screen.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
@@ -113,6 +119,13 @@ QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user)
                                LandingPlaceholder::Bar::OfficeHome);
     cabinet->addService(QStringLiteral("openPrinterSettings"), deviceL().printerTitle,
                         [] { return new PrinterSettingsScreen; });
+    if (user.has(ReceiptSettingsPage::kPermission))
+        cabinet->addService(
+            QStringLiteral("openReceiptSettings"), receiptSettingsL().title,
+            [locationId, user] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
+    if (user.has(LabelsPage::kPermission))
+        cabinet->addService(QStringLiteral("openLabels"), barcodeL().printLabels,
+                            [locationId, user] { return new LabelsScreen(ServiceClient(locationId), user); });
     return cabinet;
 }
 
