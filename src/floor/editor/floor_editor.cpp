@@ -11,6 +11,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <utility>
+
 namespace velk::inline floor {
 
 namespace {
@@ -52,6 +55,8 @@ void FloorEditor::setMoveUnderlay(bool on)
     if (m_saving || m_moveUnderlay == on)
         return;
     m_moveUnderlay = on;
+    if (on)
+        selectOnly(underlay());
     emit changed();
 }
 
@@ -319,6 +324,170 @@ void FloorEditor::marquee(const QRectF &marquee, bool additive)
     emit changed();
 }
 
+// ---- item actions ------------------------------------------------------------
+
+void FloorEditor::deleteSelected()
+{
+    if (m_saving || m_selection.isEmpty())
+        return;
+    const QList<EItem *> doomed = m_selection;
+    change([&](FloorDocument &doc) {
+        for (EItem *item : doomed) {
+            if (item->isTable()) {
+                const auto *table = static_cast<ETable *>(item);
+                if (table->id)
+                    doc.deletedTableIds.append(*table->id);
+                doc.tables.removeIf([&](const auto &one) { return one.get() == item; });
+            } else {
+                doc.objects.removeIf([&](const auto &one) { return one.get() == item; });
+            }
+        }
+        m_selection.clear();
+    });
+}
+
+void FloorEditor::duplicateSelected()
+{
+    if (m_saving || m_selection.isEmpty())
+        return;
+    const QList<EItem *> sources = m_selection;
+    const QString word = floorEditorL().tableWord;
+    change([&](FloorDocument &doc) {
+        QList<EItem *> copies;
+        const bool single = sources.size() == 1;
+        for (EItem *item : sources) {
+            if (item->isPicture())
+                continue;
+            QPointF at;
+            if (item->isTable() && single)
+                at = doc.freeSpot(item->width, item->height);
+            else if (item->placed())
+                at = {*item->x + 20, *item->y + 20};
+            else
+                at = doc.freeSpot(item->width, item->height);
+            at = {std::min(at.x(), FloorDocument::kPlanWidth - item->width),
+                  std::min(at.y(), FloorDocument::kPlanHeight - item->height)};
+            if (item->isTable()) {
+                const auto *source = static_cast<ETable *>(item);
+                auto table = std::make_shared<ETable>();
+                table->zone = source->zone;
+                table->seats = source->seats;
+                table->width = source->width;
+                table->height = source->height;
+                table->round = source->round;
+                table->fontSize = source->fontSize;
+                table->rotation = source->rotation;
+                table->name = word + QLatin1Char(' ') + QString::number(doc.nextNumber());
+                table->x = at.x();
+                table->y = at.y();
+                doc.tables.append(table);
+                copies.append(table.get());
+            } else {
+                auto object = std::make_shared<EObj>(*static_cast<EObj *>(item));
+                object->x = at.x();
+                object->y = at.y();
+                doc.objects.append(object);
+                copies.append(object.get());
+            }
+        }
+        m_selection = copies;
+    });
+}
+
+void FloorEditor::placeTable(ETable *table)
+{
+    if (m_saving || !table)
+        return;
+    change([&](FloorDocument &doc) {
+        const QPointF at = doc.freeSpot(table->width, table->height);
+        table->x = at.x();
+        table->y = at.y();
+        selectOnly(table);
+    });
+}
+
+void FloorEditor::takeOff(ETable *table)
+{
+    if (m_saving || !table)
+        return;
+    change([&](FloorDocument &) {
+        table->x.reset();
+        table->y.reset();
+        m_selection.clear();
+    });
+}
+
+void FloorEditor::moveToHall(ETable *table, const QString &hall)
+{
+    if (m_saving || !table || !m_doc.halls.contains(hall))
+        return;
+    change([&](FloorDocument &doc) {
+        table->zone = hall;
+        if (hall != doc.currentHall || !table->placed()) {
+            table->x = 20;
+            table->y = 20;
+        }
+        m_selection.clear();
+    });
+}
+
+void FloorEditor::align(arrange::Align kind)
+{
+    if (m_saving)
+        return;
+    change([&](FloorDocument &) { arrange::align(m_selection, kind); });
+}
+
+void FloorEditor::distribute(bool horizontal)
+{
+    if (m_saving)
+        return;
+    change([&](FloorDocument &) { arrange::distribute(m_selection, horizontal); });
+}
+
+// ---- underlay ------------------------------------------------------------------
+
+EObj *FloorEditor::underlay() const
+{
+    for (const auto &object : m_doc.objects) {
+        if (object->isPicture() && object->zone == m_doc.currentHall)
+            return object.get();
+    }
+    return nullptr;
+}
+
+void FloorEditor::placeUnderlay(const QString &image, int width, int height)
+{
+    if (m_saving) {
+        // The save's reload would drop it; it goes in once the save is over.
+        m_pendingUnderlay = Upload{image, width, height};
+        return;
+    }
+    const QSizeF size = arrange::underlayFit(width, height);
+    change([&](FloorDocument &doc) {
+        doc.objects.removeIf(
+            [&](const auto &one) { return one->isPicture() && one->zone == doc.currentHall; });
+        auto picture = std::make_shared<EObj>();
+        picture->kind = QStringLiteral("image");
+        picture->image = image;
+        picture->zone = doc.currentHall;
+        picture->x = 0;
+        picture->y = 0;
+        picture->width = size.width();
+        picture->height = size.height();
+        doc.objects.prepend(picture);
+        m_moveUnderlay = false;
+        m_selection.clear();
+    });
+}
+
+void FloorEditor::endSaving()
+{
+    m_saving = false;
+    if (auto upload = std::exchange(m_pendingUnderlay, std::nullopt))
+        placeUnderlay(upload->image, upload->width, upload->height);
+}
+
 // ---- dragging ------------------------------------------------------------------
 
 void FloorEditor::startMove(EItem *item)
@@ -409,13 +578,13 @@ QCoro::Task<FloorEditor::SaveResult> FloorEditor::save()
     } catch (const ApiRejected &refused) {
         if (!self)
             co_return SaveResult{};
-        m_saving = false;
+        endSaving();
         emit changed();
         co_return SaveResult{SaveOutcome::Failed, refused.text()};
     } catch (const std::exception &) {
         if (!self)
             co_return SaveResult{};
-        m_saving = false;
+        endSaving();
         emit changed();
         co_return SaveResult{SaveOutcome::Failed, failed};
     }
@@ -455,7 +624,7 @@ bool FloorEditor::reloadWhenSaved()
             m_doc.halls.append(name);
     }
     m_doc.currentHall = m_doc.halls.contains(hall) ? hall : m_doc.halls.first();
-    m_saving = false;
+    endSaving();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/service_client.h"
+#include "floor/editor/arrange.h"
 #include "floor/editor/editor_history.h"
 #include "floor/editor/floor_document.h"
 
@@ -46,7 +47,8 @@ public:
     bool held() const { return m_saving; }
     bool multiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
-    // Underlay pictures take the pointer only while this is on.
+    // Underlay pictures take the pointer only while this is on; turning it
+    // on selects the current hall's picture. Not an edit of the plan.
     bool moveUnderlay() const { return m_moveUnderlay; }
     void setMoveUnderlay(bool on);
     // An underlay picture is on its way to the service.
@@ -97,6 +99,35 @@ public:
     // Drag end on empty canvas; `marquee` in plan units.
     void marquee(const QRectF &marquee, bool additive);
 
+    // ---- item actions: each one undo step ----
+
+    // Removes the selection; saved tables' ids go to the deleted ids.
+    void deleteSelected();
+    // Copies the selection (underlay pictures excepted) and selects the
+    // copies: one table at the hall's free spot, anything else 20 units right
+    // and down, kept on the plan; copied tables get the next numbers.
+    void duplicateSelected();
+    // An unplaced table put at the current hall's free spot and selected.
+    void placeTable(ETable *table);
+    // The table off the plan, the selection cleared.
+    void takeOff(ETable *table);
+    // Within the current hall the table keeps its place (an unplaced one
+    // goes to (20, 20)); into another hall it goes to (20, 20) there. The
+    // selection is cleared either way.
+    void moveToHall(ETable *table, const QString &hall);
+    // Also a step when too few items take part.
+    void align(arrange::Align kind);
+    void distribute(bool horizontal);
+
+    // ---- underlay ----
+
+    // The current hall's first underlay picture.
+    EObj *underlay() const;
+    // An uploaded picture replaces the current hall's: fitted at (0, 0) at
+    // the head of the objects, the move switch off, the selection cleared.
+    // During a save it waits for the save to end.
+    void placeUnderlay(const QString &image, int width, int height);
+
     // ---- dragging on the canvas, offsets in plan units ----
 
     void startMove(EItem *item);
@@ -128,6 +159,15 @@ private:
     void toggle(EItem *item);
     // Loads the store's plan when it is the one saved; false while it is not.
     bool reloadWhenSaved();
+    // The save is over: the editor takes edits again.
+    void endSaving();
+
+    struct Upload
+    {
+        QString image;
+        int width = 0;
+        int height = 0;
+    };
 
     ServiceClient m_api;
     QString m_userId;
@@ -140,6 +180,7 @@ private:
     bool m_moveUnderlay = false;
     bool m_uploading = false;
     std::optional<SavedPlan> m_awaited;
+    std::optional<Upload> m_pendingUnderlay;
 };
 
 } // namespace velk::inline floor
