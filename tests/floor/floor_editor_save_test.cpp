@@ -220,6 +220,37 @@ private slots:
         QVERIFY(!editor().held());
     }
 
+    void underlayAfterTheSave_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("saved") << 200;
+        QTest::newRow("failed") << 500;
+    }
+
+    // A picture whose upload ends during a save goes in once the save is
+    // over, on top of the saved plan or the one kept for another try.
+    void underlayAfterTheSave()
+    {
+        QFETCH(int, status);
+        if (status != 200)
+            m_service.script("PUT", kFloorPath, {.status = status});
+        const auto placed = [&] {
+            const EObj *picture = editor().underlay();
+            return picture && picture->image == u"/plan.png"_s;
+        };
+        editor().addTable();
+        auto saving = editor().save();
+        editor().placeUnderlay(u"/plan.png"_s, 2000, 1000);
+        QVERIFY(!placed());
+        velktest::await(std::move(saving));
+        QVERIFY(!editor().held());
+        QVERIFY(placed());
+        QCOMPARE(editor().underlay()->box().value_or(QRectF()), QRectF(0, 0, 1000, 500));
+        QVERIFY(editor().unsaved());
+        editor().undoStep();
+        QVERIFY(!placed());
+    }
+
     // The refresh after the save got no plan: the edited document stays,
     // held and not unsaved, until the store brings the saved plan.
     void reloadsWhenTheStoreBringsThePlan()

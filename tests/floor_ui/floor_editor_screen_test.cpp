@@ -219,6 +219,28 @@ private slots:
         QCOMPARE(removed, 2);
     }
 
+    // The item keys on the plan copy and delete the selection, one step each.
+    void itemKeysCopyAndDelete()
+    {
+        TestDevice device;
+        EditorStore store(device);
+        OpenEditor opened;
+        FloorEditor &editor = opened.editor();
+        const qsizetype before = editor.document().tables.size();
+        editor.addTable();
+        opened.screen->keys()->setFocus();
+        opened.key(Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(editor.document().tables.size(), before + 2);
+        QVERIFY(editor.isSelected(editor.document().tables.last().get()));
+        opened.key(Qt::Key_Backspace, {});
+        QCOMPARE(editor.document().tables.size(), before + 1);
+        editor.press(editor.document().tables.last().get(), false);
+        opened.key(Qt::Key_Delete, {});
+        QCOMPARE(editor.document().tables.size(), before);
+        editor.undoStep();
+        QCOMPARE(editor.document().tables.size(), before + 1);
+    }
+
     // The unsaved notice and the pressed save button follow the document;
     // the hourglass and the held tools last as long as the save.
     void saveButton()

@@ -72,6 +72,9 @@ FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget
 {
     setObjectName(QStringLiteral("floorEditor"));
     applyTheme(this, officeLightTheme(themeOf(this)));
+    m_itemActions = {.duplicate = [this] { m_editor->duplicateSelected(); },
+                     .remove = [this] { m_editor->deleteSelected(); },
+                     .underlay = {}};
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

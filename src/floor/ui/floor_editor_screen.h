@@ -51,7 +51,8 @@ public:
     QWidget *sidePanel() const { return m_sidePanel; }
 
     // What the item shortcuts (Ctrl/⌘+D, Delete, Backspace) and the
-    // underlay tool run; nothing until given.
+    // underlay tool run: the editor's duplicate and delete until others are
+    // given; the underlay tool nothing until given.
     struct ItemActions
     {
         std::function<void()> duplicate;
