@@ -1,13 +1,17 @@
 #include "await.h"
 #include "installed_stores.h"
+#include "paper_fixture.h"
+#include "printer_sink.h"
 #include "test_main.h"
 
 #include "core/http.h"
 #include "core/menu.h"
 #include "i18n/receipt_settings_l.h"
 #include "platform/clock.h"
+#include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
 #include "printing/receipt_settings_page.h"
+#include "printing/ui/slip_view.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
@@ -296,6 +300,25 @@ private Q_SLOTS:
         // The left half is black: the first byte of a row is all dots.
         QCOMPARE(quint8(menu->receiptSettings.logoBytes[0]), quint8(0xFF));
         QCOMPARE(quint8(menu->receiptSettings.logoBytes[576 / 8 - 1]), quint8(0));
+
+        // A sale receipt prints the raster the service made, and the slip
+        // view draws it.
+        standin::PrinterSink sink;
+        PrinterSettings printer;
+        printer.useWindows = false;
+        printer.host = u"127.0.0.1"_s;
+        printer.port = sink.port();
+        const QStringList lines =
+            ReceiptPrinter::paidCheck(paper::fullOrder(), u"Дилноза"_s, 48, {.payments = {{u"cash"_s, 100}}});
+        velktest::await(ReceiptPrinter::printLines(printer, lines));
+        QTRY_COMPARE(sink.jobs().size(), 1);
+        const auto logos = sink.paper().all(standin::PrinterPaper::Item::Logo);
+        QCOMPARE(logos.size(), 1);
+        QCOMPARE(logos[0].width, 576);
+        QCOMPARE(logos[0].height, 144);
+        SlipView view({.lines = lines, .width = 48});
+        QCOMPARE(view.blocks().size() > 1, true);
+        QVERIFY(view.findChild<QWidget *>(u"slipLogo"_s));
 
         page->removeLogo();
         QVERIFY(!page->hasOwnLogo());
