@@ -15,6 +15,7 @@ void StandIn::installRoutes()
     installUpdateRoutes(*this);
     installSignInRoutes(*this);
     installFiscalRoutes(*this);
+    installUploadRoutes(*this);
 }
 
 void installBasicRoutes(StandIn &service)

@@ -16,6 +16,7 @@ void installEventRoutes(StandIn &service);     // the event stream
 void installUpdateRoutes(StandIn &service);    // the app update manifest and installers
 void installSignInRoutes(StandIn &service);    // the default cover of the PIN screen
 void installFiscalRoutes(StandIn &service);    // the fiscal job queue
+void installUploadRoutes(StandIn &service);    // the demo menu's pictures
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

@@ -1,7 +1,9 @@
+#include "await.h"
 #include "test_main.h"
 
 #include "core/http.h"
 #include "core/menu.h"
+#include "core/picture_url.h"
 #include "kit/fonts.h"
 #include "standin.h"
 #include "till/board_view.h"
@@ -392,6 +394,77 @@ private slots:
         QCOMPARE(pictures.state(url), ready ? BoardPictures::State::Ready : BoardPictures::State::Failed);
         QCOMPARE(pictures.image(url).isNull(), !ready);
         pictures.clear();
+    }
+
+    // The demo seed's categories and products point at pictures the stand-in
+    // serves: each loads through the board's picture cache over loopback.
+    void demoSeedPicturesLoad()
+    {
+        standin::StandIn service;
+        service.listen();
+        velkHttp().identity().setBase(service.baseUrl());
+        QFile file(u":/standin/demo.json"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Json seed = Json::parse(file.readAll().toStdString());
+        QStringList urls;
+        for (const char *list : {"categories", "products"}) {
+            int pictured = 0;
+            for (const Json &row : seed[list]) {
+                if (const auto url = absolutePictureUrl(QString::fromStdString(row.value("image", "")))) {
+                    urls.append(*url);
+                    ++pictured;
+                }
+            }
+            QVERIFY2(pictured >= 3, list);
+        }
+        BoardPictures &pictures = BoardPictures::instance();
+        pictures.clear();
+        for (const QString &url : urls)
+            QCOMPARE(pictures.state(url), BoardPictures::State::Loading);
+        for (const QString &url : urls) {
+            QTRY_VERIFY2(pictures.state(url) != BoardPictures::State::Loading, qPrintable(url));
+            QVERIFY2(pictures.state(url) == BoardPictures::State::Ready, qPrintable(url));
+            QCOMPARE(pictures.image(url).size(), QSize(96, 96));
+        }
+        pictures.clear();
+    }
+
+    // Only the stand-in's own pictures are served, whatever the path tries.
+    void uploadsServeOnlyTheirOwnPictures_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<int>("status");
+
+        QTest::newRow("a demo picture") << QByteArray("/uploads/menu/latte.png") << 200;
+        QTest::newRow("unknown name") << QByteArray("/uploads/menu/espresso.png") << 404;
+        QTest::newRow("other case") << QByteArray("/uploads/menu/LATTE.PNG") << 404;
+        QTest::newRow("encoded climb") << QByteArray("/uploads/menu/..%2F..%2Fseed%2Fdemo.json") << 404;
+        QTest::newRow("resource path") << QByteArray("/uploads/menu/%3A%2Fstandin%2Fdemo.json") << 404;
+        QTest::newRow("absolute path") << QByteArray("/uploads/menu/%2Fetc%2Fpasswd") << 404;
+        QTest::newRow("name with a nul") << QByteArray("/uploads/menu/latte.png%00.json") << 404;
+        QTest::newRow("deeper") << QByteArray("/uploads/menu/latte.png/x") << 404;
+        QTest::newRow("other folder") << QByteArray("/uploads/latte.png") << 404;
+    }
+
+    void uploadsServeOnlyTheirOwnPictures()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(int, status);
+
+        standin::StandIn service;
+        service.listen();
+        velkHttp().identity().setBase(service.baseUrl());
+        HttpRequest request;
+        request.url = QUrl::fromEncoded(service.baseUrl().toUtf8() + path, QUrl::StrictMode);
+        QVERIFY(request.url.isValid());
+        const HttpAnswer answer = velktest::await(velkHttp().send(request));
+        QCOMPARE(answer.status, status);
+        if (status == 200) {
+            QCOMPARE(answer.header("Content-Type"), QByteArray("image/png"));
+            QVERIFY(answer.body.startsWith("\x89PNG"));
+        } else {
+            QVERIFY(!answer.body.contains("\"products\""));
+        }
     }
 
     void groupPictureFailureResetsWithANewAddress()

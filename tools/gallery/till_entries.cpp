@@ -4,6 +4,7 @@
 
 #include "core/http.h"
 #include "core/menu.h"
+#include "core/picture_url.h"
 #include "core/service_client.h"
 #include "core/sign_in_requests.h"
 #include "kit/navigator.h"
@@ -12,6 +13,7 @@
 #include "standin.h"
 #include "till/board_view.h"
 #include "till/promotions.h"
+#include "till/ui/board_pictures.h"
 #include "till/ui/product_board.h"
 #include "till/ui/promo_strip.h"
 
@@ -29,9 +31,22 @@ Json name(const char *ru, const char *en, const char *ar)
     return {{"ru", ru}, {"en", en}, {"ar", ar}};
 }
 
+// The stand-in's demo pictures the café's menu shows when asked to.
+const QHash<QString, QString> kPictures{
+    {QStringLiteral("coffee"), QStringLiteral("/uploads/menu/hot-drinks.png")},
+    {QStringLiteral("bakery"), QStringLiteral("/uploads/menu/bakery.png")},
+    {QStringLiteral("drinks"), QStringLiteral("/uploads/menu/cold-drinks.png")},
+    {QStringLiteral("latte"), QStringLiteral("/uploads/menu/latte.png")},
+    {QStringLiteral("samsa"), QStringLiteral("/uploads/menu/samsa.png")},
+    {QStringLiteral("croissant"), QStringLiteral("/uploads/menu/croissant.png")},
+    {QStringLiteral("water"), QStringLiteral("/uploads/menu/cold-drinks.png")},
+    {QStringLiteral("lemonade"), QStringLiteral("/uploads/menu/lemonade.png")},
+};
+
 // A café's menu: two roots with sub-categories, popular products, a quick
-// menu, a stopped product and one with missing components.
-std::shared_ptr<const BoardMenu> cafeMenu()
+// menu, a stopped product and one with missing components; with pictures,
+// some groups and products point at the stand-in's demo pictures.
+std::shared_ptr<const BoardMenu> cafeMenu(bool pictures = false)
 {
     Json categories = Json::array({
         {{"id", "coffee"}, {"name", name("Кофе", "Coffee", "قهوة")}, {"color", "#8D5524"}},
@@ -78,6 +93,13 @@ std::shared_ptr<const BoardMenu> cafeMenu()
                                      {"name", name("Детское", "Kids", "للأطفال")},
                                      {"productIds", Json::array({"lemonade", "medovik"})}}})},
         {"stopListProductIds", Json::array({"cheesecake"})}};
+    for (Json *rows : {&menu["categories"], &menu["products"]}) {
+        for (Json &row : *rows) {
+            const QString id = QString::fromStdString(row["id"].get<std::string>());
+            if (pictures && kPictures.contains(id))
+                row["image"] = kPictures.value(id).toStdString();
+        }
+    }
     return BoardMenu::of(std::make_shared<const Menu>(Menu::fromJson(menu)));
 }
 
@@ -87,20 +109,37 @@ struct BoardState
     QHash<QString, int> counts;
     TileSize tileSize = TileSize::Medium;
     bool showPrices = true;
+    bool pictures = false; // served by a stand-in, shown once loaded
 };
 
 void showBoard(gallery::Stage &stage, const BoardState &state)
 {
     WorkplacePrefs::instance().setTileSize(state.tileSize);
     WorkplacePrefs::instance().setShowPrices(state.showPrices);
+    if (state.pictures) {
+        auto *service = new standin::StandIn({}, stage.window);
+        service->listen();
+        velkHttp().identity().setBase(service->baseUrl());
+    }
     auto *page = new QWidget;
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     auto *board = new ProductBoard({}, page);
     column->addWidget(board);
     stage.navigator->push(page);
-    board->setData(boardView(cafeMenu(), state.inputs, stage.language), state.inputs.searchQuery,
-                   state.counts);
+    board->setData(boardView(cafeMenu(state.pictures), state.inputs, stage.language),
+                   state.inputs.searchQuery, state.counts);
+    if (state.pictures) {
+        gallery::waitUntil([] {
+            for (const QString &path : kPictures) {
+                const auto url = absolutePictureUrl(path);
+                if (url && BoardPictures::instance().state(*url) == BoardPictures::State::Loading)
+                    return false;
+            }
+            return true;
+        });
+        board->update();
+    }
 }
 
 const QHash<QString, int> kOrder{{QStringLiteral("latte"), 2}, {QStringLiteral("samsa"), 1}};
@@ -132,6 +171,16 @@ VELK_GALLERY_ENTRY("product-board", "empty-group", [](gallery::Stage &stage) {
                                  .selectedSubgroup = QStringLiteral("filter"),
                                  .heading = QStringLiteral("gone")},
                       .counts = {{QStringLiteral("v60"), 1}}});
+});
+
+VELK_GALLERY_ENTRY("product-board", "pictures", [](gallery::Stage &stage) {
+    showBoard(stage, {.inputs = {.heading = BoardInputs::kPopular}, .counts = kOrder, .pictures = true});
+});
+
+VELK_GALLERY_ENTRY("product-board", "pictures-tabs", [](gallery::Stage &stage) {
+    showBoard(stage, {.inputs = {.selectedGroup = QStringLiteral("coffee"),
+                                 .selectedSubgroup = QStringLiteral("espresso")},
+                      .pictures = true});
 });
 
 VELK_GALLERY_ENTRY("product-board", "small-tiles", [](gallery::Stage &stage) {
