@@ -6,6 +6,7 @@
 #include "sync/sync_log.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,52 @@ QString moveStoreAside(const QString &path)
     return target;
 }
 
+// The location id a store file holds; empty when it holds none (or cannot
+// be read).
+QString storedLocationId(const QString &path)
+{
+    QString id;
+    const QString name = nextOutboxConnection();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'locationId'")) && q.next())
+                id = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return id;
+}
+
+// A store the earlier rule named: taken by the location when it holds no id
+// (written before ids were kept) or this one.
+void moveEarlierStore(const QString &locationId, const QString &path)
+{
+    const QString dir = OutboxJournal::folder();
+    const QString earlier =
+        QDir(dir).filePath(OutboxJournal::safeName(locationId) + QStringLiteral(".sqlite"));
+    if (earlier == path || QFileInfo::exists(path) || !QFileInfo::exists(earlier))
+        return;
+    const QString holder = storedLocationId(earlier);
+    if (!holder.isEmpty() && holder != locationId)
+        return;
+    // The WAL and its index belong to the file by name: they go with it.
+    if (!QFile::rename(earlier, path)) {
+        qCWarning(lcSync).noquote() << "OutboxDb: could not move" << earlier << "to" << path;
+        return;
+    }
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const QString part = earlier + QLatin1String(suffix);
+        if (QFileInfo::exists(part))
+            QFile::rename(part, path + QLatin1String(suffix));
+    }
+    qCInfo(lcSync).noquote() << "OutboxDb: moved" << earlier << "to" << path;
+}
+
 std::optional<Json> entryOf(const QSqlQuery &query)
 {
     const QByteArray text = query.value(1).toByteArray();
@@ -53,8 +100,9 @@ std::optional<Json> entryOf(const QSqlQuery &query)
 
 } // namespace
 
-OutboxDb::OutboxDb(QString path, int deliveredKept)
+OutboxDb::OutboxDb(QString path, QString locationId, int deliveredKept)
     : m_path(std::move(path))
+    , m_locationId(std::move(locationId))
     , m_deliveredKept(deliveredKept)
 {}
 
@@ -80,10 +128,21 @@ void OutboxDb::setAutoCheckpointPages(int pages)
     g_autoCheckpointPages = pages;
 }
 
+QString OutboxDb::fileName(const QString &locationId)
+{
+    static constexpr qsizetype kReadable = 40;
+    const QString safe = OutboxJournal::safeName(locationId);
+    if (!locationId.isEmpty() && safe == locationId && locationId.size() <= 2 * kReadable)
+        return locationId + QStringLiteral(".sqlite");
+    const QByteArray hash = QCryptographicHash::hash(locationId.toUtf8(), QCryptographicHash::Sha256);
+    return safe.left(kReadable) + u'~' + QString::fromLatin1(hash.toHex().left(32)) +
+           QStringLiteral(".sqlite");
+}
+
 QString OutboxDb::filePath(const QString &locationId)
 {
     const QString dir = OutboxJournal::folder();
-    return dir.isEmpty() ? QString() : QDir(dir).filePath(OutboxJournal::safeName(locationId) + ".sqlite");
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(fileName(locationId));
 }
 
 bool OutboxDb::exec(QSqlQuery &query)
@@ -127,6 +186,16 @@ bool OutboxDb::openConnection(bool &damaged)
                 if (!q.exec(QLatin1String(sql)))
                     return failed(q);
             }
+            if (!q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'locationId'")))
+                return failed(q);
+            if (q.next() && q.value(0).toString() != m_locationId) {
+                // Another location's queue: read as this one's, its sales
+                // would go to the wrong place.
+                qCWarning(lcSync).noquote() << "OutboxDb:" << m_path << "holds another location's queue";
+                damaged = true;
+                close();
+                return false;
+            }
         }
     }
     const QString statements[] = {
@@ -147,6 +216,17 @@ bool OutboxDb::openConnection(bool &damaged)
         QSqlQuery q(m_db);
         if (!q.exec(sql))
             return failed(q);
+    }
+    {
+        // From now on the store names its location. A store that cannot take
+        // the id cannot take entries either; its queue still reads.
+        QSqlQuery q(m_db);
+        if (q.exec(QStringLiteral("SELECT 1 FROM meta WHERE key = 'locationId'")) && !q.next()) {
+            q.finish();
+            q.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES ('locationId', ?)"));
+            q.addBindValue(m_locationId);
+            exec(q);
+        }
     }
     const auto prepare = [this](std::optional<QSqlQuery> &q, const char *sql) {
         q.emplace(m_db);
@@ -215,8 +295,9 @@ OutboxDb::Opened OutboxDb::open(const QString &locationId, int deliveredKept)
     const QString path = filePath(locationId);
     if (path.isEmpty())
         return opened;
+    moveEarlierStore(locationId, path);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<OutboxDb> db(new OutboxDb(path, deliveredKept));
+        std::unique_ptr<OutboxDb> db(new OutboxDb(path, locationId, deliveredKept));
         bool damaged = false;
         if (db->openConnection(damaged)) {
             if (db->readAll(opened.contents, opened.fresh)) {

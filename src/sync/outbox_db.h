@@ -14,8 +14,17 @@
 namespace velk::inline sync {
 
 // A location's outbox queues on the device: one SQLite file per location in
-// the outbox folder ("<location>.sqlite", the name made safe as the journal's
-// was), one row per entry, in WAL mode with a full sync on every commit.
+// the outbox folder, one row per entry, in WAL mode with a full sync on every
+// commit.
+//
+// The file is named after the location id, one name per id: "<id>.sqlite"
+// when the id is short and made of letters, digits, '_' and '-' only, else
+// its readable part, '~' (which no such id holds) and a hash of the whole
+// id. The store keeps the id inside and is read only by that location; one
+// that names another id is set aside like a damaged one. A store the earlier
+// rule named (characters outside the safe set as '_', so "a/b" and "a_b"
+// shared "a_b.sqlite") moves to the location's name when that location
+// starts, unless it names another id.
 //
 // Making one entry durable costs writing that row and one sync of the WAL,
 // whatever else waits: nothing is rewritten for an enqueue. A kill at any
@@ -88,13 +97,14 @@ public:
     bool writeAll(Contents &contents);
 
     static QString filePath(const QString &locationId);
+    static QString fileName(const QString &locationId);
 
     // Pages of WAL after which SQLite copies it back into the database
     // (its default 1000); tests make it small so that kills land in it.
     static void setAutoCheckpointPages(int pages);
 
 private:
-    OutboxDb(QString path, int deliveredKept);
+    OutboxDb(QString path, QString locationId, int deliveredKept);
     bool openConnection(bool &damaged);
     bool readAll(Contents &contents, bool &fresh);
     bool exec(QSqlQuery &query);
@@ -103,6 +113,7 @@ private:
     void close();
 
     QString m_path;
+    QString m_locationId;
     QString m_name;
     int m_deliveredKept;
     qint64 m_nextRow = 1;

@@ -5,6 +5,7 @@
 #include "sync/outbox_journal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -37,8 +38,10 @@ private slots:
         QFETCH(QString, fileName);
         QCOMPARE(OutboxJournal::fileName(locationId), fileName);
 
-        // And it is where the journal is read from, and where the outbox
-        // store of the location goes.
+        // And it is where the journal is read from; the outbox store of the
+        // location goes beside it, under the same readable name (with a hash
+        // of the id after it where characters were replaced, so that no two
+        // ids share a store).
         Device device(false);
         QDir().mkpath(device.journalFolder());
         QFile file(QDir(device.journalFolder()).filePath(fileName));
@@ -47,9 +50,14 @@ private slots:
         file.close();
         QCOMPARE(OutboxJournal::read(locationId).status, OutboxJournal::ReadResult::Read);
         const QString stem = fileName.chopped(5);
-        QCOMPARE(OutboxDb::filePath(locationId), QDir(device.journalFolder()).filePath(stem + ".sqlite"));
+        const QFileInfo store(OutboxDb::filePath(locationId));
+        QCOMPARE(store.absolutePath(), QFileInfo(device.journalFolder()).absoluteFilePath());
+        if (stem == locationId)
+            QCOMPARE(store.fileName(), stem + ".sqlite");
+        else
+            QVERIFY2(store.fileName().startsWith(stem + u'~'), qPrintable(store.fileName()));
         QVERIFY(OutboxDb::open(locationId, 500).db);
-        QVERIFY(QFile::exists(QDir(device.journalFolder()).filePath(stem + ".sqlite")));
+        QVERIFY(QFile::exists(store.filePath()));
     }
 
     void readsBackAndRemoves()

@@ -6,6 +6,7 @@
 #include "core/uuid.h"
 #include "sync/offline_store.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -171,6 +172,81 @@ private slots:
         store.clear();
         QCOMPARE(startedIds(kL1),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+
+    // Ids that the earlier file name made alike (characters outside the safe
+    // set became '_'), and one too long for a file name: each location has a
+    // store of its own, read back by that location only.
+    void eachLocationItsOwnStore_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("other script") << "точка"
+                                      << "место";
+        QTest::newRow("slash") << "a/b"
+                               << "a_b";
+        QTest::newRow("space") << "a b"
+                               << "a_b";
+        QTest::newRow("dot") << "a.b"
+                             << "a_b";
+        QTest::newRow("300 characters") << QString(300, u'x') << QString(299, u'x');
+    }
+
+    void eachLocationItsOwnStore()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        Device device(false);
+        QVERIFY(OutboxDb::filePath(first) != OutboxDb::filePath(second));
+        for (const QString &loc : {first, second}) {
+            OfflineStore store;
+            velktest::await(store.start(loc));
+            QVERIFY(store.outbox().append(entry(loc.left(8).toStdString())));
+            store.clear();
+        }
+        QCOMPARE(startedIds(first), QStringList{first.left(8)});
+        QCOMPARE(startedIds(second), QStringList{second.left(8)});
+    }
+
+    // A store under the name the earlier rule gave is moved to the location's
+    // name once, and holds the id from then on; a store that names another
+    // location is never read as this one's.
+    void earlierNameMovesOnce()
+    {
+        Device device(false);
+        const QString id = QStringLiteral("a/b");
+        const QString earlier = QDir(device.journalFolder()).filePath(QStringLiteral("a_b.sqlite"));
+        {
+            // What the earlier rule wrote for a/b: no id inside.
+            OfflineStore store;
+            velktest::await(store.start(QStringLiteral("a_b")));
+            QVERIFY(store.outbox().append(entry("old")));
+            store.clear();
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            db.setDatabaseName(earlier);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM meta WHERE key = 'locationId'")));
+            QCOMPARE(q.numRowsAffected(), 1);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+
+        QCOMPARE(startedIds(id), QStringList{QStringLiteral("old")});
+        QVERIFY(!QFileInfo::exists(earlier));
+        QVERIFY(QFileInfo::exists(OutboxDb::filePath(id)));
+        QCOMPARE(startedIds(id), QStringList{QStringLiteral("old")});
+        QCOMPARE(startedIds(QStringLiteral("a_b")), QStringList());
+
+        // A file under a location's name that holds another id: set aside
+        // as it is, never read as this location's queue.
+        QVERIFY(QFile::remove(OutboxDb::filePath(QStringLiteral("a_b"))));
+        QVERIFY(QFile::copy(OutboxDb::filePath(id), OutboxDb::filePath(QStringLiteral("a_b"))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
+        QCOMPARE(startedIds(QStringLiteral("a_b")), QStringList());
+        QCOMPARE(startedIds(id), QStringList{QStringLiteral("old")});
     }
 
     // A shift opened or closed on the till alone counts only once its queued
