@@ -1,5 +1,7 @@
 #include "resource_store.h"
 
+#include "platform/checked_json.h"
+
 namespace standin {
 
 ResourceStore::ResourceStore(StandIn &service, const QString &scope, const char *resource)
@@ -91,7 +93,7 @@ std::optional<Reply> denied(const StandIn &service, const Request &request, cons
     Reply reply = service.requirePermission(request, permission);
     if (reply.status == 0)
         return std::nullopt;
-    const Json body = Json::parse(reply.body.begin(), reply.body.end(), nullptr, false);
+    const Json body = velk::tryParseJson(reply.body).value_or(Json(Json::value_t::discarded));
     const std::string text = body.is_object() ? body.value("message", std::string()) : std::string();
     return Reply::json(Json{{"message", text}, {"error", text}}, reply.status);
 }

@@ -1,5 +1,7 @@
 #include "standin.h"
 
+#include "platform/checked_json.h"
+
 #include "fiscal_queue.h"
 
 #include <QAbstractHttpServer>
@@ -36,7 +38,7 @@ QByteArray Request::header(const QByteArray &name) const
 
 Json Request::json() const
 {
-    Json out = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json out = velk::tryParseJson(body).value_or(Json(Json::value_t::discarded));
     return out.is_discarded() ? Json() : out;
 }
 
@@ -216,7 +218,7 @@ static Json loadJson(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return Json::object();
     const QByteArray bytes = file.readAll();
-    Json out = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json out = velk::tryParseJson(bytes).value_or(Json(Json::value_t::discarded));
     return out.is_discarded() ? Json::object() : out;
 }
 

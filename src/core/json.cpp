@@ -24,38 +24,11 @@ const Json *find(const Json &object, const char *key)
     return &*it;
 }
 
-// One pass over the bytes before the parser sees them, so a hostile document
-// is refused before any value is built.
-bool nestingWithinLimit(QByteArrayView bytes)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : bytes) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxNesting)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 Json parse(QByteArrayView bytes)
 {
-    if (!nestingWithinLimit(bytes))
+    if (!jsonNestingWithinLimit(bytes))
         throw JsonFormatError("JSON nested deeper than " + std::to_string(kMaxNesting) + " levels");
     try {
         return Json::parse(bytes.begin(), bytes.end());
@@ -66,12 +39,7 @@ Json parse(QByteArrayView bytes)
 
 std::optional<Json> tryParse(QByteArrayView bytes)
 {
-    if (!nestingWithinLimit(bytes))
-        return std::nullopt;
-    Json out = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (out.is_discarded())
-        return std::nullopt;
-    return out;
+    return tryParseJson(bytes);
 }
 
 QByteArray dump(const Json &value)

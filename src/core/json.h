@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/checked_json.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,7 +46,7 @@ namespace json {
 
 // Deeper than this is refused as unreadable: real documents stay within a
 // dozen levels, and copying or destroying a value nests as deep as it does.
-inline constexpr int kMaxNesting = 256;
+inline constexpr int kMaxNesting = kMaxJsonNesting;
 
 // Whole-document parse; throws JsonFormatError on anything that is not JSON
 // or nested deeper than kMaxNesting.

@@ -1,5 +1,7 @@
 #include "platform/prefs.h"
 
+#include "platform/checked_json.h"
+
 #include "platform/platform_log.h"
 
 #include <QAtomicInteger>
@@ -30,11 +32,7 @@ QString nextConnectionName()
 
 std::optional<Json> parseValue(const QString &text)
 {
-    const std::string utf8 = text.toStdString();
-    Json out = Json::parse(utf8, nullptr, false);
-    if (out.is_discarded())
-        return std::nullopt;
-    return out;
+    return tryParseJson(text.toUtf8());
 }
 
 // A null QString binds as SQL NULL, and nothing compares with NULL.

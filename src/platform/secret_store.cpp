@@ -1,5 +1,7 @@
 #include "platform/secret_store.h"
 
+#include "platform/checked_json.h"
+
 #include "platform/platform_log.h"
 
 #include <QDir>
@@ -50,8 +52,8 @@ Json readFileObject(const QString &path)
     if (file.permissions() & ~(kOwnerFile | QFileDevice::ReadUser | QFileDevice::WriteUser))
         file.setPermissions(kOwnerFile);
     const QByteArray bytes = file.readAll();
-    Json out = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    return out.is_object() ? out : Json::object();
+    std::optional<Json> out = tryParseJson(bytes);
+    return out && out->is_object() ? std::move(*out) : Json::object();
 }
 
 } // namespace

@@ -411,6 +411,17 @@ private Q_SLOTS:
         QCOMPARE(m_service.log()[0].target, QByteArray("/api/orders?locationId=.."));
     }
 
+    // The stand-in reads request bodies through the same checked parse: a
+    // body nested 100 000 deep is an unreadable one, not a crash.
+    void standInTakesDeepBodies()
+    {
+        HttpRequest push{.method = "POST",
+                         .url = QUrl(m_service.baseUrl() + QStringLiteral("/__standin/event")),
+                         .body = QByteArray(100'000, '[') + QByteArray(100'000, ']')};
+        const HttpAnswer answer = velktest::await(VelkHttp::sendPlain(push));
+        QCOMPARE(answer.status, 404); // the body reads as none: no such control
+    }
+
     void noAnswer_data()
     {
         QTest::addColumn<QString>("how");

@@ -94,6 +94,32 @@ private slots:
         QCOMPARE(dump(*prefs.value(key)), dump(Json::parse(stored.toStdString())));
     }
 
+    // A stored value nested deeper than any real one reads as none: copying
+    // or destroying it would overflow the stack.
+    void deepValueReadsAsNone()
+    {
+        const QString path = file(QStringLiteral("deep.sqlite"));
+        {
+            Prefs prefs(path);
+            QVERIFY(prefs.set(QStringLiteral("velk.deep"), Json(1)));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("deep"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE prefs SET value = ? WHERE key = 'velk.deep'"));
+            q.addBindValue(QString(100'000, u'[') + QString(100'000, u']'));
+            QVERIFY(q.exec());
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("deep"));
+        Prefs prefs(path);
+        QVERIFY(!prefs.value(QStringLiteral("velk.deep")));
+        QVERIFY(prefs.contains(QStringLiteral("velk.deep")) == false);
+    }
+
     void valuesSurviveReopen()
     {
         const QString path = file(QStringLiteral("reopen.sqlite"));

@@ -120,6 +120,11 @@ private slots:
         f.write("{not json");
         f.close();
         QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("k"))), std::nullopt);
+        // Nested far deeper than any real file: unreadable, not a crash.
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"k\":" + QByteArray(100'000, '[') + QByteArray(100'000, ']') + "}");
+        f.close();
+        QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("k"))), std::nullopt);
         QVERIFY(QCoro::waitFor(store.write(QStringLiteral("k"), QStringLiteral("v"))));
         QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("k"))),
                  std::optional<QString>(QStringLiteral("v")));
