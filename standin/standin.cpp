@@ -103,6 +103,13 @@ Script Script::fromJson(const Json &script)
     s.drop = script.value("drop", false);
     s.cutAfter = script.value("cutAfter", -1);
     s.chunked = script.value("chunked", false);
+    if (script.contains("trickle") && script["trickle"].is_object()) {
+        const Json &t = script["trickle"];
+        s.trickle = Reply::Trickle{.total = t.value("total", qint64(-1)),
+                                   .chunk = t.value("chunk", 64 * 1024),
+                                   .everyMs = t.value("everyMs", 0),
+                                   .announced = t.value("announced", false)};
+    }
     s.times = script.value("times", -1);
     return s;
 }
@@ -150,6 +157,10 @@ protected:
                     owner->openStream(reply.streamKey, std::move(pending->responder), guard);
                     return;
                 }
+                if (reply.trickle) {
+                    trickle(std::move(pending->responder), guard, reply);
+                    return;
+                }
                 r.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
                 bool typed = false;
                 for (const auto &[name, value] : reply.headers) {
@@ -181,6 +192,46 @@ protected:
     }
 
     void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
+
+    // Writes the next piece only once the socket has sent what it held, so
+    // an endless body costs the stand-in no more than a piece or two.
+    static void trickle(std::unique_ptr<QHttpServerResponder> responder, QPointer<QTcpSocket> socket,
+                        const Reply &reply)
+    {
+        static constexpr qint64 kQueuedAtMost = 256 * 1024;
+        const Reply::Trickle t = *reply.trickle;
+        const bool chunked = !t.announced || t.total < 0;
+        responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        for (const auto &[name, value] : reply.headers)
+            responder->writeHeader(name, value);
+        if (chunked)
+            responder->writeHeader("Transfer-Encoding", "chunked");
+        else
+            responder->writeHeader("Content-Length", QByteArray::number(t.total));
+        responder->writeBody(QByteArray());
+        auto *timer = new QTimer(socket);
+        timer->setInterval(t.everyMs);
+        auto sent = std::make_shared<qint64>(0);
+        std::shared_ptr<QHttpServerResponder> held(std::move(responder));
+        QObject::connect(timer, &QTimer::timeout, socket, [timer, socket, held, sent, t, chunked] {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            if (socket->bytesToWrite() > kQueuedAtMost)
+                return;
+            const qint64 n = t.total < 0 ? t.chunk : qMin<qint64>(t.chunk, t.total - *sent);
+            const QByteArray piece(n, 'x');
+            socket->write(chunked ? QByteArray::number(n, 16) + "\r\n" + piece + "\r\n" : piece);
+            *sent += n;
+            if (t.total >= 0 && *sent >= t.total) {
+                if (chunked)
+                    socket->write("0\r\n\r\n");
+                timer->stop();
+            }
+        });
+        timer->start();
+    }
 
 private:
     static QByteArray methodName(QHttpServerRequest::Method m)
@@ -412,6 +463,7 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
         Reply reply{s.status, s.body, s.headers};
         reply.cutAfter = s.cutAfter;
         reply.chunked = s.chunked;
+        reply.trickle = s.trickle;
         if (s.delayMs > 0) {
             QTimer::singleShot(s.delayMs, this, [respond, reply] { respond(reply); });
             return;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QHttpServerResponder;
@@ -55,6 +56,19 @@ struct Reply
     // closes. -1 sends it all.
     int cutAfter = -1;
     bool chunked = false;
+    // A body made as it is read: `total` bytes of 'x' (-1: never ending),
+    // `chunk` bytes at a time, one piece every `everyMs` (0: as fast as the
+    // client takes them; nothing is queued ahead of a client that stops
+    // reading). Sent chunked unless `announced`, when the head gives the
+    // total. `body` is not sent.
+    struct Trickle
+    {
+        qint64 total = -1;
+        int chunk = 64 * 1024;
+        int everyMs = 0;
+        bool announced = false;
+    };
+    std::optional<Trickle> trickle;
 
     static Reply json(const Json &body, int status = 200);
     static Reply message(int status, const QString &message); // {"message": ...}
@@ -75,7 +89,8 @@ struct Script
     bool drop = false; // close the connection without an answer
     int cutAfter = -1; // see Reply::cutAfter
     bool chunked = false;
-    int times = -1; // how many requests it answers; -1 for all
+    std::optional<Reply::Trickle> trickle; // see Reply::trickle
+    int times = -1;                        // how many requests it answers; -1 for all
 
     static Script fromJson(const Json &script);
 };

@@ -32,6 +32,7 @@ class Exchange : public QObject
     Q_OBJECT
 public:
     bool timedOut = false;
+    bool tooLarge = false;
 Q_SIGNALS:
     void done();
 };
@@ -151,12 +152,27 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         exchange.timedOut = true;
         Q_EMIT exchange.done();
     });
+    // Beyond the cap nothing more is taken: the reply is told to stop once
+    // its signal has returned.
+    const qint64 cap = request.maxBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &exchange,
+                     [&exchange, reply, cap](qint64 received, qint64 total) {
+                         if (exchange.tooLarge || (received <= cap && total <= cap))
+                             return;
+                         exchange.tooLarge = true;
+                         reply->setReadBufferSize(1);
+                         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+                     });
     timer.start(request.timeoutMs);
     co_await qCoro(&exchange, &Exchange::done);
     timer.stop();
 
     if (exchange.timedOut) {
         QObject::disconnect(reply, nullptr, &exchange, nullptr);
+        // Only the head matters now (a late 426): the body read so far goes,
+        // and the reply stops taking more than a byte from the connection.
+        reply->setReadBufferSize(1);
+        reply->skip(reply->bytesAvailable());
         QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         if (ownsManager)
             QObject::connect(reply, &QNetworkReply::destroyed, manager, &QObject::deleteLater);
@@ -171,6 +187,9 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         manager->deleteLater();
     HttpAnswer answer;
     answer.status = statusOf(reply);
+    if (exchange.tooLarge)
+        throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
+                             QStringLiteral(" bytes: ") + request.url.path());
     if (answer.status == 0) {
         throw ConnectionFailure(QStringLiteral("no connection: ") + reply->errorString());
     }

@@ -88,6 +88,19 @@ private:
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
+// Answer size caps. Lists and records stay far below the default; the menu
+// of a large location (50 000 products) is some 16 MB.
+inline constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxFileAnswerBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxMenuAnswerBytes = 128 * 1024 * 1024;
+
+// An answer larger than its request's cap: nothing of it is kept.
+class AnswerTooLarge : public RequestFailure
+{
+public:
+    using RequestFailure::RequestFailure;
+};
+
 struct HttpRequest
 {
     QByteArray method = "GET";
@@ -95,6 +108,9 @@ struct HttpRequest
     HttpHeaders headers;
     QByteArray body;
     qint64 timeoutMs = 6000; // covers the whole answer, body included
+    // The largest body this request can legitimately get; a longer one
+    // (announced or received) fails the request. The menu is the largest.
+    qint64 maxBytes = kDefaultMaxAnswerBytes;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
 };

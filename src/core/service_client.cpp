@@ -22,12 +22,13 @@ QUrl ServiceClient::urlFor(const QString &path)
 }
 
 QCoro::Task<HttpAnswer> ServiceClient::request(QByteArray method, QString path, std::optional<Json> body,
-                                               qint64 timeoutMs)
+                                               qint64 timeoutMs, qint64 maxBytes)
 {
     HttpRequest req;
     req.method = method;
     req.url = urlFor(path);
     req.timeoutMs = timeoutMs;
+    req.maxBytes = maxBytes;
     if (body) {
         req.setHeader("Content-Type", "application/json");
         req.body = json::dump(*body);
@@ -90,7 +91,7 @@ QCoro::Task<Json> ServiceClient::getList(QString path, std::optional<QString> ke
 
 QCoro::Task<QByteArray> ServiceClient::getBytes(QString path) const
 {
-    const HttpAnswer answer = co_await request("GET", path, std::nullopt, 90'000);
+    const HttpAnswer answer = co_await request("GET", path, std::nullopt, 90'000, kMaxFileAnswerBytes);
     if (answer.status == 200)
         co_return answer.body;
     if (answer.status < 500) {

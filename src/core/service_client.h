@@ -34,12 +34,12 @@ public:
     // The answer's list (`key` picks it out of an object); a Json array.
     // Anything but 200 fails with "<path> <status>".
     QCoro::Task<Json> getList(QString path, std::optional<QString> key = {}) const;
-    // File bytes; may take up to 90 s.
+    // File bytes; may take up to 90 s and kMaxFileAnswerBytes.
     QCoro::Task<QByteArray> getBytes(QString path) const;
 
     // The shared client with the URL built from the service base; no status rules.
     static QCoro::Task<HttpAnswer> request(QByteArray method, QString path, std::optional<Json> body = {},
-                                           qint64 timeoutMs = 6000);
+                                           qint64 timeoutMs = 6000, qint64 maxBytes = kDefaultMaxAnswerBytes);
     static QUrl urlFor(const QString &path);
 };
 

@@ -204,6 +204,7 @@ QCoro::Task<MenuFetch> SignInRequests::fetchMenuRaw(std::optional<QString> etag)
     HttpRequest req;
     req.url = urlFor(path);
     req.timeoutMs = kTimeoutMs;
+    req.maxBytes = kMaxMenuAnswerBytes;
     if (etag)
         req.setHeader("If-None-Match", etag->toUtf8());
     const HttpAnswer answer = co_await velkHttp().send(std::move(req));

@@ -26,6 +26,8 @@ namespace {
 
 // A detached signature of any of the accepted kinds is a few hundred bytes.
 constexpr qsizetype kMaxSignatureBytes = 16 * 1024;
+// Far above any installer we ship; only a server gone wrong sends more.
+constexpr qint64 kMaxInstallerBytes = 1024LL * 1024 * 1024;
 constexpr qint64 kSignatureTimeoutMs = 60'000;
 
 QUrl manifestUrl()
@@ -254,6 +256,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     HttpRequest request;
     request.url = url;
     request.timeoutMs = kInstallerTimeoutMs;
+    request.maxBytes = kMaxInstallerBytes;
     const HttpAnswer installer = co_await VelkHttp::sendPlain(request);
     if (!self)
         co_return false;
@@ -263,6 +266,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     }
     request.url = signatureUrl(url);
     request.timeoutMs = kSignatureTimeoutMs;
+    request.maxBytes = kMaxSignatureBytes;
     const HttpAnswer signature = co_await VelkHttp::sendPlain(request);
     if (!self)
         co_return false;

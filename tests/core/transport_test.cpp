@@ -422,6 +422,60 @@ private Q_SLOTS:
         QCOMPARE(answer.status, 404); // the body reads as none: no such control
     }
 
+    // Hostile answers end in a clear failure and hold no more than the
+    // request's cap: bodies over it (announced or not, endless), and a body
+    // nested far too deep. The time-out rows are in dripPastTheTimeout.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<Script>("answer");
+        QTest::addColumn<QString>("kind");
+        using Trickle = standin::Reply::Trickle;
+        const qint64 mib = 1024 * 1024;
+        const auto trickle = [](Trickle t) { return Script{.status = 200, .trickle = t}; };
+        QTest::newRow("over the cap, announced")
+            << "getMap" << trickle({.total = kDefaultMaxAnswerBytes + 1, .announced = true}) << "failure";
+        QTest::newRow("over the cap, chunked") << "getMap" << trickle({.total = 17 * mib}) << "failure";
+        QTest::newRow("300 MB") << "getBytes" << trickle({.total = 300 * mib, .announced = true})
+                                << "failure";
+        QTest::newRow("endless chunked") << "getBytes" << trickle({.total = -1}) << "failure";
+        QTest::newRow("within the cap")
+            << "getBytes" << trickle({.total = 2 * mib, .announced = true}) << "ok";
+        QTest::newRow("nested 100 000 deep")
+            << "getMap" << Script{.status = 200, .body = QByteArray(100'000, '[') + QByteArray(100'000, ']')}
+            << "format";
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(QString, helper);
+        QFETCH(Script, answer);
+        QFETCH(QString, kind);
+        m_service.script("GET", QStringLiteral("/api/hostile"), answer);
+        const Outcome got = callHelper(helper, QStringLiteral("/api/hostile"));
+        QCOMPARE(got.kind, kind);
+        if (kind == u"failure")
+            QVERIFY2(got.value.startsWith("answer larger than"), got.value.constData());
+    }
+
+    // A body that drips past the time-out fails at the time-out, and what
+    // arrives later is not kept.
+    void dripPastTheTimeout()
+    {
+        TestClock clock;
+        Clock::setInstance(&clock);
+        m_service.script("GET", QStringLiteral("/api/drip"),
+                         {.status = 200, .trickle = standin::Reply::Trickle{.chunk = 16, .everyMs = 20}});
+        const ServiceClient api(QStringLiteral("loc-1"));
+        auto task = api.getBytes(QStringLiteral("/api/drip"));
+        QTRY_COMPARE(m_service.count("GET", QStringLiteral("/api/drip")), 1);
+        QVERIFY(!task.isReady());
+        clock.advance(90'000);
+        QTRY_VERIFY(task.isReady());
+        const Outcome got = outcomeOf([&] { return velktest::await(std::move(task)); });
+        QCOMPARE(got.kind, QStringLiteral("timeout"));
+    }
+
     void noAnswer_data()
     {
         QTest::addColumn<QString>("how");

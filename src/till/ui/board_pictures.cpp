@@ -64,6 +64,7 @@ QCoro::Task<> BoardPictures::load(QString url)
         HttpRequest request;
         request.url = address;
         request.timeoutMs = kTimeoutMs;
+        request.maxBytes = kMaxBytes;
         try {
             const HttpAnswer answer = co_await velkHttp().send(std::move(request));
             if (answer.status == 200 && answer.body.size() <= kMaxBytes)
