@@ -814,6 +814,36 @@ private slots:
         QCOMPARE(refund.error, u"Недостаточно прав"_s);
     }
 
+    // 200 tills at once, each order sent by four of them: the stand-in
+    // records every order once and answers each sender with that order.
+    void concurrentRepeatsRecordOnce()
+    {
+        QStringList uuids;
+        for (int i = 0; i < 50; ++i)
+            uuids.append(newUuid());
+        std::vector<QCoro::Task<Json>> sending;
+        for (int i = 0; i < 200; ++i) {
+            const Json order = {
+                {"clientUuid", uuids[i % 50].toStdString()},
+                {"locationId", "loc-center"},
+                {"cashierId", "u-owner"},
+                {"payments", Json::array()},
+                {"lines", Json::array({{{"productId", "p-tea"}, {"quantity", 1}, {"unitPrice", 1000}}})},
+                {"total", 1000}};
+            sending.push_back(OrderRequests().postOrder(order));
+        }
+        QHash<QString, QSet<std::string>> idsByUuid;
+        QSet<std::string> ids;
+        for (int i = 0; i < 200; ++i) {
+            const Json answer = velktest::await(std::move(sending[size_t(i)]));
+            idsByUuid[uuids[i % 50]].insert(answer["id"].get<std::string>());
+            ids.insert(answer["id"].get<std::string>());
+        }
+        QCOMPARE(ids.size(), 50);
+        for (const QString &uuid : uuids)
+            QCOMPARE(idsByUuid[uuid].size(), 1);
+    }
+
     // A table's tab is made of its open orders; paying closes them.
     void tabFromStoredOrders()
     {
