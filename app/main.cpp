@@ -194,6 +194,8 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     installVelkTheme(app);
 
+    // Everything that talks to the network stops before the loop is left.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { OfflineStore::instance().shutdown(); });
     startTill();
     const int code = app.exec();
     g_window.reset();

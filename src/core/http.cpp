@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -103,6 +104,20 @@ bool cutShort(QNetworkReply *reply, const QByteArray &method, qint64 received)
     return known && received < announced;
 }
 
+// Every reply not yet deleted, for the shutdown.
+QList<QPointer<QNetworkReply>> &runningReplies()
+{
+    static QList<QPointer<QNetworkReply>> replies;
+    return replies;
+}
+
+void track(QNetworkReply *reply)
+{
+    QList<QPointer<QNetworkReply>> &replies = runningReplies();
+    replies.removeIf([](const QPointer<QNetworkReply> &r) { return r.isNull(); });
+    replies.append(reply);
+}
+
 // Nothing goes out: the network stack would send another path than the one
 // built.
 void refuseDotSegments(const QUrl &url)
@@ -137,6 +152,7 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         reply = manager->sendCustomRequest(req, request.method, body);
         body->setParent(reply);
     }
+    track(reply);
     if (watchUpgrade) {
         QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
             if (statusOf(reply) == 426)
@@ -287,9 +303,27 @@ QNetworkAccessManager *VelkHttp::rawHttp(bool &owned)
     return m_cached;
 }
 
+void VelkHttp::shutdown()
+{
+    m_shutDown = true;
+    // Aborting ends each waiting exchange at once (no connection); the
+    // replies and the managers that owned them go with the deferred deletes.
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(runningReplies(), {});
+    for (const QPointer<QNetworkReply> &reply : replies) {
+        if (reply && !reply->isFinished())
+            reply->abort();
+    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete m_cached;
+    m_cached = nullptr;
+}
+
 QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
 {
     refuseDotSegments(request.url);
+    if (m_shutDown)
+        throw ConnectionFailure(QStringLiteral("no connection: shut down"));
     if (const auto version = appVersion())
         request.setHeader("X-App-Version", version->toUtf8());
     if (const auto token = m_identity.token(); token && isServiceUrl(request.url))
@@ -305,6 +339,8 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
 QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
 {
     refuseDotSegments(request.url);
+    if (instance().m_shutDown)
+        throw ConnectionFailure(QStringLiteral("no connection: shut down"));
     auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     co_return co_await exchange(manager, true, std::move(request), false);

@@ -144,6 +144,14 @@ public:
     // requests that must not carry the device's identity.
     static QCoro::Task<HttpAnswer> sendPlain(HttpRequest request);
 
+    // The end of the run, before the application object goes: every running
+    // request (a timed-out one kept for a late 426 too) is aborted and fails
+    // as no connection, the shared network manager is destroyed, and nothing
+    // is sent after. Qt's network thread must not be left working on
+    // requests whose objects the exit destroys.
+    void shutdown();
+    bool isShutDown() const { return m_shutDown; }
+
     // True when the environment holds the headless-run marker (read once).
     static bool underTest();
 
@@ -154,6 +162,7 @@ private:
     QNetworkAccessManager *rawHttp(bool &owned);
     QNetworkAccessManager *m_cached = nullptr;
     ServiceIdentity m_identity;
+    bool m_shutDown = false;
 };
 
 inline VelkHttp &velkHttp()

@@ -1,5 +1,6 @@
 #include "sync/offline_store.h"
 
+#include "core/http.h"
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "core/roster_user.h"
@@ -114,6 +115,12 @@ void OfflineStore::clear()
     resetState();
     m_deviceUnlinked = false;
     notifyAll();
+}
+
+void OfflineStore::shutdown()
+{
+    stopWork();
+    velkHttp().shutdown();
 }
 
 void OfflineStore::stopWork()

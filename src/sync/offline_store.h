@@ -74,6 +74,11 @@ public:
     // outbox queues (the location's outbox, rejected and delivered values and
     // its journal stay, to be sent after the next pairing).
     void clear();
+    // The end of the run, in order: the sync timer and live refresh stop,
+    // every running request (a replay's among them) is aborted and the
+    // network managers go, all before the event loop is left. What was
+    // queued stays queued for the next start.
+    void shutdown();
     // A sync timer runs: start() has run for locationId().
     bool isStarted() const;
 

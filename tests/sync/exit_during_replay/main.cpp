@@ -1,0 +1,43 @@
+#include "core/http.h"
+#include "platform/prefs.h"
+#include "sync/offline_store.h"
+#include "sync/outbox_journal.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <string>
+
+using namespace velk;
+
+// velk_exit_during_replay <folder> <base>: starts the offline store of a
+// device kept in <folder> with the service at <base> (an address nothing
+// answers at), queues a sale so that a replay starts connecting, and quits
+// at once, shutting down as the application does. Exits 0; anything else
+// (a crash, a sanitizer report) is the fault.
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    Prefs prefs(folder.filePath(QStringLiteral("prefs.sqlite")));
+    Prefs::setInstance(&prefs);
+    OutboxJournal::setFolder(folder.filePath(QStringLiteral("velk_outbox")));
+    velkHttp().identity().setBase(QString::fromLocal8Bit(argv[2]));
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { OfflineStore::instance().shutdown(); });
+
+    QTimer::singleShot(0, &app, [] {
+        OfflineStore &store = OfflineStore::instance();
+        auto started = [](OfflineStore &store) -> QCoro::Task<> {
+            co_await store.start(QStringLiteral("L1"));
+            const std::string uuid = "exit-" + std::to_string(QCoreApplication::applicationPid());
+            store.outbox().append(Json{{"clientUuid", uuid}, {"total", 1000}});
+            store.outbox().flush();
+            QCoreApplication::quit();
+        };
+        started(store);
+    });
+    return app.exec();
+}
