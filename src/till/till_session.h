@@ -66,7 +66,11 @@ public:
     // Each report of the payment dialog goes on to the guests' display.
     void setPaymentProgress(std::optional<PaymentProgress> progress);
     bool busy() const { return m_busy; }
+    // Set while pay, prepay or sending runs; the bar shows no change.
+    void setBusy(bool busy) { m_busy = busy; }
     const QSet<QString> &heldOrders() const { return m_heldOrders; }
+    // The till was opened for a table: its back button goes one screen back.
+    bool openedForTable() const { return m_openingTable.has_value(); }
     // None: not known (not loaded yet, or every load failed).
     const std::optional<bool> &personalShiftOpen() const { return m_personalShift; }
 
@@ -81,6 +85,8 @@ public:
     TillOrder newOrder();
     // A fresh order after one left the till; call inside update().
     void resetAfterSend();
+    // The sale receipt shown again by reprint; call inside update().
+    void setLastReceipt(QStringList lines) { m_lastReceipt = std::move(lines); }
 
     // ---- opening and the store ----
 

@@ -228,6 +228,14 @@ void BarButton::setSelected(bool selected)
     m_ink->setSelected(selected);
 }
 
+void BarButton::setSlotWidth(std::optional<qreal> slotWidth)
+{
+    if (m_options.slotWidth == slotWidth)
+        return;
+    m_options.slotWidth = slotWidth;
+    relayout();
+}
+
 void BarButton::setColour(std::optional<QColor> colour)
 {
     m_options.colour = colour;

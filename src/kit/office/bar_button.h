@@ -51,6 +51,8 @@ public:
     void setBadge(std::optional<int> badge);
     void setSelected(bool selected);
     void setColour(std::optional<QColor> colour);
+    // A bar that narrows with the window changes its buttons' slot.
+    void setSlotWidth(std::optional<qreal> slotWidth);
 
     bool isActive() const { return bool(m_options.onTap); }
     bool isSelected() const { return m_options.selected; }

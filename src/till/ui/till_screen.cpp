@@ -39,6 +39,7 @@
 #include "till/ui/personal_shift_chip.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_options_dialog.h"
+#include "till/ui/sale_roads.h"
 #include "till/ui/table_picker_screen.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_forms.h"
@@ -108,6 +109,7 @@ int TillScreen::panelWidth(int width)
 TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, QWidget *parent)
     : QWidget(parent)
     , m_session(new TillSession(std::move(api), std::move(user), std::move(opening), this))
+    , m_roads(new SaleRoads(*this))
 {
     setObjectName(QStringLiteral("till"));
     auto *column = new QVBoxLayout(this);
@@ -132,7 +134,7 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
     noMenu->addStretch();
 
     QPointer<TillScreen> self(this);
-    m_orderPanel = buildPanel();
+    m_orderPanel = buildPanel(m_body);
 
     m_divider = new QWidget(m_body);
     m_divider->setAutoFillBackground(true);
@@ -174,10 +176,10 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
     };
     m_board = new ProductBoard(std::move(callbacks), m_body);
 
-    // The bottom bar fills this slot.
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("tillBar"));
     column->addWidget(m_bar);
+    buildBottomBar();
 
     bindTexts(this, [this] {
         m_offlineText->setText(l().noMenuOffline);
@@ -281,21 +283,30 @@ void TillScreen::showState()
         const QString language = currentLanguage();
         m_board->setData(boardView(m_boardMenu, session.board(), language), session.board().searchQuery,
                          session.counts());
-        OrderPanelView::Inputs inputs{.order = &session.active(),
-                                      .currency = menu->currency,
-                                      .cashierName = session.user().name,
-                                      .selectedLine = session.selectedLine(),
-                                      .currentGuest = session.currentGuest(),
-                                      .currentCourse = session.currentCourse(),
-                                      .hasTables = !menu->tables.isEmpty(),
-                                      .loyaltyOn = menu->loyalty.bonusPercent > 0,
-                                      .aggregators = menu->aggregators,
-                                      .language = language};
-        m_orderPanel->setData(OrderPanelView::of(inputs), session.active(), menu->promotions, menu->products,
-                              language);
+        fillPanel(*m_orderPanel, *menu);
+        if (m_checkPanel)
+            fillPanel(*m_checkPanel, *menu);
     }
     m_bar->setVisible(menu != nullptr);
+    showBar();
     layoutBody();
+}
+
+void TillScreen::fillPanel(OrderPanel &panel, const Menu &menu)
+{
+    const TillSession &session = *m_session;
+    const QString language = currentLanguage();
+    OrderPanelView::Inputs inputs{.order = &session.active(),
+                                  .currency = menu.currency,
+                                  .cashierName = session.user().name,
+                                  .selectedLine = session.selectedLine(),
+                                  .currentGuest = session.currentGuest(),
+                                  .currentCourse = session.currentCourse(),
+                                  .hasTables = !menu.tables.isEmpty(),
+                                  .loyaltyOn = menu.loyalty.bonusPercent > 0,
+                                  .aggregators = menu.aggregators,
+                                  .language = language};
+    panel.setData(OrderPanelView::of(inputs), session.active(), menu.promotions, menu.products, language);
 }
 
 void TillScreen::layoutBody()
@@ -463,7 +474,7 @@ QWidget *TillScreen::panelSlot() const
     return m_orderPanel;
 }
 
-OrderPanel *TillScreen::buildPanel()
+OrderPanel *TillScreen::buildPanel(QWidget *parent)
 {
     QPointer<TillScreen> self(this);
     // A control calls the till without waiting for it.
@@ -514,7 +525,7 @@ OrderPanel *TillScreen::buildPanel()
     actions.lineMenu = on(&TillScreen::lineMenu);
     actions.deleteLine = on(&TillScreen::deleteLine);
     // The Hold tool is drawn; parking the order is the holds' own road.
-    return new OrderPanel(std::move(actions), m_body);
+    return new OrderPanel(std::move(actions), parent);
 }
 
 void TillScreen::applyPromotion(const MenuPromotion &promotion)

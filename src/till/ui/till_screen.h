@@ -6,6 +6,7 @@
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "till/line_removal.h"
+#include "till/till_bar_button.h"
 #include "till/till_opening.h"
 
 #include <QPointer>
@@ -25,6 +26,10 @@ class OfficeAppBar;
 class OfficeSpinner;
 } // namespace velk::inline kit
 
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
+
 namespace velk::inline till {
 class BoardMenu;
 class TillSession;
@@ -34,6 +39,8 @@ namespace velk::inline ui {
 
 class OrderPanel;
 class ProductBoard;
+class SaleRoads;
+class TillBottomBar;
 
 // The order-entry screen: the app bar, the order panel beside the product
 // board on a wide till (the board alone on a narrow one), and the bottom bar.
@@ -53,11 +60,14 @@ public:
     static int panelWidth(int width);
 
     TillSession &session() const { return *m_session; }
+    // Pay, prepay, send to the kitchen, reprint and pre-check.
+    SaleRoads &roads() const { return *m_roads; }
     ProductBoard *board() const { return m_board; }
     // The order panel's column on a wide till; the bottom bar fills its slot.
     QWidget *panelSlot() const;
     OrderPanel *orderPanel() const { return m_orderPanel; }
     QWidget *barSlot() const { return m_bar; }
+    TillBottomBar *bottomBar() const { return m_bottomBar; }
     QAbstractButton *personalShiftChip() const { return m_personalChip; }
     QAbstractButton *lockButton() const { return m_lockButton; }
 
@@ -106,7 +116,14 @@ protected:
 
 private:
     void buildAppBar();
-    OrderPanel *buildPanel();
+    OrderPanel *buildPanel(QWidget *parent);
+    void fillPanel(OrderPanel &panel, const Menu &menu);
+    // ---- the bottom bar (till_screen_bar.cpp) ----
+    void buildBottomBar();
+    void showBar();
+    void barAction(TillBarButton::Action action);
+    void back();
+    QCoro::Task<> showCheck();
     void offerUndo(const std::optional<LineRemoval> &removal);
     void showState();
     void layoutBody();
@@ -117,6 +134,7 @@ private:
     bool typingInField() const;
 
     TillSession *m_session = nullptr;
+    SaleRoads *m_roads = nullptr;
     std::shared_ptr<const BoardMenu> m_boardMenu;
     OfficeAppBar *m_appBar = nullptr;
     QAbstractButton *m_personalChip = nullptr;
@@ -131,6 +149,8 @@ private:
     QWidget *m_divider = nullptr;
     ProductBoard *m_board = nullptr;
     QWidget *m_bar = nullptr;
+    TillBottomBar *m_bottomBar = nullptr;
+    QPointer<OrderPanel> m_checkPanel; // the order panel of the open "Чек" modal
     bool m_published = false;
 };
 

@@ -40,6 +40,12 @@ struct TillScreenSeams
     std::function<QCoro::Task<std::optional<DeliveryInfo>>(QWidget *context,
                                                            std::optional<DeliveryInfo> current)>
         editDelivery;
+    // The bottom bar's screens that other parts build: the tables screen,
+    // the orders board and the tools hub for the till's service and user.
+    // Empty: the button does nothing yet.
+    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTables;
+    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openOrders;
+    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTools;
     // The app bar's messages envelope for the acting user.
     std::function<QWidget *(ServiceClient api, RosterUser user)> messagesEnvelope;
 };

@@ -1,0 +1,80 @@
+#include "till/ui/slip_preview.h"
+
+#include "i18n/l.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "kit/toast_handle.h"
+#include "printing/printer_exception.h"
+#include "printing/receipt_printer.h"
+#include "printing/ui/slip_view.h"
+#include "till/ui/primary_button.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velk::inline ui {
+
+namespace {
+
+QCoro::Task<> printFromPreview(QPointer<QWidget> modal, PrinterSettings settings, QStringList lines)
+{
+    try {
+        co_await ReceiptPrinter::printLines(settings, lines);
+    } catch (const PrinterException &e) {
+        if (modal)
+            showVelkToast(modal, e.message(), ToastKind::Error);
+        co_return;
+    }
+    if (modal) {
+        if (Navigator *navigator = Navigator::of(modal))
+            navigator->popFromWith(modal.data(), true);
+    }
+}
+
+} // namespace
+
+QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines, PrinterSettings settings)
+{
+    const ModalBuilder build = [lines, settings](QWidget *modal) -> QWidget * {
+        auto *body = new QWidget(modal);
+        body->setObjectName(QStringLiteral("slip-preview"));
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(16, 8, 16, 16);
+        column->setSpacing(12);
+
+        auto *scroll = new QScrollArea(body);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto *paper = new QWidget;
+        paper->setAutoFillBackground(true);
+        QPalette white = paper->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        white.setColor(QPalette::WindowText, Qt::black);
+        paper->setPalette(white);
+        auto *paperColumn = new QVBoxLayout(paper);
+        paperColumn->setContentsMargins(12, 12, 12, 12);
+        auto *slip =
+            new SlipView(SlipView::Data{.lines = lines, .width = settings.width, .softWrap = true}, paper);
+        paperColumn->addWidget(slip);
+        paperColumn->addStretch(1);
+        scroll->setWidget(paper);
+        column->addWidget(scroll, 1);
+
+        QPointer<QWidget> modalGuard(modal);
+        auto *print = new PrimaryButton(
+            settings.configured() ? l().print : l().printerNotSet,
+            [modalGuard, settings, lines] { printFromPreview(modalGuard, settings, lines); });
+        print->setObjectName(QStringLiteral("slip-print"));
+        column->addWidget(print);
+        return body;
+    };
+    ModalOptions options;
+    options.title = title;
+    options.maxHeightFactor = 0.9;
+    co_await showCenteredModal<bool>(context, build, 460, options);
+}
+
+} // namespace velk::inline ui

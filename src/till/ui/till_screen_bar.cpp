@@ -1,0 +1,145 @@
+// The till screen's bottom bar: what it is given after every change and what
+// its buttons do.
+
+#include "till/ui/till_screen.h"
+
+#include "core/menu.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "sync/offline_store.h"
+#include "till/till_bar_model.h"
+#include "till/till_session.h"
+#include "till/ui/order_panel.h"
+#include "till/ui/sale_roads.h"
+#include "till/ui/till_bottom_bar.h"
+#include "till/ui/till_screen_seams.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velk::inline ui {
+
+namespace {
+
+constexpr int kCheckWidth = 420;
+constexpr int kCheckPanelHeight = 640;
+
+} // namespace
+
+void TillScreen::buildBottomBar()
+{
+    auto *slot = new QVBoxLayout(m_bar);
+    slot->setContentsMargins(0, 0, 0, 0);
+    m_bottomBar = new TillBottomBar(m_bar);
+    slot->addWidget(m_bottomBar);
+    QPointer<TillScreen> self(this);
+    m_bottomBar->onBack = [self] {
+        if (self)
+            self->back();
+    };
+    m_bottomBar->onPay = [self] {
+        if (self)
+            self->m_roads->pay();
+    };
+    m_bottomBar->onAction = [self](TillBarButton::Action action) {
+        if (self)
+            self->barAction(action);
+    };
+    connect(&OfflineStore::instance().feed(), &OrdersFeed::changed, this, [this] { showBar(); });
+}
+
+void TillScreen::showBar()
+{
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    if (!menu)
+        return;
+    const int screen = window() ? window()->width() : width();
+    m_bottomBar->setData(TillBarModel::inputs(m_session->active(), menu.get(), m_session->user(),
+                                              isWide(screen), OfflineStore::instance().feed().newOrders(),
+                                              int(m_session->parked().size())));
+}
+
+void TillScreen::back()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    if (m_session->openedForTable()) {
+        navigator->popFrom(this);
+        return;
+    }
+    while (navigator->depth() > 1 && navigator->pop()) {
+    }
+}
+
+void TillScreen::barAction(TillBarButton::Action action)
+{
+    using A = TillBarButton::Action;
+    const TillScreenSeams &seams = tillScreenSeams();
+    switch (action) {
+    case A::Check:
+        showCheck();
+        break;
+    case A::Orders:
+        if (seams.openOrders)
+            seams.openOrders(this, m_session->api(), m_session->user());
+        break;
+    case A::Tables:
+        if (seams.openTables)
+            seams.openTables(this, m_session->api(), m_session->user());
+        break;
+    case A::Tools:
+        if (seams.openTools)
+            seams.openTools(this, m_session->api(), m_session->user());
+        break;
+    case A::Priority:
+        m_session->update([this] { m_session->active().priority = !m_session->active().priority; });
+        break;
+    case A::Kitchen:
+        m_roads->sendToKitchen();
+        break;
+    case A::Prepay:
+        m_roads->prepay();
+        break;
+    case A::Delivery:
+        delivery();
+        break;
+    case A::PreCheck:
+        m_roads->preCheck();
+        break;
+    case A::Reprint:
+        m_roads->reprint();
+        break;
+    case A::Parked:
+    case A::Banquet:
+    case A::More:
+        // Parked orders and banquets are the holds' own roads.
+        break;
+    }
+}
+
+QCoro::Task<> TillScreen::showCheck()
+{
+    QPointer<TillScreen> self(this);
+    const ModalBuilder build = [self](QWidget *modal) -> QWidget * {
+        auto *box = new QWidget(modal);
+        box->setFixedHeight(kCheckPanelHeight);
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (!self)
+            return box;
+        OrderPanel *panel = self->buildPanel(box);
+        column->addWidget(panel);
+        self->m_checkPanel = panel;
+        if (const std::shared_ptr<const Menu> menu = TillSession::menu())
+            self->fillPanel(*panel, *menu);
+        return box;
+    };
+    ModalOptions options;
+    options.title = QString();
+    options.showClose = true;
+    options.maxHeightFactor = 0.92;
+    co_await showCenteredModal<bool>(this, build, kCheckWidth, options);
+}
+
+} // namespace velk::inline ui
