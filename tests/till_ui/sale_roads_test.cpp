@@ -7,21 +7,34 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "core/shift_requests.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "printer_sink.h"
+#include "printing/printer_settings.h"
+#include "printing/ui/slip_view.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/customer_display_seam.h"
 #include "till/kitchen_tickets_seam.h"
 #include "till/till_session.h"
+#include "till/ui/primary_button.h"
 #include "till/ui/sale_roads.h"
 #include "till/ui/table_picker_screen.h"
+#include "till/ui/till_bottom_bar.h"
+#include "till/ui/till_pay_button.h"
 #include "till/ui/till_screen.h"
 #include "till/ui/till_screen_seams.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+
+#include <sys/resource.h>
+
 #include <QTest>
+#include <csignal>
 
 using namespace velk;
 using namespace Qt::StringLiterals;
@@ -58,6 +71,40 @@ enum class Setup {
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+
+namespace {
+
+// Writes beyond `bytes` into any file fail (EFBIG) while it lives: a disk
+// that has just filled up, for this process alone.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+enum class Printer { None, Sink, Refused };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Printer)
 
 // The three roads of an order leaving the till, run against the stand-in's
 // demo location with the dialogs answered in their place: what each check
@@ -352,6 +399,157 @@ private slots:
                      js(Json::array({Json{{"method", "card"}, {"amount", 25000}}})));
         if (road != u"pay"_s)
             QCOMPARE(js(payments), u"[]"_s);
+    }
+
+    // A store that refuses every write: the order stays with its lines, the
+    // toast says it was not saved, the busy flag clears, and nothing reaches
+    // the service, neither now nor after the store starts again.
+    void refusedStorageKeepsTheOrder()
+    {
+        openTill(user({u"order.pay"_s, u"shift.manage"_s}));
+        addAt(u"p-tea"_s, 1200000);
+        // The shift first, so that the only write refused is the sale's.
+        velktest::await(OfflineStore::instance().shift().open(u"u-cashier"_s, 0));
+        QVERIFY(OfflineStore::instance().shift().id());
+        const TillOrder before = session().active();
+        {
+            FileSizeLimit full(1);
+            QVERIFY(full.isSet());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
+            velktest::await(m_till->roads().pay());
+        }
+        settle();
+        QCOMPARE(toastText(), u"Заказ не сохранён на кассе и не отправлен. Попробуйте ещё раз"_s);
+        QVERIFY(!session().busy());
+        QCOMPARE(session().active().clientUuid, before.clientUuid);
+        QCOMPARE(session().active().lines.size(), 1);
+        QVERIFY(!session().lastReceipt());
+        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+
+        OfflineStore::instance().clear();
+        velktest::await(OfflineStore::instance().start(kRoadLocation));
+        MenuSource::setProvider([this] { return std::shared_ptr<const Menu>(m_menu); });
+        velktest::await(OfflineStore::instance().sync());
+        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+        QCOMPARE(ordersAtService(before.clientUuid), 0);
+    }
+
+    // After a payment the receipt goes to the configured printer; a printer
+    // that refuses shows the toast and the sale stands; the preview says
+    // whether a printer is set, prints the same lines and closes, or stays
+    // open on a failure.
+    void printing_data()
+    {
+        QTest::addColumn<Printer>("printer");
+        QTest::newRow("no printer") << Printer::None;
+        QTest::newRow("network sink") << Printer::Sink;
+        QTest::newRow("refused connection") << Printer::Refused;
+    }
+
+    void printing()
+    {
+        QFETCH(Printer, printer);
+        standin::PrinterSink sink;
+        QVERIFY(sink.isListening());
+        PrinterSettings settings;
+        if (printer != Printer::None) {
+            settings.useWindows = false;
+            settings.host = u"127.0.0.1"_s;
+            settings.port = sink.port();
+        } else {
+            settings.useWindows = true;
+            settings.windowsPrinter.clear();
+        }
+        settings.save();
+        if (printer == Printer::Refused)
+            sink.setMode(standin::PrinterSink::Mode::Refuse);
+
+        openTill(user({u"order.pay"_s, u"shift.manage"_s}));
+        addAt(u"p-tea"_s, 1200000);
+        velktest::await(m_till->roads().pay());
+        QVERIFY(session().active().isEmpty()); // the sale stands whatever the printer does
+        QVERIFY(session().lastReceipt());
+        const QStringList receipt = *session().lastReceipt();
+        if (printer == Printer::Sink)
+            QTRY_COMPARE(sink.jobs().size(), 1);
+        if (printer == Printer::Refused)
+            QTRY_VERIFY(toastText().startsWith(
+                u"Чек не напечатан: Принтер 127.0.0.1:%1 не отвечает"_s.arg(sink.port())));
+        if (printer == Printer::None)
+            QCOMPARE(toastText(), u"Оплачено"_s);
+
+        m_till->roads().reprint();
+        QTRY_VERIFY(qobject_cast<ModalRoute *>(m_nav->top()));
+        auto *modal = qobject_cast<ModalRoute *>(m_nav->top());
+        auto *print = modal->findChild<PrimaryButton *>(u"slip-print"_s);
+        QVERIFY(print);
+        QCOMPARE(print->text(), printer == Printer::None ? u"Принтер не настроен"_s : u"Печать"_s);
+        auto *slip = modal->findChild<SlipView *>();
+        QVERIFY(slip);
+        print->click();
+        if (printer == Printer::Sink) {
+            QTRY_COMPARE(sink.jobs().size(), 2);
+            QCOMPARE(sink.jobs()[1], sink.jobs()[0]);
+            QTRY_VERIFY(!qobject_cast<ModalRoute *>(m_nav->top()));
+            return;
+        }
+        if (printer == Printer::None)
+            QTRY_VERIFY(toastText().startsWith(u"Принтер не настроен: "_s));
+        else
+            QTRY_VERIFY(toastText().startsWith(u"Принтер 127.0.0.1:%1 не отвечает"_s.arg(sink.port())));
+        QCOMPARE(m_nav->top(), modal); // it stays for another try
+        QCOMPARE(slip->blocks().isEmpty(), receipt.isEmpty());
+    }
+
+    // Reprint before any sale is a toast, not a preview; pre-check on an
+    // empty order does nothing; neither queues anything.
+    void reprintAndPreCheckWithoutAnything()
+    {
+        openTill(user({u"order.pay"_s}));
+        const QWidget *top = m_nav->top();
+        velktest::await(m_till->roads().reprint());
+        QCOMPARE(toastText(), u"На этой смене ещё не было оплаченных чеков"_s);
+        QCOMPARE(m_nav->top(), top);
+        velktest::await(m_till->roads().preCheck());
+        QCOMPARE(m_nav->top(), top);
+        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+    }
+
+    // The bar on the running till at 400 wide keeps "Чек" and "Ещё"; at 600
+    // everything; without order.pay there is no pay button.
+    void barOnTheTill_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("canPay");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("400") << 400 << true << 1;
+        QTest::newRow("600") << 600 << true << -1;
+        QTest::newRow("400 without order.pay") << 400 << false << 3;
+    }
+
+    void barOnTheTill()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, canPay);
+        QFETCH(int, kept);
+        m_nav->resize(width, 800);
+        openTill(user(canPay ? QStringList{u"order.pay"_s} : QStringList{}));
+        addAt(u"p-tea"_s, 1200000);
+        settle();
+        TillBottomBar *bar = m_till->bottomBar();
+        QVERIFY(bar->isVisible());
+        const QList<TillBarButton> row = bar->rowButtons();
+        if (kept < 0) {
+            QVERIFY(bar->heldButtons().isEmpty());
+            QVERIFY(!bar->moreButton()->isVisible());
+        } else {
+            QCOMPARE(row.size(), kept);
+            QCOMPARE(row.first().label, u"Чек"_s);
+            QVERIFY(bar->moreButton()->isVisible());
+        }
+        QCOMPARE(bar->payButton() != nullptr, canPay);
+        if (canPay)
+            QCOMPARE(bar->payButton()->amountText(), u"12 000 UZS"_s);
     }
 };
 
