@@ -9,6 +9,7 @@
 #include "till/ui/slip_preview.h"
 #include "till/ui/till_bottom_bar.h"
 
+#include <QPalette>
 #include <QVBoxLayout>
 
 using namespace velk;
@@ -38,7 +39,9 @@ TillBarInputs busyOrder(bool wide)
 TillBottomBar *barPage(gallery::Stage &stage, int width)
 {
     stage.window->resize(width, 260);
-    auto *page = gallery::samplePage();
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    page->setPalette(QPalette(QColor::fromRgba(palette::tillPage)));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);
@@ -69,7 +72,9 @@ VELK_GALLERY_ENTRY("till-bar", "empty-order-w400", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("till-bar", "more-sheet", [](gallery::Stage &stage) {
     stage.window->resize(400, 720);
-    auto *page = gallery::samplePage();
+    auto *page = new QWidget;
+    page->setAutoFillBackground(true);
+    page->setPalette(QPalette(QColor::fromRgba(palette::tillPage)));
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->addStretch(1);

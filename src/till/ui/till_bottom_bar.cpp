@@ -164,7 +164,9 @@ QCoro::Task<> TillBottomBar::openMore()
         auto *layout = new QGridLayout(grid);
         layout->setContentsMargins(16, 8, 16, 16);
         layout->setSpacing(kTileGap);
-        const int tileWidth = (kSheetWidth - 32 - 2 * kTileGap) / 3;
+        // Three equal columns of what the card leaves.
+        for (int column = 0; column < 3; ++column)
+            layout->setColumnStretch(column, 1);
         QPointer<QWidget> guard(modal);
         for (int i = 0; i < held.size(); ++i) {
             const TillBarButton &button = held[i];
@@ -182,7 +184,7 @@ QCoro::Task<> TillBottomBar::openMore()
             auto *tile = new TillMoreTile(tillBarGlyph(action), button.label, button.badge, button.active,
                                           std::move(onTap), grid);
             tile->setObjectName(QStringLiteral("tillMoreTile-%1").arg(int(action)));
-            tile->setFixedWidth(tileWidth);
+            tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             layout->addWidget(tile, i / 3, i % 3);
         }
         return grid;
