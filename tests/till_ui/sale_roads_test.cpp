@@ -166,6 +166,16 @@ private:
         return found;
     }
 
+    // Entries of earlier rows may still wait for their delivery.
+    static bool pendingHas(const QString &clientUuid)
+    {
+        for (const Json &entry : OfflineStore::instance().outbox().pending()) {
+            if (entry.value("clientUuid", std::string()) == clientUuid.toStdString())
+                return true;
+        }
+        return false;
+    }
+
     void openTill(const RosterUser &cashier)
     {
         m_till = new TillScreen(ServiceClient(kRoadLocation), cashier);
@@ -424,13 +434,13 @@ private slots:
         QCOMPARE(session().active().clientUuid, before.clientUuid);
         QCOMPARE(session().active().lines.size(), 1);
         QVERIFY(!session().lastReceipt());
-        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+        QVERIFY(!pendingHas(before.clientUuid));
 
         OfflineStore::instance().clear();
         velktest::await(OfflineStore::instance().start(kRoadLocation));
         MenuSource::setProvider([this] { return std::shared_ptr<const Menu>(m_menu); });
         velktest::await(OfflineStore::instance().sync());
-        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+        QVERIFY(!pendingHas(before.clientUuid));
         QCOMPARE(ordersAtService(before.clientUuid), 0);
     }
 
