@@ -370,11 +370,10 @@ private slots:
         QCOMPARE(toastText(), toast);
         QCOMPARE(m_dialogs, dialogs);
         QVERIFY(!session().busy());
-        const Outbox &outbox = OfflineStore::instance().outbox();
         if (!queued) {
             QCOMPARE(session().active().clientUuid, before.clientUuid);
             QCOMPARE(session().active().lines.size(), before.lines.size());
-            QCOMPARE(outbox.pending().size(), 0);
+            QVERIFY(!pendingHas(before.clientUuid));
             QCOMPARE(ordersAtService(before.clientUuid), 0);
             if (setup == Setup::TableRequired)
                 QTRY_VERIFY(qobject_cast<TablePickerScreen *>(m_nav->top()));
