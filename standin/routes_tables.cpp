@@ -28,6 +28,22 @@ QString userOf(const Request &request)
     return fromQuery.isEmpty() ? text(request.json(), "userId") : fromQuery;
 }
 
+// A debt recorded at payment names its orders; the list shows the first
+// one's number and table, as the till prints them.
+void describeDebtOrder(StandIn &service, Json &debt)
+{
+    if (debt.contains("orderNumber") || !debt.contains("orderIds") || !debt["orderIds"].is_array() ||
+        debt["orderIds"].empty() || !debt["orderIds"][0].is_string())
+        return;
+    const Json *order =
+        byId(list(service, "orders"), QString::fromStdString(debt["orderIds"][0].get<std::string>()));
+    if (!order)
+        return;
+    debt["orderNumber"] = order->value("number", Json());
+    if (const Json *table = tableById(service, text(*order, "tableId")))
+        debt["tableName"] = table->value("name", Json());
+}
+
 // Rows of a state list that belong to a location.
 Json atLocation(StandIn &service, const char *key, const QString &locationId)
 {
@@ -367,12 +383,16 @@ void installBookingRoutes(StandIn &service)
         return Reply::json(*entry);
     });
 
+    // Whoever may take payments hands the waiters' cash in, as the till's
+    // tiles test it; every open debt of the location is listed.
     pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/waiter-debts"), [svc](Request &request) {
-        VELK_CHECK(requireUser(*svc, userOf(request), QStringLiteral("shift.manage")));
+        VELK_CHECK(requireUser(*svc, userOf(request), QStringLiteral("order.pay")));
         Json debts = Json::array();
-        for (const auto &debt : atLocation(*svc, "waiterDebts", loc(request))) {
-            if (!debt.value("settled", false))
-                debts.push_back(debt);
+        for (auto debt : atLocation(*svc, "waiterDebts", loc(request))) {
+            if (debt.value("settled", false))
+                continue;
+            describeDebtOrder(*svc, debt);
+            debts.push_back(debt);
         }
         return Reply::json({{"debts", debts}});
     });
@@ -380,7 +400,7 @@ void installBookingRoutes(StandIn &service)
     pos::route(
         service, "POST", QStringLiteral("/api/pos/{loc}/waiter-debts/{id}/settle"), [svc](Request &request) {
             const QString userId = userOf(request);
-            VELK_CHECK(requireUser(*svc, userId, QStringLiteral("shift.manage")));
+            VELK_CHECK(requireUser(*svc, userId, QStringLiteral("order.pay")));
             Json *debt = rowAt(*svc, "waiterDebts", request.params.value(QStringLiteral("id")), loc(request));
             if (!debt)
                 return Reply::message(404, QStringLiteral("Долг не найден"));

@@ -1001,10 +1001,10 @@ void installShiftRoutes(StandIn &service)
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/returns"), [svc](Request &request) {
         const QString locationId = request.params.value(QStringLiteral("loc"));
         const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("refund.unlinked")));
         if (auto again = replayed(*svc, body.value("clientUuid", Json())))
             return *again;
-        if (!body.contains("lines") || !body["lines"].is_array() || body["lines"].empty())
+        if (!body.contains("items") || !body["items"].is_array() || body["items"].empty())
             return Reply::message(400, QStringLiteral("Нет позиций возврата"));
         Json stored = body;
         stored["id"] = str(nextId(*svc, QStringLiteral("ret")));

@@ -100,6 +100,7 @@ Script Script::fromJson(const Json &script)
     }
     s.delayMs = script.value("delayMs", 0);
     s.hang = script.value("hang", false);
+    s.applyFirst = script.value("applyFirst", false);
     s.drop = script.value("drop", false);
     s.cutAfter = script.value("cutAfter", -1);
     s.chunked = script.value("chunked", false);
@@ -452,6 +453,7 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
         Script s = scripted->first();
         if (s.times > 0 && --scripted->first().times == 0)
             scripted->removeFirst();
+        const std::optional<Reply> own = s.applyFirst ? std::optional(dispatch(request)) : std::nullopt;
         if (s.drop) {
             drop();
             return;
@@ -460,10 +462,12 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
             m_hanging.append(std::move(respond));
             return;
         }
-        Reply reply{s.status, s.body, s.headers};
-        reply.cutAfter = s.cutAfter;
-        reply.chunked = s.chunked;
-        reply.trickle = s.trickle;
+        Reply reply = own ? *own : Reply{s.status, s.body, s.headers};
+        if (!own) {
+            reply.cutAfter = s.cutAfter;
+            reply.chunked = s.chunked;
+            reply.trickle = s.trickle;
+        }
         if (s.delayMs > 0) {
             QTimer::singleShot(s.delayMs, this, [respond, reply] { respond(reply); });
             return;

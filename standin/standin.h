@@ -91,6 +91,10 @@ struct Script
     bool chunked = false;
     std::optional<Reply::Trickle> trickle; // see Reply::trickle
     int times = -1;                        // how many requests it answers; -1 for all
+    // The route runs first and its state changes stand; drop, hang or delay
+    // then carry the route's own answer (the body and status above are unused):
+    // a request applied whose answer is lost or late.
+    bool applyFirst = false;
 
     static Script fromJson(const Json &script);
 };
