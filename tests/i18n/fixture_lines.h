@@ -28,3 +28,24 @@ inline QStringList recordTexts(const velk::StringTableInfo &info, qsizetype lang
         texts.append(info.text(language, f));
     return texts;
 }
+
+// Where a language's record differs from its fixture: "" when it matches
+// text for text, else the first difference (or the differing counts).
+inline QString recordMismatch(const QString &table, const velk::StringTableInfo &info,
+                              const QString &language, const QString &fixture)
+{
+    const QStringList expected = fixtureLines(fixture);
+    if (expected.isEmpty())
+        return QStringLiteral("no fixture ") + fixture;
+    if (info.fields.size() != expected.size())
+        return QStringLiteral("%1: %2 fields, %3 fixture lines")
+            .arg(table)
+            .arg(info.fields.size())
+            .arg(expected.size());
+    const QStringList texts = recordTexts(info, info.languages.indexOf(language));
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        if (texts[i] != expected[i])
+            return QStringLiteral("%1 #%2 %3: %4").arg(table).arg(i + 1).arg(info.fields[i], texts[i]);
+    }
+    return {};
+}

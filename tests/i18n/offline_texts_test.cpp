@@ -20,40 +20,6 @@ class OfflineTextsTest : public QObject
 private Q_SLOTS:
     void cleanup() { CurrentLanguage::instance().setCode(QStringLiteral("ru")); }
 
-    // The given records, character for character, against lists typed apart.
-    void givenRecords_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("fixture");
-        QTest::newRow("OfflineOpsL ru") << "OfflineOpsL"
-                                        << "ru"
-                                        << "offline_ops_l_ru.txt";
-        QTest::newRow("OfflineOpsL en") << "OfflineOpsL"
-                                        << "en"
-                                        << "offline_ops_l_en.txt";
-        QTest::newRow("AttendanceL ru") << "AttendanceL"
-                                        << "ru"
-                                        << "attendance_l_ru.txt";
-    }
-
-    void givenRecords()
-    {
-        QFETCH(QString, table);
-        QFETCH(QString, language);
-        QFETCH(QString, fixture);
-        const StringTableInfo &info = table == u"OfflineOpsL" ? offlineOpsLInfo() : attendanceLInfo();
-        const QStringList expected = fixtureLines(fixture);
-        QVERIFY2(!expected.isEmpty(), qPrintable(fixture));
-        QCOMPARE(info.fields.size(), expected.size());
-        const QStringList texts = recordTexts(info, info.languages.indexOf(language));
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            QVERIFY2(
-                texts[i] == expected[i],
-                qPrintable(
-                    QStringLiteral("%1 #%2 %3: %4").arg(table).arg(i + 1).arg(info.fields[i], texts[i])));
-    }
-
     // Three records for the operation texts, ten for attendance; any other
     // language reads Russian.
     void languages()

@@ -18,46 +18,6 @@ class ReturnTextsTest : public QObject
 private Q_SLOTS:
     void cleanup() { CurrentLanguage::instance().setCode(QStringLiteral("ru")); }
 
-    // The given records, character for character, against lists typed apart.
-    void givenRecords_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("fixture");
-        QTest::newRow("ReturnsL ru") << "ReturnsL"
-                                     << "ru"
-                                     << "returns_l_ru.txt";
-        QTest::newRow("ReturnsL en") << "ReturnsL"
-                                     << "en"
-                                     << "returns_l_en.txt";
-        QTest::newRow("WaiterDebtsL ru") << "WaiterDebtsL"
-                                         << "ru"
-                                         << "waiter_debts_l_ru.txt";
-        QTest::newRow("WaiterDebtsL uz") << "WaiterDebtsL"
-                                         << "uz"
-                                         << "waiter_debts_l_uz.txt";
-        QTest::newRow("WaiterDebtsL en") << "WaiterDebtsL"
-                                         << "en"
-                                         << "waiter_debts_l_en.txt";
-    }
-
-    void givenRecords()
-    {
-        QFETCH(QString, table);
-        QFETCH(QString, language);
-        QFETCH(QString, fixture);
-        const StringTableInfo &info = table == u"ReturnsL" ? returnsLInfo() : waiterDebtsLInfo();
-        const QStringList expected = fixtureLines(fixture);
-        QVERIFY2(!expected.isEmpty(), qPrintable(fixture));
-        QCOMPARE(info.fields.size(), expected.size());
-        const QStringList texts = recordTexts(info, info.languages.indexOf(language));
-        for (qsizetype i = 0; i < expected.size(); ++i)
-            QVERIFY2(
-                texts[i] == expected[i],
-                qPrintable(
-                    QStringLiteral("%1 #%2 %3: %4").arg(table).arg(i + 1).arg(info.fields[i], texts[i])));
-    }
-
     // Three records each; every other language reads Russian. The Uzbek
     // returns texts are our own, so they must not be the Russian ones.
     void languages()

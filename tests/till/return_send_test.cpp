@@ -1,5 +1,5 @@
 #include "await.h"
-#include "installed_stores.h"
+#include "started_location.h"
 #include "test_main.h"
 
 #include "core/http.h"
@@ -59,7 +59,7 @@ class ReturnSendTest : public QObject
     Q_OBJECT
 
     standin::StandIn m_service;
-    std::unique_ptr<InstalledStores> m_stores;
+    std::unique_ptr<StartedLocation> m_location;
 
     qsizetype storedReturns() { return qsizetype(m_service.state()["returns"].size()); }
 
@@ -69,18 +69,10 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        m_stores = std::make_unique<InstalledStores>();
-        velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kReturnLocation));
-        velktest::await(OfflineStore::instance().start(kReturnLocation));
+        m_location = std::make_unique<StartedLocation>(m_service, kReturnLocation);
     }
 
-    void cleanup()
-    {
-        m_service.setDown(false);
-        OfflineStore::instance().clear();
-        m_stores.reset();
-    }
+    void cleanup() { m_location.reset(); }
 
     void send_data()
     {

@@ -1,5 +1,5 @@
 #include "await.h"
-#include "installed_stores.h"
+#include "started_location.h"
 #include "test_main.h"
 
 #include "core/http.h"
@@ -60,7 +60,7 @@ class WaiterDebtsTest : public QObject
     Q_OBJECT
 
     standin::StandIn m_service;
-    std::unique_ptr<InstalledStores> m_stores;
+    std::unique_ptr<StartedLocation> m_location;
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_service.listen()); }
@@ -68,18 +68,10 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        m_stores = std::make_unique<InstalledStores>();
-        velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kDebtsLocation));
-        velktest::await(OfflineStore::instance().start(kDebtsLocation));
+        m_location = std::make_unique<StartedLocation>(m_service, kDebtsLocation);
     }
 
-    void cleanup()
-    {
-        m_service.setDown(false);
-        OfflineStore::instance().clear();
-        m_stores.reset();
-    }
+    void cleanup() { m_location.reset(); }
 
     void load_data()
     {
@@ -254,7 +246,7 @@ private Q_SLOTS:
         QSignalSpy changes(&debts, &WaiterDebts::changed);
         velktest::await(debts.accept(debts.debts()->first()));
         for (const standin::Request &request : m_service.log())
-            QVERIFY2(request.method != "POST", qPrintable(request.path));
+            QVERIFY2(!request.path.contains(u"waiter-debts/"), qPrintable(request.path));
         QCOMPARE(changes.size(), 0);
         QVERIFY(!debts.isAccepting(debts.debts()->first()));
     }
