@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-// velk-standin [--seed file] [--port n] [--bridge-port n]: the service on
+// velk-standin [--seed file] [--port n] [--bridge-port n] [--demo-tabs]: the service on
 // 127.0.0.1 for the demo run and multi-process tests, and with a bridge port
 // the local fiscal bridge beside it. Prints the base URL once it listens.
 int main(int argc, char **argv)
@@ -23,7 +23,9 @@ int main(int argc, char **argv)
                                   QStringLiteral("n"));
     parser.addOption(seed);
     parser.addOption(port);
+    QCommandLineOption demoTabs(QStringLiteral("demo-tabs"), QStringLiteral("Open the demo's table tabs."));
     parser.addOption(bridgePort);
+    parser.addOption(demoTabs);
     parser.process(app);
 
     standin::StandIn service(parser.value(seed));
@@ -31,6 +33,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n", qPrintable(parser.value(port)));
         return 1;
     }
+    if (parser.isSet(demoTabs))
+        service.addDemoTabs();
     standin::FiscalBridge bridge;
     if (parser.isSet(bridgePort) && !bridge.listen(quint16(parser.value(bridgePort).toUInt()))) {
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n",

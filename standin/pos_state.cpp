@@ -190,21 +190,45 @@ Json tabOf(StandIn &service, const QString &tableId)
     qint64 prepaid = 0;
     Json openedAt;
     Json guestCount;
+    Json visitNumber;
+    Json heldCourse;
+    Json servedBy = Json::array();
+    QString locationId;
+    // What each guest's lines come to; a line without a guest is the first guest's.
+    QMap<qint64, qint64> owed;
     for (const auto &order : list(service, "orders")) {
         if (text(order, "tableId") != tableId || !isOpenTabOrder(order))
             continue;
+        locationId = text(order, "locationId");
         Json items = Json::array();
         for (const auto &line : order.value("lines", Json::array())) {
-            items.push_back({{"id", line.value("id", Json())},
-                             {"productId", line.value("productId", Json())},
-                             {"name", productName(service, text(line, "productId"))},
-                             {"quantity", line.value("quantity", Json(1))},
-                             {"unitPrice", line.value("unitPrice", Json(0))},
-                             {"modifiers", line.value("modifiers", Json::array())},
-                             {"guest", line.value("guest", Json())},
-                             {"course", line.value("course", Json())},
-                             {"firedAt", line.value("firedAt", Json())},
-                             {"promotionId", line.value("promotionId", Json())}});
+            const Json *product = byId(list(service, "products"), text(line, "productId"));
+            const auto fromProduct = [&](const char *key) {
+                return line.contains(key) ? line[key] : product ? product->value(key, Json()) : Json();
+            };
+            items.push_back(
+                {{"id", line.value("id", Json())},
+                 {"productId", line.value("productId", Json())},
+                 {"name", productName(service, text(line, "productId"))},
+                 {"quantity", line.value("quantity", Json(1))},
+                 {"unitPrice", line.value("unitPrice", Json(0))},
+                 {"soldByWeight",
+                  fromProduct("soldByWeight").is_boolean() ? fromProduct("soldByWeight") : Json(false)},
+                 {"unit", fromProduct("unit")},
+                 {"modifiers", line.value("modifiers", Json::array())},
+                 {"guest", line.value("guest", Json())},
+                 {"course", line.value("course", Json())},
+                 {"firedAt", line.value("firedAt", Json())},
+                 {"note", line.value("note", Json())},
+                 {"station", fromProduct("kitchenStationId")},
+                 {"type", fromProduct("type")},
+                 {"promotionId", line.value("promotionId", Json())}});
+            const qint64 guest = line.value("guest", Json()).is_number() ? number(line, "guest") : 1;
+            owed[guest] += lineAmount(line);
+            const Json course = line.value("course", Json());
+            const bool held = course.is_number() && line.value("firedAt", Json()).is_null();
+            if (held && (heldCourse.is_null() || number(line, "course") < heldCourse.get<qint64>()))
+                heldCourse = number(line, "course");
         }
         orders.push_back({{"id", order.value("id", Json())},
                           {"clientUuid", order.value("clientUuid", Json())},
@@ -219,6 +243,13 @@ Json tabOf(StandIn &service, const QString &tableId)
             openedAt = order.value("receivedAt", Json());
         if (guestCount.is_null())
             guestCount = order.value("guestCount", Json());
+        if (visitNumber.is_null())
+            visitNumber = order.value("number", Json());
+        const Json *waiter = service.staffById(text(order, "waiterId").isEmpty() ? text(order, "cashierId")
+                                                                                 : text(order, "waiterId"));
+        if (waiter && waiter->contains("name") &&
+            std::find(servedBy.begin(), servedBy.end(), (*waiter)["name"]) == servedBy.end())
+            servedBy.push_back((*waiter)["name"]);
     }
     // What guests paid for their own share stays on the tab until it closes.
     QMap<qint64, qint64> byGuest;
@@ -226,20 +257,30 @@ Json tabOf(StandIn &service, const QString &tableId)
         if (text(payment, "tableId") == tableId && !payment.value("settled", false))
             byGuest[number(payment, "guest")] += number(payment, "amount");
     }
-    Json guests = Json::array();
     for (auto it = byGuest.cbegin(); it != byGuest.cend(); ++it) {
-        guests.push_back({{"guest", it.key()}, {"paid", it.value()}});
+        owed[it.key()] += 0; // a guest who paid stays listed
         prepaid += it.value();
     }
+    Json guests = Json::array();
+    for (auto it = owed.cbegin(); it != owed.cend(); ++it) {
+        const qint64 paid = byGuest.value(it.key());
+        guests.push_back(
+            {{"guest", it.key()}, {"remaining", std::max<qint64>(0, it.value() - paid)}, {"paid", paid}});
+    }
+    const Json *location = byId(list(service, "locations"), locationId);
     return {{"tableId", tableId.toStdString()},
             {"orders", orders},
             {"total", total},
             {"discount", discount},
             {"prepaid", prepaid},
             {"guests", guests},
+            {"heldCourse", heldCourse},
             {"roundTotals", false},
             {"openedAt", openedAt},
-            {"guestCount", guestCount}};
+            {"guestCount", guestCount},
+            {"servedBy", servedBy},
+            {"locationName", location ? location->value("name", Json()) : Json()},
+            {"visitNumber", visitNumber}};
 }
 
 std::optional<Reply> replayed(StandIn &service, const Json &clientUuid)

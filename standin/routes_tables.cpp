@@ -67,6 +67,15 @@ QString organizationOf(StandIn &service, const QString &locationId)
     return location ? text(*location, "organizationId") : QString();
 }
 
+// The kitchen's state of a table's orders, as a test sets it.
+std::string prepStateOf(StandIn &service, const QString &tableId)
+{
+    const Json &states = service.state()["prepStates"];
+    const auto found = states.is_object() ? states.find(tableId.toStdString()) : states.end();
+    return states.is_object() && found != states.end() && found->is_string() ? found->get<std::string>()
+                                                                             : std::string("normal");
+}
+
 // Width and height of a PNG, from its header; none for anything else.
 std::optional<QPair<int, int>> pngSize(const QByteArray &bytes)
 {
@@ -133,6 +142,15 @@ void installFloorRoutes(StandIn &service)
                     break;
                 }
             }
+            // A guest bill asked for: the last pre-check of the tab's rounds.
+            Json billRequestedAt;
+            for (const auto &order : list(*svc, "orders")) {
+                if (text(order, "tableId") == tableId && isOpenTabOrder(order) &&
+                    order.value("precheckAt", Json()).is_string() &&
+                    (billRequestedAt.is_null() ||
+                     order["precheckAt"].get<std::string>() > billRequestedAt.get<std::string>()))
+                    billRequestedAt = order["precheckAt"];
+            }
             const Json *waiter = waiterId.is_string()
                                      ? svc->staffById(QString::fromStdString(waiterId.get<std::string>()))
                                      : nullptr;
@@ -144,8 +162,8 @@ void installFloorRoutes(StandIn &service)
                               {"guestCount", tab["guestCount"]},
                               {"waiterId", waiterId},
                               {"waiterName", waiter ? (*waiter)["name"] : Json()},
-                              {"prepState", "normal"},
-                              {"billRequestedAt", nullptr}});
+                              {"prepState", prepStateOf(*svc, tableId)},
+                              {"billRequestedAt", billRequestedAt}});
         }
         Json reservations = Json::array();
         for (const auto &booking : atLocation(*svc, "reservations", locationId)) {

@@ -249,8 +249,12 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
         ids.insert(text(*order, "id"));
         uuids.insert(text(*order, "clientUuid"));
     }
-    if ((body.contains("expectOrderIds") && textsOf(body["expectOrderIds"]) != ids) ||
-        (body.contains("expectClientUuids") && textsOf(body["expectClientUuids"]) != uuids))
+    // An empty list says nothing: a close queued while the orders waited in
+    // an outbox knows no service ids.
+    const auto differs = [&body](const char *key, const QSet<QString> &held) {
+        return body.contains(key) && body[key].is_array() && !body[key].empty() && textsOf(body[key]) != held;
+    };
+    if (differs("expectOrderIds", ids) || differs("expectClientUuids", uuids))
         return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);
 
     const Json tab = tabOf(service, tableId);

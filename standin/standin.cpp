@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <algorithm>
@@ -286,11 +287,54 @@ StandIn::StandIn(const QString &seedPath, QObject *parent)
 {
     initStandinResources();
     m_seed = loadJson(m_seedPath);
+    placeToday(m_seed);
     m_state = m_seed;
     installRoutes();
 }
 
 StandIn::~StandIn() = default;
+
+void StandIn::placeToday(Json &seed)
+{
+    // Bookings of the demo day are written as a time of the business day
+    // (UTC+5) so that they are always today's.
+    const QTimeZone business = QTimeZone(5 * 3600);
+    const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(business).date();
+    Json &reservations = seed["reservations"];
+    if (!reservations.is_array())
+        reservations = Json::array();
+    for (Json &booking : reservations) {
+        if (!booking.contains("startsAtToday") || !booking["startsAtToday"].is_string())
+            continue;
+        const QTime time = QTime::fromString(
+            QString::fromStdString(booking["startsAtToday"].get<std::string>()), QStringLiteral("HH:mm"));
+        booking["startsAt"] =
+            QDateTime(today, time, business).toUTC().toString(Qt::ISODateWithMs).toStdString();
+        booking.erase("startsAtToday");
+    }
+}
+
+void StandIn::addDemoTabs()
+{
+    Json &orders = m_state["orders"];
+    if (!orders.is_array())
+        orders = Json::array();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (Json order : m_seed.value("demoTabs", Json::array())) {
+        const qint64 ago = order.value("receivedMinutesAgo", 0);
+        order.erase("receivedMinutesAgo");
+        const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
+        order["receivedAt"] = at;
+        for (Json &line : order["lines"]) {
+            if (line.value("fired", true))
+                line["firedAt"] = at;
+            else
+                line["firedAt"] = nullptr;
+            line.erase("fired");
+        }
+        orders.push_back(order);
+    }
+}
 
 qint64 StandIn::nowMs() const
 {
@@ -580,6 +624,15 @@ Reply StandIn::control(Request &request)
                            {"body", r.body.toStdString()}});
         }
         return Reply::json(out);
+    }
+    if (what == u"demo-tabs" && request.method == "POST") {
+        addDemoTabs();
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"prep-state" && request.method == "POST" && body.is_object() && body.contains("tableId")) {
+        // The kitchen's state of one table: "normal", "warn", "late" or "ready".
+        m_state["prepStates"][body.value("tableId", std::string())] = body.value("prepState", Json("normal"));
+        return Reply::json(Json{{"ok", true}});
     }
     if (what == u"reset") {
         reset();

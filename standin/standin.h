@@ -125,6 +125,10 @@ public:
     int count(const QByteArray &method, const QString &path) const;
     void clearLog() { m_log.clear(); }
 
+    // The demo's open tabs (the seed's "demoTabs": rounds at several tables,
+    // one with a course held back), opened now; the tests' seed has none.
+    void addDemoTabs();
+
     // Back to the seed: state, scripts, log, issued tokens; hanging answers end.
     void reset();
 
@@ -175,6 +179,7 @@ private:
     Reply dispatch(Request &request);
     Reply control(Request &request);
     void installRoutes();
+    static void placeToday(Json &seed);
     void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
     void pruneStreams() const;
 

@@ -4,6 +4,7 @@
 #include "core/menu_source.h"
 #include "core/pricing_context.h"
 #include "core/table_requests.h"
+#include "core/table_tab.h"
 #include "core/uuid.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
@@ -32,26 +33,16 @@ struct PriorRounds
     QSet<QString> promotionIds;
 };
 
-std::optional<PriorRounds> priorRoundsOf(const Json &tab)
+std::optional<PriorRounds> priorRoundsOf(const Json &answer)
 {
-    const Json &object = json::reqObject(tab, "tab");
-    if (json::isAbsent(object, "orders"))
+    const TableTab tab = TableTab::fromJson(answer);
+    if (tab.orders.isEmpty())
         return std::nullopt;
-    const Json &orders = json::reqArray(object["orders"], "orders");
-    if (orders.empty())
-        return std::nullopt;
-    PriorRounds rounds;
-    rounds.total = std::llround(json::optNum(object, "total", 0));
-    for (const Json &order : orders) {
-        const Json &items = json::reqObject(order, "order").value("items", Json::array());
-        if (!items.is_array())
-            continue;
-        for (const Json &item : items) {
-            if (!item.is_object())
-                continue;
-            const auto found = item.find("promotionId");
-            if (found != item.end() && found->is_string())
-                rounds.promotionIds.insert(QString::fromStdString(found->get<std::string>()));
+    PriorRounds rounds{.total = tab.total};
+    for (const TableTab::Order &order : tab.orders) {
+        for (const TableTab::Item &item : order.items) {
+            if (item.promotionId)
+                rounds.promotionIds.insert(*item.promotionId);
         }
     }
     return rounds;

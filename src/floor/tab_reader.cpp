@@ -1,0 +1,91 @@
+#include "floor/tab_reader.h"
+
+#include "core/api_rejected.h"
+#include "core/table_requests.h"
+#include "i18n/floor_l.h"
+#include "platform/clock.h"
+#include "sync/offline_store.h"
+#include "sync/single_flight.h"
+
+#include <qcoro/qcorosignal.h>
+
+namespace velk::inline floor {
+
+struct TabReader::Pending
+{
+    qint64 startedMs = 0;
+    FlightLanded signal;
+    std::optional<Json> answer;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+TabReader::TabReader(ServiceClient api)
+    : m_api(std::move(api))
+{}
+
+TabReader::~TabReader() = default;
+
+QCoro::Task<> TabReader::fetch(ServiceClient api, QString tableId, std::shared_ptr<Pending> pending)
+{
+    try {
+        pending->answer.emplace(co_await TableRequests(api).tableTab(tableId));
+    } catch (...) {
+        pending->error = std::current_exception();
+    }
+    pending->done = true;
+    Q_EMIT pending->signal.landed();
+}
+
+QCoro::Task<Json> TabReader::land(std::shared_ptr<Pending> pending)
+{
+    if (!pending->done)
+        co_await qCoro(&pending->signal, &FlightLanded::landed);
+    if (pending->error)
+        std::rethrow_exception(pending->error);
+    co_return *pending->answer;
+}
+
+void TabReader::prefetch(const QString &tableId)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->startedMs = Clock::instance().monotonicMs();
+    m_prefetched.insert(tableId, pending);
+    fetch(m_api, tableId, pending); // runs to its end on its own
+}
+
+QCoro::Task<TabReader::Result> TabReader::read(QString tableId, bool allowOffline)
+{
+    std::shared_ptr<Pending> pending = m_prefetched.take(tableId);
+    if (!pending || Clock::instance().monotonicMs() - pending->startedMs >= kFreshMs) {
+        pending = std::make_shared<Pending>();
+        pending->startedMs = Clock::instance().monotonicMs();
+        fetch(m_api, tableId, pending);
+    }
+    // From here on nothing of this reader is touched: its screen may be gone
+    // by the time the answer comes.
+    OfflineStore &store = OfflineStore::instance();
+    try {
+        Json answer = co_await land(pending);
+        TableTab tab = TableTab::fromJson(answer);
+        store.feed().rememberTab(tableId, std::move(answer));
+        co_return Result{.tab = std::move(tab)};
+    } catch (const ApiRejected &refusal) {
+        co_return Result{.failure = refusal.text()};
+    } catch (const std::exception &) {
+        // No answer, or one that is no tab: a missing total must never read
+        // as nothing to pay.
+    }
+    if (allowOffline) {
+        const std::optional<Json> copy = co_await store.feed().offlineTabAsync(tableId);
+        if (copy) {
+            try {
+                co_return Result{.tab = TableTab::fromJson(*copy)};
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    co_return Result{.failure = floorL().noConnection};
+}
+
+} // namespace velk::inline floor

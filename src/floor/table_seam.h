@@ -1,0 +1,30 @@
+#pragma once
+
+#include "till/till_opening.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+namespace velk::inline floor {
+
+// What the table flows need of the screen: the till's small dialogs, the
+// till itself and a toast. The tables screen fills it with the real dialogs;
+// tests with scripted answers.
+struct TableSeam
+{
+    // The index of the option chosen, or none when the sheet was dismissed.
+    std::function<QCoro::Task<std::optional<int>>(QString title, QStringList options)> pickOption;
+    // A whole number from min to max, starting at `initial`; none when closed.
+    std::function<QCoro::Task<std::optional<qint64>>(QString title, qint64 initial, qint64 min, qint64 max)>
+        pickNumber;
+    // Opens the till over the screen; completes when the till is closed.
+    std::function<QCoro::Task<>(TillOpening opening)> openTill;
+    std::function<void(QString text, bool error)> toast;
+};
+
+} // namespace velk::inline floor

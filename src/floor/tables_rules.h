@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QColor>
+
+namespace velk::inline core {
+struct Menu;
+struct RosterUser;
+} // namespace velk::inline core
+
+namespace velk::inline floor {
+
+// Small rules of the tables screen.
+
+// The user may open the till: an owner, or access types with "till" (none
+// listed counts as the till).
+bool opensTill(const RosterUser &user);
+// A close may wait in the outbox: the location's `offlineCloseTab`; never
+// without a menu.
+bool canQueueClose(const Menu *menu);
+
+// The key is there and not null.
+bool rowHas(const Json &row, const char *key);
+
+// The colour of a busy table in the two lists: a bill asked for, then the
+// kitchen's state; whose table it is plays no part here.
+QColor listBusyColor(const Json &row);
+// Text on a busy colour: black on the warning yellow, white on the rest.
+QColor onBusy(const QColor &colour);
+
+} // namespace velk::inline floor
