@@ -70,10 +70,13 @@ QString organizationOf(StandIn &service, const QString &locationId)
 // The kitchen's state of a table's orders, as a test sets it.
 std::string prepStateOf(StandIn &service, const QString &tableId)
 {
-    const Json &states = service.state()["prepStates"];
-    const auto found = states.is_object() ? states.find(tableId.toStdString()) : states.end();
-    return states.is_object() && found != states.end() && found->is_string() ? found->get<std::string>()
-                                                                             : std::string("normal");
+    // Read without writing: a summary leaves the state as it was.
+    const Json &state = service.state();
+    const auto states = state.find("prepStates");
+    if (states == state.end() || !states->is_object())
+        return "normal";
+    const auto found = states->find(tableId.toStdString());
+    return found != states->end() && found->is_string() ? found->get<std::string>() : std::string("normal");
 }
 
 // Width and height of a PNG, from its header; none for anything else.

@@ -1,6 +1,7 @@
 #include "floor/tables_rules.h"
 
 #include "core/menu.h"
+#include "core/name_map.h"
 #include "core/roster_user.h"
 #include "sync/lenient_json.h"
 
@@ -42,6 +43,11 @@ QColor listBusyColor(const Json &row)
     if (prep == u"ready")
         return QColor(0x30, 0xD1, 0x58);
     return QColor(0x0A, 0x84, 0xFF);
+}
+
+QString itemDisplayName(const Json &name, const QString &receiptLanguage)
+{
+    return NameMap::fromJson(name).text(receiptLanguage);
 }
 
 QColor onBusy(const QColor &colour)

@@ -26,6 +26,10 @@ bool rowHas(const Json &row, const char *key);
 // The colour of a busy table in the two lists: a bill asked for, then the
 // kitchen's state; whose table it is plays no part here.
 QColor listBusyColor(const Json &row);
+// An item's name as the tab and the summary give it (a text, or a map by
+// language): in the receipt language, else Russian, else its first value.
+QString itemDisplayName(const Json &name, const QString &receiptLanguage);
+
 // Text on a busy colour: black on the warning yellow, white on the rest.
 QColor onBusy(const QColor &colour);
 

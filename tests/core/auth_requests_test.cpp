@@ -632,9 +632,10 @@ private slots:
         pairedTo(u"loc-center"_qs);
         ServiceClient api(u"loc-center"_qs);
         const QList<RosterUser> staff = velktest::await(SignInRequests(api).fetchRoster());
-        QCOMPARE(staff.size(), 3);
+        QCOMPARE(staff.size(), 4);
         QCOMPARE(staff[1].id, u"u-cashier"_qs);
         QCOMPARE(staff[2].accessTypes, QStringList{u"kds"_qs});
+        QCOMPARE(staff[3].accessTypes, QStringList{u"waiter"_qs});
         QCOMPARE(m_uz.logFor("GET", u"/api/pos/loc-center/roster"_qs).last().target,
                  QByteArray("/api/pos/loc-center/roster?surface=till"));
 

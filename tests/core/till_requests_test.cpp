@@ -881,7 +881,9 @@ private slots:
         QCOMPARE(share["remaining"].get<qint64>(), qint64(1200000));
         tab = velktest::await(TableRequests(api).tableTab(u"t-1"_s));
         QCOMPARE(tab["prepaid"].get<qint64>(), qint64(900000));
-        QVERIFY(tab["guests"] == json::parse(R"([{"guest":2,"paid":900000}])"));
+        // Each guest's balance from their own lines.
+        QVERIFY(tab["guests"] == json::parse(R"([{"guest":1,"remaining":1200000,"paid":0},
+                                                 {"guest":2,"remaining":0,"paid":900000}])"));
 
         // A close queued against an older tab is refused rather than taking the wrong money.
         const auto id = [](const Json &o) { return QString::fromStdString(o["id"].get<std::string>()); };
@@ -993,7 +995,10 @@ private slots:
         const QString holdId = velktest::await(
             OrderRequests(api).createHold(Json{{"name", "Заказ 7"}, {"order", Json::object()}}));
         QVERIFY(!holdId.isEmpty());
-        QCOMPARE(velktest::await(TableRequests(api).fetchReservations()).size(), size_t(1));
+        // The demo day's two bookings and the new one.
+        const Json bookings = velktest::await(TableRequests(api).fetchReservations());
+        QCOMPARE(bookings.size(), size_t(3));
+        QVERIFY(bookings.back()["id"] == booking["id"]);
         QCOMPARE(velktest::await(OrderRequests(api).fetchHolds())[0]["id"].get<std::string>(),
                  holdId.toStdString());
         const Json seated = velktest::await(TableRequests(api).setReservationStatus(

@@ -100,7 +100,8 @@ private Q_SLOTS:
         velktest::await(feed.refreshAll());
         QCOMPARE(&feed.tables(), &feed.tableSummary());
         QVERIFY(!anyPending(feed.tables()));
-        QVERIFY(rowOf(feed.tables(), "t-10")); // the service's own row for the delivered orders
+        // The close queued while the orders had no service ids closed them.
+        QVERIFY(!rowOf(feed.tables(), "t-10"));
     }
 
     // A table that has a row at the service: a pending move rebuilds it and

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "floor/badge_face.h"
 #include "floor/table_face.h"
 #include "floor/ui/table_shape_args.h"
 
