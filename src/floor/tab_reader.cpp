@@ -54,6 +54,12 @@ void TabReader::prefetch(const QString &tableId)
     fetch(m_api, tableId, pending); // runs to its end on its own
 }
 
+bool TabReader::prefetchLanded(const QString &tableId) const
+{
+    const std::shared_ptr<Pending> pending = m_prefetched.value(tableId);
+    return pending && pending->done;
+}
+
 QCoro::Task<TabReader::Result> TabReader::read(QString tableId, bool allowOffline)
 {
     std::shared_ptr<Pending> pending = m_prefetched.take(tableId);

@@ -37,6 +37,8 @@ public:
     // Starts the request and keeps it, replacing an older one; its failure
     // is never reported by itself.
     void prefetch(const QString &tableId);
+    // The kept request for the table has its answer (or its failure).
+    bool prefetchLanded(const QString &tableId) const;
     // The tab, or the text that says why there is none. A tab the service
     // gave is kept as the device's copy.
     QCoro::Task<Result> read(QString tableId, bool allowOffline);

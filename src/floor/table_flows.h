@@ -44,6 +44,7 @@ public:
     QCoro::Task<> runAction(TableAction action, MenuTable table);
 
     void prefetchTab(const QString &tableId) { m_tabs.prefetch(tableId); }
+    bool prefetchLanded(const QString &tableId) const { return m_tabs.prefetchLanded(tableId); }
     // The tab, or none after a toast has said why (when still shown).
     QCoro::Task<std::optional<TableTab>> tab(MenuTable table, bool allowOffline);
 

@@ -147,7 +147,10 @@ private Q_SLOTS:
         QFETCH(int, after);
         QFETCH(int, gets);
         m_flows->prefetchTab(u"t-1"_s);
-        QTRY_COMPARE(tabGets(u"t-1"_s), 1);
+        // Answered before the clock moves: a request still under way would
+        // run out of its own time on the test clock.
+        QTRY_VERIFY(m_flows->prefetchLanded(u"t-1"_s));
+        QCOMPARE(tabGets(u"t-1"_s), 1);
         m_clock->advance(after);
         const std::optional<TableTab> tab = readTab(u"t-1"_s, false);
         QVERIFY(tab);
