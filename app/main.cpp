@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "core/roster_user.h"
 #include "core/sign_in_requests.h"
+#include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
@@ -133,6 +134,11 @@ void wireSignIn()
         showDeviceSettings(context, std::move(locationId));
     };
     tillScreenSeams().showScreenSettings = [](QWidget *context) { showScreenSettings(context); };
+    // The till's tables are the whole location's, whoever holds the till.
+    tillScreenSeams().openTables = [](QWidget *context, ServiceClient api, RosterUser user) -> QCoro::Task<> {
+        if (Navigator *navigator = Navigator::of(context))
+            co_await navigator->push(new TablesScreen(std::move(api), std::move(user), false));
+    };
     // The customer display joins lockScreenShown and lockScreenHidden when it
     // is built.
 }

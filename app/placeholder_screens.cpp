@@ -3,9 +3,11 @@
 #include "core/menu.h"
 #include "core/roster_user.h"
 #include "floor/ui/floor_editor_screen.h"
+#include "floor/ui/tables_screen.h"
 #include "i18n/app_update_l.h"
 #include "i18n/device_links_l.h"
 #include "i18n/floor_editor_l.h"
+#include "i18n/floor_l.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -141,6 +143,26 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
         follow();
         QObject::connect(&store, &OfflineStore::changed, floorPlan, follow);
         leading.append(floorPlan);
+    }
+    // The tables, by the office home's rule: a location that serves tables
+    // and has some, to a user who works as a waiter; opened for that waiter.
+    if (officeOpens(user, QStringLiteral("waiter"))) {
+        auto *tables = new BarButton(
+            QChar(0xeac6), floorL().tables,
+            {.onTap =
+                 [self, locationId, user] {
+                     if (Navigator *navigator = Navigator::of(self))
+                         navigator->push(new TablesScreen(ServiceClient(locationId), user, true));
+                 },
+             .light = true});
+        tables->setObjectName(QStringLiteral("openTables"));
+        const auto follow = [tables] {
+            const auto menu = OfflineStore::instance().menu();
+            tables->setVisible(menu && menu->capabilities.tableService && !menu->tables.isEmpty());
+        };
+        follow();
+        QObject::connect(&store, &OfflineStore::changed, tables, follow);
+        leading.append(tables);
     }
     // The screen links of the signed-in location, until the office settings
     // page shows them in its own card.

@@ -1,0 +1,324 @@
+#include "floor/ui/tables_screen.h"
+
+#include "core/menu.h"
+#include "floor/floor_plan.h"
+#include "floor/tables_rules.h"
+#include "floor/ui/all_tables_view.h"
+#include "floor/ui/by_waiter_view.h"
+#include "floor/ui/empty_state.h"
+#include "floor/ui/floor_glyphs.h"
+#include "floor/ui/floor_offline_mark.h"
+#include "floor/ui/hall_body.h"
+#include "floor/ui/hall_button.h"
+#include "i18n/floor_l.h"
+#include "i18n/string_table.h"
+#include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_icon_button.h"
+#include "kit/office/office_lock_action.h"
+#include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "kit/toast_host.h"
+#include "platform/clock.h"
+#include "shell/ui/shell_screens.h"
+#include "sync/offline_store.h"
+#include "sync/ui/offline_badge.h"
+#include "till/ui/till_dialogs.h"
+#include "till/ui/till_screen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velk::inline ui {
+
+namespace {
+
+constexpr int kTsRailGap = 8;
+
+QString tsWaiterTitle(const RosterUser &user)
+{
+    return fmt(floorL().waiterTitle, {{u"name"_s, user.name}});
+}
+
+} // namespace
+
+bool TablesScreen::loaded()
+{
+    return OfflineStore::instance().feed().tablesLoaded();
+}
+
+bool TablesScreen::live()
+{
+    return OfflineStore::instance().feed().tablesLive();
+}
+
+TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QWidget *parent)
+    : QWidget(parent)
+    , m_api(api)
+    , m_user(std::move(user))
+    , m_personal(personal)
+{
+    setObjectName(u"tables"_s);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(palette::tillPage));
+    setPalette(colours);
+    m_flows = new TableFlows(std::move(api), m_user, seam(), this);
+
+    const FloorL &texts = floorL();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    OfflineStore &store = OfflineStore::instance();
+    m_offlineMark = new FloorOfflineMark(texts.offline, QColor(0xFF, 0xD6, 0x0A));
+    auto *refresh = new OfficeIconButton(floorGlyph::refresh, 24, Qt::white, 20);
+    refresh->setToolTip(texts.refresh);
+    refresh->setObjectName(u"refresh"_s);
+    connect(refresh, &QAbstractButton::clicked, this, [] { TableFlows::refresh(); });
+    auto *space = new QWidget;
+    space->setFixedWidth(12);
+    m_appBar = officeAppBar(m_personal ? tsWaiterTitle(m_user) : texts.tables,
+                            {.actions = {m_offlineMark, new OfflineBadge(store), refresh,
+                                         officeLockAction({.userId = m_user.id}), space}});
+    column->addWidget(m_appBar);
+
+    m_body = new QStackedWidget;
+    m_noTables = floorEmptyState(texts.noTablesSetUp);
+    m_body->addWidget(m_noTables);
+
+    m_planPage = new QWidget;
+    auto *planRow = new QHBoxLayout(m_planPage);
+    planRow->setContentsMargins(0, 0, 0, 0);
+    planRow->setSpacing(0);
+    m_rail = new QScrollArea;
+    m_rail->setFrameShape(QFrame::NoFrame);
+    m_rail->setWidgetResizable(true);
+    m_rail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rail->viewport()->setAutoFillBackground(false);
+    auto *railBox = new QWidget;
+    railBox->setAutoFillBackground(false);
+    m_railColumn = new QVBoxLayout(railBox);
+    m_railColumn->setContentsMargins(kTsRailGap, kTsRailGap, kTsRailGap, kTsRailGap);
+    m_railColumn->setSpacing(kTsRailGap);
+    m_railColumn->addStretch(1);
+    m_rail->setWidget(railBox);
+    m_rail->setFixedWidth(190);
+    planRow->addWidget(m_rail);
+    m_hallBody = new HallBody([this](const MenuTable &table) { m_flows->tapTable(table); });
+    planRow->addWidget(m_hallBody, 1);
+    m_body->addWidget(m_planPage);
+
+    m_all = new AllTablesView;
+    m_body->addWidget(m_all);
+    m_byWaiter = new ByWaiterView;
+    m_body->addWidget(m_byWaiter);
+    column->addWidget(m_body, 1);
+
+    const QList<std::tuple<QChar, QString, Mode>> modes{{floorGlyph::map, texts.floorPlan, Mode::plan},
+                                                        {floorGlyph::table, texts.allTables, Mode::all},
+                                                        {floorGlyph::badge, texts.waiters, Mode::byWaiter}};
+    QList<QWidget *> trailing;
+    for (const auto &[glyph, label, mode] : modes) {
+        auto *button = new BarButton(glyph, label, {.onTap = [this, mode] { setMode(mode); }});
+        m_modeButtons.append(button);
+        trailing.append(button);
+    }
+    if (opensTill(m_user)) {
+        m_quickCheck = new BarButton(floorGlyph::bolt, texts.quickCheck,
+                                     {.onTap = [this] { m_flows->openQuickCheck(); }});
+        trailing.append(m_quickCheck);
+    }
+    m_footer = officeFooterBar([this] { back(); }, {.backLabel = texts.back, .leading = trailing});
+    column->addWidget(m_footer);
+
+    ToastHost::attach(this);
+
+    const auto changed = [this] {
+        readFloor();
+        showState();
+    };
+    connect(&store, &OfflineStore::changed, this, changed);
+    connect(&store.feed(), &OrdersFeed::changed, this, changed);
+    // Operations queued on this till lie over the summary.
+    connect(&store.outbox(), &Outbox::changed, this, changed);
+    readFloor();
+    showState();
+    TableFlows::refresh();
+}
+
+TablesScreen::~TablesScreen() = default;
+
+TableSeam TablesScreen::seam()
+{
+    return {
+        .pickOption = [this](QString title, QStringList labels) -> QCoro::Task<std::optional<int>> {
+            QList<OptionChip> chips;
+            for (const QString &label : labels)
+                chips.append({.label = label});
+            return pickOptionIndex(this, std::move(chips), std::move(title));
+        },
+        .pickNumber = [this](QString title, qint64 initial, qint64 min,
+                             qint64 max) -> QCoro::Task<std::optional<qint64>> {
+            return pickNumber(this, std::move(title), initial, min, max);
+        },
+        .openTill = [this](TillOpening opening) -> QCoro::Task<> {
+            Navigator *navigator = Navigator::of(this);
+            if (!navigator)
+                return []() -> QCoro::Task<> { co_return; }();
+            RouteFuture closed = navigator->push(new TillScreen(m_api, m_user, std::move(opening)));
+            return [](RouteFuture future) -> QCoro::Task<> { co_await future; }(std::move(closed));
+        },
+        .toast = [this](QString text, bool error) { showFloorToast(ToastHost::attach(this), text, error); },
+    };
+}
+
+void TablesScreen::readFloor()
+{
+    m_flows->setFloor(TablesFloor::of(OfflineStore::instance().feed().tables()));
+}
+
+void TablesScreen::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    showState();
+}
+
+void TablesScreen::showWaiter(const QString &waiterId)
+{
+    m_selectedWaiter = waiterId;
+    m_mode = Mode::byWaiter;
+    showState();
+}
+
+void TablesScreen::selectHall(const QString &hall)
+{
+    m_selectedHall = hall;
+    showState();
+}
+
+QList<HallButton *> TablesScreen::hallButtons() const
+{
+    return m_halls.mid(0, m_hallNames.size());
+}
+
+void TablesScreen::showState()
+{
+    OfflineStore &store = OfflineStore::instance();
+    const std::shared_ptr<const Menu> menu = store.menu();
+    const QList<MenuTable> tables = menu ? menu->tables : QList<MenuTable>();
+    const QList<FloorObject> objects = menu ? menu->floorObjects : QList<FloorObject>();
+    const QString currency = menu ? menu->currency : QString();
+    const TablesFloor &floor = m_flows->floor();
+
+    m_offlineMark->setVisible(loaded() && !live());
+    showFooter(!tables.isEmpty());
+    if (tables.isEmpty()) {
+        m_body->setCurrentWidget(m_noTables);
+        return;
+    }
+
+    if (m_mode == Mode::plan) {
+        m_hallNames = hallKeys(tables, objects);
+        m_currentHall = m_selectedHall && m_hallNames.contains(*m_selectedHall) ? *m_selectedHall
+                        : m_hallNames.isEmpty()                                 ? QString()
+                                                                                : m_hallNames.first();
+        while (m_halls.size() < m_hallNames.size()) {
+            auto *button = new HallButton;
+            const qsizetype index = m_halls.size();
+            connect(button, &QAbstractButton::clicked, this, [this, index] {
+                if (index < m_hallNames.size())
+                    selectHall(m_hallNames[index]);
+            });
+            m_railColumn->insertWidget(int(index), button);
+            m_halls.append(button);
+        }
+        for (qsizetype i = 0; i < m_halls.size(); ++i) {
+            const bool used = i < m_hallNames.size();
+            m_halls[i]->setVisible(used);
+            if (!used)
+                continue;
+            const QString &hall = m_hallNames[i];
+            int total = 0;
+            int busy = 0;
+            for (const MenuTable &table : tables) {
+                if (hallOf(table) != hall)
+                    continue;
+                ++total;
+                busy += floor.busy(table.id) ? 1 : 0;
+            }
+            m_halls[i]->setData(hall.isEmpty() ? floorL().hall : hall, u"%1/%2"_s.arg(busy).arg(total),
+                                hall == m_currentHall);
+        }
+        m_hallBody->setData({.hall = m_currentHall,
+                             .halls = m_hallNames,
+                             .tables = tables,
+                             .objects = objects,
+                             .floor = &floor,
+                             .live = live(),
+                             .userId = m_user.id,
+                             .currency = currency,
+                             .dimOthers = m_personal,
+                             .now = Clock::instance().now()});
+        m_body->setCurrentWidget(m_planPage);
+        return;
+    }
+
+    TablesListData data;
+    data.sections = WaiterSection::of(floor, m_user.id, m_user.name);
+    for (const MenuTable &table : tables)
+        data.tables.insert(table.id, table);
+    data.userId = m_user.id;
+    data.currency = currency;
+    data.receiptLanguage = menu ? menu->receiptSettings.language : u"ru"_s;
+    data.selectedWaiter = m_selectedWaiter;
+    data.onTable = [this](const MenuTable &table) { m_flows->tapTable(table); };
+    data.onNewOrder = [this] { setMode(Mode::plan); };
+    data.onWaiter = [this](const QString &waiterId) { showWaiter(waiterId); };
+    if (m_mode == Mode::all) {
+        m_all->setData(std::move(data));
+        m_body->setCurrentWidget(m_all);
+    } else {
+        m_byWaiter->setData(std::move(data));
+        m_body->setCurrentWidget(m_byWaiter);
+    }
+}
+
+void TablesScreen::showFooter(bool hasTables)
+{
+    const QList<Mode> order{Mode::plan, Mode::all, Mode::byWaiter};
+    for (qsizetype i = 0; i < m_modeButtons.size(); ++i) {
+        m_modeButtons[i]->setVisible(hasTables);
+        m_modeButtons[i]->setSelected(order[i] == m_mode);
+    }
+}
+
+void TablesScreen::back()
+{
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        return;
+    if (navigator->depth() > 1) {
+        navigator->popFrom(this);
+        return;
+    }
+    navigator->replaceAll(makeLoginScreen(m_api.locationId));
+}
+
+void TablesScreen::resizeEvent(QResizeEvent *event)
+{
+    m_rail->setFixedWidth(width() >= 600 ? 190 : 112);
+    QWidget::resizeEvent(event);
+}
+
+} // namespace velk::inline ui
