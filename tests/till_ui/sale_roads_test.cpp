@@ -17,6 +17,7 @@
 #include "printing/ui/slip_view.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox_journal.h"
 #include "till/customer_display_seam.h"
 #include "till/kitchen_tickets_seam.h"
 #include "till/till_session.h"
@@ -191,6 +192,9 @@ private slots:
     {
         m_service.reset();
         m_stores = std::make_unique<InstalledStores>();
+        // Each row's outbox of its own: a sale one row left waiting must not
+        // stand in front of the next row's, nor of another run's.
+        OutboxJournal::setFolder(m_stores->path(u"journal"_s));
         m_menu = std::const_pointer_cast<Menu>(signInDemoTill(m_service, kRoadLocation));
         velktest::await(OfflineStore::instance().start(kRoadLocation));
         // The till sells from this copy, which rows change.
@@ -336,8 +340,13 @@ private slots:
             session().update([&] { session().active().discountPercent = 10; });
         if (setup == Setup::CertificateWithoutCustomer)
             session().update([&] { session().active().lines[0].product.isGiftCertificate = true; });
-        if (setup == Setup::NoConnectionForShift)
+        if (setup == Setup::NoConnectionForShift) {
+            // A location whose shifts open only online.
+            m_service.state()["locations"][0]["capabilities"]["offlineOps"] = false;
+            velktest::await(OfflineStore::instance().syncNow());
+            QVERIFY(!OfflineStore::instance().menu()->capabilities.offlineOps);
             m_service.setDown(true);
+        }
         if (setup == Setup::PaymentCancelled)
             m_payment.reset();
         if (setup == Setup::Change)
