@@ -1,6 +1,7 @@
 #include "standin.h"
 
 #include "platform/checked_json.h"
+#include "platform/clock.h"
 
 #include "fiscal_queue.h"
 
@@ -201,7 +202,10 @@ protected:
                         const Reply &reply)
     {
         static constexpr qint64 kQueuedAtMost = 256 * 1024;
-        const Reply::Trickle t = *reply.trickle;
+        Reply::Trickle t = *reply.trickle;
+        const QByteArray source = reply.body;
+        if (!source.isEmpty())
+            t.total = source.size();
         const bool chunked = !t.announced || t.total < 0;
         responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
         for (const auto &[name, value] : reply.headers)
@@ -211,27 +215,38 @@ protected:
         else
             responder->writeHeader("Content-Length", QByteArray::number(t.total));
         responder->writeBody(QByteArray());
-        auto *timer = new QTimer(socket);
-        timer->setInterval(t.everyMs);
         auto sent = std::make_shared<qint64>(0);
         std::shared_ptr<QHttpServerResponder> held(std::move(responder));
-        QObject::connect(timer, &QTimer::timeout, socket, [timer, socket, held, sent, t, chunked] {
+        const auto step = [socket, held, sent, t, chunked, source](const std::function<void()> &stop) {
             if (socket->state() != QAbstractSocket::ConnectedState) {
-                timer->stop();
+                stop();
                 return;
             }
             if (socket->bytesToWrite() > kQueuedAtMost)
                 return;
             const qint64 n = t.total < 0 ? t.chunk : qMin<qint64>(t.chunk, t.total - *sent);
-            const QByteArray piece(n, 'x');
+            const QByteArray piece = source.isEmpty() ? QByteArray(n, 'x') : source.mid(*sent, n);
             socket->write(chunked ? QByteArray::number(n, 16) + "\r\n" + piece + "\r\n" : piece);
             *sent += n;
             if (t.total >= 0 && *sent >= t.total) {
                 if (chunked)
                     socket->write("0\r\n\r\n");
-                timer->stop();
+                stop();
             }
-        });
+        };
+        if (t.everyMs > 0) {
+            // Paced on the clock, so that a test clock paces it.
+            auto *timer = new velk::ClockTimer(socket);
+            timer->setInterval(t.everyMs);
+            QObject::connect(timer, &velk::ClockTimer::timeout, socket,
+                             [timer, step] { step([timer] { timer->stop(); }); });
+            timer->start();
+            return;
+        }
+        auto *timer = new QTimer(socket);
+        timer->setInterval(0);
+        QObject::connect(timer, &QTimer::timeout, socket,
+                         [timer, step] { step([timer] { timer->stop(); }); });
         timer->start();
     }
 

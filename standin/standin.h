@@ -56,11 +56,11 @@ struct Reply
     // closes. -1 sends it all.
     int cutAfter = -1;
     bool chunked = false;
-    // A body made as it is read: `total` bytes of 'x' (-1: never ending),
-    // `chunk` bytes at a time, one piece every `everyMs` (0: as fast as the
-    // client takes them; nothing is queued ahead of a client that stops
-    // reading). Sent chunked unless `announced`, when the head gives the
-    // total. `body` is not sent.
+    // A body made as it is read: `body` when given, else `total` bytes of 'x'
+    // (-1: never ending), `chunk` bytes at a time, one piece every `everyMs`
+    // of the current clock (0: as fast as the client takes them; nothing is
+    // queued ahead of a client that stops reading). Sent chunked unless
+    // `announced`, when the head gives the total.
     struct Trickle
     {
         qint64 total = -1;

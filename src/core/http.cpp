@@ -179,6 +179,14 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
                          reply->setReadBufferSize(1);
                          QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
                      });
+    if (request.stallTimeout) {
+        // Each arrival (the head, a piece of the body) starts the wait afresh.
+        // Not on download progress: Qt tells that at most every 100 ms of
+        // real time, whatever arrived meanwhile.
+        const auto rearm = [&timer, ms = request.timeoutMs] { timer.start(ms); };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &exchange, rearm);
+        QObject::connect(reply, &QNetworkReply::readyRead, &exchange, rearm);
+    }
     timer.start(request.timeoutMs);
     co_await qCoro(&exchange, &Exchange::done);
     timer.stop();

@@ -108,6 +108,10 @@ struct HttpRequest
     HttpHeaders headers;
     QByteArray body;
     qint64 timeoutMs = 6000; // covers the whole answer, body included
+    // Large downloads (the menu, an installer): the time-out counts from the
+    // last bytes received instead, so that a slow line still brings them
+    // whole and only a stalled one fails.
+    bool stallTimeout = false;
     // The largest body this request can legitimately get; a longer one
     // (announced or received) fails the request. The menu is the largest.
     qint64 maxBytes = kDefaultMaxAnswerBytes;

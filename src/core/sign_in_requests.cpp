@@ -205,6 +205,8 @@ QCoro::Task<MenuFetch> SignInRequests::fetchMenuRaw(std::optional<QString> etag)
     req.url = urlFor(path);
     req.timeoutMs = kTimeoutMs;
     req.maxBytes = kMaxMenuAnswerBytes;
+    // A large menu on a slow line takes longer than the time-out as a whole.
+    req.stallTimeout = true;
     if (etag)
         req.setHeader("If-None-Match", etag->toUtf8());
     const HttpAnswer answer = co_await velkHttp().send(std::move(req));

@@ -78,6 +78,12 @@ void TestClock::advance(qint64 ms)
     m_monotonic = end;
 }
 
+bool TestClock::hasTimerDueAt(qint64 monotonicMs) const
+{
+    const auto [first, last] = m_due.equal_range(monotonicMs);
+    return std::any_of(first, last, [](const auto &due) { return !due.second.isNull(); });
+}
+
 void TestClock::schedule(ClockTimer *timer, qint64 due)
 {
     unschedule(timer);

@@ -59,6 +59,9 @@ public:
 
     void advance(qint64 ms);
     void setNow(const QDateTime &wall); // jumps the wall clock only
+    // Whether some timer is due at that time: a test waits for a timer to be
+    // started (a wait begun afresh, say) before it moves time on.
+    bool hasTimerDueAt(qint64 monotonicMs) const;
 
 protected:
     bool drivesTimers() const override { return true; }

@@ -257,6 +257,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     request.url = url;
     request.timeoutMs = kInstallerTimeoutMs;
     request.maxBytes = kMaxInstallerBytes;
+    request.stallTimeout = true; // a slow line still brings it whole
     const HttpAnswer installer = co_await VelkHttp::sendPlain(request);
     if (!self)
         co_return false;
@@ -267,6 +268,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     request.url = signatureUrl(url);
     request.timeoutMs = kSignatureTimeoutMs;
     request.maxBytes = kMaxSignatureBytes;
+    request.stallTimeout = false;
     const HttpAnswer signature = co_await VelkHttp::sendPlain(request);
     if (!self)
         co_return false;

@@ -1,6 +1,7 @@
 #include "sync/outbox_journal.h"
 
 #include "platform/clock.h"
+#include "sync/outbox_queues.h"
 #include "sync/sync_log.h"
 
 #include <QDir>
@@ -53,7 +54,7 @@ QString moveAside(const QString &path)
 }
 
 // What we write: an object whose queues are arrays and whose generation is a
-// whole number. Anything else did not come from us whole.
+// whole number in range. Anything else did not come from us whole.
 bool hasJournalShape(const Json &j)
 {
     if (!j.is_object())
@@ -64,7 +65,7 @@ bool hasJournalShape(const Json &j)
             return false;
     }
     const auto generation = j.find("generation");
-    return generation == j.end() || generation->is_number_integer();
+    return generation == j.end() || OutboxQueues::isGeneration(*generation);
 }
 
 } // namespace

@@ -4,6 +4,14 @@
 
 namespace velk::inline sync {
 
+bool OutboxQueues::isGeneration(const Json &value)
+{
+    constexpr qint64 kLargest = (qint64(1) << 53) - 1;
+    if (value.is_number_unsigned())
+        return value.get<quint64>() <= quint64(kLargest);
+    return value.is_number_integer() && value.get<qint64>() >= 0 && value.get<qint64>() <= kLargest;
+}
+
 OutboxQueues OutboxQueues::fromJournal(const Json &object)
 {
     OutboxQueues q;
@@ -17,7 +25,7 @@ OutboxQueues OutboxQueues::fromJournal(const Json &object)
     q.rejected = jsonlist::objects(member("rejected"));
     q.delivered = jsonlist::texts(member("delivered"));
     const auto generation = object.find("generation");
-    if (generation != object.end() && generation->is_number_integer())
+    if (generation != object.end() && isGeneration(*generation))
         q.generation = generation->get<qint64>();
     return q;
 }
@@ -36,8 +44,8 @@ void OutboxQueues::readOutboxPreference(const Json &value, QList<Json> &entries,
     const auto list = value.find("entries");
     entries = list == value.end() ? QList<Json>() : jsonlist::objects(*list);
     const auto stamp = value.find("generation");
-    if (stamp != value.end() && stamp->is_number_integer())
-        generation = stamp->get<qint64>();
+    if (stamp != value.end())
+        generation = isGeneration(*stamp) ? stamp->get<qint64>() : -1;
 }
 
 } // namespace velk::inline sync

@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "core/service_client.h"
+#include "core/sign_in_requests.h"
 #include "core/url_encoding.h"
 #include "core/uuid.h"
 #include "platform/clock.h"
@@ -40,6 +41,27 @@ Outcome callHelper(const QString &helper, const QString &path)
             return velktest::await(api.getBytes(path));
         qFatal("unknown helper");
     });
+}
+
+QCoro::Task<QByteArray> fetchMenu(ServiceClient api)
+{
+    SignInRequests requests(api);
+    const MenuFetch fetched = co_await requests.fetchMenuRaw({});
+    co_return fetched.body.value_or(QString()).toUtf8();
+}
+
+QCoro::Task<QByteArray> fetchBody(QString path)
+{
+    HttpRequest request{.url = ServiceClient::urlFor(path)};
+    const HttpAnswer answer = co_await velkHttp().send(std::move(request));
+    co_return answer.body;
+}
+
+// A body of a thousand bytes and more, readable by each helper.
+QByteArray cutBody(const QString &helper)
+{
+    const QByteArray pad(1000, 'x');
+    return helper == u"getList" ? "[\"" + pad + "\"]" : "{\"pad\":\"" + pad + "\"}";
 }
 
 const QByteArray kHtml = "<html><body>Bad gateway</body></html>";
@@ -476,6 +498,68 @@ private Q_SLOTS:
         QCOMPARE(got.kind, QStringLiteral("timeout"));
     }
 
+    // The menu times out on a stall, not on the whole answer: a menu
+    // trickling in over 20 s of the clock arrives whole, each piece taken
+    // before the clock moves on. Any other request keeps the whole-answer
+    // time-out for the same answer, and a silent server still times out the
+    // menu after 6 s.
+    void stallTimeout_data()
+    {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("afterMs");
+        QTest::newRow("menu trickling for 20 s") << true << false << "ok" << qint64(20'000);
+        QTest::newRow("other request, same answer") << false << false << "timeout" << qint64(6000);
+        QTest::newRow("menu from a silent server") << true << true << "timeout" << qint64(6000);
+    }
+
+    void stallTimeout()
+    {
+        QFETCH(bool, menu);
+        QFETCH(bool, silent);
+        QFETCH(QString, kind);
+        QFETCH(qint64, afterMs);
+        TestClock clock;
+        Clock::setInstance(&clock);
+        const ServiceClient api(QStringLiteral("loc-1"));
+        const QString path = menu ? api.posPath() + QStringLiteral("/menu") : QStringLiteral("/api/large");
+        Json products = Json::array();
+        for (int i = 0; i < 80; ++i)
+            products.push_back({{"id", "p" + std::to_string(i)}, {"name", "Латте"}, {"price", 2800000}});
+        const QByteArray body = json::dump(Json{{"products", products}});
+        const int pieces = 40;
+        if (silent)
+            m_service.script("GET", path, {.hang = true});
+        else
+            m_service.script(
+                "GET", path,
+                {.status = 200,
+                 .body = body,
+                 .trickle = standin::Reply::Trickle{
+                     .chunk = int(body.size() + pieces - 1) / pieces, .everyMs = 500, .announced = true}});
+        auto task = menu ? fetchMenu(api) : fetchBody(path);
+        const qint64 start = clock.monotonicMs();
+        QTRY_COMPARE(m_service.count("GET", path), 1);
+        if (kind == u"ok") {
+            for (int i = 0; i < pieces && !task.isReady(); ++i) {
+                clock.advance(500);
+                // The piece sent now has arrived: the wait starts afresh.
+                QTRY_VERIFY(task.isReady() || clock.hasTimerDueAt(clock.monotonicMs() + 6000));
+            }
+        } else {
+            clock.advance(afterMs - 1);
+            QVERIFY(!task.isReady());
+            clock.advance(1);
+        }
+        QTRY_VERIFY(task.isReady());
+        const Outcome got = outcomeOf([&] { return velktest::await(std::move(task)); });
+        QCOMPARE(got.kind, kind);
+        QCOMPARE(clock.monotonicMs() - start, afterMs);
+        if (kind == u"ok")
+            QCOMPARE(got.value, body);
+    }
+
     void noAnswer_data()
     {
         QTest::addColumn<QString>("how");
@@ -524,8 +608,7 @@ private Q_SLOTS:
         QFETCH(int, cutAfter);
         QFETCH(bool, chunked);
         QFETCH(QString, kind);
-        const QByteArray pad(1000, 'x');
-        const QByteArray body = helper == u"getList" ? "[\"" + pad + "\"]" : "{\"pad\":\"" + pad + "\"}";
+        const QByteArray body = cutBody(helper);
         m_service.script(helper == u"send" ? "POST" : "GET", QStringLiteral("/api/cut"),
                          {.status = 200, .body = body, .cutAfter = cutAfter, .chunked = chunked});
         const Outcome got = callHelper(helper, QStringLiteral("/api/cut"));

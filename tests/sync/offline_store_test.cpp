@@ -97,6 +97,22 @@ private slots:
             << "dj";
         QTest::newRow("plain preferences, journal damaged") << plain << garbage << "a,b"
                                                             << "dp";
+        // A tampered generation would win every comparison (and overflow the
+        // next count): that copy is unreadable and the other one is taken.
+        QTest::newRow("journal at the largest 64-bit generation")
+            << gen3 << journal("9223372036854775807", R"([{"clientUuid":"x"}])") << "a,b"
+            << "dp";
+        QTest::newRow("preferences at the largest 64-bit generation")
+            << QByteArray(R"({"generation":9223372036854775807,"entries":[{"clientUuid":"x"}]})")
+            << journal("2", R"([{"clientUuid":"a"}])") << "a"
+            << "dj";
+        QTest::newRow("preferences with a negative generation, journal without")
+            << QByteArray(R"({"generation":-5,"entries":[{"clientUuid":"x"}]})")
+            << journal("", R"([{"clientUuid":"a"}])") << "a"
+            << "dj";
+        QTest::newRow("preferences with a generation out of range, no journal")
+            << QByteArray(R"({"generation":-5,"entries":[{"clientUuid":"x"}]})") << QByteArray() << "x"
+            << "dp";
         QTest::newRow("journal skips what is not an entry")
             << plain << journal("1", R"([{"clientUuid":"c"},7,"x",null,{"clientUuid":"d"}])") << "c,d"
             << "dj";

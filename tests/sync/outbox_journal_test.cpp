@@ -86,6 +86,11 @@ private slots:
         QTest::newRow("a list") << QByteArray("[]");
         QTest::newRow("outbox not a list") << QByteArray(R"({"outbox": {"clientUuid": "a"}})");
         QTest::newRow("generation not whole") << QByteArray(R"({"generation": "7", "outbox": []})");
+        QTest::newRow("generation at the 64-bit maximum")
+            << QByteArray(R"({"generation": 9223372036854775807, "outbox": []})");
+        QTest::newRow("generation past 64 bits signed")
+            << QByteArray(R"({"generation": 18446744073709551615, "outbox": []})");
+        QTest::newRow("generation negative") << QByteArray(R"({"generation": -1, "outbox": []})");
     }
 
     void damagedJournalIsMovedAside()

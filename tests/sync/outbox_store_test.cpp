@@ -7,14 +7,19 @@
 #include "sync/offline_store.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace velk;
 
@@ -72,6 +77,40 @@ private:
     void (*m_oldHandler)(int) = nullptr;
     bool m_set = false;
 };
+
+Json toJson(const QStringList &ids)
+{
+    Json out = Json::array();
+    for (const QString &id : ids)
+        out.push_back(id.toStdString());
+    return out;
+}
+
+// One run of a till kept in `folder` (see the helper): queues an order under
+// `id` when one is given, as the user nobody when `asNobody`. What it saw.
+Json tillRun(const QString &folder, const QString &id, bool asNobody)
+{
+    QStringList args{folder, kL1};
+    if (!id.isEmpty())
+        args.append(id);
+    QProcess till;
+    if (asNobody) {
+        args.prepend(QStringLiteral(VELK_OUTBOX_ENQUEUE));
+        args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), QStringLiteral("--")} +
+               args;
+        till.start(QStringLiteral("setpriv"), args);
+    } else {
+        till.start(QStringLiteral(VELK_OUTBOX_ENQUEUE), args);
+    }
+    if (!till.waitForFinished(120'000) || till.exitCode() != 0) {
+        qWarning().noquote() << "the till run failed:" << till.errorString() << till.readAllStandardError();
+        return Json::object();
+    }
+    const QByteArray out = till.readAllStandardOutput().trimmed();
+    const QByteArray last = out.mid(out.lastIndexOf('\n') + 1);
+    return json::tryParse(last).value_or(Json::object());
+}
 
 } // namespace
 
@@ -172,6 +211,63 @@ private slots:
         store.clear();
         QCOMPARE(startedIds(kL1),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    }
+
+    // A profile folder that refuses writes: the enqueue says so, the entry is
+    // nowhere (not in the outbox, not announced, nothing to replay), and the
+    // next start finds the queue as it was. The tests run as root, whom
+    // folder permissions never refuse, so the till runs as another user.
+    void refusedFolderRefusesTheEntry_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::newRow("no store yet") << QStringList();
+        QTest::newRow("a store from before") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    }
+
+    void refusedFolderRefusesTheEntry()
+    {
+        QFETCH(QStringList, earlier);
+        const bool root = ::geteuid() == 0;
+        if (root && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            QSKIP("running as root without setpriv: no other user to run the till as");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        QVERIFY(QDir().mkpath(QDir(folder).filePath(QStringLiteral("velk_outbox"))));
+        for (const QString &id : earlier)
+            QVERIFY(tillRun(folder, id, false).value("stored", false));
+
+        // Read-only for the till: root's files under root, or no write bits.
+        const auto setWritable = [&](bool writable) {
+            QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            QStringList paths{folder};
+            while (it.hasNext())
+                paths.append(it.next());
+            for (const QString &path : paths) {
+                const bool isDir = QFileInfo(path).isDir();
+                QFile::Permissions p = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+                if (isDir)
+                    p |= QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+                if (writable || root)
+                    p |= QFile::WriteOwner;
+                QVERIFY(QFile::setPermissions(path, p));
+            }
+        };
+        setWritable(false);
+        const Json refused = tillRun(folder, QStringLiteral("refused"), root);
+        setWritable(true);
+        QVERIFY2(refused.value("uid", 0) != 0, "the till ran as root, whom nothing is refused");
+        // A store it cannot write is not opened at all: its queue waits,
+        // untouched, for a start that can write.
+        QCOMPARE(refused.value("stored", true), false);
+        QCOMPARE(js(refused.value("after", Json())), js(refused.value("before", Json())));
+        QCOMPARE(refused.value("pending", -1), int(refused.value("before", Json::array()).size()));
+        QCOMPARE(refused.value("announced", -1), 0);
+        QCOMPARE(refused.value("flushing", true), false);
+
+        const Json restarted = tillRun(folder, QString(), false);
+        QCOMPARE(js(restarted.value("before", Json())), js(toJson(earlier)));
     }
 
     // Ids that the earlier file name made alike (characters outside the safe
