@@ -1,0 +1,50 @@
+#pragma once
+
+#include "till/return_draft.h"
+
+#include <QWidget>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+
+namespace velk::inline ui {
+
+// One returned product on the returns screen: its name, the quantity with
+// minus and plus, the price per unit, the line's total and a delete button.
+// Updated in place: a field being typed in keeps its text and caret.
+class ReturnLineRow : public QWidget
+{
+    Q_OBJECT
+public:
+    ReturnLineRow(ReturnDraft *draft, int key, QWidget *parent = nullptr);
+
+    int key() const { return m_key; }
+    void setLine(const ReturnLine &line, bool busy);
+    void retranslate();
+
+    QAbstractButton *minusButton() const { return m_minus; }
+    QAbstractButton *plusButton() const { return m_plus; }
+    QAbstractButton *deleteButton() const { return m_delete; }
+    QLineEdit *qtyField() const { return m_qty; }
+    QLineEdit *priceField() const { return m_price; }
+    QLabel *totalLabel() const { return m_total; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ReturnDraft *m_draft;
+    int m_key;
+    QLabel *m_name = nullptr;
+    QLabel *m_qtyCaption = nullptr;
+    QLabel *m_priceCaption = nullptr;
+    QAbstractButton *m_minus = nullptr;
+    QAbstractButton *m_plus = nullptr;
+    QAbstractButton *m_delete = nullptr;
+    QLineEdit *m_qty = nullptr;
+    QLineEdit *m_price = nullptr;
+    QLabel *m_total = nullptr;
+};
+
+} // namespace velk::inline ui

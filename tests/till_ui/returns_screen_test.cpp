@@ -1,0 +1,377 @@
+#include "await.h"
+#include "started_location.h"
+#include "test_main.h"
+#include "ui/widget_input.h"
+
+#include "core/roster_user.h"
+#include "kit/kit_button.h"
+#include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_search_field.h"
+#include "kit/text_block.h"
+#include "kit/toast_host.h"
+#include "kit/unsaved_guard.h"
+#include "kit/velk_toast.h"
+#include "printer_sink.h"
+#include "printing/printer_settings.h"
+#include "standin.h"
+#include "sync/offline_store.h"
+#include "till/return_product_list.h"
+#include "till/ui/chip.h"
+#include "till/ui/option_chooser.h"
+#include "till/ui/return_line_row.h"
+#include "till/ui/returns_screen.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabBar>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kReturnsLocation = u"loc-center"_s;
+const RosterUser kReturnsOwner{
+    .id = u"u-owner"_s, .name = u"Азиза Каримова"_s, .permissions = {u"refund.unlinked"_s}};
+
+// The screen pushed in a window of its own with a toast host; the result it
+// closes with is kept.
+struct ShownReturns
+{
+    QWidget window;
+    Navigator *navigator = nullptr;
+    QPointer<ReturnsScreen> screen;
+    std::optional<std::optional<bool>> closedWith; // set once the screen closed
+
+    explicit ShownReturns(QSize size = {1280, 800}, const RosterUser &user = kReturnsOwner)
+    {
+        window.resize(size);
+        ToastHost::attach(&window);
+        navigator = new Navigator(&window);
+        navigator->resize(size);
+        navigator->push(new QWidget);
+        screen = new ReturnsScreen(ServiceClient(kReturnsLocation), user);
+        [](ShownReturns *self) -> QCoro::Task<> {
+            const std::optional<bool> result = co_await self->navigator->push<bool>(self->screen);
+            self->closedWith = result;
+        }(this);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    ~ShownReturns() { closedWith.reset(); }
+
+    template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
+    QString toast() const
+    {
+        VelkToast *toast = navigator->toastHost()->current();
+        return toast && !toast->isClosed() ? toast->message() : QString();
+    }
+    // Taps the product's row in the menu pane.
+    void tap(const QString &productId) const
+    {
+        auto *list = find<QListView>(u"returnsProducts"_s);
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(ReturnProductList::ProductIdRole).toString() == productId) {
+                list->scrollTo(index);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                return;
+            }
+        }
+        QFAIL("no such product in the menu pane");
+    }
+    ReturnLineRow *row(int at) const { return screen->rows().value(at); }
+    // Answers the question on top: its confirm or cancel button.
+    void answer(const char *button) const
+    {
+        QAbstractButton *pressed = nullptr;
+        QTRY_VERIFY((pressed = navigator->top()->findChild<QAbstractButton *>(QString::fromLatin1(button))));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+// The returns screen driven as a cashier would, against the stand-in over
+// loopback and a printer sink.
+class ReturnsScreenTest : public QObject
+{
+    Q_OBJECT
+
+    standin::StandIn m_service;
+    std::unique_ptr<StartedLocation> m_location;
+    std::unique_ptr<standin::PrinterSink> m_sink;
+
+    qsizetype storedReturns() { return qsizetype(m_service.state()["returns"].size()); }
+
+    void openShift() { velktest::await(OfflineStore::instance().shift().open(u"u-owner"_s, 0)); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_service.listen()); }
+
+    void init()
+    {
+        m_service.reset();
+        m_location = std::make_unique<StartedLocation>(m_service, kReturnsLocation);
+        velktest::await(OfflineStore::instance().sync());
+        m_sink = std::make_unique<standin::PrinterSink>();
+        PrinterSettings printer;
+        printer.useWindows = false;
+        printer.host = u"127.0.0.1"_s;
+        printer.port = m_sink->port();
+        printer.save();
+    }
+
+    void cleanup()
+    {
+        settle();
+        m_sink.reset();
+        m_location.reset();
+    }
+
+    // Below 900 the two tabs, the first counting the lines; from 900 both
+    // panes side by side and no tabs.
+    void panes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("tabs");
+        QTest::newRow("899") << 899 << true;
+        QTest::newRow("900") << 900 << false;
+    }
+
+    void panes()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, tabs);
+        ShownReturns shown({width, 800});
+        QCOMPARE(shown.screen->tabs()->isVisible(), tabs);
+        QCOMPARE(shown.screen->productsPane()->isVisible(), !tabs);
+        QVERIFY(shown.screen->linesPane()->isVisible());
+        QCOMPARE(shown.screen->tabs()->tabText(0), u"Возвращаемые товары"_s);
+        QCOMPARE(shown.screen->tabs()->tabText(1), u"Меню"_s);
+        if (tabs) {
+            shown.screen->tabs()->setCurrentIndex(1);
+            QVERIFY(shown.screen->productsPane()->isVisible());
+            QVERIFY(!shown.screen->linesPane()->isVisible());
+        }
+        shown.tap(u"p-latte"_s);
+        shown.tap(u"p-samsa"_s);
+        QCOMPARE(shown.screen->tabs()->tabText(0), u"Возвращаемые товары (2)"_s);
+    }
+
+    // Quantities and prices as typed and stepped in the row's own fields.
+    void lineRow()
+    {
+        ShownReturns shown;
+        shown.tap(u"p-latte"_s);
+        shown.tap(u"p-latte"_s);
+        QCOMPARE(shown.screen->rows().size(), 1);
+        ReturnLineRow *row = shown.row(0);
+        QCOMPARE(row->qtyField()->text(), u"2"_s);
+        QVERIFY(row->minusButton()->isEnabled());
+        QTest::mouseClick(row->minusButton(), Qt::LeftButton);
+        QCOMPARE(row->qtyField()->text(), u"1"_s);
+        QVERIFY(!row->minusButton()->isEnabled());
+
+        row->qtyField()->selectAll();
+        typeText(row->qtyField(), u"1,5"_s);
+        QCOMPARE(shown.screen->draft()->lines().first().qty, 1.5);
+        QCOMPARE(row->totalLabel()->text(), u"42 000"_s);
+        QTest::mouseClick(row->minusButton(), Qt::LeftButton);
+        QCOMPARE(row->qtyField()->text(), u"0.5"_s);
+        QCOMPARE(shown.screen->draft()->lines().first().qty, 0.5);
+
+        // Letters do not get in; "0" is shown but does not count.
+        row->qtyField()->selectAll();
+        typeText(row->qtyField(), u"x0"_s);
+        QCOMPARE(row->qtyField()->text(), u"0"_s);
+        QCOMPARE(shown.screen->draft()->lines().first().qty, 0.5);
+
+        row->priceField()->selectAll();
+        typeText(row->priceField(), u"12500"_s);
+        QCOMPARE(row->priceField()->text(), u"12 500"_s);
+        QCOMPARE(shown.screen->draft()->lines().first().price, 1250000);
+        QCOMPARE(row->totalLabel()->text(), u"6 250"_s);
+
+        row->priceField()->selectAll();
+        QTest::keyClick(row->priceField(), Qt::Key_Backspace);
+        QCOMPARE(shown.screen->draft()->lines().first().price, 0);
+        QCOMPARE(row->totalLabel()->text(), u"0"_s);
+        QVERIFY(!shown.screen->submitButton()->isEnabled());
+        QCOMPARE(shown.screen->submitButton()->text(), u"Вернуть"_s);
+
+        QTest::mouseClick(row->deleteButton(), Qt::LeftButton);
+        QVERIFY(shown.screen->rows().isEmpty());
+        QVERIFY(shown.find<QLabel>(u"returnsEmptyLines"_s)->isVisible());
+    }
+
+    // The submit's label: with the currency on a wide window, without it
+    // below 600, where the button is at most the window less 250 wide.
+    void submitLabel_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("widest");
+        QTest::newRow("600") << 600 << u"Вернуть 28 000 UZS"_s << 420;
+        QTest::newRow("599") << 599 << u"Вернуть 28 000"_s << 349;
+    }
+
+    void submitLabel()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, label);
+        QFETCH(int, widest);
+        ShownReturns shown({width, 800});
+        QCOMPARE(shown.screen->submitButton()->text(), u"Вернуть"_s);
+        QVERIFY(!shown.screen->submitButton()->isEnabled());
+        shown.screen->tabs()->setCurrentIndex(1);
+        shown.tap(u"p-latte"_s);
+        QCOMPARE(shown.screen->submitButton()->text(), label);
+        QVERIFY(shown.screen->submitButton()->isEnabled());
+        QCOMPARE(shown.screen->submitButton()->maximumWidth(), widest);
+    }
+
+    // The menu pane's search and what it says when nothing matches or no
+    // menu is there.
+    void productsPane()
+    {
+        ShownReturns shown;
+        auto *list = shown.find<QListView>(u"returnsProducts"_s);
+        auto *message = shown.find<QLabel>(u"returnsListMessage"_s);
+        const int all = list->model()->rowCount();
+        QVERIFY(all > 5);
+        typeText(shown.find<OfficeSearchField>(u"returnsSearch"_s)->editor(), u"LATT"_s);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QVERIFY(list->isVisible());
+        typeText(shown.find<OfficeSearchField>(u"returnsSearch"_s)->editor(), u"zz"_s);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->text(), u"Ничего не найдено. Проверьте написание"_s);
+
+        OfflineStore::instance().clear();
+        QTRY_COMPARE(message->text(), u"Меню ещё не загружено. Подключите интернет, оно подтянется само"_s);
+        QVERIFY(message->isVisible());
+    }
+
+    // The method is picked from the active methods, the current one marked.
+    void method()
+    {
+        ShownReturns shown;
+        auto *button = shown.find<KitButton>(u"returnsMethod"_s);
+        QCOMPARE(button->text(), u"Тип оплаты: Наличные"_s);
+        QTest::mouseClick(button, Qt::LeftButton);
+        OptionChooser *chooser = nullptr;
+        QTRY_VERIFY((chooser = shown.navigator->top()->findChild<OptionChooser *>()));
+        Chip *other = nullptr;
+        int marked = 0;
+        for (Chip *chip : chooser->chips()) {
+            marked += chip->isSelected() ? 1 : 0;
+            if (chip->isSelected())
+                QCOMPARE(chip->text(), u"Наличные"_s);
+            else if (!other)
+                other = chip;
+        }
+        QCOMPARE(marked, 1);
+        QVERIFY2(other, "only one method offered");
+        const QString picked = other->text();
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_COMPARE(button->text(), u"Тип оплаты: "_s + picked);
+        QVERIFY(shown.screen->draft()->method() != u"cash");
+    }
+
+    // Submitting as the cashier: every way it can end.
+    void submit_data()
+    {
+        QTest::addColumn<QString>("setup"); // "", "no shift", "refused", "down"
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<int>("returns");
+        QTest::addColumn<int>("slips");
+        QTest::newRow("accepted") << QString() << u"Возврат оформлен: 56 000 UZS"_s << true << 1 << 1;
+        QTest::newRow("no shift") << u"no shift"_s << u"Смена не открыта"_s << false << 0 << 0;
+        QTest::newRow("refused") << u"refused"_s << u"Недостаточно прав"_s << false << 0 << 0;
+        QTest::newRow("no connection")
+            << u"down"_s << u"Нет связи с сервером: возврат оформляется только онлайн"_s << false << 0 << 0;
+        QTest::newRow("cancelled") << u"cancel"_s << QString() << false << 0 << 0;
+    }
+
+    void submit()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, toast);
+        QFETCH(bool, closes);
+        QFETCH(int, returns);
+        QFETCH(int, slips);
+        if (setup != u"no shift")
+            openShift();
+        const RosterUser user =
+            setup == u"refused" ? RosterUser{.id = u"u-cashier"_s, .name = u"Тимур"_s} : kReturnsOwner;
+        ShownReturns shown({1280, 800}, user);
+        shown.tap(u"p-latte"_s);
+        shown.tap(u"p-latte"_s);
+        shown.screen->draft()->setRestock(true);
+        const int queued = OfflineStore::instance().outbox().pendingCount();
+        if (setup == u"down")
+            m_service.setDown(true);
+
+        QTest::mouseClick(shown.screen->submitButton(), Qt::LeftButton);
+        if (setup != u"no shift") {
+            TextBlock *message = nullptr;
+            QTRY_VERIFY((message = shown.navigator->top()->findChild<TextBlock *>(u"confirmMessage"_s)));
+            QCOMPARE(message->text(),
+                     u"Выдать гостю 56 000 UZS (Наличные) без чека продажи. Товары вернутся на склад."_s);
+            shown.answer(setup == u"cancel" ? "confirmCancel" : "confirmOk");
+        }
+        if (closes)
+            QTRY_VERIFY(shown.closedWith.has_value());
+        else if (!toast.isEmpty())
+            QTRY_COMPARE(shown.toast(), toast);
+        else
+            QTRY_VERIFY(shown.navigator->top() == shown.screen);
+        QCOMPARE(shown.toast(), toast);
+        QCOMPARE(storedReturns(), returns);
+        QCOMPARE(OfflineStore::instance().outbox().pendingCount(), queued);
+        if (closes) {
+            QCOMPARE(*shown.closedWith, std::optional<bool>(true));
+            QTRY_COMPARE(m_sink->jobs().size(), slips);
+            const QString paper = m_sink->paper().texts().join(u'\n');
+            QVERIFY2(paper.contains(u"ВОЗВРАТ"_s) && paper.contains(u"ВОЗВРАЩЕНО"_s), qPrintable(paper));
+            QVERIFY2(!paper.contains(u"Причина"_s), qPrintable(paper));
+        } else {
+            QVERIFY(!shown.closedWith.has_value());
+            // Still editable.
+            QVERIFY(!shown.screen->draft()->busy());
+            QVERIFY(shown.screen->submitButton()->isEnabled());
+            QCOMPARE(m_sink->jobs().size(), 0);
+        }
+    }
+
+    // Leaving with lines asks first; an empty screen just closes.
+    void unsavedGuard()
+    {
+        {
+            ShownReturns shown;
+            shown.navigator->maybePop();
+            QTRY_VERIFY(shown.closedWith.has_value());
+            QCOMPARE(*shown.closedWith, std::nullopt);
+        }
+        ShownReturns shown;
+        shown.tap(u"p-tea"_s);
+        UnsavedGuard *guard = UnsavedGuard::enclosing(shown.screen->rows().first());
+        QVERIFY(guard->isDirty());
+        shown.navigator->maybePop();
+        shown.answer("unsavedStay");
+        QTRY_VERIFY(shown.navigator->top() == shown.screen && !guard->isAsking());
+        QVERIFY(!shown.closedWith.has_value());
+        shown.navigator->maybePop();
+        shown.answer("unsavedLeave");
+        QTRY_VERIFY(shown.closedWith.has_value());
+        QCOMPARE(storedReturns(), 0);
+    }
+};
+
+VELK_TEST(ReturnsScreenTest)
+
+#include "returns_screen_test.moc"
