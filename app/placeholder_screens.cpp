@@ -9,6 +9,7 @@
 #include "i18n/floor_editor_l.h"
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
+#include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/modal.h"
@@ -26,6 +27,7 @@
 #include "sync/ui/device_links_card.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
+#include "till/ui/interim_tools_page.h"
 #include "till/ui/till_screen.h"
 
 #include <QHBoxLayout>
@@ -164,6 +166,19 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
         QObject::connect(&store, &OfflineStore::changed, tables, follow);
         leading.append(tables);
     }
+    // The till's tools (cash shift, cash in and out, reports, drawer), until
+    // the tools hub exists; each action checks its own permission. Last of
+    // the leading buttons, so the others keep their places.
+    auto *tools =
+        new BarButton(QChar(0xe869), toolsL().title,
+                      {.onTap =
+                           [self, locationId, user] {
+                               if (Navigator *navigator = Navigator::of(self))
+                                   navigator->push(new InterimToolsPage(ServiceClient(locationId), user));
+                           },
+                       .light = true});
+    tools->setObjectName(QStringLiteral("openTools"));
+    leading.append(tools);
     // The screen links of the signed-in location, until the office settings
     // page shows them in its own card.
     auto *links = new BarButton(QChar(0xe157), deviceLinksL().title,

@@ -37,6 +37,7 @@ QStringList shiftReportLines(const Json &report, const QString &cashierName, con
 
     Slip slip;
     slip.width = width;
+    slip.venue(layout.hasLogo(), layout.headerName(lenient::text(report, "locationName")));
     slip.title(isZ ? t.z : t.x);
     if (const std::optional<QString> openedText = lenient::text(report, "openedAt")) {
         const QDateTime openedAt = QDateTime::fromString(*openedText, Qt::ISODateWithMs);

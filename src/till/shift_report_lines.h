@@ -12,7 +12,8 @@ struct Menu;
 namespace velk::inline till {
 
 // The X or Z report the service computed, as slip lines `width` characters
-// wide, captions and payment method names in the receipt layout's language.
+// wide under the venue's head (logo, or the report's location name),
+// captions and payment method names in the receipt layout's language.
 // Money is rounded half away from zero; a missing or unreadable number
 // counts as 0, a `byMethod` that is not an object as empty, an `openedAt`
 // that cannot be read is left out. The printed moment is the clock's now.

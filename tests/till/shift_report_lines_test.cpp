@@ -118,7 +118,47 @@ private slots:
         }
     }
 
-    // An X report is the Z report without what was counted.
+    // The head above the title: the name in big type, the logo with the name
+    // in bold under it, the logo alone when it stands for the name, nothing
+    // without either; one blank line closes it.
+    void venueHead_data()
+    {
+        QTest::addColumn<bool>("logo");
+        QTest::addColumn<bool>("showName");
+        QTest::addColumn<Json>("name");
+        QTest::addColumn<QStringList>("head");
+        const QString logo = QChar(1) + u"LOGO"_s;
+        const QString bigName = QChar(1) + u"BIG:Велк Центр"_s;
+        const QString boldName = QChar(1) + u"B:           Велк Центр"_s;
+        QTest::newRow("name") << false << true << Json("Велк Центр") << QStringList{bigName, QString()};
+        QTest::newRow("logo and name")
+            << true << true << Json("Велк Центр") << QStringList{logo, boldName, QString()};
+        QTest::newRow("logo for the name")
+            << true << false << Json("Велк Центр") << QStringList{logo, QString()};
+        QTest::newRow("blank name") << false << true << Json("  ") << QStringList();
+        QTest::newRow("no name") << false << true << Json(nullptr) << QStringList();
+    }
+    void venueHead()
+    {
+        QFETCH(bool, logo);
+        QFETCH(bool, showName);
+        QFETCH(Json, name);
+        QFETCH(QStringList, head);
+        Menu menu = menuIn(u"ru"_s);
+        menu.receiptSettings.showName = showName;
+        if (logo) {
+            menu.receiptSettings.width = 8;
+            menu.receiptSettings.height = 2;
+            menu.receiptSettings.logoBytes = QByteArray("\xff\x81", 2);
+        }
+        const QStringList lines =
+            shiftReportLines(withReport({{"locationName", name}}), u"Тимур"_s, u"UZS"_s, 32, true, &menu);
+        QCOMPARE(lines.mid(0, head.size()), head);
+        QCOMPARE(lines.value(head.size()), QChar(1) + u"B:    Z-ОТЧЁТ (закрытие смены)"_s);
+    }
+
+    // An X report is the Z report without what was counted, under the same
+    // venue head.
     void xReportHasNoCount()
     {
         const Menu menu = menuIn(u"ru"_s);
@@ -126,12 +166,14 @@ private slots:
             shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур"_s, u"UZS"_s, 48, true, &menu);
         const QStringList x =
             shiftReportLines(json::parse(QByteArray(kReport)), u"Тимур"_s, u"UZS"_s, 48, false, &menu);
-        QCOMPARE(x.first(), QChar(1) + u"B:"_s + QString(20, u' ') + u"X-ОТЧЁТ"_s);
-        QStringList zWithoutCount = z.mid(1);
+        QCOMPARE(x.mid(0, 2), (QStringList{QChar(1) + u"BIG:Велк Центр"_s, QString()}));
+        QCOMPARE(x.at(2), QChar(1) + u"B:"_s + QString(20, u' ') + u"X-ОТЧЁТ"_s);
+        QCOMPARE(x.mid(0, 2), z.mid(0, 2));
+        QStringList zWithoutCount = z.mid(3);
         zWithoutCount.removeIf([](const QString &line) {
             return line.startsWith(u"Пересчитано:"_s) || line.contains(u"Недостача:"_s);
         });
-        QCOMPARE(x.mid(1), zWithoutCount);
+        QCOMPARE(x.mid(3), zWithoutCount);
     }
 
     void values_data()

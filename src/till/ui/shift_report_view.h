@@ -1,0 +1,46 @@
+#pragma once
+
+#include "printing/printer_settings.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QAbstractButton;
+
+namespace velk::inline ui {
+
+class SlipView;
+
+// The body of the shift report window: the report on a white sheet as the
+// paper shows it (the slip face at 14 px, smaller when the sheet would not
+// fit the window), and below it one print button that stays for as many
+// prints as wanted. A printer failure is an error toast over the window.
+class ShiftReportView : public QWidget
+{
+    Q_OBJECT
+public:
+    ShiftReportView(QStringList lines, int width, PrinterSettings settings, QWidget *parent = nullptr);
+
+    QAbstractButton *printButton() const { return m_print; }
+    SlipView *slip() const { return m_slip; }
+
+    static constexpr qreal kFacePx = 14;
+
+private:
+    QCoro::Task<> print();
+
+    QStringList m_lines;
+    PrinterSettings m_settings;
+    SlipView *m_slip = nullptr;
+    QAbstractButton *m_print = nullptr;
+    bool m_printing = false;
+};
+
+// Shows the report lines in a centred window 480 wide with the title and a
+// close button; completes when the window is closed. `width` is the lines'
+// characters per line.
+QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width);
+
+} // namespace velk::inline ui
