@@ -163,7 +163,8 @@ QCoro::Task<> TableFlows::openTill(MenuTable table, std::optional<int> guests,
 
 QCoro::Task<> TableFlows::openQuickCheck()
 {
-    co_await tillAndRefresh({});
+    const TillOpening quickCheck;
+    co_await tillAndRefresh(quickCheck);
 }
 
 QCoro::Task<> TableFlows::tillAndRefresh(TillOpening opening)

@@ -214,7 +214,8 @@ QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
         return new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
     };
     const QString title;
-    co_return co_await showOfficeDialog<QColor>(context, builder, title, {.maxWidth = 360});
+    const OfficeDialogOptions options{.maxWidth = 360};
+    co_return co_await showOfficeDialog<QColor>(context, builder, title, options);
 }
 
 } // namespace velk::inline kit

@@ -628,7 +628,7 @@ QCoro::Task<std::optional<Json>> LanHub::fetchObject(QString path, QString query
 
 QCoro::Task<std::optional<Json>> LanHub::fetchState()
 {
-    co_return co_await fetchObject(QStringLiteral("/velk/state"), {});
+    co_return co_await fetchObject(QStringLiteral("/velk/state"), QString());
 }
 
 QCoro::Task<std::optional<Json>> LanHub::fetchTab(QString tableId)

@@ -46,7 +46,7 @@ Outcome callHelper(const QString &helper, const QString &path)
 QCoro::Task<QByteArray> fetchMenu(ServiceClient api)
 {
     SignInRequests requests(api);
-    const MenuFetch fetched = co_await requests.fetchMenuRaw({});
+    const MenuFetch fetched = co_await requests.fetchMenuRaw(std::nullopt);
     co_return fetched.body.value_or(QString()).toUtf8();
 }
 

@@ -49,9 +49,9 @@ class PersonalShiftActionTest : public QObject
         m_done = 0;
         m_finished = false;
         [](PersonalShiftActionTest *test) -> QCoro::Task<> {
-            co_await personalShiftAction(
-                test->m_stage->page(), ShiftRequests(ServiceClient(u"loc-center"_s)),
-                [test] { ++test->m_done; }, cashier());
+            const std::function<void()> onDone = [test] { ++test->m_done; };
+            co_await personalShiftAction(test->m_stage->page(), ShiftRequests(ServiceClient(u"loc-center"_s)),
+                                         onDone, cashier());
             test->m_finished = true;
         }(this);
     }

@@ -222,7 +222,7 @@ QCoro::Task<> FloorEditorScreen::addHall()
 {
     QPointer<FloorEditorScreen> self(this);
     const std::optional<QString> answer =
-        co_await editText(this, floorEditorL().hallNameTitle, {}, m_editor->proposedHallName());
+        co_await editText(this, floorEditorL().hallNameTitle, QString(), m_editor->proposedHallName());
     if (!self || !answer)
         co_return;
     if (m_editor->addHall(*answer) == FloorEditor::HallAnswer::Taken)
@@ -233,7 +233,7 @@ QCoro::Task<> FloorEditorScreen::renameHall()
 {
     QPointer<FloorEditorScreen> self(this);
     const std::optional<QString> answer = co_await editText(
-        this, floorEditorL().renameHall, {}, m_editor->hallLabel(m_editor->document().currentHall));
+        this, floorEditorL().renameHall, QString(), m_editor->hallLabel(m_editor->document().currentHall));
     if (!self || !answer)
         co_return;
     if (m_editor->renameHall(*answer) == FloorEditor::HallAnswer::Taken)

@@ -234,7 +234,8 @@ void OfficeSearchPicker::open()
             return new PickerList(options, selected, modal);
         };
         const QString title = self->m_hint;
-        const auto picked = co_await showOfficeDialog<int>(self, builder, title, {.maxWidth = 480});
+        const OfficeDialogOptions dialog{.maxWidth = 480};
+        const auto picked = co_await showOfficeDialog<int>(self, builder, title, dialog);
         if (!self || !picked || *picked < 0 || *picked >= options.size())
             co_return;
         if (self->m_onPicked)

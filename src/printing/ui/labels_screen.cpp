@@ -312,8 +312,9 @@ QCoro::Task<> LabelsScreen::replace()
 {
     QPointer self(this);
     const BarcodeL &t = barcodeL();
-    const bool confirmed = co_await confirmAction(
-        this, {.title = t.replaceTitle, .message = t.replaceBody, .confirmLabel = t.replace, .danger = true});
+    const ConfirmRequest question{
+        .title = t.replaceTitle, .message = t.replaceBody, .confirmLabel = t.replace, .danger = true};
+    const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed)
         co_return;
     const std::optional<LabelsPage::Toast> toast = co_await m_page->replace();

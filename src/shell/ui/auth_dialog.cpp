@@ -455,8 +455,8 @@ QCoro::Task<> AuthDialog::afterRegister(RegisterResult result)
 QCoro::Task<> AuthDialog::reconnect()
 {
     QPointer<AuthDialog> self(this);
-    const bool confirmed = co_await offerReconnect(
-        this, ReconnectOffer{l().locationMissingTitle, l().locationMissingText, l().locationMissingButton});
+    const ReconnectOffer offer{l().locationMissingTitle, l().locationMissingText, l().locationMissingButton};
+    const bool confirmed = co_await offerReconnect(this, offer);
     if (!self || !Navigator::isShown(this))
         co_return;
     if (!confirmed) {

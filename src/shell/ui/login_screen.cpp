@@ -670,8 +670,8 @@ QCoro::Task<> LoginScreen::openDeviceMenu()
 QCoro::Task<> LoginScreen::openAuth()
 {
     QPointer<LoginScreen> self(this);
-    const std::optional<RosterUser> user =
-        co_await AuthDialog::open(this, {.mode = AuthMode::Login, .api = api()}, QStringLiteral("Velk"));
+    const AuthDialog::Settings settings{.mode = AuthMode::Login, .api = api()};
+    const std::optional<RosterUser> user = co_await AuthDialog::open(this, settings, QStringLiteral("Velk"));
     if (!self || !user || !Navigator::isShown(this))
         co_return;
     Navigator *nav = Navigator::of(this);
@@ -684,8 +684,8 @@ QCoro::Task<> LoginScreen::openAuth()
 QCoro::Task<> LoginScreen::unlinkDevice()
 {
     QPointer<LoginScreen> self(this);
-    const std::optional<RosterUser> user =
-        co_await AuthDialog::open(this, {.mode = AuthMode::Login, .api = api()}, deviceL().signInTitle);
+    const AuthDialog::Settings settings{.mode = AuthMode::Login, .api = api()};
+    const std::optional<RosterUser> user = co_await AuthDialog::open(this, settings, deviceL().signInTitle);
     if (!self || !user || !Navigator::isShown(this))
         co_return;
     if (!user->has(QStringLiteral("device.exit"))) {
@@ -694,11 +694,12 @@ QCoro::Task<> LoginScreen::unlinkDevice()
                           {.title = deviceL().notAllowedTitle});
         co_return;
     }
-    const bool confirmed = co_await confirmAction(this, {.title = deviceL().unlinkQuestion,
-                                                         .message = deviceL().unlinkExplanation,
-                                                         .confirmLabel = deviceL().unlinkDevice,
-                                                         .cancelLabel = deviceL().unlinkKeep,
-                                                         .danger = true});
+    const ConfirmRequest question{.title = deviceL().unlinkQuestion,
+                                  .message = deviceL().unlinkExplanation,
+                                  .confirmLabel = deviceL().unlinkDevice,
+                                  .cancelLabel = deviceL().unlinkKeep,
+                                  .danger = true};
+    const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed || !Navigator::isShown(this))
         co_return;
     co_await forgetDeviceLink();

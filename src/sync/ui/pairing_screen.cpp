@@ -280,7 +280,8 @@ QCoro::Task<> PairingScreen::openRegister()
     m_code->clearFocus();
     // A registration that succeeds replaces every route itself; a cancelled
     // one leaves this screen as it was.
-    co_await AuthDialog::open(this, AuthDialog::Settings{.mode = AuthMode::Register}, l().pairRegisterTitle);
+    const AuthDialog::Settings settings{.mode = AuthMode::Register};
+    co_await AuthDialog::open(this, settings, l().pairRegisterTitle);
 }
 
 void PairingScreen::mousePressEvent(QMouseEvent *event)

@@ -202,7 +202,8 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
         if (const auto &action = tillScreenSeams().personalShiftAction)
             co_await action(self, self->m_session->api(), std::move(user));
         else
-            co_await personalShiftAction(self, ShiftRequests(self->m_session->api()), {}, std::move(user));
+            co_await personalShiftAction(self, ShiftRequests(self->m_session->api()), nullptr,
+                                         std::move(user));
     };
     session.setPersonalShiftPort(std::move(port));
     connect(&session, &TillSession::changed, this, &TillScreen::showState);
@@ -775,12 +776,8 @@ QCoro::Task<> TillScreen::lineMenu()
             guests.append(guest);
         OptionPick<int> pick;
         pick.isSelected = [current = line.guest](int guest) { return guest == current; };
-        const std::optional<int> guest = co_await pickOption(
-            this,
-            [](int n) {
-                return fmt(l().guestN, {{u"n"_s, QString::number(n)}});
-            },
-            guests, l().whichGuest, pick);
+        const auto label = [](int n) { return fmt(l().guestN, {{u"n"_s, QString::number(n)}}); };
+        const std::optional<int> guest = co_await pickOption(this, label, guests, l().whichGuest, pick);
         if (self && guest)
             m_session->moveToGuest(line.id, *guest);
         break;
