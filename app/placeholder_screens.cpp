@@ -28,6 +28,7 @@
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
 #include "till/ui/interim_tools_page.h"
+#include "till/ui/return_tool_entries.h"
 #include "till/ui/till_screen.h"
 
 #include <QHBoxLayout>
@@ -169,14 +170,17 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     // The till's tools (cash shift, cash in and out, reports, drawer), until
     // the tools hub exists; each action checks its own permission. Last of
     // the leading buttons, so the others keep their places.
-    auto *tools =
-        new BarButton(QChar(0xe869), toolsL().title,
-                      {.onTap =
-                           [self, locationId, user] {
-                               if (Navigator *navigator = Navigator::of(self))
-                                   navigator->push(new InterimToolsPage(ServiceClient(locationId), user));
-                           },
-                       .light = true});
+    auto *tools = new BarButton(QChar(0xe869), toolsL().title,
+                                {.onTap =
+                                     [self, locationId, user] {
+                                         if (Navigator *navigator = Navigator::of(self)) {
+                                             auto *page =
+                                                 new InterimToolsPage(ServiceClient(locationId), user);
+                                             addReturnToolEntries(page, ServiceClient(locationId), user);
+                                             navigator->push(page);
+                                         }
+                                     },
+                                 .light = true});
     tools->setObjectName(QStringLiteral("openTools"));
     leading.append(tools);
     // The screen links of the signed-in location, until the office settings

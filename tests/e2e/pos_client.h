@@ -69,6 +69,9 @@ public:
         m_client.reset();
     }
 
+    // The client's data folder (XDG_DATA_HOME), where its preferences live.
+    QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
+
     QString log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }

@@ -5,8 +5,6 @@
 
 #include <QTest>
 
-using namespace velk;
-
 using standin::StandIn;
 
 // The demo cashier's way to the till in the shipped client: the PIN lands on

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/roster_user.h"
+#include "core/service_client.h"
+
+namespace velk::inline ui {
+
+class InterimToolsPage;
+
+// The tools page's entries for goods returned without a receipt (for a user
+// who may make such returns, while a cash shift is open) and for the cash
+// waiters owe the till (for a user who may take payments, at a location
+// where waiters take cash). Each shows and hides as the shift and the menu
+// change, as the office home will test them.
+void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, const RosterUser &user);
+
+} // namespace velk::inline ui

@@ -1,0 +1,106 @@
+#include "await.h"
+#include "test_main.h"
+
+#include "core/http.h"
+#include "core/shift_requests.h"
+#include "platform/prefs.h"
+#include "pos_client.h"
+#include "printer_sink.h"
+#include "standin.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The screen the client named last.
+QString lastScreen(const QString &log)
+{
+    const qsizetype at = log.lastIndexOf(u"screen: "_s);
+    return at < 0 ? QString() : log.mid(at + 8).section(u'\n', 0, 0).trimmed();
+}
+
+} // namespace
+
+// Goods taken back without a receipt in the shipped client: the demo owner
+// opens the tools from the office page, the returns screen from there, takes
+// one product back, confirms, and the return slip comes out of the network
+// printer the client was set up with.
+class ReturnsRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service;
+    PosClient m_client;
+
+private slots:
+    void initTestCase()
+    {
+        if (!PosClient::available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
+        QVERIFY(m_service.listen());
+        m_client.startDisplay();
+    }
+
+    void cleanup() { m_client.stop(); }
+
+    void ownerReturnsAProduct()
+    {
+        standin::PrinterSink sink;
+        QVERIFY(sink.isListening());
+        {
+            // The client's printer, as its printer settings would save it.
+            const QString folder = m_client.dataHome() + u"/Velk/Velk POS"_s;
+            QVERIFY(QDir().mkpath(folder));
+            Prefs prefs(folder + u"/prefs.sqlite"_s);
+            prefs.setBoolean(u"velk.printer.useWindows"_s, false);
+            prefs.setString(u"velk.printer.host"_s, u"127.0.0.1"_s);
+            prefs.setInteger(u"velk.printer.port"_s, sink.port());
+            prefs.setInteger(u"velk.printer.width"_s, 48);
+        }
+        // Returns are made for an open cash shift.
+        velkHttp().identity().setBase(m_service.baseUrl());
+        velkHttp().identity().setToken(m_service.issueToken(u"loc-center"_s));
+        velktest::await(ShiftRequests(ServiceClient(u"loc-center"_s)).openShift(0, u"u-owner"_s));
+        velkHttp().identity().setToken(std::nullopt);
+
+        m_client.openOfficeHome(m_service, u"1111"_s);
+        if (QTest::currentTestFailed())
+            return;
+        // "Инструменты" in the office page's footer, after the orders, the
+        // floor plan and the tables.
+        m_client.click(385, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"InterimToolsPage toolsPage",
+                                  qPrintable(m_client.log()), 30000);
+        // "Возврат товаров", the service group's first entry while the shift is open.
+        m_client.click(130, 341);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"ReturnsScreen returnsScreen",
+                                  qPrintable(m_client.log()), 30000);
+        // The menu's first product, Латте, then the footer's "Вернуть 28 000 UZS".
+        m_client.click(1020, 185);
+        m_client.click(1177, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"ModalRoute"_s, qPrintable(m_client.log()),
+                                  30000);
+        // The question's "Вернуть 28 000".
+        m_client.click(752, 464);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"InterimToolsPage toolsPage",
+                                  qPrintable(m_client.log()), 30000);
+
+        QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 1, 30000);
+        const QString paper = sink.paper().texts().join(u'\n');
+        QVERIFY2(paper.contains(u"ВОЗВРАТ"_s), qPrintable(paper));
+        QVERIFY2(paper.contains(u"Латте"_s), qPrintable(paper));
+        QVERIFY2(paper.contains(u"ВОЗВРАЩЕНО"_s), qPrintable(paper));
+        QCOMPARE(m_service.state()["returns"].size(), 1u);
+        QCOMPARE(QString::fromStdString(
+                     m_service.state()["returns"][0]["items"][0]["productId"].get<std::string>()),
+                 u"p-latte"_s);
+    }
+};
+
+VELK_TEST(ReturnsRoadTest)
+#include "returns_road_test.moc"
