@@ -6,6 +6,7 @@
 #include "core/menu_product.h"
 #include "core/name_map.h"
 #include "core/roster_user.h"
+#include "platform/clock.h"
 #include "printer_sink.h"
 #include "printing/printer_settings.h"
 #include "standin.h"
@@ -60,6 +61,7 @@ class ReturnSendTest : public QObject
 
     standin::StandIn m_service;
     std::unique_ptr<StartedLocation> m_location;
+    TestClock m_clock;
 
     qsizetype storedReturns() { return qsizetype(m_service.state()["returns"].size()); }
 
@@ -72,7 +74,11 @@ private Q_SLOTS:
         m_location = std::make_unique<StartedLocation>(m_service, kReturnLocation);
     }
 
-    void cleanup() { m_location.reset(); }
+    void cleanup()
+    {
+        Clock::setInstance(nullptr);
+        m_location.reset();
+    }
 
     void send_data()
     {
@@ -169,18 +175,38 @@ private Q_SLOTS:
         }
     }
 
-    // The service took the return but its answer was lost: the unchanged
-    // retry carries the same clientUuid and the service keeps one return.
-    void lostAnswerRetriedOnce()
+    // The service took the return but its answer was lost, or came after the
+    // till stopped waiting: the unchanged retry carries the same clientUuid
+    // and the service keeps one return.
+    void appliedRetriedOnce_data()
     {
-        m_service.script("POST", u"/api/pos/loc-center/returns"_s,
-                         {.drop = true, .times = 1, .applyFirst = true});
+        QTest::addColumn<bool>("late");
+        QTest::newRow("answer lost") << false;
+        QTest::newRow("answered after the time-out") << true;
+    }
+
+    void appliedRetriedOnce()
+    {
+        QFETCH(bool, late);
+        if (late) {
+            Clock::setInstance(&m_clock);
+            m_service.script("POST", u"/api/pos/loc-center/returns"_s,
+                             {.hang = true, .times = 1, .applyFirst = true});
+        } else {
+            m_service.script("POST", u"/api/pos/loc-center/returns"_s,
+                             {.drop = true, .times = 1, .applyFirst = true});
+        }
         ReturnDraft draft;
         draft.add(latte());
         const RosterUser owner = returnUser(u"u-owner"_s, u"Азиза"_s);
-        const ReturnSent first =
-            velktest::await(draft.send(ServiceClient(kReturnLocation), owner, u"shift-1"_s));
-        QCOMPARE(first.outcome, ReturnSent::Outcome::NoAnswer);
+        auto first = draft.send(ServiceClient(kReturnLocation), owner, u"shift-1"_s);
+        if (late) {
+            QTRY_COMPARE(m_service.count("POST", u"/api/pos/loc-center/returns"_s), 1);
+            QVERIFY(draft.busy());
+            m_clock.advance(6000);
+        }
+        const ReturnSent answered = velktest::await(std::move(first));
+        QCOMPARE(answered.outcome, ReturnSent::Outcome::NoAnswer);
         QCOMPARE(storedReturns(), qsizetype(1));
         QVERIFY(!draft.busy());
 

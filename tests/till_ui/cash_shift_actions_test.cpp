@@ -515,10 +515,9 @@ private slots:
         QStringList rows;
         for (const Chip *chip : till.stage.find<OptionChooser>()->chips())
             rows.append(chip->text() + (chip->isSelected() ? u" *"_s : u""_s));
-        QCOMPARE(rows,
-                 (QStringList{u"Текущий кассир *"_s, u"Открывший смену: Тимур Юсупов"_s, u"Азиза Каримова"_s,
-                              u"Азиза Каримова"_s, u"Тимур Юсупов"_s, u"Дильшод Рахимов"_s,
-                              u"Нигора Саидова"_s}));
+        QCOMPARE(rows, (QStringList{u"Текущий кассир *"_s, u"Открывший смену: Тимур Юсупов"_s,
+                                    u"Азиза Каримова"_s, u"Азиза Каримова"_s, u"Тимур Юсупов"_s,
+                                    u"Дильшод Рахимов"_s, u"Нигора Саидова"_s}));
         till.stage.tap(till.stage.find<OptionChooser>()->chips().at(2));
         QTRY_VERIFY(*done);
         QCOMPARE(till.toast(), u"На чеках теперь кассир: Азиза Каримова"_s);
@@ -530,10 +529,9 @@ private slots:
         rows.clear();
         for (const Chip *chip : till.stage.find<OptionChooser>()->chips())
             rows.append(chip->text() + (chip->isSelected() ? u" *"_s : u""_s));
-        QCOMPARE(rows,
-                 (QStringList{u"Текущий кассир"_s, u"Открывший смену: Тимур Юсупов"_s, u"Азиза Каримова *"_s,
-                              u"Азиза Каримова *"_s, u"Тимур Юсупов"_s, u"Дильшод Рахимов"_s,
-                              u"Нигора Саидова"_s}));
+        QCOMPARE(rows, (QStringList{u"Текущий кассир"_s, u"Открывший смену: Тимур Юсупов"_s,
+                                    u"Азиза Каримова *"_s, u"Азиза Каримова *"_s, u"Тимур Юсупов"_s,
+                                    u"Дильшод Рахимов"_s, u"Нигора Саидова"_s}));
         till.stage.tap(till.stage.find<OptionChooser>()->chips().at(0));
         QTRY_VERIFY(*done);
         QCOMPARE(till.toast(), u"На чеках теперь тот, кто пробивает оплату"_s);

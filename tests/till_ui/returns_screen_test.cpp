@@ -7,6 +7,7 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
 #include "kit/office/office_search_field.h"
 #include "kit/text_block.h"
 #include "kit/toast_host.h"
@@ -232,6 +233,11 @@ private Q_SLOTS:
         QCOMPARE(shown.screen->submitButton()->text(), label);
         QVERIFY(shown.screen->submitButton()->isEnabled());
         QCOMPARE(shown.screen->submitButton()->maximumWidth(), widest);
+        // With the keyboard up the footer keeps the submit, not the back.
+        auto *footer = shown.screen->findChild<OfficeFooterBar *>();
+        footer->setTyping(true);
+        QTRY_VERIFY(!footer->backButton()->isVisible());
+        QVERIFY(shown.screen->submitButton()->isVisible());
     }
 
     // The menu pane's search and what it says when nothing matches or no
