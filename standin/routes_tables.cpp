@@ -6,7 +6,9 @@
 #include "pos_state.h"
 #include "routes.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImageReader>
 #include <QSet>
 #include <QtEndian>
 
@@ -88,19 +90,53 @@ std::optional<QPair<int, int>> pngSize(const QByteArray &bytes)
     return QPair<int, int>(int(qFromBigEndian<quint32>(p + 16)), int(qFromBigEndian<quint32>(p + 20)));
 }
 
-// The common part of the three uploads: a form with a file, by a user who
-// may change the location's settings, within the size limit.
-Reply checkUpload(StandIn &service, const Upload &upload)
+// The common part of the uploads: a form with a file, by a user with the
+// permission (the location's settings, unless said otherwise), within the
+// size limit.
+Reply checkUpload(StandIn &service, const Upload &upload,
+                  const QString &permission = QStringLiteral("settings.manage"))
 {
     if (!upload.ok)
         return Reply::json({{"error", "Нет файла"}}, 400);
-    VELK_CHECK(requireUser(service, upload.userId, QStringLiteral("settings.manage")));
+    VELK_CHECK(requireUser(service, upload.userId, permission));
     if (upload.bytes.isEmpty())
         return Reply::json({{"error", "Пустой файл"}}, 400);
     if (upload.bytes.size() > kMaxUpload)
         return Reply::json({{"error", "Файл слишком большой"}}, 413);
     return Reply::empty(0);
 }
+
+// Letters, digits, dots, dashes and underscores of a file name; anything
+// else (slashes, spaces, quotes, other scripts) becomes "_", so the stored
+// name travels in an address as it is.
+QString safeFileName(const QString &fileName)
+{
+    QString name;
+    for (const QChar c : fileName) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                           c == u'.' || c == u'-' || c == u'_';
+        name.append(plain ? c : u'_');
+    }
+    return name;
+}
+
+// Width and height of a picture from its header (any format Qt reads);
+// none for anything else.
+std::optional<QPair<int, int>> pictureSize(const QByteArray &bytes)
+{
+    if (const auto png = pngSize(bytes))
+        return png;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return QPair<int, int>(size.width(), size.height());
+}
+
+// Where the stand-in keeps the bytes of uploaded floor pictures.
+constexpr const char *kFloorFiles = "floorImageFiles";
 
 QString storedName(StandIn &service, const QString &folder, const QString &fileName)
 {
@@ -237,16 +273,33 @@ void installFloorRoutes(StandIn &service)
                             {"objects", atLocation(*svc, "floorObjects", locationId)}});
     });
 
+    // The same permission as saving the plan that will hold the picture.
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/floor-image"), [svc](Request &request) {
         const Upload upload = parseUpload(request);
-        VELK_CHECK(checkUpload(*svc, upload));
-        Json reply = {{"image", str(storedName(*svc, QStringLiteral("floor"), upload.fileName))}};
-        if (const auto size = pngSize(upload.bytes)) {
+        VELK_CHECK(checkUpload(*svc, upload, QStringLiteral("floor.manage")));
+        const QString name = nextId(*svc, QStringLiteral("file")) + u'-' + safeFileName(upload.fileName);
+        Json reply = {{"image", str(QStringLiteral("/uploads/floor/") + name)}};
+        if (const auto size = pictureSize(upload.bytes)) {
             reply["width"] = size->first;
             reply["height"] = size->second;
         }
         svc->state()["floorImages"][str(loc(request))] = reply;
+        svc->state()[kFloorFiles][str(name)] = upload.bytes.toBase64().toStdString();
         return Reply::json(reply);
+    });
+
+    // The uploaded pictures as they came, looked up by their whole stored
+    // name: nothing is read from disk, and the type is never guessed.
+    service.route("GET", QStringLiteral("/uploads/floor/{name}"), [svc](Request &request) {
+        const Json &files = svc->state()[kFloorFiles];
+        const std::string name = str(request.params.value(QStringLiteral("name")));
+        if (!files.is_object() || !files.contains(name) || !files[name].is_string())
+            return Reply::message(404, QStringLiteral("Not found"));
+        const QByteArray bytes =
+            QByteArray::fromBase64(QByteArray::fromStdString(files[name].get<std::string>()));
+        return Reply{200,
+                     bytes,
+                     {{"Content-Type", "application/octet-stream"}, {"X-Content-Type-Options", "nosniff"}}};
     });
 }
 

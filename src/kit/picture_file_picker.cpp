@@ -16,22 +16,24 @@ namespace {
 class InWindowPicturePicker final : public PictureFilePicker
 {
 public:
-    QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) override
+    QCoro::Task<std::optional<QString>> pick(QWidget *context, QStringList extensions) override
     {
+        QStringList patterns;
+        // Either case: "PLAN.PDF" is offered with "plan.pdf".
+        for (const QString &extension : std::as_const(extensions))
+            patterns << QStringLiteral("*.") + extension.toLower()
+                     << QStringLiteral("*.") + extension.toUpper();
+        const QString filter = l().pictureFiles + QStringLiteral(" (") + patterns.join(u' ') + u')';
         // A local: a temporary std::function inside co_await is destroyed twice.
-        const std::function<void(QFileDialog *)> setUp = [](QFileDialog *dialog) {
+        const std::function<void(QFileDialog *)> setUp = [filter](QFileDialog *dialog) {
             dialog->setFileMode(QFileDialog::ExistingFile);
             dialog->setAcceptMode(QFileDialog::AcceptOpen);
-            dialog->setNameFilter(l().pictureFiles +
-                                  QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"));
+            dialog->setNameFilter(filter);
             // The pictures folder, or home on a system that has none.
             const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
             dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
         };
-        const auto path = co_await askFilePath(context, setUp);
-        if (!path)
-            co_return std::nullopt;
-        co_return readPictureFile(*path);
+        co_return co_await askFilePath(context, setUp);
     }
 };
 
@@ -53,7 +55,7 @@ void PictureFilePicker::setInstance(PictureFilePicker *picker)
 std::optional<PickedPicture> readPictureFile(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.size() > kMaxPictureFileBytes || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // Read one byte past the limit rather than trusting the size on disk.
     QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
@@ -62,9 +64,12 @@ std::optional<PickedPicture> readPictureFile(const QString &path)
     return PickedPicture{QFileInfo(path).fileName(), std::move(bytes)};
 }
 
-QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context)
+QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context, QStringList extensions)
 {
-    co_return co_await PictureFilePicker::instance().pick(context);
+    const std::optional<QString> path = co_await PictureFilePicker::instance().pick(context, extensions);
+    if (!path)
+        co_return std::nullopt;
+    co_return readPictureFile(*path);
 }
 
 } // namespace velk::inline kit

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -18,14 +19,20 @@ struct PickedPicture
     QByteArray bytes;
 };
 
+// The picture files offered when the caller names none.
+inline const QStringList kPictureExtensions = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                               QStringLiteral("jpeg"), QStringLiteral("webp"),
+                                               QStringLiteral("gif"),  QStringLiteral("bmp")};
+
 // Picking a picture file goes through this seam so tests can answer it. The
 // standard picker shows the file dialog inside the window (a kit modal, not a
-// second native window), limited to pictures.
+// second native window), limited to the given extensions (without dots).
 class PictureFilePicker
 {
 public:
     virtual ~PictureFilePicker() = default;
-    virtual QCoro::Task<std::optional<PickedPicture>> pick(QWidget *context) = 0;
+    // The chosen file's path; nothing when the dialog closed without one.
+    virtual QCoro::Task<std::optional<QString>> pick(QWidget *context, QStringList extensions) = 0;
 
     static PictureFilePicker &instance();
     // Tests put their own picker in; nullptr restores the standard one.
@@ -37,8 +44,11 @@ inline constexpr qint64 kMaxPictureFileBytes = 20 * 1024 * 1024;
 
 // Nothing when the dialog is closed without a file, or the file cannot be
 // read or is larger than kMaxPictureFileBytes.
-QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context);
-// Reads a picked file within the size limit.
+QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context,
+                                                          QStringList extensions = kPictureExtensions);
+// Reads a picked file within the size limit: a larger file is refused by
+// its size on disk before anything is read, and one that grew past the
+// limit meanwhile while it is read.
 std::optional<PickedPicture> readPictureFile(const QString &path);
 
 } // namespace velk::inline kit

@@ -1,3 +1,4 @@
+#include "floor_editor_fixture.h"
 #include "test_main.h"
 
 #include "floor/editor/floor_editor.h"
@@ -31,51 +32,20 @@ FloorObject picture(const QString &zone, const QString &image)
     return FloorObject{.zone = zone, .kind = u"image"_s, .width = 1000, .height = 700, .image = image};
 }
 
-QPointF positionOf(const EItem *item)
-{
-    return {item->x.value_or(-1), item->y.value_or(-1)};
-}
-
 } // namespace
 
 // The side panel's and the keyboard's item actions on the editor: delete,
 // duplicate, place, take off, move to a hall, align and distribute, and a
 // new underlay picture. Each is one undo step.
-class FloorEditorItemsTest : public QObject
+class FloorEditorItemsTest : public FloorEditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestClock> m_clock;
-    std::unique_ptr<FloorEditor> m_editor;
-
-    FloorEditor &editor() { return *m_editor; }
-    const FloorDocument &doc() { return m_editor->document(); }
     EItem *tableAt(qsizetype i) { return doc().tables[i].get(); }
     EItem *objectAt(qsizetype i) { return doc().objects[i].get(); }
-    void select(const QList<EItem *> &items)
-    {
-        editor().clearSelection();
-        for (EItem *item : items)
-            editor().press(item, true);
-    }
 
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<TestClock>();
-        Clock::setInstance(m_clock.get());
-        m_editor = std::make_unique<FloorEditor>(ServiceClient(u"loc-test"_s), u"u-owner"_s);
-        m_editor->load({}, {});
-    }
-
-    void cleanup()
-    {
-        m_editor.reset();
-        Clock::setInstance(nullptr);
-        m_clock.reset();
-    }
-
     // ---- delete ----
 
     void deleteSavedAndNewTable()

@@ -1,3 +1,4 @@
+#include "floor_editor_fixture.h"
 #include "test_main.h"
 
 #include "floor/editor/canvas_math.h"
@@ -17,26 +18,15 @@ MenuTable savedTable(const QString &id, const QString &zone, int x)
     return MenuTable{.id = id, .name = id, .zone = zone, .x = x, .y = 100, .width = 100, .height = 80};
 }
 
-QPointF positionOf(const EItem *item)
-{
-    return {item->x.value_or(-1), item->y.value_or(-1)};
-}
-
 } // namespace
 
 // The editor's state without widgets: the history on the test clock, halls,
 // adding, selection and what the canvas's gestures do to the document.
-class FloorEditorTest : public QObject
+class FloorEditorTest : public FloorEditorFixture
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestClock> m_clock;
-    std::unique_ptr<FloorEditor> m_editor;
-
-    FloorEditor &editor() { return *m_editor; }
-    const FloorDocument &doc() { return m_editor->document(); }
-
     // A property edit of a panel: coalesced.
     void setSeats(int seats)
     {
@@ -45,21 +35,6 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_clock = std::make_unique<TestClock>();
-        Clock::setInstance(m_clock.get());
-        m_editor = std::make_unique<FloorEditor>(ServiceClient(u"loc-test"_s), u"u-owner"_s);
-        m_editor->load({}, {});
-    }
-
-    void cleanup()
-    {
-        m_editor.reset();
-        Clock::setInstance(nullptr);
-        m_clock.reset();
-    }
-
     // ---- history ----
 
     void keepsTheLastHundredSteps()

@@ -1,3 +1,4 @@
+#include "../floor/editor_on_test_clock.h"
 #include "test_main.h"
 
 #include "floor/editor/canvas_math.h"
@@ -55,8 +56,9 @@ class FloorEditorCanvasTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestClock> m_clock;
-    std::unique_ptr<FloorEditor> m_editor;
+    std::unique_ptr<EditorOnTestClock> m_on;
+    TestClock *m_clock = nullptr;
+    FloorEditor *m_editor = nullptr;
     std::unique_ptr<FloorEditorCanvas> m_canvas;
 
     const FloorDocument &doc() const { return m_editor->document(); }
@@ -97,18 +99,16 @@ private slots:
     void init()
     {
         // Long presses wait on this clock.
-        m_clock = std::make_unique<TestClock>();
-        Clock::setInstance(m_clock.get());
-        m_editor = std::make_unique<FloorEditor>(ServiceClient(u"loc-test"_s), u"u-owner"_s);
+        m_on = std::make_unique<EditorOnTestClock>();
+        m_clock = &m_on->installed.clock;
+        m_editor = &m_on->editor;
         m_canvas = std::make_unique<FloorEditorCanvas>(*m_editor);
     }
 
     void cleanup()
     {
         m_canvas.reset();
-        m_editor.reset();
-        Clock::setInstance(nullptr);
-        m_clock.reset();
+        m_on.reset();
     }
 
     void scale()

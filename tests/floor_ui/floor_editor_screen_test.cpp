@@ -1,11 +1,14 @@
-#include "../shell_ui/shell_ui_fixture.h"
 #include "await.h"
+#include "open_editor.h"
 #include "test_main.h"
 
 #include "floor/editor/floor_editor.h"
 #include "floor/ui/floor_editor_screen.h"
 #include "floor/ui/floor_editor_toolbar.h"
 #include "floor/ui/floor_hall_tabs.h"
+#include "floor/ui/floor_side_panel.h"
+#include "floor/ui/floor_table_props.h"
+#include "floor/ui/floor_text_field.h"
 #include "floor/ui/floor_tool_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -28,91 +31,6 @@ using namespace velk;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Qt::Key)
-
-namespace {
-
-const QString kEditorLocation = u"loc-center"_s;
-
-// The demo location's store, synced once with the stand-in.
-struct EditorStore
-{
-    explicit EditorStore(TestDevice &device)
-    {
-        velkHttp().identity().setToken(device.service.issueToken(kEditorLocation));
-        velktest::await(OfflineStore::instance().start(kEditorLocation));
-        velktest::await(OfflineStore::instance().sync());
-    }
-    ~EditorStore() { OfflineStore::instance().clear(); }
-};
-
-// The editor over a sample page in a window of its own.
-struct OpenEditor
-{
-    QWidget window;
-    Navigator *navigator = nullptr;
-    QPointer<FloorEditorScreen> screen;
-
-    OpenEditor()
-    {
-        window.resize(1280, 800);
-        navigator = new Navigator(&window);
-        navigator->resize(window.size());
-        navigator->push(new QWidget);
-        screen = new FloorEditorScreen(ServiceClient(kEditorLocation),
-                                       RosterUser{.id = u"u-owner"_s, .name = u"Азиза"_s});
-        navigator->push(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-
-    FloorEditor &editor() const { return screen->editor(); }
-
-    QAbstractButton *inModal(const char *name) const
-    {
-        return navigator->top()->findChild<QAbstractButton *>(QString::fromLatin1(name));
-    }
-
-    QString modalTitle() const
-    {
-        const QLabel *title = navigator->top()->findChild<QLabel *>(u"modalTitle"_s);
-        return title ? title->text() : QString();
-    }
-
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (const VelkToast *toast : navigator->findChildren<VelkToast *>())
-            texts << toast->message();
-        return texts;
-    }
-
-    // Answers the open text dialog with `text`.
-    void answerText(const QString &text) const
-    {
-        auto *field = navigator->top()->findChild<FormField *>();
-        QVERIFY(field);
-        auto *editor = qobject_cast<QPlainTextEdit *>(field->editor());
-        QVERIFY(editor);
-        editor->setPlainText(text);
-        navigator->top()->findChild<PrimaryButton *>()->click();
-    }
-
-    QString proposedText() const
-    {
-        auto *field = navigator->top()->findChild<FormField *>();
-        auto *editor = field ? qobject_cast<QPlainTextEdit *>(field->editor()) : nullptr;
-        return editor ? editor->toPlainText() : QString();
-    }
-
-    void key(Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat = false)
-    {
-        QWidget *target = QApplication::focusWidget();
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), repeat);
-        QCoreApplication::sendEvent(target, &press);
-    }
-};
-
-} // namespace
 
 // The editor's frame: shortcuts with exact modifiers, text fields keeping
 // their keys, the save button's looks, and leaving with unsaved changes.
@@ -186,7 +104,8 @@ private slots:
         QCOMPARE(editor.document().tables.size(), 7);
     }
 
-    // A text field in the editor keeps its keys: nothing acts on the plan.
+    // The table panel's name field keeps its keys: they edit the name, and
+    // nothing acts on the plan.
     void textFieldKeepsItsKeys()
     {
         TestDevice device;
@@ -195,23 +114,25 @@ private slots:
         FloorEditor &editor = opened.editor();
         int removed = 0;
         opened.screen->setItemActions({.duplicate = {}, .remove = [&removed] { ++removed; }, .underlay = {}});
-        auto *field = new QLineEdit(u"12"_s);
-        auto *panel = new QVBoxLayout(opened.screen->sidePanel());
-        panel->addWidget(field);
-        field->show();
         editor.addTable();
-        editor.press(editor.document().tables.first().get(), false);
+        auto *table = static_cast<ETable *>(editor.document().tables.first().get());
+        editor.press(table, false);
+        QVERIFY(opened.screen->sidePanel()->tableProps());
+        QLineEdit *field = opened.screen->sidePanel()->tableProps()->nameField()->editor();
+        QCOMPARE(field->text(), table->name);
         field->setFocus();
         QCOMPARE(QApplication::focusWidget(), field);
         for (const auto &[key, modifiers] :
              QList<std::pair<Qt::Key, Qt::KeyboardModifiers>>{{Qt::Key_Backspace, {}},
                                                               {Qt::Key_Delete, {}},
-                                                              {Qt::Key_A, Qt::ControlModifier},
                                                               {Qt::Key_Z, Qt::ControlModifier},
-                                                              {Qt::Key_Escape, {}}})
+                                                              {Qt::Key_Escape, {}},
+                                                              {Qt::Key_A, Qt::ControlModifier}})
             QTest::keyClick(field, key, modifiers);
+        QTest::keyClicks(field, u"Bar 2"_s);
         QCOMPARE(editor.document().tables.size(), 8);
-        QCOMPARE(editor.selection().size(), 1);
+        QCOMPARE(editor.selection(), QList<EItem *>{table});
+        QCOMPARE(table->name, u"Bar 2"_s);
         QCOMPARE(removed, 0);
         opened.screen->keys()->setFocus();
         opened.key(Qt::Key_Backspace, {});

@@ -481,6 +481,24 @@ void FloorEditor::placeUnderlay(const QString &image, int width, int height)
     });
 }
 
+QCoro::Task<std::optional<QString>> FloorEditor::uploadUnderlay(QByteArray bytes, QString name)
+{
+    const QString failed = floorEditorL().underlayFailed;
+    QPointer<FloorEditor> self(this);
+    FloorImage image;
+    try {
+        image = co_await TableRequests(m_api).uploadFloorImage(std::move(bytes), std::move(name), m_userId);
+    } catch (const ApiRejected &refused) {
+        co_return refused.text();
+    } catch (const std::exception &) {
+        co_return failed;
+    }
+    if (!self)
+        co_return std::nullopt;
+    placeUnderlay(image.image, image.width, image.height);
+    co_return std::nullopt;
+}
+
 void FloorEditor::endSaving()
 {
     m_saving = false;

@@ -127,6 +127,11 @@ public:
     // the head of the objects, the move switch off, the selection cleared.
     // During a save it waits for the save to end.
     void placeUnderlay(const QString &image, int width, int height);
+    // Sends a picture for the current hall and places what the service kept.
+    // The refusal's text, or the upload failure text for anything else, when
+    // it did not go; the plan is then as it was. None once placed (or when
+    // the editor went meanwhile).
+    QCoro::Task<std::optional<QString>> uploadUnderlay(QByteArray bytes, QString name);
 
     // ---- dragging on the canvas, offsets in plan units ----
 

@@ -8,6 +8,7 @@
 #include "floor/ui/floor_table_shape.h"
 #include "kit/fonts.h"
 #include "platform/clock.h"
+#include "till/ui/board_pictures.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -49,6 +50,8 @@ FloorEditorCanvas::FloorEditorCanvas(FloorEditor &editor, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_longPress->setSingleShot(true);
     m_longPress->setInterval(kLongPressMs);
+    // An underlay picture is drawn once it has come from the service.
+    connect(&BoardPictures::instance(), &BoardPictures::settled, this, [this] { update(); });
     connect(m_longPress, &ClockTimer::timeout, this, [this] {
         if (m_target != Target::Item || m_dragging || !m_item ||
             !m_editor.document().hallItems().contains(m_item))

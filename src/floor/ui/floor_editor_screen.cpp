@@ -4,6 +4,8 @@
 #include "floor/ui/floor_editor_canvas.h"
 #include "floor/ui/floor_editor_toolbar.h"
 #include "floor/ui/floor_hall_tabs.h"
+#include "floor/ui/floor_side_panel.h"
+#include "floor/ui/underlay_picture.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/string_table.h"
 #include "kit/confirm_action.h"
@@ -12,6 +14,7 @@
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_lock_action.h"
+#include "kit/picture_file_picker.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -34,7 +37,6 @@ namespace velk::inline ui {
 namespace {
 
 const QColor kEditorBackground(0x1C, 0x1C, 0x1E);
-const QColor kEditorPanel(0x2C, 0x2C, 0x2E);
 constexpr QChar kEditorSaveIcon{0xe161};
 constexpr QChar kEditorHourglass{0xe88b};
 // How far above its region the canvas may draw a handle: the rotation
@@ -48,21 +50,6 @@ bool isEditorTextField(const QWidget *widget)
            qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
-// A widget filled with one colour.
-class FilledPanel : public QWidget
-{
-public:
-    explicit FilledPanel(QColor colour)
-        : m_colour(colour)
-    {}
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_colour); }
-
-private:
-    QColor m_colour;
-};
-
 } // namespace
 
 FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget *parent)
@@ -74,7 +61,7 @@ FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget
     applyTheme(this, officeLightTheme(themeOf(this)));
     m_itemActions = {.duplicate = [this] { m_editor->duplicateSelected(); },
                      .remove = [this] { m_editor->deleteSelected(); },
-                     .underlay = {}};
+                     .underlay = [this] { pickUnderlay(); }};
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -119,8 +106,7 @@ FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget
     m_canvas = new FloorEditorCanvas(*m_editor, m_body);
     m_canvas->setReach(kCanvasReach);
     connect(m_canvas, &FloorEditorCanvas::focusWanted, m_body, [this] { m_body->setFocus(); });
-    m_sidePanel = new FilledPanel(kEditorPanel);
-    m_sidePanel->setObjectName(QStringLiteral("floorEditorSidePanel"));
+    m_sidePanel = new FloorSidePanel(*m_editor, [this] { pickUnderlay(); });
     m_work = new QBoxLayout(QBoxLayout::LeftToRight);
     m_work->setSpacing(0);
     m_work->addWidget(m_canvasSlot, 1);
@@ -176,6 +162,8 @@ void FloorEditorScreen::refresh()
     const bool open = !m_editor->held();
     m_hallTabs->setEnabled(open);
     m_toolbar->setEnabled(open);
+    m_sidePanel->setEnabled(open);
+    m_sidePanel->refresh();
     m_canvas->setAttribute(Qt::WA_TransparentForMouseEvents, !open);
     m_notice->setVisible(m_editor->unsaved());
     m_save->setSelected(m_editor->unsaved());
@@ -216,6 +204,27 @@ QCoro::Task<> FloorEditorScreen::back()
     }
     if (Navigator *navigator = Navigator::of(this))
         navigator->popFrom(this);
+}
+
+QCoro::Task<> FloorEditorScreen::pickUnderlay()
+{
+    if (m_editor->uploading())
+        co_return;
+    QPointer<FloorEditorScreen> self(this);
+    const std::optional<QString> path =
+        co_await PictureFilePicker::instance().pick(this, kUnderlayExtensions);
+    if (!self || !path)
+        co_return;
+    m_editor->setUploading(true);
+    std::optional<QString> failure = floorEditorL().underlayFailed;
+    if (std::optional<PickedPicture> picture = underlayPicture(*path)) {
+        failure = co_await m_editor->uploadUnderlay(std::move(picture->bytes), picture->name);
+        if (!self)
+            co_return;
+    }
+    if (failure)
+        showVelkToast(this, *failure, ToastKind::Error);
+    m_editor->setUploading(false);
 }
 
 QCoro::Task<> FloorEditorScreen::addHall()

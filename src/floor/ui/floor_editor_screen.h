@@ -25,6 +25,7 @@ namespace velk::inline ui {
 class FloorEditorCanvas;
 class FloorEditorToolbar;
 class FloorHallTabs;
+class FloorSidePanel;
 
 // The back office's floor plan editor: hall tabs and tools over the canvas,
 // a side panel beside it (below it under 900 px), "Назад" and "Сохранить"
@@ -47,12 +48,12 @@ public:
     QLabel *unsavedNotice() const { return m_notice; }
     // The keyboard's focus node, around the whole body.
     QWidget *keys() const { return m_body; }
-    // The side panel's slot, filled by the panels of the selection.
-    QWidget *sidePanel() const { return m_sidePanel; }
+    // The panels of the selection.
+    FloorSidePanel *sidePanel() const { return m_sidePanel; }
 
     // What the item shortcuts (Ctrl/⌘+D, Delete, Backspace) and the
     // underlay tool run: the editor's duplicate and delete until others are
-    // given; the underlay tool nothing until given.
+    // given; the underlay tool picks a picture until given.
     struct ItemActions
     {
         std::function<void()> duplicate;
@@ -63,6 +64,10 @@ public:
 
     QCoro::Task<> save();
     QCoro::Task<> back();
+    // Asks for a picture (or a PDF) and lays it under the current hall; a
+    // failure ends in a toast with the plan as it was. Nothing while one is
+    // on its way.
+    QCoro::Task<> pickUnderlay();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -86,7 +91,7 @@ private:
     FloorHallTabs *m_hallTabs = nullptr;
     FloorEditorToolbar *m_toolbar = nullptr;
     FloorEditorCanvas *m_canvas = nullptr;
-    QWidget *m_sidePanel = nullptr;
+    FloorSidePanel *m_sidePanel = nullptr;
     QWidget *m_canvasSlot = nullptr; // where the canvas lies in the layout
     QLabel *m_notice = nullptr;
     kit::BarButton *m_save = nullptr;

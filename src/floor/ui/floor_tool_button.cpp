@@ -33,8 +33,24 @@ void FloorToolButton::setIcon(QChar icon)
     update();
 }
 
+void FloorToolButton::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void FloorToolButton::setInk(QColor ink)
+{
+    m_ink = ink;
+    update();
+}
+
 QSize FloorToolButton::sizeHint() const
 {
+    if (text().isEmpty())
+        return {36, 36};
     return {kToolPad + kToolIconPx + kToolGap + fontMetrics().horizontalAdvance(text()) + kToolPad, 36};
 }
 
@@ -44,10 +60,20 @@ void FloorToolButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = m_round ? area.height() / 2 : 8;
-    const QColor ink = isEnabled() ? QColor(0xF2, 0xF2, 0xF7) : QColor(0x63, 0x63, 0x66);
+    QColor ink = !isEnabled() ? QColor(0x63, 0x63, 0x66) : m_ink.isValid() ? m_ink : QColor(0xF2, 0xF2, 0xF7);
     painter.setPen(QPen(QColor(0x48, 0x48, 0x4A), 1));
-    painter.setBrush(isDown() ? QColor(0x3A, 0x3A, 0x3C) : QColor(Qt::transparent));
+    painter.setBrush(isDown()     ? QColor(0x3A, 0x3A, 0x3C)
+                     : m_selected ? QColor(0x0A, 0x84, 0xFF)
+                                  : QColor(Qt::transparent));
     painter.drawRoundedRect(area, radius, radius);
+    if (m_selected && isEnabled())
+        ink = Qt::white;
+    if (text().isEmpty()) {
+        painter.setPen(ink);
+        painter.setFont(kit::iconFont(kToolIconPx));
+        painter.drawText(rect(), Qt::AlignCenter, QString(m_icon));
+        return;
+    }
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRect iconBox = rtl ? QRect(width() - kToolPad - kToolIconPx, 0, kToolIconPx, height())
                               : QRect(kToolPad, 0, kToolIconPx, height());

@@ -5,8 +5,10 @@
 
 namespace velk::inline ui {
 
-// An outlined button of the floor editor's dark strips: an icon and a text.
-// `round` gives it the ends of a chip (the add-hall chip).
+// An outlined button of the floor editor's dark strips and side panel: an
+// icon and a text, or an icon alone in a square. `round` gives it the ends
+// of a chip (the add-hall chip). A selected button is filled (a segment of a
+// choice); `ink` gives the icon and text a colour of their own.
 class FloorToolButton : public QAbstractButton
 {
     Q_OBJECT
@@ -15,6 +17,9 @@ public:
 
     void setIcon(QChar icon);
     QChar icon() const { return m_icon; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setInk(QColor ink);
     QSize sizeHint() const override;
 
 protected:
@@ -23,6 +28,8 @@ protected:
 private:
     QChar m_icon;
     bool m_round;
+    bool m_selected = false;
+    QColor m_ink;
 };
 
 } // namespace velk::inline ui

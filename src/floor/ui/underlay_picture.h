@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kit/picture_file_picker.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velk::inline ui {
+
+// The files a hall's underlay is made from.
+inline const QStringList kUnderlayExtensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                                QStringLiteral("png"),  QStringLiteral("webp"),
+                                                QStringLiteral("heic"), QStringLiteral("pdf")};
+
+// The picked file as it goes to the service: read within the size limit
+// and sent as it is, except a PDF (known by its name, in either case), which
+// goes as its first page in PNG at 150 dpi under its name with ".png" in
+// place of its last four characters. None when the file cannot be read or
+// the PDF cannot be rendered.
+std::optional<PickedPicture> underlayPicture(const QString &path);
+
+} // namespace velk::inline ui

@@ -1,0 +1,408 @@
+#include "open_editor.h"
+#include "pixels.h"
+#include "test_main.h"
+
+#include "core/picture_url.h"
+#include "floor/ui/floor_editor_canvas.h"
+#include "floor/ui/floor_editor_toolbar.h"
+#include "floor/ui/floor_tool_button.h"
+#include "floor/ui/pdf_first_page.h"
+#include "floor/ui/underlay_picture.h"
+#include "kit/picture_file_picker.h"
+#include "platform/clock.h"
+#include "pos_state.h"
+#include "till/ui/board_pictures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kImagePath = u"/api/pos/loc-center/floor-image"_s;
+
+// The file dialog answered by the test: always the same path, or none.
+class AnsweringPicker final : public PictureFilePicker
+{
+public:
+    std::optional<QString> path;
+    QList<QStringList> asked;
+
+    QCoro::Task<std::optional<QString>> pick(QWidget *, QStringList extensions) override
+    {
+        asked.append(extensions);
+        co_return path;
+    }
+};
+
+QByteArray png(QSize size, QColor colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A one-page PDF of `points` (1/72 inch) with a black bar on it.
+QByteArray pdf(QSizeF points)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 10), Qt::black);
+    painter.end();
+    return bytes;
+}
+
+QSize pictureSize(const QByteArray &bytes)
+{
+    return QImage::fromData(bytes).size();
+}
+
+// The test clock for one test, put back however the test ends.
+struct ClockScope
+{
+    TestClock clock;
+    ClockScope() { Clock::setInstance(&clock); }
+    ~ClockScope() { Clock::setInstance(nullptr); }
+};
+
+// A whole open editor with the picker in place, the files in a folder of
+// their own and the service's uploads kept.
+struct UnderlayStage
+{
+    TestDevice device;
+    EditorStore store{device};
+    AnsweringPicker picker;
+    QTemporaryDir folder;
+    std::unique_ptr<OpenEditor> opened;
+
+    explicit UnderlayStage(const QString &userId = u"u-owner"_s)
+    {
+        PictureFilePicker::setInstance(&picker);
+        opened = std::make_unique<OpenEditor>(userId);
+    }
+    ~UnderlayStage()
+    {
+        opened.reset();
+        PictureFilePicker::setInstance(nullptr);
+    }
+
+    FloorEditor &editor() const { return opened->editor(); }
+
+    void answer(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        picker.path = path;
+    }
+
+    // The toolbar's underlay tool, as a person taps it.
+    void tapTool() const { opened->screen->toolbar()->tool(u"underlay"_s)->click(); }
+
+    QList<const EObj *> pictures() const
+    {
+        QList<const EObj *> out;
+        for (const auto &object : editor().document().objects) {
+            if (object->isPicture())
+                out.append(object.get());
+        }
+        return out;
+    }
+
+    // The current hall's picture's address ("" without one).
+    QString underlayImage() const
+    {
+        const EObj *picture = editor().underlay();
+        return picture && picture->image ? *picture->image : QString();
+    }
+
+    // Picks the file through the tool and waits for the upload to be over.
+    void upload(const QString &name, const QByteArray &bytes)
+    {
+        answer(name, bytes);
+        tapTool();
+        QTRY_VERIFY(!editor().uploading());
+    }
+
+    std::optional<standin::pos::Upload> sent() const
+    {
+        const auto log = device.service.logFor("POST", kImagePath);
+        if (log.isEmpty())
+            return std::nullopt;
+        return standin::pos::parseUpload(log.last());
+    }
+};
+
+} // namespace
+
+// A picture or the first page of a PDF laid under a hall: what goes to the
+// service, how it is fitted, what replaces what, and every way it fails.
+class FloorUnderlayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pdfFirstPage_data()
+    {
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<int>("maxSide");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("150 dpi") << QSizeF(720, 360) << 8192 << QSize(1500, 750);
+        QTest::newRow("upright page") << QSizeF(288, 576) << 8192 << QSize(600, 1200);
+        QTest::newRow("longer side bounded, proportions kept")
+            << QSizeF(720, 360) << 1000 << QSize(1000, 500);
+        QTest::newRow("bound on the height") << QSizeF(288, 576) << 300 << QSize(150, 300);
+    }
+
+    void pdfFirstPage()
+    {
+        QFETCH(QSizeF, points);
+        QFETCH(int, maxSide);
+        QFETCH(QSize, pixels);
+        const std::optional<QByteArray> page = pdfFirstPagePng(pdf(points), 150, maxSide);
+        QVERIFY(page);
+        QVERIFY(page->startsWith("\x89PNG"));
+        const QImage image = QImage::fromData(*page);
+        QCOMPARE(image.size(), pixels);
+        // Drawn, on white: the bar at the top left, paper below it.
+        QVERIFY(near(image.pixelColor(2, 2), Qt::black, 40));
+        QVERIFY(near(image.pixelColor(pixels.width() - 3, pixels.height() - 3), Qt::white, 8));
+    }
+
+    void pdfThatDoesNotOpen_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not a PDF") << QByteArray("just some text");
+        QTest::newRow("cut short") << pdf(QSizeF(720, 360)).left(120);
+    }
+
+    void pdfThatDoesNotOpen()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!pdfFirstPagePng(bytes));
+    }
+
+    // What goes up and where it lands: fitted at (0, 0), at the head of the
+    // objects, the move switch off, nothing selected.
+    void uploads_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("sentName");
+        QTest::addColumn<QSize>("sentSize"); // the picture that went up; invalid for none
+        QTest::addColumn<QSizeF>("onPlan");
+        QTest::newRow("wide picture")
+            << u"hall.png"_s << png({2000, 1000}) << u"hall.png"_s << QSize(2000, 1000) << QSizeF(1000, 500);
+        QTest::newRow("tall picture")
+            << u"hall.jpg"_s << png({700, 1400}) << u"hall.jpg"_s << QSize(700, 1400) << QSizeF(350, 700);
+        QTest::newRow("no size from the service, sent as it is")
+            << u"hall.heic"_s << QByteArray("not a picture the service knows") << u"hall.heic"_s << QSize()
+            << QSizeF(1000, 700);
+        QTest::newRow("PDF in capitals: its first page at 150 dpi")
+            << u"PLAN.PDF"_s << pdf(QSizeF(720, 360)) << u"PLAN.png"_s << QSize(1500, 750)
+            << QSizeF(1000, 500);
+    }
+
+    void uploads()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, sentName);
+        QFETCH(QSize, sentSize);
+        QFETCH(QSizeF, onPlan);
+        UnderlayStage stage;
+        FloorEditor &editor = stage.editor();
+        // The demo's main hall has a picture already: the new one replaces it.
+        QCOMPARE(stage.pictures().size(), 1);
+        const QString seeded = stage.underlayImage();
+        editor.press(editor.document().tables.first().get(), false);
+        stage.upload(fileName, bytes);
+        QCOMPARE(stage.pictures().size(), 1);
+        QVERIFY(stage.underlayImage() != seeded);
+
+        const QStringList offered = {u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s, u"heic"_s, u"pdf"_s};
+        QCOMPARE(stage.picker.asked, QList<QStringList>{offered});
+        const auto sent = stage.sent();
+        QVERIFY(sent && sent->ok);
+        QCOMPARE(sent->fileName, sentName);
+        QCOMPARE(sent->userId, u"u-owner"_s);
+        if (sentSize.isValid())
+            QCOMPARE(pictureSize(sent->bytes), sentSize);
+        else
+            QCOMPARE(sent->bytes, bytes);
+
+        const EObj *picture = stage.pictures().first();
+        QCOMPARE(editor.document().objects.first().get(), picture);
+        QCOMPARE(picture->zone, editor.document().currentHall);
+        QCOMPARE(QPointF(*picture->x, *picture->y), QPointF(0, 0));
+        QCOMPARE(QSizeF(picture->width, picture->height), onPlan);
+        QVERIFY(picture->image && picture->image->startsWith(u"/uploads/floor/"_s));
+        QVERIFY(editor.selection().isEmpty());
+        QVERIFY(editor.unsaved());
+        QVERIFY(stage.opened->toasts().isEmpty());
+    }
+
+    // A second picture takes the first one's place; one undo brings the
+    // first back. The move switch is off again after the upload.
+    void secondPictureReplacesTheFirst()
+    {
+        UnderlayStage stage;
+        FloorEditor &editor = stage.editor();
+        stage.upload(u"first.png"_s, png({1000, 700}));
+        const QString first = stage.underlayImage();
+        QVERIFY(first.startsWith(u"/uploads/floor/"_s));
+        editor.setMoveUnderlay(true);
+        stage.upload(u"second.png"_s, png({2000, 1000}));
+        QCOMPARE(stage.pictures().size(), 1);
+        QVERIFY(stage.underlayImage() != first);
+        QVERIFY(!editor.moveUnderlay());
+        editor.undoStep();
+        QCOMPARE(stage.pictures().size(), 1);
+        QCOMPARE(*stage.pictures().first()->image, first);
+    }
+
+    // Every failure ends in its toast with the plan and the flag as before.
+    void failures_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<qint64>("fileSize"); // a file of zeros; 0 for a PDF that will not open
+        QTest::addColumn<int>("status");      // scripted answer; 0 for the stand-in's own
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("toast");
+        const QString failed = u"Не удалось загрузить план"_s;
+        QTest::newRow("refused with a text")
+            << u"hall.png"_s << qint64(100) << 413 << QByteArray(R"({"error":"Файл больше 5 МБ"})") << true
+            << u"Файл больше 5 МБ"_s;
+        QTest::newRow("refused without a text")
+            << u"hall.png"_s << qint64(100) << 400 << QByteArray("{}") << true << u"Ошибка сервера (400)"_s;
+        QTest::newRow("server error")
+            << u"hall.png"_s << qint64(100) << 500 << QByteArray(R"({"error":"x"})") << true << failed;
+        QTest::newRow("200 without an object")
+            << u"hall.png"_s << qint64(100) << 200 << QByteArray("[]") << true << u"Ошибка сервера (200)"_s;
+        QTest::newRow("over 20 MB: never read, never sent")
+            << u"hall.png"_s << qint64(20 * 1024 * 1024 + 1) << 0 << QByteArray() << false << failed;
+        QTest::newRow("20 MB exactly goes") << u"hall.png"_s << qint64(20 * 1024 * 1024) << 413
+                                            << QByteArray(R"({"error":"велик"})") << true << u"велик"_s;
+        QTest::newRow("a PDF that will not open")
+            << u"plan.pdf"_s << qint64(0) << 0 << QByteArray() << false << failed;
+    }
+
+    void failures()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(qint64, fileSize);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, sent);
+        QFETCH(QString, toast);
+        UnderlayStage stage;
+        FloorEditor &editor = stage.editor();
+        const QString before = stage.underlayImage();
+        QVERIFY(!before.isEmpty());
+
+        if (fileSize == 0) {
+            stage.answer(fileName, QByteArray("%PDF-1.4\nbroken"));
+        } else {
+            stage.answer(fileName, QByteArray());
+            QFile file(*stage.picker.path);
+            QVERIFY(file.resize(fileSize)); // sparse: nothing to write
+        }
+        if (status)
+            stage.device.service.script("POST", kImagePath, {.status = status, .body = body});
+        stage.tapTool();
+        QTRY_COMPARE(stage.opened->toasts(), QStringList{toast});
+        QVERIFY(!editor.uploading());
+        QCOMPARE(stage.sent().has_value(), sent);
+        QCOMPARE(stage.pictures().size(), 1);
+        QCOMPARE(stage.underlayImage(), before);
+        QVERIFY(!editor.unsaved());
+    }
+
+    // A picture that is still on its way: the tool shows an hourglass and
+    // takes no tap; no answer in 30 seconds is a failure.
+    void noAnswer()
+    {
+        ClockScope scope;
+        TestClock &clock = scope.clock;
+        {
+            UnderlayStage stage;
+            FloorEditor &editor = stage.editor();
+            stage.device.service.script("POST", kImagePath, {.hang = true});
+            stage.answer(u"hall.png"_s, png({100, 70}));
+            stage.tapTool();
+            QTRY_VERIFY(stage.sent().has_value());
+            QVERIFY(editor.uploading());
+            FloorToolButton *tool = stage.opened->screen->toolbar()->tool(u"underlay"_s);
+            QCOMPARE(tool->icon(), QChar(0xe88b));
+            stage.tapTool();
+            QCOMPARE(stage.picker.asked.size(), 1);
+            clock.advance(29'999);
+            QCoreApplication::processEvents();
+            QVERIFY(editor.uploading());
+            clock.advance(1);
+            QTRY_COMPARE(stage.opened->toasts(), QStringList{u"Не удалось загрузить план"_s});
+            QVERIFY(!editor.uploading());
+            QCOMPARE(stage.underlayImage(), u"/media/floor/main.png"_s);
+            QVERIFY(tool->icon() != QChar(0xe88b));
+        }
+    }
+
+    // The dialog closed without a file: nothing happens at all.
+    void noFileChosen()
+    {
+        UnderlayStage stage;
+        stage.tapTool();
+        QCOMPARE(stage.picker.asked.size(), 1);
+        QVERIFY(!stage.editor().uploading());
+        QVERIFY(!stage.editor().unsaved());
+        QCOMPARE(stage.device.service.count("POST", kImagePath), 0);
+    }
+
+    // Only someone who may change the floor plan may put a picture under it.
+    void uploadNeedsTheFloorPermission()
+    {
+        UnderlayStage stage(u"u-cashier"_s);
+        stage.upload(u"hall.png"_s, png({100, 70}));
+        QCOMPARE(stage.opened->toasts().size(), 1);
+        QCOMPARE(stage.underlayImage(), u"/media/floor/main.png"_s);
+        QVERIFY(stage.device.service.state()["floorImageFiles"].empty());
+    }
+
+    // The picture comes back from the service and is drawn under the plan.
+    void drawnInTheEditor()
+    {
+        UnderlayStage stage;
+        BoardPictures::instance().clear();
+        FloorEditorCanvas *canvas = stage.opened->screen->canvas();
+        const QColor drawn(131, 16, 18); // red at 45 % over the canvas's fill
+        const QRect plan = canvas->canvasBox().toRect();
+        QVERIFY(countNear(canvas->grab().toImage(), plan, drawn, 20) < 100);
+        stage.upload(u"hall.png"_s, png({1000, 700}));
+        const QString url = *absolutePictureUrl(stage.underlayImage());
+        QTRY_COMPARE(BoardPictures::instance().state(url), BoardPictures::State::Ready);
+        QCOMPARE(BoardPictures::instance().image(url).size(), QSize(1000, 700));
+        QTRY_VERIFY(countNear(canvas->grab().toImage(), plan, drawn, 20) > plan.width() * plan.height() / 4);
+    }
+};
+
+VELK_TEST(FloorUnderlayTest)
+#include "floor_underlay_test.moc"
