@@ -484,10 +484,13 @@ void FloorEditor::placeUnderlay(const QString &image, int width, int height)
 QCoro::Task<std::optional<QString>> FloorEditor::uploadUnderlay(QByteArray bytes, QString name)
 {
     const QString failed = floorEditorL().underlayFailed;
+    const QString userId = m_userId;
     QPointer<FloorEditor> self(this);
+    // Named, not a temporary inside the wait: this compiler destroys those twice.
+    TableRequests api(m_api);
     FloorImage image;
     try {
-        image = co_await TableRequests(m_api).uploadFloorImage(std::move(bytes), std::move(name), m_userId);
+        image = co_await api.uploadFloorImage(std::move(bytes), std::move(name), userId);
     } catch (const ApiRejected &refused) {
         co_return refused.text();
     } catch (const std::exception &) {
