@@ -22,7 +22,7 @@ const QString kSummary = u"/api/staff/summary"_s;
 const QString kClockIn = u"/api/staff/clock-in"_s;
 const QString kClockOut = u"/api/staff/clock-out"_s;
 
-RosterUser cashier()
+RosterUser clockingCashier()
 {
     RosterUser user;
     user.id = u"u-cashier"_s;
@@ -51,7 +51,7 @@ class PersonalShiftActionTest : public QObject
         [](PersonalShiftActionTest *test) -> QCoro::Task<> {
             const std::function<void()> onDone = [test] { ++test->m_done; };
             co_await personalShiftAction(test->m_stage->page(), ShiftRequests(ServiceClient(u"loc-center"_s)),
-                                         onDone, cashier());
+                                         onDone, clockingCashier());
             test->m_finished = true;
         }(this);
     }
@@ -108,7 +108,7 @@ private slots:
             velktest::await(ShiftRequests(ServiceClient(u"loc-center"_s)).personalSummary(u"u-cashier"_s));
         QVERIFY(summary["openMinutes"].is_number() && summary["minutes"].is_number());
         QVERIFY(velktest::await(
-            fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), cashier())));
+            fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), clockingCashier())));
 
         run();
         QTRY_COMPARE(question(), u"Отработано: 0 ч 0 мин. Закрыть смену?"_s);
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(m_service.count("POST", kClockOut), 1);
         QVERIFY(toasts().contains(u"Смена закрыта в 05.03.2025 09:07"_s));
         QVERIFY(!velktest::await(
-            fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), cashier())));
+            fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), clockingCashier())));
     }
 
     void closeQuestion_data()
@@ -173,7 +173,7 @@ private slots:
         bool raised = false;
         try {
             read = velktest::await(
-                fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), cashier()));
+                fetchPersonalOpenSince(ShiftRequests(ServiceClient(u"loc-center"_s)), clockingCashier()));
         } catch (const std::exception &) {
             raised = true;
         }

@@ -1,5 +1,6 @@
 #include "till/ui/interim_tools_page.h"
 
+#include "i18n/attendance_l.h"
 #include "i18n/receipt_cashier_l.h"
 #include "i18n/tools_l.h"
 #include "kit/kit_button.h"
@@ -13,9 +14,11 @@
 #include "sync/offline_store.h"
 #include "till/ui/cash_shift_actions.h"
 #include "till/ui/flow_layout.h"
+#include "till/ui/personal_shift_action.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -102,11 +105,44 @@ InterimToolsPage::InterimToolsPage(ServiceClient api, RosterUser user, QWidget *
         "toolReceiptCashier", [] { return receiptCashierL().title; },
         [this] { receiptCashierAction(this, m_api, m_user); });
 
+    // The personal shift: closed until the service says otherwise, and asked
+    // again after each clock-in or clock-out.
+    addServiceEntry(
+        QStringLiteral("toolPersonalShift"),
+        [this] {
+            return m_personalSince ? attendanceL().closePersonalShift : attendanceL().openPersonalShift;
+        },
+        [this](QWidget *page) {
+            personalShiftAction(
+                page, ShiftRequests(m_api),
+                [self = QPointer(this)] {
+                    if (self)
+                        self->loadPersonalStatus();
+                },
+                m_user);
+        });
+    loadPersonalStatus();
+
     connect(&OfflineStore::instance().shift(), &CashShift::changed, this, &InterimToolsPage::retranslate);
     bindTexts(this, [this, bar] {
         bar->setTitle(toolsL().title);
         retranslate();
     });
+    retranslate();
+}
+
+QCoro::Task<> InterimToolsPage::loadPersonalStatus()
+{
+    QPointer<InterimToolsPage> self(this);
+    std::optional<QDateTime> since;
+    try {
+        since = co_await fetchPersonalOpenSince(ShiftRequests(m_api), m_user);
+    } catch (...) {
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_personalSince = since;
     retranslate();
 }
 
@@ -126,6 +162,12 @@ void InterimToolsPage::addServiceEntry(const QString &objectName, std::function<
 {
     KitButton *button = addEntry(m_service, objectName, [this, action = std::move(action)] { action(this); });
     m_titles.append({button, std::move(title)});
+    // The personal shift stays last, so the entries added later keep the
+    // places they had before it came.
+    if (KitButton *personal = entry(QStringLiteral("toolPersonalShift")); personal && personal != button) {
+        m_service->removeWidget(personal);
+        m_service->addWidget(personal);
+    }
     m_serviceBlock->show();
     retranslate();
 }
