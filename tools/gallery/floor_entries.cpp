@@ -6,6 +6,7 @@
 #include "core/http.h"
 #include "core/json.h"
 #include "core/menu.h"
+#include "core/picture_url.h"
 #include "core/roster_user.h"
 #include "floor/editor/floor_editor.h"
 #include "floor/floor_plan.h"
@@ -20,11 +21,14 @@
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "till/ui/board_pictures.h"
 #include "till/ui/table_picker_screen.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -347,4 +351,98 @@ VELK_GALLERY_ENTRY("floor-editor", "narrow", [](gallery::Stage &stage) {
     stage.window->resize(820, stage.size.height());
     FloorEditorScreen *editor = openFloorEditor(stage);
     editor->editor().addObject(QStringLiteral("bar"));
+});
+
+// ---- the editor's side panel -------------------------------------------------
+
+namespace {
+
+// A room's plan as a photo might show it: pale paper, dark walls, a door gap.
+QByteArray underlayPng()
+{
+    QImage plan(1000, 700, QImage::Format_RGB32);
+    plan.fill(QColor(0xF4, 0xF1, 0xEA));
+    QPainter painter(&plan);
+    painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 14));
+    painter.drawRect(40, 40, 920, 620);
+    painter.drawLine(520, 40, 520, 330);
+    painter.setPen(QPen(QColor(0xF4, 0xF1, 0xEA), 16));
+    painter.drawLine(420, 660, 540, 660);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    plan.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "table", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().press(demoTable(editor, "t-3"), false);
+});
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "round-table", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().addTable(true);
+});
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "object", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    FloorEditor &floorEditor = editor->editor();
+    floorEditor.addObject(QStringLiteral("area"));
+    auto *area = static_cast<EObj *>(floorEditor.sel());
+    floorEditor.change([area](FloorDocument &) {
+        area->color = QStringLiteral("#6D28D9");
+        area->textRotation = 270;
+    });
+    floorEditor.press(area, false);
+});
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "group", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    FloorEditor &floorEditor = editor->editor();
+    const auto &tables = floorEditor.document().tables;
+    int picked = 0;
+    for (const auto &table : tables) {
+        if (picked < 3 && table->placed() && table->zone == floorEditor.document().currentHall) {
+            floorEditor.press(table.get(), true);
+            ++picked;
+        }
+    }
+});
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "unplaced", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    FloorEditor &floorEditor = editor->editor();
+    for (const char *id : {"t-2", "t-4"}) {
+        if (auto *table = static_cast<ETable *>(demoTable(editor, id)))
+            floorEditor.takeOff(table);
+    }
+});
+
+VELK_GALLERY_ENTRY("floor-editor-panel", "underlay", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    FloorEditor &floorEditor = editor->editor();
+    auto done = std::make_shared<bool>(false);
+    [](QPointer<FloorEditor> target, std::shared_ptr<bool> over) -> QCoro::Task<> {
+        const QByteArray bytes = underlayPng();
+        const QString name = QStringLiteral("plan.png");
+        co_await target->uploadUnderlay(bytes, name);
+        *over = true;
+    }(&floorEditor, done);
+    gallery::waitUntil([done] { return *done; });
+    const EObj *picture = floorEditor.underlay();
+    const std::optional<QString> url =
+        picture ? absolutePictureUrl(picture->image.value_or(QString())) : std::nullopt;
+    if (url)
+        gallery::waitUntil(
+            [url] { return BoardPictures::instance().state(*url) != BoardPictures::State::Loading; });
 });
