@@ -1,9 +1,10 @@
 // The offline views over a busy location: a feed of 500 orders of 10 items,
 // a summary of 150 tables with their cached tabs and 1 000 pending outbox
 // entries of every kind. Times activeOrders() plus tables() as the store
-// computes them on a first read (budget 16 ms of the thread's own time), and
-// a second read with nothing changed against that first one (kept views:
-// under 1 %).
+// computes them on a first read after an entry neither view shows (budget
+// 16 ms of the thread's own time), and a second read with nothing changed
+// against that first one (kept views: under 1 %). Shows the first read after
+// a change both views show beside them.
 
 #include "core/json.h"
 #include "platform/prefs.h"
@@ -230,6 +231,20 @@ int main(int argc, char **argv)
             wallMs.push_back(wall);
         }
     }
+    // The same, after a change that both views show: a cancelled order of
+    // a table. Both are made again from the feed, the summary and every
+    // entry.
+    std::vector<double> shownMs;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        store.outbox().append(Json{{"_kind", "cancel_order"},
+                                   {"clientUuid", "shown-" + n(round)},
+                                   {"orderRef", "gone-" + n(round)},
+                                   {"tableId", table(round)}});
+        const double start = threadMs();
+        seen += views.activeOrders().size() + views.tables().tables.size();
+        if (round >= 2)
+            shownMs.push_back(threadMs() - start);
+    }
     const double first = median(firstMs);
     const double again = median(againMs);
     std::printf("entries %lld, feed rows %lld, table rows %lld (checksum %lld)\n",
@@ -237,6 +252,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(views.activeOrders().size()),
                 static_cast<long long>(views.tables().tables.size()), static_cast<long long>(seen));
     std::printf("first read on the wall clock: %.2f ms\n", median(wallMs));
+    std::printf("first read after a change both views show: %.2f ms\n", median(shownMs));
     std::printf("second read with nothing changed: %.4f ms, %.3f %% of the first\n", again,
                 100.0 * again / first);
     std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", first);

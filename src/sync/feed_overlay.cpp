@@ -262,6 +262,15 @@ QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQu
     return kept;
 }
 
+QList<Json> feedEntries(const QList<Json> &entries)
+{
+    QList<Json> out;
+    for (const Json &entry : entries)
+        if (feedKind(entry) != Kind::None)
+            out.append(entry);
+    return out;
+}
+
 QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries)
 {
     QList<std::pair<const Json *, Kind>> applying;

@@ -17,6 +17,10 @@ namespace velk::inline sync {
 // tables and tabs already show them).
 QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQueued);
 
+// The entries among these that change an order, in their order: the ones
+// overlayFeed applies.
+QList<Json> feedEntries(const QList<Json> &entries);
+
 // The stored feed with every entry that changes an order applied in order;
 // new orders, payments, refunds and shift changes leave it as it is.
 QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries);

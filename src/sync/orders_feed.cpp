@@ -80,7 +80,7 @@ void OrdersFeed::removeOrder(const QString &id)
 void OrdersFeed::followViewInputs()
 {
     connect(this, &OrdersFeed::changed, this, &OrdersFeed::dropViews);
-    connect(&m_store.outbox(), &Outbox::changed, this, &OrdersFeed::dropViews);
+    connect(&m_store.outbox(), &Outbox::changed, this, &OrdersFeed::outboxChanged);
     connect(&m_store.lists(), &ListCaches::changed, this, &OrdersFeed::dropViews);
     connect(&m_store, &OfflineStore::changed, this, &OrdersFeed::dropViews);
 }
@@ -93,7 +93,12 @@ QList<Json> OrdersFeed::overlayEntries() const
 const QList<Json> &OrdersFeed::activeOrders() const
 {
     if (m_ordersViewOf != m_viewInputs) {
-        m_ordersView = overlayFeed(m_orders, overlayEntries());
+        QList<Json> applying = feedEntries(overlayEntries());
+        if (m_ordersBaseOf != m_viewBase || applying != m_ordersViewEntries) {
+            m_ordersView = overlayFeed(m_orders, applying);
+            m_ordersViewEntries = std::move(applying);
+            m_ordersBaseOf = m_viewBase;
+        }
         m_ordersViewOf = m_viewInputs;
     }
     return m_ordersView;
@@ -138,7 +143,12 @@ TableOverlayLookups OrdersFeed::lookups() const
 const TableFloorSummary &OrdersFeed::tables() const
 {
     if (m_tablesViewOf != m_viewInputs) {
-        m_tablesView = overlayTables(m_tableSummary, overlayEntries(), lookups());
+        QList<Json> applying = tableEntries(overlayEntries());
+        if (m_tablesBaseOf != m_viewBase || applying != m_tablesViewEntries) {
+            m_tablesView = overlayTables(m_tableSummary, applying, lookups());
+            m_tablesViewEntries = std::move(applying);
+            m_tablesBaseOf = m_viewBase;
+        }
         m_tablesViewOf = m_viewInputs;
     }
     return m_tablesView ? *m_tablesView : m_tableSummary;

@@ -108,7 +108,13 @@ private:
     void restore(QList<Json> orders, std::optional<Json> tables);
     // Connects what the views are made of; called once the store is whole.
     void followViewInputs();
-    void dropViews() { ++m_viewInputs; }
+    void dropViews()
+    {
+        ++m_viewInputs;
+        ++m_viewBase;
+    }
+    // The outbox changed: each view looks again at the entries it applies.
+    void outboxChanged() { ++m_viewInputs; }
     void addHubQueued(const QStringList &ids);
     // The main till's state as this till's feed: the tables and orders given
     // (none keeps the held ones), its queued ids in place of the held ones;
@@ -144,11 +150,20 @@ private:
     quint64 m_tabSignaturesEpoch = 0;
     MainTillTab m_mainTillTab;
 
-    // The views, kept for the inputs they were made of.
+    // The views, kept for the inputs they were made of: everything
+    // (m_viewInputs), everything but the outbox (m_viewBase), and the
+    // outbox entries each view applies. Most entries show in one view only
+    // (a sale or a cash entry in neither): a change of the others leaves a
+    // view as it was, and it is not made again.
     quint64 m_viewInputs = 1;
+    quint64 m_viewBase = 1;
     mutable quint64 m_ordersViewOf = 0;
+    mutable quint64 m_ordersBaseOf = 0;
+    mutable QList<Json> m_ordersViewEntries;
     mutable QList<Json> m_ordersView;
     mutable quint64 m_tablesViewOf = 0;
+    mutable quint64 m_tablesBaseOf = 0;
+    mutable QList<Json> m_tablesViewEntries;
     mutable std::optional<TableFloorSummary> m_tablesView;
     mutable std::shared_ptr<const Menu> m_namesOf;
     mutable QHash<QString, Json> m_productNames;

@@ -6,11 +6,16 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace velk::inline sync {
 
 namespace {
 
 namespace k = outbox::kind;
+
+// Where an entry names a table.
+constexpr const char *kTableKeys[] = {"tableId", "toTableId", "fromTableId"};
 
 Json memberOrNull(const Json &object, const char *key)
 {
@@ -128,6 +133,16 @@ Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optiona
     return row;
 }
 
+QList<Json> tableEntries(const QList<Json> &entries)
+{
+    QList<Json> out;
+    for (const Json &entry : entries)
+        if (std::any_of(std::begin(kTableKeys), std::end(kTableKeys),
+                        [&](const char *key) { return lenient::text(entry, key).has_value(); }))
+            out.append(entry);
+    return out;
+}
+
 std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, const QList<Json> &entries,
                                                const TableOverlayLookups &lookups)
 {
@@ -140,7 +155,7 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
         const std::string *kind = lenient::textRef(entry, "_kind");
         const bool rebuilds = kind && rebuildsRows(*kind);
         QStringList named;
-        for (const char *key : {"tableId", "toTableId", "fromTableId"}) {
+        for (const char *key : kTableKeys) {
             const auto table = lenient::text(entry, key);
             if (!table || named.contains(*table))
                 continue;

@@ -111,7 +111,8 @@ class FakeHub : public QObject
 {
     Q_OBJECT
 public:
-    enum class Mode { Answer, HeadThenStall, Silent, Huge };
+    // Deep: a signed 200 whose body is nested 100 000 deep.
+    enum class Mode { Answer, HeadThenStall, Silent, Huge, Deep };
     Mode mode = Mode::Answer;
     int status = 200;
     QByteArray body = R"({"orders":[{"id":"o-fake"}]})";
@@ -185,6 +186,8 @@ private:
                 "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{");
             return;
         }
+        const QByteArray body =
+            mode == Mode::Deep ? QByteArray(100'000, '[') + QByteArray(100'000, ']') : this->body;
         const QByteArray signature =
             lan::answerSignature(signAnswer ? key : QByteArray(32, 'x'), nonce, status, lan::bodyHash(body));
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: application/json\r\n" +
@@ -255,6 +258,12 @@ private slots:
             << QByteArray();
         QTest::newRow("a body not JSON") << QByteArray("POST") << QByteArray("/velk/pending")
                                          << QByteArray("{") << u"whole"_s << 400 << QByteArray();
+        const QByteArray deep = QByteArray(100'000, '[') + QByteArray(100'000, ']');
+        QTest::newRow("a body nested 100 000 deep")
+            << QByteArray("POST") << QByteArray("/velk/pending") << deep << u"whole"_s << 400 << QByteArray();
+        QTest::newRow("an entry nested 100 000 deep")
+            << QByteArray("POST") << QByteArray("/velk/pending") << "{\"entries\":[" + deep + "]}"
+            << u"whole"_s << 400 << QByteArray();
         QByteArray crowded = "{\"entries\":[{}";
         for (int i = 0; i < LanHub::kMaxPushEntries; ++i)
             crowded += ",{}";
@@ -480,6 +489,8 @@ private slots:
             << u"state"_s << stall << 200 << true << false << false << qint64(LanHub::kStepMs);
         QTest::newRow("state over 32 MiB")
             << u"state"_s << huge << 200 << true << false << false << qint64(0);
+        QTest::newRow("state nested 100 000 deep")
+            << u"state"_s << int(FakeHub::Mode::Deep) << 200 << true << false << false << qint64(0);
         QTest::newRow("push") << u"push"_s << answer << 200 << true << true << true << qint64(0);
         QTest::newRow("push answered 500")
             << u"push"_s << answer << 500 << true << false << true << qint64(0);

@@ -154,6 +154,62 @@ private Q_SLOTS:
         QVERIFY(lenient::isTrue(*offline, "offline"));
     }
 
+    // A view is kept while the outbox changes only in entries it does not
+    // show, and made again as soon as one it shows comes or goes: never a
+    // stale view after a change that went past it.
+    void eachViewFollowsItsOwnEntries()
+    {
+        Till till;
+        OfflineStore &store = *till.store;
+        OrdersFeed &feed = store.feed();
+        store.outbox().enqueueOrder(tableOrder(newUuid(), QStringLiteral("t-1"), 3000));
+        velktest::await(store.outbox().replay());
+        velktest::await(feed.refreshAll());
+        QVERIFY(!feed.storedOrders().isEmpty());
+        const QString id = lenient::text(feed.storedOrders().first(), "id").value_or(QString());
+        const auto statusOf = [&] {
+            for (const Json &row : feed.activeOrders())
+                if (lenient::textIs(row, "id", id.toStdString()))
+                    return lenient::text(row, "status").value_or(QStringLiteral("<none>"));
+            return QStringLiteral("<gone>");
+        };
+        const auto tablesText = [&] {
+            Json rows = Json::array();
+            for (const Json &row : feed.tables().tables)
+                rows.push_back(row);
+            return js(rows);
+        };
+        const QByteArray storedOrders = js(feed.storedOrders());
+        const QByteArray storedTables = tablesText();
+        QCOMPARE(js(feed.activeOrders()), storedOrders);
+
+        till.service().setDown(true);
+        QVERIFY(store.outbox().enqueueCashOp(QStringLiteral("s-1"), Json{{"type", "in"}, {"amount", 100}}));
+        QCOMPARE(js(feed.activeOrders()), storedOrders);
+        QCOMPARE(tablesText(), storedTables);
+
+        QVERIFY(store.outbox().enqueueOrderStatus(id, QStringLiteral("ready"), QStringLiteral("u-cashier")));
+        QCOMPARE(statusOf(), QStringLiteral("ready"));
+        QCOMPARE(tablesText(), storedTables);
+
+        QVERIFY(store.outbox().enqueueOrder(tableOrder(newUuid(), QStringLiteral("t-3"), 2000)));
+        QVERIFY(rowOf(feed.tables(), "t-3"));
+        QCOMPARE(statusOf(), QStringLiteral("ready"));
+
+        QVERIFY(store.outbox().enqueueCashOp(QStringLiteral("s-1"), Json{{"type", "out"}, {"amount", 50}}));
+        QVERIFY(store.outbox().enqueueOrderStatus(id, QStringLiteral("served"), QStringLiteral("u-cashier")));
+        QCOMPARE(statusOf(), QStringLiteral("served"));
+        QVERIFY(rowOf(feed.tables(), "t-3"));
+
+        // Delivered, the entries leave both views.
+        till.service().setDown(false);
+        velktest::await(store.outbox().replay());
+        QVERIFY(store.outbox().entries().isEmpty());
+        velktest::await(feed.refreshAll());
+        QCOMPARE(js(feed.activeOrders()), js(feed.storedOrders()));
+        QVERIFY(!anyPending(feed.tables()));
+    }
+
     // The main till's tab: its own queued entries are not applied twice, an
     // empty tab clears the cache, no main till falls back to the cache.
     void tabFromTheMainTill()
