@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -36,19 +37,6 @@ Kind feedKind(const Json &entry)
     return Kind::None;
 }
 
-// The row is the order the reference names: its id is the reference, or
-// "client:" and the reference.
-bool answersTo(const Json &row, const std::string *ref)
-{
-    if (!ref)
-        return false;
-    const std::string *id = lenient::textRef(row, "id");
-    if (!id)
-        return false;
-    return *id == *ref || (id->size() == ref->size() + 7 && id->starts_with("client:") &&
-                           std::string_view(*id).substr(7) == *ref);
-}
-
 Json &itemsOf(Json &row)
 {
     Json &items = row["items"];
@@ -72,18 +60,27 @@ Json firedItems(const Json &entry)
     return fired;
 }
 
-// The rows being overlaid, with the ids of each row's items kept beside them
-// so a move finds its item without reading every item of every row. A row's
-// ids are gathered when first asked for and dropped whenever its items change.
+// The rows being overlaid. An entry finds its rows through an index of the
+// row ids, made once, instead of reading every row: a busy location has
+// hundreds of rows and a thousand entries. A removed row is only marked
+// gone until the end, so that the indexes stay good; the ids of each row's
+// items are kept beside it too, so a move finds its item without reading
+// every item of every row (gathered when first asked for, dropped whenever
+// the row's items change).
 struct Rows
 {
     QList<Json> list;
+    std::vector<char> gone;
     std::vector<std::optional<std::unordered_set<std::string>>> ids;
+    std::optional<std::unordered_map<std::string, std::vector<qsizetype>>> byId;
 
     explicit Rows(QList<Json> rows)
         : list(std::move(rows))
+        , gone(size_t(list.size()), 0)
         , ids(size_t(list.size()))
     {}
+
+    bool isGone(qsizetype i) const { return gone[size_t(i)] != 0; }
 
     bool holds(qsizetype i, const std::string &itemId)
     {
@@ -99,27 +96,49 @@ struct Rows
 
     void changed(qsizetype i) { ids[size_t(i)].reset(); }
 
+    void indexRow(qsizetype i)
+    {
+        if (const std::string *id = lenient::textRef(list[i], "id"))
+            (*byId)[*id].push_back(i);
+    }
+
+    // Calls fn with the index of each row still here whose id is `id`.
+    template <typename Fn> void withId(const std::string &id, Fn fn)
+    {
+        if (!byId) {
+            byId.emplace();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                indexRow(i);
+        }
+        const auto found = byId->find(id);
+        if (found == byId->end())
+            return;
+        const std::vector<qsizetype> at = found->second; // fn may add rows
+        for (const qsizetype i : at)
+            if (!isGone(i))
+                fn(i);
+    }
+
+    // The rows the reference names: their id is the reference, or "client:"
+    // and the reference.
+    template <typename Fn> void answering(const std::string *ref, Fn fn)
+    {
+        if (!ref)
+            return;
+        withId(*ref, fn);
+        withId("client:" + *ref, fn);
+    }
+
     void append(Json row)
     {
         list.append(std::move(row));
+        gone.push_back(0);
         ids.emplace_back();
+        if (byId)
+            indexRow(list.size() - 1);
     }
 
-    void removeAt(qsizetype i)
-    {
-        list.removeAt(i);
-        ids.erase(ids.begin() + i);
-    }
-
-    template <typename Pred> void removeIf(Pred pred)
-    {
-        for (qsizetype i = 0; i < list.size();) {
-            if (pred(list[i]))
-                removeAt(i);
-            else
-                ++i;
-        }
-    }
+    void remove(qsizetype i) { gone[size_t(i)] = 1; }
 
     void appendItems(qsizetype i, const Json &items)
     {
@@ -128,6 +147,17 @@ struct Rows
             target.push_back(item);
         changed(i);
     }
+
+    // The rows still here, in their order.
+    QList<Json> take()
+    {
+        QList<Json> out;
+        out.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            if (!isGone(i))
+                out.append(std::move(list[i]));
+        return out;
+    }
 };
 
 void moveItem(Rows &rows, const Json &entry)
@@ -135,23 +165,19 @@ void moveItem(Rows &rows, const Json &entry)
     const std::string *itemId = lenient::textRef(entry, "itemId");
     std::optional<Json> source;
     if (itemId) {
-        for (qsizetype i = 0; i < rows.list.size();) {
-            if (!rows.holds(i, *itemId)) {
-                ++i;
+        for (qsizetype i = 0; i < rows.list.size(); ++i) {
+            if (rows.isGone(i) || !rows.holds(i, *itemId))
                 continue;
-            }
             Json &row = rows.list[i];
             source = row;
             Json &list = itemsOf(row);
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const Json &item) { return lenient::textIs(item, "id", *itemId); }),
                        list.end());
-            if (list.empty()) {
-                rows.removeAt(i);
-            } else {
+            if (list.empty())
+                rows.remove(i);
+            else
                 rows.changed(i);
-                ++i;
-            }
         }
     }
     const Json *item = lenient::member(entry, "item");
@@ -163,7 +189,7 @@ void moveItem(Rows &rows, const Json &entry)
     const std::string *toTable = lenient::textRef(entry, "toTableId");
     if (toTable) {
         for (qsizetype i = rows.list.size() - 1; i >= 0; --i) {
-            if (lenient::textIs(rows.list[i], "tableId", *toTable)) {
+            if (!rows.isGone(i) && lenient::textIs(rows.list[i], "tableId", *toTable)) {
                 rows.appendItems(i, Json::array({std::move(moved)}));
                 return;
             }
@@ -197,13 +223,11 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
             for (const Json &id : lenient::list(entry, "itemIds"))
                 if (id.is_string())
                     itemIds.insert(id.get<std::string>());
-        for (qsizetype i = 0; i < rows.list.size(); ++i) {
+        rows.withId(*orderId, [&](qsizetype i) {
             Json &row = rows.list[i];
-            if (!lenient::textIs(row, "id", *orderId))
-                continue;
             if (kind == Kind::OrderStatus) {
                 row["status"] = status ? *status : Json(nullptr);
-                continue;
+                return;
             }
             for (Json &item : itemsOf(row)) {
                 const std::string *id = lenient::textRef(item, "id");
@@ -211,33 +235,24 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
                     item["prepStatus"] = status ? *status : Json(nullptr);
             }
             rows.changed(i); // items that were no list are an empty one now
-        }
+        });
         return;
     }
-    case Kind::CancelOrder: {
-        const std::string *ref = lenient::textRef(entry, "orderRef");
-        rows.removeIf([&](const Json &row) { return answersTo(row, ref); });
+    case Kind::CancelOrder:
+        rows.answering(lenient::textRef(entry, "orderRef"), [&](qsizetype i) { rows.remove(i); });
         return;
-    }
     case Kind::FireCourse: {
-        const std::string *ref = lenient::textRef(entry, "orderRef");
         const Json fired = firedItems(entry);
-        for (qsizetype i = 0; i < rows.list.size(); ++i) {
-            if (!answersTo(rows.list[i], ref))
-                continue;
+        rows.answering(lenient::textRef(entry, "orderRef"), [&](qsizetype i) {
             rows.appendItems(i, fired);
             rows.list[i]["heldCourse"] = nullptr;
-        }
+        });
         return;
     }
     case Kind::Merge: {
-        const std::string *sourceRef = lenient::textRef(entry, "sourceRef");
-        rows.removeIf([&](const Json &row) { return answersTo(row, sourceRef); });
-        const std::string *ref = lenient::textRef(entry, "orderRef");
+        rows.answering(lenient::textRef(entry, "sourceRef"), [&](qsizetype i) { rows.remove(i); });
         const Json fired = firedItems(entry);
-        for (qsizetype i = 0; i < rows.list.size(); ++i)
-            if (answersTo(rows.list[i], ref))
-                rows.appendItems(i, fired);
+        rows.answering(lenient::textRef(entry, "orderRef"), [&](qsizetype i) { rows.appendItems(i, fired); });
         return;
     }
     case Kind::MoveItem:
@@ -262,12 +277,12 @@ QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQu
     return kept;
 }
 
-QList<Json> feedEntries(const QList<Json> &entries)
+QList<const Json *> feedEntries(const QList<Json> &entries)
 {
-    QList<Json> out;
+    QList<const Json *> out;
     for (const Json &entry : entries)
         if (feedKind(entry) != Kind::None)
-            out.append(entry);
+            out.append(&entry);
     return out;
 }
 
@@ -283,7 +298,7 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries)
     rows.list.detach();
     for (const auto &[entry, kind] : applying)
         applyInPlace(rows, *entry, kind);
-    return std::move(rows.list);
+    return rows.take();
 }
 
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
@@ -291,7 +306,7 @@ QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
     Rows copy(rows);
     copy.list.detach();
     applyInPlace(copy, entry, feedKind(entry));
-    return std::move(copy.list);
+    return copy.take();
 }
 
 int countNewOrders(const QList<Json> &stored)

@@ -18,8 +18,8 @@ namespace velk::inline sync {
 QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQueued);
 
 // The entries among these that change an order, in their order: the ones
-// overlayFeed applies.
-QList<Json> feedEntries(const QList<Json> &entries);
+// overlayFeed applies. Pointers into `entries`.
+QList<const Json *> feedEntries(const QList<Json> &entries);
 
 // The stored feed with every entry that changes an order applied in order;
 // new orders, payments, refunds and shift changes leave it as it is.

@@ -21,6 +21,26 @@ QString signaturePart(const Json &row, const char *key)
     return it == row.end() ? QStringLiteral("null") : json::toText(*it);
 }
 
+// Whether a view made from `kept` shows `entries` as they are now.
+bool sameEntries(const QList<const Json *> &entries, const QList<Json> &kept)
+{
+    if (entries.size() != kept.size())
+        return false;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (*entries[i] != kept[i])
+            return false;
+    return true;
+}
+
+QList<Json> copies(const QList<const Json *> &entries)
+{
+    QList<Json> out;
+    out.reserve(entries.size());
+    for (const Json *entry : entries)
+        out.append(*entry);
+    return out;
+}
+
 // The table's open tab as a one-element list, the shape of the list cache.
 QCoro::Task<Json> tabAsList(ServiceClient client, QString tableId)
 {
@@ -93,10 +113,11 @@ QList<Json> OrdersFeed::overlayEntries() const
 const QList<Json> &OrdersFeed::activeOrders() const
 {
     if (m_ordersViewOf != m_viewInputs) {
-        QList<Json> applying = feedEntries(overlayEntries());
-        if (m_ordersBaseOf != m_viewBase || applying != m_ordersViewEntries) {
-            m_ordersView = overlayFeed(m_orders, applying);
-            m_ordersViewEntries = std::move(applying);
+        const QList<Json> entries = overlayEntries();
+        const QList<const Json *> applying = feedEntries(entries);
+        if (m_ordersBaseOf != m_viewBase || !sameEntries(applying, m_ordersViewEntries)) {
+            m_ordersView = overlayFeed(m_orders, entries);
+            m_ordersViewEntries = copies(applying);
             m_ordersBaseOf = m_viewBase;
         }
         m_ordersViewOf = m_viewInputs;
@@ -143,10 +164,11 @@ TableOverlayLookups OrdersFeed::lookups() const
 const TableFloorSummary &OrdersFeed::tables() const
 {
     if (m_tablesViewOf != m_viewInputs) {
-        QList<Json> applying = tableEntries(overlayEntries());
-        if (m_tablesBaseOf != m_viewBase || applying != m_tablesViewEntries) {
-            m_tablesView = overlayTables(m_tableSummary, applying, lookups());
-            m_tablesViewEntries = std::move(applying);
+        const QList<Json> entries = overlayEntries();
+        const QList<const Json *> applying = tableEntries(entries);
+        if (m_tablesBaseOf != m_viewBase || !sameEntries(applying, m_tablesViewEntries)) {
+            m_tablesView = overlayTables(m_tableSummary, entries, lookups());
+            m_tablesViewEntries = copies(applying);
             m_tablesBaseOf = m_viewBase;
         }
         m_tablesViewOf = m_viewInputs;

@@ -80,7 +80,8 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
                      {"quantity", quantity && quantity->is_number() ? *quantity : Json(0)}});
         }
         auto it = find(*table);
-        const Json before = it != rows.end() ? it->second : Json::object();
+        // The table's earlier row is replaced below: taken, not copied.
+        Json before = it != rows.end() ? std::move(it->second) : Json::object();
         const auto earlier = [&](const char *key, const Json &otherwise) {
             const Json *value = lenient::member(before, key);
             return value ? *value : otherwise;
@@ -90,7 +91,10 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
         if (waiterId && lookups.waiterName)
             if (const auto name = lookups.waiterName(*waiterId))
                 waiterName = json::toStd(*name);
-        Json allItems = lenient::list(before, "items");
+        Json allItems = Json::array();
+        if (Json *earlierItems = before.is_object() ? &before["items"] : nullptr;
+            earlierItems && earlierItems->is_array())
+            allItems = std::move(*earlierItems);
         for (Json &item : items)
             allItems.push_back(std::move(item));
         Json row = Json::object();
@@ -133,13 +137,13 @@ Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optiona
     return row;
 }
 
-QList<Json> tableEntries(const QList<Json> &entries)
+QList<const Json *> tableEntries(const QList<Json> &entries)
 {
-    QList<Json> out;
+    QList<const Json *> out;
     for (const Json &entry : entries)
         if (std::any_of(std::begin(kTableKeys), std::end(kTableKeys),
                         [&](const char *key) { return lenient::text(entry, key).has_value(); }))
-            out.append(entry);
+            out.append(&entry);
     return out;
 }
 

@@ -38,8 +38,9 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
 Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow);
 
 // The entries among these that name a table (its own, the one moved to or
-// merged from), in their order: the ones overlayTables reads.
-QList<Json> tableEntries(const QList<Json> &entries);
+// merged from), in their order: the ones overlayTables reads. Pointers into
+// `entries`.
+QList<const Json *> tableEntries(const QList<Json> &entries);
 
 // The overlaid summary; none when no entry changes any table, which leaves
 // the stored summary as it is.
