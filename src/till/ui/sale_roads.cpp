@@ -204,19 +204,36 @@ QCoro::Task<bool> SaleRoads::ensureCustomerForCertificates(std::shared_ptr<const
     co_return self &&session().active().customer.has_value();
 }
 
-QCoro::Task<std::optional<QString>> SaleRoads::checksBeforeQueue(std::shared_ptr<const Menu> menu)
+bool SaleRoads::hasPayRight()
 {
+    if (session().user().has(u"order.pay"_s))
+        return true;
+    toast(l().noPaymentRight, true);
+    return false;
+}
+
+bool SaleRoads::moved(const QString &started) const
+{
+    return session().active().clientUuid != started;
+}
+
+QCoro::Task<std::optional<SaleRoads::Checked>>
+SaleRoads::checked(std::function<bool(const Menu &)> firstChecks)
+{
+    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    if (!menu || session().active().isEmpty() || !firstChecks(*menu))
+        co_return std::nullopt;
     QPointer<SaleRoads> self(this);
     const QString started = session().active().clientUuid;
-    const auto gone = [&] { return !self || session().active().clientUuid != started; };
+    const auto gone = [&] { return !self || moved(started); };
     if (!co_await session().ensurePersonalShift() || gone())
         co_return std::nullopt;
     if (!co_await ensureCustomerForCertificates(menu) || gone())
         co_return std::nullopt;
     const std::optional<QString> shiftId = co_await ensureShift();
-    if (gone())
+    if (gone() || !shiftId)
         co_return std::nullopt;
-    co_return shiftId;
+    co_return Checked{.menu = menu, .order = session().active(), .shiftId = *shiftId};
 }
 
 OrderApiArgs SaleRoads::bodyArgs(const QString &shiftId) const
@@ -262,22 +279,17 @@ void SaleRoads::fireStations(const TillOrder &order, std::shared_ptr<const Menu>
 QCoro::Task<> SaleRoads::payRoad()
 {
     QPointer<SaleRoads> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
-    if (!menu || session().active().isEmpty())
+    // Named, not made inside the co_await: the compiler mishandles a
+    // temporary lambda there, and the road went on with a broken frame.
+    std::function<bool(const Menu &)> firstChecks = [this](const Menu &menu) {
+        return hasPayRight() && canSend(menu);
+    };
+    const std::optional<Checked> checks = co_await checked(std::move(firstChecks));
+    if (!self || !checks)
         co_return;
-    const QString started = session().active().clientUuid;
-    const auto gone = [&] { return !self || session().active().clientUuid != started; };
-    if (!session().user().has(u"order.pay"_s)) {
-        toast(l().noPaymentRight, true);
-        co_return;
-    }
-    if (!canSend(*menu))
-        co_return;
-    const std::optional<QString> shiftId = co_await checksBeforeQueue(menu);
-    if (gone() || !shiftId)
-        co_return;
-
-    const TillOrder order = session().active();
+    const std::shared_ptr<const Menu> &menu = checks->menu;
+    const TillOrder &order = checks->order;
+    const auto gone = [&] { return !self || moved(order.clientUuid); };
     const qint64 prepaid = prepaidOf(order);
     qint64 bonusUsed = 0;
     if (const qint64 most = maxBonus(order, *menu); most >= 1) {
@@ -316,7 +328,7 @@ QCoro::Task<> SaleRoads::payRoad()
     }
 
     const Json payments = settlementPayments(prepaid, defaultPaymentMethodKey(menu.get()), result.payments);
-    OrderApiArgs args = bodyArgs(*shiftId);
+    OrderApiArgs args = bodyArgs(checks->shiftId);
     args.payments = payments;
     args.bonusUsed = bonusUsed;
     args.tip = result.tip;
@@ -352,33 +364,28 @@ QCoro::Task<> SaleRoads::payRoad()
 QCoro::Task<> SaleRoads::prepayRoad()
 {
     QPointer<SaleRoads> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
-    if (!menu || session().active().isEmpty())
+    std::function<bool(const Menu &)> firstChecks = [this](const Menu &menu) {
+        if (!canSend(menu))
+            return false;
+        if (session().active().banquetId) {
+            toast(l().depositAlreadyPaid);
+            return false;
+        }
+        return hasPayRight();
+    };
+    const std::optional<Checked> checks = co_await checked(std::move(firstChecks));
+    if (!self || !checks)
         co_return;
-    const QString started = session().active().clientUuid;
-    const auto gone = [&] { return !self || session().active().clientUuid != started; };
-    if (!canSend(*menu))
-        co_return;
-    if (session().active().banquetId) {
-        toast(l().depositAlreadyPaid);
-        co_return;
-    }
-    if (!session().user().has(u"order.pay"_s)) {
-        toast(l().noPaymentRight, true);
-        co_return;
-    }
-    const std::optional<QString> shiftId = co_await checksBeforeQueue(menu);
-    if (gone() || !shiftId)
-        co_return;
-    const TillOrder order = session().active();
+    const std::shared_ptr<const Menu> &menu = checks->menu;
+    const TillOrder &order = checks->order;
     std::optional<Json> prepayments;
     if (dialogs().takePrepayment)
         prepayments = co_await dialogs().takePrepayment(&m_till, menu->currency, order.total());
     else
         prepayments = co_await takePrepayment(&m_till, menu->currency, order.total());
-    if (gone() || !prepayments)
+    if (!self || moved(order.clientUuid) || !prepayments)
         co_return;
-    OrderApiArgs args = bodyArgs(*shiftId);
+    OrderApiArgs args = bodyArgs(checks->shiftId);
     args.prepayments = *prepayments;
     if (!queue(order.toApi(args)))
         co_return;
@@ -393,20 +400,13 @@ QCoro::Task<> SaleRoads::prepayRoad()
 QCoro::Task<> SaleRoads::sendRoad()
 {
     QPointer<SaleRoads> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
-    if (!menu || session().active().isEmpty())
+    std::function<bool(const Menu &)> firstChecks = [this](const Menu &menu) { return canSend(menu); };
+    const std::optional<Checked> checks = co_await checked(std::move(firstChecks));
+    if (!self || !checks)
         co_return;
-    const QString started = session().active().clientUuid;
-    const auto gone = [&] { return !self || session().active().clientUuid != started; };
-    if (!canSend(*menu))
+    if (!queue(checks->order.toApi(bodyArgs(checks->shiftId))))
         co_return;
-    const std::optional<QString> shiftId = co_await checksBeforeQueue(menu);
-    if (gone() || !shiftId)
-        co_return;
-    const TillOrder order = session().active();
-    if (!queue(order.toApi(bodyArgs(*shiftId))))
-        co_return;
-    fireStations(order, menu);
+    fireStations(checks->order, checks->menu);
     session().update([&] { session().resetAfterSend(); });
     toast(l().sentToKitchen);
 }

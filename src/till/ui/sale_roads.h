@@ -96,9 +96,22 @@ private:
     QCoro::Task<> payRoad();
     QCoro::Task<> prepayRoad();
     QCoro::Task<> sendRoad();
-    // The common checks after the permission: personal shift, certificate
-    // customer, cash shift. None stops the road.
-    QCoro::Task<std::optional<QString>> checksBeforeQueue(std::shared_ptr<const Menu> menu);
+    // What a road goes on with once every check passed.
+    struct Checked
+    {
+        std::shared_ptr<const Menu> menu;
+        TillOrder order; // the active order as it stood then
+        QString shiftId;
+    };
+    // A road's checks in order: a menu and something to send, the road's own
+    // `firstChecks` (which toast their refusal), then the personal shift, the
+    // certificate customer and the cash shift. None stops the road, also
+    // when another order became active during a wait.
+    QCoro::Task<std::optional<Checked>> checked(std::function<bool(const Menu &)> firstChecks);
+    // `order.pay`, or the toast.
+    bool hasPayRight();
+    // Whether another order than the one a road started with is active now.
+    bool moved(const QString &started) const;
     OrderApiArgs bodyArgs(const QString &shiftId) const;
     // Stores the entry; false, with the error toast, when it was not saved.
     bool queue(const Json &body);
