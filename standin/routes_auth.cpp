@@ -137,12 +137,12 @@ Json rowsAtLocation(const Json &state, const char *key, const QString &locationI
     return out;
 }
 
-// The location's sales platforms the till offers: the shown ones, each as
-// the channel key an order is sent with and its label.
-Json tillAggregators(const Json &state, const QString &locationId)
+// The location's sales platforms or payment methods the till offers: the
+// shown ones, each as the key an order is sent with and its label.
+Json activeOptions(const Json &state, const QString &locationId, const char *resource)
 {
     Json out = Json::array();
-    for (const auto &row : locationRows(state, locationId, "aggregators")) {
+    for (const auto &row : locationRows(state, locationId, resource)) {
         if (!row.is_object() || row.value("active", false) != true)
             continue;
         const Json key = row.value("key", row.value("id", Json()));
@@ -181,7 +181,8 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"quickMenus", locationRows(state, locationId, "quickMenus")},
               {"stopListProductIds", stoppedProducts(state, locationId)},
               {"promotions", locationRows(state, locationId, "promotions")},
-              {"aggregators", tillAggregators(state, locationId)},
+              {"aggregators", activeOptions(state, locationId, "aggregators")},
+              {"paymentMethods", activeOptions(state, locationId, "paymentMethods")},
               {"discountPresets", locationRows(state, locationId, "discountPresets")},
               {"priceRules", locationRows(state, locationId, "priceRules")},
               {"loyalty", loyaltySettings(state, locationId)},

@@ -593,6 +593,22 @@ private slots:
                                  velktest::await(SignInRequests(api).fetchMenuRaw(changed.etag)));
     }
 
+    // The till is offered the payment methods the office shows, in their
+    // order, each by the key a payment is sent with.
+    void menuOffersThePaymentMethods()
+    {
+        pairedTo(u"loc-center"_qs);
+        for (Json &method : m_uz.state()["store"]["loc-center"]["paymentMethods"]) {
+            if (method.value("key", std::string()) == "card_terminal")
+                method["active"] = false;
+        }
+        const MenuFetch fetched =
+            velktest::await(SignInRequests(ServiceClient(u"loc-center"_qs)).fetchMenuRaw(std::nullopt));
+        QVERIFY(fetched.body);
+        QCOMPARE(QString::fromStdString(Json::parse(fetched.body->toStdString())["paymentMethods"].dump()),
+                 uR"([{"key":"cash","label":"Наличные"},{"key":"click","label":"Click"}])"_qs);
+    }
+
     void menuFetchOddAnswers()
     {
         pairedTo(u"loc-center"_qs);

@@ -12,9 +12,12 @@
 #include "kit/office/bar_button.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "platform/cups_spooler.h"
 #include "printer_sink.h"
 #include "printing/printer_settings.h"
+#include "printing/receipt_printer.h"
 #include "printing/ui/slip_view.h"
+#include "private_cups.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
@@ -31,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <sys/resource.h>
 
@@ -101,7 +105,7 @@ private:
     bool m_set = false;
 };
 
-enum class Printer { None, Sink, Refused };
+enum class Printer { None, Sink, Refused, CupsQueue };
 
 } // namespace
 
@@ -119,7 +123,7 @@ private:
     standin::StandIn m_service;
     std::unique_ptr<InstalledStores> m_stores;
     std::unique_ptr<Navigator> m_nav;
-    std::shared_ptr<Menu> m_menu;
+    std::shared_ptr<const Menu> m_menu; // as the stand-in serves it
     QPointer<TillScreen> m_till;
     QStringList m_dialogs; // the dialogs the road opened, with what they were given
     std::optional<PaymentResult> m_payment;
@@ -170,11 +174,15 @@ private:
     // Entries of earlier rows may still wait for their delivery.
     static bool pendingHas(const QString &clientUuid)
     {
-        for (const Json &entry : OfflineStore::instance().outbox().pending()) {
-            if (entry.value("clientUuid", std::string()) == clientUuid.toStdString())
-                return true;
-        }
-        return false;
+        return OfflineStore::instance().queuedIds().contains(clientUuid);
+    }
+
+    // The location's settings as a row changed them at the service, in the
+    // menu the till sells from.
+    void fetchMenu()
+    {
+        m_menu = signInDemoTill(m_service, kRoadLocation);
+        MenuSource::setProvider([this] { return m_menu; });
     }
 
     void openTill(const RosterUser &cashier)
@@ -195,10 +203,10 @@ private slots:
         // Each row's outbox of its own: a sale one row left waiting must not
         // stand in front of the next row's, nor of another run's.
         OutboxJournal::setFolder(m_stores->path(u"journal"_s));
-        m_menu = std::const_pointer_cast<Menu>(signInDemoTill(m_service, kRoadLocation));
+        m_menu = signInDemoTill(m_service, kRoadLocation);
         velktest::await(OfflineStore::instance().start(kRoadLocation));
-        // The till sells from this copy, which rows change.
-        MenuSource::setProvider([this] { return std::shared_ptr<const Menu>(m_menu); });
+        // After the store's start, which puts its own menu in as the source.
+        MenuSource::setProvider([this] { return m_menu; });
         velktest::await(ShiftRequests(ServiceClient(kRoadLocation)).clockIn(u"u-cashier"_s));
         m_dialogs.clear();
         m_payment = PaymentResult{};
@@ -325,21 +333,26 @@ private slots:
             permissions.removeAll(u"order.discount"_s);
         if (setup == Setup::NoShiftNoManage)
             permissions.removeAll(u"shift.manage"_s);
+        Json &location = m_service.state()["locations"][0];
+        QCOMPARE(location.value("id", std::string()), kRoadLocation.toStdString());
         if (setup == Setup::TableRequired)
-            m_menu->capabilities.requireTable = true;
-        m_menu->loyalty.bonusMaxPayment = setup == Setup::BonusCoversDue ? 100 : 30;
+            location["capabilities"]["requireTable"] = true;
+        m_service.state()["store"][kRoadLocation.toStdString()]["loyalty"]["bonusMaxPayment"] =
+            setup == Setup::BonusCoversDue ? 100 : 30;
+        fetchMenu();
         openTill(user(permissions));
         if (QTest::currentTestFailed())
             return;
 
         if (setup != Setup::Empty) {
-            addAt(u"p-tea"_s, 1200000);
+            // The demo menu's gift certificate, sold at the tea's price.
+            addAt(setup == Setup::CertificateWithoutCustomer ? u"p-gift-100"_s : u"p-tea"_s, 1200000);
             QCOMPARE(session().active().lines.size(), 1);
         }
         if (setup == Setup::DiscountWithoutRight)
             session().update([&] { session().active().discountPercent = 10; });
         if (setup == Setup::CertificateWithoutCustomer)
-            session().update([&] { session().active().lines[0].product.isGiftCertificate = true; });
+            QVERIFY(session().active().lines[0].product.isGiftCertificate);
         if (setup == Setup::NoConnectionForShift) {
             // A location whose shifts open only online.
             m_service.state()["locations"][0]["capabilities"]["offlineOps"] = false;
@@ -446,7 +459,7 @@ private slots:
 
         OfflineStore::instance().clear();
         velktest::await(OfflineStore::instance().start(kRoadLocation));
-        MenuSource::setProvider([this] { return std::shared_ptr<const Menu>(m_menu); });
+        MenuSource::setProvider([this] { return m_menu; });
         velktest::await(OfflineStore::instance().sync());
         QVERIFY(!pendingHas(before.clientUuid));
         QCOMPARE(ordersAtService(before.clientUuid), 0);
@@ -462,6 +475,7 @@ private slots:
         QTest::newRow("no printer") << Printer::None;
         QTest::newRow("network sink") << Printer::Sink;
         QTest::newRow("refused connection") << Printer::Refused;
+        QTest::newRow("raw queue of the system's spooler") << Printer::CupsQueue;
     }
 
     void printing()
@@ -470,7 +484,18 @@ private slots:
         standin::PrinterSink sink;
         QVERIFY(sink.isListening());
         PrinterSettings settings;
-        if (printer != Printer::None) {
+        PrivateCups cups;
+        std::optional<CupsSpooler> spooler;
+        const auto spoolerBack = qScopeGuard([] { Spooler::setInstance(nullptr); });
+        if (printer == Printer::CupsQueue) {
+            QString why;
+            if (!cups.start(&why))
+                QSKIP(qPrintable(u"no private CUPS scheduler: "_s + why));
+            QVERIFY(cups.addRawQueue(u"velk-receipt"_s, u"socket://127.0.0.1:%1"_s.arg(sink.port())));
+            Spooler::setInstance(&spooler.emplace(cups.server()));
+            settings.useWindows = true;
+            settings.windowsPrinter = u"velk-receipt"_s;
+        } else if (printer != Printer::None) {
             settings.useWindows = false;
             settings.host = u"127.0.0.1"_s;
             settings.port = sink.port();
@@ -488,8 +513,11 @@ private slots:
         QVERIFY(session().active().isEmpty()); // the sale stands whatever the printer does
         QVERIFY(session().lastReceipt());
         const QStringList receipt = *session().lastReceipt();
-        if (printer == Printer::Sink)
-            QTRY_COMPARE(sink.jobs().size(), 1);
+        const bool printed = printer == Printer::Sink || printer == Printer::CupsQueue;
+        if (printed) {
+            QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 1, 30000);
+            QCOMPARE(sink.jobs()[0], ReceiptPrinter::encode(receipt)); // unchanged on the way
+        }
         if (printer == Printer::Refused)
             QTRY_VERIFY(toastText().startsWith(
                 u"Чек не напечатан: Принтер 127.0.0.1:%1 не отвечает"_s.arg(sink.port())));
@@ -505,8 +533,8 @@ private slots:
         auto *slip = modal->findChild<SlipView *>();
         QVERIFY(slip);
         print->click();
-        if (printer == Printer::Sink) {
-            QTRY_COMPARE(sink.jobs().size(), 2);
+        if (printed) {
+            QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 2, 30000);
             QCOMPARE(sink.jobs()[1], sink.jobs()[0]);
             QTRY_VERIFY(!qobject_cast<ModalRoute *>(m_nav->top()));
             return;
@@ -525,12 +553,14 @@ private slots:
     {
         openTill(user({u"order.pay"_s}));
         const QWidget *top = m_nav->top();
+        // An earlier test's sale may still wait for its delivery.
+        const QStringList queued = OfflineStore::instance().queuedIds();
         velktest::await(m_till->roads().reprint());
         QCOMPARE(toastText(), u"На этой смене ещё не было оплаченных чеков"_s);
         QCOMPARE(m_nav->top(), top);
         velktest::await(m_till->roads().preCheck());
         QCOMPARE(m_nav->top(), top);
-        QCOMPARE(OfflineStore::instance().outbox().pending().size(), 0);
+        QCOMPARE(OfflineStore::instance().queuedIds(), queued);
     }
 
     // The bar on the running till at 400 wide keeps "Чек" and "Ещё"; at 600
