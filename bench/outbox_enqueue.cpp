@@ -4,23 +4,12 @@
 // start-up read of 10 000 waiting entries against a bare JSON parse of them.
 // Every ratio is measured in this one run, from medians of interleaved rounds.
 
-#include "await.h"
-#include "core/http.h"
-#include "core/json.h"
-#include "platform/prefs.h"
-#include "sync/offline_store.h"
-#include "sync/outbox_db.h"
-#include "sync/outbox_journal.h"
+#include "outbox_bench.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -59,12 +48,6 @@ Json order(const QString &prefix, int n)
             {"total", 168000000}};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void ratioLine(const char *name, double ratio, double target)
 {
     std::printf("%s: ratio %.2f (target <= %.1f)\n", name, ratio, target);
@@ -75,64 +58,35 @@ void ratioLine(const char *name, double ratio, double target)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
-    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); // the service is away
-
-    // One store per pending count, its queue written in one go.
-    std::vector<std::unique_ptr<OfflineStore>> stores;
-    for (const int pending : kPending) {
-        const QString loc = QStringLiteral("bench-%1").arg(pending);
-        {
-            OutboxDb::Opened opened = OutboxDb::open(loc, 500);
-            if (!opened.db)
-                return 2;
-            for (int n = 0; n < pending; ++n)
-                opened.contents.queues.outbox.append(order(QStringLiteral("seed-"), n));
-            if (!opened.db->writeAll(opened.contents))
-                return 2;
-        }
-        stores.push_back(std::make_unique<OfflineStore>());
-        velktest::await(stores.back()->start(loc));
-        if (stores.back()->outbox().entries().size() != pending)
-            return 2;
-    }
+    bench::OutboxBench ground;
+    std::vector<std::unique_ptr<OfflineStore>> stores =
+        ground.stores(QStringLiteral("bench"), kPending, order);
+    if (stores.empty())
+        return 2;
 
     // The bare reference: the same bytes appended to a file beside the stores.
     const QByteArray bytes = json::dump(order(QStringLiteral("bare-"), 0));
-    const QByteArray barePath = QFile::encodeName(dir.filePath(QStringLiteral("velk_outbox/bare.bin")));
+    const QByteArray barePath = QFile::encodeName(ground.filePath(QStringLiteral("velk_outbox/bare.bin")));
     const int fd = ::open(barePath.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0)
         return 2;
 
-    std::vector<double> bareMs;
-    std::vector<std::vector<double>> enqueueMs(std::size(kPending));
-    QElapsedTimer timer;
-    for (int round = 0; round < kWarmup + kRounds; ++round) {
-        // The bare write and each store take each place in the round in turn:
-        // a sync right after another one costs more on some disks.
-        for (std::size_t k = 0; k <= stores.size(); ++k) {
-            const std::size_t slot = (k + std::size_t(round)) % (stores.size() + 1);
+    // The stores, then the bare write in the last slot.
+    std::vector<std::vector<double>> enqueueMs = bench::interleavedRounds(
+        stores.size() + 1, kWarmup, kRounds, [&](std::size_t slot, int round, QElapsedTimer &timer) {
             if (slot == stores.size()) {
                 timer.start();
-                if (::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
-                    ::fdatasync(fd) != 0)
-                    return 3;
-                if (round >= kWarmup)
-                    bareMs.push_back(timer.nsecsElapsed() / 1e6);
-                continue;
+                return ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+                       ::fdatasync(fd) == 0;
             }
             Json entry = order(QStringLiteral("sale-"), round);
             timer.start();
-            if (!stores[slot]->outbox().append(std::move(entry)))
-                return 3;
-            if (round >= kWarmup)
-                enqueueMs[slot].push_back(timer.nsecsElapsed() / 1e6);
-        }
-    }
+            return stores[slot]->outbox().append(std::move(entry));
+        });
     ::close(fd);
+    if (enqueueMs.empty())
+        return 3;
+    const std::vector<double> bareMs = enqueueMs.back();
 
     // Start-up: the 10 000 store read back whole, against parsing its entries.
     OfflineStore &big = *stores.back();
@@ -145,6 +99,7 @@ int main(int argc, char **argv)
         store->clear();
     std::vector<double> parseMs;
     std::vector<double> startMs;
+    QElapsedTimer timer;
     for (int round = 0; round < kReadRounds; ++round) {
         timer.start();
         std::size_t parsed = 0;
@@ -161,19 +116,18 @@ int main(int argc, char **argv)
         store.clear();
     }
 
-    const double bare = median(bareMs);
-    const double at0 = median(enqueueMs[0]);
+    const double bare = bench::median(bareMs);
+    const double at0 = bench::median(enqueueMs[0]);
     std::printf("entry: %lld bytes; bare write + fdatasync: %.3f ms (median of %d)\n",
                 static_cast<long long>(bytes.size()), bare, kRounds);
     for (std::size_t i = 0; i < std::size(kPending); ++i)
         std::printf("durable enqueue with %d pending: %.3f ms (median of %d)\n", kPending[i],
-                    median(enqueueMs[i]), kRounds);
+                    bench::median(enqueueMs[i]), kRounds);
     std::printf("start-up read of %lld entries: %.1f ms; bare parse: %.1f ms (medians of %d)\n",
-                static_cast<long long>(entries), median(startMs), median(parseMs), kReadRounds);
-    ratioLine("outbox_enqueue_1000_vs_0", median(enqueueMs[1]) / at0, 1.3);
+                static_cast<long long>(entries), bench::median(startMs), bench::median(parseMs), kReadRounds);
+    ratioLine("outbox_enqueue_1000_vs_0", bench::median(enqueueMs[1]) / at0, 1.3);
     ratioLine("outbox_enqueue_vs_bare_write", at0 / bare, 2.0);
-    ratioLine("outbox_startup_read_vs_parse", median(startMs) / median(parseMs), 2.0);
-    ratioLine("outbox_enqueue_10000_vs_0", median(enqueueMs[2]) / at0, 1.3);
-    Prefs::setInstance(nullptr);
+    ratioLine("outbox_startup_read_vs_parse", bench::median(startMs) / bench::median(parseMs), 2.0);
+    ratioLine("outbox_enqueue_10000_vs_0", bench::median(enqueueMs[2]) / at0, 1.3);
     return 0;
 }

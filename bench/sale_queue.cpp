@@ -4,23 +4,12 @@
 // QSaveFile commit of the sale's own bytes on the same file system. Medians
 // of interleaved rounds, all in this one run.
 
-#include "await.h"
-#include "core/http.h"
-#include "core/json.h"
-#include "platform/prefs.h"
-#include "sync/offline_store.h"
-#include "sync/outbox_db.h"
-#include "sync/outbox_journal.h"
+#include "outbox_bench.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSaveFile>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 using namespace velk;
 
@@ -59,79 +48,45 @@ Json sale(const QString &prefix, int n)
             {"createdAt", "2026-03-02T09:00:00.000Z"}};
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
-    velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); // the service is away
-
-    std::vector<std::unique_ptr<OfflineStore>> stores;
-    for (const int pending : {0, kPending}) {
-        const QString loc = QStringLiteral("sales-%1").arg(pending);
-        {
-            OutboxDb::Opened opened = OutboxDb::open(loc, 500);
-            if (!opened.db)
-                return 2;
-            for (int n = 0; n < pending; ++n)
-                opened.contents.queues.outbox.append(sale(QStringLiteral("seed-"), n));
-            if (!opened.db->writeAll(opened.contents))
-                return 2;
-        }
-        stores.push_back(std::make_unique<OfflineStore>());
-        velktest::await(stores.back()->start(loc));
-        if (stores.back()->outbox().entries().size() != pending)
-            return 2;
-    }
+    bench::OutboxBench ground;
+    const int pendingCounts[] = {0, kPending};
+    std::vector<std::unique_ptr<OfflineStore>> stores =
+        ground.stores(QStringLiteral("sales"), pendingCounts, sale);
+    if (stores.empty())
+        return 2;
 
     const QByteArray bytes = json::dump(sale(QStringLiteral("bare-"), 0));
-    const QString barePath = dir.filePath(QStringLiteral("velk_outbox/bare.json"));
+    const QString barePath = ground.filePath(QStringLiteral("velk_outbox/bare.json"));
 
-    std::vector<double> bareMs;
-    std::vector<std::vector<double>> queueMs(stores.size());
-    QElapsedTimer timer;
-    for (int round = 0; round < kWarmup + kRounds; ++round) {
-        // Each takes each place in the round in turn.
-        for (std::size_t k = 0; k <= stores.size(); ++k) {
-            const std::size_t slot = (k + std::size_t(round)) % (stores.size() + 1);
+    // The stores, then the bare commit in the last slot.
+    const std::vector<std::vector<double>> ms = bench::interleavedRounds(
+        stores.size() + 1, kWarmup, kRounds, [&](std::size_t slot, int round, QElapsedTimer &timer) {
             if (slot == stores.size()) {
                 timer.start();
                 QSaveFile file(barePath);
-                if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-                    return 3;
-                if (round >= kWarmup)
-                    bareMs.push_back(timer.nsecsElapsed() / 1e6);
-                continue;
+                return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
             }
             Json entry = sale(QStringLiteral("sale-"), round);
             timer.start();
-            if (!stores[slot]->outbox().enqueueOrder(std::move(entry)))
-                return 3;
-            if (round >= kWarmup)
-                queueMs[slot].push_back(timer.nsecsElapsed() / 1e6);
-        }
-    }
+            return stores[slot]->outbox().enqueueOrder(std::move(entry));
+        });
+    if (ms.empty())
+        return 3;
     for (auto &store : stores)
         store->clear();
 
-    const double bare = median(bareMs);
-    const double empty = median(queueMs[0]);
-    const double loaded = median(queueMs[1]);
+    const double bare = bench::median(ms[2]);
+    const double empty = bench::median(ms[0]);
+    const double loaded = bench::median(ms[1]);
     std::printf("sale: %lld bytes; QSaveFile commit %.3f ms; queued into an empty outbox %.3f ms, with %d "
                 "pending %.3f ms (medians of %d)\n",
                 static_cast<long long>(bytes.size()), bare, empty, kPending, loaded, kRounds);
     std::printf("sale_queue_1000_vs_bare_commit: ratio %.2f (target <= 4.0)\n", loaded / bare);
     std::printf("sale_queue_1000_vs_0: ratio %.2f (target <= 1.5)\n", loaded / empty);
-    Prefs::setInstance(nullptr);
     return 0;
 }
