@@ -65,11 +65,8 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!PosClient::available())
-            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
-        QVERIFY(m_service.listen());
         QVERIFY(m_bridge.listen());
-        m_client.startDisplay();
+        m_client.setUp(m_service);
     }
 
     void cleanup() { m_client.stop(); }

@@ -32,6 +32,16 @@ public:
                !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
     }
 
+    // A road's ground: the stand-in listening and the display up; the test
+    // skips without Xvfb and xdotool.
+    void setUp(standin::StandIn &service)
+    {
+        if (!available())
+            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
+        QVERIFY(service.listen());
+        startDisplay();
+    }
+
     void startDisplay()
     {
         int number = 90 + int(QCoreApplication::applicationPid() % 400);
