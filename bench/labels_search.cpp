@@ -1,7 +1,8 @@
 // The labels screen's list filtered by a search, per keystroke, over 20 000
 // products with names in three languages and barcodes: typing "хлеб 12"
 // character by character and clearing it again, each step timed whole (the
-// filter in place and the view's row count). Budget: 5 ms a keystroke.
+// filter in place and the view's row count). Budget: 5 ms for the 95th
+// percentile of keystrokes.
 
 #include "bench_stats.h"
 #include "core/menu_product.h"
@@ -75,7 +76,8 @@ int main(int argc, char **argv)
         }
     }
     std::printf("products: %d, keystrokes timed: %zu\n", kProducts, perKey.size());
-    std::printf("95th percentile: %.2f ms\n", bench::percentile95(perKey));
-    std::printf("labels_search: %.2f ms (budget <= 5 ms)\n", bench::median(perKey));
+    std::printf("median: %.2f ms\n", bench::median(perKey));
+    // The slowest keystrokes count: a cashier feels each one.
+    std::printf("labels_search_p95: %.2f ms (budget <= 5 ms)\n", bench::percentile95(perKey));
     return 0;
 }

@@ -69,6 +69,56 @@ private Q_SLOTS:
         QCOMPARE(labelShownIds(filter), shown);
     }
 
+    // Queries typed one after another, longer, shorter and changed: each
+    // keystroke shows what that query alone would, whatever came before.
+    void typing_data()
+    {
+        QTest::addColumn<QStringList>("queries");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("typed on") << QStringList{u"о"_s, u"ол"_s, u"оли"_s} << QStringList{u"p-olives"_s};
+        QTest::newRow("backspaced to empty") << QStringList{u"оли"_s, u"ол"_s, u"о"_s, u""_s}
+                                             << QStringList{u"p-cheese"_s, u"p-water"_s, u"p-olives"_s};
+        QTest::newRow("backspaced, widening again")
+            << QStringList{u"water"_s, u"wate"_s, u"wat"_s, u"wa"_s, u"w"_s} << QStringList{u"p-water"_s};
+        QTest::newRow("shorter, then another letter")
+            << QStringList{u"вод"_s, u"во"_s, u"в"_s, u"ва"_s} << QStringList{};
+        QTest::newRow("widened by a shorter query")
+            << QStringList{u"вода"_s, u"о"_s} << QStringList{u"p-water"_s, u"p-olives"_s};
+        QTest::newRow("changed in the middle")
+            << QStringList{u"gouda"_s, u"goda"_s, u"olives"_s} << QStringList{u"p-olives"_s};
+        QTest::newRow("same needle, other spaces")
+            << QStringList{u"water"_s, u" water "_s} << QStringList{u"p-water"_s};
+        QTest::newRow("nothing, then something")
+            << QStringList{u"хлеб"_s, u"х"_s, u""_s, u"2012"_s} << QStringList{u"p-cheese"_s};
+    }
+
+    void typing()
+    {
+        QFETCH(QStringList, queries);
+        QFETCH(QStringList, shown);
+        LabelProductList list;
+        list.setProducts(labelSampleProducts());
+        LabelProductFilter filter(&list);
+        for (const QString &query : queries)
+            filter.setQuery(query);
+        QCOMPARE(labelShownIds(filter), shown);
+    }
+
+    // A new menu shows the rows of the query typed, among the new products.
+    void newProductsKeepTheQuery()
+    {
+        LabelProductList list;
+        list.setProducts(labelSampleProducts());
+        LabelProductFilter filter(&list);
+        filter.setQuery(u"о"_s);
+        QList<MenuProduct> products = labelSampleProducts();
+        products.removeFirst();
+        list.setProducts(products);
+        QCOMPARE(labelShownIds(filter), (QStringList{u"p-water"_s, u"p-olives"_s}));
+        filter.setQuery(u""_s);
+        QCOMPARE(labelShownIds(filter), (QStringList{u"p-water"_s, u"p-olives"_s}));
+    }
+
     // A code made on the screen stands in for the product's own, shows in
     // the row and is searchable at once, without resetting the rows.
     void generated()
