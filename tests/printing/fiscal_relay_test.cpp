@@ -21,7 +21,6 @@ using standin::FiscalBridge;
 using standin::FiscalQueue;
 using standin::StandIn;
 
-Q_DECLARE_METATYPE(velk::Json)
 Q_DECLARE_METATYPE(standin::FiscalBridge::Answer)
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/json.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QMetaType>
@@ -16,6 +18,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(velk::Json)
 
 // One executable per area holds several test classes; each registers itself
 // with VELK_TEST(Class) and the shared main runs them in turn.

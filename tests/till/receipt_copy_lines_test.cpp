@@ -9,8 +9,6 @@
 using namespace velk;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::Json)
-
 namespace {
 
 // A fiscal receipt with every block: the legal name and tax id, a variant,

@@ -10,8 +10,6 @@
 using namespace velk;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::Json)
-
 namespace {
 
 // One Z report with every kind of line: money to round, zero lines to leave
