@@ -135,8 +135,35 @@ std::optional<QPair<int, int>> pictureSize(const QByteArray &bytes)
     return QPair<int, int>(size.width(), size.height());
 }
 
-// Where the stand-in keeps the bytes of uploaded floor pictures.
+// Where the stand-in keeps the bytes of uploaded floor pictures and logos.
 constexpr const char *kFloorFiles = "floorImageFiles";
+constexpr const char *kLogoFiles = "logoFiles";
+
+// An upload's bytes kept under its whole stored name.
+void keepFile(StandIn &service, const char *files, const QString &name, const QByteArray &bytes)
+{
+    service.state()[files][str(name)] = bytes.toBase64().toStdString();
+}
+
+// The kept bytes of a stored name as they came, looked up whole: nothing is
+// read from disk. A picture's type is the one its bytes read as, never
+// guessed from the name; without `picture` the bytes go as plain bytes.
+Reply keptFile(StandIn &service, const char *files, const QString &name, bool picture)
+{
+    const Json &kept = std::as_const(service.state())[files];
+    const std::string key = str(name);
+    if (!kept.is_object() || !kept.contains(key) || !kept[key].is_string())
+        return Reply::message(404, QStringLiteral("Not found"));
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(kept[key].get<std::string>()));
+    QByteArray type = "application/octet-stream";
+    if (picture) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        if (const QByteArray format = QImageReader::imageFormat(&buffer); !format.isEmpty())
+            type = "image/" + format;
+    }
+    return Reply{200, bytes, {{"Content-Type", type}, {"X-Content-Type-Options", "nosniff"}}};
+}
 
 QString storedName(StandIn &service, const QString &folder, const QString &fileName)
 {
@@ -284,22 +311,14 @@ void installFloorRoutes(StandIn &service)
             reply["height"] = size->second;
         }
         svc->state()["floorImages"][str(loc(request))] = reply;
-        svc->state()[kFloorFiles][str(name)] = upload.bytes.toBase64().toStdString();
+        keepFile(*svc, kFloorFiles, name, upload.bytes);
         return Reply::json(reply);
     });
 
     // The uploaded pictures as they came, looked up by their whole stored
     // name: nothing is read from disk, and the type is never guessed.
     service.route("GET", QStringLiteral("/uploads/floor/{name}"), [svc](Request &request) {
-        const Json &files = svc->state()[kFloorFiles];
-        const std::string name = str(request.params.value(QStringLiteral("name")));
-        if (!files.is_object() || !files.contains(name) || !files[name].is_string())
-            return Reply::message(404, QStringLiteral("Not found"));
-        const QByteArray bytes =
-            QByteArray::fromBase64(QByteArray::fromStdString(files[name].get<std::string>()));
-        return Reply{200,
-                     bytes,
-                     {{"Content-Type", "application/octet-stream"}, {"X-Content-Type-Options", "nosniff"}}};
+        return keptFile(*svc, kFloorFiles, request.params.value(QStringLiteral("name")), false);
     });
 }
 
@@ -731,12 +750,21 @@ void installLocationSettingRoutes(StandIn &service)
         const std::optional<Json> raster = LogoRaster::fromPicture(upload.bytes);
         if (!raster)
             return Reply::json({{"error", "Не удалось прочитать картинку"}}, 400);
-        const std::string url = str(storedName(*svc, QStringLiteral("logo"), upload.fileName));
+        // A name of plain characters alone: the address the till is given
+        // reads back as the same name, whatever the picker called the file.
+        const QString name = nextId(*svc, QStringLiteral("file")) + u'-' + safeFileName(upload.fileName);
+        const std::string url = str(QStringLiteral("/uploads/logo/") + name);
         Json &made = svc->state()["logoRasters"];
         if (!made.is_object())
             made = Json::object();
         made[url] = *raster;
+        keepFile(*svc, kLogoFiles, name, upload.bytes);
         return Reply::json({{"url", url}});
+    });
+
+    // The logos as they came, for the layout screen's thumbnail.
+    service.route("GET", QStringLiteral("/uploads/logo/{name}"), [svc](Request &request) {
+        return keptFile(*svc, kLogoFiles, request.params.value(QStringLiteral("name")), true);
     });
 }
 

@@ -1,15 +1,19 @@
 #include "await.h"
 #include "installed_stores.h"
+#include "office_screen_fixture.h"
 #include "printer_sink.h"
 #include "test_main.h"
 
+#include "core/format.h"
 #include "core/http.h"
 #include "core/menu.h"
 #include "i18n/barcode_l.h"
 #include "i18n/string_table.h"
+#include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/theme.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "printing/ean13.h"
@@ -17,6 +21,7 @@
 #include "printing/label_product_list.h"
 #include "printing/labels_page.h"
 #include "printing/printer_settings.h"
+#include "printing/ui/label_product_delegate.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/slip_view.h"
 #include "standin.h"
@@ -42,31 +47,12 @@ namespace {
 const QString kLabelsLocation = u"loc-center"_s;
 const RosterUser kLabelsManager{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = {u"menu.manage"_s}};
 
-// The screen in a window with a toast host and a navigator.
-struct ShownLabels
+// The labels screen as the office opens it, and a person's moves on it.
+struct ShownLabels : ShownOfficeScreen<LabelsScreen>
 {
-    QWidget window;
-    Navigator *navigator = nullptr;
-    QPointer<LabelsScreen> screen;
-
     explicit ShownLabels(const RosterUser &user = kLabelsManager, QSize size = {1280, 800})
-    {
-        window.resize(size);
-        ToastHost::attach(&window);
-        navigator = new Navigator(&window);
-        navigator->resize(size);
-        navigator->push(new QWidget);
-        screen = new LabelsScreen(ServiceClient(kLabelsLocation), user);
-        navigator->push(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-    }
-    template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
-    QString toast() const
-    {
-        VelkToast *toast = ToastHost::of(screen)->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
-    }
+        : ShownOfficeScreen(new LabelsScreen(ServiceClient(kLabelsLocation), user), size)
+    {}
     void type(const char *field, const QString &text) const
     {
         find<QLineEdit>(QString::fromLatin1(field))->setText(text);
@@ -128,7 +114,7 @@ class LabelsScreenTest : public QObject
 
 private:
     InstalledStores m_stores;
-    std::unique_ptr<standin::StandIn> m_service;
+    ServedLocation m_service;
     PrinterSink m_sink;
 
     void useSink()
@@ -146,21 +132,12 @@ private Q_SLOTS:
 
     void init()
     {
-        m_service = std::make_unique<standin::StandIn>();
-        m_service->listen();
-        velkHttp().identity().setBase(m_service->baseUrl());
-        velkHttp().identity().setToken(m_service->issueToken(kLabelsLocation));
-        velktest::await(OfflineStore::instance().start(kLabelsLocation));
-        velktest::await(OfflineStore::instance().sync());
+        m_service.start(kLabelsLocation);
         PrinterSettings{}.save();
         m_sink.clear();
     }
 
-    void cleanup()
-    {
-        OfflineStore::instance().clear();
-        m_service.reset();
-    }
+    void cleanup() { m_service.stop(); }
 
     // Copies and sell-by days from the fields: 500 prints 200 labels, 3651
     // days shows the note and prints no sell-by line.
@@ -275,11 +252,60 @@ private Q_SLOTS:
     {
         ShownLabels shown;
         shown.pick(u"p-samsa"_s);
-        m_service.reset();
+        m_service.service.reset();
         velktest::await(shown.screen->generate());
         QCOMPARE(shown.toast(), barcodeL().offlineNoGenerate);
         QVERIFY(!shown.screen->page()->isBusy());
         QVERIFY(shown.previewBarcodes().isEmpty());
+    }
+
+    // In a right-to-left list the price sits at the row's left end and reads
+    // as it does anywhere: its figure groups in their own order.
+    void priceReadsLeftToRight_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+
+    void priceReadsLeftToRight()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        MenuProduct product;
+        product.id = u"p-1"_s;
+        product.name = NameMap::fromJson(Json{{"ru", "Хлеб"}});
+        product.basePrice = 123456700;
+        LabelProductList list;
+        list.setProducts({product});
+        const QString price = formatMoney(product.basePrice);
+        QVERIFY(price.contains(u' ')); // figure groups that could swap
+
+        const QSize size(400, LabelProductDelegate::kRowHeight);
+        QImage row(size, QImage::Format_ARGB32);
+        row.fill(Qt::white);
+        {
+            QPainter painter(&row);
+            painter.setLayoutDirection(direction);
+            QStyleOptionViewItem option;
+            option.rect = QRect(QPoint(), size);
+            option.direction = direction;
+            LabelProductDelegate().paint(&painter, option, list.index(0));
+        }
+        // The price alone, drawn left to right where the row puts it.
+        const QFont font = kit::font(15, 500);
+        const int width = QFontMetrics(font).horizontalAdvance(price);
+        const QRect at(direction == Qt::RightToLeft ? 12 : size.width() - 12 - width, 0, width,
+                       size.height() - 1);
+        QImage alone(size, QImage::Format_ARGB32);
+        alone.fill(Qt::white);
+        {
+            QPainter painter(&alone);
+            painter.setLayoutDirection(Qt::LeftToRight);
+            painter.setFont(font);
+            painter.setPen(rgba(palette::officeText));
+            painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, price);
+        }
+        QCOMPARE(row.copy(at), alone.copy(at));
     }
 
     void withoutMenuManage()

@@ -30,7 +30,7 @@ namespace {
 const QString kReceiptLocation = u"loc-center"_s;
 const RosterUser kReceiptOwner{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = {u"settings.manage"_s}};
 
-QByteArray receiptPngOf(int width, int height)
+QByteArray receiptPictureOf(int width, int height, const char *format)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -41,8 +41,13 @@ QByteArray receiptPngOf(int width, int height)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    picture.save(&buffer, format);
     return bytes;
+}
+
+QByteArray receiptPngOf(int width, int height)
+{
+    return receiptPictureOf(width, height, "PNG");
 }
 
 bool receiptHasVatLines(const QStringList &lines)
@@ -325,6 +330,50 @@ private Q_SLOTS:
         QCOMPARE(velktest::await(page->save()), std::nullopt);
         menu = OfflineStore::instance().menu();
         QVERIFY(!menu->receiptSettings.hasLogo());
+    }
+
+    // An uploaded logo is served back at the address the page shows, under a
+    // name of plain characters whatever the file was called; a name the
+    // service did not make is not found.
+    void uploadedLogoIsServed_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("png") << u"logo.png"_s << QByteArray("PNG") << QByteArray("image/png");
+        QTest::newRow("jpeg") << u"logo.jpg"_s << QByteArray("JPG") << QByteArray("image/jpeg");
+        QTest::newRow("jpeg named png") << u"logo.png"_s << QByteArray("JPG") << QByteArray("image/jpeg");
+        QTest::newRow("spaces, letters, # and ?")
+            << u"наш логотип #1?.png"_s << QByteArray("PNG") << QByteArray("image/png");
+        QTest::newRow("a climb") << u"../../seed/demo.json"_s << QByteArray("PNG") << QByteArray("image/png");
+        QTest::newRow("encoded slash")
+            << u"..%2F..%2Flogo.png"_s << QByteArray("PNG") << QByteArray("image/png");
+    }
+
+    void uploadedLogoIsServed()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, type);
+        const auto page = loaded();
+        const QByteArray picture = receiptPictureOf(64, 32, format.constData());
+        QCOMPARE(velktest::await(page->uploadLogo(picture, fileName)), std::nullopt);
+        const std::optional<QString> address = page->logoAddress(m_service.baseUrl());
+        QVERIFY(address);
+        const QString path = QUrl(*address).path();
+        QVERIFY2(path.startsWith(u"/uploads/logo/"_s) && path.count(u'/') == 3, qPrintable(path));
+
+        HttpRequest request;
+        request.url = QUrl(*address);
+        HttpAnswer answer = velktest::await(velkHttp().send(request));
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.header("Content-Type"), type);
+        QCOMPARE(answer.body, picture);
+
+        request.url = QUrl(*address + u"x"_s);
+        answer = velktest::await(velkHttp().send(request));
+        QCOMPARE(answer.status, 404);
+        QVERIFY(answer.body != picture);
     }
 
     void uploadFails_data()

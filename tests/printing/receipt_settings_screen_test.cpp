@@ -1,5 +1,6 @@
 #include "await.h"
 #include "installed_stores.h"
+#include "office_screen_fixture.h"
 #include "test_main.h"
 
 #include "core/http.h"
@@ -8,6 +9,7 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/office_load_error.h"
+#include "kit/picture_file_picker.h"
 #include "kit/toast_host.h"
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
@@ -22,10 +24,14 @@
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
 
+#include <QAbstractButton>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -36,30 +42,12 @@ namespace {
 const QString kScreenLocation = u"loc-center"_s;
 const RosterUser kScreenOwner{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = {u"settings.manage"_s}};
 
-struct ShownReceipt
+struct ShownReceipt : ShownOfficeScreen<ReceiptSettingsScreen>
 {
-    QWidget window;
-    Navigator *navigator = nullptr;
-    QPointer<ReceiptSettingsScreen> screen;
-
     explicit ShownReceipt(const RosterUser &user = kScreenOwner, QSize size = {1280, 800})
+        : ShownOfficeScreen(new ReceiptSettingsScreen(ServiceClient(kScreenLocation), user), size)
     {
-        window.resize(size);
-        ToastHost::attach(&window);
-        navigator = new Navigator(&window);
-        navigator->resize(size);
-        navigator->push(new QWidget);
-        screen = new ReceiptSettingsScreen(ServiceClient(kScreenLocation), user);
-        navigator->push(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(screen->page()->settings() || screen->page()->error());
-    }
-    template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
-    QString toast() const
-    {
-        VelkToast *toast = ToastHost::of(screen)->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
     }
     bool previewHasVat() const
     {
@@ -89,7 +77,7 @@ class ReceiptSettingsScreenTest : public QObject
 
 private:
     InstalledStores m_stores;
-    std::unique_ptr<standin::StandIn> m_service;
+    ServedLocation m_service;
     TestClock m_clock;
 
     standin::Json &storedRow()
@@ -104,21 +92,12 @@ private:
 private Q_SLOTS:
     void initTestCase() { OutboxJournal::setFolder(m_stores.path(u"journal"_s)); }
 
-    void init()
-    {
-        m_service = std::make_unique<standin::StandIn>();
-        m_service->listen();
-        velkHttp().identity().setBase(m_service->baseUrl());
-        velkHttp().identity().setToken(m_service->issueToken(kScreenLocation));
-        velktest::await(OfflineStore::instance().start(kScreenLocation));
-        velktest::await(OfflineStore::instance().sync());
-    }
+    void init() { m_service.start(kScreenLocation); }
 
     void cleanup()
     {
         Clock::setInstance(nullptr);
-        OfflineStore::instance().clear();
-        m_service.reset();
+        m_service.stop();
     }
 
     void noAccessHasNoRetry()
@@ -173,6 +152,38 @@ private Q_SLOTS:
         shown.find<QLineEdit>(u"legalName"_s)->setText(u"ООО Новое"_s);
         QVERIFY(shown.screen->guard()->isDirty());
         QCOMPARE(shown.screen->page()->layout().legalName, u"ООО Велк Общепит"_s);
+    }
+
+    // A picture picked for the logo is uploaded and its thumbnail shows what
+    // the service serves back at the logo's address.
+    void uploadedLogoShowsItsThumbnail()
+    {
+        struct Picker : PictureFilePicker
+        {
+            QCoro::Task<std::optional<PickedPicture>> pick(QWidget *) override
+            {
+                QImage picture(80, 40, QImage::Format_RGB32);
+                picture.fill(Qt::black);
+                QByteArray bytes;
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+                co_return PickedPicture{u"logo.png"_s, bytes};
+            }
+        } picker;
+        PictureFilePicker::setInstance(&picker);
+        const auto pickerBack = qScopeGuard([] { PictureFilePicker::setInstance(nullptr); });
+        ShownReceipt shown;
+        if (!shown.screen->page()->flag("showLogo"))
+            QTest::mouseClick(shown.find<ToggleSwitch>(u"switch_showLogo"_s), Qt::LeftButton);
+        QLabel *thumb = shown.find<QLabel>(u"logoThumb"_s);
+        QVERIFY(thumb->isVisible());
+        QVERIFY(thumb->pixmap().isNull());
+        QTest::mouseClick(shown.find<QAbstractButton>(u"logoUpload"_s), Qt::LeftButton);
+        QTRY_VERIFY(!thumb->pixmap().isNull());
+        // Black as uploaded, not a placeholder.
+        const QImage shownPicture = thumb->pixmap().toImage();
+        QCOMPARE(shownPicture.pixelColor(shownPicture.rect().center()), QColor(Qt::black));
     }
 
     // Random mode without phrases shows the note; a phrase can be added and

@@ -95,6 +95,27 @@ private slots:
             QCOMPARE(qobject_cast<Ean13BarcodeView *>(view.blocks()[1])->barWidth(), view.paperWidth());
     }
 
+    // The paper looks the same in a right-to-left screen: short lines start
+    // at its left edge and figures keep their order.
+    void paperReadsLeftToRight()
+    {
+        const QStringList lines{u"Хлеб"_s, u"1 x 12 000"_s, control(u"B:Итого 12 000"_s)};
+        QImage pictures[2];
+        const Qt::LayoutDirection directions[] = {Qt::LeftToRight, Qt::RightToLeft};
+        for (int i = 0; i < 2; ++i) {
+            QWidget screen;
+            screen.setLayoutDirection(directions[i]);
+            auto *slip = new SlipView(
+                {.lines = lines, .width = 32, .layout = ReceiptLayout{.showLogo = false}}, &screen);
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&screen));
+            slip->adjustSize();
+            pictures[i] = slip->grab().toImage();
+        }
+        QVERIFY(!pictures[0].isNull());
+        QCOMPARE(pictures[1], pictures[0]);
+    }
+
     void logoIsDrawnToPaperScale_data()
     {
         QTest::addColumn<int>("dots");

@@ -6,6 +6,7 @@
 #include "printing/label_product_list.h"
 
 #include <QPainter>
+#include <QTextOption>
 
 namespace velk::inline ui {
 
@@ -19,14 +20,21 @@ void LabelProductDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setPen(rgba(palette::officeOutline));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
 
+    // The price at the row's end, its figures left to right in every
+    // language: read right to left, "12 000" came out as "000 12".
+    const bool rtl = option.direction == Qt::RightToLeft;
     const QString price = formatMoney(index.data(LabelProductList::PriceRole).toLongLong());
     QFont priceFont = kit::font(15, 500);
     painter->setFont(priceFont);
     painter->setPen(rgba(palette::officeText));
     const int priceWidth = QFontMetrics(priceFont).horizontalAdvance(price);
-    painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, price);
+    QTextOption figures(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight));
+    figures.setTextDirection(Qt::LeftToRight);
+    figures.setWrapMode(QTextOption::NoWrap);
+    painter->drawText(QRectF(area), price, figures);
 
-    const QRect texts = area.adjusted(0, 0, -(priceWidth + 12), 0);
+    const QRect texts =
+        rtl ? area.adjusted(priceWidth + 12, 0, 0, 0) : area.adjusted(0, 0, -(priceWidth + 12), 0);
     const QVariant code = index.data(LabelProductList::BarcodeRole);
     const QFont nameFont = kit::font(15, 400);
     painter->setFont(nameFont);

@@ -32,6 +32,9 @@ SlipView::SlipView(Data data, QWidget *parent)
     : QWidget(parent)
     , m_column(new QVBoxLayout(this))
 {
+    // Paper runs left to right in every language: in a right-to-left screen
+    // the lines would otherwise hug the right edge and figures reorder.
+    setLayoutDirection(Qt::LeftToRight);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_column->setSizeConstraint(QLayout::SetMinAndMaxSize);
