@@ -7,6 +7,7 @@
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
+#include "kit/toast_host.h"
 #include "platform/prefs.h"
 #include "printing/fiscal_relay_service.h"
 #include "shell/app_update_checker.h"
@@ -40,8 +41,8 @@ using namespace velk;
 
 namespace {
 
-// Which screen the root window shows, for support logs and the end-to-end
-// test: QT_LOGGING_RULES="velk.screen.info=true".
+// Which screen the root window shows and the toasts it raises, for support
+// logs and the end-to-end test: QT_LOGGING_RULES="velk.screen.info=true".
 Q_LOGGING_CATEGORY(lcScreen, "velk.screen", QtWarningMsg)
 
 void logScreens(Navigator *navigator)
@@ -53,6 +54,8 @@ void logScreens(Navigator *navigator)
                 << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1)
                 << top->objectName();
     });
+    QObject::connect(ToastHost::attach(navigator), &ToastHost::shown, navigator,
+                     [](const QString &message) { qCInfo(lcScreen).noquote() << "toast:" << message; });
 }
 
 // The guest display window's own program arrives with the displays; until

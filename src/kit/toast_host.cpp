@@ -45,6 +45,7 @@ void ToastHost::show(VelkToast *toast)
     toast->show();
     toast->raise();
     toast->beginShowing();
+    emit shown(toast->message());
 }
 
 void ToastHost::raiseToast()

@@ -27,6 +27,10 @@ public:
     void show(VelkToast *toast);
     void raiseToast();
 
+signals:
+    // A toast came up with this message (support logs follow it).
+    void shown(const QString &message);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,11 +5,13 @@
 #include "kit/sounds.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
+#include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "platform/clock.h"
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -114,12 +116,17 @@ private slots:
     // (its timers included) touches the second.
     void nextToastReplacesTheFirst()
     {
+        QSignalSpy shown(m_nav->toastHost(), &ToastHost::shown);
         auto first = showVelkToast(m_nav.get(), QStringLiteral("Раз"), ToastKind::Error);
         m_clock->advance(3000);
         auto second = showVelkToast(m_nav.get(), QStringLiteral("Два"), ToastKind::Success);
         QVERIFY(!first->isOpen());
         QVERIFY(second->isOpen());
         QCOMPARE(m_nav->toastHost()->current(), second->toast());
+        // Each one is announced as it comes up, for the support log.
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0][0].toString(), QStringLiteral("Раз"));
+        QCOMPARE(shown[1][0].toString(), QStringLiteral("Два"));
         m_clock->advance(4999);
         QVERIFY(second->isOpen());
         m_clock->advance(1);

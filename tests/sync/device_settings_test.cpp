@@ -1,6 +1,7 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
+#include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "i18n/string_table.h"
 #include "kit/modal.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QUdpSocket>
@@ -201,6 +203,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!s.modal());
         QVERIFY(!s.navigator.findChild<QAbstractButton *>(u"unsavedSave"_s));
         s.hub.setMainTill(false);
+    }
+
+    // A language chosen on the sheet changes its title too.
+    void titleFollowsTheLanguage()
+    {
+        Sheet s;
+        s.open();
+        auto *title = s.modal()->findChild<QLabel *>(u"modalTitle"_s);
+        QVERIFY(title);
+        const QString before = title->text();
+        QCOMPARE(before, deviceL().deviceSettings);
+        const auto back = qScopeGuard(
+            [&s] { QTest::mouseClick(s.find<QAbstractButton>(u"language_ru"_s), Qt::LeftButton); });
+        QTest::mouseClick(s.find<QAbstractButton>(u"language_en"_s), Qt::LeftButton);
+        QCOMPARE(currentLanguage(), u"en"_s);
+        QCOMPARE(title->text(), deviceL().deviceSettings);
+        QVERIFY(title->text() != before);
     }
 
     void aboutRows()

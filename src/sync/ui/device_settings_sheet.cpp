@@ -255,6 +255,11 @@ QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &h
     // A local: a temporary std::function inside co_await is destroyed twice.
     const ModalBuilder builder = [locationId, &hub, &store](QWidget *modal) -> QWidget * {
         auto *sheet = new DeviceSettingsSheet(locationId, hub, store);
+        // The title follows a language chosen on the sheet itself.
+        bindTexts(sheet, [header = QPointer<QWidget>(modal)] {
+            if (auto *title = header ? header->findChild<QLabel *>(QStringLiteral("modalTitle")) : nullptr)
+                title->setText(deviceL().deviceSettings);
+        });
         QPointer<DeviceSettingsSheet> guarded(sheet);
         auto *guard =
             new UnsavedGuard([guarded] { return guarded ? guarded->form()->snapshot() : Snapshot(); },
