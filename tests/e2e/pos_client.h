@@ -68,6 +68,17 @@ public:
         QVERIFY(m_client->waitForStarted());
     }
 
+    // Ends the client at once, as a power cut would: nothing it holds in
+    // memory gets written.
+    void kill()
+    {
+        if (!m_client)
+            return;
+        m_client->kill();
+        m_client->waitForFinished();
+        m_client.reset();
+    }
+
     void stop()
     {
         if (!m_client)
@@ -85,6 +96,13 @@ public:
     QString log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
+    // Whether a toast starting with `text` came up.
+    bool toasted(const QString &text) const { return m_log.contains(QStringLiteral("toast: ") + text); }
+    // The client's preference file in its profile, which it reads at start.
+    QString preferencesPath() const
+    {
+        return m_profile.filePath(QStringLiteral("data/Velk/Velk POS/prefs.sqlite"));
+    }
 
     void xdotool(const QStringList &arguments)
     {
@@ -151,13 +169,14 @@ public:
     }
 
     // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide
-    // with gaps of 14, "1" at the top left.
-    void typePin(const QString &pin)
+    // with gaps of 14, "1" at the top left. The keypad's first row is 45
+    // higher when no note on the cash shift stands above it.
+    void typePin(const QString &pin, int firstRow = 327)
     {
         waitForWindow();
         for (const QChar digit : pin) {
             const int key = digit.digitValue() - 1;
-            click(698 + key % 3 * 110, 327 + key / 3 * 110);
+            click(698 + key % 3 * 110, firstRow + key / 3 * 110);
         }
     }
 
