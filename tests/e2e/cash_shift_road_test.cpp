@@ -4,9 +4,7 @@
 #include "printer_sink.h"
 #include "standin.h"
 
-#include "platform/prefs.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace velk;
@@ -47,18 +45,6 @@ private:
     PosClient m_client;
     standin::PrinterSink m_sink;
 
-    // The client's receipt printer, as its printer settings would save it.
-    void presetPrinter()
-    {
-        const QString folder = m_client.dataHome() + u"/Velk/Velk POS"_s;
-        QVERIFY(QDir().mkpath(folder));
-        Prefs prefs(folder + u"/prefs.sqlite"_s);
-        prefs.setBoolean(u"velk.printer.useWindows"_s, false);
-        prefs.setString(u"velk.printer.host"_s, u"127.0.0.1"_s);
-        prefs.setInteger(u"velk.printer.port"_s, m_sink.port());
-        prefs.setInteger(u"velk.printer.width"_s, 48);
-    }
-
     // Digits on the number keypad of a till dialog, then its confirm button,
     // where the 1280×800 window draws them: "1" at the start of the third
     // row, "0" under "2", the button below.
@@ -90,7 +76,7 @@ private slots:
 
     void cashierClosesTheShift()
     {
-        presetPrinter();
+        m_client.presetPrinter(m_sink.port());
         m_client.openOfficeHome(m_service, u"2222"_s);
         if (QTest::currentTestFailed())
             return;

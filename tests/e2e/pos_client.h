@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/prefs.h"
 #include "standin.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
@@ -99,9 +102,18 @@ public:
     // Whether a toast starting with `text` came up.
     bool toasted(const QString &text) const { return m_log.contains(QStringLiteral("toast: ") + text); }
     // The client's preference file in its profile, which it reads at start.
-    QString preferencesPath() const
+    QString preferencesPath() const { return dataHome() + QStringLiteral("/Velk/Velk POS/prefs.sqlite"); }
+
+    // The client's receipt printer on the network at `port` of loopback, as
+    // its printer settings would save it, before the client starts.
+    void presetPrinter(int port)
     {
-        return m_profile.filePath(QStringLiteral("data/Velk/Velk POS/prefs.sqlite"));
+        QVERIFY(QDir().mkpath(QFileInfo(preferencesPath()).path()));
+        velk::Prefs prefs(preferencesPath());
+        prefs.setBoolean(QStringLiteral("velk.printer.useWindows"), false);
+        prefs.setString(QStringLiteral("velk.printer.host"), QStringLiteral("127.0.0.1"));
+        prefs.setInteger(QStringLiteral("velk.printer.port"), port);
+        prefs.setInteger(QStringLiteral("velk.printer.width"), 48);
     }
 
     void xdotool(const QStringList &arguments)

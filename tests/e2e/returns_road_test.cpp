@@ -3,12 +3,10 @@
 
 #include "core/http.h"
 #include "core/shift_requests.h"
-#include "platform/prefs.h"
 #include "pos_client.h"
 #include "printer_sink.h"
 #include "standin.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace velk;
@@ -38,13 +36,7 @@ private:
     PosClient m_client;
 
 private slots:
-    void initTestCase()
-    {
-        if (!PosClient::available())
-            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
-        QVERIFY(m_service.listen());
-        m_client.startDisplay();
-    }
+    void initTestCase() { m_client.setUp(m_service); }
 
     void cleanup() { m_client.stop(); }
 
@@ -52,16 +44,7 @@ private slots:
     {
         standin::PrinterSink sink;
         QVERIFY(sink.isListening());
-        {
-            // The client's printer, as its printer settings would save it.
-            const QString folder = m_client.dataHome() + u"/Velk/Velk POS"_s;
-            QVERIFY(QDir().mkpath(folder));
-            Prefs prefs(folder + u"/prefs.sqlite"_s);
-            prefs.setBoolean(u"velk.printer.useWindows"_s, false);
-            prefs.setString(u"velk.printer.host"_s, u"127.0.0.1"_s);
-            prefs.setInteger(u"velk.printer.port"_s, sink.port());
-            prefs.setInteger(u"velk.printer.width"_s, 48);
-        }
+        m_client.presetPrinter(sink.port());
         // Returns are made for an open cash shift.
         velkHttp().identity().setBase(m_service.baseUrl());
         velkHttp().identity().setToken(m_service.issueToken(u"loc-center"_s));

@@ -1,15 +1,11 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "platform/prefs.h"
 #include "pos_client.h"
 #include "printer_sink.h"
-#include "printing/printer_settings.h"
 #include "standin.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 #include <QTest>
 
@@ -92,17 +88,7 @@ private slots:
     {
         // The receipt printer on the network: the sink, in the client's
         // preferences before its first start.
-        QVERIFY(QDir().mkpath(QFileInfo(m_client.preferencesPath()).path()));
-        {
-            Prefs prefs(m_client.preferencesPath());
-            Prefs::setInstance(&prefs);
-            PrinterSettings printer;
-            printer.useWindows = false;
-            printer.host = QStringLiteral("127.0.0.1");
-            printer.port = m_printer.port();
-            printer.save();
-            Prefs::setInstance(nullptr);
-        }
+        m_client.presetPrinter(m_printer.port());
 
         // The cashier came to work: clocked in at the service.
         m_service.state()["store"]["org"]["attendance"].push_back(
