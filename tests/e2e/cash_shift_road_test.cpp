@@ -4,7 +4,6 @@
 #include "printer_sink.h"
 #include "standin.h"
 
-
 #include <QTest>
 
 using namespace velk;

@@ -25,13 +25,13 @@
 #include "sync/outbox_journal.h"
 
 #include <QAbstractButton>
-#include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -158,19 +158,17 @@ private Q_SLOTS:
     // the service serves back at the logo's address.
     void uploadedLogoShowsItsThumbnail()
     {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(u"logo.png"_s);
+        QImage logo(80, 40, QImage::Format_RGB32);
+        logo.fill(Qt::black);
+        QVERIFY(logo.save(file, "PNG"));
         struct Picker : PictureFilePicker
         {
-            QCoro::Task<std::optional<PickedPicture>> pick(QWidget *) override
-            {
-                QImage picture(80, 40, QImage::Format_RGB32);
-                picture.fill(Qt::black);
-                QByteArray bytes;
-                QBuffer buffer(&bytes);
-                buffer.open(QIODevice::WriteOnly);
-                picture.save(&buffer, "PNG");
-                co_return PickedPicture{u"logo.png"_s, bytes};
-            }
+            QString file;
+            QCoro::Task<std::optional<QString>> pick(QWidget *, QStringList) override { co_return file; }
         } picker;
+        picker.file = file;
         PictureFilePicker::setInstance(&picker);
         const auto pickerBack = qScopeGuard([] { PictureFilePicker::setInstance(nullptr); });
         ShownReceipt shown;
