@@ -159,6 +159,7 @@ Reply keptFile(StandIn &service, const char *files, const QString &name, bool pi
     if (picture) {
         QBuffer buffer;
         buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
         if (const QByteArray format = QImageReader::imageFormat(&buffer); !format.isEmpty())
             type = "image/" + format;
     }

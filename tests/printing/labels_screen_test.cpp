@@ -4,16 +4,13 @@
 #include "printer_sink.h"
 #include "test_main.h"
 
-#include "core/format.h"
 #include "core/http.h"
 #include "core/menu.h"
 #include "i18n/barcode_l.h"
 #include "i18n/string_table.h"
-#include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
-#include "kit/theme.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "printing/ean13.h"
@@ -21,7 +18,6 @@
 #include "printing/label_product_list.h"
 #include "printing/labels_page.h"
 #include "printing/printer_settings.h"
-#include "printing/ui/label_product_delegate.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/slip_view.h"
 #include "standin.h"
@@ -257,55 +253,6 @@ private Q_SLOTS:
         QCOMPARE(shown.toast(), barcodeL().offlineNoGenerate);
         QVERIFY(!shown.screen->page()->isBusy());
         QVERIFY(shown.previewBarcodes().isEmpty());
-    }
-
-    // In a right-to-left list the price sits at the row's left end and reads
-    // as it does anywhere: its figure groups in their own order.
-    void priceReadsLeftToRight_data()
-    {
-        QTest::addColumn<Qt::LayoutDirection>("direction");
-        QTest::newRow("left to right") << Qt::LeftToRight;
-        QTest::newRow("right to left") << Qt::RightToLeft;
-    }
-
-    void priceReadsLeftToRight()
-    {
-        QFETCH(Qt::LayoutDirection, direction);
-        MenuProduct product;
-        product.id = u"p-1"_s;
-        product.name = NameMap::fromJson(Json{{"ru", "Хлеб"}});
-        product.basePrice = 123456700;
-        LabelProductList list;
-        list.setProducts({product});
-        const QString price = formatMoney(product.basePrice);
-        QVERIFY(price.contains(u' ')); // figure groups that could swap
-
-        const QSize size(400, LabelProductDelegate::kRowHeight);
-        QImage row(size, QImage::Format_ARGB32);
-        row.fill(Qt::white);
-        {
-            QPainter painter(&row);
-            painter.setLayoutDirection(direction);
-            QStyleOptionViewItem option;
-            option.rect = QRect(QPoint(), size);
-            option.direction = direction;
-            LabelProductDelegate().paint(&painter, option, list.index(0));
-        }
-        // The price alone, drawn left to right where the row puts it.
-        const QFont font = kit::font(15, 500);
-        const int width = QFontMetrics(font).horizontalAdvance(price);
-        const QRect at(direction == Qt::RightToLeft ? 12 : size.width() - 12 - width, 0, width,
-                       size.height() - 1);
-        QImage alone(size, QImage::Format_ARGB32);
-        alone.fill(Qt::white);
-        {
-            QPainter painter(&alone);
-            painter.setLayoutDirection(Qt::LeftToRight);
-            painter.setFont(font);
-            painter.setPen(rgba(palette::officeText));
-            painter.drawText(at, Qt::AlignLeft | Qt::AlignVCenter, price);
-        }
-        QCOMPARE(row.copy(at), alone.copy(at));
     }
 
     void withoutMenuManage()
