@@ -136,28 +136,30 @@ QString requiredPath(const Json &entry)
     return path;
 }
 
+// The text under `key` of an entry, or none where the entry is no object or
+// the key holds no text.
+std::optional<QString> textAt(const Json &entry, const char *key)
+{
+    if (!entry.is_object())
+        return std::nullopt;
+    const auto it = entry.find(key);
+    if (it == entry.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
 } // namespace
 
 // ---- reading entries ----------------------------------------------------------
 
 std::optional<QString> kindOf(const Json &entry)
 {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto it = entry.find("_kind");
-    if (it == entry.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+    return textAt(entry, "_kind");
 }
 
 std::optional<QString> clientUuidOf(const Json &entry)
 {
-    if (!entry.is_object())
-        return std::nullopt;
-    const auto it = entry.find("clientUuid");
-    if (it == entry.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+    return textAt(entry, "clientUuid");
 }
 
 bool isMoney(const Json &entry)

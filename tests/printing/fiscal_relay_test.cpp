@@ -58,6 +58,33 @@ Json simpleFiscalInput()
                        Json::array({fiscalPayment("cash", 25000)}));
 }
 
+// One item as the bridge takes it, in the bridge's key order; every line
+// here carries the same IKPU code.
+Json bridgeItem(const char *name, Json amount, Json price, Json vatPercent, Json vat,
+                const char *packageCode = nullptr)
+{
+    Json item{{"name", name}, {"mxik", "10202001001000000"}};
+    if (packageCode)
+        item["packageCode"] = packageCode;
+    item["amount"] = std::move(amount);
+    item["price"] = std::move(price);
+    item["vatPercent"] = std::move(vatPercent);
+    item["vat"] = std::move(vat);
+    return item;
+}
+
+// The bridge's request for the first job, fj-1: a sale, or with `refundOf`
+// the refund of that receipt.
+Json bridgeSent(Json cash, Json card, Json items, const char *refundOf = nullptr)
+{
+    Json request{{"type", refundOf ? "refund" : "sale"}, {"txid", "fj-1"}};
+    if (refundOf)
+        request["refundReceiptId"] = refundOf;
+    request["received"] = Json{{"cash", std::move(cash)}, {"card", std::move(card)}};
+    request["items"] = std::move(items);
+    return request;
+}
+
 } // namespace
 
 class FiscalRelayTest : public QObject
@@ -150,81 +177,35 @@ private Q_SLOTS:
             << fiscalInput(Json::array({fiscalLine("Плов", 2, 50000, 12)}),
                            Json::array({fiscalPayment("cash", 30000), fiscalPayment("card_terminal", 15000),
                                         fiscalPayment("payme", 5000)}))
-            << Json{{"type", "sale"},
-                    {"txid", "fj-1"},
-                    {"received", {{"cash", 30000}, {"card", 20000}}},
-                    {"items", Json::array({{{"name", "Плов"},
-                                            {"mxik", "10202001001000000"},
-                                            {"amount", 2000},
-                                            {"price", 50000},
-                                            {"vatPercent", 12},
-                                            {"vat", 5357}}})}};
+            << bridgeSent(30000, 20000, Json::array({bridgeItem("Плов", 2000, 50000, 12, 5357)}));
 
         Json packaged = fiscalLine("Сыр", 0.35, 11200, 12);
         packaged["packageCode"] = "1500123";
         QTest::newRow("thousandths, package code, VAT held in the price")
             << fiscalInput(Json::array({packaged, fiscalLine("Вода", 1, 3000, 0)}),
                            Json::array({fiscalPayment("click", 14200)}))
-            << Json{{"type", "sale"},
-                    {"txid", "fj-1"},
-                    {"received", {{"cash", 0}, {"card", 14200}}},
-                    {"items", Json::array({{{"name", "Сыр"},
-                                            {"mxik", "10202001001000000"},
-                                            {"packageCode", "1500123"},
-                                            {"amount", 350},
-                                            {"price", 11200},
-                                            {"vatPercent", 12},
-                                            {"vat", 1200}},
-                                           {{"name", "Вода"},
-                                            {"mxik", "10202001001000000"},
-                                            {"amount", 1000},
-                                            {"price", 3000},
-                                            {"vatPercent", 0},
-                                            {"vat", 0}}})}};
+            << bridgeSent(0, 14200,
+                          Json::array({bridgeItem("Сыр", 350, 11200, 12, 1200, "1500123"),
+                                       bridgeItem("Вода", 1000, 3000, 0, 0)}));
 
         Json refund = fiscalInput(Json::array({fiscalLine("Латте", 1, 25000, 12)}),
                                   Json::array({fiscalPayment("cash", 25000)}));
         refund["refundOf"] = "FM-01-000007";
         QTest::newRow("refund names the sale's receipt")
             << refund
-            << Json{{"type", "refund"},
-                    {"txid", "fj-1"},
-                    {"refundReceiptId", "FM-01-000007"},
-                    {"received", {{"cash", 25000}, {"card", 0}}},
-                    {"items", Json::array({{{"name", "Латте"},
-                                            {"mxik", "10202001001000000"},
-                                            {"amount", 1000},
-                                            {"price", 25000},
-                                            {"vatPercent", 12},
-                                            {"vat", 2679}}})}};
+            << bridgeSent(25000, 0, Json::array({bridgeItem("Латте", 1000, 25000, 12, 2679)}),
+                          "FM-01-000007");
 
         Json nullRefund = simpleFiscalInput();
         nullRefund["refundOf"] = nullptr;
         QTest::newRow("null refundOf is a sale")
-            << nullRefund
-            << Json{{"type", "sale"},
-                    {"txid", "fj-1"},
-                    {"received", {{"cash", 25000}, {"card", 0}}},
-                    {"items", Json::array({{{"name", "Латте"},
-                                            {"mxik", "10202001001000000"},
-                                            {"amount", 1000},
-                                            {"price", 25000},
-                                            {"vatPercent", 12},
-                                            {"vat", 2679}}})}};
+            << nullRefund << bridgeSent(25000, 0, Json::array({bridgeItem("Латте", 1000, 25000, 12, 2679)}));
 
         // 12.5 % is taken as 13 %: 101 × 13 / 113 = 11.6.
         QTest::newRow("fractions and the rate round half away from zero")
             << fiscalInput(Json::array({fiscalLine("Чай", 1.5, 100.5, 12.5)}),
                            Json::array({fiscalPayment("cash", 60.5), fiscalPayment("uzcard", 40.5)}))
-            << Json{{"type", "sale"},
-                    {"txid", "fj-1"},
-                    {"received", {{"cash", 61}, {"card", 41}}},
-                    {"items", Json::array({{{"name", "Чай"},
-                                            {"mxik", "10202001001000000"},
-                                            {"amount", 1500},
-                                            {"price", 101},
-                                            {"vatPercent", 12.5},
-                                            {"vat", 12}}})}};
+            << bridgeSent(61, 41, Json::array({bridgeItem("Чай", 1500, 101, 12.5, 12)}));
     }
 
     // What reaches the bridge: the request in the bridge's key order, with no

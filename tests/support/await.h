@@ -13,15 +13,15 @@
 // waits on forever) and needs no default-constructible result.
 namespace velktest {
 
-template <typename T> T await(QCoro::Task<T> &&task)
+// Runs the coroutine `body` makes to its end; rethrows what it threw.
+template <typename Body> void runToEnd(Body &&body)
 {
-    std::optional<T> result;
     std::exception_ptr error;
     bool done = false;
     QEventLoop loop;
     auto runner = [&]() -> QCoro::Task<> {
         try {
-            result.emplace(co_await std::move(task));
+            co_await body();
         } catch (...) {
             error = std::current_exception();
         }
@@ -33,28 +33,18 @@ template <typename T> T await(QCoro::Task<T> &&task)
         loop.exec();
     if (error)
         std::rethrow_exception(error);
+}
+
+template <typename T> T await(QCoro::Task<T> &&task)
+{
+    std::optional<T> result;
+    runToEnd([&]() -> QCoro::Task<> { result.emplace(co_await std::move(task)); });
     return std::move(*result);
 }
 
 inline void await(QCoro::Task<> &&task)
 {
-    std::exception_ptr error;
-    bool done = false;
-    QEventLoop loop;
-    auto runner = [&]() -> QCoro::Task<> {
-        try {
-            co_await std::move(task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = runner();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
+    runToEnd([&]() -> QCoro::Task<> { co_await std::move(task); });
 }
 
 } // namespace velktest

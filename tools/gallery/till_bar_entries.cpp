@@ -36,9 +36,9 @@ TillBarInputs busyOrder(bool wide)
 }
 
 // A till page with the bar along its foot, the window `width` wide.
-TillBottomBar *barPage(gallery::Stage &stage, int width)
+TillBottomBar *barPage(gallery::Stage &stage, int width, int height = 260)
 {
-    stage.window->resize(width, 260);
+    stage.window->resize(width, height);
     auto *page = new QWidget;
     page->setAutoFillBackground(true);
     page->setPalette(QPalette(QColor::fromRgba(palette::tillPage)));
@@ -70,20 +70,8 @@ VELK_GALLERY_ENTRY("till-bar", "empty-order-w400", [](gallery::Stage &stage) {
     bar->setData(in);
 });
 
-VELK_GALLERY_ENTRY("till-bar", "more-sheet", [](gallery::Stage &stage) {
-    stage.window->resize(400, 720);
-    auto *page = new QWidget;
-    page->setAutoFillBackground(true);
-    page->setPalette(QPalette(QColor::fromRgba(palette::tillPage)));
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addStretch(1);
-    auto *bar = new TillBottomBar(page);
-    column->addWidget(bar);
-    stage.navigator->push(page);
-    bar->setData(busyOrder(false));
-    bar->openMore();
-});
+VELK_GALLERY_ENTRY("till-bar", "more-sheet",
+                   [](gallery::Stage &stage) { barPage(stage, 400, 720)->openMore(); });
 
 VELK_GALLERY_ENTRY("slip-preview", "receipt", [](gallery::Stage &stage) {
     stage.window->resize(600, 900);

@@ -70,6 +70,25 @@ bool stillOpen(QWidget *context, const QString &shiftId)
     return false;
 }
 
+// One request of the service: its answer, or none after a toast with the
+// service's refusal (or `fallback` where it gave none). Nothing is shown once
+// `context` is gone.
+template <typename T>
+QCoro::Task<std::optional<T>> answerOrToast(QWidget *context, std::function<QCoro::Task<T>()> ask,
+                                            QString fallback)
+{
+    QPointer<QWidget> self(context);
+    std::exception_ptr failure;
+    try {
+        co_return co_await ask();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        toastError(context, refusalOr(failure, fallback));
+    co_return std::nullopt;
+}
+
 QString currency()
 {
     const std::shared_ptr<const Menu> menu = store().menu();
@@ -105,20 +124,13 @@ QCoro::Task<> openShiftAction(QWidget *context, std::function<void()> onDone, Ro
     const std::optional<qint64> cash = co_await pickNumber(context, l().openShiftCash, std::nullopt, 0);
     if (!self || !cash)
         co_return;
-    bool queued = false;
-    std::exception_ptr failure;
-    try {
-        queued = co_await store().shift().openOrQueue(user, *cash * 100);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const std::function<QCoro::Task<bool>()> open = [&]() -> QCoro::Task<bool> {
+        co_return co_await store().shift().openOrQueue(user, *cash * 100);
+    };
+    const std::optional<bool> queued = co_await answerOrToast(context, open, l().openShiftNeedsConnection);
+    if (!self || !queued)
         co_return;
-    if (failure) {
-        toastError(context, refusalOr(failure, l().openShiftNeedsConnection));
-        co_return;
-    }
-    if (queued)
+    if (*queued)
         showVelkToast(context, offlineOpsL().shiftOpenedOffline);
     if (onDone)
         onDone();
@@ -231,23 +243,16 @@ QCoro::Task<> xReportAction(QWidget *context, ServiceClient api, RosterUser user
     co_await store().outbox().flush();
     if (!self)
         co_return;
-    Json report;
-    std::exception_ptr failure;
-    try {
-        report = co_await ShiftRequests(api).xReport(*shiftId, user.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const std::function<QCoro::Task<Json>()> ask = [&]() -> QCoro::Task<Json> {
+        co_return co_await ShiftRequests(api).xReport(*shiftId, user.id);
+    };
+    const std::optional<Json> report = co_await answerOrToast(context, ask, toolsL().reportNeedsConnection);
+    if (!self || !report)
         co_return;
-    if (failure) {
-        toastError(context, refusalOr(failure, toolsL().reportNeedsConnection));
-        co_return;
-    }
     const int width = PrinterSettings::load().width;
     const QString cashier = store().shift().receiptCashierName(user);
     co_await showShiftReport(context, toolsL().xReport,
-                             shiftReportLines(report, cashier, currency(), width, false), width);
+                             shiftReportLines(*report, cashier, currency(), width, false), width);
 }
 
 QCoro::Task<> openDrawerAction(QWidget *context, RosterUser user)
@@ -275,23 +280,16 @@ QCoro::Task<> receiptCashierAction(QWidget *context, ServiceClient api, RosterUs
     if (!shiftId)
         co_return;
     const ReceiptCashierL &t = receiptCashierL();
-    Json candidates;
-    std::exception_ptr failure;
-    try {
-        candidates = co_await ShiftRequests(api).receiptCashierCandidates(*shiftId, user.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const std::function<QCoro::Task<Json>()> fetch = [&]() -> QCoro::Task<Json> {
+        co_return co_await ShiftRequests(api).receiptCashierCandidates(*shiftId, user.id);
+    };
+    const std::optional<Json> candidates = co_await answerOrToast(context, fetch, t.needsConnection);
+    if (!self || !candidates)
         co_return;
-    if (failure) {
-        toastError(context, refusalOr(failure, t.needsConnection));
-        co_return;
-    }
     std::optional<QString> opener = store().shift().managerName();
     if (opener && opener->isEmpty())
         opener.reset();
-    const QList<ReceiptCashierOption> options = ReceiptCashierOption::listFrom(candidates, opener);
+    const QList<ReceiptCashierOption> options = ReceiptCashierOption::listFrom(*candidates, opener);
     const QString currentMode = store().shift().receiptCashierMode().value_or(QStringLiteral("current"));
     const QString currentName = store().shift().receiptCashierName(user);
     const OptionPick<ReceiptCashierOption> pick{
@@ -302,19 +300,13 @@ QCoro::Task<> receiptCashierAction(QWidget *context, ServiceClient api, RosterUs
         context, [](const ReceiptCashierOption &o) { return o.label; }, options, t.prompt, pick);
     if (!self || !chosen || !stillOpen(context, *shiftId))
         co_return;
-    Json answer;
-    try {
-        answer = co_await ShiftRequests(api).setReceiptCashier(*shiftId, chosen->id, chosen->mode, user.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const std::function<QCoro::Task<Json>()> set = [&]() -> QCoro::Task<Json> {
+        co_return co_await ShiftRequests(api).setReceiptCashier(*shiftId, chosen->id, chosen->mode, user.id);
+    };
+    const std::optional<Json> answer = co_await answerOrToast(context, set, t.needsConnection);
+    if (!self || !answer)
         co_return;
-    if (failure) {
-        toastError(context, refusalOr(failure, t.needsConnection));
-        co_return;
-    }
-    std::optional<QString> name = lenient::text(answer, "receiptCashierName");
+    std::optional<QString> name = lenient::text(*answer, "receiptCashierName");
     if (name && name->isEmpty())
         name.reset();
     if (store().shift().id() == shiftId)
