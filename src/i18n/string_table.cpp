@@ -1,5 +1,7 @@
 #include "i18n/string_table.h"
 
+#include "i18n/current_language.h"
+
 namespace velk::inline i18n {
 
 const QStringList &interfaceLanguages()
@@ -20,6 +22,13 @@ bool isInterfaceLanguage(const QString &code)
 bool isRightToLeft(const QString &code)
 {
     return code == u"ar";
+}
+
+QString figuresInSentence(const QString &figures)
+{
+    if (!isRightToLeft(currentLanguage()))
+        return figures;
+    return QChar(0x2066) + figures + QChar(0x2069);
 }
 
 QString fmt(const QString &text, const QList<QPair<QString, QString>> &values)

@@ -26,6 +26,11 @@ const QStringList &interfaceLanguages();
 bool isInterfaceLanguage(const QString &code);
 // Arabic is written right to left.
 bool isRightToLeft(const QString &code);
+// Figures put into a sentence ("1 200 UZS" in "В кассе {amount}") keep their
+// own order: isolated as left to right while the interface language is
+// written right to left, where the blanks between digit groups would
+// otherwise reverse them; unchanged elsewhere.
+QString figuresInSentence(const QString &figures);
 
 // Fills "{name}" placeholders in one pass over the template: a value is put
 // in as it is and never scanned again, so outside text that happens to hold

@@ -24,8 +24,8 @@ std::optional<Json> CashOpBody::make(bool deposit, qint64 units, const QString &
 QString CashOpBody::doneText(bool deposit, qint64 amount, bool online)
 {
     const ToolsL &t = toolsL();
-    const QString done =
-        fmt(deposit ? t.cashInDone : t.cashOutDone, {{QStringLiteral("amount"), formatMoney(amount)}});
+    const QString done = fmt(deposit ? t.cashInDone : t.cashOutDone,
+                             {{QStringLiteral("amount"), figuresInSentence(formatMoney(amount))}});
     return online ? done : done + t.syncLater;
 }
 

@@ -58,7 +58,7 @@ std::optional<QString> CloseShiftRoute::offlineBlocker(const TableFloorSummary &
 QString CloseShiftRoute::confirmMessage(qint64 countedUnits, const QString &currency)
 {
     const QString amount = (formatMoney(countedUnits * 100) + u' ' + currency).trimmed();
-    return fmt(toolsL().closeShiftMessage, {{QStringLiteral("amount"), amount}});
+    return fmt(toolsL().closeShiftMessage, {{QStringLiteral("amount"), figuresInSentence(amount)}});
 }
 
 } // namespace velk::inline till

@@ -4,6 +4,7 @@
 #include "core/menu.h"
 #include "core/roster_user.h"
 #include "core/table_floor_summary.h"
+#include "i18n/current_language.h"
 #include "till/cash_op_body.h"
 #include "till/cash_permission.h"
 #include "till/close_shift_route.h"
@@ -167,19 +168,30 @@ private slots:
 
     void confirmMessage_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<qint64>("units");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("message");
         const QString tail = u". Будет напечатан Z-отчёт, а продажи пойдут уже в новую смену."_s;
-        QTest::newRow("with currency") << qint64(1200) << u"UZS"_s << u"В кассе 1 200 UZS"_s + tail;
-        QTest::newRow("no currency, no trailing blank") << qint64(0) << QString() << u"В кассе 0"_s + tail;
+        QTest::newRow("with currency")
+            << u"ru"_s << qint64(1200) << u"UZS"_s << u"В кассе 1 200 UZS"_s + tail;
+        QTest::newRow("no currency, no trailing blank")
+            << u"ru"_s << qint64(0) << QString() << u"В кассе 0"_s + tail;
+        // Between Arabic words the digit groups would read "UZS 200 1".
+        QTest::newRow("right to left: the amount keeps its order")
+            << u"ar"_s << qint64(1200) << u"UZS"_s
+            << u"في الصندوق \u20661 200 UZS\u2069. سيُطبع تقرير Z، وتذهب المبيعات إلى الوردية الجديدة."_s;
     }
     void confirmMessage()
     {
+        QFETCH(QString, language);
         QFETCH(qint64, units);
         QFETCH(QString, currency);
         QFETCH(QString, message);
-        QCOMPARE(CloseShiftRoute::confirmMessage(units, currency), message);
+        CurrentLanguage::instance().setCode(language);
+        const QString made = CloseShiftRoute::confirmMessage(units, currency);
+        CurrentLanguage::instance().setCode(u"ru"_s);
+        QCOMPARE(made, message);
     }
 
     void cashBody_data()
@@ -228,18 +240,26 @@ private slots:
 
     void cashDoneText_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("deposit");
         QTest::addColumn<bool>("online");
         QTest::addColumn<QString>("text");
-        QTest::newRow("in, online") << true << true << u"Внесено: 1 200"_s;
-        QTest::newRow("out, offline") << false << false << u"Изъято: 1 200 (уйдёт на сервер при связи)"_s;
+        QTest::newRow("in, online") << u"ru"_s << true << true << u"Внесено: 1 200"_s;
+        QTest::newRow("out, offline")
+            << u"ru"_s << false << false << u"Изъято: 1 200 (уйдёт на сервер при связи)"_s;
+        QTest::newRow("right to left: the amount keeps its order")
+            << u"ar"_s << true << true << u"تم الإيداع: \u20661 200\u2069"_s;
     }
     void cashDoneText()
     {
+        QFETCH(QString, language);
         QFETCH(bool, deposit);
         QFETCH(bool, online);
         QFETCH(QString, text);
-        QCOMPARE(CashOpBody::doneText(deposit, 120000, online), text);
+        CurrentLanguage::instance().setCode(language);
+        const QString made = CashOpBody::doneText(deposit, 120000, online);
+        CurrentLanguage::instance().setCode(u"ru"_s);
+        QCOMPARE(made, text);
     }
 
     void receiptCashierOptions_data()

@@ -26,12 +26,12 @@ constexpr int kModalWidth = 480;
 constexpr int kSheetPadding = 12;
 constexpr int kBodyPadding = 16;
 
-// The slip face at 14 px, or the size at which `width` characters fit.
-QFont reportFace(int width)
+// The slip face at 14 px, or the size at which `width` characters fit in
+// `room` pixels.
+QFont reportFace(int width, qreal room)
 {
     QFont face = SlipView::defaultStyle();
     face.setPixelSize(int(ShiftReportView::kFacePx));
-    const qreal room = kModalWidth - 2 * (kBodyPadding + kSheetPadding);
     const qreal paper = QFontMetricsF(face).horizontalAdvance(QString(width, u'0'));
     if (paper > room)
         face.setPixelSize(qMax(6, int(ShiftReportView::kFacePx * room / paper)));
@@ -43,6 +43,7 @@ QFont reportFace(int width)
 ShiftReportView::ShiftReportView(QStringList lines, int width, PrinterSettings settings, QWidget *parent)
     : QWidget(parent)
     , m_lines(std::move(lines))
+    , m_width(width)
     , m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("shiftReport"));
@@ -59,7 +60,9 @@ ShiftReportView::ShiftReportView(QStringList lines, int width, PrinterSettings s
     sheet->setPalette(paper);
     auto *sheetColumn = new QVBoxLayout(sheet);
     sheetColumn->setContentsMargins(kSheetPadding, kSheetPadding, kSheetPadding, kSheetPadding);
-    m_slip = new SlipView({.lines = m_lines, .width = width, .style = reportFace(width), .softWrap = false});
+    SlipView::Data data = slipData(kModalWidth - 2 * (kBodyPadding + kSheetPadding));
+    m_facePx = data.style.pixelSize();
+    m_slip = new SlipView(std::move(data));
     sheetColumn->addWidget(m_slip, 0, Qt::AlignLeading | Qt::AlignTop);
     sheetColumn->addStretch(1);
 
@@ -69,6 +72,9 @@ ShiftReportView::ShiftReportView(QStringList lines, int width, PrinterSettings s
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(sheet);
+    // A window narrower than the modal's width leaves less room: the face
+    // shrinks with it, as nothing scrolls sideways to the amounts.
+    scroll->viewport()->installEventFilter(this);
     column->addWidget(scroll, 1);
 
     const QColor accent = rgba(palette::accent);
@@ -94,6 +100,23 @@ ShiftReportView::ShiftReportView(QStringList lines, int width, PrinterSettings s
     connect(button, &QAbstractButton::clicked, this, [this] { print(); });
     m_print = button;
     column->addWidget(button);
+}
+
+SlipView::Data ShiftReportView::slipData(qreal room) const
+{
+    return {.lines = m_lines, .width = m_width, .style = reportFace(m_width, room), .softWrap = false};
+}
+
+bool ShiftReportView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize) {
+        SlipView::Data fitted = slipData(static_cast<QWidget *>(watched)->width() - 2 * kSheetPadding);
+        if (fitted.style.pixelSize() != m_facePx) {
+            m_facePx = fitted.style.pixelSize();
+            m_slip->setData(std::move(fitted));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Printing never closes the window: the report can go to paper again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/printer_settings.h"
+#include "printing/ui/slip_view.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -11,11 +12,9 @@ class QAbstractButton;
 
 namespace velk::inline ui {
 
-class SlipView;
-
 // The body of the shift report window: the report on a white sheet as the
 // paper shows it (the slip face at 14 px, smaller when the sheet would not
-// fit the window), and below it one print button that stays for as many
+// fit the window, however narrow), and below it one print button that stays for as many
 // prints as wanted. A printer failure is an error toast over the window.
 class ShiftReportView : public QWidget
 {
@@ -28,10 +27,16 @@ public:
 
     static constexpr qreal kFacePx = 14;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QCoro::Task<> print();
+    SlipView::Data slipData(qreal room) const;
 
     QStringList m_lines;
+    int m_width = 0;
+    int m_facePx = 0;
     PrinterSettings m_settings;
     SlipView *m_slip = nullptr;
     QAbstractButton *m_print = nullptr;
