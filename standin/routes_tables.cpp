@@ -391,9 +391,13 @@ void installBookingRoutes(StandIn &service)
         Json out = Json::array();
         for (const auto &booking : atLocation(*svc, "reservations", locationId)) {
             const QString bookingKind = text(booking, "kind");
-            // Parked orders are not bookings: they show only when asked for.
-            if (kind.isEmpty() ? bookingKind != u"hold" : bookingKind == kind)
+            // Parked orders are not bookings: they show only when asked for,
+            // and only while no till has taken them up.
+            if (kind.isEmpty() ? bookingKind != u"hold" : bookingKind == kind) {
+                if (bookingKind == u"hold" && text(booking, "status") == u"cancelled")
+                    continue;
                 out.push_back(booking);
+            }
         }
         return Reply::json({{"reservations", out}});
     });

@@ -103,6 +103,7 @@ Script Script::fromJson(const Json &script)
     s.delayMs = script.value("delayMs", 0);
     s.hang = script.value("hang", false);
     s.applyFirst = script.value("applyFirst", false);
+    s.held = script.value("held", false);
     s.drop = script.value("drop", false);
     s.cutAfter = script.value("cutAfter", -1);
     s.chunked = script.value("chunked", false);
@@ -418,8 +419,17 @@ void StandIn::reset()
     // read again on its own, and the copy lands in the next test's log.
     for (const auto &respond : std::exchange(m_hanging, {}))
         respond(Reply::json({{"message", "stand-in reset"}}, 503));
+    releaseHeld();
     m_dropAll = false;
     setDown(false);
+}
+
+int StandIn::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto &[respond, reply] : held)
+        respond(reply);
+    return int(held.size());
 }
 
 void StandIn::setDown(bool down)
@@ -526,6 +536,10 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
             reply.cutAfter = s.cutAfter;
             reply.chunked = s.chunked;
             reply.trickle = s.trickle;
+        }
+        if (s.held) {
+            m_held.append({std::move(respond), reply});
+            return;
         }
         if (s.delayMs > 0) {
             QTimer::singleShot(s.delayMs, this, [respond, reply] { respond(reply); });

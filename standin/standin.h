@@ -95,6 +95,9 @@ struct Script
     // then carry the route's own answer (the body and status above are unused):
     // a request applied whose answer is lost or late.
     bool applyFirst = false;
+    // The answer waits for releaseHeld() (with applyFirst, the route's own):
+    // a write the client hears of only when the test says.
+    bool held = false;
 
     static Script fromJson(const Json &script);
 };
@@ -128,6 +131,9 @@ public:
     // The demo's open tabs (the seed's "demoTabs": rounds at several tables,
     // one with a course held back), opened now; the tests' seed has none.
     void addDemoTabs();
+
+    // Gives the answers held back by scripts, oldest first; how many.
+    int releaseHeld();
 
     // Back to the seed: state, scripts, log, issued tokens; hanging answers end.
     void reset();
@@ -195,6 +201,8 @@ private:
     QHash<QString, QPair<QString, QString>> m_tokens; // token -> (locationId, deviceId)
     // Answers never given; holding them keeps their connections open.
     QList<std::function<void(const Reply &)>> m_hanging;
+    // Answers held back by scripts, with what they answer.
+    QList<std::pair<std::function<void(const Reply &)>, Reply>> m_held;
     bool m_dropAll = false;
     std::function<qint64()> m_clock;
     struct Stream;

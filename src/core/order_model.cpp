@@ -15,16 +15,6 @@ namespace velk::inline core {
 
 namespace {
 
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-
-// Sums and products are taken wide and brought back saturated: a runaway
-// quantity shows a huge total instead of a wrapped negative one.
-qint64 saturate(__int128 value)
-{
-    return value > kMax ? kMax : value < kMin ? kMin : qint64(value);
-}
-
 // A percentage of an amount in whole currency units, rounded half away from
 // zero: the double steps are the rule, (amount × percent) ÷ 100 ÷ 100.
 __int128 wholeUnitsPercent(qint64 amount, int percent)
@@ -81,7 +71,7 @@ qint64 OrderLine::baseUnitPrice() const
         price += variant->priceDelta;
     for (const auto &option : modifiers)
         price += option.priceDelta;
-    return price < 0 ? 0 : saturate(price);
+    return price < 0 ? 0 : saturatedMinor(price);
 }
 
 qint64 OrderLine::unitPrice() const
@@ -93,7 +83,7 @@ qint64 OrderLine::amountAt(qint64 price) const
 {
     if (weight)
         return lineAmount(price, *weight);
-    return saturate(__int128(price) * qty);
+    return saturatedMinor(__int128(price) * qty);
 }
 
 qint64 OrderLine::total() const
@@ -107,12 +97,12 @@ qint64 OrderLine::discount() const
         return 0;
     const qint64 amount = total();
     const __int128 d = wholeUnitsPercent(amount, discountPercent);
-    return d > amount ? amount : saturate(d);
+    return d > amount ? amount : saturatedMinor(d);
 }
 
 qint64 OrderLine::netTotal() const
 {
-    return saturate(__int128(total()) - discount());
+    return saturatedMinor(__int128(total()) - discount());
 }
 
 qint64 OrderLine::promoSavings() const
@@ -120,7 +110,7 @@ qint64 OrderLine::promoSavings() const
     if (!promotionId)
         return 0;
     const __int128 saved = __int128(amountAt(baseUnitPrice())) - amountAt(unitPrice());
-    return saved < 1 ? 0 : saturate(saved);
+    return saved < 1 ? 0 : saturatedMinor(saved);
 }
 
 QString OrderLine::title(const QString &language) const
@@ -211,7 +201,7 @@ qint64 TillOrder::subtotal() const
     __int128 sum = 0;
     for (const auto &line : lines)
         sum += line.total();
-    return saturate(sum);
+    return saturatedMinor(sum);
 }
 
 qint64 TillOrder::discount() const
@@ -229,15 +219,15 @@ qint64 TillOrder::discount() const
     if (discountAmount) {
         orderPart = std::max<__int128>(0, std::min<__int128>(*discountAmount, eligible));
     } else if (discountPercent != 0) {
-        const qint64 base = saturate(eligible);
+        const qint64 base = saturatedMinor(eligible);
         orderPart = std::min(wholeUnitsPercent(base, discountPercent), eligible);
     }
-    return saturate(own + orderPart);
+    return saturatedMinor(own + orderPart);
 }
 
 qint64 TillOrder::total() const
 {
-    return saturate(__int128(subtotal()) - discount());
+    return saturatedMinor(__int128(subtotal()) - discount());
 }
 
 qint64 TillOrder::promoSavings() const
@@ -245,12 +235,12 @@ qint64 TillOrder::promoSavings() const
     __int128 sum = 0;
     for (const auto &line : lines)
         sum += line.promoSavings();
-    return saturate(sum);
+    return saturatedMinor(sum);
 }
 
 qint64 TillOrder::fullSubtotal() const
 {
-    return saturate(__int128(subtotal()) + promoSavings());
+    return saturatedMinor(__int128(subtotal()) + promoSavings());
 }
 
 QList<AppliedPromotion> TillOrder::appliedPromotions() const
@@ -264,7 +254,7 @@ QList<AppliedPromotion> TillOrder::appliedPromotions() const
         if (!byId.contains(pid))
             order.append(pid);
         AppliedPromotion &promotion = byId[pid];
-        promotion.saved = saturate(__int128(promotion.saved) + line.promoSavings());
+        promotion.saved = saturatedMinor(__int128(promotion.saved) + line.promoSavings());
         // The last line of the promotion names it.
         promotion.name = line.promotionName.value_or(QString());
     }
@@ -322,7 +312,7 @@ Json TillOrder::toApi(const OrderApiArgs &args) const
     };
     if (orderDiscount > 0 && discountName)
         out["discountName"] = *discountName;
-    out["total"] = saturate(__int128(total()) - args.bonusUsed - args.rounding);
+    out["total"] = saturatedMinor(__int128(total()) - args.bonusUsed - args.rounding);
     if (args.bonusUsed > 0)
         out["bonusUsed"] = args.bonusUsed;
     if (args.rounding > 0)

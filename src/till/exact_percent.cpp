@@ -1,5 +1,7 @@
 #include "till/exact_percent.h"
 
+#include "core/format.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,13 +12,6 @@ namespace {
 
 // Eighteen decimal digits always fit the 64-bit count.
 constexpr int kMaxDigits = 18;
-
-qint64 saturate(__int128 value)
-{
-    constexpr qint64 max = std::numeric_limits<qint64>::max();
-    constexpr qint64 min = std::numeric_limits<qint64>::min();
-    return value > max ? max : value < min ? min : qint64(value);
-}
 
 } // namespace
 
@@ -85,7 +80,7 @@ qint64 ExactPercent::wholeUnitsOf(qint64 amount) const
     const __int128 product = __int128(amount) * m_digits;
     const __int128 magnitude = product < 0 ? -product : product;
     const __int128 units = (2 * magnitude + divisor) / (2 * divisor);
-    return saturate((product < 0 ? -units : units) * 100);
+    return saturatedMinor((product < 0 ? -units : units) * 100);
 }
 
 } // namespace velk::inline till

@@ -1,5 +1,6 @@
 #include "till/promotions.h"
 
+#include "core/format.h"
 #include "core/menu.h"
 
 #include <QHash>
@@ -16,13 +17,7 @@ namespace {
 using ProductIndex = QHash<QString, const MenuProduct *>;
 
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 constexpr int kMaxQty = std::numeric_limits<int>::max();
-
-qint64 saturate(__int128 value)
-{
-    return value > kMax ? kMax : value < kMin ? kMin : qint64(value);
-}
 
 bool isGiftLine(const OrderLine &line)
 {
@@ -88,10 +83,10 @@ QList<qint64> setShares(qint64 setPrice, const QList<qint64> &basePrices)
     __int128 sum = 0;
     for (qint64 price : basePrices) {
         const __int128 share = weights == 0 ? __int128(setPrice) / n : __int128(setPrice) * price / weights;
-        shares.append(saturate(share));
+        shares.append(saturatedMinor(share));
         sum += shares.last();
     }
-    shares[0] = saturate(__int128(shares[0]) + setPrice - sum);
+    shares[0] = saturatedMinor(__int128(shares[0]) + setPrice - sum);
     return shares;
 }
 
@@ -421,7 +416,7 @@ QList<GiftHint> giftHints(const TillOrder &order, const QList<MenuPromotion> &pr
                                        [&](const OrderLine &line) { return carries(line, promotion); });
         if (given || order.priorRoundPromotionIds.contains(promotion.id))
             continue;
-        hints.append({.missing = saturate(threshold - total), .promo = promotion});
+        hints.append({.missing = saturatedMinor(threshold - total), .promo = promotion});
     }
     return hints;
 }

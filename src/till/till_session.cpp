@@ -129,6 +129,8 @@ void TillSession::start()
     store.messages().setUser(m_user.id);
     if (m_openingTable)
         loadPriorRounds(*m_openingTable);
+    watchOnline();
+    loadHolds();
     store.sync();
     loadPersonalShift();
 }
@@ -197,8 +199,10 @@ void TillSession::changeUser(const RosterUser &user)
     const bool another = user.id != m_user.id;
     update([&] {
         if (another) {
-            if (!m_active.isEmpty())
+            if (!m_active.isEmpty()) {
+                m_active.id.reset(); // set aside on this till only
                 m_parked.append(m_active);
+            }
             resetAfterSend();
             m_personalShift.reset();
         }

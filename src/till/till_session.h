@@ -4,6 +4,8 @@
 #include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "sync/single_flight.h"
+#include "till/banquet_record.h"
 #include "till/board_inputs.h"
 #include "till/discount_choice.h"
 #include "till/line_menu_entry.h"
@@ -68,7 +70,6 @@ public:
     bool busy() const { return m_busy; }
     // Set while pay, prepay or sending runs; the bar shows no change.
     void setBusy(bool busy) { m_busy = busy; }
-    const QSet<QString> &heldOrders() const { return m_heldOrders; }
     // The till was opened for a table: its back button goes one screen back.
     bool openedForTable() const { return m_openingTable.has_value(); }
     // None: not known (not loaded yet, or every load failed).
@@ -92,7 +93,7 @@ public:
 
     void setPersonalShiftPort(PersonalShiftPort port) { m_personalPort = std::move(port); }
     // The opening's background steps: the user's preferences and messages,
-    // the table's prior rounds, a sync and the personal shift. Repaints on
+    // the table's prior rounds, the holds, a sync and the personal shift. Repaints on
     // every notification of the store and of the workplace preferences.
     void start();
 
@@ -226,8 +227,43 @@ public:
     // The order to the guests' display (update() does this after each change).
     void publishDisplay();
 
+    // ---- holds and banquets (till_session_holds.cpp) ----
+
+    // Sets a non-empty active order aside and saves it as a hold in the
+    // background; the hold's id reaches the order when the service answers.
+    void park();
+    // The location's holds into the parked list: the cached list at once,
+    // then the service's. One load at a time; a call meanwhile shares the
+    // running one. Never fails.
+    QCoro::Task<> loadHolds();
+    // Hold objects into parked orders, skipping those this till knows (by
+    // hold id, or by the order's client reference); the orders added.
+    QList<TillOrder> applyHolds(const QList<Json> &holds);
+    // The parked order becomes the active one (an active order with lines
+    // is parked in its place, on this till only) and its hold is released.
+    void openParked(const QString &clientUuid);
+    // Parked orders that no hold on the service keeps: leaving the till
+    // would lose them.
+    int unheldParkedCount() const;
+    // A hold save waits for the service's answer.
+    bool holdSaveRunning() const { return !m_savingHolds.isEmpty(); }
+
+    // The guest count the banquet form proposes.
+    int proposedBanquetGuests() const;
+    // Books the active order as a banquet; when the service stored it and
+    // that order is still the active one, the till starts a new order. The
+    // error toast's text on failure; none when saved (or the till is gone).
+    QCoro::Task<std::optional<QString>> saveBanquet(BanquetRecord banquet);
+    // A banquet from the orders board becomes the active order (an active
+    // order with lines is parked on this till only). How many preorder
+    // lines named products the menu no longer has; none, with nothing
+    // changed, for a booking that cannot be read or without a menu.
+    std::optional<int> openBanquet(const Json &reservation);
+
 Q_SIGNALS:
     void changed();
+    // A hold went wrong in the background; the screen shows it as an error.
+    void holdTrouble(const QString &text);
 
 private:
     ServiceClient m_api;
@@ -244,7 +280,27 @@ private:
     std::optional<PaymentProgress> m_paymentProgress;
     bool m_busy = false;
     ScanBuffer m_scan;
-    QSet<QString> m_heldOrders; // client references of parked orders that are server holds
+    // ---- holds ----
+    QCoro::Task<> persistHold(QString clientUuid);
+    QCoro::Task<bool> fetchHolds();
+    // The service gave the order's hold this id: kept by the parked order,
+    // released at once when the order is no longer parked.
+    void takeHoldId(const QString &clientUuid, const QString &holdId);
+    QCoro::Task<> releaseHold(QString holdId);
+    // Saves and releases that got no answer, tried again against the list.
+    void settleHolds(const QList<Json> &listed);
+    void watchOnline();
+    qsizetype parkedIndex(const QString &clientUuid) const;
+
+    SingleFlight<bool> m_holdsLoad;
+    // Client references of parked orders that the running load took from
+    // the cached list: dropped once the service no longer lists them.
+    QSet<QString> m_heldOrders;
+    QSet<QString> m_savingHolds;   // orders whose hold save is unanswered
+    QSet<QString> m_unsavedHolds;  // orders whose save got no answer
+    QSet<QString> m_releasedHolds; // hold ids this till took up
+    QSet<QString> m_unreleased;    // of those, the ones the service has not heard of
+    bool m_wasOnline = false;
     std::optional<bool> m_personalShift;
     PersonalShiftPort m_personalPort;
     std::optional<MenuTable> m_openingTable;

@@ -131,7 +131,8 @@ private slots:
     {
         QCOMPARE(tillMoneyLInfo().fields,
                  (QStringList{u"serviceCharge"_qs, u"tips"_qs, u"noTip"_qs, u"rounding"_qs, u"priceRule"_qs,
-                              u"tableRequired"_qs, u"retry"_qs, u"queuedAgain"_qs, u"holdNotReleased"_qs}));
+                              u"tableRequired"_qs, u"retry"_qs, u"queuedAgain"_qs, u"holdNotReleased"_qs,
+                              u"holdParkedHereOnly"_qs}));
         QVERIFY(tillMoneyL(u"en").holdNotReleased.startsWith(u"Couldn\u2019t "_qs));
         QVERIFY(tillMoneyL(u"uz").holdNotReleased.contains(u"bo\u02BBlmadi"_qs));
         QCOMPARE(fmt(tillMoneyL(u"en").serviceCharge, {{u"pct"_qs, u"10"_qs}}), u"Service charge 10%"_qs);

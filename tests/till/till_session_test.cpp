@@ -1,4 +1,5 @@
 #include "await.h"
+#include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
 
@@ -48,21 +49,7 @@ private:
     std::optional<PaymentProgress> m_progress; // the last payment progress shown with it
     int m_answers = 0;                         // personal-shift questions answered or failed
 
-    std::shared_ptr<const Menu> fetchMenu()
-    {
-        const MenuFetch fetched =
-            velktest::await(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
-        return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
-    }
-
-    OrderLine line(const QString &productId) const
-    {
-        for (const MenuProduct &product : m_menu->products) {
-            if (product.id == productId)
-                return OrderLine(product, product.basePrice);
-        }
-        qFatal("no product %s", qPrintable(productId));
-    }
+    OrderLine line(const QString &productId) const { return menuLine(*m_menu, productId); }
 
     // The real question about a user's shift, counted once it is answered.
     PersonalShiftPort port()
@@ -111,9 +98,7 @@ private slots:
     {
         m_service.reset();
         m_stores = std::make_unique<InstalledStores>();
-        velkHttp().identity().setBase(m_service.baseUrl());
-        velkHttp().identity().setToken(m_service.issueToken(kLocation));
-        m_menu = fetchMenu();
+        m_menu = signInDemoTill(m_service, kLocation);
         MenuSource::setProvider([this] { return m_menu; });
         m_shown.clear();
         m_progress.reset();

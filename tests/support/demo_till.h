@@ -5,6 +5,7 @@
 #include "core/http.h"
 #include "core/json.h"
 #include "core/menu.h"
+#include "core/order_model.h"
 #include "core/service_client.h"
 #include "core/sign_in_requests.h"
 #include "standin.h"
@@ -23,4 +24,15 @@ inline std::shared_ptr<const velk::Menu> signInDemoTill(standin::StandIn &servic
     const MenuFetch fetched =
         velktest::await(SignInRequests(ServiceClient(location)).fetchMenuRaw(std::nullopt));
     return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+}
+
+// A plain line of the menu's product at its list price; the test stops when
+// the menu has no such product.
+inline velk::OrderLine menuLine(const velk::Menu &menu, const QString &productId)
+{
+    for (const velk::MenuProduct &product : menu.products) {
+        if (product.id == productId)
+            return velk::OrderLine(product, product.basePrice);
+    }
+    qFatal("no product %s", qPrintable(productId));
 }
