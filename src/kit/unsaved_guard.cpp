@@ -2,6 +2,7 @@
 
 #include "i18n/unsaved_l.h"
 #include "kit/kit_button.h"
+#include "kit/leave_question.h"
 #include "kit/modal.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
@@ -306,6 +307,18 @@ QCoro::Task<bool> allowWindowClose(Navigator *navigator)
             if (!allowed)
                 co_return false;
         }
+        QList<QPointer<LeaveQuestion>> questions;
+        for (LeaveQuestion *question : route->findChildren<LeaveQuestion *>())
+            questions.append(question);
+        for (const QPointer<LeaveQuestion> &question : questions) {
+            if (!question)
+                continue;
+            const bool allowed = co_await question->confirmLeave();
+            if (!nav)
+                co_return true;
+            if (!allowed)
+                co_return false;
+        }
     }
     co_return true;
 }
@@ -343,6 +356,10 @@ private:
             return false;
         for (UnsavedGuard *guard : m_navigator->findChildren<UnsavedGuard *>()) {
             if (Navigator::isShown(guard) && guard->isDirty())
+                return true;
+        }
+        for (LeaveQuestion *question : m_navigator->findChildren<LeaveQuestion *>()) {
+            if (question->page() && Navigator::isShown(question->page()) && question->needed())
                 return true;
         }
         return false;

@@ -73,10 +73,12 @@ private:
 };
 
 // Whether the window holding the navigator may close: every guarded page on
-// its stack is asked in turn from the top, as a back press would ask it.
+// its stack is asked in turn from the top, as a back press would ask it, and
+// then its leave questions (LeaveQuestion).
 QCoro::Task<bool> allowWindowClose(Navigator *navigator);
 // Holds back the window's close (its title-bar button, Alt+F4) while a
-// guarded page of the navigator has unsaved changes, and closes the window
+// guarded page of the navigator has unsaved changes or a leave question to
+// ask, and closes the window
 // once allowWindowClose agrees.
 void guardWindowClose(QWidget *window, Navigator *navigator);
 

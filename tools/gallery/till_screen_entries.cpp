@@ -1,7 +1,7 @@
 // Gallery entries of the till screen over the stand-in's demo location: wide
 // with the order panel's column, narrow with the board alone, before any menu
 // arrived, and with the cashier's own shift known closed; then the order
-// panel's states on a wide till.
+// panel's states on a wide till, and the sheet of parked orders.
 #include "gallery.h"
 
 #include "core/http.h"
@@ -167,3 +167,25 @@ VELK_GALLERY_ENTRY("till", "narrow", [](gallery::Stage &stage) {
 VELK_GALLERY_ENTRY("till", "no-menu", [](gallery::Stage &stage) { openTill(stage, false, true); });
 
 VELK_GALLERY_ENTRY("till", "personal-closed", [](gallery::Stage &stage) { openTill(stage, true, false); });
+
+// The parked orders from the bar: none yet, and three — one at a table, a
+// banquet from the orders board and a weighed line.
+VELK_GALLERY_ENTRY("parked-sheet", "empty", [](gallery::Stage &stage) { openPanel(stage)->showParked(); });
+
+VELK_GALLERY_ENTRY("parked-sheet", "full", [](gallery::Stage &stage) {
+    TillScreen *till = openPanel(stage);
+    TillSession &session = till->session();
+    addProduct(session, "p-plov");
+    addProduct(session, "p-plov");
+    addProduct(session, "p-tea");
+    session.setTable({.table = TillSession::menu()->tables.value(2)});
+    session.park();
+    session.openBanquet(json::parse(QByteArrayLiteral(
+        R"({"id":"r-demo","guestName":"Мадина Каримова","preorder":{"guests":12,"lines":[
+            {"productId":"p-shashlik","quantity":6},{"productId":"p-lagman","quantity":4}]}})")));
+    session.park();
+    addProduct(session, "p-cheese", 0.35);
+    session.park();
+    gallery::waitUntil([&session] { return !session.holdSaveRunning(); });
+    till->showParked();
+});

@@ -10,6 +10,7 @@
 #include "kit/confirm_action.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/leave_question.h"
 #include "kit/navigator.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_icon_button.h"
@@ -207,6 +208,9 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
     };
     session.setPersonalShiftPort(std::move(port));
     connect(&session, &TillSession::changed, this, &TillScreen::showState);
+    connect(&session, &TillSession::holdTrouble, this, [this](const QString &text) { toast(text, true); });
+    m_leave = new LeaveQuestion(
+        this, [this] { return m_session->unheldParkedCount() > 0; }, [this] { return askLeave(); });
     session.start();
     qApp->installEventFilter(this);
     showState();
@@ -525,7 +529,10 @@ OrderPanel *TillScreen::buildPanel(QWidget *parent)
     actions.split = on(&TillScreen::split);
     actions.lineMenu = on(&TillScreen::lineMenu);
     actions.deleteLine = on(&TillScreen::deleteLine);
-    // The Hold tool is drawn; parking the order is the holds' own road.
+    actions.hold = [self] {
+        if (self)
+            self->m_session->park();
+    };
     return new OrderPanel(std::move(actions), parent);
 }
 
@@ -917,6 +924,10 @@ bool TillScreen::onHardwareKey(QKeyEvent *event)
     const Navigator *navigator = Navigator::of(this);
     if (!navigator || navigator->top() != this || !isVisible() || typingInField())
         return false;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        back();
+        return true;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const std::optional<QString> code = m_session->scanEnter();
         if (!code)

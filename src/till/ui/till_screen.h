@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json.h"
 #include "core/menu_product.h"
 #include "core/menu_sales.h"
 #include "core/order_model.h"
@@ -22,6 +23,7 @@ class QAbstractButton;
 class QLabel;
 
 namespace velk::inline kit {
+class LeaveQuestion;
 class OfficeAppBar;
 class OfficeSpinner;
 } // namespace velk::inline kit
@@ -84,6 +86,18 @@ public:
     // The change of cashier: the PIN screen, then the session's rule.
     QCoro::Task<> lock();
 
+    // ---- parked orders and banquets (till_screen_holds.cpp) ----
+    // Starts a hold load and shows the parked orders; a tap reopens one.
+    QCoro::Task<> showParked();
+    // The active order booked as a banquet through the banquet form.
+    QCoro::Task<> banquet();
+    // The orders board; a banquet it hands back becomes the active order.
+    QCoro::Task<> openOrders();
+    void openBanquet(const Json &reservation);
+    // Back (and Esc): one screen back when serving a table, else to the
+    // first screen; asks first while parked orders would be lost.
+    QCoro::Task<> back();
+
     // ---- the order panel's roads: each dialog awaited, the till checked
     // after every wait ----
     QCoro::Task<> pickTable();
@@ -122,7 +136,7 @@ private:
     void buildBottomBar();
     void showBar();
     void barAction(TillBarButton::Action action);
-    void back();
+    QCoro::Task<bool> askLeave();
     QCoro::Task<> showCheck();
     void offerUndo(const std::optional<LineRemoval> &removal);
     void showState();
@@ -152,6 +166,7 @@ private:
     TillBottomBar *m_bottomBar = nullptr;
     QPointer<OrderPanel> m_checkPanel; // the order panel of the open "Чек" modal
     bool m_published = false;
+    kit::LeaveQuestion *m_leave = nullptr;
 };
 
 } // namespace velk::inline ui

@@ -59,19 +59,6 @@ void TillScreen::showBar()
                                               int(m_session->parked().size())));
 }
 
-void TillScreen::back()
-{
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
-        return;
-    if (m_session->openedForTable()) {
-        navigator->popFrom(this);
-        return;
-    }
-    while (navigator->depth() > 1 && navigator->pop()) {
-    }
-}
-
 void TillScreen::barAction(TillBarButton::Action action)
 {
     using A = TillBarButton::Action;
@@ -81,8 +68,7 @@ void TillScreen::barAction(TillBarButton::Action action)
         showCheck();
         break;
     case A::Orders:
-        if (seams.openOrders)
-            seams.openOrders(this, m_session->api(), m_session->user());
+        openOrders();
         break;
     case A::Tables:
         if (seams.openTables)
@@ -111,9 +97,12 @@ void TillScreen::barAction(TillBarButton::Action action)
         m_roads->reprint();
         break;
     case A::Parked:
+        showParked();
+        break;
     case A::Banquet:
+        banquet();
+        break;
     case A::More:
-        // Parked orders and banquets are the holds' own roads.
         break;
     }
 }

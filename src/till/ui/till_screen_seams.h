@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/json.h"
 #include "core/loyalty_customer.h"
+#include "core/menu_floor.h"
 #include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "till/banquet_record.h"
 
 #include <QDateTime>
 
@@ -40,11 +43,19 @@ struct TillScreenSeams
     std::function<QCoro::Task<std::optional<DeliveryInfo>>(QWidget *context,
                                                            std::optional<DeliveryInfo> current)>
         editDelivery;
+    // The banquet form for the order's total with the proposed guests.
+    // Empty: editBanquet.
+    std::function<QCoro::Task<std::optional<BanquetRecord>>(QWidget *context, QString currency, int guests,
+                                                            QList<MenuTable> tables, qint64 total)>
+        editBanquet;
     // The bottom bar's screens that other parts build: the tables screen,
     // the orders board and the tools hub for the till's service and user.
     // Empty: the button does nothing yet.
     std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTables;
-    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openOrders;
+    // The orders board answers the banquet reservation to open in the till,
+    // or none.
+    std::function<QCoro::Task<std::optional<Json>>(QWidget *context, ServiceClient api, RosterUser user)>
+        openOrders;
     std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTools;
     // The app bar's messages envelope for the acting user.
     std::function<QWidget *(ServiceClient api, RosterUser user)> messagesEnvelope;
