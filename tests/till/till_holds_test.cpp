@@ -658,6 +658,30 @@ private slots:
         QVERIFY(OfflineStore::instance().outbox().pending().isEmpty());
     }
 
+    // An order set aside by a change of user, or swapped out by a reopened
+    // one, has no hold even when it was reopened from one: leaving would
+    // lose it.
+    void setAsideOrdersHaveNoHold()
+    {
+        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        fill(session, {u"p-tea"_s});
+        session.park();
+        QTRY_COMPARE(session.unheldParkedCount(), 0);
+        session.openParked(session.parked()[0].clientUuid);
+        QVERIFY(session.active().id.has_value());
+        session.changeUser(RosterUser{.id = u"u-other"_s, .name = u"Другой"_s});
+        QCOMPARE(session.parked().size(), 1);
+        QCOMPARE(session.unheldParkedCount(), 1);
+
+        fill(session, {u"p-samsa"_s});
+        session.park();
+        QTRY_VERIFY(!session.holdSaveRunning());
+        fill(session, {u"p-water"_s});
+        session.openParked(session.parked()[1].clientUuid);
+        QCOMPARE(session.unheldParkedCount(), 2);
+        QTRY_COMPARE(patches(), 2);
+    }
+
     // A banquet from the orders board becomes the active order with its
     // prepayment and guest name; lines whose products are gone are counted;
     // the active order is parked on this till only.
