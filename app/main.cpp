@@ -77,9 +77,12 @@ QCoro::Task<> clearOfflineStore()
     co_return;
 }
 
+// The PIN screen shows while the cached menu is still being read; the
+// screens after it wait for the menu (OfflineStore::menuReady).
 QCoro::Task<> startOfflineStore(QString locationId)
 {
-    co_await OfflineStore::instance().start(std::move(locationId));
+    OfflineStore::instance().begin(std::move(locationId));
+    co_return;
 }
 
 QCoro::Task<> startLanHub(QString locationId)

@@ -14,7 +14,7 @@ namespace velk::inline platform {
 using Json = nlohmann::ordered_json;
 
 // The device-local preference store: one SQLite file (WAL) mapping dotted keys
-// ("velk.locale", "velk.offline.<locationId>.menu") to JSON values.
+// ("velk.locale", "velk.offline.<locationId>.shift") to JSON values.
 //
 // Every call is synchronous and runs on the thread that made the store. A
 // write has reached the disk when it returns (synchronous=FULL): the offline

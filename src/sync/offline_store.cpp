@@ -13,30 +13,23 @@
 #include "sync/json_lists.h"
 #include "sync/lan_hub.h"
 #include "sync/live_refresh.h"
+#include "sync/menu_file.h"
 #include "sync/outbox_entries.h"
 #include "sync/pin_cache.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace velk::inline sync {
-
-namespace {
-
-// A menu body the store can keep: a JSON object that makes a menu.
-std::shared_ptr<Menu> menuFromBody(const QString &body)
-{
-    const auto parsed = json::tryParse(body.toUtf8());
-    if (!parsed || !parsed->is_object())
-        throw RequestFailure(QStringLiteral("menu: the body is not a JSON object"));
-    return std::make_shared<Menu>(Menu::fromJson(*parsed));
-}
-
-} // namespace
 
 OfflineStore::OfflineStore(QObject *parent)
     : QObject(parent)
 {
+    m_disk.setMaxThreadCount(1);
     m_feed.followViewInputs();
 }
 
@@ -59,15 +52,16 @@ bool OfflineStore::isStarted() const
     return m_syncTimer != nullptr;
 }
 
-QCoro::Task<> OfflineStore::start(QString locationId)
+bool OfflineStore::readBack(const QString &locationId)
 {
-    if (m_locationId == locationId && isStarted())
-        co_return;
+    if (m_locationId == locationId && (isStarted() || m_menuLoad.isRunning()))
+        return false;
 
     Prefs &prefs = Prefs::instance();
     const StoreStorage storage(prefs, locationId);
     storage.moveEarlierKeys();
     StoreStorage::ReadBack back = storage.readBack();
+    std::optional<QByteArray> earlierMenu = storage.earlierMenu();
     // Before the state is reset: this location's store may be the one in use.
     if (m_locationId == locationId)
         m_outbox.restore({}, {});
@@ -78,7 +72,6 @@ QCoro::Task<> OfflineStore::start(QString locationId)
     m_locationId = locationId;
     m_prefs = &prefs;
 
-    m_menu = std::move(back.menu);
     m_syncedAt = back.syncedAt;
     m_outbox.restore(std::move(outbox.db), std::move(outbox.contents));
     m_shift.restore(std::move(back.shift));
@@ -89,10 +82,18 @@ QCoro::Task<> OfflineStore::start(QString locationId)
     MenuSource::setProvider([self = QPointer<OfflineStore>(this)]() -> std::shared_ptr<const Menu> {
         return self ? self->menu() : nullptr;
     });
+    m_menuLoad.run(
+        [this, earlier = std::move(earlierMenu)]() mutable { return loadMenu(std::move(earlier)); });
+    return true;
+}
+
+void OfflineStore::announceAndRun(const QString &locationId)
+{
     const quint64 epoch = m_epoch;
+    m_announced = true;
     notifyAll();
     if (m_epoch != epoch) // a listener cleared or moved the store
-        co_return;
+        return;
 
     sync();
     m_syncTimer = new ClockTimer(this);
@@ -105,13 +106,104 @@ QCoro::Task<> OfflineStore::start(QString locationId)
     m_live->start();
 }
 
+void OfflineStore::begin(QString locationId)
+{
+    if (readBack(locationId))
+        announceAndRun(locationId);
+}
+
+QCoro::Task<> OfflineStore::start(QString locationId)
+{
+    if (!readBack(locationId)) {
+        co_await menuReady();
+        co_return;
+    }
+    QPointer<OfflineStore> self(this);
+    const quint64 epoch = m_epoch;
+    co_await menuReady();
+    if (!self || m_epoch != epoch)
+        co_return;
+    announceAndRun(locationId);
+}
+
+QCoro::Task<> OfflineStore::menuReady()
+{
+    co_await m_menuLoad.join();
+}
+
+QCoro::Task<bool> OfflineStore::loadMenu(std::optional<QByteArray> earlier)
+{
+    QPointer<OfflineStore> self(this);
+    const quint64 epoch = m_epoch;
+    const std::optional<StoreStorage> st = storage();
+    if (!st)
+        co_return false;
+    const QString path = st->menuPath();
+    const bool hadEarlier = earlier.has_value();
+    struct Loaded
+    {
+        std::shared_ptr<Menu> menu;
+        bool moved = false; // the file holds what the preferences held
+    };
+    // A device of the earlier form kept the menu in the preferences: it goes
+    // to the file once (a file already there is the newer copy), and is read
+    // from the preferences only when the file cannot be had.
+    QFuture<Loaded> reading = QtConcurrent::run(&m_disk, [path, earlier = std::move(earlier)]() mutable {
+        Loaded out;
+        if (earlier) {
+            out.moved = QFileInfo::exists(path) || MenuFile::write(path, *earlier);
+            if (!out.moved) {
+                out.menu = MenuFile::build(std::move(*earlier));
+                return out;
+            }
+            earlier.reset();
+        }
+        out.menu = MenuFile::read(path);
+        return out;
+    });
+    Loaded loaded = co_await std::move(reading);
+    if (!self || m_epoch != epoch)
+        co_return false;
+    if (hadEarlier && loaded.moved)
+        st->forgetEarlierMenu();
+    // A sync that stored a newer menu meanwhile keeps it.
+    if (!m_menu && loaded.menu) {
+        m_menu = std::move(loaded.menu);
+        if (m_announced) // else the start's one notification carries it
+            Q_EMIT changed();
+    }
+    co_return true;
+}
+
+QCoro::Task<std::shared_ptr<Menu>> OfflineStore::takeMenuBody(QByteArray body)
+{
+    const std::optional<StoreStorage> st = storage();
+    const QString path = st ? st->menuPath() : QString();
+    QFuture<std::shared_ptr<Menu>> building =
+        QtConcurrent::run(&m_disk, [path, body = std::move(body)]() mutable {
+            std::shared_ptr<Menu> menu = MenuFile::build(body);
+            if (menu && !path.isEmpty())
+                MenuFile::write(path, body);
+            return menu;
+        });
+    QPointer<OfflineStore> self(this);
+    ++m_menuBuilds;
+    std::shared_ptr<Menu> menu = co_await std::move(building);
+    if (self)
+        --m_menuBuilds;
+    co_return menu;
+}
+
 void OfflineStore::clear()
 {
     if (m_lanHub)
         m_lanHub->stop();
     stopWork();
-    if (const auto st = storage())
+    if (const auto st = storage()) {
         st->removeAllButQueues();
+        // After any write of it already asked for.
+        m_disk.start([path = st->menuPath()] { MenuFile::remove(path); });
+    }
     resetState();
     m_deviceUnlinked = false;
     notifyAll();
@@ -153,6 +245,8 @@ void OfflineStore::resetState()
     // Work under way belongs to the state just left: it drops its answer,
     // and nobody waits for it in place of their own.
     m_syncFlight.abandon();
+    m_menuLoad.abandon();
+    m_announced = false;
 }
 
 void OfflineStore::notifyAll()
@@ -218,6 +312,10 @@ QCoro::Task<bool> OfflineStore::doSync()
     const QString locationId = *m_locationId;
     const StoreStorage st(*m_prefs, locationId);
     auto moved = [&] { return !self || m_epoch != epoch; };
+    // The stored menu decides whether the ETag may be sent.
+    co_await menuReady();
+    if (moved())
+        co_return false;
 
     bool reached = false;
     bool unlinked = false;
@@ -228,12 +326,22 @@ QCoro::Task<bool> OfflineStore::doSync()
         if (m_menu)
             etag = m_prefs->string(st.key(QStringLiteral("menuEtag")));
         const ServiceClient client(locationId);
-        const MenuFetch fetched = co_await SignInRequests(client).fetchMenuRaw(etag);
+        MenuFetch fetched = co_await SignInRequests(client).fetchMenuRaw(etag);
         if (moved())
             co_return false;
         if (fetched.body) {
-            m_menu = menuFromBody(*fetched.body); // throws before anything changes
-            m_prefs->set(st.key(QStringLiteral("menu")), Json(json::toStd(*fetched.body)));
+            // Built and stored off the UI thread; a big menu would stall it
+            // for seconds.
+            QByteArray body = fetched.body->toUtf8();
+            fetched.body.reset();
+            auto taking = takeMenuBody(std::move(body));
+            std::shared_ptr<Menu> menu = co_await std::move(taking);
+            if (moved())
+                co_return false;
+            if (!menu)
+                throw RequestFailure(QStringLiteral("menu: the body is not a JSON object"));
+            m_menu = std::move(menu);
+            // After the file: an ETag never names a menu the device does not hold.
             if (fetched.etag)
                 m_prefs->setString(st.key(QStringLiteral("menuEtag")), *fetched.etag);
             else

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <qcoro/qcorotask.h>
 
@@ -66,10 +67,22 @@ public:
 
     // ---- start and end ----
 
-    // Reads the location's caches and outbox back and starts the sync timer
-    // and live refresh. Completes once the read-back is done; at once when the
-    // store already runs for this location. Never fails on stored data.
+    // Reads the location's caches and outbox back, notifies, and starts the
+    // sync timer and live refresh, all before it returns, but for the cached
+    // menu: that is read and built on the disk thread, and menu() stays
+    // empty until it is in (changed() again then). Nothing when the store
+    // already runs for this location. Never fails on stored data.
+    void begin(QString locationId);
+    // The same read-back, but completes (and notifies once) only when the
+    // menu is in as well; the sync starts after it.
     QCoro::Task<> start(QString locationId);
+    // Completes once the menu read that begin() started is over (at once when
+    // none runs): a screen that needs the menu waits here, the PIN screen
+    // does not.
+    QCoro::Task<> menuReady();
+    // A menu is being read back or built on the disk thread; menu() is the
+    // one before it until it is in.
+    bool menuLoading() const { return m_menuLoad.isRunning() || m_menuBuilds > 0; }
     // Stops the store's work for its location and forgets everything but the
     // outbox queues (the location's outbox, rejected and delivered values and
     // its journal stay, to be sent after the next pairing).
@@ -128,6 +141,9 @@ public:
     // A sync is under way (a refresh button can show it).
     bool isSyncing() const { return m_syncFlight.isRunning(); }
     LiveRefresh *liveRefresh() const { return m_live; }
+    // The one thread that reads, builds, writes and removes menu files, in
+    // the order asked. A test holds it to watch the UI thread go on meanwhile.
+    QThreadPool &diskThread() { return m_disk; }
 
     // ---- offline PIN cache ----
 
@@ -184,11 +200,20 @@ private:
     friend class Outbox; // a replay learns whether the service answers
     friend class LanHub; // a hub made for the store says so
 
+    // The location's state read back and the menu read begun; false when the
+    // store already runs (or is starting) for it.
+    bool readBack(const QString &locationId);
+    // Every part's changed(), then the sync, its timer and the live refresh.
+    void announceAndRun(const QString &locationId);
     void resetState();
     void stopWork();
     // Every part's changed(), then the store's.
     void notifyAll();
     QCoro::Task<bool> doSync();
+    QCoro::Task<bool> loadMenu(std::optional<QByteArray> earlier);
+    // A menu body from the service: built and stored on the disk thread;
+    // null when it makes no menu (nothing stored then).
+    QCoro::Task<std::shared_ptr<Menu>> takeMenuBody(QByteArray body);
 
     std::optional<QString> m_locationId;
     quint64 m_epoch = 0;
@@ -201,6 +226,10 @@ private:
     Prefs *m_prefs = nullptr;
     LanHub *m_lanHub = nullptr;
     SingleFlight<bool> m_syncFlight;
+    SingleFlight<bool> m_menuLoad;
+    bool m_announced = false; // this state's first changed() went out
+    int m_menuBuilds = 0;
+    QThreadPool m_disk;
 
     Outbox m_outbox{*this};
     CashShift m_shift{*this};

@@ -2,11 +2,11 @@
 
 #include "platform/clock.h"
 #include "sync/json_lists.h"
+#include "sync/location_file_stem.h"
 #include "sync/outbox_journal.h"
 #include "sync/sync_log.h"
 
 #include <QAtomicInteger>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,13 +130,7 @@ void OutboxDb::setAutoCheckpointPages(int pages)
 
 QString OutboxDb::fileName(const QString &locationId)
 {
-    static constexpr qsizetype kReadable = 40;
-    const QString safe = OutboxJournal::safeName(locationId);
-    if (!locationId.isEmpty() && safe == locationId && locationId.size() <= 2 * kReadable)
-        return locationId + QStringLiteral(".sqlite");
-    const QByteArray hash = QCryptographicHash::hash(locationId.toUtf8(), QCryptographicHash::Sha256);
-    return safe.left(kReadable) + u'~' + QString::fromLatin1(hash.toHex().left(32)) +
-           QStringLiteral(".sqlite");
+    return locationFileStem(locationId) + QStringLiteral(".sqlite");
 }
 
 QString OutboxDb::filePath(const QString &locationId)

@@ -45,6 +45,16 @@ public:
         return land(std::move(flight));
     }
 
+    // Waits for the running operation and gets its result; none at once when
+    // nothing runs. Starts nothing.
+    QCoro::Task<std::optional<T>> join()
+    {
+        std::shared_ptr<Flight> flight = *m_running;
+        if (!flight)
+            co_return std::nullopt;
+        co_return co_await land(std::move(flight));
+    }
+
 private:
     struct Flight
     {

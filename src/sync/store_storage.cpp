@@ -1,32 +1,14 @@
 #include "sync/store_storage.h"
 
-#include "core/menu.h"
 #include "platform/prefs.h"
 #include "sync/json_lists.h"
+#include "sync/menu_file.h"
 #include "sync/outbox_journal.h"
 #include "sync/sync_log.h"
 
 #include <QUrl>
 
 namespace velk::inline sync {
-
-namespace {
-
-std::shared_ptr<Menu> menuFrom(const std::optional<Json> &stored)
-{
-    if (!stored || !stored->is_string())
-        return nullptr;
-    const auto body = json::tryParse(stored->get_ref<const std::string &>());
-    if (!body || !body->is_object())
-        return nullptr;
-    try {
-        return std::make_shared<Menu>(Menu::fromJson(*body));
-    } catch (const std::exception &) {
-        return nullptr;
-    }
-}
-
-} // namespace
 
 StoreStorage::StoreStorage(Prefs &prefs, QString locationId)
     : m_prefs(prefs)
@@ -65,6 +47,29 @@ void StoreStorage::moveEarlierKeys() const
     }
     if (moved > 0)
         qCInfo(lcSync).noquote() << "StoreStorage: moved" << moved << "values to the location's keys";
+}
+
+QString StoreStorage::menuPath() const
+{
+    return m_prefs.isPersistent() ? MenuFile::pathFor(m_prefs.path(), m_locationId) : QString();
+}
+
+std::optional<QByteArray> StoreStorage::earlierMenu() const
+{
+    const auto stored = m_prefs.value(key(QStringLiteral("menu")));
+    if (!stored)
+        return std::nullopt;
+    if (!stored->is_string()) {
+        forgetEarlierMenu(); // never readable as a menu
+        return std::nullopt;
+    }
+    const std::string &text = stored->get_ref<const std::string &>();
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+void StoreStorage::forgetEarlierMenu() const
+{
+    m_prefs.remove(key(QStringLiteral("menu")));
 }
 
 const QStringList &StoreStorage::preloadedLists()
@@ -122,8 +127,6 @@ OutboxDb::Opened StoreStorage::openOutbox(int deliveredKept) const
 StoreStorage::ReadBack StoreStorage::readBack() const
 {
     ReadBack r;
-    r.menu = menuFrom(m_prefs.value(key(QStringLiteral("menu"))));
-
     if (const auto text = m_prefs.string(key(QStringLiteral("syncedAt")))) {
         QDateTime at = QDateTime::fromString(*text, Qt::ISODateWithMs);
         if (at.isValid())

@@ -4,21 +4,17 @@
 #include "sync/outbox_db.h"
 #include "sync/outbox_queues.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace velk::inline platform {
 class Prefs;
 } // namespace velk::inline platform
-
-namespace velk::inline core {
-struct Menu;
-} // namespace velk::inline core
 
 namespace velk::inline sync {
 
@@ -31,8 +27,8 @@ namespace velk::inline sync {
 // letters, digits, '-', '_' and '~' keep today's keys; keys stored the
 // earlier way under any other id move once (moveEarlierKeys).
 //
-// Stored forms: the menu as the body text the service sent (a JSON string);
-// the shift, orders, tables, messages and lists as JSON values; syncedAt as
+// Stored forms: the menu as the body the service sent, in its own file
+// (MenuFile), with its ETag here; the shift, orders, tables, messages and lists as JSON values; syncedAt as
 // local ISO-8601 text. A device of the earlier form holds the queues in the
 // preferences ("outbox" as {"generation", "entries"}, "rejected",
 // "delivered") and in the journal file; they move into the outbox store once.
@@ -51,14 +47,21 @@ public:
     // began the keys of the lists of "L1".
     void moveEarlierKeys() const;
 
+    // The location's menu file; empty when the preferences live in memory.
+    QString menuPath() const;
+    // The menu body an earlier device kept in the preferences (a JSON string),
+    // as UTF-8; none when there is none. forgetEarlierMenu() drops it once
+    // the menu file holds it.
+    std::optional<QByteArray> earlierMenu() const;
+    void forgetEarlierMenu() const;
+
     // Lists that start puts into the memory cache, in this order.
     static const QStringList &preloadedLists();
 
-    // Everything start reads back but the outbox. Missing or unreadable values read as
+    // Everything start reads back but the menu and the outbox. Missing or unreadable values read as
     // absent or empty; nothing here fails.
     struct ReadBack
     {
-        std::shared_ptr<Menu> menu;
         std::optional<QDateTime> syncedAt;
         std::optional<Json> shift;
         QList<Json> messages;

@@ -231,7 +231,7 @@ private Q_SLOTS:
             QCOMPARE(named.find<QLabel>(u"about0"_s)->text(), u"Велк Центр"_s);
             QCOMPARE(named.find<QLabel>(u"about1"_s)->text(), kLoc);
             QCOMPARE(named.find<QLabel>(u"about2"_s)->text(), velkHttp().identity().base());
-            menu = json::parse(named.till.device.prefs().string(key("menu")).value_or(QString()).toUtf8());
+            menu = json::parse(named.till.device.storedMenu(kLoc).value_or(QByteArray()));
         }
         QVERIFY(menu.is_object());
         menu.erase("locationName");

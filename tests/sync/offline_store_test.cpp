@@ -8,12 +8,16 @@
 #include "core/roster_user.h"
 #include "sync/device_pairing.h"
 #include "sync/live_refresh.h"
+#include "sync/menu_file.h"
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace velk;
 
@@ -275,6 +279,91 @@ private slots:
         store.clear();
     }
 
+    // The menu lives in a file of its own, not among the preferences. A
+    // device of the earlier form (the body as a preference) starts with that
+    // menu and moves it to the file once; a file already there is the newer
+    // copy. A second start finds nothing more to move.
+    void menuKeptInItsOwnFile_data()
+    {
+        QTest::addColumn<QByteArray>("inPrefs"); // the body kept as a preference, empty: none
+        QTest::addColumn<QByteArray>("inFile");  // the menu file, empty: none
+        QTest::addColumn<QString>("shown");      // the menu's location name, empty: no menu
+
+        const QByteArray cafe = kMenuBody;
+        QByteArray bar = cafe;
+        bar.replace("Кафе", "Бар");
+        QTest::newRow("earlier form") << cafe << QByteArray() << "Кафе";
+        QTest::newRow("file only") << QByteArray() << bar << "Бар";
+        QTest::newRow("both: the file is newer") << cafe << bar << "Бар";
+        QTest::newRow("earlier copy not a menu") << QByteArray(R"({"currency":5})") << QByteArray() << "";
+        QTest::newRow("neither") << QByteArray() << QByteArray() << "";
+    }
+
+    void menuKeptInItsOwnFile()
+    {
+        QFETCH(QByteArray, inPrefs);
+        QFETCH(QByteArray, inFile);
+        QFETCH(QString, shown);
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        if (!inPrefs.isEmpty())
+            prefs.set(key(kL1, "menu"), Json(inPrefs.toStdString()));
+        if (!inFile.isEmpty())
+            QVERIFY(MenuFile::write(MenuFile::pathFor(prefs.path(), kL1), inFile));
+        const QByteArray kept = !inFile.isEmpty() ? inFile : inPrefs;
+
+        for (int run = 0; run < 2; ++run) {
+            OfflineStore store;
+            velktest::await(store.start(kL1));
+            const auto menu = store.menu();
+            QCOMPARE(menu ? menu->locationName.value_or(QString()) : QString(), shown);
+            QVERIFY(!prefs.contains(key(kL1, "menu")));
+            QCOMPARE(device.storedMenu(kL1), kept.isEmpty() ? std::nullopt : std::optional<QByteArray>(kept));
+        }
+    }
+
+    // What the PIN screen needs is there at once; the cached menu follows
+    // once the disk thread has read it, and those who need it wait for it.
+    void beginDoesNotWaitForTheMenu()
+    {
+        Device device(false);
+        Prefs &prefs = device.prefs();
+        prefs.set(key(kL1, "shift"), Json{{"id", "s1"}});
+        QVERIFY(MenuFile::write(MenuFile::pathFor(prefs.path(), kL1), kMenuBody));
+
+        OfflineStore store;
+        QSemaphore hold;
+        const auto release = qScopeGuard([&] { hold.release(); });
+        store.diskThread().start([&hold] { hold.acquire(); });
+        QList<bool> menuAtChange; // whether menu() was there, at each changed()
+        connect(&store, &OfflineStore::changed, this, [&] { menuAtChange.append(store.menu() != nullptr); });
+        store.begin(kL1);
+        QCOMPARE(store.locationId(), std::optional<QString>(kL1));
+        QCOMPARE(store.shift().id(), std::optional<QString>(QStringLiteral("s1")));
+        QVERIFY(store.isStarted());
+        QVERIFY(!store.menu());
+        QVERIFY(store.menuLoading());
+        QCOMPARE(menuAtChange, QList<bool>{false});
+
+        bool ready = false;
+        auto waiting = [](OfflineStore &s, bool &done) -> QCoro::Task<> {
+            co_await s.menuReady();
+            done = true;
+        }(store, ready);
+        bool ticked = false;
+        QTimer::singleShot(0, &store, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QVERIFY(!ready);
+
+        hold.release();
+        QTRY_VERIFY(ready);
+        QVERIFY(store.menu());
+        QCOMPARE(store.menu()->locationName, std::optional<QString>(QStringLiteral("Кафе")));
+        QVERIFY(!store.menuLoading());
+        QCOMPARE(menuAtChange.mid(0, 2), (QList<bool>{false, true}));
+        store.clear();
+    }
+
     // clear keeps the location's queues (in the outbox store) and nothing else of it,
     // and never reaches a location whose id merely begins the same way.
     void clearKeepsOnlyTheQueues()
@@ -300,6 +389,7 @@ private slots:
         store.markDeviceUnlinked();
         QVERIFY(store.deviceUnlinked());
         QPointer<LiveRefresh> live = store.liveRefresh();
+        QVERIFY(device.storedMenu(kL1));
         QSignalSpy changed(&store, &OfflineStore::changed);
 
         store.clear();
@@ -308,6 +398,7 @@ private slots:
         QCOMPARE(prefs.keys(key(l10, "")), l10Keys);
         QVERIFY(prefs.contains(QStringLiteral("velk.offline.L1")));
         QVERIFY(QFile::exists(device.outboxDbPath(kL1)));
+        QTRY_VERIFY(!device.storedMenu(kL1));
 
         QVERIFY(!store.locationId());
         QVERIFY(!store.menu());
@@ -350,7 +441,10 @@ private slots:
             QCOMPARE(store.shift().id(), std::optional<QString>(QStringLiteral("s-L1.x")));
             QVERIFY(store.outbox().append(entry("a")));
             moved = prefs.keys(StoreStorage::keyFor(dotted, {}));
-            QCOMPARE(moved.size(), 4);
+            // The menu went on to its own file.
+            QCOMPARE(moved.size(), 3);
+            QCOMPARE(device.storedMenu(dotted), std::optional<QByteArray>(kMenuBody));
+            QVERIFY(!device.storedMenu(kL1));
             QVERIFY(prefs.keys(key(dotted, "")).isEmpty());
             QCOMPARE(prefs.keys(key(kL1, "")).size(), 4);
         }
@@ -363,6 +457,7 @@ private slots:
             QCOMPARE(prefs.keys(), all);
 
             again.clear(); // as an unlink does
+            QTRY_VERIFY(!device.storedMenu(dotted));
             QCOMPARE(prefs.keys(key(kL1, "")), l1Keys);
             QVERIFY(prefs.keys(StoreStorage::keyFor(dotted, {})).isEmpty());
         }

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "standin.h"
+#include "sync/menu_file.h"
 #include "sync/outbox_db.h"
 #include "sync/outbox_journal.h"
 
@@ -87,6 +88,15 @@ public:
     }
     // The outbox store lives in the same folder.
     QString outboxDbPath(const QString &locationId) const { return OutboxDb::filePath(locationId); }
+
+    // The menu body the device keeps for the location; none without one.
+    std::optional<QByteArray> storedMenu(const QString &locationId) const
+    {
+        QFile file(MenuFile::pathFor(m_prefs->path(), locationId));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
 
     // Lets the client through the stand-in's bearer check for the location.
     void pair(const QString &locationId) { velkHttp().identity().setToken(service->issueToken(locationId)); }

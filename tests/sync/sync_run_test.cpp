@@ -7,8 +7,11 @@
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace velk;
 
@@ -122,8 +125,10 @@ private slots:
         QCOMPARE(locationNameOf(store), QStringLiteral("Велк Центр"));
         const auto etag = device.prefs().string(key(kCenter, "menuEtag"));
         QVERIFY(etag && !etag->isEmpty());
-        const auto storedMenu = device.prefs().value(key(kCenter, "menu"));
-        QVERIFY(storedMenu && storedMenu->is_string());
+        const auto storedMenu = device.storedMenu(kCenter);
+        QVERIFY(storedMenu && !storedMenu->isEmpty());
+        // Not among the small preferences, whose every read it would slow.
+        QVERIFY(!device.prefs().contains(key(kCenter, "menu")));
         QCOMPARE(store.syncedAt(), std::optional<QDateTime>(device.clock.now().toLocalTime()));
         QCOMPARE(device.prefs().string(key(kCenter, "syncedAt")),
                  std::optional<QString>(device.clock.now().toLocalTime().toString(Qt::ISODateWithMs)));
@@ -140,7 +145,7 @@ private slots:
         QCOMPARE(second[0].header("If-None-Match"), etag->toUtf8());
         QVERIFY(store.menu() == menuBefore); // 304: the same snapshot
         QCOMPARE(device.prefs().string(key(kCenter, "menuEtag")), etag);
-        QCOMPARE(js(device.prefs().value(key(kCenter, "menu"))), js(storedMenu));
+        QCOMPARE(device.storedMenu(kCenter), storedMenu);
         QCOMPARE(store.syncedAt(), std::optional<QDateTime>(device.clock.now().toLocalTime()));
         QCOMPARE(syncSteps(device.service->log()).join(u','), QStringLiteral("menu,shift,messages,orders"));
         QCOMPARE(changed.count(), 1);
@@ -153,6 +158,36 @@ private slots:
         velktest::await(store.sync());
         QVERIFY(device.service->logFor("GET", menuPath(kCenter)).value(0).header("If-None-Match").isEmpty());
         QVERIFY(store.menu());
+        store.clear();
+    }
+
+    // A menu from the service is built and stored off the UI thread: while
+    // the disk thread is held, the UI thread goes on with the old menu.
+    void menuBuiltOffTheUiThread()
+    {
+        Device device;
+        OfflineStore store;
+        startSettled(device, store, kCenter);
+        const auto before = store.menu();
+        QVERIFY(before);
+        device.service->script("GET", menuPath(kCenter), answer(200, menuBody("Новое")));
+
+        QSemaphore hold;
+        const auto release = qScopeGuard([&] { hold.release(); });
+        store.diskThread().start([&hold] { hold.acquire(); });
+        auto syncing = store.sync();
+        QTRY_VERIFY(store.menuLoading()); // the body is in; its build waits for the disk thread
+        bool ticked = false;
+        QTimer::singleShot(0, &store, [&ticked] { ticked = true; });
+        QTRY_VERIFY(ticked);
+        QVERIFY(store.menu() == before);
+        QVERIFY(store.isSyncing());
+
+        hold.release();
+        velktest::await(std::move(syncing));
+        QVERIFY(!store.menuLoading());
+        QCOMPARE(locationNameOf(store), QStringLiteral("Новое"));
+        QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Новое")));
         store.clear();
     }
 
@@ -216,10 +251,10 @@ private slots:
         QCOMPARE(syncSteps(device.service->log()).join(u','), steps);
         QCOMPARE(changed.count(), 1);
         if (online) {
-            QCOMPARE(js(prefs.value(key(kCenter, "menu"))), js(Json(script.body.toStdString())));
+            QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(script.body));
             QCOMPARE(store.syncedAt(), std::optional<QDateTime>(device.clock.now().toLocalTime()));
         } else {
-            QCOMPARE(js(prefs.value(key(kCenter, "menu"))), js(Json(menuBody("Старое").toStdString())));
+            QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Старое")));
             QCOMPARE(store.syncedAt(), syncedBefore);
         }
         store.clear();

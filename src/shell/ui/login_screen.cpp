@@ -593,6 +593,12 @@ QCoro::Task<> LoginScreen::submit()
         repaintEntry();
         co_return;
     }
+    if (!m_returnUser) {
+        // The screens after this one sell from the menu; it may still be read.
+        co_await OfflineStore::instance().menuReady();
+        if (!self || !Navigator::isShown(this))
+            co_return;
+    }
     Navigator *nav = Navigator::of(this);
     if (m_returnUser) {
         nav->popFromWith(this, *result.user);
@@ -674,6 +680,11 @@ QCoro::Task<> LoginScreen::openAuth()
     const std::optional<RosterUser> user = co_await AuthDialog::open(this, settings, QStringLiteral("Velk"));
     if (!self || !user || !Navigator::isShown(this))
         co_return;
+    if (!m_returnUser) {
+        co_await OfflineStore::instance().menuReady();
+        if (!self || !Navigator::isShown(this))
+            co_return;
+    }
     Navigator *nav = Navigator::of(this);
     if (m_returnUser)
         nav->popFromWith(this, *user);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
+
+namespace velk::inline sync {
+
+// A location's menu snapshot on the device: the body the service sent, in a
+// file of its own beside the preference database ("velk_menus/<location>.json").
+// Kept out of the preference table, where a row of megabytes made every small
+// read that passed it cost milliseconds.
+//
+// Safe to call from any thread; the offline store runs all of it on its one
+// disk thread, so reads, writes and removals happen in the order asked.
+class MenuFile
+{
+public:
+    // The location's file beside `prefsPath`; empty when there is no folder
+    // to keep it in (an empty path: the preferences live in memory).
+    static QString pathFor(const QString &prefsPath, const QString &locationId);
+
+    // The menu a body makes; null when it is not a JSON object that makes a
+    // menu. The body and its JSON tree are freed before this returns, so
+    // only the menu stays.
+    static std::shared_ptr<Menu> build(QByteArray body);
+    // The stored menu; null when absent or unreadable.
+    static std::shared_ptr<Menu> read(const QString &path);
+    // Replaces the file whole or not at all; false when it could not.
+    static bool write(const QString &path, const QByteArray &body);
+    static void remove(const QString &path);
+};
+
+} // namespace velk::inline sync
