@@ -175,8 +175,13 @@ bool EdgeFadeScroll::eventFilter(QObject *watched, QEvent *event)
         QCoreApplication::sendEvent(m_scroll->horizontalScrollBar(), event);
         return true;
     }
-    if (watched == m_row && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (watched == m_row && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        // A child shown or hidden later (a button that waits for the menu)
+        // changes what the row asks of the layout it sits in.
+        if (event->type() == QEvent::Resize)
+            updateGeometry();
         updateFades();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
