@@ -62,6 +62,7 @@ bool OfflineStore::readBack(const QString &locationId)
     storage.moveEarlierKeys();
     StoreStorage::ReadBack back = storage.readBack();
     std::optional<QByteArray> earlierMenu = storage.earlierMenu();
+    const bool menuStored = earlierMenu || QFileInfo::exists(storage.menuPath());
     // Before the state is reset: this location's store may be the one in use.
     if (m_locationId == locationId)
         m_outbox.restore({}, {});
@@ -73,6 +74,7 @@ bool OfflineStore::readBack(const QString &locationId)
     m_prefs = &prefs;
 
     m_syncedAt = back.syncedAt;
+    m_menuStored = menuStored;
     m_outbox.restore(std::move(outbox.db), std::move(outbox.contents));
     m_shift.restore(std::move(back.shift));
     m_feed.restore(std::move(back.orders), std::move(back.tables));
@@ -312,10 +314,13 @@ QCoro::Task<bool> OfflineStore::doSync()
     const QString locationId = *m_locationId;
     const StoreStorage st(*m_prefs, locationId);
     auto moved = [&] { return !self || m_epoch != epoch; };
-    // The stored menu decides whether the ETag may be sent.
-    co_await menuReady();
-    if (moved())
-        co_return false;
+    // The stored menu decides whether the ETag may be sent; with none stored
+    // (a device just paired) the menu request goes out at once.
+    if (m_menuStored && m_menuLoad.isRunning()) {
+        co_await menuReady();
+        if (moved())
+            co_return false;
+    }
 
     bool reached = false;
     bool unlinked = false;

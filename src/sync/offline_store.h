@@ -229,6 +229,7 @@ private:
     SingleFlight<bool> m_menuLoad;
     bool m_announced = false; // this state's first changed() went out
     int m_menuBuilds = 0;
+    bool m_menuStored = false; // a menu was on the device at start
     QThreadPool m_disk;
 
     Outbox m_outbox{*this};
