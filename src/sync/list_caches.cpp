@@ -66,6 +66,19 @@ QCoro::Task<bool> ListCaches::refresh(QString name, Fetch fetch)
     co_return co_await std::move(landed);
 }
 
+QCoro::Task<bool> ListCaches::refreshAfterChange(QString name, Fetch fetch)
+{
+    if (const auto flight = m_flights.value(name); flight && flight->isRunning()) {
+        QPointer<ListCaches> self(this);
+        auto earlier = refresh(name, fetch);
+        co_await std::move(earlier);
+        if (!self)
+            co_return false;
+    }
+    auto fresh = refresh(name, std::move(fetch));
+    co_return co_await std::move(fresh);
+}
+
 QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch)
 {
     QPointer<ListCaches> self(this);

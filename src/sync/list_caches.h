@@ -45,6 +45,10 @@ public:
     // Fetches the list and keeps it when it changed; true when the cache is
     // current. A call while the same list is fetched shares that fetch.
     QCoro::Task<bool> refresh(QString name, Fetch fetch);
+    // As refresh, for a caller that has just changed the list at the service:
+    // a fetch already under way may have been answered before that change, so
+    // it is waited out and the list fetched again.
+    QCoro::Task<bool> refreshAfterChange(QString name, Fetch fetch);
     // A fetch of the list is under way.
     bool isRefreshing(const QString &name) const;
     // The edit gets a copy of the cached list (empty when none); its result

@@ -51,6 +51,11 @@ void WaiterDebts::showCached()
 
 QCoro::Task<> WaiterDebts::load()
 {
+    co_await fetchDebts(false);
+}
+
+QCoro::Task<> WaiterDebts::fetchDebts(bool afterChange)
+{
     QPointer<WaiterDebts> self(this);
     showCached();
     auto failure = std::make_shared<std::exception_ptr>();
@@ -66,7 +71,9 @@ QCoro::Task<> WaiterDebts::load()
         *failure = error;
         std::rethrow_exception(error);
     };
-    auto refreshing = OfflineStore::instance().lists().refresh(cacheName(userId), fetch);
+    ListCaches &lists = OfflineStore::instance().lists();
+    auto refreshing = afterChange ? lists.refreshAfterChange(cacheName(userId), fetch)
+                                  : lists.refresh(cacheName(userId), fetch);
     const bool current = co_await std::move(refreshing);
     if (!self)
         co_return;
@@ -113,8 +120,9 @@ QCoro::Task<> WaiterDebts::accept(Json debt)
                              ? QString::fromStdString(waiter->get<std::string>())
                              : QString();
     Q_EMIT accepted(fmt(waiterDebtsL().accepted, {{QStringLiteral("waiter"), name}}));
-    // The button is free again only once the list without the debt is shown.
-    co_await load();
+    // The button is free again only once the list without the debt is shown;
+    // a load that began before the settling would still show it.
+    co_await fetchDebts(true);
     if (!self)
         co_return;
     m_accepting.remove(*id);

@@ -51,6 +51,7 @@ Q_SIGNALS:
     void failed(const QString &text);
 
 private:
+    QCoro::Task<> fetchDebts(bool afterChange);
     void showCached();
 
     ServiceClient m_api;

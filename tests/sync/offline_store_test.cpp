@@ -7,6 +7,7 @@
 #include "core/menu_source.h"
 #include "core/roster_user.h"
 #include "sync/device_pairing.h"
+#include "sync/json_lists.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
 #include "sync/offline_store.h"
@@ -611,6 +612,45 @@ private slots:
         QVERIFY(!store.lists().cached(QStringLiteral("customers.u1")));
         QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))),
                  js(Json::array({Json{{"id", "c1"}}})));
+        store.clear();
+    }
+
+    // A caller that has just changed a list at the service must not be handed
+    // a fetch that was answered before its change: it waits that one out and
+    // fetches again, while a plain refresh still shares the running fetch.
+    void refreshAfterAChangeFetchesAgain()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        velktest::await(store.sync());
+        int fetches = 0;
+        Json answer = Json::array({Json{{"id", "d1"}}, Json{{"id", "d2"}}});
+        auto fetch = [&](ServiceClient) -> QCoro::Task<Json> {
+            const Json answered = answer; // as the service had it when asked
+            ++fetches;
+            co_await sleepFor(1000);
+            co_return answered;
+        };
+        const QString name = QStringLiteral("debts.u1");
+
+        auto before = store.lists().refresh(name, fetch);
+        answer = Json::array({Json{{"id", "d2"}}}); // d1 settled meanwhile
+        auto after = store.lists().refreshAfterChange(name, fetch);
+        device.clock.advance(1000);
+        QVERIFY(velktest::await(std::move(before)));
+        QTRY_COMPARE(fetches, 2);
+        device.clock.advance(1000);
+        QVERIFY(velktest::await(std::move(after)));
+        QCOMPARE(js(jsonlist::toArray(*store.lists().cached(name))), js(answer));
+
+        // Nothing under way: one fetch, as a plain refresh.
+        answer = Json::array();
+        auto alone = store.lists().refreshAfterChange(name, fetch);
+        device.clock.advance(1000);
+        QVERIFY(velktest::await(std::move(alone)));
+        QCOMPARE(fetches, 3);
+        QCOMPARE(store.lists().cached(name)->size(), 0);
         store.clear();
     }
 
