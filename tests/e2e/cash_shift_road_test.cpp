@@ -68,6 +68,20 @@ private:
         seen = m_client.log().count(u"screen: ModalRoute"_s);
     }
 
+    // Taps an entry until its dialog comes up. The till takes the service's
+    // answer to the previous step a moment after the service has it, and the
+    // busy cover over the page swallows a tap meanwhile; a tap is repeated
+    // only after a pause in which no dialog came.
+    void tapForDialog(int x, int y, qsizetype &seen)
+    {
+        const auto dialogs = [this] { return m_client.log().count(u"screen: ModalRoute"_s); };
+        for (int attempt = 0; attempt < 8 && dialogs() <= seen; ++attempt) {
+            m_client.click(x, y);
+            QTest::qWaitFor([&] { return dialogs() > seen; }, 5000);
+        }
+        waitForDialog(seen);
+    }
+
 private slots:
     void initTestCase() { m_client.setUp(m_service); }
 
@@ -96,8 +110,7 @@ private slots:
             QString::fromStdString(openShift(m_service)->value("id", std::string())));
 
         // "Внести деньги", 200 and no reason.
-        m_client.click(362, 146);
-        waitForDialog(dialogs);
+        tapForDialog(362, 146, dialogs);
         typeOnKeypad(u"200"_s);
         waitForDialog(dialogs);
         m_client.click(640, 470);
@@ -105,8 +118,7 @@ private slots:
 
         // "Закрыть смену" in the first entry's place: 1 200 counted, the
         // question answered, the Z report's window printed.
-        m_client.click(130, 146);
-        waitForDialog(dialogs);
+        tapForDialog(130, 146, dialogs);
         typeOnKeypad(u"1200"_s);
         waitForDialog(dialogs);
         m_client.click(752, 464);
