@@ -1,5 +1,6 @@
 #include "floor/ui/order_card.h"
 
+#include "floor/ui/figures_text.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 
@@ -53,7 +54,7 @@ void OrderCard::paintEvent(QPaintEvent *)
     painter.drawText(band.adjusted(0, 0, -timeWidth, 0), Qt::AlignLeading | Qt::AlignVCenter,
                      boldMetrics.elidedText(m_data.name, Qt::ElideRight, band.width() - timeWidth));
     if (!m_data.time.isEmpty())
-        painter.drawText(band, Qt::AlignTrailing | Qt::AlignVCenter, m_data.time);
+        drawFigures(painter, band, Qt::AlignTrailing | Qt::AlignVCenter, m_data.time);
 
     const QFont totalFont = kit::font(16, 700);
     const int totalHeight = QFontMetrics(totalFont).height();
@@ -72,14 +73,14 @@ void OrderCard::paintEvent(QPaintEvent *)
                          Qt::AlignLeading | Qt::AlignVCenter,
                          itemMetrics.elidedText(name, Qt::ElideRight, inner - qtyWidth));
         painter.setPen(QColor::fromRgba(palette::tillSecondary));
-        painter.drawText(QRect(kOcPad, y, inner, itemMetrics.height()), Qt::AlignTrailing | Qt::AlignVCenter,
-                         quantity);
+        drawFigures(painter, QRect(kOcPad, y, inner, itemMetrics.height()),
+                    Qt::AlignTrailing | Qt::AlignVCenter, quantity);
         y += itemMetrics.height() + 2;
     }
     painter.setFont(totalFont);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(kOcPad, totalTop, inner, totalHeight), Qt::AlignTrailing | Qt::AlignVCenter,
-                     m_data.total);
+    drawFigures(painter, QRect(kOcPad, totalTop, inner, totalHeight), Qt::AlignTrailing | Qt::AlignVCenter,
+                m_data.total);
 
     painter.setClipping(false);
     if (isDown() && m_data.tappable)

@@ -1,5 +1,6 @@
 #include "floor/ui/table_tile.h"
 
+#include "floor/ui/figures_text.h"
 #include "floor/ui/floor_glyphs.h"
 #include "floor/ui/reservation_badge.h"
 #include "kit/fonts.h"
@@ -37,13 +38,17 @@ QChar ttGlyphOf(TileFace::Icon icon)
 
 // One line, cut with an ellipsis; gives the line's height.
 int ttLine(QPainter &painter, const QFont &font, const QColor &colour, int top, int width,
-           const QString &text, int left = kTtMargin)
+           const QString &text, bool figures = false)
 {
     const QFontMetrics metrics(font);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(QRect(left, top, width, metrics.height()), Qt::AlignLeading | Qt::AlignVCenter,
-                     metrics.elidedText(text, Qt::ElideRight, width));
+    const QRect box(kTtMargin, top, width, metrics.height());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+    if (figures)
+        drawFigures(painter, box, Qt::AlignLeading | Qt::AlignVCenter, shown);
+    else
+        painter.drawText(box, Qt::AlignLeading | Qt::AlignVCenter, shown);
     return metrics.height();
 }
 
@@ -55,6 +60,12 @@ TableTile::TableTile(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     m_badge = new ReservationBadge(this);
     m_badge->hide();
+}
+
+int TableTile::contentTop() const
+{
+    // The badge sits in the name's corner, so the name starts below it.
+    return m_badge->isVisibleTo(this) ? m_badge->geometry().bottom() + 1 + 2 : kTtMargin;
 }
 
 int TableTile::tileHeight()
@@ -99,7 +110,7 @@ void TableTile::paintEvent(QPaintEvent *)
 
     const int width = this->width() - 2 * kTtMargin;
     const QColor secondary = QColor::fromRgba(palette::tillSecondary);
-    int y = kTtMargin;
+    int y = contentTop();
     y += ttLine(painter, kit::font(17, 700), Qt::white, y, width, m_face.name) + 2;
     y += ttLine(painter, kit::font(13), secondary, y, width, m_face.detail);
     if (m_face.waiter)
@@ -112,7 +123,7 @@ void TableTile::paintEvent(QPaintEvent *)
     if (m_face.amount) {
         const QFont amountFont = kit::font(16, 800);
         ttLine(painter, amountFont, Qt::white, statusTop - QFontMetrics(amountFont).height(), width,
-               *m_face.amount);
+               *m_face.amount, true);
     }
     painter.setFont(kit::iconFont(16));
     painter.setPen(m_face.statusColour);

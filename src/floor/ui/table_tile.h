@@ -24,6 +24,8 @@ public:
     const TileFace &face() const { return m_face; }
     ReservationBadge *badge() const { return m_badge; }
 
+    // Where the name's line starts: below the booking's badge when it shows.
+    int contentTop() const;
     // 122 pixels at the text scale.
     static int tileHeight();
 

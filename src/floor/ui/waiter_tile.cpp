@@ -1,5 +1,6 @@
 #include "floor/ui/waiter_tile.h"
 
+#include "floor/ui/figures_text.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 
@@ -59,9 +60,9 @@ void WaiterTile::paintEvent(QPaintEvent *)
                      QFontMetrics(nameFont).elidedText(text(), Qt::ElideRight, textWidth));
     painter.setFont(totalFont);
     painter.setPen(QColor::fromRgba(palette::tillSecondary));
-    painter.drawText(QRect(textLeft, top + nameHeight, textWidth, totalHeight),
-                     Qt::AlignTrailing | Qt::AlignVCenter,
-                     QFontMetrics(totalFont).elidedText(m_total, Qt::ElideRight, textWidth));
+    drawFigures(painter, QRect(textLeft, top + nameHeight, textWidth, totalHeight),
+                Qt::AlignTrailing | Qt::AlignVCenter,
+                QFontMetrics(totalFont).elidedText(m_total, Qt::ElideRight, textWidth));
 }
 
 } // namespace velk::inline ui
