@@ -241,21 +241,34 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
     if (open.isEmpty())
         return tabClosed();
 
-    // A close queued offline names what the tab held; if the tab has changed
-    // since, closing it would take money for orders nobody saw.
-    QSet<QString> ids;
-    QSet<QString> uuids;
-    for (const Json *order : open) {
-        ids.insert(text(*order, "id"));
-        uuids.insert(text(*order, "clientUuid"));
+    // A close names the orders it pays for: by their ids, and by their
+    // client ids those it saw only in an outbox. The open orders must be
+    // exactly those, or the money would be taken for orders nobody saw (or
+    // for fewer). A body naming none (both lists absent or empty) is not
+    // checked.
+    const QSet<QString> byId = body.contains("expectOrderIds") && body["expectOrderIds"].is_array()
+                                   ? textsOf(body["expectOrderIds"])
+                                   : QSet<QString>();
+    const QSet<QString> byClient = body.contains("expectClientUuids") && body["expectClientUuids"].is_array()
+                                       ? textsOf(body["expectClientUuids"])
+                                       : QSet<QString>();
+    if (!byId.isEmpty() || !byClient.isEmpty()) {
+        QSet<QString> namedIds;
+        QSet<QString> namedClients;
+        bool unnamed = false;
+        for (const Json *order : open) {
+            const QString id = text(*order, "id");
+            const QString client = text(*order, "clientUuid");
+            if (byId.contains(id))
+                namedIds.insert(id);
+            else if (!client.isEmpty() && byClient.contains(client))
+                namedClients.insert(client);
+            else
+                unnamed = true;
+        }
+        if (unnamed || namedIds != byId || namedClients != byClient)
+            return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);
     }
-    // An empty list says nothing: a close queued while the orders waited in
-    // an outbox knows no service ids.
-    const auto differs = [&body](const char *key, const QSet<QString> &held) {
-        return body.contains(key) && body[key].is_array() && !body[key].empty() && textsOf(body[key]) != held;
-    };
-    if (differs("expectOrderIds", ids) || differs("expectClientUuids", uuids))
-        return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);
 
     const Json tab = tabOf(service, tableId);
     const qint64 due = number(tab, "total") - number(tab, "prepaid");
@@ -303,6 +316,7 @@ Reply payGuest(StandIn &service, const QString &tableId, const QString &location
     const Json payments = body.value("payments", Json::array());
     const qint64 amount = paymentsSum(payments);
     const Json tab = tabOf(service, tableId);
+    // The tab's prepaid counts what guests paid for their share already.
     const qint64 remaining = number(tab, "total") - number(tab, "prepaid");
     if (guest < 1 || amount <= 0)
         return Reply::message(400, QStringLiteral("Неверная оплата гостя"));
@@ -322,8 +336,28 @@ Reply payGuest(StandIn &service, const QString &tableId, const QString &location
                     {"at", str(nowIso())},
                     {"settled", false}});
     recordWaiterDebt(service, text(body, "userId"), locationId, cashIn(payments), orderIds);
-    return Reply::json(
-        {{"tableId", str(tableId)}, {"guest", guest}, {"paid", amount}, {"remaining", remaining - amount}});
+    // The last share paid closes the table with every guest's payments.
+    const bool closed = amount >= remaining;
+    if (closed) {
+        Json all = Json::array();
+        for (auto &payment : list(service, "guestPayments")) {
+            if (text(payment, "tableId") != tableId || payment.value("settled", false))
+                continue;
+            for (const auto &part : payment.value("payments", Json::array()))
+                all.push_back(part);
+            payment["settled"] = true;
+        }
+        bool first = true;
+        for (Json *order : open) {
+            settleOrder(*order, first ? all : Json::array());
+            first = false;
+        }
+    }
+    return Reply::json({{"tableId", str(tableId)},
+                        {"guest", guest},
+                        {"paid", amount},
+                        {"remaining", remaining - amount},
+                        {"tableClosed", closed}});
 }
 
 void installOrderRoutes(StandIn &service)
@@ -661,7 +695,16 @@ void installOrderRoutes(StandIn &service)
         const QString locationId = text(*table, "locationId");
         VELK_CHECK(requireDevice(*svc, request, locationId));
         const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.pay")));
+        // Cash a waiter took is theirs to record; any other payment needs
+        // the right to take payments.
+        bool waiterCash = !body.contains("guest") && body.contains("payments") &&
+                          body["payments"].is_array() && !body["payments"].empty();
+        if (waiterCash)
+            for (const auto &payment : body["payments"])
+                waiterCash = waiterCash && payment.is_object() && text(payment, "method") == u"waiter_cash";
+        VELK_CHECK(
+            requireUser(*svc, text(body, "userId"),
+                        waiterCash ? QStringLiteral("order.pay_to_waiter") : QStringLiteral("order.pay")));
         const Json clientUuid = body.value("clientUuid", Json());
         if (auto again = replayed(*svc, clientUuid))
             return *again;

@@ -97,6 +97,15 @@ QCoro::Task<> TableFlows::runAction(TableAction action, MenuTable table)
     case TableAction::addToOrder:
         co_await openTill(table);
         break;
+    case TableAction::closeBill:
+        co_await settle(table);
+        break;
+    case TableAction::waiterCash:
+        co_await settleWaiterCash(table);
+        break;
+    case TableAction::splitByGuest:
+        co_await splitByGuest(table);
+        break;
     default:
         break;
     }

@@ -39,8 +39,8 @@ public:
     QList<TableAction> actionsFor(const Json &row) const;
     // "name · amount currency".
     QString sheetTitle(const MenuTable &table, const Json &row) const;
-    // Runs one action of the sheet. The paying, moving and course actions
-    // belong to their own flows and do nothing here yet.
+    // Runs one action of the sheet. Moving, merging, the guest bill and the
+    // next course do nothing here yet.
     QCoro::Task<> runAction(TableAction action, MenuTable table);
 
     void prefetchTab(const QString &tableId) { m_tabs.prefetch(tableId); }
@@ -56,6 +56,30 @@ public:
     // The quick check: the till without a table.
     QCoro::Task<> openQuickCheck();
 
+    // ---- settling the tab (table_flows_settle.cpp) ----
+    // Each pays by the service directly; it goes to the outbox instead when
+    // the tab is the device's copy or the service gave no answer, and only
+    // where the location allows it. A refusal is shown, never queued.
+
+    // The whole bill through the payment dialog.
+    QCoro::Task<> settle(MenuTable table);
+    // Cash the waiter took without a receipt, after a question.
+    QCoro::Task<> settleWaiterCash(MenuTable table);
+    // Guest by guest until the table is closed or the list is left.
+    QCoro::Task<> splitByGuest(MenuTable table);
+
+    // The orders a payment is meant to cover: the ids of those the service
+    // holds and the client ids of those only an outbox knows, in tab order.
+    struct Rounds
+    {
+        QStringList orderIds;
+        QStringList clientUuids;
+    };
+    static Rounds rounds(const TableTab &tab);
+    // A close of the tab into the outbox; false when it could not be stored.
+    bool queueClose(const MenuTable &table, const TableTab &tab, const QString &clientUuid,
+                    const Json &payments, qint64 total, qint64 tip = 0, qint64 serviceCharge = 0) const;
+
     // The location lets a close wait in the outbox.
     bool canQueueClose() const;
     void toast(const QString &text, bool error = false) const;
@@ -64,6 +88,15 @@ public:
 
 private:
     QCoro::Task<> tillAndRefresh(TillOpening opening);
+    enum class Sent { nothing, paid, queued };
+    // Sends the close with the tab's expectations; on no answer queues it
+    // where allowed, after a toast when neither happened.
+    QCoro::Task<Sent> sendClose(MenuTable table, TableTab tab, QString clientUuid, PaymentResult paid,
+                                qint64 due, bool busy);
+    // A guest's payment into the outbox, then the device's tab read again:
+    // true when no guest is left to pay (or the flows are gone).
+    QCoro::Task<bool> queueGuest(MenuTable table, TableTab tab, QString clientUuid, Json payments, int guest,
+                                 qint64 remaining);
 
     ServiceClient m_api;
     RosterUser m_user;

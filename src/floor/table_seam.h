@@ -1,5 +1,6 @@
 #pragma once
 
+#include "till/payment_result.h"
 #include "till/till_opening.h"
 
 #include <QString>
@@ -13,8 +14,8 @@
 namespace velk::inline floor {
 
 // What the table flows need of the screen: the till's small dialogs, the
-// till itself and a toast. The tables screen fills it with the real dialogs;
-// tests with scripted answers.
+// payment dialog, a question, the busy layer, the till itself and a toast. The tables screen fills it with
+// the real dialogs; tests with scripted answers.
 struct TableSeam
 {
     // The index of the option chosen, or none when the sheet was dismissed.
@@ -22,6 +23,14 @@ struct TableSeam
     // A whole number from min to max, starting at `initial`; none when closed.
     std::function<QCoro::Task<std::optional<qint64>>(QString title, qint64 initial, qint64 min, qint64 max)>
         pickNumber;
+    // The payment dialog for `due` in `currency`; `extras`: it may add the
+    // location's service charge and a tip. None when it was left.
+    std::function<QCoro::Task<std::optional<PaymentResult>>(QString currency, qint64 due, bool extras)>
+        takePayment;
+    // A question with its two buttons; true only when confirmed.
+    std::function<QCoro::Task<bool>(QString title, QString message, QString confirm, QString cancel)> confirm;
+    // The busy layer over the screen while a payment is under way.
+    std::function<void(bool on)> busy;
     // Opens the till over the screen; completes when the till is closed.
     std::function<QCoro::Task<>(TillOpening opening)> openTill;
     std::function<void(QString text, bool error)> toast;

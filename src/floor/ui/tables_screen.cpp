@@ -12,6 +12,8 @@
 #include "floor/ui/hall_button.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
+#include "kit/busy_overlay.h"
+#include "kit/confirm_action.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
@@ -25,6 +27,7 @@
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 #include "sync/ui/offline_badge.h"
+#include "till/ui/payment_dialog.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_screen.h"
 
@@ -170,6 +173,24 @@ TableSeam TablesScreen::seam()
                              qint64 max) -> QCoro::Task<std::optional<qint64>> {
             return pickNumber(this, std::move(title), initial, min, max);
         },
+        .takePayment = [this](QString currency, qint64 due,
+                              bool extras) -> QCoro::Task<std::optional<PaymentResult>> {
+            return ui::takePayment(this, std::move(currency), due, std::nullopt, extras);
+        },
+        .confirm = [this](QString title, QString message, QString confirm,
+                          QString cancel) -> QCoro::Task<bool> {
+            return confirmAction(this, {.title = std::move(title),
+                                        .message = std::move(message),
+                                        .confirmLabel = std::move(confirm),
+                                        .cancelLabel = std::move(cancel)});
+        },
+        .busy =
+            [this](bool on) {
+                if (on)
+                    m_busy = std::make_unique<BusyScope>(this);
+                else
+                    m_busy.reset();
+            },
         .openTill = [this](TillOpening opening) -> QCoro::Task<> {
             Navigator *navigator = Navigator::of(this);
             if (!navigator)

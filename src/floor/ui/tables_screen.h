@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -15,6 +17,7 @@ class QVBoxLayout;
 
 namespace velk::inline kit {
 class BarButton;
+class BusyScope;
 class OfficeAppBar;
 class OfficeFooterBar;
 } // namespace velk::inline kit
@@ -102,6 +105,7 @@ private:
     kit::OfficeFooterBar *m_footer = nullptr;
     QList<kit::BarButton *> m_modeButtons;
     kit::BarButton *m_quickCheck = nullptr;
+    std::unique_ptr<kit::BusyScope> m_busy; // while a payment is sent
 };
 
 } // namespace velk::inline ui
