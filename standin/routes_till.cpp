@@ -259,12 +259,13 @@ Reply closeWholeTab(StandIn &service, const QString &tableId, const QString &loc
         for (const Json *order : open) {
             const QString id = text(*order, "id");
             const QString client = text(*order, "clientUuid");
-            if (byId.contains(id))
+            const bool hasId = byId.contains(id);
+            const bool hasClient = !client.isEmpty() && byClient.contains(client);
+            if (hasId)
                 namedIds.insert(id);
-            else if (!client.isEmpty() && byClient.contains(client))
+            if (hasClient)
                 namedClients.insert(client);
-            else
-                unnamed = true;
+            unnamed = unnamed || (!hasId && !hasClient);
         }
         if (unnamed || namedIds != byId || namedClients != byClient)
             return Reply::json({{"message", "Счёт стола изменился"}, {"code", "tab_changed"}}, 409);

@@ -30,7 +30,8 @@ private:
         // screen opens.
         for (int tries = 0; tries < 15 && !m_client.shows(QStringLiteral("TablesScreen tables")); ++tries) {
             m_client.click(61, 767);
-            QTest::qWaitFor([this] { return m_client.shows(QStringLiteral("TablesScreen tables")); }, 2000);
+            (void)QTest::qWaitFor([this] { return m_client.shows(QStringLiteral("TablesScreen tables")); },
+                                  2000);
         }
         QVERIFY2(m_client.shows(QStringLiteral("TablesScreen tables")), qPrintable(m_client.log()));
     }
