@@ -37,13 +37,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        if (!PosClient::available())
-            QSKIP("needs Xvfb and xdotool (scripts/setup installs them)");
-        QVERIFY(m_service.listen());
-        m_client.startDisplay();
-    }
+    void initTestCase() { m_client.setUp(m_service); }
 
     void cleanup()
     {
