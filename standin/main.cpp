@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-// velk-standin [--seed file] [--port n] [--bridge-port n] [--demo-tabs]: the service on
+// velk-standin [--seed file] [--port n] [--bridge-port n] [--demo-tabs] [--past-shift]: the service on
 // 127.0.0.1 for the demo run and multi-process tests, and with a bridge port
 // the local fiscal bridge beside it. Prints the base URL once it listens.
 int main(int argc, char **argv)
@@ -24,8 +24,11 @@ int main(int argc, char **argv)
     parser.addOption(seed);
     parser.addOption(port);
     QCommandLineOption demoTabs(QStringLiteral("demo-tabs"), QStringLiteral("Open the demo's table tabs."));
+    QCommandLineOption pastShift(QStringLiteral("past-shift"),
+                                 QStringLiteral("Add yesterday's closed shift with its receipts."));
     parser.addOption(bridgePort);
     parser.addOption(demoTabs);
+    parser.addOption(pastShift);
     parser.process(app);
 
     standin::StandIn service(parser.value(seed));
@@ -35,6 +38,8 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(demoTabs))
         service.addDemoTabs();
+    if (parser.isSet(pastShift))
+        service.addPastShift();
     standin::FiscalBridge bridge;
     if (parser.isSet(bridgePort) && !bridge.listen(quint16(parser.value(bridgePort).toUInt()))) {
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n",

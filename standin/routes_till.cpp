@@ -4,6 +4,7 @@
 
 #include "fiscal_queue.h"
 #include "pos_state.h"
+#include "receipt_rows.h"
 #include "resource_store.h"
 #include "routes.h"
 
@@ -779,45 +780,57 @@ void installOrderRoutes(StandIn &service)
             return refusal;
         const QString locationId = text(*order, "locationId");
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
-        const Json *location = byId(list(*svc, "locations"), locationId);
-        return Reply::json({{"order", *order},
-                            {"locationName", location ? location->value("name", Json()) : Json()},
-                            {"cashierName", str(staffName(*svc, text(*order, "cashierId")))}});
+        if (!receipts::isReceipt(*order))
+            return Reply::message(409, QStringLiteral("Заказ не оплачен"));
+        return Reply::json(receipts::data(*svc, *order));
     });
 
+    // A refund is capped at what is left of the order's total; its
+    // clientUuid makes a repeat (a retry after a lost answer, the outbox's
+    // replay) answer the first one instead of refunding again.
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/refund"), [svc](Request &request) {
         const auto [order, refusal] = orderFor(*svc, request);
         if (!order)
             return refusal;
         const QString locationId = text(*order, "locationId");
         const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.cancel")));
+        VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("order.refund")));
         const Json clientUuid = body.value("clientUuid", Json());
         if (auto again = replayed(*svc, clientUuid))
             return *again;
-        if (!order->value("paid", false))
+        if (!receipts::isReceipt(*order))
             return Reply::message(409, QStringLiteral("Заказ не оплачен"));
+        const Json reason = body.value("reason", Json());
+        if (!body.contains("amount") || !body["amount"].is_number_integer() ||
+            !body.value("method", Json()).is_string() || !(reason.is_null() || reason.is_string()))
+            return Reply::message(400, QStringLiteral("Неверный возврат"));
+        const qint64 amount = number(body, "amount");
+        const qint64 left = receipts::refundable(*order);
+        if (amount <= 0)
+            return Reply::message(400, QStringLiteral("Неверная сумма возврата"));
+        if (amount > left)
+            return Reply::json(
+                {{"message", "Сумма возврата больше остатка по чеку"}, {"code", "refund_exceeds"}}, 409);
         Json &refunds = (*order)["refunds"];
         if (!refunds.is_array())
             refunds = Json::array();
-        const qint64 amount = number(body, "amount");
-        const qint64 refunded = paymentsSum(refunds);
-        if (amount <= 0 || amount > paymentsSum(order->value("payments", Json::array())) - refunded)
-            return Reply::message(400, QStringLiteral("Сумма возврата больше оплаты"));
         const Json *shift = openShiftOf(*svc, locationId);
         const QString refundId = nextId(*svc, QStringLiteral("ref"));
         refunds.push_back({{"id", str(refundId)},
                            {"amount", amount},
-                           {"method", body.value("method", Json())},
-                           {"reason", body.value("reason", Json())},
+                           {"method", body["method"]},
+                           {"reason", reason},
                            {"userId", body.value("userId", Json())},
+                           {"clientUuid", clientUuid},
                            {"shiftId", shift ? (*shift)["id"] : Json()},
                            {"at", str(nowIso())}});
         FiscalQueue(*svc).enqueueRefund(*order, refunds.back());
-        return remember(
-            *svc, clientUuid,
-            Reply::json(
-                {{"id", (*order)["id"]}, {"refundId", str(refundId)}, {"refunded", refunded + amount}}));
+        return remember(*svc, clientUuid,
+                        Reply::json({{"id", (*order)["id"]},
+                                     {"refundId", str(refundId)},
+                                     {"refunded", number(*order, "total") - left + amount},
+                                     {"total", left - amount}}));
     });
 }
 
@@ -934,6 +947,8 @@ void installShiftRoutes(StandIn &service)
         return Reply::json(shiftReport(*svc, *shift));
     });
 
+    // The shift's paid receipts in the order they were taken, each with what
+    // is left to refund of it.
     pos::route(service, "GET", QStringLiteral("/api/shifts/{shiftId}/orders"), [svc](Request &request) {
         const QString shiftId = request.params.value(QStringLiteral("shiftId"));
         Json *shift = byId(list(*svc, "shifts"), shiftId);
@@ -944,21 +959,29 @@ void installShiftRoutes(StandIn &service)
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
         Json out = Json::array();
         for (const auto &order : list(*svc, "orders")) {
-            if (text(order, "shiftId") == shiftId)
-                out.push_back(order);
+            if (text(order, "shiftId") == shiftId && receipts::isReceipt(order))
+                out.push_back(receipts::row(*svc, order));
         }
         return Reply::json(out);
     });
 
+    // The location's shifts, the open one among them, newest first.
     pos::route(service, "GET", QStringLiteral("/api/shifts/history"), [svc](Request &request) {
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
-        Json out = Json::array();
+        QList<const Json *> shifts;
         for (const auto &shift : list(*svc, "shifts")) {
-            if (text(shift, "locationId") == locationId && text(shift, "status") != u"open")
-                out.push_back(shift);
+            if (text(shift, "locationId") == locationId)
+                shifts.append(&shift);
         }
+        std::stable_sort(shifts.begin(), shifts.end(), [](const Json *a, const Json *b) {
+            return QDateTime::fromString(text(*a, "openedAt"), Qt::ISODateWithMs) >
+                   QDateTime::fromString(text(*b, "openedAt"), Qt::ISODateWithMs);
+        });
+        Json out = Json::array();
+        for (const Json *shift : shifts)
+            out.push_back(receipts::shiftRow(*svc, *shift));
         return Reply::json(out);
     });
 

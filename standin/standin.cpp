@@ -330,6 +330,47 @@ void StandIn::placeToday(Json &seed)
     }
 }
 
+void StandIn::addPastShift()
+{
+    // Its times are written as times of the business day (UTC+5) before
+    // today, so the shift is always yesterday's.
+    const QTimeZone business = QTimeZone(5 * 3600);
+    const QDate yesterday = QDateTime::currentDateTimeUtc().toTimeZone(business).date().addDays(-1);
+    const auto place = [&](Json &object, const char *key, const char *at) {
+        if (!object.contains(at) || !object[at].is_string())
+            return;
+        const QTime time =
+            QTime::fromString(QString::fromStdString(object[at].get<std::string>()), QStringLiteral("HH:mm"));
+        object[key] = QDateTime(yesterday, time, business).toUTC().toString(Qt::ISODateWithMs).toStdString();
+        object.erase(at);
+    };
+    const Json past = m_seed.value("pastShift", Json::object());
+    Json shift = past.value("shift", Json::object());
+    place(shift, "openedAt", "openedAtYesterday");
+    place(shift, "closedAt", "closedAtYesterday");
+    for (const char *key : {"shifts", "orders"}) {
+        if (!m_state[key].is_array())
+            m_state[key] = Json::array();
+    }
+    m_state["shifts"].push_back(shift);
+    for (Json order : past.value("orders", Json::array())) {
+        place(order, "createdAt", "createdAtYesterday");
+        order["locationId"] = shift.value("locationId", Json());
+        order["shiftId"] = shift.value("id", Json());
+        order["cashierId"] = shift.value("openedById", Json());
+        order["status"] = "closed";
+        order["paid"] = true;
+        order["source"] = "pos";
+        order["receivedAt"] = order.value("createdAt", Json());
+        order["closedAt"] = order.value("createdAt", Json());
+        if (order.contains("refunds")) {
+            for (Json &refund : order["refunds"])
+                refund["at"] = shift.value("closedAt", Json());
+        }
+        m_state["orders"].push_back(order);
+    }
+}
+
 void StandIn::addDemoTabs()
 {
     Json &orders = m_state["orders"];
@@ -653,6 +694,10 @@ Reply StandIn::control(Request &request)
                            {"body", r.body.toStdString()}});
         }
         return Reply::json(out);
+    }
+    if (what == u"past-shift" && request.method == "POST") {
+        addPastShift();
+        return Reply::json(Json{{"ok", true}});
     }
     if (what == u"demo-tabs" && request.method == "POST") {
         addDemoTabs();

@@ -131,6 +131,11 @@ public:
     // The demo's open tabs (the seed's "demoTabs": rounds at several tables,
     // one with a course held back), opened now; the tests' seed has none.
     void addDemoTabs();
+    // The demo's closed shift of yesterday (the seed's "pastShift") with its
+    // paid receipts: each fiscal state, a weighed line, a discount with a
+    // rounding, a service charge, one receipt refunded in part. The tests'
+    // seed has none.
+    void addPastShift();
 
     // Gives the answers held back by scripts, oldest first; how many.
     int releaseHeld();

@@ -120,11 +120,12 @@ QCoro::Task<Json> ShiftRequests::receiptData(QString orderId, QString userId)
 QCoro::Task<Json> ShiftRequests::refund(QString orderId, qint64 amount, QString clientUuid, QString method,
                                         QString reason, QString userId)
 {
+    // No reason typed is no reason at all, not an empty one.
     const Json body = {{"clientUuid", clientUuid},
                        {"userId", userId},
                        {"amount", amount},
                        {"method", method},
-                       {"reason", reason}};
+                       {"reason", reason.isEmpty() ? Json(nullptr) : Json(reason)}};
     co_return co_await send(QStringLiteral("POST"), orderPath(orderId) + QStringLiteral("/refund"), body);
 }
 

@@ -340,8 +340,11 @@ Json moveItem(const MoveItem &op)
 
 Json refund(const Refund &op)
 {
-    const Json body = {
-        {"userId", op.userId}, {"amount", op.amount}, {"method", op.method}, {"reason", op.reason}};
+    // The body the direct request sent, so that a replay is the same refund.
+    const Json body = {{"userId", op.userId},
+                       {"amount", op.amount},
+                       {"method", op.method},
+                       {"reason", op.reason.isEmpty() ? Json(nullptr) : Json(op.reason)}};
     const Json overlay = {
         {"orderId", op.orderId}, {"number", op.number}, {"total", op.amount}, {"method", op.method}};
     return generic(QLatin1String(kind::refund), orderPath(op.orderId) + QStringLiteral("/refund"), body,

@@ -132,6 +132,8 @@ QByteArray invoke(const QString &name)
         return dump(await(ShiftRequests(api).receiptData(u"o-1"_s, kUser)));
     if (name == u"refund")
         return dump(await(ShiftRequests(api).refund(u"o-1"_s, 500, u"op-6"_s, u"cash"_s, u"Брак"_s, kUser)));
+    if (name == u"refund without a reason")
+        return dump(await(ShiftRequests(api).refund(u"o-1"_s, 500, u"op-6"_s, u"cash"_s, QString(), kUser)));
     if (name == u"createReturn")
         return dump(
             await(ShiftRequests(api).createReturn(Json{{"userId", "u+1"}, {"lines", Json::array()}})));
@@ -375,6 +377,8 @@ private slots:
         row("receiptData", "GET", "/api/orders/o-1/receipt-data?userId=u%2B1", none, object);
         row("refund", "POST", "/api/orders/o-1/refund",
             R"({"clientUuid":"op-6","userId":"u+1","amount":500,"method":"cash","reason":"Брак"})", object);
+        row("refund without a reason", "POST", "/api/orders/o-1/refund",
+            R"({"clientUuid":"op-6","userId":"u+1","amount":500,"method":"cash","reason":null})", object);
         row("createReturn", "POST", "/api/pos/loc%201/returns", R"({"userId":"u+1","lines":[]})", object);
         row("setReceiptCashier user", "PATCH", "/api/shifts/s%2F1/receipt-cashier",
             R"({"userId":"u+1","mode":"user","cashierId":"u-2"})", object);
@@ -797,7 +801,7 @@ private slots:
         // The order is reachable by its client reference before the till knows its id.
         const Json receipt =
             velktest::await(ShiftRequests(api).receiptData(u"client:"_s + order.clientUuid, u"u-cashier"_s));
-        QVERIFY(receipt["order"]["id"] == first["id"]);
+        QVERIFY(receipt["orderNumber"] == first["number"]);
         const RequestOutcome unknown = outcomeOf([&] {
             return dump(velktest::await(OrderRequests(api).setOrderStatus(u"client:nobody"_s, u"ready"_s)));
         });

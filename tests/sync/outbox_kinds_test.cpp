@@ -209,20 +209,21 @@ Case caseFor(const QString &kind, const World &w)
                      {"newOrderClientUuid", e["newOrderClientUuid"]},
                      {"clientUuid", e["clientUuid"]}}};
     }
-    if (kind == u"refund") {
+    if (kind == u"refund" || kind == u"refund without a reason") {
         const QString paid = textOf(w.paidOrder, "id");
+        const bool reason = kind == u"refund";
         Json e = outbox::refund({.amount = 100000,
                                  .clientUuid = u,
                                  .method = QStringLiteral("cash"),
                                  .number = w.paidOrder["number"].get<qint64>(),
                                  .orderId = paid,
-                                 .reason = QStringLiteral("брак"),
+                                 .reason = reason ? QStringLiteral("брак") : QString(),
                                  .userId = QStringLiteral("u-owner")});
         return {e, "POST", QStringLiteral("/api/orders/%1/refund").arg(paid),
                 Json{{"userId", "u-owner"},
                      {"amount", 100000},
                      {"method", "cash"},
-                     {"reason", "брак"},
+                     {"reason", reason ? Json("брак") : Json(nullptr)},
                      {"clientUuid", u}}};
     }
     if (kind == u"open_shift") {
@@ -432,7 +433,7 @@ private slots:
         for (const char *kind :
              {"order", "items_status", "order_status", "order_status without user", "close_tab", "cash",
               "cancel_order", "cancel_order by client reference", "fire_course", "pay_guest", "merge",
-              "move_item", "refund", "open_shift", "close_shift"})
+              "move_item", "refund", "refund without a reason", "open_shift", "close_shift"})
             QTest::newRow(kind) << QString::fromLatin1(kind) << true;
         // A pre-check prints the bill again; it carries no id to repeat by.
         QTest::newRow("precheck") << "precheck" << false;
