@@ -1,6 +1,7 @@
 #pragma once
 
 #include "await.h"
+#include "ui/shown_toast.h"
 
 #include "core/http.h"
 #include "kit/navigator.h"
@@ -36,11 +37,7 @@ template <typename Screen> struct ShownOfficeScreen
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
     template <typename T> T *find(const QString &name) const { return screen->template findChild<T *>(name); }
-    QString toast() const
-    {
-        velk::VelkToast *toast = velk::ToastHost::of(screen)->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
-    }
+    QString toast() const { return velktest::shownToastText(screen); }
 };
 
 // A stand-in of the test's own serving `location`, with this process as its

@@ -2,6 +2,7 @@
 #include "printer_sink.h"
 #include "private_cups.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 
 #include "i18n/device_l.h"
 #include "kit/office/office_chip.h"
@@ -58,11 +59,7 @@ struct ShownScreen
     }
     void click(QAbstractButton *button) const { QTest::mouseClick(button, Qt::LeftButton); }
     void chooseNetwork() const { click(find<OfficeChoiceChips>(u"connectionChips"_s)->chips()[1]); }
-    QString toast() const
-    {
-        VelkToast *toast = ToastHost::of(screen)->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
-    }
+    QString toast() const { return velktest::shownToastText(screen); }
     bool dirty() const { return screen->guard()->isDirty(); }
 };
 

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "file_size_limit.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
@@ -17,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace velk;
@@ -51,32 +50,6 @@ qint64 sizeOf(const QString &path)
 {
     return QFileInfo(path).size();
 }
-
-// Writes beyond `bytes` into any file fail (EFBIG) while it lives: a disk
-// that has just filled up, for this process alone.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 Json toJson(const QStringList &ids)
 {
@@ -192,7 +165,7 @@ private slots:
             const qint64 largest = std::max({sizeOf(path), sizeOf(path + "-wal"), sizeOf(path + "-shm")});
             QSignalSpy changed(&store.outbox(), &Outbox::changed);
             {
-                FileSizeLimit full(rlim_t(largest) + 512);
+                velktest::FileSizeLimit full(rlim_t(largest) + 512);
                 QVERIFY(full.isSet());
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
                 QVERIFY(!store.outbox().enqueueOrder(entry("big", 256 * 1024)));
@@ -359,7 +332,7 @@ private slots:
         const QString path = device.outboxDbPath(kL1);
         const qint64 largest = std::max({sizeOf(path), sizeOf(path + "-wal"), sizeOf(path + "-shm")});
         {
-            FileSizeLimit full(rlim_t(largest) + 512);
+            velktest::FileSizeLimit full(rlim_t(largest) + 512);
             QVERIFY(full.isSet());
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
             QVERIFY(!store.shift().openOffline(cashier, 30000));
@@ -367,7 +340,7 @@ private slots:
         QVERIFY(!store.shift().current());
         store.shift().set(open);
         {
-            FileSizeLimit full(rlim_t(largest) + 512);
+            velktest::FileSizeLimit full(rlim_t(largest) + 512);
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^OutboxDb: ")));
             QVERIFY(!store.shift().closeOffline(QStringLiteral("s1"), 30000, cashier.id, newUuid()));
         }

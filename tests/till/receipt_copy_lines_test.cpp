@@ -1,9 +1,9 @@
+#include "slip_fixture.h"
 #include "test_main.h"
 
 #include "core/menu.h"
 #include "till/receipt_copy_lines.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace velk;
@@ -47,31 +47,12 @@ Json receipt(std::initializer_list<std::pair<const char *, Json>> changes = {})
     // Out of the raw string: the meta-object compiler reads a "//" in one as
     // a comment and loses the test class after it.
     data["fiscalQrUrl"] = "https://ofd.example/check?s=123456789012";
-    for (const auto &[key, value] : changes) {
-        if (value.is_discarded())
-            data.erase(key);
-        else
-            data[key] = value;
-    }
-    return data;
-}
-
-Json discarded()
-{
-    return Json(Json::value_t::discarded);
+    return slipfixture::changed(std::move(data), changes);
 }
 
 QStringList golden(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/receipt_copy/") + name + u".txt"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return {u"missing "_s + name};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        line.replace(u"\\1"_s, QString(QChar(1))); // control lines, as the file shows them
-    return lines;
+    return slipfixture::golden(u"receipt_copy"_s, name);
 }
 
 // The lines from the first one starting with `from` up to the one starting
@@ -180,18 +161,20 @@ private slots:
         QTest::addColumn<Json>("data");
         QTest::addColumn<QStringList>("shown");
         const QString title = fiscalTitle();
-        QTest::newRow("sign without QR") << receipt({{"fiscalQrUrl", discarded()}}) << QStringList();
-        QTest::newRow("QR without sign") << receipt({{"fiscalSign", discarded()}}) << QStringList();
+        QTest::newRow("sign without QR")
+            << receipt({{"fiscalQrUrl", slipfixture::dropped()}}) << QStringList();
+        QTest::newRow("QR without sign")
+            << receipt({{"fiscalSign", slipfixture::dropped()}}) << QStringList();
         QTest::newRow("a null sign") << receipt({{"fiscalSign", nullptr}}) << QStringList();
         QTest::newRow("only sign and QR")
-            << receipt({{"fiscalTerminal", discarded()},
-                        {"fiscalReceiptNo", discarded()},
+            << receipt({{"fiscalTerminal", slipfixture::dropped()},
+                        {"fiscalReceiptNo", slipfixture::dropped()},
                         {"createdAt", "вчера"}})
             << QStringList{title, row(u"Фискальный признак"_s, u"123456789012"_s)};
         QTest::newRow("a number as the sign") << receipt({{"fiscalSign", 98765},
-                                                          {"fiscalTerminal", discarded()},
-                                                          {"fiscalReceiptNo", discarded()},
-                                                          {"createdAt", discarded()}})
+                                                          {"fiscalTerminal", slipfixture::dropped()},
+                                                          {"fiscalReceiptNo", slipfixture::dropped()},
+                                                          {"createdAt", slipfixture::dropped()}})
                                               << QStringList{title, row(u"Фискальный признак"_s, u"98765"_s)};
     }
     void fiscalBlock()
@@ -222,7 +205,7 @@ private slots:
         QFETCH(QString, footer);
         Menu menu;
         menu.receiptSettings.footerText = u"Из меню"_s;
-        const Json data = ownSettings ? receipt() : receipt({{"settings", discarded()}});
+        const Json data = ownSettings ? receipt() : receipt({{"settings", slipfixture::dropped()}});
         const QStringList lines = *receiptCopyLines(data, 48, withMenu ? &menu : nullptr);
         QCOMPARE(lines.last().trimmed(), footer);
     }

@@ -1,10 +1,10 @@
+#include "slip_fixture.h"
 #include "test_main.h"
 
 #include "core/menu.h"
 #include "platform/clock.h"
 #include "till/shift_report_lines.h"
 
-#include <QFile>
 #include <QTest>
 
 using namespace velk;
@@ -45,27 +45,12 @@ Menu menuIn(const QString &language)
 
 QStringList golden(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/shift_report/") + name + u".txt"_s);
-    if (!file.open(QIODevice::ReadOnly))
-        return {u"missing "_s + name};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        line.replace(u"\\1"_s, QString(QChar(1))); // control lines, as the file shows them
-    return lines;
+    return slipfixture::golden(u"shift_report"_s, name);
 }
 
 Json withReport(std::initializer_list<std::pair<const char *, Json>> changes)
 {
-    Json report = json::parse(QByteArray(kReport));
-    for (const auto &[key, value] : changes) {
-        if (value.is_discarded())
-            report.erase(key);
-        else
-            report[key] = value;
-    }
-    return report;
+    return slipfixture::changed(json::parse(QByteArray(kReport)), changes);
 }
 
 QStringList linesWith(const QStringList &lines, const QString &start)
@@ -179,7 +164,7 @@ private slots:
         QTest::addColumn<Json>("report");
         QTest::addColumn<QString>("start");
         QTest::addColumn<QStringList>("expected");
-        const auto drop = Json(Json::value_t::discarded);
+        const Json drop = slipfixture::dropped();
         const auto row = [](const QString &left, const QString &right, bool bold = false) {
             const QString line = left + QString(48 - left.size() - right.size(), u' ') + right;
             return bold ? QChar(1) + u"B:"_s + line : line;

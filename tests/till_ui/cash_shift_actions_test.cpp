@@ -3,6 +3,7 @@
 #include "printer_sink.h"
 #include "test_main.h"
 #include "till_dialog_fixture.h"
+#include "ui/shown_toast.h"
 
 #include "core/order_requests.h"
 #include "core/shift_requests.h"
@@ -89,12 +90,7 @@ struct ShiftTill
     static OfflineStore &store() { return OfflineStore::instance(); }
     QWidget *page() const { return stage.page(); }
 
-    QString toast() const
-    {
-        ToastHost *host = ToastHost::of(page());
-        return host && host->current() && !host->current()->isClosed() ? host->current()->message()
-                                                                       : QString();
-    }
+    QString toast() const { return velktest::shownToastText(page()); }
 
     void typeNumber(qint64 units) const
     {

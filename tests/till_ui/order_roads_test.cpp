@@ -2,6 +2,7 @@
 #include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/menu.h"
@@ -133,11 +134,7 @@ private:
         return out;
     }
 
-    VelkToast *toast() const
-    {
-        ToastHost *host = ToastHost::of(m_nav.get());
-        return host && host->current() && !host->current()->isClosed() ? host->current() : nullptr;
-    }
+    VelkToast *toast() const { return velktest::shownToast(m_nav.get()); }
 
 private slots:
     void initTestCase()

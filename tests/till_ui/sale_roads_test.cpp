@@ -1,7 +1,9 @@
 #include "await.h"
 #include "demo_till.h"
+#include "file_size_limit.h"
 #include "installed_stores.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/menu.h"
@@ -36,10 +38,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 
-#include <sys/resource.h>
-
 #include <QTest>
-#include <csignal>
 
 using namespace velk;
 using namespace Qt::StringLiterals;
@@ -78,32 +77,6 @@ enum class Setup {
 Q_DECLARE_METATYPE(Setup)
 
 namespace {
-
-// Writes beyond `bytes` into any file fail (EFBIG) while it lives: a disk
-// that has just filled up, for this process alone.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 enum class Printer { None, Sink, Refused, CupsQueue };
 
@@ -148,12 +121,7 @@ private:
         session().add(line);
     }
 
-    QString toastText() const
-    {
-        ToastHost *host = ToastHost::of(m_nav.get());
-        return host && host->current() && !host->current()->isClosed() ? host->current()->message()
-                                                                       : QString();
-    }
+    QString toastText() const { return velktest::shownToastText(m_nav.get()); }
 
     static RosterUser user(QStringList permissions)
     {
@@ -444,7 +412,7 @@ private slots:
         QVERIFY(OfflineStore::instance().shift().id());
         const TillOrder before = session().active();
         {
-            FileSizeLimit full(1);
+            velktest::FileSizeLimit full(1);
             QVERIFY(full.isSet());
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u".*"_s));
             velktest::await(m_till->roads().pay());

@@ -2,6 +2,7 @@
 #include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/menu.h"
@@ -98,12 +99,7 @@ private:
         tap(button);
     }
 
-    QString toastText() const
-    {
-        ToastHost *host = ToastHost::of(m_nav.get());
-        return host && host->current() && !host->current()->isClosed() ? host->current()->message()
-                                                                       : QString();
-    }
+    QString toastText() const { return velktest::shownToastText(m_nav.get()); }
 
     // Parks the active order; its hold is saved, or refused by the service.
     void parkActive(bool held)

@@ -2,6 +2,7 @@
 #include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/menu.h"
@@ -99,12 +100,7 @@ private:
         settle();
     }
 
-    QString toastText() const
-    {
-        ToastHost *host = ToastHost::of(m_nav.get());
-        return host && host->current() && !host->current()->isClosed() ? host->current()->message()
-                                                                       : QString();
-    }
+    QString toastText() const { return velktest::shownToastText(m_nav.get()); }
 
     void clockIn() { velktest::await(ShiftRequests(ServiceClient(kLocation)).clockIn(u"u-cashier"_s)); }
 

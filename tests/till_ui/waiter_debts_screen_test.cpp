@@ -1,6 +1,7 @@
 #include "await.h"
 #include "started_location.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/roster_user.h"
@@ -46,11 +47,7 @@ struct ShownDebts
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    QString toast() const
-    {
-        VelkToast *toast = navigator->toastHost()->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
-    }
+    QString toast() const { return velktest::shownToastText(navigator); }
     QStringList waiters() const
     {
         QStringList names;

@@ -11,14 +11,13 @@
 #include "kit/theme.h"
 
 #include <QList>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velk::inline kit {
 
 OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_body(body)
 {
     applyTheme(this, officeLightTheme(themeOf(parent)));
@@ -52,17 +51,14 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
     m_saveButton =
         new BarButton(kit::icon::check, settings.saveLabel, {.light = true, .colour = rgba(palette::accent)});
     m_saveButton->setObjectName(QStringLiteral("formSave"));
-    OfficeFooterBar *footer = officeFooterBar(
-        [this] {
-            if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-                nav->maybePop();
-        },
-        {.backLabel =
-             settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
-         .leading = leading,
-         .trailing = {m_saveButton},
-         .keepTrailingWhileTyping = true,
-         .light = true});
+    OfficeFooterBar *footer =
+        officeFooterBar([this] { leave(); }, {.backLabel = settings.backLabel.isEmpty()
+                                                               ? std::nullopt
+                                                               : std::optional<QString>(settings.backLabel),
+                                              .leading = leading,
+                                              .trailing = {m_saveButton},
+                                              .keepTrailingWhileTyping = true,
+                                              .light = true});
     m_backButton = footer->backButton();
     column->addWidget(footer);
 
@@ -87,11 +83,6 @@ void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)
         m_saveButton->setOnTap({});
     }
     m_guard->setSaveAction(std::move(save));
-}
-
-void OfficeFormPage::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline kit

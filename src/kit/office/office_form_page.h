@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/office/office_page.h"
 #include "kit/unsaved_guard.h"
 
 #include <QString>
@@ -33,7 +34,7 @@ struct OfficeFormSettings
 // The standard office edit page: app bar, the body scrolling and centred at
 // a maximum width, a footer with back (which leaves through the guard),
 // delete and save; the whole page inside an UnsavedGuard.
-class OfficeFormPage : public QWidget
+class OfficeFormPage : public OfficePage
 {
     Q_OBJECT
 public:
@@ -48,9 +49,6 @@ public:
     BarButton *saveButton() const { return m_saveButton; }
     BarButton *deleteButton() const { return m_deleteButton; }
     BarButton *backButton() const { return m_backButton; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     UnsavedGuard *m_guard = nullptr;

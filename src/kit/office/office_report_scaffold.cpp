@@ -11,12 +11,11 @@
 #include "kit/theme.h"
 
 #include <QBoxLayout>
-#include <QPainter>
 
 namespace velk::inline kit {
 
 OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
 {
     applyTheme(this, officeLightTheme(themeOf(parent)));
     QList<QWidget *> actions;
@@ -66,11 +65,6 @@ void OfficeReportScaffold::setRefreshing(bool refreshing)
     m_refresh->setVisible(!refreshing);
     m_refresh->setEnabled(!refreshing);
     m_spinner->setVisible(refreshing);
-}
-
-void OfficeReportScaffold::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline kit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/office/office_page.h"
+
 #include <QAbstractButton>
 #include <QList>
 #include <QString>
@@ -26,7 +28,7 @@ struct OfficeReportSettings
 
 // The frame of a report page: app bar (refresh, lock), the body, and the
 // footer whose back closes the page directly.
-class OfficeReportScaffold : public QWidget
+class OfficeReportScaffold : public OfficePage
 {
     Q_OBJECT
 public:
@@ -34,9 +36,6 @@ public:
     void setRefreshing(bool refreshing);
     QAbstractButton *refreshButton() const { return m_refresh; }
     QWidget *refreshSpinner() const { return m_spinner; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QAbstractButton *m_refresh = nullptr;

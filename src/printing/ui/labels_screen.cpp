@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
@@ -49,7 +48,7 @@ QLineEdit *digitsField(QWidget *parent)
 } // namespace
 
 LabelsScreen::LabelsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_page(new LabelsPage(std::move(api), std::move(user), this))
 {
     setObjectName(QStringLiteral("labelsScreen"));
@@ -288,8 +287,7 @@ void LabelsScreen::back()
         m_page->clearSelection();
         return;
     }
-    if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-        nav->maybePop();
+    leave();
 }
 
 QCoro::Task<> LabelsScreen::print()
@@ -326,11 +324,6 @@ void LabelsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     refresh();
-}
-
-void LabelsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline ui

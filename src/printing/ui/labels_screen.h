@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_page.h"
 
 #include <QWidget>
 
@@ -31,7 +32,7 @@ class SlipView;
 // Shelf labels printed on the receipt printer: a product of the menu picked
 // from a searchable list, a barcode made for it when it has none, the
 // number of labels and the sell-by period, and the label as it will print.
-class LabelsScreen : public QWidget
+class LabelsScreen : public OfficePage
 {
     Q_OBJECT
 public:
@@ -53,7 +54,6 @@ public:
     QCoro::Task<> replace();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

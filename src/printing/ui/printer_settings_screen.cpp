@@ -30,7 +30,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,7 +61,7 @@ SpoolerTexts spoolerTexts()
 } // namespace
 
 PrinterSettingsScreen::PrinterSettingsScreen(QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_form(new PrinterSettingsForm(this))
 {
     setObjectName(QStringLiteral("printerSettingsScreen"));
@@ -79,10 +78,7 @@ PrinterSettingsScreen::PrinterSettingsScreen(QWidget *parent)
     contentColumn->addWidget(new OfficeWidthBox(buildBody(), kPrinterPageWidth, content));
     contentColumn->addStretch(1);
     column->addWidget(verticalScroll(content, inner), 1);
-    column->addWidget(officeFooterBar([this] {
-        if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-            nav->maybePop();
-    }));
+    column->addWidget(officeFooterBar([this] { leave(); }));
 
     m_guard = new UnsavedGuard([this] { return snapshot(); }, {}, inner, this);
     auto *outer = new QVBoxLayout(this);
@@ -315,11 +311,6 @@ void PrinterSettingsScreen::showEvent(QShowEvent *event)
     m_loaded = true;
     load();
     readInstalled();
-}
-
-void PrinterSettingsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 void PrinterSettingsScreen::rebase()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/snapshot.h"
+#include "kit/office/office_page.h"
 #include "printing/printer_discovery.h"
 
 #include <QList>
@@ -33,7 +34,7 @@ class PrinterChoiceTile;
 // spooler or a network printer found by a search or typed in, the paper
 // width, saving and a test print. It reads and writes PrinterSettings
 // itself, so the next print uses what was saved here.
-class PrinterSettingsScreen : public QWidget
+class PrinterSettingsScreen : public OfficePage
 {
     Q_OBJECT
 public:
@@ -53,7 +54,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *buildBody();

@@ -28,7 +28,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -65,7 +64,7 @@ void selectValue(QComboBox *box, const QVariant &value)
 } // namespace
 
 ReceiptSettingsScreen::ReceiptSettingsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_page(new ReceiptSettingsPage(std::move(api), std::move(user), this))
     , m_logoPicture(new CoverPicture(this))
 {
@@ -83,10 +82,7 @@ ReceiptSettingsScreen::ReceiptSettingsScreen(ServiceClient api, RosterUser user,
     m_formPage = buildForm();
     m_body->addWidget(m_formPage);
     column->addWidget(m_body, 1);
-    column->addWidget(officeFooterBar([this] {
-        if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-            nav->maybePop();
-    }));
+    column->addWidget(officeFooterBar([this] { leave(); }));
 
     m_guard = new UnsavedGuard([this] { return m_page->snapshot(); },
                                [this]() -> QCoro::Task<> { co_await save(); }, inner, this);
@@ -558,11 +554,6 @@ void ReceiptSettingsScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placePreview();
-}
-
-void ReceiptSettingsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline ui

@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_page.h"
 
 #include <QList>
 #include <QWidget>
@@ -37,7 +38,7 @@ class ReceiptPreview;
 // header, the body and the promotion and thank-you parts beside a preview
 // that follows every switch and drop-down. Works online only; a save is
 // followed by a sync so this device prints the new layout at once.
-class ReceiptSettingsScreen : public QWidget
+class ReceiptSettingsScreen : public OfficePage
 {
     Q_OBJECT
 public:
@@ -57,7 +58,6 @@ public:
     QCoro::Task<> upload();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

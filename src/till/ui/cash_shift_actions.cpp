@@ -95,6 +95,33 @@ QString currency()
     return menu ? menu->currency : QString();
 }
 
+// The start of the actions that read the shift's figures: the permission,
+// the open shift, and the outbox replayed first (a replay under way is
+// joined) so the figures hold what this till queued. None after a refusal
+// toast, or without a word once `context` has gone.
+QCoro::Task<std::optional<QString>> shiftAfterReplay(QWidget *context, RosterUser user, CashAction action)
+{
+    QPointer<QWidget> self(context);
+    if (!allowed(context, user, action))
+        co_return std::nullopt;
+    const std::optional<QString> shiftId = openShiftId(context);
+    if (!shiftId)
+        co_return std::nullopt;
+    co_await store().outbox().flush();
+    if (!self)
+        co_return std::nullopt;
+    co_return shiftId;
+}
+
+// The X or Z report's window, at the printer's paper width, with the name
+// receipts print as cashier.
+QCoro::Task<> showReport(QWidget *context, QString title, Json report, QString cashier, bool closing)
+{
+    const int width = PrinterSettings::load().width;
+    co_await showShiftReport(context, title, shiftReportLines(report, cashier, currency(), width, closing),
+                             width);
+}
+
 // Offline closing: refused while tables hold open tabs or the feed unpaid
 // orders; otherwise queued and the shift closed on this till, no report.
 void closeOffline(QWidget *context, const QString &shiftId, qint64 counted, const RosterUser &user,
@@ -140,14 +167,9 @@ QCoro::Task<> closeShiftAction(QWidget *context, ServiceClient api, std::functio
                                RosterUser user)
 {
     QPointer<QWidget> self(context);
-    if (!allowed(context, user, CashAction::CloseShift))
-        co_return;
-    const std::optional<QString> shiftId = openShiftId(context);
+    // The count below sees what the replay left.
+    const std::optional<QString> shiftId = co_await shiftAfterReplay(context, user, CashAction::CloseShift);
     if (!shiftId)
-        co_return;
-    // A replay under way is joined, so the count below sees what it left.
-    co_await store().outbox().flush();
-    if (!self)
         co_return;
     {
         const std::shared_ptr<const Menu> menu = store().menu();
@@ -198,9 +220,7 @@ QCoro::Task<> closeShiftAction(QWidget *context, ServiceClient api, std::functio
     // The cashier name belongs to the shift that is closing.
     const QString cashier = store().shift().receiptCashierName(user);
     store().shift().markClosed();
-    const int width = PrinterSettings::load().width;
-    co_await showShiftReport(context, t.shiftClosed,
-                             shiftReportLines(report, cashier, currency(), width, true), width);
+    co_await showReport(context, t.shiftClosed, report, cashier, true);
     if (self && onDone)
         onDone();
 }
@@ -235,13 +255,8 @@ QCoro::Task<> cashOpAction(QWidget *context, bool deposit, RosterUser user)
 QCoro::Task<> xReportAction(QWidget *context, ServiceClient api, RosterUser user)
 {
     QPointer<QWidget> self(context);
-    if (!allowed(context, user, CashAction::XReport))
-        co_return;
-    const std::optional<QString> shiftId = openShiftId(context);
+    const std::optional<QString> shiftId = co_await shiftAfterReplay(context, user, CashAction::XReport);
     if (!shiftId)
-        co_return;
-    co_await store().outbox().flush();
-    if (!self)
         co_return;
     const std::function<QCoro::Task<Json>()> ask = [&]() -> QCoro::Task<Json> {
         co_return co_await ShiftRequests(api).xReport(*shiftId, user.id);
@@ -249,10 +264,7 @@ QCoro::Task<> xReportAction(QWidget *context, ServiceClient api, RosterUser user
     const std::optional<Json> report = co_await answerOrToast(context, ask, toolsL().reportNeedsConnection);
     if (!self || !report)
         co_return;
-    const int width = PrinterSettings::load().width;
-    const QString cashier = store().shift().receiptCashierName(user);
-    co_await showShiftReport(context, toolsL().xReport,
-                             shiftReportLines(*report, cashier, currency(), width, false), width);
+    co_await showReport(context, toolsL().xReport, *report, store().shift().receiptCashierName(user), false);
 }
 
 QCoro::Task<> openDrawerAction(QWidget *context, RosterUser user)

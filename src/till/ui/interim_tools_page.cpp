@@ -17,7 +17,6 @@
 #include "till/ui/personal_shift_action.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,16 +27,10 @@ namespace {
 
 constexpr int kEntryWidth = 220;
 
-class PageBackground : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), rgba(palette::officePage)); }
-};
-
 } // namespace
 
 InterimToolsPage::InterimToolsPage(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
 {
@@ -48,7 +41,7 @@ InterimToolsPage::InterimToolsPage(ServiceClient api, RosterUser user, QWidget *
     auto *bar = officeAppBar(toolsL().title, {.actions = {officeLockAction({.userId = m_user.id})}});
     column->addWidget(bar);
 
-    auto *content = new PageBackground;
+    auto *content = new OfficePage;
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(20, 20, 20, 20);
     contentColumn->setSpacing(12);
@@ -74,10 +67,7 @@ InterimToolsPage::InterimToolsPage(ServiceClient api, RosterUser user, QWidget *
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
-    column->addWidget(officeFooterBar([this] {
-        if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-            nav->maybePop();
-    }));
+    column->addWidget(officeFooterBar([this] { leave(); }));
 
     // Open or close, as the shift stands; the button changes in place.
     KitButton *shift = addEntry(m_till, QStringLiteral("toolShift"), [this] {

@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_page.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,7 +28,7 @@ class FlowLayout;
 // X report, drawer, receipt cashier) and a service group that the receipts,
 // returns and waiter debts fill in as they are built, ending with the user's
 // personal shift (open or close it, as the service says it stands).
-class InterimToolsPage : public QWidget
+class InterimToolsPage : public OfficePage
 {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_page.h"
 #include "till/return_draft.h"
 
 #include <QList>
@@ -41,7 +42,7 @@ class ReturnLineRow;
 // the open shift. Online only. Closes with true once a return was made.
 // Below 900 wide the returned lines and the menu are two tabs; from 900 they
 // stand side by side, 3 : 2.
-class ReturnsScreen : public QWidget
+class ReturnsScreen : public OfficePage
 {
     Q_OBJECT
 public:
@@ -68,7 +69,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *buildLinesPane();

@@ -21,7 +21,6 @@
 #include "till/waiter_debts.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -29,7 +28,7 @@
 namespace velk::inline ui {
 
 WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_debts(new WaiterDebts(api, user, this))
 {
     setObjectName(QStringLiteral("waiterDebtsScreen"));
@@ -67,12 +66,8 @@ WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget
     m_stack->addWidget(m_listPage);
     column->addWidget(m_stack, 1);
 
-    OfficeFooterBar *footer = officeFooterBar(
-        [this] {
-            if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-                nav->maybePop();
-        },
-        {.backLabel = waiterDebtsL().back, .light = true});
+    OfficeFooterBar *footer =
+        officeFooterBar([this] { leave(); }, {.backLabel = waiterDebtsL().back, .light = true});
     m_back = footer->backButton();
     column->addWidget(footer);
 
@@ -167,11 +162,6 @@ void WaiterDebtsScreen::showEvent(QShowEvent *event)
         return;
     m_loadedOnce = true;
     load();
-}
-
-void WaiterDebtsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline ui

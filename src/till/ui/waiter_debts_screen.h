@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_page.h"
 
 #include <QList>
 #include <QWidget>
@@ -30,7 +31,7 @@ class WaiterDebtCard;
 // The cash that waiters took at their tables and still owe the till, one
 // card per order, and the button that says it was handed over. The last list
 // shows at once from the store; settling needs the service.
-class WaiterDebtsScreen : public QWidget
+class WaiterDebtsScreen : public OfficePage
 {
     Q_OBJECT
 public:
@@ -47,7 +48,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void refresh();
