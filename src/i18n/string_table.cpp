@@ -31,6 +31,11 @@ QString figuresInSentence(const QString &figures)
     return QChar(0x2066) + figures + QChar(0x2069);
 }
 
+QString recordLanguage(const StringTableInfo &table, const QString &code)
+{
+    return table.languages.contains(code) ? code : QStringLiteral("ru");
+}
+
 QString fmt(const QString &text, const QList<QPair<QString, QString>> &values)
 {
     if (values.isEmpty() || !text.contains(u'{'))

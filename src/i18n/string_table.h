@@ -47,6 +47,12 @@ struct StringTableInfo
     std::function<QString(qsizetype language, qsizetype field)> text;
 };
 
+// The language of the record `table` gives for `code`: `code` where the
+// table holds it, ru otherwise. A sentence of one table that takes in a
+// text of another (a payment method's name) takes it in this language, so
+// it never mixes two.
+QString recordLanguage(const StringTableInfo &table, const QString &code);
+
 // Every table of src/i18n (generated).
 const QList<const StringTableInfo *> &allStringTables();
 

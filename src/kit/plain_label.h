@@ -10,7 +10,9 @@ class QWidget;
 namespace velk::inline kit {
 
 // A label that shows its text as plain text (never as markup) in the
-// interface font at `px` and `weight`, in one colour.
+// interface font at `px` and `weight`, in one colour. Left and right
+// alignments (not absolute ones) stand for the interface's start and end,
+// whatever the script of the text.
 QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent = nullptr);
 
 // A plain label whose text wraps at its column's width (form texts).

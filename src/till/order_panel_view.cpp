@@ -17,9 +17,10 @@ namespace {
 
 constexpr QChar kMinus{0x2212};
 
+// An amount taken off a total; nothing taken off reads "0", never "−0".
 QString minus(qint64 amount)
 {
-    return kMinus + formatMoney(amount);
+    return amount < 1 ? formatMoney(0) : kMinus + formatMoney(amount);
 }
 
 QString hoursMinutes(const QDateTime &moment)
@@ -174,9 +175,7 @@ OrderPanelView OrderPanelView::of(const Inputs &in)
         discountLabel = *order.discountName;
     else if (!order.discountAmount && order.discountPercent >= 1)
         discountLabel = fmt(l().discountPct, {{u"pct"_s, QString::number(order.discountPercent)}});
-    view.totals.append({.kind = TotalKind::Discount,
-                        .label = discountLabel,
-                        .amount = discount < 1 ? u"0"_s : minus(discount)});
+    view.totals.append({.kind = TotalKind::Discount, .label = discountLabel, .amount = minus(discount)});
     if (discount > 0 && savings == 0)
         view.totals.append(
             {.kind = TotalKind::Subtotal, .label = l().subtotal, .amount = formatMoney(order.subtotal())});

@@ -231,6 +231,10 @@ private slots:
         till.service().setDown(true);
         QVERIFY(till.store->outbox().enqueueOrder(order(u"mine-1"_s, u"t-12"_s)));
         QVERIFY(till.store->outbox().enqueueOrder(order(u"mine-2"_s, u"t-11"_s)));
+        // Each enqueue starts a replay. Left running, it could reach the
+        // service once it is back below and add its own refresh of the feed
+        // to the one counted there.
+        velktest::await(till.store->outbox().flush());
         // The main till's row of t-12 holds mine-1 already.
         Json hubTables = served;
         hubTables["tables"].push_back(Json{{"tableId", "t-12"}, {"total", 2800000}, {"orderCount", 1}});

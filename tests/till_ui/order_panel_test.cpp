@@ -227,6 +227,11 @@ private slots:
         QTest::newRow("deposit above the total shows the total")
             << QStringList{u"A*1"_s} << 0 << qint64(500'000)
             << QStringList{u"Скидка | 0"_s, u"Внесён депозит | "_s + m + u"1 000"_s, u"Итого | 1 000 UZS"_s};
+        // A booking's guests seated before anything is ordered: the deposit
+        // is there, but nothing of it is taken off yet.
+        QTest::newRow("deposit on an empty order takes off nothing")
+            << QStringList{} << 0 << qint64(500'000)
+            << QStringList{u"Скидка | 0"_s, u"Внесён депозит | 0"_s, u"Итого | 0 UZS"_s};
     }
 
     void totalsInOrder()

@@ -1,9 +1,11 @@
 #include "await.h"
 #include "started_location.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
 #include "core/roster_user.h"
+#include "i18n/current_language.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -65,11 +68,7 @@ struct ShownReturns
     ~ShownReturns() { closedWith.reset(); }
 
     template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
-    QString toast() const
-    {
-        VelkToast *toast = navigator->toastHost()->current();
-        return toast && !toast->isClosed() ? toast->message() : QString();
-    }
+    QString toast() const { return velktest::shownToastText(navigator); }
     // Taps the product's row in the menu pane.
     void tap(const QString &productId) const
     {
@@ -285,6 +284,44 @@ private Q_SLOTS:
         QTest::mouseClick(other, Qt::LeftButton);
         QTRY_COMPARE(button->text(), u"Тип оплаты: "_s + picked);
         QVERIFY(shown.screen->draft()->method() != u"cash");
+    }
+
+    // The method's name reads in the language of the button's own words: the
+    // returns texts fall back to Russian where the main table has a name of
+    // its own ("Тип оплаты: نقدًا" mixed two languages and two directions).
+    void methodInTheTextsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("ru") << u"ru"_s << u"Тип оплаты: Наличные"_s;
+        QTest::newRow("en") << u"en"_s << u"Payment type: Cash"_s;
+        QTest::newRow("ar, returns texts in ru") << u"ar"_s << u"Тип оплаты: Наличные"_s;
+        QTest::newRow("es, returns texts in ru") << u"es"_s << u"Тип оплаты: Наличные"_s;
+    }
+
+    void methodInTheTextsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, button);
+        CurrentLanguage::instance().setCode(language);
+        const auto restore = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        ShownReturns shown;
+        auto *method = shown.find<KitButton>(u"returnsMethod"_s);
+        QCOMPARE(method->text(), button);
+        QTest::mouseClick(method, Qt::LeftButton);
+        OptionChooser *chooser = nullptr;
+        QTRY_VERIFY((chooser = shown.navigator->top()->findChild<OptionChooser *>()));
+        QStringList selected;
+        Chip *current = nullptr;
+        for (Chip *chip : chooser->chips()) {
+            if (chip->isSelected()) {
+                selected.append(chip->text());
+                current = chip;
+            }
+        }
+        QCOMPARE(selected, QStringList{button.section(u": "_s, 1)});
+        QTest::mouseClick(current, Qt::LeftButton);
+        QTRY_COMPARE(shown.navigator->top(), shown.screen.data());
     }
 
     // Submitting as the cashier: every way it can end.

@@ -17,6 +17,8 @@
 
 #include <QTabBar>
 
+#include <algorithm>
+
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -41,8 +43,17 @@ standin::StandIn *startLocation(gallery::Stage &stage, bool withMenu = true)
     return service;
 }
 
-ReturnsScreen *openReturns(gallery::Stage &stage, int width, bool withMenu = true)
+enum class Panes { AsAsked, Tabs, SideBySide };
+
+// The screen in the window of the size asked for, made only as much
+// narrower or wider as the state's panes need (by default 700 for the tabs).
+ReturnsScreen *openReturns(gallery::Stage &stage, Panes panes, bool withMenu = true)
 {
+    int width = stage.size.width();
+    if (panes == Panes::Tabs)
+        width = std::min(width, ReturnsScreen::kSideBySide - 200);
+    else if (panes == Panes::SideBySide)
+        width = std::max(width, ReturnsScreen::kSideBySide);
     stage.window->resize(width, stage.size.height());
     startLocation(stage, withMenu);
     // A store without its location holds no menu, whatever an earlier run kept.
@@ -89,27 +100,28 @@ WaiterDebtsScreen *openDebts(gallery::Stage &stage,
 } // namespace
 
 VELK_GALLERY_ENTRY("returns", "narrow-two-lines", [](gallery::Stage &stage) {
-    ReturnsScreen *screen = openReturns(stage, 700);
+    ReturnsScreen *screen = openReturns(stage, Panes::Tabs);
     fillTwoLines(screen);
 });
 
 VELK_GALLERY_ENTRY("returns", "narrow-menu-tab", [](gallery::Stage &stage) {
-    ReturnsScreen *screen = openReturns(stage, 700);
+    ReturnsScreen *screen = openReturns(stage, Panes::Tabs);
     fillTwoLines(screen);
     screen->tabs()->setCurrentIndex(1);
 });
 
 VELK_GALLERY_ENTRY("returns", "wide", [](gallery::Stage &stage) {
-    ReturnsScreen *screen = openReturns(stage, 1280);
+    ReturnsScreen *screen = openReturns(stage, Panes::SideBySide);
     fillTwoLines(screen);
     screen->draft()->setRestock(true);
 });
 
-VELK_GALLERY_ENTRY("returns", "wide-empty", [](gallery::Stage &stage) { openReturns(stage, 1280); });
+VELK_GALLERY_ENTRY("returns", "wide-empty",
+                   [](gallery::Stage &stage) { openReturns(stage, Panes::SideBySide); });
 
 // Sent, the service not answering yet.
 VELK_GALLERY_ENTRY("returns", "busy", [](gallery::Stage &stage) {
-    ReturnsScreen *screen = openReturns(stage, 1280);
+    ReturnsScreen *screen = openReturns(stage, Panes::AsAsked);
     fillTwoLines(screen);
     auto *service = stage.window->findChild<standin::StandIn *>();
     service->script("POST", QStringLiteral("/api/pos/loc-center/returns"), {.hang = true});
@@ -119,7 +131,7 @@ VELK_GALLERY_ENTRY("returns", "busy", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("returns", "menu-not-loaded",
-                   [](gallery::Stage &stage) { openReturns(stage, 1280, /*withMenu=*/false); });
+                   [](gallery::Stage &stage) { openReturns(stage, Panes::AsAsked, /*withMenu=*/false); });
 
 VELK_GALLERY_ENTRY("waiter-debts", "list", [](gallery::Stage &stage) { openDebts(stage); });
 

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/menu.h"
+#include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "i18n/returns_l.h"
 #include "i18n/string_table.h"
@@ -34,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -42,6 +42,17 @@
 #include <QVBoxLayout>
 
 namespace velk::inline ui {
+
+namespace {
+
+// A payment method's name in the language the screen's own texts show in:
+// the main table knows more languages than the returns table.
+QString methodName(const QString &key)
+{
+    return paymentMethodLabel(l(recordLanguage(returnsLInfo(), currentLanguage())), key);
+}
+
+} // namespace
 
 namespace {
 
@@ -59,7 +70,7 @@ QString withCurrency(const QString &amount, const QString &currency)
 } // namespace
 
 ReturnsScreen::ReturnsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : OfficePage(parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_draft(new ReturnDraft(this))
@@ -109,15 +120,10 @@ ReturnsScreen::ReturnsScreen(ServiceClient api, RosterUser user, QWidget *parent
     spinnerPlace->setContentsMargins(0, 0, 0, 0);
     spinnerPlace->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_spinner->hide();
-    OfficeFooterBar *footer = officeFooterBar(
-        [this] {
-            if (Navigator *nav = Navigator::of(this); nav && nav->isInTopRoute(this))
-                nav->maybePop();
-        },
-        {.backLabel = returnsL().cancel,
-         .trailing = {m_submit},
-         .keepTrailingWhileTyping = true,
-         .light = true});
+    OfficeFooterBar *footer = officeFooterBar([this] { leave(); }, {.backLabel = returnsL().cancel,
+                                                                    .trailing = {m_submit},
+                                                                    .keepTrailingWhileTyping = true,
+                                                                    .light = true});
     m_back = footer->backButton();
     column->addWidget(footer);
 
@@ -313,8 +319,7 @@ void ReturnsScreen::refresh()
                                     : t.linesTab);
     m_tabs->setTabText(1, t.menuTab);
     m_emptyLines->setVisible(count == 0);
-    m_method->setText(
-        fmt(t.methodButton, {{QStringLiteral("method"), paymentMethodLabel(l(), m_draft->method())}}));
+    m_method->setText(fmt(t.methodButton, {{QStringLiteral("method"), methodName(m_draft->method())}}));
     m_method->setEnabled(!busy);
     if (m_restock->isChecked() != m_draft->restock())
         m_restock->setChecked(m_draft->restock());
@@ -382,7 +387,7 @@ QCoro::Task<> ReturnsScreen::pickMethod()
     QPointer<ReturnsScreen> self(this);
     const QString current = m_draft->method();
     auto picking = pickOption<QString>(
-        this, [](const QString &key) { return paymentMethodLabel(l(), key); }, activePaymentMethodKeys(),
+        this, [](const QString &key) { return methodName(key); }, activePaymentMethodKeys(),
         returnsL().methodTitle, {.isSelected = [current](const QString &key) { return key == current; }});
     const std::optional<QString> chosen = co_await std::move(picking);
     if (self && chosen)
@@ -401,10 +406,9 @@ QCoro::Task<> ReturnsScreen::submit()
         co_return;
     const QString amount = formatMoney(m_draft->total());
     const QString money = currency();
-    const QString methodName = paymentMethodLabel(l(), m_draft->method());
     QString message = fmt(t.confirmMessage, {{QStringLiteral("amount"), amount},
                                              {QStringLiteral("currency"), money},
-                                             {QStringLiteral("method"), methodName}});
+                                             {QStringLiteral("method"), methodName(m_draft->method())}});
     if (m_draft->restock())
         message += t.confirmRestock;
     auto asking =
@@ -456,11 +460,6 @@ void ReturnsScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     placePanes();
     placeSubmit();
-}
-
-void ReturnsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline ui
