@@ -3,7 +3,10 @@
 #include "pos_client.h"
 #include "standin.h"
 
+#include <QPoint>
 #include <QTest>
+
+#include <algorithm>
 
 #include <set>
 
@@ -26,11 +29,29 @@ QList<standin::Json> newTables(StandIn &service)
     return out;
 }
 
+// Where the tables screen of the 1280×800 window draws the centre of a
+// table of the main hall: the plan view spans x 202 to 1268 and y 68 to 664
+// (the rail of 190, margins of 12, the bars and the hall strip round it),
+// and the hall's plan, 30 units beyond its tables and decor (which reach
+// from (20, 10) to (660, 320)), is fitted into it and centred.
+QPoint onTablesScreen(const standin::Json &table)
+{
+    const double x = table.value("x", 0), y = table.value("y", 0);
+    const double width = table.value("width", 0), height = table.value("height", 0);
+    const double planWidth = std::max(660.0, x + width) + 30;
+    const double planHeight = std::max(320.0, y + height) + 30;
+    const double scale = std::min(1066 / planWidth, 596 / planHeight);
+    const double left = 202 + (1066 - planWidth * scale) / 2;
+    const double top = 68 + (596 - planHeight * scale) / 2;
+    return QPointF(left + (x + width / 2) * scale, top + (y + height / 2) * scale).toPoint();
+}
+
 } // namespace
 
 // The demo owner draws a table on the floor plan in the shipped client: the
 // office page's "Схема зала", the round table tool, a drag, and a save that
-// reaches the service.
+// reaches the service; then the tables screen shows the new table where it
+// was drawn.
 class FloorEditorRoadTest : public QObject
 {
     Q_OBJECT
@@ -78,6 +99,28 @@ private slots:
         const int x = table.value("x", 0), y = table.value("y", 0);
         QVERIFY2(x >= 820 && x <= 880 && y >= 180 && y <= 240 && x % 10 == 0 && y % 10 == 0,
                  qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+
+        // Back on the office page, "Столы" (the third button, after "Заказы"
+        // and "Схема зала") opens the tables; a tap where the new table
+        // stands asks for its guests, as on any free table.
+        // The editor says the plan is saved once it has read it back; a back
+        // before that would ask about the edits still under way.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Схема сохранена")),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        m_client.click(61, 767); // the editor's "Назад"
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        m_client.click(245, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TablesScreen tables")),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        const QPoint at = onTablesScreen(table);
+        m_client.click(at.x(), at.y());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.shows(QStringLiteral("ModalRoute")),
+            qPrintable(QStringLiteral("at %1, %2: ").arg(at.x()).arg(at.y()) + m_client.log()), 30000);
     }
 };
 
