@@ -187,7 +187,8 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"priceRules", locationRows(state, locationId, "priceRules")},
               {"loyalty", loyaltySettings(state, locationId)},
               {"tables", rowsAtLocation(state, "tables", locationId)},
-              {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)}};
+              {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)},
+              {"kitchenStations", rowsAtLocation(state, "kitchenStations", locationId)}};
     if (location.contains("capabilities"))
         menu["capabilities"] = location["capabilities"];
     // The location's receipt layout as the office saved it.

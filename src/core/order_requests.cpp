@@ -130,9 +130,12 @@ QCoro::Task<Json> OrderRequests::prepayOrder(QString orderId, Json payments, QSt
     co_return co_await send(QStringLiteral("POST"), orderPath(orderId) + QStringLiteral("/prepay"), body);
 }
 
-QCoro::Task<> OrderRequests::fireCourse(QString orderId, QString userId, std::optional<int> course)
+QCoro::Task<> OrderRequests::fireCourse(QString orderId, QString userId, std::optional<int> course,
+                                        std::optional<QString> clientUuid)
 {
-    const Json body = {{"userId", userId}, {"course", course ? Json(*course) : Json(nullptr)}};
+    Json body = {{"userId", userId}, {"course", course ? Json(*course) : Json(nullptr)}};
+    if (clientUuid)
+        body["clientUuid"] = *clientUuid;
     const HttpAnswer answer =
         co_await request("POST", orderPath(orderId) + QStringLiteral("/fire-course"), body);
     if (answer.status >= 300)

@@ -37,7 +37,11 @@ public:
     QCoro::Task<> payOrder(QString orderId, Json payments, qint64 serviceCharge, qint64 tip, QString userId);
     QCoro::Task<Json> prepayOrder(QString orderId, Json payments, QString userId);
     // Without a course the service fires the next one. Refused for 300 or more.
-    QCoro::Task<> fireCourse(QString orderId, QString userId, std::optional<int> course = {});
+    // `clientUuid`: the outbox entry's that would stand in for this request,
+    // so that a firing the service took but whose answer was lost is not
+    // fired again when the entry replays.
+    QCoro::Task<> fireCourse(QString orderId, QString userId, std::optional<int> course = {},
+                             std::optional<QString> clientUuid = {});
     QCoro::Task<> removeOrderItem(QString orderId, QString itemId, QString reason);
     QCoro::Task<Json> moveOrderItem(QString orderId, QString itemId, QString targetTableId, QString userId);
     QCoro::Task<Json> payTableGuest(QString tableId, int guest, QString clientUuid, Json payments,

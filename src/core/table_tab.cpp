@@ -61,6 +61,7 @@ NameMap optName(const Json &object, const char *key)
 TableTab::Item TableTab::Item::fromJson(const Json &j)
 {
     Item item;
+    item.json = j;
     item.id = json::opt<QString>(j, "id");
     item.name = optName(j, "name");
     item.quantity = json::optNum(j, "quantity", 1);

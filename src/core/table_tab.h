@@ -33,6 +33,8 @@ struct TableTab
         std::optional<QString> station;
         std::optional<QString> type;
         std::optional<QString> promotionId;
+        // The item object as read: what an outbox entry carries on whole.
+        Json json;
 
         static Item fromJson(const Json &j);
     };

@@ -106,6 +106,12 @@ QCoro::Task<> TableFlows::runAction(TableAction action, MenuTable table)
     case TableAction::splitByGuest:
         co_await splitByGuest(table);
         break;
+    case TableAction::precheck:
+        co_await preCheck(table);
+        break;
+    case TableAction::nextCourse:
+        co_await fireNextCourse(table);
+        break;
     default:
         break;
     }

@@ -39,8 +39,7 @@ public:
     QList<TableAction> actionsFor(const Json &row) const;
     // "name · amount currency".
     QString sheetTitle(const MenuTable &table, const Json &row) const;
-    // Runs one action of the sheet. Moving, merging, the guest bill and the
-    // next course do nothing here yet.
+    // Runs one action of the sheet. Moving and merging do nothing here yet.
     QCoro::Task<> runAction(TableAction action, MenuTable table);
 
     void prefetchTab(const QString &tableId) { m_tabs.prefetch(tableId); }
@@ -79,6 +78,22 @@ public:
     // A close of the tab into the outbox; false when it could not be stored.
     bool queueClose(const MenuTable &table, const TableTab &tab, const QString &clientUuid,
                     const Json &payments, qint64 total, qint64 tip = 0, qint64 serviceCharge = 0) const;
+
+    // ---- the guest bill and courses (table_flows_course.cpp) ----
+
+    // The guest bill from whatever tab is at hand, the device's copy too: a
+    // pre-check recorded in the outbox for every stored order, then the slip
+    // on screen with its print button.
+    QCoro::Task<> preCheck(MenuTable table);
+    // The tab's held course to the kitchen, order by order, directly; into
+    // the outbox for the device's copy or, where the location allows it,
+    // from the first order the service gave no answer for. Then its tickets.
+    QCoro::Task<> fireNextCourse(MenuTable table);
+    // The kitchen tickets of `course` for the given orders' items of it not
+    // fired yet (as read before firing); nothing without kitchen stations.
+    QCoro::Task<> printCourse(MenuTable table, QList<TableTab::Order> orders, int course);
+    // The tab's orders, in order, holding an item of `course` not fired yet.
+    static QList<TableTab::Order> ordersToFire(const TableTab &tab, int course);
 
     // The location lets a close wait in the outbox.
     bool canQueueClose() const;

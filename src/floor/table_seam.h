@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/printer_settings.h"
 #include "till/payment_result.h"
 #include "till/till_opening.h"
 
@@ -14,8 +15,8 @@
 namespace velk::inline floor {
 
 // What the table flows need of the screen: the till's small dialogs, the
-// payment dialog, a question, the busy layer, the till itself and a toast. The tables screen fills it with
-// the real dialogs; tests with scripted answers.
+// payment dialog, a question, the busy layer, the till itself, a toast and a slip. The tables screen fills it
+// with the real dialogs; tests with scripted answers.
 struct TableSeam
 {
     // The index of the option chosen, or none when the sheet was dismissed.
@@ -34,6 +35,9 @@ struct TableSeam
     // Opens the till over the screen; completes when the till is closed.
     std::function<QCoro::Task<>(TillOpening opening)> openTill;
     std::function<void(QString text, bool error)> toast;
+    // A slip on screen with a print button for `printer`; completes when
+    // it is closed.
+    std::function<QCoro::Task<>(QString title, QStringList lines, PrinterSettings printer)> showSlip;
 };
 
 } // namespace velk::inline floor

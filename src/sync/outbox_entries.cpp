@@ -287,7 +287,7 @@ Json fireCourse(const FireCourse &op)
                           {"course", op.course},
                           {"items", std::move(items)}};
     return generic(QLatin1String(kind::fireCourse), orderPath(op.orderRef) + QStringLiteral("/fire-course"),
-                   body, overlay);
+                   body, overlay, op.clientUuid);
 }
 
 Json payGuest(const PayGuest &op)

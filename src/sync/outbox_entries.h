@@ -97,6 +97,7 @@ struct FireCourse
     QString orderRef;
     QString tableId;
     QString userId;
+    std::optional<QString> clientUuid; // a new one when none is given
 };
 Json fireCourse(const FireCourse &op);
 

@@ -79,6 +79,10 @@ QByteArray invoke(const QString &name)
         await(OrderRequests(api).fireCourse(u"o-1"_s, kUser, 2));
         return "done";
     }
+    if (name == u"fireCourse 2 with client id") {
+        await(OrderRequests(api).fireCourse(u"o-1"_s, kUser, 2, u"c-7"_s));
+        return "done";
+    }
     if (name == u"removeOrderItem") {
         await(OrderRequests(api).removeOrderItem(u"o-1"_s, u"i/1"_s, u"Ошибка"_s));
         return "done";
@@ -342,6 +346,8 @@ private slots:
             object);
         row("fireCourse", "POST", "/api/orders/o-1/fire-course", R"({"userId":"u+1","course":null})", none);
         row("fireCourse 2", "POST", "/api/orders/o-1/fire-course", R"({"userId":"u+1","course":2})", none);
+        row("fireCourse 2 with client id", "POST", "/api/orders/o-1/fire-course",
+            R"({"userId":"u+1","course":2,"clientUuid":"c-7"})", none);
         row("removeOrderItem", "DELETE", "/api/orders/o-1/items/i%2F1", R"({"reason":"Ошибка"})", none);
         row("moveOrderItem", "POST", "/api/orders/o-1/items/i-1/move",
             R"({"userId":"u+1","targetTableId":"t 2"})", object);

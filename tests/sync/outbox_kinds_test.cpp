@@ -300,6 +300,10 @@ private slots:
         QTest::newRow("fire_course") << "fire_course" << generic + "tableId,orderRef,course,items"
                                      << "userId,course,clientUuid"
                                      << "/api/orders/ord-1/fire-course" << false;
+        QTest::newRow("fire_course with its client id")
+            << "fire_course with its client id" << generic + "tableId,orderRef,course,items"
+            << "userId,course,clientUuid"
+            << "/api/orders/ord-1/fire-course" << false;
         QTest::newRow("pay_guest") << "pay_guest" << generic + "tableId,guest,amount,payments,total"
                                    << "userId,guest,payments,expectOrderIds,expectClientUuids,clientUuid"
                                    << "/api/tables/t-1/close-tab" << true;
@@ -353,12 +357,14 @@ private slots:
         else if (kind == u"cancel_order without table")
             stored = store.outbox().enqueueCancelOrder(QStringLiteral("ord/1"), QStringLiteral("ушёл"),
                                                        std::nullopt, 900);
-        else if (kind == u"fire_course")
-            stored = store.outbox().enqueueFireCourse({.course = 2,
-                                                       .items = Json::array({item}),
-                                                       .orderRef = ord,
-                                                       .tableId = QStringLiteral("t-1"),
-                                                       .userId = QStringLiteral("u-cashier")});
+        else if (kind.startsWith(u"fire_course"))
+            stored = store.outbox().enqueueFireCourse(
+                {.course = 2,
+                 .items = Json::array({item}),
+                 .orderRef = ord,
+                 .tableId = QStringLiteral("t-1"),
+                 .userId = QStringLiteral("u-cashier"),
+                 .clientUuid = kind == u"fire_course" ? std::nullopt : std::optional<QString>(given)});
         else if (kind == u"pay_guest")
             stored = store.outbox().enqueuePayGuest({.amount = 500,
                                                      .clientUuid = given,
@@ -399,13 +405,13 @@ private slots:
             QCOMPARE(textOf(entry, "createdAt"), wire::utcIso(till.device.clock.now()));
             QVERIFY(entry["body"]["clientUuid"] == entry["clientUuid"]);
         }
-        const bool givenId =
-            kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" || kind == u"refund";
+        const bool givenId = kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" ||
+                             kind == u"refund" || kind == u"fire_course with its client id";
         QCOMPARE(uuidOf(entry) == given, givenId);
         QCOMPARE(uuidOf(entry).size(), givenId ? given.size() : 36);
         QCOMPARE(store.outbox().pendingCount(), money ? 1 : 0);
         QCOMPARE(store.outbox().pending().size(), money ? 1 : 0);
-        if (kind == u"fire_course")
+        if (kind.startsWith(u"fire_course"))
             QCOMPARE(textOf(entry["items"][0], "firedAt"), wire::utcIso(till.device.clock.now()));
         if (kind == u"move_item")
             QVERIFY(entry["newOrderClientUuid"] == entry["body"]["newOrderClientUuid"] &&

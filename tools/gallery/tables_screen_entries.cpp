@@ -1,6 +1,7 @@
 // Gallery entries of the tables screen over the stand-in's demo location
 // with its open tabs: the plan, tiles in every state, both lists, a location
-// without tables, the no-connection mark and a busy table's action sheet.
+// without tables, the no-connection mark, a busy table's action sheet and
+// its guest bill.
 #include "gallery.h"
 
 #include "core/http.h"
@@ -9,6 +10,7 @@
 #include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
+#include "printing/printer_settings.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
@@ -149,3 +151,29 @@ VELK_GALLERY_ENTRY("tables", "action-sheet", [](gallery::Stage &stage) {
     }
     gallery::waitUntil([] { return false; }, 500);
 });
+
+namespace {
+
+// Table 1's guest bill over the tables screen, with a receipt printer on
+// the network or with none.
+void guestBill(gallery::Stage &stage, bool printer)
+{
+    serveTables(stage, TablesFloorKind::Demo);
+    PrinterSettings settings;
+    settings.useWindows = !printer;
+    settings.windowsPrinter.clear();
+    settings.host = printer ? QStringLiteral("192.168.1.50") : QString();
+    settings.save();
+    TablesScreen *screen = openTables(stage);
+    for (const MenuTable &table : OfflineStore::instance().menu()->tables) {
+        if (table.id == QLatin1String("t-1"))
+            screen->flows().preCheck(table);
+    }
+    gallery::waitUntil([] { return false; }, 500);
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("tables", "guest-bill", [](gallery::Stage &stage) { guestBill(stage, true); });
+
+VELK_GALLERY_ENTRY("tables", "guest-bill-no-printer", [](gallery::Stage &stage) { guestBill(stage, false); });

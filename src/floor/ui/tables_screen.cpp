@@ -28,6 +28,7 @@
 #include "sync/offline_store.h"
 #include "sync/ui/offline_badge.h"
 #include "till/ui/payment_dialog.h"
+#include "till/ui/slip_preview.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_screen.h"
 
@@ -199,6 +200,10 @@ TableSeam TablesScreen::seam()
             return [](RouteFuture future) -> QCoro::Task<> { co_await future; }(std::move(closed));
         },
         .toast = [this](QString text, bool error) { showFloorToast(ToastHost::attach(this), text, error); },
+        .showSlip = [this](QString title, QStringList lines, PrinterSettings printer) -> QCoro::Task<> {
+            const QString label = printer.configured() ? floorL().print : floorL().noPrinter;
+            return showSlipPreview(this, std::move(title), std::move(lines), printer, label);
+        },
     };
 }
 

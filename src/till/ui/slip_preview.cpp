@@ -35,9 +35,11 @@ QCoro::Task<> printFromPreview(QPointer<QWidget> modal, PrinterSettings settings
 
 } // namespace
 
-QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines, PrinterSettings settings)
+QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines, PrinterSettings settings,
+                              std::optional<QString> buttonLabel)
 {
-    const ModalBuilder build = [lines, settings](QWidget *modal) -> QWidget * {
+    const QString label = buttonLabel.value_or(settings.configured() ? l().print : l().printerNotSet);
+    const ModalBuilder build = [lines, settings, label](QWidget *modal) -> QWidget * {
         auto *body = new QWidget(modal);
         body->setObjectName(QStringLiteral("slip-preview"));
         auto *column = new QVBoxLayout(body);
@@ -65,8 +67,7 @@ QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines
 
         QPointer<QWidget> modalGuard(modal);
         auto *print = new PrimaryButton(
-            settings.configured() ? l().print : l().printerNotSet,
-            [modalGuard, settings, lines] { printFromPreview(modalGuard, settings, lines); });
+            label, [modalGuard, settings, lines] { printFromPreview(modalGuard, settings, lines); });
         print->setObjectName(QStringLiteral("slip-print"));
         column->addWidget(print);
         return body;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -16,7 +18,9 @@ namespace velk::inline ui {
 // lines wrapping, and one full-width print button ("Принтер не настроен"
 // without a printer, still pressable). A printed slip closes the modal; a
 // printer failure is an error toast and the modal stays for another try.
-// Completes when the modal closes.
-QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines, PrinterSettings settings);
+// Completes when the modal closes. `buttonLabel`: the print button's
+// caption in place of the till's own.
+QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines, PrinterSettings settings,
+                              std::optional<QString> buttonLabel = std::nullopt);
 
 } // namespace velk::inline ui

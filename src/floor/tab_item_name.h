@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/name_map.h"
+
+#include <QString>
+
+namespace velk::inline core {
+struct Menu;
+} // namespace velk::inline core
+
+namespace velk::inline floor {
+
+// The language tab items are named in on paper and in the table actions:
+// the receipt layout's, "ru" without a menu.
+QString receiptLanguage(const Menu *menu);
+
+// A tab item's or modifier's name in `language`: that entry, else "ru",
+// else the first value. A name with no entry at all shows "?", the mark the
+// floor uses for a name it cannot tell.
+QString tabItemName(const NameMap &name, const QString &language);
+
+} // namespace velk::inline floor
