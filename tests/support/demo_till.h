@@ -26,13 +26,19 @@ inline std::shared_ptr<const velk::Menu> signInDemoTill(standin::StandIn &servic
     return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
 }
 
-// A plain line of the menu's product at its list price; the test stops when
-// the menu has no such product.
-inline velk::OrderLine menuLine(const velk::Menu &menu, const QString &productId)
+// The menu's product; the test stops when the menu has no such product.
+inline const velk::MenuProduct &menuProduct(const velk::Menu &menu, const QString &productId)
 {
     for (const velk::MenuProduct &product : menu.products) {
         if (product.id == productId)
-            return velk::OrderLine(product, product.basePrice);
+            return product;
     }
     qFatal("no product %s", qPrintable(productId));
+}
+
+// A plain line of the menu's product at its list price.
+inline velk::OrderLine menuLine(const velk::Menu &menu, const QString &productId)
+{
+    const velk::MenuProduct &product = menuProduct(menu, productId);
+    return velk::OrderLine(product, product.basePrice);
 }

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "demo_till.h"
 #include "installed_stores.h"
 #include "test_main.h"
 
@@ -33,14 +34,10 @@ private:
 
     static OrderLine plain(const Menu &menu, const QString &productId, int qty)
     {
-        for (const MenuProduct &product : menu.products) {
-            if (product.id == productId) {
-                OrderLineOptions options;
-                options.qty = qty;
-                return OrderLine(product, product.basePrice, options);
-            }
-        }
-        qFatal("no product %s", qPrintable(productId));
+        const MenuProduct &product = menuProduct(menu, productId);
+        OrderLineOptions options;
+        options.qty = qty;
+        return OrderLine(product, product.basePrice, options);
     }
 
 private slots:

@@ -75,14 +75,7 @@ private:
     OrderPanel &panel() const { return *m_till->orderPanel(); }
     ModalRoute *modal() const { return qobject_cast<ModalRoute *>(m_nav->top()); }
 
-    MenuProduct product(const QString &id) const
-    {
-        for (const MenuProduct &p : m_menu->products) {
-            if (p.id == id)
-                return p;
-        }
-        qFatal("no product %s", qPrintable(id));
-    }
+    MenuProduct product(const QString &id) const { return menuProduct(*m_menu, id); }
 
     // Where a finger would go: on whatever lies at the widget's centre.
     void tap(QWidget *widget)

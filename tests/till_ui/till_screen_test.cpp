@@ -69,14 +69,7 @@ private:
 
     TillSession &session() const { return m_till->session(); }
 
-    MenuProduct product(const QString &id) const
-    {
-        for (const MenuProduct &p : m_menu->products) {
-            if (p.id == id)
-                return p;
-        }
-        qFatal("no product %s", qPrintable(id));
-    }
+    MenuProduct product(const QString &id) const { return menuProduct(*m_menu, id); }
 
     void open(int width = 1280)
     {
