@@ -45,10 +45,15 @@ void KitButton::setLook(const Look &look)
     update();
 }
 
+qreal KitButton::iconRoom() const
+{
+    return m_look.icon.isNull() ? 0 : m_look.fontPx * 1.5 + 8;
+}
+
 int KitButton::heightForWidth(int width) const
 {
     const QFontMetricsF metrics(font());
-    const qreal textWidth = std::max<qreal>(1, width - 2 * m_look.sidePadding);
+    const qreal textWidth = std::max<qreal>(1, width - 2 * m_look.sidePadding - iconRoom());
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, textWidth, 10000), textFlags(), text());
     return std::max(m_look.minHeight, int(std::ceil(bounds.height())) + 2 * kVerticalPadding);
 }
@@ -58,7 +63,7 @@ QSize KitButton::sizeHint() const
     const QFontMetricsF metrics(font());
     // Measured the way the label is drawn, so it never wraps at its own width.
     const QRectF natural = metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignCenter, text());
-    const int width = int(std::ceil(natural.width())) + 2 * m_look.sidePadding;
+    const int width = int(std::ceil(natural.width() + iconRoom())) + 2 * m_look.sidePadding;
     return {width, heightForWidth(width)};
 }
 
@@ -104,8 +109,26 @@ void KitButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(area.adjusted(1, 1, -1, -1), m_look.radius - 1, m_look.radius - 1);
     }
     painter.setPen(enabled ? m_look.label : disabledInk);
+    QRectF label = labelRect(area);
+    if (!m_look.icon.isNull()) {
+        // The icon and the label's widest line centred as one, the icon on
+        // the side the text starts from.
+        const qreal room = iconRoom();
+        const qreal iconWidth = room - 8;
+        const qreal textWidth = std::ceil(
+            QFontMetricsF(font())
+                .boundingRect(QRectF(0, 0, std::max<qreal>(1, label.width() - room), label.height()),
+                              textFlags(), text())
+                .width());
+        const qreal left = label.left() + std::max<qreal>(0, (label.width() - room - textWidth) / 2);
+        const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+        const QRectF glyph(rightToLeft ? left + textWidth + 8 : left, label.top(), iconWidth, label.height());
+        painter.setFont(iconFont(m_look.fontPx * 1.5));
+        painter.drawText(glyph, Qt::AlignCenter, QString(m_look.icon));
+        label = QRectF(rightToLeft ? left : left + room, label.top(), textWidth + 1, label.height());
+    }
     painter.setFont(font());
-    painter.drawText(labelRect(area), textFlags(), text());
+    painter.drawText(label, textFlags(), text());
 }
 
 void KitButton::focusInEvent(QFocusEvent *event)

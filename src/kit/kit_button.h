@@ -25,6 +25,9 @@ public:
         int sidePadding = 16; // inner space at the start and end
         qreal fontPx = 16;
         int fontWeight = 600;
+        // A glyph of the icon font before the label, the two centred as one;
+        // none when null.
+        QChar icon;
     };
 
     KitButton(const QString &text, const Look &look, QWidget *parent = nullptr);
@@ -44,6 +47,8 @@ protected:
 
 private:
     QRectF labelRect(const QRectF &area) const;
+    // The icon's width and the space after it; 0 without an icon.
+    qreal iconRoom() const;
 
     Look m_look;
     bool m_keyboardFocus = false;

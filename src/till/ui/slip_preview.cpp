@@ -1,6 +1,7 @@
 #include "till/ui/slip_preview.h"
 
 #include "i18n/l.h"
+#include "kit/icons.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/toast_handle.h"
@@ -69,6 +70,9 @@ QCoro::Task<> showSlipPreview(QWidget *context, QString title, QStringList lines
         auto *print = new PrimaryButton(
             label, [modalGuard, settings, lines] { printFromPreview(modalGuard, settings, lines); });
         print->setObjectName(QStringLiteral("slip-print"));
+        KitButton::Look look = print->look();
+        look.icon = icon::print;
+        print->setLook(look);
         column->addWidget(print);
         return body;
     };
