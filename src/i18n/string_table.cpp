@@ -31,9 +31,11 @@ QString figuresInSentence(const QString &figures)
     return QChar(0x2066) + figures + QChar(0x2069);
 }
 
-QString recordLanguage(const StringTableInfo &table, const QString &code)
+QString sentenceInOwnDirection(const QString &sentence)
 {
-    return table.languages.contains(code) ? code : QStringLiteral("ru");
+    if (!isRightToLeft(currentLanguage()) || sentence.isEmpty())
+        return sentence;
+    return QChar(0x2068) + sentence + QChar(0x2069);
 }
 
 QString fmt(const QString &text, const QList<QPair<QString, QString>> &values)

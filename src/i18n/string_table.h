@@ -31,6 +31,12 @@ bool isRightToLeft(const QString &code);
 // written right to left, where the blanks between digit groups would
 // otherwise reverse them; unchanged elsewhere.
 QString figuresInSentence(const QString &figures);
+// A sentence of a table the interface language has no record in (Russian
+// words read left to right) that takes in a text of the interface language
+// (an Arabic payment method): isolated in the direction of its first letters
+// while the interface is written right to left, where the paragraph would
+// otherwise put its parts in the wrong order; unchanged elsewhere.
+QString sentenceInOwnDirection(const QString &sentence);
 
 // Fills "{name}" placeholders in one pass over the template: a value is put
 // in as it is and never scanned again, so outside text that happens to hold
@@ -46,12 +52,6 @@ struct StringTableInfo
     QStringList fields;    // in stored order
     std::function<QString(qsizetype language, qsizetype field)> text;
 };
-
-// The language of the record `table` gives for `code`: `code` where the
-// table holds it, ru otherwise. A sentence of one table that takes in a
-// text of another (a payment method's name) takes it in this language, so
-// it never mixes two.
-QString recordLanguage(const StringTableInfo &table, const QString &code);
 
 // Every table of src/i18n (generated).
 const QList<const StringTableInfo *> &allStringTables();

@@ -6,6 +6,7 @@
 
 #include "core/roster_user.h"
 #include "i18n/current_language.h"
+#include "i18n/string_table.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -25,12 +26,14 @@
 #include "till/ui/return_line_row.h"
 #include "till/ui/returns_screen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace velk;
 using namespace Qt::StringLiterals;
@@ -286,29 +289,53 @@ private Q_SLOTS:
         QVERIFY(shown.screen->draft()->method() != u"cash");
     }
 
-    // The method's name reads in the language of the button's own words: the
-    // returns texts fall back to Russian where the main table has a name of
-    // its own ("Тип оплаты: نقدًا" mixed two languages and two directions).
-    void methodInTheTextsLanguage_data()
+    // The method's name is the interface language's; where the returns texts
+    // fall back to Russian in a right-to-left interface, the sentence keeps
+    // its own direction, the label before the name as read ("Тип оплаты:
+    // نقدًا" came out with its parts swapped).
+    void methodInTheInterfaceLanguage_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("button");
-        QTest::newRow("ru") << u"ru"_s << u"Тип оплаты: Наличные"_s;
-        QTest::newRow("en") << u"en"_s << u"Payment type: Cash"_s;
-        QTest::newRow("ar, returns texts in ru") << u"ar"_s << u"Тип оплаты: Наличные"_s;
-        QTest::newRow("es, returns texts in ru") << u"es"_s << u"Тип оплаты: Наличные"_s;
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("isolated");
+        QTest::newRow("ru") << u"ru"_s << u"Тип оплаты: "_s << u"Наличные"_s << false;
+        QTest::newRow("en") << u"en"_s << u"Payment type: "_s << u"Cash"_s << false;
+        QTest::newRow("es, returns texts in ru") << u"es"_s << u"Тип оплаты: "_s << u"Efectivo"_s << false;
+        QTest::newRow("ar, returns texts in ru") << u"ar"_s << u"Тип оплаты: "_s << u"نقدًا"_s << true;
     }
 
-    void methodInTheTextsLanguage()
+    void methodInTheInterfaceLanguage()
     {
         QFETCH(QString, language);
-        QFETCH(QString, button);
+        QFETCH(QString, label);
+        QFETCH(QString, method);
+        QFETCH(bool, isolated);
         CurrentLanguage::instance().setCode(language);
-        const auto restore = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        QGuiApplication::setLayoutDirection(isRightToLeft(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] {
+            CurrentLanguage::instance().setCode(u"ru"_s);
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
         ShownReturns shown;
-        auto *method = shown.find<KitButton>(u"returnsMethod"_s);
-        QCOMPARE(method->text(), button);
-        QTest::mouseClick(method, Qt::LeftButton);
+        auto *button = shown.find<KitButton>(u"returnsMethod"_s);
+        const QString text = button->text();
+        QCOMPARE(text, isolated ? QChar(0x2068) + label + method + QChar(0x2069) : label + method);
+
+        // As the button's direction lays it out: the label's first letter
+        // stands left of the name's (each measured past its first letter,
+        // away from the edge of its run).
+        QTextLayout layout(text, button->font());
+        QTextOption option;
+        option.setTextDirection(button->layoutDirection());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(2000);
+        layout.endLayout();
+        QVERIFY(line.cursorToX(text.indexOf(label) + 1) < line.cursorToX(text.indexOf(method) + 1));
+
+        QTest::mouseClick(button, Qt::LeftButton);
         OptionChooser *chooser = nullptr;
         QTRY_VERIFY((chooser = shown.navigator->top()->findChild<OptionChooser *>()));
         QStringList selected;
@@ -319,7 +346,7 @@ private Q_SLOTS:
                 current = chip;
             }
         }
-        QCOMPARE(selected, QStringList{button.section(u": "_s, 1)});
+        QCOMPARE(selected, QStringList{method});
         QTest::mouseClick(current, Qt::LeftButton);
         QTRY_COMPARE(shown.navigator->top(), shown.screen.data());
     }

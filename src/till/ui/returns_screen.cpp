@@ -2,7 +2,6 @@
 
 #include "core/format.h"
 #include "core/menu.h"
-#include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "i18n/returns_l.h"
 #include "i18n/string_table.h"
@@ -42,17 +41,6 @@
 #include <QVBoxLayout>
 
 namespace velk::inline ui {
-
-namespace {
-
-// A payment method's name in the language the screen's own texts show in:
-// the main table knows more languages than the returns table.
-QString methodName(const QString &key)
-{
-    return paymentMethodLabel(l(recordLanguage(returnsLInfo(), currentLanguage())), key);
-}
-
-} // namespace
 
 namespace {
 
@@ -319,7 +307,8 @@ void ReturnsScreen::refresh()
                                     : t.linesTab);
     m_tabs->setTabText(1, t.menuTab);
     m_emptyLines->setVisible(count == 0);
-    m_method->setText(fmt(t.methodButton, {{QStringLiteral("method"), methodName(m_draft->method())}}));
+    m_method->setText(sentenceInOwnDirection(
+        fmt(t.methodButton, {{QStringLiteral("method"), paymentMethodLabel(l(), m_draft->method())}})));
     m_method->setEnabled(!busy);
     if (m_restock->isChecked() != m_draft->restock())
         m_restock->setChecked(m_draft->restock());
@@ -387,7 +376,7 @@ QCoro::Task<> ReturnsScreen::pickMethod()
     QPointer<ReturnsScreen> self(this);
     const QString current = m_draft->method();
     auto picking = pickOption<QString>(
-        this, [](const QString &key) { return methodName(key); }, activePaymentMethodKeys(),
+        this, [](const QString &key) { return paymentMethodLabel(l(), key); }, activePaymentMethodKeys(),
         returnsL().methodTitle, {.isSelected = [current](const QString &key) { return key == current; }});
     const std::optional<QString> chosen = co_await std::move(picking);
     if (self && chosen)
@@ -406,14 +395,15 @@ QCoro::Task<> ReturnsScreen::submit()
         co_return;
     const QString amount = formatMoney(m_draft->total());
     const QString money = currency();
-    QString message = fmt(t.confirmMessage, {{QStringLiteral("amount"), amount},
-                                             {QStringLiteral("currency"), money},
-                                             {QStringLiteral("method"), methodName(m_draft->method())}});
+    QString message =
+        fmt(t.confirmMessage, {{QStringLiteral("amount"), amount},
+                               {QStringLiteral("currency"), money},
+                               {QStringLiteral("method"), paymentMethodLabel(l(), m_draft->method())}});
     if (m_draft->restock())
         message += t.confirmRestock;
     auto asking =
         confirmAction(this, {.title = t.confirmTitle,
-                             .message = message,
+                             .message = sentenceInOwnDirection(message),
                              .confirmLabel = fmt(t.refundAmount, {{QStringLiteral("amount"), amount}}),
                              .cancelLabel = t.cancel,
                              .danger = true,
