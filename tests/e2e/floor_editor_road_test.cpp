@@ -73,13 +73,8 @@ private slots:
         // "Схема зала", the second button at the footer's start, after
         // "Заказы"; it shows once the menu says the location serves tables,
         // so it is pressed until the editor opens.
-        for (int tries = 0; tries < 15 && !m_client.shows(QStringLiteral("FloorEditorScreen floorEditor"));
-             ++tries) {
-            m_client.click(153, 767);
-            QTest::qWaitFor(
-                [this] { return m_client.shows(QStringLiteral("FloorEditorScreen floorEditor")); }, 2000);
-        }
-        QVERIFY2(m_client.shows(QStringLiteral("FloorEditorScreen floorEditor")), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressUntilShown(153, 767, QStringLiteral("FloorEditorScreen floorEditor")),
+                 qPrintable(m_client.log()));
 
         // "Круглый" puts the table on the main hall's first free spot,
         // (720, 20), drawn around (694, 230); a drag moves it by about

@@ -154,6 +154,18 @@ public:
                  QStringLiteral("1")});
     }
 
+    // Presses (x, y) until `screen` shows, again every 2 s for up to 30 s: a
+    // button that comes only once the client has what it needs (the menu
+    // saying the location serves tables, say). Whether it showed.
+    bool pressUntilShown(int x, int y, const QString &screen)
+    {
+        for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
+            click(x, y);
+            (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
+        }
+        return shows(screen);
+    }
+
     // A pairing code into the pairing screen's field, which has the focus
     // when the screen opens.
     void pairWith(const QString &code)

@@ -62,11 +62,8 @@ private:
         // The last sale's toast lies over "КАССА" for a while: it is pressed
         // until the dialog opens.
         m_client.clearLog();
-        for (int tries = 0; tries < 15 && !m_client.shows(QStringLiteral("ModalRoute")); ++tries) {
-            m_client.click(1220, 760);
-            (void)QTest::qWaitFor([this] { return m_client.shows(QStringLiteral("ModalRoute")); }, 2000);
-        }
-        QVERIFY2(m_client.shows(QStringLiteral("ModalRoute")), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressUntilShown(1220, 760, QStringLiteral("ModalRoute")),
+                 qPrintable(m_client.log()));
         m_client.clearLog();
         m_client.click(639, 709);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Оплачено")), qPrintable(m_client.log()),

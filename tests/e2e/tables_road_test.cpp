@@ -28,12 +28,8 @@ private:
         // "Столы", the first button at the footer's start; it shows once the
         // menu says the location serves tables, so it is pressed until the
         // screen opens.
-        for (int tries = 0; tries < 15 && !m_client.shows(QStringLiteral("TablesScreen tables")); ++tries) {
-            m_client.click(61, 767);
-            (void)QTest::qWaitFor([this] { return m_client.shows(QStringLiteral("TablesScreen tables")); },
-                                  2000);
-        }
-        QVERIFY2(m_client.shows(QStringLiteral("TablesScreen tables")), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressUntilShown(61, 767, QStringLiteral("TablesScreen tables")),
+                 qPrintable(m_client.log()));
     }
 
 private slots:
