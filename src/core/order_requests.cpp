@@ -155,13 +155,24 @@ QCoro::Task<> OrderRequests::removeOrderItem(QString orderId, QString itemId, QS
 }
 
 QCoro::Task<Json> OrderRequests::moveOrderItem(QString orderId, QString itemId, QString targetTableId,
-                                               QString userId)
+                                               QString userId, std::optional<QString> clientUuid)
 {
-    const Json body = {{"userId", userId}, {"targetTableId", targetTableId}};
+    Json body = {{"userId", userId}, {"targetTableId", targetTableId}};
+    if (clientUuid)
+        body["clientUuid"] = *clientUuid;
     co_return co_await send(QStringLiteral("POST"),
                             orderPath(orderId) + QStringLiteral("/items/") + url::segment(itemId) +
                                 QStringLiteral("/move"),
                             body);
+}
+
+QCoro::Task<Json> OrderRequests::mergeOrder(QString targetRef, QString sourceRef, QString userId,
+                                            std::optional<QString> clientUuid)
+{
+    Json body = {{"userId", userId}, {"sourceOrderId", sourceRef}};
+    if (clientUuid)
+        body["clientUuid"] = *clientUuid;
+    co_return co_await send(QStringLiteral("POST"), orderPath(targetRef) + QStringLiteral("/merge"), body);
 }
 
 QCoro::Task<Json> OrderRequests::payTableGuest(QString tableId, int guest, QString clientUuid, Json payments,

@@ -43,7 +43,13 @@ public:
     QCoro::Task<> fireCourse(QString orderId, QString userId, std::optional<int> course = {},
                              std::optional<QString> clientUuid = {});
     QCoro::Task<> removeOrderItem(QString orderId, QString itemId, QString reason);
-    QCoro::Task<Json> moveOrderItem(QString orderId, QString itemId, QString targetTableId, QString userId);
+    // `clientUuid`: the key of the outbox entry that may stand in for this
+    // request, so that the service takes a replay after a lost answer once.
+    QCoro::Task<Json> moveOrderItem(QString orderId, QString itemId, QString targetTableId, QString userId,
+                                    std::optional<QString> clientUuid = {});
+    // The source order's lines join the target's; both are references.
+    QCoro::Task<Json> mergeOrder(QString targetRef, QString sourceRef, QString userId,
+                                 std::optional<QString> clientUuid = {});
     QCoro::Task<Json> payTableGuest(QString tableId, int guest, QString clientUuid, Json payments,
                                     QString userId);
     QCoro::Task<Json> fetchActiveOrders();

@@ -112,6 +112,12 @@ QCoro::Task<> TableFlows::runAction(TableAction action, MenuTable table)
     case TableAction::nextCourse:
         co_await fireNextCourse(table);
         break;
+    case TableAction::mergeTable:
+        co_await mergeTable(table);
+        break;
+    case TableAction::moveItem:
+        co_await moveItem(table);
+        break;
     default:
         break;
     }

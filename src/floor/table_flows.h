@@ -39,7 +39,7 @@ public:
     QList<TableAction> actionsFor(const Json &row) const;
     // "name · amount currency".
     QString sheetTitle(const MenuTable &table, const Json &row) const;
-    // Runs one action of the sheet. Moving and merging do nothing here yet.
+    // Runs one action of the sheet.
     QCoro::Task<> runAction(TableAction action, MenuTable table);
 
     void prefetchTab(const QString &tableId) { m_tabs.prefetch(tableId); }
@@ -95,6 +95,20 @@ public:
     // The tab's orders, in order, holding an item of `course` not fired yet.
     static QList<TableTab::Order> ordersToFire(const TableTab &tab, int course);
 
+    // ---- changing the tab (table_flows_change.cpp) ----
+    // Sent directly; into the outbox only when a tab is the device's copy or
+    // the service gave no answer, and only where the location allows offline
+    // operations. A direct request carries the client id of the entry that
+    // would stand in for it, so a request whose answer was lost and its
+    // replayed entry are taken once.
+
+    // Another busy table's orders join this table's last order, one by one.
+    QCoro::Task<> mergeTable(MenuTable table);
+    // One item to another table, free or busy.
+    QCoro::Task<> moveItem(MenuTable table);
+    // The move chooser's chip: the quantity ("2", "0.5"), " x " and the name.
+    static QString moveLabel(const TableTab::Item &item, const QString &receiptLanguage);
+
     // The location lets a close wait in the outbox.
     bool canQueueClose() const;
     void toast(const QString &text, bool error = false) const;
@@ -112,6 +126,9 @@ private:
     // true when no guest is left to pay (or the flows are gone).
     QCoro::Task<bool> queueGuest(MenuTable table, TableTab tab, QString clientUuid, Json payments, int guest,
                                  qint64 remaining);
+    // The sources from `first` on into the outbox, in order, each under its key.
+    bool queueMerges(const MenuTable &table, const MenuTable &source, const TableTab &from,
+                     const QString &targetRef, const QStringList &keys, qsizetype first) const;
 
     ServiceClient m_api;
     RosterUser m_user;

@@ -316,7 +316,7 @@ Json merge(const Merge &op)
                           {"sourceRef", op.sourceRef},
                           {"items", op.items.is_array() ? op.items : Json::array()}};
     return generic(QLatin1String(kind::merge), orderPath(op.orderRef) + QStringLiteral("/merge"), body,
-                   overlay);
+                   overlay, op.clientUuid);
 }
 
 Json moveItem(const MoveItem &op)
@@ -335,7 +335,7 @@ Json moveItem(const MoveItem &op)
     return generic(QLatin1String(kind::moveItem),
                    orderPath(op.orderId) + QStringLiteral("/items/") + url::segment(itemId) +
                        QStringLiteral("/move"),
-                   body, overlay);
+                   body, overlay, op.clientUuid);
 }
 
 Json refund(const Refund &op)

@@ -122,6 +122,8 @@ struct Merge
     QString sourceRef;
     QString tableId; // the target table
     QString userId;
+    // The caller's when a direct merge already went out under it; else new.
+    std::optional<QString> clientUuid;
 };
 Json merge(const Merge &op);
 
@@ -133,6 +135,8 @@ struct MoveItem
     QString toTableId;
     QString toTableName;
     QString userId;
+    // The caller's when a direct move already went out under it; else new.
+    std::optional<QString> clientUuid;
 };
 // Throws JsonShapeError when the item has no text `id`.
 Json moveItem(const MoveItem &op);

@@ -39,7 +39,8 @@ private Q_SLOTS:
                  {"id": "i-1", "name": {"ru": "Плов", "en": "Pilaf"}, "quantity": 0.5, "unitPrice": 10000,
                   "soldByWeight": true, "unit": "kg", "modifiers": [{"name": "Лук"}], "course": 2,
                   "firedAt": null, "note": "острый", "station": "ks-hot", "type": "dish", "promotionId": "pr"}]},
-              {"clientUuid": "u-2", "total": 0, "items": [{"name": "Чай", "unitPrice": 0}]}],
+              {"clientUuid": "u-2", "total": 0, "items": [{"name": "Чай", "unitPrice": 0, "productId": "p-tea",
+                                                            "guest": 2}]}],
             "total": 5000, "prepaid": 1000, "discount": 200,
             "guests": [{"guest": 1, "remaining": 2249.5, "paid": 750}, {"guest": 2, "remaining": 0}],
             "heldCourse": 2, "openedAt": "2026-03-01T09:00:00.000Z", "guestCount": 3,
@@ -59,6 +60,9 @@ private Q_SLOTS:
         QCOMPARE(plain.quantity, 1.0);
         QVERIFY(!plain.soldByWeight);
         QVERIFY(!plain.id);
+        // Carried onward whole, keys the record does not read included.
+        QCOMPARE(QString::fromUtf8(json::dump(plain.json)),
+                 QStringLiteral(R"({"name":"Чай","unitPrice":0,"productId":"p-tea","guest":2})"));
         QCOMPARE(tab.guests[0].remaining, 2250);
         QCOMPARE(tab.guests[0].paid, std::optional<qint64>(750));
         QVERIFY(!tab.guests[1].paid);

@@ -89,6 +89,12 @@ QByteArray invoke(const QString &name)
     }
     if (name == u"moveOrderItem")
         return dump(await(OrderRequests(api).moveOrderItem(u"o-1"_s, u"i-1"_s, u"t 2"_s, kUser)));
+    if (name == u"moveOrderItem keyed")
+        return dump(await(OrderRequests(api).moveOrderItem(u"o-1"_s, u"i/1"_s, u"t 2"_s, kUser, u"op-8"_s)));
+    if (name == u"mergeOrder")
+        return dump(await(OrderRequests(api).mergeOrder(u"client:5f0c"_s, u"o 2"_s, kUser, u"op-9"_s)));
+    if (name == u"mergeOrder bare")
+        return dump(await(OrderRequests(api).mergeOrder(u"o-1"_s, u"client:7a1b"_s, kUser)));
     if (name == u"payTableGuest")
         return dump(await(OrderRequests(api).payTableGuest(u"t 1"_s, 2, u"op-5"_s, kPayments, kUser)));
     if (name == u"fetchActiveOrders")
@@ -351,6 +357,12 @@ private slots:
         row("removeOrderItem", "DELETE", "/api/orders/o-1/items/i%2F1", R"({"reason":"Ошибка"})", none);
         row("moveOrderItem", "POST", "/api/orders/o-1/items/i-1/move",
             R"({"userId":"u+1","targetTableId":"t 2"})", object);
+        row("moveOrderItem keyed", "POST", "/api/orders/o-1/items/i%2F1/move",
+            R"({"userId":"u+1","targetTableId":"t 2","clientUuid":"op-8"})", object);
+        row("mergeOrder", "POST", "/api/orders/client:5f0c/merge",
+            R"({"userId":"u+1","sourceOrderId":"o 2","clientUuid":"op-9"})", object);
+        row("mergeOrder bare", "POST", "/api/orders/o-1/merge",
+            R"({"userId":"u+1","sourceOrderId":"client:7a1b"})", object);
         row("payTableGuest", "POST", "/api/tables/t%201/close-tab",
             R"({"clientUuid":"op-5","userId":"u+1","guest":2,"payments":)" + pay + "}", object);
         row("fetchActiveOrders", "GET", "/api/orders?locationId=loc%201", none, array);

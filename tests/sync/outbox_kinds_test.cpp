@@ -310,8 +310,17 @@ private slots:
         QTest::newRow("merge") << "merge" << generic + "tableId,fromTableId,orderRef,sourceRef,items"
                                << "userId,sourceOrderId,clientUuid"
                                << "/api/orders/ord-1/merge" << true;
+        QTest::newRow("merge under the direct attempt's id")
+            << "merge given" << generic + "tableId,fromTableId,orderRef,sourceRef,items"
+            << "userId,sourceOrderId,clientUuid"
+            << "/api/orders/ord-1/merge" << true;
         QTest::newRow("move_item")
             << "move_item" << generic + "tableId,toTableId,toTableName,orderId,itemId,item,newOrderClientUuid"
+            << "userId,targetTableId,newOrderClientUuid,clientUuid"
+            << "/api/orders/ord-1/items/item-9/move" << true;
+        QTest::newRow("move_item under the direct attempt's id")
+            << "move_item given"
+            << generic + "tableId,toTableId,toTableName,orderId,itemId,item,newOrderClientUuid"
             << "userId,targetTableId,newOrderClientUuid,clientUuid"
             << "/api/orders/ord-1/items/item-9/move" << true;
         QTest::newRow("refund") << "refund" << generic + "orderId,number,total,method"
@@ -371,20 +380,24 @@ private slots:
                                                      .guest = 2,
                                                      .tableId = QStringLiteral("t-1"),
                                                      .userId = QStringLiteral("u-cashier")});
-        else if (kind == u"merge")
-            stored = store.outbox().enqueueMerge({.orderRef = ord,
-                                                  .fromTableId = QStringLiteral("t-2"),
-                                                  .items = Json::array({item}),
-                                                  .sourceRef = QStringLiteral("client:src"),
-                                                  .tableId = QStringLiteral("t-1"),
-                                                  .userId = QStringLiteral("u-cashier")});
-        else if (kind == u"move_item")
-            stored = store.outbox().enqueueMoveItem({.tableId = QStringLiteral("t-1"),
-                                                     .item = item,
-                                                     .orderId = ord,
-                                                     .toTableId = QStringLiteral("t-2"),
-                                                     .toTableName = QStringLiteral("2"),
-                                                     .userId = QStringLiteral("u-cashier")});
+        else if (kind.startsWith(u"merge"))
+            stored = store.outbox().enqueueMerge(
+                {.orderRef = ord,
+                 .fromTableId = QStringLiteral("t-2"),
+                 .items = Json::array({item}),
+                 .sourceRef = QStringLiteral("client:src"),
+                 .tableId = QStringLiteral("t-1"),
+                 .userId = QStringLiteral("u-cashier"),
+                 .clientUuid = kind.endsWith(u" given") ? std::optional(given) : std::nullopt});
+        else if (kind.startsWith(u"move_item"))
+            stored = store.outbox().enqueueMoveItem(
+                {.tableId = QStringLiteral("t-1"),
+                 .item = item,
+                 .orderId = ord,
+                 .toTableId = QStringLiteral("t-2"),
+                 .toTableName = QStringLiteral("2"),
+                 .userId = QStringLiteral("u-cashier"),
+                 .clientUuid = kind.endsWith(u" given") ? std::optional(given) : std::nullopt});
         else if (kind == u"refund")
             stored = store.outbox().enqueueRefund({.amount = 700,
                                                    .clientUuid = given,
@@ -406,14 +419,15 @@ private slots:
             QVERIFY(entry["body"]["clientUuid"] == entry["clientUuid"]);
         }
         const bool givenId = kind == u"close_tab" || kind == u"cash" || kind == u"pay_guest" ||
-                             kind == u"refund" || kind == u"fire_course with its client id";
+                             kind == u"refund" || kind == u"fire_course with its client id" ||
+                             kind.endsWith(u" given");
         QCOMPARE(uuidOf(entry) == given, givenId);
         QCOMPARE(uuidOf(entry).size(), givenId ? given.size() : 36);
         QCOMPARE(store.outbox().pendingCount(), money ? 1 : 0);
         QCOMPARE(store.outbox().pending().size(), money ? 1 : 0);
         if (kind.startsWith(u"fire_course"))
             QCOMPARE(textOf(entry["items"][0], "firedAt"), wire::utcIso(till.device.clock.now()));
-        if (kind == u"move_item")
+        if (kind.startsWith(u"move_item"))
             QVERIFY(entry["newOrderClientUuid"] == entry["body"]["newOrderClientUuid"] &&
                     entry["newOrderClientUuid"] != entry["clientUuid"]);
 
