@@ -1,6 +1,7 @@
 #include "../shell_ui/shell_ui_fixture.h"
 #include "await.h"
 #include "test_main.h"
+#include "ui/shown_toast.h"
 
 #include "core/menu.h"
 #include "floor/ui/all_tables_view.h"
@@ -20,6 +21,8 @@
 #include "kit/office/office_footer_bar.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
+#include "till/ui/chip.h"
+#include "till/ui/option_chooser.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -150,6 +153,26 @@ struct TablesOpened
                 return true;
         return false;
     }
+
+    // Taps the chip of that text on the chooser on top, once it is there.
+    bool pick(const QString &text) const
+    {
+        Chip *found = nullptr;
+        const auto lookUp = [&] {
+            if (QWidget *top = navigator->top())
+                for (OptionChooser *chooser : top->findChildren<OptionChooser *>())
+                    for (Chip *chip : chooser->chips())
+                        if (chip->text() == text && chip->isVisible())
+                            found = chip;
+            return found != nullptr;
+        };
+        if (!QTest::qWaitFor(lookUp))
+            return false;
+        QTest::mouseClick(found, Qt::LeftButton);
+        return true;
+    }
+
+    QString toast() const { return velktest::shownToastText(screen); }
 };
 
 // A tsTap where a person would put a finger: on whatever child lies at the
@@ -415,6 +438,38 @@ private Q_SLOTS:
         QCOMPARE(opened.tile(u"В1"_s), tile);
         QCOMPARE(tile->face().statusText, u"Всё готово"_s);
         QCOMPARE(opened.hall(u"Веранда"_s)->count(), u"1/7"_s);
+    }
+
+    // An item moved and a table merged through the sheet and the screen's
+    // own choosers, against the stand-in.
+    void moveAndMergeFromTheSheet()
+    {
+        TestDevice device;
+        device.service.addDemoTabs();
+        TsFloor floor(device);
+        RosterUser waiter = tsUser();
+        waiter.id = u"u-waiter"_s;
+        waiter.permissions = {u"order.move_merge"_s};
+        TablesOpened opened(waiter);
+        const auto table = [](const QString &id) {
+            for (const MenuTable &t : OfflineStore::instance().menu()->tables)
+                if (t.id == id)
+                    return t;
+            return MenuTable{};
+        };
+
+        opened.screen->flows().tapTable(table(u"t-10"_s));
+        QVERIFY(opened.pick(u"Перенести позицию"_s));
+        QVERIFY(opened.pick(u"2 x Самса"_s));
+        QVERIFY(opened.pick(u"2"_s));
+        QTRY_COMPARE(opened.toast(), u"«Самса» перенесена на стол «2»"_s);
+        QTRY_VERIFY(opened.screen->flows().floor().busy(u"t-2"_s));
+
+        opened.screen->flows().tapTable(table(u"t-1"_s));
+        QVERIFY(opened.pick(u"Объединить со столом"_s));
+        QVERIFY(opened.pick(u"2"_s));
+        QTRY_COMPARE(opened.toast(), u"Стол «2» объединён со столом «1»"_s);
+        QTRY_VERIFY(!opened.screen->flows().floor().busy(u"t-2"_s));
     }
 
     void noTables()
