@@ -1,5 +1,6 @@
 #include "kit/modal.h"
 
+#include "kit/close_cross_button.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 
@@ -42,36 +43,6 @@ protected:
 
 private:
     QColor m_background;
-};
-
-// A round icon button with the press tint and no splash.
-class CloseButton : public QAbstractButton
-{
-public:
-    CloseButton(const QColor &colour, QWidget *parent)
-        : QAbstractButton(parent)
-        , m_colour(colour)
-    {
-        setFixedSize(40, 40);
-        setFocusPolicy(Qt::TabFocus);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("modalClose"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(rect()));
-        kPressButtonStyle.paintBackground(painter, circle, isDown());
-        painter.setPen(m_colour);
-        painter.setFont(kit::iconFont(24));
-        painter.drawText(rect(), Qt::AlignCenter, QString(kit::icon::close));
-    }
-
-private:
-    QColor m_colour;
 };
 
 // The 1 px line under the header.
@@ -127,7 +98,8 @@ ModalRoute::ModalRoute(int width, const ModalOptions &options, QWidget *parent)
         title->setPalette(titlePalette);
         row->addWidget(title, 1);
         if (showClose) {
-            auto *close = new CloseButton(withAlpha(options.foregroundColor, 0.6), m_header);
+            auto *close = new CloseCrossButton(40, 24, withAlpha(options.foregroundColor, 0.6), m_header);
+            close->setObjectName(QStringLiteral("modalClose"));
             connect(close, &QAbstractButton::clicked, this, &ModalRoute::dismiss);
             row->addWidget(close, 0, Qt::AlignVCenter);
         }

@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "kit/close_cross_button.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
@@ -100,32 +101,6 @@ void colourText(QLabel *label, const QColor &colour)
     label->setPalette(p);
 }
 
-// The cross that closes the offer.
-class CrossButton : public QAbstractButton
-{
-public:
-    explicit CrossButton(QWidget *parent)
-        : QAbstractButton(parent)
-    {
-        setFixedSize(36, 36);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setObjectName(QStringLiteral("updateDismiss"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        QPainterPath circle;
-        circle.addEllipse(QRectF(rect()));
-        kPressButtonStyle.paintBackground(painter, circle, isDown());
-        painter.setPen(Qt::white);
-        painter.setFont(kit::iconFont(20));
-        painter.drawText(rect(), Qt::AlignCenter, QString(kit::icon::close));
-    }
-};
-
 } // namespace
 
 AppUpdateHost::AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRequired &required,
@@ -175,7 +150,9 @@ AppUpdateHost::AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRe
                                m_offer);
     m_download->setObjectName(QStringLiteral("updateDownload"));
     offerRow->addWidget(m_download);
-    m_close = new CrossButton(m_offer);
+    // The cross that closes the offer.
+    m_close = new CloseCrossButton(36, 20, Qt::white, m_offer);
+    m_close->setObjectName(QStringLiteral("updateDismiss"));
     offerRow->addWidget(m_close);
     column->addWidget(m_offer);
 
