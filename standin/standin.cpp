@@ -107,6 +107,7 @@ Script Script::fromJson(const Json &script)
     s.drop = script.value("drop", false);
     s.cutAfter = script.value("cutAfter", -1);
     s.chunked = script.value("chunked", false);
+    s.raw = QByteArray::fromStdString(script.value("raw", std::string()));
     if (script.contains("trickle") && script["trickle"].is_object()) {
         const Json &t = script["trickle"];
         s.trickle = Reply::Trickle{.total = t.value("total", qint64(-1)),
@@ -163,6 +164,16 @@ protected:
                 }
                 if (reply.trickle) {
                     trickle(std::move(pending->responder), guard, reply);
+                    return;
+                }
+                if (!reply.raw.isEmpty()) {
+                    // Past the server's own writer; the responder lives as
+                    // long as the connection, which it would otherwise end.
+                    std::shared_ptr<QHttpServerResponder> held(std::move(pending->responder));
+                    QObject::connect(guard, &QObject::destroyed, [held] {});
+                    guard->write(reply.cutAfter < 0 ? reply.raw : reply.raw.left(reply.cutAfter));
+                    if (reply.cutAfter >= 0)
+                        guard->disconnectFromHost();
                     return;
                 }
                 r.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
@@ -576,6 +587,7 @@ void StandIn::handle(Request request, std::function<void(const Reply &)> respond
         if (!own) {
             reply.cutAfter = s.cutAfter;
             reply.chunked = s.chunked;
+            reply.raw = s.raw;
             reply.trickle = s.trickle;
         }
         if (s.held) {

@@ -56,6 +56,11 @@ struct Reply
     // closes. -1 sends it all.
     int cutAfter = -1;
     bool chunked = false;
+    // Not empty: the whole answer exactly as it goes on the wire, head and
+    // framing included, for answers no well-behaved server gives. The
+    // connection stays open after it (a kept-alive one), unless `cutAfter`
+    // sends only that many of its bytes and closes.
+    QByteArray raw;
     // A body made as it is read: `body` when given, else `total` bytes of 'x'
     // (-1: never ending), `chunk` bytes at a time, one piece every `everyMs`
     // of the current clock (0: as fast as the client takes them; nothing is
@@ -89,6 +94,7 @@ struct Script
     bool drop = false; // close the connection without an answer
     int cutAfter = -1; // see Reply::cutAfter
     bool chunked = false;
+    QByteArray raw;                        // see Reply::raw
     std::optional<Reply::Trickle> trickle; // see Reply::trickle
     int times = -1;                        // how many requests it answers; -1 for all
     // The route runs first and its state changes stand; drop, hang or delay

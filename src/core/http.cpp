@@ -1,5 +1,6 @@
 #include "core/http.h"
 
+#include "core/byte_download.h"
 #include "core/region.h"
 #include "core/url_encoding.h"
 
@@ -23,9 +24,6 @@ namespace {
 std::optional<QString> g_appVersion;
 
 constexpr int kIdleCloseMs = 90'000;
-// A timed-out request keeps running so that a late 426 is still seen, but not
-// for ever.
-constexpr int kLateAnswerGraceMs = 300'000;
 
 // Signals the end of one exchange: the answer arrived or the time ran out.
 class Exchange : public QObject
@@ -321,6 +319,7 @@ void VelkHttp::shutdown()
         if (reply && !reply->isFinished())
             reply->abort();
     }
+    ByteDownload::abortAll();
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete m_cached;
@@ -339,6 +338,11 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
     else
         request.headers.removeIf(
             [](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
+    if (request.fileDownload)
+        co_return co_await ByteDownload::run(std::move(request), [](int status) {
+            if (status == 426)
+                updateRequired().raise();
+        });
     bool owned = false;
     QNetworkAccessManager *manager = rawHttp(owned);
     co_return co_await exchange(manager, owned, std::move(request), true);
@@ -349,6 +353,8 @@ QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
     refuseDotSegments(request.url);
     if (instance().m_shutDown)
         throw ConnectionFailure(QStringLiteral("no connection: shut down"));
+    if (request.fileDownload)
+        co_return co_await ByteDownload::run(std::move(request), {});
     auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     co_return co_await exchange(manager, true, std::move(request), false);

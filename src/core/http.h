@@ -94,6 +94,10 @@ inline constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
 inline constexpr qint64 kMaxFileAnswerBytes = 64 * 1024 * 1024;
 inline constexpr qint64 kMaxMenuAnswerBytes = 128 * 1024 * 1024;
 
+// A timed-out request keeps running so that a late 426 is still seen, but not
+// for ever.
+inline constexpr int kLateAnswerGraceMs = 300'000;
+
 // An answer larger than its request's cap: nothing of it is kept.
 class AnswerTooLarge : public RequestFailure
 {
@@ -115,6 +119,11 @@ struct HttpRequest
     // The largest body this request can legitimately get; a longer one
     // (announced or received) fails the request. The menu is the largest.
     qint64 maxBytes = kDefaultMaxAnswerBytes;
+    // A file's bytes (an export, a picture, an installer), fetched with GET:
+    // read by our own HTTP/1.1 reader, which tells a chunked body cut before
+    // its last chunk from a whole one (ByteDownload). JSON answers end where
+    // their text does, so a cut one fails to read anyway.
+    bool fileDownload = false;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
 };

@@ -91,7 +91,9 @@ QCoro::Task<Json> ServiceClient::getList(QString path, std::optional<QString> ke
 
 QCoro::Task<QByteArray> ServiceClient::getBytes(QString path) const
 {
-    const HttpAnswer answer = co_await request("GET", path, std::nullopt, 90'000, kMaxFileAnswerBytes);
+    HttpRequest req{
+        .url = urlFor(path), .timeoutMs = 90'000, .maxBytes = kMaxFileAnswerBytes, .fileDownload = true};
+    const HttpAnswer answer = co_await velkHttp().send(std::move(req));
     if (answer.status == 200)
         co_return answer.body;
     if (answer.status < 500) {

@@ -258,6 +258,7 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     request.timeoutMs = kInstallerTimeoutMs;
     request.maxBytes = kMaxInstallerBytes;
     request.stallTimeout = true; // a slow line still brings it whole
+    request.fileDownload = true;
     const HttpAnswer installer = co_await VelkHttp::sendPlain(request);
     if (!self)
         co_return false;

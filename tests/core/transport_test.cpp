@@ -50,9 +50,11 @@ QCoro::Task<QByteArray> fetchMenu(ServiceClient api)
     co_return fetched.body.value_or(QString()).toUtf8();
 }
 
-QCoro::Task<QByteArray> fetchBody(QString path)
+// A file download (an installer, say) takes the stall time-out; any other
+// request here keeps the whole-answer one.
+QCoro::Task<QByteArray> fetchBody(QString path, bool file = false)
 {
-    HttpRequest request{.url = ServiceClient::urlFor(path)};
+    HttpRequest request{.url = ServiceClient::urlFor(path), .stallTimeout = file, .fileDownload = file};
     const HttpAnswer answer = co_await velkHttp().send(std::move(request));
     co_return answer.body;
 }
@@ -303,15 +305,26 @@ private Q_SLOTS:
         QCOMPARE(log[0].body.indexOf("userId"), 2); // key order kept
     }
 
+    // File downloads have a reader of their own and go out with the same
+    // headers.
+    void headersByHost_data()
+    {
+        QTest::addColumn<bool>("file");
+        QTest::newRow("request") << false;
+        QTest::newRow("file download") << true;
+    }
+
     void headersByHost()
     {
+        QFETCH(bool, file);
         m_service.script("GET", QStringLiteral("/api/h"), {.status = 200, .body = "{}"});
         m_other.script("GET", QStringLiteral("/api/h"), {.status = 200, .body = "{}"});
 
-        auto sendTo = [](const QString &base) {
+        auto sendTo = [file](const QString &base) {
             HttpRequest req;
             req.url = QUrl(base + QStringLiteral("/api/h"));
-            velktest::await(velkHttp().send(req));
+            req.fileDownload = file;
+            QCOMPARE(velktest::await(velkHttp().send(req)).body, QByteArray("{}"));
         };
 
         // The current service gets both headers; another host only the version.
@@ -336,6 +349,7 @@ private Q_SLOTS:
         QCOMPARE(lastHeader(m_other, "Authorization"), QByteArray());
         HttpRequest smuggled;
         smuggled.url = QUrl(m_service.baseUrl() + QStringLiteral("/api/h"));
+        smuggled.fileDownload = file;
         smuggled.setHeader("Authorization", "Bearer stolen");
         velkHttp().identity().setToken(m_token);
         velktest::await(velkHttp().send(smuggled));
@@ -357,14 +371,22 @@ private Q_SLOTS:
         QCOMPARE(known.status, 404); // past the token check; no such route
     }
 
+    void rawTargetKeepsEncoding_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::newRow("getMap") << "getMap";
+        QTest::newRow("getBytes") << "getBytes";
+    }
+
     void rawTargetKeepsEncoding()
     {
+        QFETCH(QString, helper);
         const ServiceClient api(QStringLiteral("loc/1 ü"));
         const QString path = api.posPath() + QStringLiteral("/orders/") +
                              url::segment(QStringLiteral("client:ab-1")) + QStringLiteral("?phone=") +
                              url::query(QStringLiteral("+998 90")) + QStringLiteral("&q=") +
                              url::form(QStringLiteral("чай с мятой"));
-        callHelper(QStringLiteral("getMap"), path);
+        callHelper(helper, path);
         QCOMPARE(m_service.log().size(), 1);
         QCOMPARE(QString::fromUtf8(m_service.log()[0].target),
                  QStringLiteral("/api/pos/loc%2F1%20%C3%BC/orders/client:ab-1?phone=%2B998%2090&q=") +
@@ -502,21 +524,26 @@ private Q_SLOTS:
     // trickling in over 20 s of the clock arrives whole, each piece taken
     // before the clock moves on. Any other request keeps the whole-answer
     // time-out for the same answer, and a silent server still times out the
-    // menu after 6 s.
+    // menu after 6 s. A file download on the stall time-out does the same
+    // through its own reader.
     void stallTimeout_data()
     {
         QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("file");
         QTest::addColumn<bool>("silent");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<qint64>("afterMs");
-        QTest::newRow("menu trickling for 20 s") << true << false << "ok" << qint64(20'000);
-        QTest::newRow("other request, same answer") << false << false << "timeout" << qint64(6000);
-        QTest::newRow("menu from a silent server") << true << true << "timeout" << qint64(6000);
+        QTest::newRow("menu trickling for 20 s") << true << false << false << "ok" << qint64(20'000);
+        QTest::newRow("other request, same answer") << false << false << false << "timeout" << qint64(6000);
+        QTest::newRow("menu from a silent server") << true << false << true << "timeout" << qint64(6000);
+        QTest::newRow("file trickling for 20 s") << false << true << false << "ok" << qint64(20'000);
+        QTest::newRow("file from a silent server") << false << true << true << "timeout" << qint64(6000);
     }
 
     void stallTimeout()
     {
         QFETCH(bool, menu);
+        QFETCH(bool, file);
         QFETCH(bool, silent);
         QFETCH(QString, kind);
         QFETCH(qint64, afterMs);
@@ -538,7 +565,7 @@ private Q_SLOTS:
                  .body = body,
                  .trickle = standin::Reply::Trickle{
                      .chunk = int(body.size() + pieces - 1) / pieces, .everyMs = 500, .announced = true}});
-        auto task = menu ? fetchMenu(api) : fetchBody(path);
+        auto task = menu ? fetchMenu(api) : fetchBody(path, file);
         const qint64 start = clock.monotonicMs();
         QTRY_COMPARE(m_service.count("GET", path), 1);
         if (kind == u"ok") {
@@ -615,6 +642,93 @@ private Q_SLOTS:
         QCOMPARE(got.kind, kind);
         if (kind == u"ok")
             QCOMPARE(got.value.size(), body.size());
+    }
+
+    // A file's bytes are whole only when their framing says so: a chunked
+    // body cut anywhere before the head's end after its last chunk, or one
+    // shorter than its length, is no answer, however much of it came. A body
+    // whose framing ends is whole while the connection stays open, and one
+    // with neither length nor chunks ends with the connection.
+    void fileFraming_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray head =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const QByteArray chunks = "5\r\nhello\r\n7;part=\"two\"\r\n, world\r\n1\r\n!\r\n";
+        const QByteArray last = "0\r\n\r\n";
+        const QByteArray trailers = "0\r\nX-Checksum: 5d41\r\nX-Rows: 1\r\n\r\n";
+        const QByteArray whole = "hello, world!";
+        const auto cut = [](const QByteArray &bytes) { return int(bytes.size()); };
+        QTest::newRow("chunked, kept open") << head + chunks + last << -1 << "ok" << whole;
+        QTest::newRow("chunked, then closed")
+            << head + chunks + last << cut(head + chunks + last) << "ok" << whole;
+        QTest::newRow("extensions and trailers") << head + chunks + trailers << -1 << "ok" << whole;
+        QTest::newRow("cut inside a chunk")
+            << head + chunks << cut(head + "5\r\nhel") << "connection" << QByteArray();
+        QTest::newRow("cut after a whole chunk")
+            << head + chunks << cut(head + "5\r\nhello\r\n") << "connection" << QByteArray();
+        QTest::newRow("cut inside a chunk's size line")
+            << head + chunks << cut(head + "5\r\nhello\r\n7;pa") << "connection" << QByteArray();
+        QTest::newRow("cut before the last chunk")
+            << head + chunks << cut(head + chunks) << "connection" << QByteArray();
+        QTest::newRow("cut after the last chunk's size")
+            << head + chunks + last << cut(head + chunks + "0\r\n") << "connection" << QByteArray();
+        QTest::newRow("cut inside the trailers")
+            << head + chunks + trailers << cut(head + chunks + "0\r\nX-Checksum: 5d41\r\n") << "connection"
+            << QByteArray();
+        QTest::newRow("chunk longer than its size")
+            << head + "3\r\nhello\r\n" + last << -1 << "connection" << QByteArray();
+        QTest::newRow("chunk size not a number")
+            << head + "5x\r\nhello\r\n" + last << -1 << "connection" << QByteArray();
+        const QByteArray sized = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + QByteArray(1000, 'x');
+        QTest::newRow("length longer than sent") << sized << 50 << "connection" << QByteArray();
+        QTest::newRow("length, kept open") << sized << -1 << "ok" << QByteArray(1000, 'x');
+        QTest::newRow("two lengths")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 6\r\n\r\nhello!") << -1
+            << "connection" << QByteArray();
+        QTest::newRow("no length, to the close")
+            << "HTTP/1.1 200 OK\r\n\r\n" + whole << cut("HTTP/1.1 200 OK\r\n\r\n" + whole) << "ok" << whole;
+        // Nothing from the peer is held without bound.
+        QTest::newRow("head without end")
+            << "HTTP/1.1 200 OK\r\nX-Pad: " + QByteArray(70'000, 'a') << -1 << "connection" << QByteArray();
+        QTest::newRow("chunk size line without end")
+            << head + "5;" + QByteArray(8000, 'a') << -1 << "connection" << QByteArray();
+        const QByteArray overCap =
+            "answer larger than " + QByteArray::number(kMaxFileAnswerBytes) + " bytes: /api/file";
+        QTest::newRow("chunk over the cap")
+            << head + QByteArray::number(kMaxFileAnswerBytes + 1, 16) + "\r\nx" << -1 << "failure" << overCap;
+        QTest::newRow("chunk size past 64 bits")
+            << head + "10000000000000000\r\nx" << -1 << "failure" << overCap;
+        QTest::newRow("an interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello")
+            << -1 << "ok" << QByteArray("hello");
+        // Only an identity body is asked for: compressed bytes would pass
+        // for the file.
+        QTest::newRow("compressed though not asked")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello") << -1
+            << "connection" << QByteArray();
+        const QByteArray refusal = R"({"message":"Нет доступа"})";
+        const QByteArray refusedHead = "HTTP/1.1 403 Forbidden\r\nTransfer-Encoding: chunked\r\n\r\n";
+        const QByteArray refusalChunk = QByteArray::number(refusal.size(), 16) + "\r\n" + refusal + "\r\n";
+        QTest::newRow("refusal, whole")
+            << refusedHead + refusalChunk + last << -1 << "rejected" << QByteArray();
+        QTest::newRow("refusal, cut before the last chunk")
+            << refusedHead + refusalChunk << cut(refusedHead + refusalChunk) << "connection" << QByteArray();
+    }
+
+    void fileFraming()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(int, cutAfter);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, body);
+        m_service.script("GET", QStringLiteral("/api/file"), {.cutAfter = cutAfter, .raw = raw});
+        const Outcome got = callHelper(QStringLiteral("getBytes"), QStringLiteral("/api/file"));
+        QCOMPARE(got.kind, kind);
+        QCOMPARE(got.value, body);
     }
 
     // The connection ends before any answer: the network stack may send a read

@@ -32,6 +32,8 @@ QCoro::Task<QImage> fetchCoverPicture(QString url)
     HttpRequest request;
     request.url = address;
     request.timeoutMs = kTimeoutMs;
+    request.maxBytes = CoverPicture::kMaxBytes;
+    request.fileDownload = true;
     HttpAnswer answer;
     try {
         answer = co_await velkHttp().send(std::move(request));

@@ -65,6 +65,7 @@ QCoro::Task<> BoardPictures::load(QString url)
         request.url = address;
         request.timeoutMs = kTimeoutMs;
         request.maxBytes = kMaxBytes;
+        request.fileDownload = true;
         try {
             const HttpAnswer answer = co_await velkHttp().send(std::move(request));
             if (answer.status == 200 && answer.body.size() <= kMaxBytes)
