@@ -102,6 +102,12 @@ bool cutShort(QNetworkReply *reply, const QByteArray &method, qint64 received)
     return known && received < announced;
 }
 
+void raiseOnUpgrade(int status)
+{
+    if (status == 426)
+        updateRequired().raise();
+}
+
 // Every reply not yet deleted, for the shutdown.
 QList<QPointer<QNetworkReply>> &runningReplies()
 {
@@ -152,10 +158,8 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     }
     track(reply);
     if (watchUpgrade) {
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
-            if (statusOf(reply) == 426)
-                updateRequired().raise();
-        });
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                         [reply] { raiseOnUpgrade(statusOf(reply)); });
     }
 
     Exchange exchange;
@@ -215,8 +219,8 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     if (answer.status == 0) {
         throw ConnectionFailure(QStringLiteral("no connection: ") + reply->errorString());
     }
-    if (watchUpgrade && answer.status == 426)
-        updateRequired().raise();
+    if (watchUpgrade)
+        raiseOnUpgrade(answer.status);
     for (const auto &[name, value] : reply->rawHeaderPairs())
         answer.headers.append({name, value});
     answer.body = reply->readAll();
@@ -339,10 +343,7 @@ QCoro::Task<HttpAnswer> VelkHttp::send(HttpRequest request)
         request.headers.removeIf(
             [](const auto &h) { return h.first.compare("Authorization", Qt::CaseInsensitive) == 0; });
     if (request.fileDownload)
-        co_return co_await ByteDownload::run(std::move(request), [](int status) {
-            if (status == 426)
-                updateRequired().raise();
-        });
+        co_return co_await ByteDownload::run(std::move(request), raiseOnUpgrade);
     bool owned = false;
     QNetworkAccessManager *manager = rawHttp(owned);
     co_return co_await exchange(manager, owned, std::move(request), true);
@@ -354,7 +355,7 @@ QCoro::Task<HttpAnswer> VelkHttp::sendPlain(HttpRequest request)
     if (instance().m_shutDown)
         throw ConnectionFailure(QStringLiteral("no connection: shut down"));
     if (request.fileDownload)
-        co_return co_await ByteDownload::run(std::move(request), {});
+        co_return co_await ByteDownload::run(std::move(request), nullptr);
     auto *manager = new QNetworkAccessManager;
     manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     co_return co_await exchange(manager, true, std::move(request), false);

@@ -9,8 +9,13 @@
 #include "request_outcome.h"
 #include "standin.h"
 
+#include <QFile>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTest>
 
 #include <qcoro/qcorotask.h>
@@ -729,6 +734,71 @@ private Q_SLOTS:
         const Outcome got = callHelper(QStringLiteral("getBytes"), QStringLiteral("/api/file"));
         QCOMPARE(got.kind, kind);
         QCOMPARE(got.value, body);
+    }
+
+    // A file download over TLS verifies its peer as the shared client does:
+    // a certificate from an authority the system does not trust, or one for
+    // another name, is no connection. The peer is a TLS listener on loopback
+    // with a test certificate for 127.0.0.1; trusting its authority is the
+    // test's own change to the default configuration.
+    void fileOverTls_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("trusted authority") << true << "127.0.0.1"
+                                           << "ok";
+        QTest::newRow("unknown authority") << false << "127.0.0.1"
+                                           << "connection";
+        QTest::newRow("another name") << true << "localhost"
+                                      << "connection";
+    }
+
+    void fileOverTls()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(QString, host);
+        QFETCH(QString, kind);
+        QVERIFY(QSslSocket::supportsSsl());
+        const QList<QSslCertificate> certificates =
+            QSslCertificate::fromPath(QStringLiteral(VELK_TEST_DATA "/loopback_cert.pem"));
+        QCOMPARE(certificates.size(), 1);
+        QFile keyFile(QStringLiteral(VELK_TEST_DATA "/loopback_key.pem"));
+        QVERIFY(keyFile.open(QIODevice::ReadOnly));
+        const QSslKey key(&keyFile, QSsl::Ec);
+        QVERIFY(!key.isNull());
+
+        QSslServer peer;
+        QSslConfiguration served = QSslConfiguration::defaultConfiguration();
+        served.setLocalCertificate(certificates[0]);
+        served.setPrivateKey(key);
+        served.setPeerVerifyMode(QSslSocket::VerifyNone);
+        peer.setSslConfiguration(served);
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        QObject::connect(&peer, &QTcpServer::pendingConnectionAvailable, &peer, [&peer] {
+            while (QTcpSocket *socket = peer.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (socket->readAll().contains("\r\n\r\n"))
+                        socket->write(
+                            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n");
+                });
+            }
+        });
+
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration withTestAuthority = before;
+            withTestAuthority.addCaCertificate(certificates[0]);
+            QSslConfiguration::setDefaultConfiguration(withTestAuthority);
+        }
+        HttpRequest request{.url =
+                                QUrl(QStringLiteral("https://%1:%2/export").arg(host).arg(peer.serverPort())),
+                            .fileDownload = true};
+        const Outcome got = outcomeOf([&] { return velktest::await(VelkHttp::sendPlain(request)).body; });
+        QSslConfiguration::setDefaultConfiguration(before);
+        QCOMPARE(got.kind, kind);
+        if (kind == u"ok")
+            QCOMPARE(got.value, QByteArray("hello"));
     }
 
     // The connection ends before any answer: the network stack may send a read
