@@ -154,6 +154,16 @@ QString groupThousands(QStringView digits)
     return out;
 }
 
+int caretAfterTyped(QStringView shown, int typed)
+{
+    int position = 0;
+    for (int passed = 0; passed < typed && position < shown.size(); ++position) {
+        if (shown[position] != u' ')
+            ++passed;
+    }
+    return position;
+}
+
 // ---- money -----------------------------------------------------------------
 
 QString formatMoney(qint64 minor)

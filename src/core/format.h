@@ -94,6 +94,10 @@ QString fmtDateTime(const QDateTime &moment);
 // Digits grouped by three from the right with spaces: "1234567" -> "1 234 567".
 QString groupThousands(QStringView digits);
 
+// Where the caret goes in text grouped that way: just after the `typed`-th
+// character that is not a group blank ("1 234" and 2 give 3).
+int caretAfterTyped(QStringView shown, int typed);
+
 // Money taken wide and brought back to the 64-bit count saturated: a runaway
 // quantity shows a huge amount instead of a wrapped negative one.
 qint64 saturatedMinor(__int128 value);

@@ -72,12 +72,7 @@ EditResult GroupedDecimalInputFormatter::edit(const QString &text, int caret) co
         }
     }
 
-    int position = 0;
-    for (int passed = 0; passed < before && position < shown.size(); ++position) {
-        if (shown[position] != u' ')
-            ++passed;
-    }
-    return {shown, position};
+    return {shown, caretAfterTyped(shown, before)};
 }
 
 } // namespace velk::inline core

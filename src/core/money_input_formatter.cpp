@@ -36,12 +36,7 @@ EditResult MoneyInputFormatter::edit(const QString &text, int caret) const
 
     const int before = int(std::count_if(from.cbegin(), from.cend(), [caret](int i) { return i < caret; }));
     const QString shown = groupThousands(digits);
-    int position = 0;
-    for (int passed = 0; passed < before && position < shown.size(); ++position) {
-        if (shown[position] != u' ')
-            ++passed;
-    }
-    return {shown, position};
+    return {shown, caretAfterTyped(shown, before)};
 }
 
 } // namespace velk::inline core
