@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace velk;
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,30 @@ QByteArray pdf(QSizeF points)
     writer.setPageMargins(QMarginsF());
     QPainter painter(&writer);
     painter.fillRect(QRect(0, 0, writer.width() / 2, writer.height() / 10), Qt::black);
+    painter.end();
+    return bytes;
+}
+
+// A one-page PDF of `points` covered by a picture of coloured noise, which
+// no PNG compresses much.
+QByteArray noisyPdf(QSizeF points)
+{
+    QImage noise(QSize(300, 150), QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.drawImage(QRect(0, 0, writer.width(), writer.height()), noise);
     painter.end();
     return bytes;
 }
@@ -163,20 +189,29 @@ private slots:
     {
         QTest::addColumn<QSizeF>("points");
         QTest::addColumn<int>("maxSide");
+        QTest::addColumn<qint64>("maxPixels");
         QTest::addColumn<QSize>("pixels");
-        QTest::newRow("150 dpi") << QSizeF(720, 360) << 8192 << QSize(1500, 750);
-        QTest::newRow("upright page") << QSizeF(288, 576) << 8192 << QSize(600, 1200);
+        const qint64 any = BoardPictures::kMaxPixels;
+        QTest::newRow("150 dpi") << QSizeF(720, 360) << 8192 << any << QSize(1500, 750);
+        QTest::newRow("upright page") << QSizeF(288, 576) << 8192 << any << QSize(600, 1200);
         QTest::newRow("longer side bounded, proportions kept")
-            << QSizeF(720, 360) << 1000 << QSize(1000, 500);
-        QTest::newRow("bound on the height") << QSizeF(288, 576) << 300 << QSize(150, 300);
+            << QSizeF(720, 360) << 1000 << any << QSize(1000, 500);
+        QTest::newRow("bound on the height") << QSizeF(288, 576) << 300 << any << QSize(150, 300);
+        QTest::newRow("pixel count bounded, proportions kept")
+            << QSizeF(720, 360) << 8192 << qint64(500000) << QSize(1000, 500);
+        QTest::newRow("pixel count bound below the side bound")
+            << QSizeF(288, 576) << 1000 << qint64(20000) << QSize(100, 200);
+        QTest::newRow("rounding kept within the pixel count")
+            << QSizeF(720, 360) << 8192 << qint64(400518) << QSize(895, 447);
     }
 
     void pdfFirstPage()
     {
         QFETCH(QSizeF, points);
         QFETCH(int, maxSide);
+        QFETCH(qint64, maxPixels);
         QFETCH(QSize, pixels);
-        const std::optional<QByteArray> page = pdfFirstPagePng(pdf(points), 150, maxSide);
+        const std::optional<QByteArray> page = pdfFirstPagePng(pdf(points), 150, maxSide, maxPixels);
         QVERIFY(page);
         QVERIFY(page->startsWith("\x89PNG"));
         const QImage image = QImage::fromData(*page);
@@ -184,6 +219,28 @@ private slots:
         // Drawn, on white: the bar at the top left, paper below it.
         QVERIFY(near(image.pixelColor(2, 2), Qt::black, 40));
         QVERIFY(near(image.pixelColor(pixels.width() - 3, pixels.height() - 3), Qt::white, 8));
+    }
+
+    // A page that is too many bytes as PNG at its size is made smaller until
+    // it fits, its proportions kept; one that fits no size is none.
+    void pdfFirstPageWithinBytes()
+    {
+        const QByteArray noisy = noisyPdf(QSizeF(720, 360));
+        const qint64 anyPixels = std::numeric_limits<qint64>::max();
+        const std::optional<QByteArray> whole =
+            pdfFirstPagePng(noisy, 150, 8192, anyPixels, std::numeric_limits<qsizetype>::max());
+        QVERIFY(whole);
+        QCOMPARE(pictureSize(*whole), QSize(1500, 750));
+
+        const qsizetype budget = whole->size() / 3;
+        const std::optional<QByteArray> fitted = pdfFirstPagePng(noisy, 150, 8192, anyPixels, budget);
+        QVERIFY(fitted);
+        QVERIFY2(fitted->size() <= budget, qPrintable(QString::number(fitted->size())));
+        const QSize size = pictureSize(*fitted);
+        QVERIFY(size.width() < 1500);
+        QVERIFY(qAbs(size.width() - 2 * size.height()) <= 2);
+
+        QVERIFY(!pdfFirstPagePng(noisy, 150, 8192, anyPixels, 64));
     }
 
     void pdfThatDoesNotOpen_data()
@@ -401,6 +458,28 @@ private slots:
         QTRY_COMPARE(BoardPictures::instance().state(url), BoardPictures::State::Ready);
         QCOMPARE(BoardPictures::instance().image(url).size(), QSize(1000, 700));
         QTRY_VERIFY(countNear(canvas->grab().toImage(), plan, drawn, 20) > plan.width() * plan.height() / 4);
+    }
+
+    // A large-format plan (A0) would be 35 megapixels at 150 dpi, more than
+    // the canvas loads: it goes up as large as can still be drawn.
+    void largePlanPdfDrawnInTheEditor()
+    {
+        UnderlayStage stage;
+        BoardPictures::instance().clear();
+        const QSizeF a0(2384, 3370);
+        stage.upload(u"plan.pdf"_s, pdf(a0));
+        const auto sent = stage.sent();
+        QVERIFY(sent && sent->ok);
+        QCOMPARE(sent->fileName, u"plan.png"_s);
+        const QString url = *absolutePictureUrl(stage.underlayImage());
+        QTRY_VERIFY_WITH_TIMEOUT(BoardPictures::instance().state(url) != BoardPictures::State::Loading,
+                                 30000);
+        QCOMPARE(BoardPictures::instance().state(url), BoardPictures::State::Ready);
+        const QSize size = BoardPictures::instance().image(url).size();
+        const qint64 pixels = qint64(size.width()) * size.height();
+        QVERIFY2(pixels <= BoardPictures::kMaxPixels && pixels > BoardPictures::kMaxPixels * 99 / 100,
+                 qPrintable(QString::number(pixels)));
+        QVERIFY(qAbs(size.width() / double(size.height()) - a0.width() / a0.height()) < 0.001);
     }
 };
 

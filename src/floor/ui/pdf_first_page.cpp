@@ -10,7 +10,8 @@
 
 namespace velk::inline ui {
 
-std::optional<QByteArray> pdfFirstPagePng(const QByteArray &pdf, int dpi, int maxSide)
+std::optional<QByteArray> pdfFirstPagePng(const QByteArray &pdf, int dpi, int maxSide, qint64 maxPixels,
+                                          qsizetype maxBytes)
 {
     QBuffer source;
     source.setData(pdf);
@@ -28,22 +29,36 @@ std::optional<QByteArray> pdfFirstPagePng(const QByteArray &pdf, int dpi, int ma
         return std::nullopt;
     if (longer > maxSide)
         pixels *= maxSide / longer;
-    const QSize size(std::max(1, int(std::lround(pixels.width()))),
-                     std::max(1, int(std::lround(pixels.height()))));
-    const QImage page = document.render(0, size);
-    if (page.isNull())
-        return std::nullopt;
-    // A page without a background of its own would show the plan through it.
-    QImage opaque(size, QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    QPainter(&opaque).drawImage(0, 0, page);
+    const double area = pixels.width() * pixels.height();
+    if (area > double(maxPixels))
+        pixels *= std::sqrt(double(maxPixels) / area);
 
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    if (!opaque.save(&out, "PNG"))
-        return std::nullopt;
-    return png;
+    // A busy page (a scanned plan) can still be too many bytes as PNG: try
+    // smaller until it fits.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QSize size(std::max(1, int(std::lround(pixels.width()))),
+                   std::max(1, int(std::lround(pixels.height()))));
+        // Rounding may have gone a pixel over the budget.
+        if (qint64(size.width()) * size.height() > maxPixels)
+            size = QSize(std::max(1, int(pixels.width())), std::max(1, int(pixels.height())));
+        const QImage page = document.render(0, size);
+        if (page.isNull())
+            return std::nullopt;
+        // A page without a background of its own would show the plan through it.
+        QImage opaque(size, QImage::Format_RGB32);
+        opaque.fill(Qt::white);
+        QPainter(&opaque).drawImage(0, 0, page);
+
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        if (!opaque.save(&out, "PNG"))
+            return std::nullopt;
+        if (png.size() <= maxBytes)
+            return png;
+        pixels *= std::max(0.5, std::sqrt(double(maxBytes) / double(png.size())) * 0.9);
+    }
+    return std::nullopt;
 }
 
 } // namespace velk::inline ui
