@@ -3,6 +3,7 @@
 #include "kit/close_cross_button.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/plain_label.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -88,14 +89,11 @@ ModalRoute::ModalRoute(int width, const ModalOptions &options, QWidget *parent)
         m_header = new QWidget(card);
         auto *row = new QHBoxLayout(m_header);
         row->setSpacing(0);
-        auto *title = new QLabel(options.title.value_or(QString()), m_header);
+        // At the interface's start whatever its script: a title of figures or
+        // Cyrillic stood by the close button in a right-to-left interface.
+        QLabel *title = wrappedLabel(options.title.value_or(QString()), 17, 600,
+                                     options.foregroundColor.rgba(), m_header);
         title->setObjectName(QStringLiteral("modalTitle"));
-        title->setTextFormat(Qt::PlainText);
-        title->setWordWrap(true);
-        kit::setFont(title, 17, 600);
-        QPalette titlePalette = title->palette();
-        titlePalette.setColor(QPalette::WindowText, options.foregroundColor);
-        title->setPalette(titlePalette);
         row->addWidget(title, 1);
         if (showClose) {
             auto *close = new CloseCrossButton(40, 24, withAlpha(options.foregroundColor, 0.6), m_header);

@@ -11,8 +11,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace velk;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -122,6 +124,45 @@ private slots:
             const DeviceL &t = deviceL(language);
             QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));
             QVERIFY2(t.months.split(u',').size() == 12, qPrintable(language));
+        }
+    }
+
+    // Commands and addresses inside an Arabic sentence read as typed, each
+    // character to the right of the one before: punctuation at their end
+    // ("://…") otherwise joins the sentence's direction and jumps to the
+    // other side of the command.
+    void typedInArabic_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("typed");
+        const QString hint = deviceL(u"ar"_s).printerSystemHint;
+        QTest::newRow("queue command") << hint << u"lpadmin -p Kassa -E -v usb://…"_s;
+        QTest::newRow("network address") << hint << u"socket://192.168.1.50:9100"_s;
+    }
+
+    void typedInArabic()
+    {
+        QFETCH(QString, sentence);
+        QFETCH(QString, typed);
+        const qsizetype at = sentence.indexOf(typed);
+        QVERIFY(at >= 0);
+        QTextLayout layout(sentence);
+        QTextOption option;
+        option.setTextDirection(Qt::RightToLeft);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(100000);
+        layout.endLayout();
+        // Where each character begins; the first one's is read at the border
+        // with the sentence around it, so the order is checked from the second.
+        auto leading = [&line](qsizetype i) {
+            int position = int(i);
+            return line.cursorToX(&position, QTextLine::Leading);
+        };
+        for (qsizetype i = at + 2; i < at + typed.size(); ++i) {
+            QVERIFY2(leading(i) > leading(i - 1),
+                     qPrintable(u"\""_s + typed.left(i - at) + u"\" then \""_s + sentence.at(i) + u'"'));
         }
     }
 

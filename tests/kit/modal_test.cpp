@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "ui/ink_side.h"
 
 #include "await.h"
 #include "i18n/l.h"
@@ -227,6 +228,44 @@ private slots:
         QCOMPARE(inModal<QAbstractButton>("modalClose") != nullptr, close);
         // With a header the modal takes its full width; without, what the body needs.
         QCOMPARE(modal()->card()->width(), header ? 400 : 200);
+    }
+
+    // The title stands at the interface's start whatever its script, the
+    // close button at the end.
+    void titleAtTheStart_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("direction");
+        for (const auto &[script, text] : {std::pair{"Cyrillic", QStringLiteral("Кассир на чеке")},
+                                           std::pair{"Arabic", QStringLiteral("فاتورة مبدئية")},
+                                           std::pair{"figures", QStringLiteral("1 · 120 000 UZS")}}) {
+            QTest::addRow("%s, left to right", script) << text << int(Qt::LeftToRight);
+            QTest::addRow("%s, right to left", script) << text << int(Qt::RightToLeft);
+        }
+    }
+
+    void titleAtTheStart()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, direction);
+        const auto layoutDirection = Qt::LayoutDirection(direction);
+        open({1024, 768});
+        m_nav->setLayoutDirection(layoutDirection);
+        openCenteredModal(m_nav.get(),
+                          [](QWidget *m) {
+                              return fixedBody(m, {200, 100});
+                          },
+                          400, {.title = title});
+        QCoreApplication::processEvents();
+        auto *label = inModal<QLabel>("modalTitle");
+        QVERIFY(label);
+        const QString start =
+            layoutDirection == Qt::LeftToRight ? QStringLiteral("left") : QStringLiteral("right");
+        QCOMPARE(inkSide(*label), start);
+        auto *close = inModal<QWidget>("modalClose");
+        QVERIFY(close);
+        const bool closeAtRight = close->geometry().center().x() > label->geometry().center().x();
+        QCOMPARE(closeAtRight, layoutDirection == Qt::LeftToRight);
     }
 
     void sizeFollowsTheWindow_data()

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "ui/ink_side.h"
 
 #include "kit/plain_label.h"
 
@@ -11,31 +12,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum class Side { Start, End, Centre };
-
-// Where the ink of a label 320 wide lies: against its left or right edge, or
-// in the middle.
-QString inkSide(QLabel &label)
-{
-    const QImage image = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb ground = image.pixel(0, 0);
-    int first = image.width();
-    int last = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != ground) {
-                first = std::min(first, x);
-                last = std::max(last, x);
-            }
-        }
-    }
-    if (last < 0)
-        return u"none"_s;
-    const int before = first;
-    const int after = image.width() - 1 - last;
-    if (std::abs(before - after) <= 8)
-        return u"middle"_s;
-    return before < after ? u"left"_s : u"right"_s;
-}
 
 QString expected(Side side, Qt::LayoutDirection direction)
 {
