@@ -1,5 +1,6 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
+#include "ui/ink_side.h"
 
 #include "core/format.h"
 #include "i18n/discounts_l.h"
@@ -224,6 +225,32 @@ private slots:
         stage().tap(chooser->chips()[3]);
         QTRY_VERIFY(picked->done);
         QCOMPARE(picked->value->name, u"Стол 2"_s);
+    }
+
+    // The group captions stand at the interface's start whatever their
+    // script: a Cyrillic hall name stood at the left of an Arabic chooser.
+    void captionsAtTheStart_data()
+    {
+        QTest::addColumn<int>("direction");
+        QTest::newRow("left to right") << int(Qt::LeftToRight);
+        QTest::newRow("right to left") << int(Qt::RightToLeft);
+    }
+
+    void captionsAtTheStart()
+    {
+        QFETCH(int, direction);
+        stage().navigator()->setLayoutDirection(Qt::LayoutDirection(direction));
+        const QList<Table> tables{{u"Стол 1"_s, u"Зал"_s}, {u"Столик 7"_s, u"الشرفة"_s}};
+        auto picked = start(pickOption(
+            stage().navigator(), [](const Table &t) { return t.name; }, tables, u"Стол"_s,
+            OptionPick<Table>{.group = [](const Table &t) { return t.hall; }}));
+        auto *chooser = stage().find<OptionChooser>();
+        QVERIFY(chooser);
+        const QString start = direction == Qt::LeftToRight ? u"left"_s : u"right"_s;
+        const QList<QLabel *> captions = chooser->findChildren<QLabel *>(u"groupCaption"_s);
+        QCOMPARE(captions.size(), 2);
+        for (QLabel *caption : captions)
+            QCOMPARE(inkSide(*caption), start);
     }
 
     // A chip or a confirm closes its dialog once: a second tap queued behind

@@ -3,6 +3,7 @@
 #include "i18n/current_language.h"
 #include "kit/content_scroll.h"
 #include "kit/fonts.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 
 #include <QGuiApplication>
@@ -13,12 +14,8 @@ namespace velk::inline ui {
 
 QLabel *tillLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent, bool wrap)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(wrap);
-    kit::setFont(label, px, weight);
-    setTextColour(label, colour);
-    return label;
+    return wrap ? wrappedLabel(text, px, weight, colour, parent)
+                : plainLabel(text, px, weight, colour, parent);
 }
 
 void setTextColour(QWidget *label, QRgb colour)

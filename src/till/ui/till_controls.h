@@ -20,7 +20,8 @@ inline constexpr int kTillGap = 8;
 inline constexpr qreal kTillRadius = 12;
 
 // A label of plain text in the interface font at a size and weight, in a
-// colour; it wraps unless told otherwise.
+// colour, at the interface's start whatever its script (a plain label); it
+// wraps unless told otherwise.
 QLabel *tillLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent, bool wrap = true);
 // The colour a label's text is drawn in, changed in place.
 void setTextColour(QWidget *label, QRgb colour);
