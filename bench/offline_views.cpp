@@ -1,10 +1,11 @@
 // The offline views over a busy location: a feed of 500 orders of 10 items,
 // a summary of 150 tables with their cached tabs and 1 000 pending outbox
 // entries of every kind. Times activeOrders() plus tables() as the store
-// computes them on a first read after an entry neither view shows (budget
-// 16 ms of the thread's own time), and a second read with nothing changed
-// against that first one (kept views: under 1 %). Shows the first read after
-// a change both views show beside them.
+// computes them (the thread's own time): made again from the feed, the
+// summary, the cached tabs and every entry, as after a cached list changed
+// (budget 16 ms); after an entry neither view shows; after an entry both
+// views show (the orders view takes it over the view it had); and a second
+// read with nothing changed against the full one (kept views: under 1 %).
 
 #include "core/json.h"
 #include "platform/prefs.h"
@@ -231,9 +232,8 @@ int main(int argc, char **argv)
             wallMs.push_back(wall);
         }
     }
-    // The same, after a change that both views show: a cancelled order of
-    // a table. Both are made again from the feed, the summary and every
-    // entry.
+    // After an entry both views show: a cancelled order of a table. The
+    // orders view applies it to the view it had; the tables are made again.
     std::vector<double> shownMs;
     for (int round = 0; round < kRounds + 2; ++round) {
         store.outbox().append(Json{{"_kind", "cancel_order"},
@@ -245,16 +245,28 @@ int main(int argc, char **argv)
         if (round >= 2)
             shownMs.push_back(threadMs() - start);
     }
+    // Everything made again, as after a cached list changed.
+    std::vector<double> fullMs;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        store.lists().patch(QStringLiteral("bench"),
+                            [round](QList<Json>) { return QList<Json>{Json(round)}; });
+        const double start = threadMs();
+        seen += views.activeOrders().size() + views.tables().tables.size();
+        if (round >= 2)
+            fullMs.push_back(threadMs() - start);
+    }
     const double first = median(firstMs);
+    const double full = median(fullMs);
     const double again = median(againMs);
     std::printf("entries %lld, feed rows %lld, table rows %lld (checksum %lld)\n",
                 static_cast<long long>(store.outbox().entries().size()),
                 static_cast<long long>(views.activeOrders().size()),
                 static_cast<long long>(views.tables().tables.size()), static_cast<long long>(seen));
-    std::printf("first read on the wall clock: %.2f ms\n", median(wallMs));
-    std::printf("first read after a change both views show: %.2f ms\n", median(shownMs));
-    std::printf("second read with nothing changed: %.4f ms, %.3f %% of the first\n", again,
-                100.0 * again / first);
-    std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", first);
-    return first <= 16.0 && again < first * 0.01 ? 0 : 1;
+    std::printf("first read after an entry neither view shows: %.2f ms (wall clock %.2f ms)\n", first,
+                median(wallMs));
+    std::printf("first read after an entry both views show: %.2f ms\n", median(shownMs));
+    std::printf("second read with nothing changed: %.4f ms, %.3f %% of a full rebuild\n", again,
+                100.0 * again / full);
+    std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", full);
+    return full <= 16.0 && again < full * 0.01 ? 0 : 1;
 }

@@ -2,8 +2,10 @@
 
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
+#include "sync/reserve_members.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,41 +62,44 @@ Json firedItems(const Json &entry)
     return fired;
 }
 
-// The rows being overlaid. An entry finds its rows through an index of the
-// row ids, made once, instead of reading every row: a busy location has
-// hundreds of rows and a thousand entries. A removed row is only marked
-// gone until the end, so that the indexes stay good; the ids of each row's
-// items are kept beside it too, so a move finds its item without reading
-// every item of every row (gathered when first asked for, dropped whenever
-// the row's items change).
+// The rows being overlaid. An entry finds its rows through indexes of the
+// row ids, the item ids and the table ids, made when first asked for,
+// instead of reading every row: a busy location has hundreds of rows and a
+// thousand entries. A removed row is only marked gone until the end, so that
+// the indexes stay good. The item index keeps the hashes of the ids: it may
+// name rows that do not hold the item (a hash shared, an item moved away),
+// and each row named is read to be sure.
 struct Rows
 {
+    using Index = std::unordered_map<std::string, std::vector<qsizetype>>;
+    // Item id hashes and their rows: sorted as first made, then those added.
+    struct ItemIndex
+    {
+        std::vector<std::pair<size_t, qsizetype>> sorted;
+        std::vector<std::pair<size_t, qsizetype>> added;
+    };
+
     QList<Json> list;
     std::vector<char> gone;
-    std::vector<std::optional<std::unordered_set<std::string>>> ids;
-    std::optional<std::unordered_map<std::string, std::vector<qsizetype>>> byId;
+    std::optional<Index> byId;
+    std::optional<ItemIndex> byItem;
+    std::optional<Index> byTable;
 
     explicit Rows(QList<Json> rows)
         : list(std::move(rows))
         , gone(size_t(list.size()), 0)
-        , ids(size_t(list.size()))
     {}
 
     bool isGone(qsizetype i) const { return gone[size_t(i)] != 0; }
 
-    bool holds(qsizetype i, const std::string &itemId)
-    {
-        auto &known = ids[size_t(i)];
-        if (!known) {
-            known.emplace();
-            for (const Json &item : lenient::list(list[i], "items"))
-                if (const std::string *id = lenient::textRef(item, "id"))
-                    known->insert(*id);
-        }
-        return known->count(itemId) > 0;
-    }
+    static size_t hashOf(const std::string &id) { return std::hash<std::string>()(id); }
 
-    void changed(qsizetype i) { ids[size_t(i)].reset(); }
+    bool holds(qsizetype i, const std::string &itemId) const
+    {
+        const Json &items = lenient::list(list[i], "items");
+        return std::any_of(items.begin(), items.end(),
+                           [&](const Json &item) { return lenient::textIs(item, "id", itemId); });
+    }
 
     void indexRow(qsizetype i)
     {
@@ -102,21 +107,77 @@ struct Rows
             (*byId)[*id].push_back(i);
     }
 
+    void indexItems(qsizetype i, const Json &items, std::vector<std::pair<size_t, qsizetype>> &into)
+    {
+        for (const Json &item : items)
+            if (const std::string *id = lenient::textRef(item, "id"))
+                into.emplace_back(hashOf(*id), i);
+    }
+
+    void indexTable(qsizetype i)
+    {
+        if (const std::string *table = lenient::textRef(list[i], "tableId"))
+            (*byTable)[*table].push_back(i);
+    }
+
+    template <typename Each>
+    static const std::vector<qsizetype> &lookUp(std::optional<Index> &index, qsizetype size, Each each,
+                                                const std::string &key)
+    {
+        static const std::vector<qsizetype> none;
+        if (!index) {
+            index.emplace();
+            for (qsizetype i = 0; i < size; ++i)
+                each(i);
+        }
+        const auto found = index->find(key);
+        return found == index->end() ? none : found->second;
+    }
+
+    // The rows still here that hold the item, in their order.
+    std::vector<qsizetype> holding(const std::string &itemId)
+    {
+        if (!byItem) {
+            byItem.emplace();
+            for (qsizetype i = 0; i < list.size(); ++i)
+                indexItems(i, lenient::list(list[i], "items"), byItem->sorted);
+            std::sort(byItem->sorted.begin(), byItem->sorted.end());
+        }
+        const size_t hash = hashOf(itemId);
+        std::vector<qsizetype> at;
+        const auto first = std::lower_bound(byItem->sorted.begin(), byItem->sorted.end(),
+                                            std::pair<size_t, qsizetype>(hash, 0));
+        for (auto it = first; it != byItem->sorted.end() && it->first == hash; ++it)
+            at.push_back(it->second);
+        for (const auto &[added, i] : byItem->added)
+            if (added == hash)
+                at.push_back(i);
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        std::erase_if(at, [&](qsizetype i) { return isGone(i) || !holds(i, itemId); });
+        return at;
+    }
+
     // Calls fn with the index of each row still here whose id is `id`.
     template <typename Fn> void withId(const std::string &id, Fn fn)
     {
-        if (!byId) {
-            byId.emplace();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                indexRow(i);
-        }
-        const auto found = byId->find(id);
-        if (found == byId->end())
-            return;
-        const std::vector<qsizetype> at = found->second; // fn may add rows
+        const std::vector<qsizetype> at = // fn may add rows
+            lookUp(
+                byId, list.size(), [this](qsizetype i) { indexRow(i); }, id);
         for (const qsizetype i : at)
             if (!isGone(i))
                 fn(i);
+    }
+
+    // The last row still here at the table, or -1.
+    qsizetype lastAt(const std::string &table)
+    {
+        const std::vector<qsizetype> &at = lookUp(
+            byTable, list.size(), [this](qsizetype i) { indexTable(i); }, table);
+        for (auto it = at.rbegin(); it != at.rend(); ++it)
+            if (!isGone(*it))
+                return *it;
+        return -1;
     }
 
     // The rows the reference names: their id is the reference, or "client:"
@@ -133,9 +194,13 @@ struct Rows
     {
         list.append(std::move(row));
         gone.push_back(0);
-        ids.emplace_back();
+        const qsizetype i = list.size() - 1;
         if (byId)
-            indexRow(list.size() - 1);
+            indexRow(i);
+        if (byItem)
+            indexItems(i, lenient::list(list[i], "items"), byItem->added);
+        if (byTable)
+            indexTable(i);
     }
 
     void remove(qsizetype i) { gone[size_t(i)] = 1; }
@@ -145,7 +210,8 @@ struct Rows
         Json &target = itemsOf(list[i]);
         for (const Json &item : items)
             target.push_back(item);
-        changed(i);
+        if (byItem)
+            indexItems(i, items, byItem->added);
     }
 
     // The rows still here, in their order.
@@ -163,21 +229,16 @@ struct Rows
 void moveItem(Rows &rows, const Json &entry)
 {
     const std::string *itemId = lenient::textRef(entry, "itemId");
-    std::optional<Json> source;
+    qsizetype source = -1; // the last row the item left
     if (itemId) {
-        for (qsizetype i = 0; i < rows.list.size(); ++i) {
-            if (rows.isGone(i) || !rows.holds(i, *itemId))
-                continue;
-            Json &row = rows.list[i];
-            source = row;
-            Json &list = itemsOf(row);
+        for (const qsizetype i : rows.holding(*itemId)) {
+            Json &list = itemsOf(rows.list[i]);
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const Json &item) { return lenient::textIs(item, "id", *itemId); }),
                        list.end());
             if (list.empty())
                 rows.remove(i);
-            else
-                rows.changed(i);
+            source = i;
         }
     }
     const Json *item = lenient::member(entry, "item");
@@ -188,16 +249,19 @@ void moveItem(Rows &rows, const Json &entry)
         moved["prepStatus"] = "new";
     const std::string *toTable = lenient::textRef(entry, "toTableId");
     if (toTable) {
-        for (qsizetype i = rows.list.size() - 1; i >= 0; --i) {
-            if (!rows.isGone(i) && lenient::textIs(rows.list[i], "tableId", *toTable)) {
-                rows.appendItems(i, Json::array({std::move(moved)}));
-                return;
-            }
+        if (const qsizetype i = rows.lastAt(*toTable); i >= 0) {
+            rows.appendItems(i, Json::array({std::move(moved)}));
+            return;
         }
     }
-    if (!source)
+    if (source < 0)
         return;
-    Json row = std::move(*source);
+    // A row of its own, made from the row the item left (whose items it
+    // does not keep).
+    Json row = Json::object();
+    reserveMembers(row, rows.list[source].size() + 4);
+    for (const auto &[key, value] : rows.list[source].items())
+        row[key] = key == "items" ? Json(nullptr) : value;
     row["id"] = "client:" + lenient::text(entry, "newOrderClientUuid").value_or(QString()).toStdString();
     row["tableId"] = toTable ? Json(*toTable) : Json(nullptr);
     const Json *toName = lenient::member(entry, "toTableName");
@@ -234,7 +298,6 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
                 if (id && itemIds.count(*id))
                     item["prepStatus"] = status ? *status : Json(nullptr);
             }
-            rows.changed(i); // items that were no list are an empty one now
         });
         return;
     }
@@ -307,6 +370,14 @@ QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
     copy.list.detach();
     applyInPlace(copy, entry, feedKind(entry));
     return copy.take();
+}
+
+QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries)
+{
+    Rows working(std::move(rows));
+    for (const Json *entry : entries)
+        applyInPlace(working, *entry, feedKind(*entry));
+    return working.take();
 }
 
 int countNewOrders(const QList<Json> &stored)

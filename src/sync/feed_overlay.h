@@ -27,6 +27,10 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries);
 
 // The rows with one entry applied; neither the rows nor the entry change.
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry);
+// The rows with the entries applied in order, as overlayFeed applies them:
+// overlayFeed(stored, a + b) is applyToFeed(overlayFeed(stored, a), b), so a
+// view takes the entries added since it was made without being made again.
+QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries);
 
 // The stored feed's orders from other channels that wait to be accepted.
 int countNewOrders(const QList<Json> &stored);

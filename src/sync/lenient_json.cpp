@@ -87,6 +87,12 @@ qint64 money(const Json &object, const char *key)
     return value ? money(*value) : 0;
 }
 
+Json orNull(const Json &object, const char *key)
+{
+    const Json *value = member(object, key);
+    return value ? *value : Json(nullptr);
+}
+
 const Json &list(const Json &object, const char *key)
 {
     const Json *value = member(object, key);

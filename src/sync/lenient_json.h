@@ -27,6 +27,8 @@ std::optional<qint64> integer(const Json &object, const char *key);
 // Minor units: the number rounded half away from zero, else 0.
 qint64 money(const Json &object, const char *key);
 qint64 money(const Json &value);
+// A copy of the member, or null.
+Json orNull(const Json &object, const char *key);
 // The list, or an empty one.
 const Json &list(const Json &object, const char *key);
 bool isTrue(const Json &object, const char *key);

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
+#include "sync/reserve_members.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,11 +54,65 @@ Json integerOrNull(const std::optional<qint64> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-// The tab while the entries are applied.
+// One order of the tab while the entries are applied: the base's own order
+// until an entry changes it, then a copy of it. Most orders of a busy tab are
+// only read.
+class TabOrder
+{
+public:
+    static TabOrder shared(const Json &base)
+    {
+        TabOrder order;
+        order.m_base = &base;
+        return order;
+    }
+    static TabOrder owned(Json own)
+    {
+        TabOrder order;
+        order.m_own = std::move(own);
+        return order;
+    }
+
+    const Json &get() const { return m_base ? *m_base : m_own; }
+    // An order without a list of items has an empty one.
+    const Json &items() const { return lenient::list(get(), "items"); }
+
+    Json &edit()
+    {
+        if (m_base) {
+            m_own = *m_base;
+            m_base = nullptr;
+            normalise(m_own);
+        }
+        return m_own;
+    }
+    Json &editItems() { return edit()["items"]; }
+
+    // The order as the tab shows it.
+    Json take()
+    {
+        if (m_base)
+            edit();
+        return std::move(m_own);
+    }
+
+private:
+    static void normalise(Json &order)
+    {
+        if (!order["items"].is_array())
+            order["items"] = Json::array();
+    }
+
+    const Json *m_base = nullptr;
+    Json m_own;
+};
+
+// The tab while the entries are applied. The base is read where it is, never
+// copied whole: a table's row needs only its outline.
 struct WorkingTab
 {
-    std::optional<Json> base; // its other keys reach the result
-    QList<Json> orders;
+    const Json *base = nullptr; // its other keys reach the result
+    QList<TabOrder> orders;
     qint64 total = 0;
     qint64 prepaid = 0;
     QMap<qint64, qint64> paidByGuest;
@@ -67,26 +122,16 @@ struct WorkingTab
     Json openedAt = nullptr;
     Json guestCount = nullptr;
 
-    explicit WorkingTab(std::optional<Json> from)
+    explicit WorkingTab(const Json *from)
     {
         static const Json empty = Json::object();
         if (from && from->is_object())
-            base = std::move(*from);
-        if (base) {
-            // The orders move out of the copy; the result writes its own.
-            const auto it = base->find("orders");
-            if (it != base->end() && it->is_array())
-                for (Json &order : *it) {
-                    if (!order.is_object())
-                        continue;
-                    if (!order["items"].is_array())
-                        order["items"] = Json::array();
-                    orders.append(std::move(order));
-                }
-            if (it != base->end())
-                base->erase(it);
-        }
+            base = from;
         const Json &b = base ? *base : empty;
+        if (const Json *list = lenient::member(b, "orders"); list && list->is_array())
+            for (const Json &order : *list)
+                if (order.is_object())
+                    orders.append(TabOrder::shared(order));
         prepaid = lenient::money(b, "prepaid");
         qint64 attributed = 0;
         for (const Json &guest : lenient::list(b, "guests")) {
@@ -103,8 +148,8 @@ struct WorkingTab
         if (lenient::member(b, "total") && lenient::member(b, "total")->is_number()) {
             total = lenient::money(b, "total");
         } else {
-            for (const Json &order : orders)
-                total += orderTotal(order);
+            for (const TabOrder &order : orders)
+                total += orderTotal(order.get());
         }
         if (const Json *v = lenient::member(b, "openedAt"))
             openedAt = *v;
@@ -115,7 +160,7 @@ struct WorkingTab
     // Settled or closed: what follows builds a new tab from nothing.
     void reset()
     {
-        base.reset();
+        base = nullptr;
         orders.clear();
         total = 0;
         prepaid = 0;
@@ -129,16 +174,17 @@ struct WorkingTab
     QList<Json> balances() const
     {
         QList<GuestLine> lines;
-        for (const Json &order : orders)
-            for (const Json &item : order["items"])
+        for (const TabOrder &order : orders)
+            for (const Json &item : order.items())
                 lines.append({lenient::integer(item, "guest"), lenient::number(item, "quantity").value_or(0),
                               lenient::money(item, "unitPrice")});
         return guestBalances(lines, paidByGuest, discount + unattributed, roundTotals);
     }
 
-    void addItems(Json &order, const Json &items)
+    void addItems(TabOrder &into, const Json &items)
     {
         qint64 sum = 0;
+        Json &order = into.edit();
         Json &list = order["items"];
         for (const Json &item : items) {
             sum += itemAmount(item);
@@ -153,8 +199,8 @@ struct WorkingTab
     void removeOrder(const std::string *ref)
     {
         for (qsizetype i = 0; i < orders.size(); ++i) {
-            if (isRef(orders[i], ref)) {
-                total -= orderTotal(orders[i]);
+            if (isRef(orders[i].get(), ref)) {
+                total -= orderTotal(orders[i].get());
                 orders.removeAt(i);
                 return;
             }
@@ -170,6 +216,7 @@ struct WorkingTab
             const Json *quantity = lenient::member(line, "quantity");
             const Json *modifiers = lenient::member(line, "modifiers");
             Json item = Json::object();
+            reserveMembers(item, 7);
             item["name"] = productName(lenient::text(line, "productId").value_or(QString()));
             item["quantity"] = quantity && quantity->is_number() ? *quantity : Json(0);
             item["unitPrice"] = lenient::money(line, "unitPrice");
@@ -181,11 +228,12 @@ struct WorkingTab
         }
         const qint64 orderTotal = lenient::money(entry, "total");
         Json order = Json::object();
+        reserveMembers(order, 4);
         order["id"] = nullptr;
         order["clientUuid"] = textOrNull(lenient::text(entry, "clientUuid"));
         order["total"] = orderTotal;
         order["items"] = std::move(items);
-        orders.append(std::move(order));
+        orders.append(TabOrder::owned(std::move(order)));
         discount += lenient::money(entry, "discount");
         total += orderTotal;
         if (openedAt.is_null())
@@ -202,30 +250,30 @@ struct WorkingTab
         if (lenient::textIs(entry, "tableId", table)) {
             const std::string *itemId = lenient::textRef(entry, "itemId");
             const qint64 amount = item ? itemAmount(*item) : 0;
-            for (Json &order : orders) {
-                Json &items = order["items"];
-                const auto before = items.size();
-                if (itemId)
-                    items.erase(
-                        std::remove_if(items.begin(), items.end(),
-                                       [&](const Json &i) { return lenient::textIs(i, "id", *itemId); }),
-                        items.end());
-                if (items.size() == before || !item)
+            const auto named = [&](const Json &i) { return lenient::textIs(i, "id", *itemId); };
+            for (TabOrder &order : orders) {
+                if (!itemId || std::none_of(order.items().begin(), order.items().end(), named))
                     continue;
-                if (order.contains("total") && order["total"].is_number())
-                    order["total"] = lenient::money(order["total"]) - amount;
+                Json &items = order.editItems();
+                items.erase(std::remove_if(items.begin(), items.end(), named), items.end());
+                if (!item)
+                    continue;
+                Json &edited = order.edit();
+                if (edited.contains("total") && edited["total"].is_number())
+                    edited["total"] = lenient::money(edited["total"]) - amount;
                 total -= amount;
             }
-            orders.removeIf([](const Json &order) { return order["items"].empty(); });
+            orders.removeIf([](const TabOrder &order) { return order.items().empty(); });
         }
         if (item && lenient::textIs(entry, "toTableId", table)) {
             if (orders.isEmpty()) {
                 Json order = Json::object();
+                reserveMembers(order, 4);
                 order["id"] = nullptr;
                 order["clientUuid"] = textOrNull(lenient::text(entry, "newOrderClientUuid"));
                 order["total"] = 0;
                 order["items"] = Json::array();
-                orders.append(std::move(order));
+                orders.append(TabOrder::owned(std::move(order)));
                 if (openedAt.is_null())
                     openedAt = textOrNull(lenient::text(entry, "createdAt"));
             }
@@ -242,9 +290,9 @@ struct WorkingTab
         if (!target || orders.isEmpty())
             return;
         const std::string *ref = lenient::textRef(entry, "orderRef");
-        Json *into = &orders.last();
-        for (Json &order : orders) {
-            if (isRef(order, ref)) {
+        TabOrder *into = &orders.last();
+        for (TabOrder &order : orders) {
+            if (isRef(order.get(), ref)) {
                 into = &order;
                 break;
             }
@@ -256,13 +304,19 @@ struct WorkingTab
     {
         const std::string *ref = lenient::textRef(entry, "orderRef");
         const auto course = lenient::integer(entry, "course");
+        if (!course)
+            return;
+        const auto held = [&](const Json &item) {
+            return lenient::integer(item, "course") == course && !lenient::text(item, "firedAt");
+        };
         const Json createdAt = textOrNull(lenient::text(entry, "createdAt"));
-        for (Json &order : orders) {
-            if (!isRef(order, ref))
+        for (TabOrder &order : orders) {
+            if (!isRef(order.get(), ref))
                 continue;
-            for (Json &item : order["items"])
-                if (course && lenient::integer(item, "course") == course && !lenient::text(item, "firedAt"))
-                    item["firedAt"] = createdAt;
+            if (std::any_of(order.items().begin(), order.items().end(), held))
+                for (Json &item : order.editItems())
+                    if (held(item))
+                        item["firedAt"] = createdAt;
             return;
         }
     }
@@ -290,8 +344,8 @@ struct WorkingTab
     std::optional<qint64> heldCourse() const
     {
         std::optional<qint64> lowest;
-        for (const Json &order : orders)
-            for (const Json &item : order["items"]) {
+        for (const TabOrder &order : orders)
+            for (const Json &item : order.items()) {
                 const auto course = lenient::integer(item, "course");
                 if (course && !lenient::text(item, "firedAt") && (!lowest || *course < *lowest))
                     lowest = course;
@@ -303,10 +357,15 @@ struct WorkingTab
     {
         const QList<Json> guestList = balances();
         const std::optional<qint64> held = heldCourse();
-        Json tab = base ? std::move(*base) : Json::object();
+        Json tab = Json::object();
+        reserveMembers(tab, (base ? base->size() : 0) + 10);
+        if (base)
+            for (const auto &[key, value] : base->items())
+                if (key != "orders")
+                    tab[key] = value;
         Json list = Json::array();
-        for (Json &order : orders)
-            list.push_back(std::move(order));
+        for (TabOrder &order : orders)
+            list.push_back(order.take());
         tab["orders"] = std::move(list);
         tab["total"] = total;
         tab["discount"] = discount;
@@ -321,6 +380,18 @@ struct WorkingTab
         tab["guests"] = std::move(guests);
         tab["offline"] = true;
         return tab;
+    }
+
+    TabOutline outline() const
+    {
+        TabOutline outline;
+        outline.total = total;
+        outline.orderCount = std::size_t(orders.size());
+        for (const TabOrder &order : orders)
+            outline.addItemsOf(order.get());
+        outline.openedAt = openedAt;
+        outline.guestCount = guestCount;
+        return outline;
     }
 };
 
@@ -394,39 +465,66 @@ std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
     return overlayTab(tableId, std::move(base), all, productName);
 }
 
-std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
-                               const QList<const Json *> &entries, const ProductNameLookup &productName)
+namespace {
+
+// The entries touching the table applied in order to a tab made from the
+// base; none when no entry touches it.
+std::optional<WorkingTab> applied(const std::string &table, const Json *base,
+                                  const QList<const Json *> &entries, const ProductNameLookup &productName)
 {
-    const std::string table = json::toStd(tableId);
     QList<const Json *> touching;
     for (const Json *entry : entries)
         if (touches(*entry, table))
             touching.append(entry);
     if (touching.isEmpty())
-        return base;
+        return std::nullopt;
 
-    WorkingTab tab(std::move(base));
+    std::optional<WorkingTab> tab(std::in_place, base);
     for (const Json *entry : touching) {
         const std::string *kind = lenient::textRef(*entry, "_kind");
         if (!kind)
-            tab.newOrder(*entry, productName);
+            tab->newOrder(*entry, productName);
         else if (*kind == k::closeTab) {
             if (lenient::textIs(*entry, "tableId", table))
-                tab.reset();
+                tab->reset();
         } else if (*kind == k::cancelOrder)
-            tab.removeOrder(lenient::textRef(*entry, "orderRef"));
+            tab->removeOrder(lenient::textRef(*entry, "orderRef"));
         else if (*kind == k::moveItem)
-            tab.moveItem(*entry, table);
+            tab->moveItem(*entry, table);
         else if (*kind == k::merge)
-            tab.merge(*entry, table);
+            tab->merge(*entry, table);
         else if (*kind == k::fireCourse)
-            tab.fireCourse(*entry);
+            tab->fireCourse(*entry);
         else if (*kind == k::payGuest)
-            tab.payGuest(*entry);
+            tab->payGuest(*entry);
     }
-    if (tab.orders.isEmpty())
+    return tab;
+}
+
+} // namespace
+
+std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
+                               const QList<const Json *> &entries, const ProductNameLookup &productName)
+{
+    std::optional<WorkingTab> tab =
+        applied(json::toStd(tableId), base ? &*base : nullptr, entries, productName);
+    if (!tab)
+        return base;
+    if (tab->orders.isEmpty())
         return std::nullopt;
-    return tab.result();
+    return tab->result();
+}
+
+std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *base,
+                                            const QList<const Json *> &entries,
+                                            const ProductNameLookup &productName)
+{
+    const std::optional<WorkingTab> tab = applied(json::toStd(tableId), base, entries, productName);
+    if (!tab)
+        return base ? std::optional<TabOutline>(TabOutline::of(*base)) : std::nullopt;
+    if (tab->orders.isEmpty())
+        return std::nullopt;
+    return tab->outline();
 }
 
 } // namespace velk::inline sync

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "sync/tab_outline.h"
 
 #include <QList>
 #include <QMap>
@@ -51,5 +52,10 @@ std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
 // only the entries that name it).
 std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
                                const QList<const Json *> &entries, const ProductNameLookup &productName);
+// What the table's row shows of overlayTab's result, made without copying
+// the base's orders; `base` is read where it is (nullptr: none).
+std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *base,
+                                            const QList<const Json *> &entries,
+                                            const ProductNameLookup &productName);
 
 } // namespace velk::inline sync

@@ -21,24 +21,46 @@ QString signaturePart(const Json &row, const char *key)
     return it == row.end() ? QStringLiteral("null") : json::toText(*it);
 }
 
-// Whether a view made from `kept` shows `entries` as they are now.
-bool sameEntries(const QList<const Json *> &entries, const QList<Json> &kept)
+// How the entries a view applies differ from those it was made from.
+struct EntriesChange
 {
-    if (entries.size() != kept.size())
-        return false;
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        if (*entries[i] != kept[i])
-            return false;
-    return true;
+    bool any = false;
+    // Only entries after those it was made from: from `from` on.
+    bool onlyAdded = false;
+    qsizetype from = 0;
+};
+
+// Makes `kept` (copies of the entries a view was made from) equal to the
+// entries it applies now and tells how they differed. Entries come and go at
+// the ends of the outbox: what both hold at their starts and their ends is
+// kept as it is, and only the entries between them are copied.
+EntriesChange followEntries(QList<Json> &kept, const QList<const Json *> &now)
+{
+    const qsizetype n = now.size();
+    const qsizetype m = kept.size();
+    qsizetype head = 0;
+    while (head < n && head < m && *now[head] == kept[head])
+        ++head;
+    if (head == n && head == m)
+        return {};
+    qsizetype tail = 0;
+    while (tail < n - head && tail < m - head && *now[n - 1 - tail] == kept[m - 1 - tail])
+        ++tail;
+    QList<Json> next;
+    next.reserve(n);
+    for (qsizetype i = 0; i < head; ++i)
+        next.append(std::move(kept[i]));
+    for (qsizetype i = head; i < n - tail; ++i)
+        next.append(*now[i]);
+    for (qsizetype i = m - tail; i < m; ++i)
+        next.append(std::move(kept[i]));
+    kept = std::move(next);
+    return {.any = true, .onlyAdded = head == m, .from = m};
 }
 
-QList<Json> copies(const QList<const Json *> &entries)
+QString tabList(const QString &tableId)
 {
-    QList<Json> out;
-    out.reserve(entries.size());
-    for (const Json *entry : entries)
-        out.append(*entry);
-    return out;
+    return QStringLiteral("tab.") + tableId;
 }
 
 // The table's open tab as a one-element list, the shape of the list cache.
@@ -115,10 +137,14 @@ const QList<Json> &OrdersFeed::activeOrders() const
     if (m_ordersViewOf != m_viewInputs) {
         const QList<Json> entries = overlayEntries();
         const QList<const Json *> applying = feedEntries(entries);
-        if (m_ordersBaseOf != m_viewBase || !sameEntries(applying, m_ordersViewEntries)) {
+        const EntriesChange change = followEntries(m_ordersViewEntries, applying);
+        if (m_ordersBaseOf != m_viewBase) {
             m_ordersView = overlayFeed(m_orders, entries);
-            m_ordersViewEntries = copies(applying);
             m_ordersBaseOf = m_viewBase;
+        } else if (change.onlyAdded) { // the view as it was, and what came since
+            m_ordersView = applyToFeed(std::move(m_ordersView), applying.mid(change.from));
+        } else if (change.any) {
+            m_ordersView = overlayFeed(m_orders, entries);
         }
         m_ordersViewOf = m_viewInputs;
     }
@@ -150,7 +176,9 @@ TableOverlayLookups OrdersFeed::lookups() const
         const auto it = m_productNames.constFind(productId);
         return it != m_productNames.cend() ? *it : Json{{"ru", "?"}};
     };
-    lookups.cachedTab = [this](const QString &tableId) { return cachedTab(tableId); };
+    lookups.cachedTab = [this](const QString &tableId) { // the cache's own list, not a copy
+        return KnownTab::firstOf(m_store.lists().cached(tabList(tableId)).value_or(QList<Json>()));
+    };
     lookups.waiterName = [this](const QString &staffId) -> std::optional<QString> {
         const std::string id = json::toStd(staffId);
         for (const Json &member : m_store.lists().held(QStringLiteral("roster")).value_or(QList<Json>()))
@@ -166,9 +194,8 @@ const TableFloorSummary &OrdersFeed::tables() const
     if (m_tablesViewOf != m_viewInputs) {
         const QList<Json> entries = overlayEntries();
         const QList<const Json *> applying = tableEntries(entries);
-        if (m_tablesBaseOf != m_viewBase || !sameEntries(applying, m_tablesViewEntries)) {
+        if (followEntries(m_tablesViewEntries, applying).any || m_tablesBaseOf != m_viewBase) {
             m_tablesView = overlayTables(m_tableSummary, entries, lookups());
-            m_tablesViewEntries = copies(applying);
             m_tablesBaseOf = m_viewBase;
         }
         m_tablesViewOf = m_viewInputs;
@@ -177,15 +204,6 @@ const TableFloorSummary &OrdersFeed::tables() const
 }
 
 // ---- tabs ---------------------------------------------------------------------
-
-namespace {
-
-QString tabList(const QString &tableId)
-{
-    return QStringLiteral("tab.") + tableId;
-}
-
-} // namespace
 
 std::optional<Json> OrdersFeed::cachedTab(const QString &tableId) const
 {

@@ -2,6 +2,7 @@
 
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
+#include "sync/reserve_members.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,12 +18,6 @@ namespace k = outbox::kind;
 // Where an entry names a table.
 constexpr const char *kTableKeys[] = {"tableId", "toTableId", "fromTableId"};
 
-Json memberOrNull(const Json &object, const char *key)
-{
-    const Json *value = lenient::member(object, key);
-    return value ? *value : Json(nullptr);
-}
-
 // The kinds whose tables get their rows rebuilt (a pending course firing
 // changes a tab, not its row).
 bool rebuildsRows(const std::string &kind)
@@ -31,16 +26,29 @@ bool rebuildsRows(const std::string &kind)
            kind == k::closeTab;
 }
 
-Json itemsOfTab(const Json &tab)
+// The row of a table from what its tab shows, keeping what the previous row
+// knew of who serves it, since when and the kitchen's state.
+Json floorRow(const QString &tableId, TabOutline tab, const Json *baseRow)
 {
-    Json items = Json::array();
-    for (const Json &order : lenient::list(tab, "orders"))
-        for (const Json &item : lenient::list(order, "items")) {
-            const Json *quantity = lenient::member(item, "quantity");
-            items.push_back(Json{{"name", memberOrNull(item, "name")},
-                                 {"quantity", quantity && quantity->is_number() ? *quantity : Json(0)}});
-        }
-    return items;
+    const Json *base = baseRow && baseRow->is_object() ? baseRow : nullptr;
+    const auto kept = [&](const char *key, Json otherwise) {
+        const Json *value = base ? lenient::member(*base, key) : nullptr;
+        return value ? *value : std::move(otherwise);
+    };
+    Json row = Json::object();
+    reserveMembers(row, (base ? base->size() : 0) + 8);
+    if (base) // in its order; the items are replaced below
+        for (const auto &[key, value] : base->items())
+            row[key] = key == "items" ? Json(nullptr) : value;
+    row["tableId"] = json::toStd(tableId);
+    row["total"] = std::move(tab.total);
+    row["orderCount"] = tab.orderCount;
+    row["items"] = std::move(tab.items);
+    row["openedAt"] = kept("openedAt", std::move(tab.openedAt));
+    row["guestCount"] = kept("guestCount", std::move(tab.guestCount));
+    row["prepState"] = kept("prepState", Json("normal"));
+    row["pending"] = true;
+    return row;
 }
 
 } // namespace
@@ -98,12 +106,13 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
         for (Json &item : items)
             allItems.push_back(std::move(item));
         Json row = Json::object();
+        reserveMembers(row, 12);
         row["tableId"] = json::toStd(*table);
         row["total"] = lenient::money(before, "total") + lenient::money(entry, "total");
-        row["openedAt"] = earlier("openedAt", memberOrNull(entry, "createdAt"));
-        row["waiterId"] = earlier("waiterId", memberOrNull(entry, "waiterId"));
+        row["openedAt"] = earlier("openedAt", lenient::orNull(entry, "createdAt"));
+        row["waiterId"] = earlier("waiterId", lenient::orNull(entry, "waiterId"));
         row["waiterName"] = earlier("waiterName", waiterName);
-        row["guestCount"] = earlier("guestCount", memberOrNull(entry, "guestCount"));
+        row["guestCount"] = earlier("guestCount", lenient::orNull(entry, "guestCount"));
         row["orderCount"] = lenient::integer(before, "orderCount").value_or(0) + 1;
         row["items"] = std::move(allItems);
         row["prepState"] = "normal";
@@ -119,22 +128,7 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
 
 Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow)
 {
-    const Json base = baseRow && baseRow->is_object() ? *baseRow : Json::object();
-    const auto kept = [&](const char *key, const Json &otherwise) {
-        const Json *value = lenient::member(base, key);
-        return value ? *value : otherwise;
-    };
-    Json row = base;
-    row["tableId"] = json::toStd(tableId);
-    const Json *total = lenient::member(tab, "total");
-    row["total"] = total && total->is_number() ? *total : Json(0);
-    row["orderCount"] = lenient::list(tab, "orders").size();
-    row["items"] = itemsOfTab(tab);
-    row["openedAt"] = kept("openedAt", memberOrNull(tab, "openedAt"));
-    row["guestCount"] = kept("guestCount", memberOrNull(tab, "guestCount"));
-    row["prepState"] = kept("prepState", Json("normal"));
-    row["pending"] = true;
-    return row;
+    return floorRow(tableId, TabOutline::of(tab), baseRow ? &*baseRow : nullptr);
 }
 
 QList<const Json *> tableEntries(const QList<Json> &entries)
@@ -142,7 +136,7 @@ QList<const Json *> tableEntries(const QList<Json> &entries)
     QList<const Json *> out;
     for (const Json &entry : entries)
         if (std::any_of(std::begin(kTableKeys), std::end(kTableKeys),
-                        [&](const char *key) { return lenient::text(entry, key).has_value(); }))
+                        [&](const char *key) { return lenient::textRef(entry, key) != nullptr; }))
             out.append(&entry);
     return out;
 }
@@ -194,14 +188,18 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
             continue;
         }
         Json &row = rows[*found];
-        const Json old = row;
-        Json items = lenient::list(old, "items");
+        const qint64 total = lenient::money(row, "total") + lenient::money(pendingRow, "total");
+        const qint64 orderCount = lenient::integer(row, "orderCount").value_or(1) +
+                                  lenient::integer(pendingRow, "orderCount").value_or(0);
+        Json items = Json::array();
+        if (const auto held = row.find("items"); held != row.end() && held->is_array())
+            items = std::move(*held); // its place is filled again below
         for (const Json &item : lenient::list(pendingRow, "items"))
             items.push_back(item);
-        row["total"] = lenient::money(old, "total") + lenient::money(pendingRow, "total");
+        reserveMembers(row, row.size() + 3);
+        row["total"] = total;
         row["items"] = std::move(items);
-        row["orderCount"] = lenient::integer(old, "orderCount").value_or(1) +
-                            lenient::integer(pendingRow, "orderCount").value_or(0);
+        row["orderCount"] = orderCount;
     }
 
     const QHash<QString, qsizetype> storedAt = [&] {
@@ -215,7 +213,9 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
     QSet<QString> removed;
     for (const QString &table : touched) {
         const auto storedRow = storedAt.constFind(table);
-        std::optional<Json> base = lookups.cachedTab ? lookups.cachedTab(table) : std::nullopt;
+        const KnownTab known = lookups.cachedTab ? lookups.cachedTab(table) : KnownTab();
+        const Json *base = known.get();
+        std::optional<Json> fromRow;
         if (!base && storedRow != storedAt.cend()) {
             const Json &row = stored.tables[*storedRow];
             Json order = Json{{"id", nullptr}, {"items", lenient::list(row, "items")}};
@@ -225,24 +225,25 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
                 tab["total"] = *total;
             }
             tab["orders"].push_back(std::move(order));
-            base = std::move(tab);
+            fromRow = std::move(tab);
+            base = &*fromRow;
         }
-        const std::optional<Json> tab =
-            overlayTab(table, std::move(base), naming.value(table), lookups.productName);
+        std::optional<TabOutline> tab =
+            overlayTabOutline(table, base, naming.value(table), lookups.productName);
         const auto current = at.constFind(table);
         if (!tab) {
             if (current != at.cend())
                 removed.insert(table);
             continue;
         }
-        std::optional<Json> previous;
+        const Json *previous = nullptr;
         if (storedRow != storedAt.cend())
-            previous = stored.tables[*storedRow];
+            previous = &stored.tables[*storedRow];
         else if (const auto p = std::find_if(pending.begin(), pending.end(),
                                              [&](const auto &r) { return r.first == table; });
                  p != pending.end())
-            previous = p->second;
-        Json row = floorRowFromTab(table, *tab, previous);
+            previous = &p->second;
+        Json row = floorRow(table, std::move(*tab), previous);
         if (current != at.cend()) {
             rows[*current] = std::move(row);
             removed.remove(table);

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/table_floor_summary.h"
+#include "sync/known_tab.h"
 #include "sync/offline_ops.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ namespace velk::inline sync {
 // overlaid tab, a table that only got pending new orders gets them added to
 // its row, or a row of its own. Pure functions on JSON, read tolerantly.
 
-using CachedTabLookup = std::function<std::optional<Json>(const QString &tableId)>;
+using CachedTabLookup = std::function<KnownTab(const QString &tableId)>;
 using WaiterNameLookup = std::function<std::optional<QString>(const QString &staffId)>;
 
 struct TableOverlayLookups

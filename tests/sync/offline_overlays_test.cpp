@@ -208,6 +208,28 @@ private Q_SLOTS:
         QCOMPARE(canon(outbox), canon(parsed(entries)));
     }
 
+    // A view made once and then given the entries queued since shows what a
+    // view made from all of them shows, wherever the queue was cut.
+    void feedInSteps_data() { feed_data(); }
+
+    void feedInSteps()
+    {
+        QFETCH(QByteArray, feed);
+        QFETCH(QByteArray, entries);
+        QFETCH(QStringList, hubQueued);
+        const QList<Json> stored = listOf(feed);
+        const QSet<QString> held(hubQueued.begin(), hubQueued.end());
+        const QList<Json> applied = overlayEntries(listOf(entries), held);
+        const QByteArray whole = canon(overlayFeed(stored, applied));
+        for (qsizetype cut = 0; cut <= applied.size(); ++cut) {
+            QList<const Json *> later;
+            for (qsizetype i = cut; i < applied.size(); ++i)
+                later.append(&applied[i]);
+            const QList<Json> stepped = applyToFeed(overlayFeed(stored, applied.first(cut)), later);
+            QVERIFY2(canon(stepped) == whole, qPrintable(QStringLiteral("cut at %1").arg(cut)));
+        }
+    }
+
     void applyToFeedLeavesItsInputs()
     {
         const QList<Json> rows = listOf(kFeed);
