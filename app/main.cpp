@@ -6,6 +6,7 @@
 #include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/toast_host.h"
 #include "platform/prefs.h"
@@ -41,10 +42,8 @@ using namespace velk;
 
 namespace {
 
-// Which screen the root window shows and the toasts it raises, for support
-// logs and the end-to-end test: QT_LOGGING_RULES="velk.screen.info=true".
-Q_LOGGING_CATEGORY(lcScreen, "velk.screen", QtWarningMsg)
-
+// Which screen the root window shows and the toasts it raises, in the
+// screen log.
 void logScreens(Navigator *navigator)
 {
     QObject::connect(navigator, &Navigator::routesChanged, navigator, [navigator] {

@@ -9,6 +9,8 @@
 #include "sync/ui/shift_status_chip.h"
 
 #include <QHBoxLayout>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTest>
 #include <QWidget>
 
@@ -25,6 +27,36 @@ void refuseTwoOrders(Till &till)
     till.store->outbox().enqueueOrder(order(newUuid(), QStringLiteral("t-1")));
     till.store->outbox().enqueueOrder(order(newUuid(), QStringLiteral("t-1")));
     velktest::await(till.store->outbox().replay());
+}
+
+// The screen log's lines, kept while a test listens.
+QStringList g_screenLog;
+QtMessageHandler g_otherLogs = nullptr;
+
+void keepScreenLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArrayView(context.category) == "velk.screen")
+        g_screenLog.append(message);
+    else if (g_otherLogs)
+        g_otherLogs(type, context, message);
+}
+
+// The screen log's lines that start with `prefix`.
+QStringList linesOf(const QString &prefix)
+{
+    QStringList lines;
+    for (const QString &line : g_screenLog)
+        if (line.startsWith(prefix))
+            lines.append(line);
+    return lines;
+}
+
+bool anyRepeated(const QStringList &lines)
+{
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i] == lines[i - 1])
+            return true;
+    return false;
 }
 
 } // namespace
@@ -115,6 +147,48 @@ private Q_SLOTS:
         QVERIFY(till.store->online());
         QCOMPARE(badge.shown().text, QStringLiteral("⚠2"));
         QVERIFY(!badge.shown().offline);
+    }
+
+    // Each change of a pill is one line of the screen log, where the
+    // end-to-end roads read the bar; what changes nothing shown adds none.
+    void pillsNameTheirChanges()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("velk.screen.info=true"));
+        g_screenLog.clear();
+        g_otherLogs = qInstallMessageHandler(keepScreenLog);
+        const auto stopListening = qScopeGuard([] {
+            qInstallMessageHandler(g_otherLogs);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        Till till;
+        OfflineStore &store = *till.store;
+        QWidget bar;
+        auto *row = new QHBoxLayout(&bar);
+        row->addWidget(new ShiftStatusChip(store, true, ShiftStatusChip::kTextFromWidth, &bar));
+        row->addWidget(new OfflineBadge(store, true, &bar));
+        bar.resize(500, 40);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QCOMPARE(g_screenLog,
+                 (QStringList{QStringLiteral("shift chip: closed"), QStringLiteral("badge: hidden")}));
+
+        store.outbox().append(
+            outbox::itemsStatus(QStringLiteral("o1"), {QStringLiteral("i1")}, QStringLiteral("ready")));
+        till.service().setDown(true);
+        store.outbox().enqueueOrder(order(newUuid(), QStringLiteral("t-1")));
+        QTRY_VERIFY(!store.online());
+        QTRY_COMPARE(linesOf(QStringLiteral("badge:")).last(),
+                     QStringLiteral("badge: struck cloud Офлайн ⏳1"));
+
+        RosterUser cashier;
+        cashier.id = QStringLiteral("u-cashier");
+        cashier.name = QStringLiteral("Тимур Юсупов");
+        store.shift().openOffline(cashier, 10000);
+        bar.resize(520, 40);
+        CurrentLanguage::instance().setCode(QStringLiteral("ru"));
+        QTRY_COMPARE(linesOf(QStringLiteral("shift chip:")),
+                     (QStringList{QStringLiteral("shift chip: closed"), QStringLiteral("shift chip: open")}));
+        QVERIFY2(!anyRepeated(linesOf(QStringLiteral("badge:"))), qPrintable(g_screenLog.join(u'\n')));
     }
 
     void chip_data()

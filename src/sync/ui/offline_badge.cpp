@@ -3,6 +3,7 @@
 #include "i18n/current_language.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "sync/offline_store.h"
 
@@ -45,6 +46,14 @@ void OfflineBadge::refresh()
     m_text = OfflineBadgeText::of(m_store.online(), m_store.outbox().pendingCount(),
                                   int(m_store.outbox().rejected().size()));
     setAccessibleName(m_text.text);
+    // Each change in the screen log: the end-to-end roads see the bar there.
+    const QString seen = !m_text.shown    ? QStringLiteral("hidden")
+                         : m_text.offline ? QStringLiteral("struck cloud ") + m_text.text
+                                          : QStringLiteral("sync ") + m_text.text;
+    if (seen != m_logged) {
+        m_logged = seen;
+        qCInfo(lcScreen).noquote() << "badge:" << seen;
+    }
     // Hidden, it takes no room in the bar; shown again only where it hid
     // itself, and only inside its bar (never as a window of its own before
     // it has one).

@@ -37,6 +37,7 @@ private:
     OfflineStore &m_store;
     bool m_light;
     OfflineBadgeText m_text;
+    QString m_logged; // what the screen log last read of it
     bool m_hiddenByItself = false;
 };
 

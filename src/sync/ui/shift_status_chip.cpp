@@ -3,6 +3,7 @@
 #include "i18n/attendance_l.h"
 #include "i18n/current_language.h"
 #include "kit/fonts.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "sync/offline_store.h"
 
@@ -62,6 +63,11 @@ QString ShiftStatusChip::shownText() const
 void ShiftStatusChip::refresh()
 {
     setAccessibleName(isOpen() ? attendanceL().shiftOpenChip : attendanceL().shiftClosedChip);
+    // Each change in the screen log: the end-to-end roads see the bar there.
+    if (m_loggedOpen != isOpen()) {
+        m_loggedOpen = isOpen();
+        qCInfo(lcScreen).noquote() << "shift chip:" << (isOpen() ? "open" : "closed");
+    }
     updateGeometry();
     update();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace velk::inline sync {
 class OfflineStore;
 } // namespace velk::inline sync
@@ -41,6 +43,7 @@ private:
     bool m_light;
     int m_textFromWidth;
     QWidget *m_watchedWindow = nullptr;
+    std::optional<bool> m_loggedOpen; // what the screen log last read of it
 };
 
 } // namespace velk::inline ui
