@@ -117,6 +117,26 @@ std::optional<QString> ShiftReceipts::rowTime(const Json &row)
     return at.toLocalTime().toString(QStringLiteral("HH:mm"));
 }
 
+QString ShiftReceipts::shiftPeriod(const Json &shift)
+{
+    const auto local = [&shift](const char *key) -> QDateTime {
+        const std::optional<QString> text = lenient::text(shift, key);
+        return text ? QDateTime::fromString(*text, Qt::ISODateWithMs).toLocalTime() : QDateTime();
+    };
+    const QDateTime opened = local("openedAt");
+    if (!opened.isValid())
+        return {};
+    const QDateTime closed = local("closedAt");
+    if (!closed.isValid())
+        return fmtDateTime(opened);
+    return fmtDateTime(opened) + QStringLiteral(" – ") + fmtDateTime(closed);
+}
+
+bool ShiftReceipts::isOpenShift(const Json &shift)
+{
+    return !lenient::text(shift, "closedAt");
+}
+
 QList<Json> ShiftReceipts::lowered(QList<Json> rows, const QString &orderId, qint64 amount)
 {
     for (Json &row : rows) {

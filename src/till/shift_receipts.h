@@ -64,6 +64,12 @@ public:
     // A row's shown time, local "HH:mm"; none when `createdAt` is absent or
     // does not read.
     static std::optional<QString> rowTime(const Json &row);
+    // A shift of the history as the chooser shows it: the local opening
+    // time, and " – " and the local closing time when it closed; empty when
+    // the opening time does not read.
+    static QString shiftPeriod(const Json &shift);
+    // The history's shift without a closing time is the open one.
+    static bool isOpenShift(const Json &shift);
     // The rows with the order's refundable `total` lowered by `amount`
     // (absent counts as 0), for a refund queued without the service.
     static QList<Json> lowered(QList<Json> rows, const QString &orderId, qint64 amount);

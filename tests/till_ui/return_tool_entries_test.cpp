@@ -9,6 +9,7 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/ui/interim_tools_page.h"
+#include "till/ui/receipts_screen.h"
 #include "till/ui/return_tool_entries.h"
 #include "till/ui/returns_screen.h"
 #include "till/ui/waiter_debts_screen.h"
@@ -18,7 +19,7 @@
 using namespace velk;
 using namespace Qt::StringLiterals;
 
-// The tools page's entries for returns and waiters' cash: who gets them, and
+// The tools page's entries for receipts, returns and waiters' cash: who gets them, and
 // that they follow the cash shift and the location's capability in place.
 class ReturnToolEntriesTest : public QObject
 {
@@ -44,17 +45,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("returns");    // the entry is there
         QTest::addColumn<bool>("debts");      // the entry is there
         QTest::addColumn<bool>("debtsShown"); // and shown at this location
+        QTest::addColumn<bool>("receipts");   // the entry is there, shown with or without a shift
         const QStringList both{u"refund.unlinked"_s, u"order.pay"_s};
         QTest::newRow("owner passes every test")
-            << u"loc-center"_s << u"owner"_s << QStringList() << true << true << true;
-        QTest::newRow("both permissions") << u"loc-center"_s << u"cashier"_s << both << true << true << true;
-        QTest::newRow("returns only")
-            << u"loc-center"_s << u"cashier"_s << QStringList{u"refund.unlinked"_s} << true << false << false;
-        QTest::newRow("payments only")
-            << u"loc-center"_s << u"cashier"_s << QStringList{u"order.pay"_s} << false << true << true;
-        QTest::newRow("neither") << u"loc-center"_s << u"cook"_s << QStringList() << false << false << false;
+            << u"loc-center"_s << u"owner"_s << QStringList() << true << true << true << true;
+        QTest::newRow("both permissions")
+            << u"loc-center"_s << u"cashier"_s << both << true << true << true << true;
+        QTest::newRow("returns only") << u"loc-center"_s << u"cashier"_s << QStringList{u"refund.unlinked"_s}
+                                      << true << false << false << false;
+        QTest::newRow("payments only") << u"loc-center"_s << u"cashier"_s << QStringList{u"order.pay"_s}
+                                       << false << true << true << true;
+        QTest::newRow("neither") << u"loc-center"_s << u"cook"_s << QStringList() << false << false << false
+                                 << false;
         QTest::newRow("no waiters' cash at this location")
-            << u"loc-park"_s << u"cashier"_s << both << true << true << false;
+            << u"loc-park"_s << u"cashier"_s << both << true << true << false << true;
     }
 
     void entries()
@@ -65,6 +69,7 @@ private Q_SLOTS:
         QFETCH(bool, returns);
         QFETCH(bool, debts);
         QFETCH(bool, debtsShown);
+        QFETCH(bool, receipts);
         m_service.reset();
         m_location = std::make_unique<StartedLocation>(m_service, location);
         velktest::await(OfflineStore::instance().sync());
@@ -83,7 +88,17 @@ private Q_SLOTS:
 
         KitButton *returnsEntry = page->entry(u"toolReturns"_s);
         KitButton *debtsEntry = page->entry(u"toolWaiterDebts"_s);
+        KitButton *receiptsEntry = page->entry(u"toolReceipts"_s);
         QCOMPARE(returnsEntry != nullptr, returns);
+        QCOMPARE(receiptsEntry != nullptr, receipts);
+        if (receiptsEntry) {
+            QVERIFY(receiptsEntry->isVisible());
+            QCOMPARE(receiptsEntry->text(), u"Чеки и возвраты"_s);
+            QTest::mouseClick(receiptsEntry, Qt::LeftButton);
+            QTRY_VERIFY(qobject_cast<ReceiptsScreen *>(navigator->top()));
+            navigator->pop();
+            settle();
+        }
         QCOMPARE(debtsEntry != nullptr, debts);
         if (debtsEntry) {
             QCOMPARE(debtsEntry->isVisible(), debtsShown);

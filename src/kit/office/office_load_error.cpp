@@ -21,14 +21,12 @@ OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> r
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *icon = new QLabel(QString(kit::icon::errorOutline), content);
-    icon->setObjectName(QStringLiteral("loadErrorIcon"));
-    icon->setFont(kit::iconFont(40));
-    QPalette ip = icon->palette();
-    ip.setColor(QPalette::WindowText, rgba(palette::error));
-    icon->setPalette(ip);
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon);
+    m_icon = new QLabel(content);
+    m_icon->setObjectName(QStringLiteral("loadErrorIcon"));
+    m_icon->setFont(kit::iconFont(40));
+    m_icon->setAlignment(Qt::AlignCenter);
+    setIcon(kit::icon::errorOutline, palette::error);
+    column->addWidget(m_icon);
     column->addSpacing(12);
     m_message = plainLabel(message, 16, 400, palette::officeText, content);
     m_message->setObjectName(QStringLiteral("loadErrorMessage"));
@@ -70,6 +68,19 @@ OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> r
 QString OfficeLoadError::message() const
 {
     return m_message->text();
+}
+
+void OfficeLoadError::setMessage(const QString &message)
+{
+    m_message->setText(message);
+}
+
+void OfficeLoadError::setIcon(QChar glyph, QRgb colour)
+{
+    m_icon->setText(QString(glyph));
+    QPalette ip = m_icon->palette();
+    ip.setColor(QPalette::WindowText, rgba(colour));
+    m_icon->setPalette(ip);
 }
 
 QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry, QWidget *parent)

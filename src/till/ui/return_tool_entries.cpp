@@ -2,12 +2,14 @@
 
 #include "core/menu_source.h"
 #include "i18n/returns_l.h"
+#include "i18n/tools_l.h"
 #include "i18n/waiter_debts_l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "office/office_rules.h"
 #include "sync/offline_store.h"
 #include "till/ui/interim_tools_page.h"
+#include "till/ui/receipts_screen.h"
 #include "till/ui/returns_screen.h"
 #include "till/ui/waiter_debts_screen.h"
 
@@ -17,6 +19,14 @@ void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, cons
 {
     const bool mayReturn = officeCan(user, QStringLiteral("refund.unlinked"));
     const bool mayTakeCash = officeCan(user, QStringLiteral("order.pay"));
+    if (mayTakeCash) {
+        page->addServiceEntry(
+            QStringLiteral("toolReceipts"), [] { return toolsL().receipts; },
+            [api, user](QWidget *from) {
+                if (Navigator *nav = Navigator::of(from))
+                    nav->push(new ReceiptsScreen(api, user));
+            });
+    }
     if (mayReturn) {
         page->addServiceEntry(
             QStringLiteral("toolReturns"), [] { return returnsL().tileTitle; },

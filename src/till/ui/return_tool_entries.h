@@ -7,7 +7,8 @@ namespace velk::inline ui {
 
 class InterimToolsPage;
 
-// The tools page's entries for goods returned without a receipt (for a user
+// The tools page's entries for the shift's receipts with their copies and
+// refunds (for a user who may take payments), for goods returned without a receipt (for a user
 // who may make such returns, while a cash shift is open) and for the cash
 // waiters owe the till (for a user who may take payments, at a location
 // where waiters take cash). Each shows and hides as the shift and the menu

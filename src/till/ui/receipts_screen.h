@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/roster_user.h"
+#include "core/service_client.h"
+#include "till/shift_receipts.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QAbstractButton;
+class QListView;
+class QStackedWidget;
+
+namespace velk::inline kit {
+class BarButton;
+class OfficeAppBar;
+class OfficeLoadError;
+} // namespace velk::inline kit
+
+namespace velk::inline till {
+class ReceiptRowList;
+} // namespace velk::inline till
+
+namespace velk::inline ui {
+
+// The paid receipts of the open cash shift, or of an earlier one picked from
+// the shift history, newest first. The last list the store holds shows at
+// once and without the service; the service's follows.
+class ReceiptsScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    ReceiptsScreen(ServiceClient api, RosterUser user, QWidget *parent = nullptr);
+    ~ReceiptsScreen() override;
+
+    // The rows of the shown shift: the cached ones at once, then the
+    // service's. A load that another overtook changes nothing when it ends.
+    QCoro::Task<> load();
+    // The shift history in a modal; a shift tapped there is shown instead.
+    QCoro::Task<> pickOtherShift();
+    // The footer's back: to the open shift while another is shown, else
+    // the screen closes.
+    void back();
+
+    const ShiftReceipts &state() const { return m_state; }
+    ReceiptRowList *rowList() const { return m_rows; }
+    QListView *listView() const { return m_list; }
+    // What the page shows: "error", "message", "loading" or "list".
+    QString showing() const;
+    // The failure with its retry, and the message without one (no shift, no
+    // receipts).
+    kit::OfficeLoadError *failurePanel() const { return m_failure; }
+    kit::OfficeLoadError *messagePanel() const { return m_message; }
+    QAbstractButton *historyButton() const { return m_history; }
+    QAbstractButton *refreshButton() const { return m_refresh; }
+    kit::BarButton *backButton() const { return m_back; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void refresh();
+    void retranslate();
+    void openRow(int row);
+    QString currency() const;
+
+    ServiceClient m_api;
+    RosterUser m_user;
+    ShiftReceipts m_state;
+    bool m_loadedOnce = false;
+    ReceiptRowList *m_rows = nullptr;
+    kit::OfficeAppBar *m_title = nullptr;
+    QAbstractButton *m_history = nullptr;
+    QAbstractButton *m_refresh = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_loading = nullptr;
+    kit::OfficeLoadError *m_failure = nullptr;
+    kit::OfficeLoadError *m_message = nullptr;
+    QListView *m_list = nullptr;
+    // The shift whose rows the list holds.
+    std::optional<QString> m_listShift;
+    kit::BarButton *m_back = nullptr;
+};
+
+} // namespace velk::inline ui

@@ -1,0 +1,95 @@
+#include "till/ui/shift_card.h"
+
+#include "kit/fonts.h"
+#include "kit/theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velk::inline ui {
+
+namespace {
+
+constexpr int kSide = 14;
+constexpr int kGap = 10;
+constexpr qreal kPillHeight = 24;
+constexpr qreal kPillPadding = 10;
+
+QFont periodFont()
+{
+    return kit::font(15, 600);
+}
+
+QFont countFont()
+{
+    return kit::font(13, 400);
+}
+
+QFont pillFont()
+{
+    return kit::font(12, 600);
+}
+
+} // namespace
+
+ShiftCard::ShiftCard(Data data, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_data(std::move(data))
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(kHeight);
+    setAccessibleName(m_data.period);
+}
+
+QSize ShiftCard::sizeHint() const
+{
+    return {360, kHeight};
+}
+
+void ShiftCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter.fillPath(card, kit::rgba(isDown() ? palette::officeOutline : palette::officePage));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF inner = QRectF(rect()).adjusted(kSide, 0, -kSide, 0);
+
+    qreal pillWidth = 0;
+    if (!m_data.pill.isEmpty()) {
+        pillWidth = QFontMetricsF(pillFont()).horizontalAdvance(m_data.pill) + 2 * kPillPadding;
+        const QRectF pill(rtl ? inner.left() : inner.right() - pillWidth, (height() - kPillHeight) / 2.0,
+                          pillWidth, kPillHeight);
+        QPainterPath shape;
+        shape.addRoundedRect(pill, kPillHeight / 2, kPillHeight / 2);
+        painter.fillPath(shape, kit::rgba(palette::accent));
+        painter.setFont(pillFont());
+        painter.setPen(Qt::white);
+        painter.drawText(pill, Qt::AlignCenter, m_data.pill);
+        pillWidth += kGap;
+    }
+
+    const qreal textWidth = std::max<qreal>(0, inner.width() - pillWidth);
+    const qreal textLeft = rtl ? inner.left() + pillWidth : inner.left();
+    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const QFontMetricsF periodMetrics(periodFont());
+    const QFontMetricsF countMetrics(countFont());
+    const qreal block = periodMetrics.height() + 2 + countMetrics.height();
+    const qreal top = (height() - block) / 2.0;
+    // Dates and times read left to right; their place follows the interface.
+    QTextOption period(side);
+    period.setTextDirection(Qt::LeftToRight);
+    painter.setFont(periodFont());
+    painter.setPen(kit::rgba(palette::officeText));
+    painter.drawText(QRectF(textLeft, top, textWidth, periodMetrics.height()),
+                     periodMetrics.elidedText(m_data.period, Qt::ElideRight, textWidth), period);
+    painter.setFont(countFont());
+    painter.setPen(kit::rgba(palette::officeSecondary));
+    painter.drawText(QRectF(textLeft, top + periodMetrics.height() + 2, textWidth, countMetrics.height()),
+                     side, countMetrics.elidedText(m_data.count, Qt::ElideRight, textWidth));
+}
+
+} // namespace velk::inline ui
