@@ -19,14 +19,6 @@ void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, cons
 {
     const bool mayReturn = officeCan(user, QStringLiteral("refund.unlinked"));
     const bool mayTakeCash = officeCan(user, QStringLiteral("order.pay"));
-    if (mayTakeCash) {
-        page->addServiceEntry(
-            QStringLiteral("toolReceipts"), [] { return toolsL().receipts; },
-            [api, user](QWidget *from) {
-                if (Navigator *nav = Navigator::of(from))
-                    nav->push(new ReceiptsScreen(api, user));
-            });
-    }
     if (mayReturn) {
         page->addServiceEntry(
             QStringLiteral("toolReturns"), [] { return returnsL().tileTitle; },
@@ -41,6 +33,13 @@ void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, cons
             [api, user](QWidget *from) {
                 if (Navigator *nav = Navigator::of(from))
                     nav->push(new WaiterDebtsScreen(api, user));
+            });
+        // Last, so the others keep the places they had before it came.
+        page->addServiceEntry(
+            QStringLiteral("toolReceipts"), [] { return toolsL().receipts; },
+            [api, user](QWidget *from) {
+                if (Navigator *nav = Navigator::of(from))
+                    nav->push(new ReceiptsScreen(api, user));
             });
     }
     // The shift and the menu come and go while the page is open.
