@@ -67,6 +67,14 @@ void ShiftReceipts::finishLoad(const Ticket &ticket, const std::optional<QList<J
     }
 }
 
+void ShiftReceipts::showRows(const QString &shiftId, const std::optional<QString> &openShift,
+                             const QList<Json> &serviceOrder)
+{
+    if (shownShift(openShift) != shiftId)
+        return;
+    m_rows = newestFirst(serviceOrder);
+}
+
 void ShiftReceipts::choose(const QString &shiftId)
 {
     m_chosen = shiftId;

@@ -45,6 +45,11 @@ public:
     void finishLoad(const Ticket &ticket, const std::optional<QList<Json>> &cached,
                     std::exception_ptr failure);
 
+    // The shift's list (service order) as the rows, when that shift is the
+    // one shown: a refund queued without the service lowered a row of it.
+    void showRows(const QString &shiftId, const std::optional<QString> &openShift,
+                  const QList<Json> &serviceOrder);
+
     // Another shift shown instead of the open one; its rows start empty.
     void choose(const QString &shiftId);
     // The back button: true when the screen closes (the open shift was

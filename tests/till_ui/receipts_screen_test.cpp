@@ -3,20 +3,36 @@
 #include "test_main.h"
 #include "ui/widget_input.h"
 
+#include "core/menu.h"
 #include "core/roster_user.h"
 #include "i18n/current_language.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_load_error.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "printer_paper.h"
+#include "printer_sink.h"
+#include "printing/printer_settings.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox_entries.h"
+#include "till/receipt_copy_lines.h"
 #include "till/receipt_row_list.h"
+#include "till/ui/chip.h"
+#include "till/ui/form_field.h"
+#include "till/ui/keypad.h"
+#include "till/ui/number_pad_panel.h"
+#include "till/ui/option_chooser.h"
+#include "till/ui/primary_button.h"
+#include "till/ui/receipt_copy_view.h"
 #include "till/ui/receipt_row_delegate.h"
 #include "till/ui/receipts_screen.h"
 #include "till/ui/shift_card.h"
+#include "till/ui/text_entry_panel.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -83,6 +99,52 @@ struct ShownReceipts
         for (int i = 0; i < rows->rowCount(); ++i)
             shown.append(rows->index(i).data(ReceiptRowList::NumberRole).toString());
         return shown;
+    }
+    ModalRoute *modal() const { return qobject_cast<ModalRoute *>(navigator->top()); }
+    template <typename W> W *find(const QString &name = {}) const
+    {
+        return modal() ? modal()->findChild<W *>(name) : nullptr;
+    }
+    QString modalTitle() const
+    {
+        auto *title = modal() ? modal()->findChild<QLabel *>(u"modalTitle"_s) : nullptr;
+        return title ? title->text() : QString();
+    }
+    void tap(QWidget *widget) const
+    {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton);
+        settle();
+    }
+    void tapRow(int row) const
+    {
+        QListView *list = screen->listView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(screen->rowList()->index(row)).center());
+    }
+    // The refund's dialogs: the amount in whole units, the method by its
+    // label, the reason, then the question's confirm.
+    void answerRefund(qint64 units, const QString &method, const QString &reason) const
+    {
+        QTRY_VERIFY(find<NumberPadPanel>());
+        auto *pad = find<NumberPadPanel>();
+        for (QChar digit : QString::number(units))
+            tap(pad->keypad()->key(QString(digit)));
+        tap(pad->confirm());
+        QTRY_VERIFY(find<OptionChooser>());
+        Chip *chosen = nullptr;
+        for (Chip *chip : find<OptionChooser>()->chips()) {
+            if (chip->text() == method)
+                chosen = chip;
+        }
+        tap(chosen);
+        QTRY_VERIFY(find<TextEntryPanel>());
+        auto *text = find<TextEntryPanel>();
+        text->field()->editor()->setFocus();
+        typeText(text->field()->editor(), reason);
+        tap(text->confirm());
+        QTRY_VERIFY(find<QAbstractButton>(u"confirmOk"_s));
+        tap(find<QAbstractButton>(u"confirmOk"_s));
     }
     QList<ShiftCard *> shiftCards() const { return navigator->top()->findChildren<ShiftCard *>(); }
     QString chooserText() const
@@ -351,5 +413,345 @@ private Q_SLOTS:
 };
 
 VELK_TEST(ReceiptsScreenTest)
+
+namespace {
+
+// A paid order's receipt data: one line, paid in cash, `total` left to refund.
+Json receiptData(qint64 total)
+{
+    return Json{{"items", Json::array({Json{{"name", "Плов"}, {"quantity", 1}, {"unitPrice", 12345}}})},
+                {"payments", Json::array({Json{{"method", "cash"}, {"amount", 12345}}})},
+                {"createdAt", "2026-03-02T05:07:00.000Z"},
+                {"subtotal", 12345},
+                {"total", total},
+                {"orderNumber", 21}};
+}
+
+// The outbox's refunds of one order, waiting or refused.
+QList<Json> refundEntries(const QString &orderId)
+{
+    QList<Json> found;
+    const Outbox &outbox = OfflineStore::instance().outbox();
+    for (const QList<Json> *entries : {&outbox.entries(), &outbox.rejected()}) {
+        for (const Json &entry : *entries) {
+            if (outbox::kindOf(entry) == QStringLiteral("refund") &&
+                json::toText(entry.value("_path", Json())).contains(orderId))
+                found.append(entry);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A receipt's copy and its refund from the shift receipts screen, against the
+// stand-in over loopback: the copy from the service or the cache, printed on
+// the loopback printer; what opening shows without the service; the refund
+// sent, refused, queued with the clientUuid it was sent with, or not done.
+class ReceiptCopyRefundTest : public QObject
+{
+    Q_OBJECT
+
+    standin::StandIn m_service;
+    std::unique_ptr<StartedLocation> m_location;
+    std::unique_ptr<standin::PrinterSink> m_sink;
+    QString m_shift;
+    // An order of its own for every case: the location's outbox outlives
+    // the cases.
+    QString m_order;
+    int m_orders = 0;
+
+    QString dataPath() const { return u"/api/orders/"_s + m_order + u"/receipt-data"_s; }
+    QString refundPath() const { return u"/api/orders/"_s + m_order + u"/refund"_s; }
+    QString receiptsCache() const { return u"receipts."_s + m_shift; }
+    QString copyCache() const { return u"receipt."_s + m_order; }
+
+    void offlineOps(bool on)
+    {
+        m_service.state()["locations"][0]["capabilities"]["offlineOps"] = on;
+        velktest::await(OfflineStore::instance().syncNow());
+        QCOMPARE(OfflineStore::instance().menu()->capabilities.offlineOps, on);
+    }
+
+    // The open shift lists the one receipt with `total` left to refund.
+    void listed(qint64 total)
+    {
+        m_service.script("GET", ordersPath(m_shift),
+                         {.body = listOf({Json{{"id", m_order.toStdString()},
+                                               {"number", 21},
+                                               {"createdAt", "2026-03-02T05:07:00.000Z"},
+                                               {"total", total},
+                                               {"fiscalStatus", "sent"}}})});
+    }
+
+    static qint64 cachedTotal(const QString &name)
+    {
+        const auto list = OfflineStore::instance().lists().cached(name);
+        return list && !list->isEmpty() ? (*list)[0].value("total", qint64(-1)) : -1;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_service.listen()); }
+
+    void init()
+    {
+        m_service.reset();
+        m_location = std::make_unique<StartedLocation>(m_service, kReceiptsLocation);
+        velktest::await(OfflineStore::instance().sync());
+        velktest::await(OfflineStore::instance().shift().open(u"u-owner"_s, 0));
+        m_shift = OfflineStore::instance().shift().id().value_or(QString());
+        QVERIFY(!m_shift.isEmpty());
+        m_order = u"o-%1-"_s.arg(++m_orders) + QString::number(QDateTime::currentMSecsSinceEpoch());
+        m_sink = std::make_unique<standin::PrinterSink>();
+        PrinterSettings{.useWindows = false, .host = u"127.0.0.1"_s, .port = m_sink->port()}.save();
+    }
+
+    void cleanup()
+    {
+        settle();
+        m_location.reset();
+        m_sink.reset();
+    }
+
+    // The service's data: kept, shown at the printer's width, and printed.
+    void copyPrinted()
+    {
+        listed(12345);
+        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        shown.tapRow(0);
+        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        QCOMPARE(shown.modalTitle(), u"Чек № 21"_s);
+        const auto menu = OfflineStore::instance().menu();
+        QCOMPARE(shown.find<ReceiptCopyView>()->lines(),
+                 *receiptCopyLines(receiptData(12345), 48, menu.get()));
+        QCOMPARE(OfflineStore::instance().lists().cached(copyCache()), QList<Json>{receiptData(12345)});
+        QCOMPARE(shown.find<ReceiptCopyView>()->printButton()->text(), u"Печать копии"_s);
+        QCOMPARE(shown.find<ReceiptCopyView>()->refundButton()->text(), u"Возврат"_s);
+
+        shown.tap(shown.find<ReceiptCopyView>()->printButton());
+        QTRY_COMPARE(m_sink->jobs().size(), 1);
+        const QString paper = m_sink->paper().texts().join(u'\n');
+        QVERIFY2(paper.contains(u"КОПИЯ ЧЕКА"_s), qPrintable(paper));
+        QVERIFY2(paper.contains(u"Плов"_s), qPrintable(paper));
+        QCOMPARE(shown.modal(), nullptr);
+
+        // A printer that does not answer: its error as a toast.
+        m_sink->setMode(standin::PrinterSink::Mode::Refuse);
+        shown.tapRow(0);
+        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.tap(shown.find<ReceiptCopyView>()->printButton());
+        QTRY_VERIFY2(shown.toast().startsWith(u"Принтер 127.0.0.1"_s), qPrintable(shown.toast()));
+    }
+
+    // Opening a receipt the service does not give.
+    void openWithoutData_data()
+    {
+        QTest::addColumn<QString>("answer"); // "refused", "down", "malformed"
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<bool>("offline");    // the location works offline
+        QTest::addColumn<QString>("outcome"); // "copy", "refund" or a toast
+        QTest::newRow("refused: its text, the cached copy unused")
+            << u"refused"_s << true << true << u"Чек другой точки"_s;
+        QTest::newRow("unreachable, cached: the copy") << u"down"_s << true << false << u"copy"_s;
+        QTest::newRow("unreachable, nothing cached, offline: the refund at once")
+            << u"down"_s << false << true << u"refund"_s;
+        QTest::newRow("unreachable, nothing cached, online only")
+            << u"down"_s << false << false << u"Нет связи с сервером"_s;
+        QTest::newRow("malformed: no copy, nothing kept")
+            << u"malformed"_s << false << true << u"Не удалось прочитать данные чека"_s;
+    }
+
+    void openWithoutData()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, cached);
+        QFETCH(bool, offline);
+        QFETCH(QString, outcome);
+        offlineOps(offline);
+        listed(7345);
+        // The copy was kept before a refund of 5 000 lowered the row.
+        if (cached)
+            OfflineStore::instance().lists().patch(
+                copyCache(), [](QList<Json>) { return QList<Json>{receiptData(12345)}; });
+        if (answer == u"refused")
+            m_service.script("GET", dataPath(),
+                             {.status = 403, .body = R"({"message": "Чек другой точки"})"});
+        if (answer == u"malformed") {
+            Json data = receiptData(12345);
+            data["items"][0].erase("unitPrice");
+            m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(data.dump())});
+        }
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        QTRY_VERIFY(!OfflineStore::instance().lists().isRefreshing(receiptsCache()));
+        m_service.setDown(answer == u"down");
+        shown.tapRow(0);
+        if (outcome == u"copy") {
+            QTRY_VERIFY(shown.find<ReceiptCopyView>());
+            Json expected = receiptData(7345);
+            const auto menu = OfflineStore::instance().menu();
+            QCOMPARE(shown.find<ReceiptCopyView>()->lines(), *receiptCopyLines(expected, 48, menu.get()));
+        } else if (outcome == u"refund") {
+            QTRY_VERIFY(shown.find<NumberPadPanel>());
+            QCOMPARE(shown.modalTitle(), u"Сумма возврата (до 73)"_s);
+            QCOMPARE(shown.find<NumberPadPanel>()->display()->text(), u"74"_s);
+        } else {
+            QTRY_COMPARE(shown.toast(), outcome);
+            QCOMPARE(shown.modal(), nullptr);
+        }
+        QCOMPARE(OfflineStore::instance().lists().cached(copyCache()).has_value(), cached);
+    }
+
+    // The refund's outcome by the service's answer and the location's
+    // offline operations: the toast, what waits in the outbox (with the
+    // clientUuid the direct request carried), and the row in list and cache.
+    void refund_data()
+    {
+        QTest::addColumn<QString>("answer"); // "ok", "409", "500", "down"
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("queued");
+        QTest::addColumn<qint64>("left"); // the row's total afterwards
+        const QString refused = u"Сумма возврата больше остатка"_s;
+        const QString online = u"Нет связи с сервером: возврат проводится онлайн"_s;
+        const QString queued = u"Без связи: возврат 50 UZS оформлен. Сервер узнает, как появится связь"_s;
+        for (bool offline : {true, false}) {
+            const char *where = offline ? "offline operations" : "online only";
+            QTest::addRow("accepted, %s", where)
+                << u"ok"_s << offline << u"Возврат 50 UZS проведён"_s << false << qint64(12345);
+            QTest::addRow("refused, %s", where) << u"409"_s << offline << refused << false << qint64(12345);
+            QTest::addRow("server error, %s", where) << u"500"_s << offline << (offline ? queued : online)
+                                                     << offline << qint64(offline ? 7345 : 12345);
+            QTest::addRow("unreachable, %s", where) << u"down"_s << offline << (offline ? queued : online)
+                                                    << offline << qint64(offline ? 7345 : 12345);
+        }
+    }
+
+    void refund()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, offline);
+        QFETCH(QString, toast);
+        QFETCH(bool, queued);
+        QFETCH(qint64, left);
+        offlineOps(offline);
+        listed(12345);
+        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        if (answer == u"ok")
+            m_service.script("POST", refundPath(), {.body = R"({"refunded": 5000})"});
+        if (answer == u"409")
+            m_service.script("POST", refundPath(),
+                             {.status = 409, .body = R"({"message": "Сумма возврата больше остатка"})"});
+        if (answer == u"500")
+            m_service.script("POST", refundPath(), {.status = 500});
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        shown.tapRow(0);
+        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        m_service.setDown(answer == u"down");
+        shown.tap(shown.find<ReceiptCopyView>()->refundButton());
+        QTRY_VERIFY(shown.find<NumberPadPanel>());
+        QCOMPARE(shown.modalTitle(), u"Сумма возврата (до 123)"_s);
+        QCOMPARE(shown.find<NumberPadPanel>()->display()->text(), u"124"_s);
+        shown.answerRefund(50, u"Наличные"_s, u"Гость передумал"_s);
+        QTRY_COMPARE(shown.toast(), toast);
+
+        const QList<standin::Request> sent = m_service.logFor("POST", refundPath());
+        QCOMPARE(sent.isEmpty(), answer == u"down");
+        if (!sent.isEmpty()) {
+            const Json body = sent[0].json();
+            QCOMPARE(json::toText(body["amount"]), u"5000"_s);
+            QCOMPARE(json::toText(body["method"]), u"cash"_s);
+            QCOMPARE(json::toText(body["reason"]), u"Гость передумал"_s);
+            QCOMPARE(json::toText(body["userId"]), u"u-owner"_s);
+        }
+        const QList<Json> entries = refundEntries(m_order);
+        QCOMPARE(entries.size(), queued ? 1 : 0);
+        if (queued && !sent.isEmpty())
+            QCOMPARE(outbox::clientUuidOf(entries[0]), json::toText(sent[0].json()["clientUuid"]));
+        QCOMPARE(cachedTotal(receiptsCache()), left);
+        QCOMPARE(shown.screen->rowList()->row(0).value("total", qint64(-1)), left);
+    }
+
+    // An unanswered refund that could not be queued is tried again as the
+    // same refund: the same clientUuid, so the service makes it once.
+    void retryAfterNoAnswer()
+    {
+        offlineOps(false);
+        listed(12345);
+        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        m_service.script("POST", refundPath(), {.status = 500});
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            shown.tapRow(0);
+            QTRY_VERIFY(shown.find<ReceiptCopyView>());
+            shown.tap(shown.find<ReceiptCopyView>()->refundButton());
+            shown.answerRefund(50, u"Наличные"_s, u"Гость передумал"_s);
+            QTRY_COMPARE(m_service.count("POST", refundPath()), attempt + 1);
+            QTRY_COMPARE(shown.toast(), u"Нет связи с сервером: возврат проводится онлайн"_s);
+            QTRY_COMPARE(shown.modal(), nullptr);
+        }
+        const QList<standin::Request> sent = m_service.logFor("POST", refundPath());
+        QCOMPARE(json::toText(sent[1].json()["clientUuid"]), json::toText(sent[0].json()["clientUuid"]));
+    }
+
+    // A queued 5 000 of 12 345 leaves 7 345, and the next refund offline
+    // offers at most 74; without the right or with nothing left, no dialog.
+    void afterQueuedRefund()
+    {
+        offlineOps(true);
+        listed(12345);
+        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        shown.tapRow(0);
+        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        m_service.setDown(true);
+        shown.tap(shown.find<ReceiptCopyView>()->refundButton());
+        shown.answerRefund(50, u"Наличные"_s, QString());
+        QTRY_COMPARE(refundEntries(m_order).size(), 1);
+        QVERIFY(refundEntries(m_order)[0]["body"]["reason"].is_null());
+        QCOMPARE(shown.screen->rowList()->index(0).data(ReceiptRowList::AmountRole).toString(), u"73 UZS"_s);
+        QTRY_COMPARE(shown.modal(), nullptr);
+
+        shown.tapRow(0);
+        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.tap(shown.find<ReceiptCopyView>()->refundButton());
+        QTRY_VERIFY(shown.find<NumberPadPanel>());
+        QCOMPARE(shown.find<NumberPadPanel>()->display()->text(), u"74"_s);
+    }
+
+    void noRefund_data()
+    {
+        QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("without the refund right")
+            << QStringList{u"order.pay"_s} << qint64(12345) << u"У вашей роли нет прав на возврат"_s;
+        QTest::newRow("all refunded")
+            << QStringList{u"order.refund"_s} << qint64(0) << u"По этому чеку всё уже возвращено"_s;
+    }
+
+    void noRefund()
+    {
+        QFETCH(QStringList, permissions);
+        QFETCH(qint64, total);
+        QFETCH(QString, toast);
+        ShownReceipts shown;
+        const RosterUser user{.id = u"u-owner"_s, .name = u"Азиза"_s, .permissions = permissions};
+        auto *screen = new ReceiptsScreen(ServiceClient(kReceiptsLocation), user);
+        shown.navigator->push(screen);
+        velktest::await(
+            screen->refund(Json{{"id", m_order.toStdString()}, {"number", 21}}, Json{{"total", total}}));
+        QCOMPARE(shown.toast(), toast);
+        QVERIFY(shown.modal() == nullptr);
+        QCOMPARE(m_service.count("POST", refundPath()), 0);
+    }
+};
+
+VELK_TEST(ReceiptCopyRefundTest)
 
 #include "receipts_screen_test.moc"

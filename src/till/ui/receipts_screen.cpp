@@ -1,10 +1,16 @@
 #include "till/ui/receipts_screen.h"
 
 #include "core/api_rejected.h"
+#include "core/format.h"
 #include "core/menu.h"
+#include "core/menu_source.h"
 #include "core/shift_requests.h"
 #include "i18n/l.h"
+#include "i18n/offline_ops_l.h"
+#include "i18n/string_table.h"
 #include "i18n/tools_l.h"
+#include "kit/busy_overlay.h"
+#include "kit/confirm_action.h"
 #include "kit/icons.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -19,11 +25,20 @@
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "printing/payment_methods.h"
+#include "printing/printer_exception.h"
+#include "printing/printer_settings.h"
+#include "printing/receipt_printer.h"
 #include "sync/lenient_json.h"
 #include "sync/offline_store.h"
+#include "till/receipt_copy_lines.h"
 #include "till/receipt_row_list.h"
+#include "till/refusal_or.h"
+#include "till/ui/receipt_copy_view.h"
 #include "till/ui/receipt_row_delegate.h"
 #include "till/ui/shift_card.h"
+#include "till/ui/till_dialogs.h"
 
 #include <QLabel>
 #include <QListView>
@@ -44,6 +59,59 @@ namespace {
 constexpr QChar kHistory{0xe889};
 constexpr int kChooserWidth = 420;
 constexpr double kChooserHeight = 0.85;
+constexpr int kCopyWidth = 480;
+constexpr double kCopyHeight = 0.92;
+
+// Receipt data that carries only what is left to refund (made outside the
+// coroutines: a braced JSON list there trips the compiler).
+Json totalOnly(qint64 total)
+{
+    return Json{{"total", total}};
+}
+
+QString amountTitle(qint64 total)
+{
+    return fmt(toolsL().refundAmount, {{QStringLiteral("max"), formatMoney(total)}});
+}
+
+// A refund done ({amount} and {currency}) or queued ({amount} with the
+// currency in it), trimmed.
+QString refundedText(const QString &text, const QString &money, const QString &currency)
+{
+    if (!text.contains(QStringLiteral("{currency}")))
+        return fmt(text, {{QStringLiteral("amount"), (money + u' ' + currency).trimmed()}}).trimmed();
+    return fmt(text, {{QStringLiteral("amount"), money}, {QStringLiteral("currency"), currency}}).trimmed();
+}
+
+ConfirmRequest refundQuestion(const QString &number, const QString &money, const QString &currency,
+                              const QString &method)
+{
+    const ToolsL &t = toolsL();
+    return {.title = t.refundConfirmTitle,
+            .message = fmt(t.refundConfirm, {{QStringLiteral("n"), number},
+                                             {QStringLiteral("amount"), money},
+                                             {QStringLiteral("currency"), currency},
+                                             {QStringLiteral("method"), method}}),
+            .confirmLabel = fmt(t.refundButton, {{QStringLiteral("amount"), money}}),
+            .cancelLabel = t.refundCancel,
+            .danger = true,
+            .light = true};
+}
+
+ModalOptions copyModal(const QString &number)
+{
+    return {.title = fmt(toolsL().receiptTitle, {{QStringLiteral("n"), number}}),
+            .backgroundColor = QColor::fromRgba(palette::officeSurface),
+            .foregroundColor = QColor::fromRgba(palette::officeText),
+            .maxHeightFactor = kCopyHeight};
+}
+
+// The row's number as its title and question name it.
+QString numberOf(const Json &row)
+{
+    const Json *number = lenient::member(row, "number");
+    return number && !number->is_null() ? json::toText(*number) : QString();
+}
 
 // The chooser's body: the failure's text, "no shifts yet", or the shifts in
 // the service's order; a tap closes the modal with the shift's id.
@@ -138,7 +206,7 @@ ReceiptsScreen::ReceiptsScreen(ServiceClient api, RosterUser user, QWidget *pare
     QPalette listColours = m_list->palette();
     listColours.setColor(QPalette::Base, rgba(palette::officePage));
     m_list->setPalette(listColours);
-    QScroller::grabGesture(m_list->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
     m_stack->addWidget(m_list);
     column->addWidget(m_stack, 1);
@@ -245,8 +313,201 @@ void ReceiptsScreen::back()
     load();
 }
 
-void ReceiptsScreen::openRow(int)
-{}
+void ReceiptsScreen::openRow(int row)
+{
+    if (row >= 0 && row < m_rows->rowCount())
+        open(m_rows->row(row));
+}
+
+bool ReceiptsScreen::canQueue()
+{
+    return MenuSource::capabilities().offlineOps;
+}
+
+void ReceiptsScreen::toast(const QString &text, bool error)
+{
+    showVelkToast(this, text, error ? ToastKind::Error : ToastKind::Success);
+}
+
+QCoro::Task<> ReceiptsScreen::open(Json row)
+{
+    QPointer<ReceiptsScreen> self(this);
+    const std::optional<QString> id = lenient::text(row, "id");
+    if (!id || id->isEmpty())
+        co_return;
+    const QString name = QStringLiteral("receipt.") + *id;
+    const PrinterSettings settings = PrinterSettings::load();
+    std::optional<Json> data;
+    std::exception_ptr failure;
+    try {
+        data = co_await ShiftRequests(m_api).receiptData(*id, m_user.id);
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    const auto menu = OfflineStore::instance().menu();
+    std::optional<QStringList> lines;
+    if (data) {
+        lines = receiptCopyLines(*data, settings.width, menu.get());
+        // Data that makes no copy is not kept: a later copy would be wrong.
+        if (lines)
+            OfflineStore::instance().lists().patch(name, [data](QList<Json>) { return QList<Json>{*data}; });
+    } else if (isRefusal(failure)) {
+        toast(refusalOr(failure, QString()), true);
+        co_return;
+    } else {
+        const std::optional<QList<Json>> cached = OfflineStore::instance().lists().cached(name);
+        if (!cached || cached->isEmpty()) {
+            if (!canQueue()) {
+                toast(toolsL().noConnection, true);
+                co_return;
+            }
+            const Json rowTotal = totalOnly(lenient::money(row, "total"));
+            co_await refund(row, rowTotal);
+            co_return;
+        }
+        // The row knows what is left to refund since the copy was kept.
+        data = cached->first();
+        if (const Json *total = lenient::member(row, "total"); total && total->is_number())
+            (*data)["total"] = *total;
+        lines = receiptCopyLines(*data, settings.width, menu.get());
+    }
+    if (!lines) {
+        toast(toolsL().receiptUnreadable, true);
+        co_return;
+    }
+
+    const QStringList copy = *lines;
+    const int width = settings.width;
+    const ModalBuilder build = [copy, width](QWidget *modal) {
+        return new ReceiptCopyView(copy, width, modal);
+    };
+    const ModalOptions options = copyModal(numberOf(row));
+    const std::optional<QString> chosen =
+        co_await showCenteredModal<QString>(this, build, kCopyWidth, options);
+    if (!self || !chosen)
+        co_return;
+    if (*chosen == QLatin1String("refund")) {
+        const Json shown = *data;
+        co_await refund(row, shown);
+        co_return;
+    }
+    try {
+        co_await ReceiptPrinter::printLines(settings, copy);
+    } catch (const PrinterException &e) {
+        if (self)
+            toast(e.message(), true);
+    }
+}
+
+QCoro::Task<> ReceiptsScreen::refund(Json row, Json data)
+{
+    QPointer<ReceiptsScreen> self(this);
+    const std::optional<QString> orderId = lenient::text(row, "id");
+    if (!orderId || orderId->isEmpty())
+        co_return;
+    if (!m_user.has(QStringLiteral("order.refund"))) {
+        toast(toolsL().noRefundRight, true);
+        co_return;
+    }
+    const qint64 total = lenient::money(data, "total");
+    if (total <= 0) {
+        toast(toolsL().fullyRefunded, false);
+        co_return;
+    }
+    const qint64 most = RefundPlan::maxUnits(total);
+    // Every argument of a wait is named: temporaries there have tripped the
+    // compiler's coroutines.
+    const QString amountQuestion = amountTitle(total);
+    const std::optional<qint64> units = co_await pickNumber(this, amountQuestion, most, 1, most);
+    if (!self || !units)
+        co_return;
+    const qint64 amount = RefundPlan::amountFor(*units, total);
+    const auto methodLabel = [](const QString &key) { return paymentMethodLabel(l(), key); };
+    const QStringList methods = activePaymentMethodKeys();
+    const QString methodQuestion = toolsL().refundMethod;
+    const std::optional<QString> method =
+        co_await pickOption<QString>(this, methodLabel, methods, methodQuestion);
+    if (!self || !method)
+        co_return;
+    const QString reasonQuestion = toolsL().refundReason;
+    const QString reasonHint = toolsL().refundReasonHint;
+    const std::optional<QString> reason = co_await editText(this, reasonQuestion, reasonHint);
+    if (!self || !reason)
+        co_return;
+    const QString money = formatMoney(amount);
+    const ConfirmRequest question =
+        refundQuestion(numberOf(row), money, currency(), paymentMethodLabel(l(), *method));
+    const bool confirmed = co_await confirmAction(this, question);
+    if (!self || !confirmed)
+        co_return;
+
+    const RefundPlan::Attempt attempt{
+        .orderId = *orderId, .amount = amount, .method = *method, .reason = *reason};
+    const QString clientUuid = m_refunds.clientUuidFor(attempt);
+    const ServiceClient api = m_api;
+    const QString userId = m_user.id;
+    const QString orderRef = *orderId;
+    const QString by = *method;
+    const QString why = *reason;
+    std::exception_ptr failure;
+    try {
+        // Nothing can be tapped until the outcome is known: a second refund
+        // of the same receipt cannot start meanwhile.
+        co_await runWithBusy(this, [&]() -> QCoro::Task<Json> {
+            co_return co_await ShiftRequests(api).refund(orderRef, amount, clientUuid, by, why, userId);
+        });
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        m_refunds.settle();
+        toast(refundedText(toolsL().refunded, money, currency()), false);
+        co_await load();
+        co_return;
+    }
+    switch (RefundPlan::afterFailure(failure, canQueue())) {
+    case RefundPlan::After::Refused:
+        m_refunds.settle();
+        toast(refusalOr(failure, QString()), true);
+        co_return;
+    case RefundPlan::After::NeedsConnection:
+        m_refunds.keepForRetry(attempt, clientUuid);
+        toast(toolsL().refundNeedsConnection, true);
+        co_return;
+    case RefundPlan::After::Queue:
+        break;
+    }
+    const bool queued = OfflineStore::instance().outbox().enqueueRefund(
+        {.amount = amount,
+         .clientUuid = clientUuid,
+         .method = by,
+         .number = lenient::integer(row, "number").value_or(0),
+         .orderId = orderRef,
+         .reason = why,
+         .userId = userId});
+    if (!queued) {
+        // Not on the device: not done, and the same attempt keeps its id.
+        m_refunds.keepForRetry(attempt, clientUuid);
+        toast(toolsL().refundNeedsConnection, true);
+        co_return;
+    }
+    m_refunds.settle();
+    const std::optional<QString> openShift = OfflineStore::instance().shift().id();
+    if (const std::optional<QString> shift = m_state.shownShift(openShift); shift && !shift->isEmpty()) {
+        const QString list = QStringLiteral("receipts.") + *shift;
+        OfflineStore::instance().lists().patch(list, [orderRef, amount](QList<Json> rows) {
+            return ShiftReceipts::lowered(std::move(rows), orderRef, amount);
+        });
+        if (const auto patched = OfflineStore::instance().lists().cached(list))
+            m_state.showRows(*shift, openShift, *patched);
+        refresh();
+    }
+    toast(refundedText(offlineOpsL().refundOffline, money, currency()), false);
+}
 
 QString ReceiptsScreen::showing() const
 {

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "till/refund_plan.h"
 #include "till/shift_receipts.h"
 
 #include <QWidget>
@@ -40,6 +41,16 @@ public:
     QCoro::Task<> load();
     // The shift history in a modal; a shift tapped there is shown instead.
     QCoro::Task<> pickOtherShift();
+    // The receipt's copy from the service's data (else the cached copy with
+    // the row's total), in a modal that prints it or starts its refund.
+    // Without the service and without a copy: the refund at once where the
+    // location works offline. A row without a text id opens nothing.
+    QCoro::Task<> open(Json row);
+    // The refund of the row's order, at most the data's `total`: amount,
+    // method, reason and a question, then the service, or the outbox with
+    // the same clientUuid when the service gave no answer and the location
+    // works offline.
+    QCoro::Task<> refund(Json row, Json data);
     // The footer's back: to the open shift while another is shown, else
     // the screen closes.
     void back();
@@ -66,10 +77,13 @@ private:
     void retranslate();
     void openRow(int row);
     QString currency() const;
+    static bool canQueue();
+    void toast(const QString &text, bool error);
 
     ServiceClient m_api;
     RosterUser m_user;
     ShiftReceipts m_state;
+    RefundPlan m_refunds;
     bool m_loadedOnce = false;
     ReceiptRowList *m_rows = nullptr;
     kit::OfficeAppBar *m_title = nullptr;
