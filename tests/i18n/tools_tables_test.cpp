@@ -11,8 +11,8 @@ using namespace velk;
 
 // The tools' and the receipt cashier's Russian and English records,
 // character for character against lists typed apart from the tables (the
-// tools table's last field, the unsaved cash operation, is the till's own
-// addition and has no row there).
+// tools table's last fields, the unsaved cash operation and the unreadable
+// receipt data, are the till's own additions and have no row there).
 class ToolsTablesTest : public QObject
 {
     Q_OBJECT
@@ -51,7 +51,7 @@ private Q_SLOTS:
     {
         QCOMPARE(toolsLInfo().languages, interfaceLanguages());
         QCOMPARE(receiptCashierLInfo().languages, (QStringList{u"ru"_qs, u"uz"_qs, u"en"_qs}));
-        QCOMPARE(toolsLInfo().fields.size(), 83);
+        QCOMPARE(toolsLInfo().fields.size(), 84);
         QCOMPARE(receiptCashierLInfo().fields.size(), 11);
         // Appended straight to another text, in every language.
         const qsizetype syncLater = toolsLInfo().fields.indexOf(u"syncLater"_qs);

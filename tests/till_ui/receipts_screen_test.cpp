@@ -316,7 +316,9 @@ private Q_SLOTS:
             return;
         // The failure follows the language; its retry loads again.
         CurrentLanguage::instance().setCode(u"en"_s);
+        panel = shown.screen->failurePanel();
         QCOMPARE(panel->message(), u"No connection to the server, receipts are only available online"_s);
+        QCOMPARE(shown.screen->showing(), u"error"_s);
         m_service.setDown(false);
         m_service.clearScripts();
         m_service.script("GET", ordersPath(m_shift),

@@ -1,20 +1,28 @@
 // The returns screen (two tabs when narrow, side by side when wide, sending,
-// without a menu) and the waiter debts screen (a list, empty, failed), each
-// against a stand-in that lives as long as the window.
+// without a menu), the waiter debts screen (a list, empty, failed) and the
+// shift receipts screen (the four fiscal chips, empty, offline, the shift
+// chooser, a fiscal copy), each against a stand-in that lives as long as the
+// window.
 #include "gallery.h"
 
 #include "core/http.h"
 #include "core/menu.h"
 #include "core/roster_user.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/return_draft.h"
 #include "till/return_product_list.h"
+#include "till/ui/receipt_copy_view.h"
+#include "till/ui/receipts_screen.h"
 #include "till/ui/returns_screen.h"
+#include "till/ui/shift_card.h"
 #include "till/ui/waiter_debts_screen.h"
 #include "till/waiter_debts.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <algorithm>
@@ -27,7 +35,8 @@ const QString kGalleryLocation = QStringLiteral("loc-center");
 
 const RosterUser kCashier{.id = QStringLiteral("u-owner"),
                           .name = QStringLiteral("Азиза Каримова"),
-                          .permissions = {QStringLiteral("refund.unlinked"), QStringLiteral("order.pay")}};
+                          .permissions = {QStringLiteral("refund.unlinked"), QStringLiteral("order.pay"),
+                                          QStringLiteral("order.refund")}};
 
 // The demo location started against a stand-in of the window's; the menu
 // synced unless asked not to.
@@ -97,7 +106,129 @@ WaiterDebtsScreen *openDebts(gallery::Stage &stage,
     return screen;
 }
 
+// The open shift's receipts screen; `script` answers for the shift's id.
+ReceiptsScreen *openReceipts(gallery::Stage &stage,
+                             const std::function<void(standin::StandIn &, const QString &shift)> &script = {})
+{
+    standin::StandIn *service = startLocation(stage);
+    QCoro::waitFor(OfflineStore::instance().shift().open(kCashier.id, 0));
+    const QString shift = OfflineStore::instance().shift().id().value_or(QString());
+    // Only what this entry's stand-in answers, not a list an earlier run kept.
+    OfflineStore::instance().lists().forget(QStringLiteral("receipts.") + shift);
+    if (script)
+        script(*service, shift);
+    auto *screen = new ReceiptsScreen(ServiceClient(kGalleryLocation), kCashier);
+    stage.navigator->push(screen);
+    gallery::waitUntil([screen] { return screen->showing() != u"loading"; });
+    return screen;
+}
+
+QByteArray jsonBytes(const Json &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+// A morning's receipts, one of each fiscal state and one without.
+Json morningReceipts()
+{
+    Json rows = Json::array();
+    const char *states[] = {"sent", "pending", "failed", "manual", nullptr, "sent"};
+    for (int i = 0; i < 6; ++i) {
+        Json row{
+            {"id", "o-" + std::to_string(101 + i)},
+            {"number", 101 + i},
+            {"createdAt", "2026-03-02T0" + std::to_string(4 + i) + ":1" + std::to_string(i) + ":00.000Z"},
+            {"total", 1850000 + i * 725050}};
+        if (states[i])
+            row["fiscalStatus"] = states[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A paid receipt with the fiscal module's data.
+Json fiscalReceipt()
+{
+    return Json{
+        {"items",
+         Json::array(
+             {Json{{"name", "Плов"}, {"quantity", 2}, {"unitPrice", 4500000}},
+              Json{{"name", "Сыр"}, {"quantity", 0.35}, {"unitPrice", 12000000}, {"weightUnit", "kg"}},
+              Json{{"name", "Латте"},
+                   {"variantName", "L"},
+                   {"unitPrice", 2800000},
+                   {"modifiers", Json::array({Json{{"name", "Овсяное молоко"}}})}}})},
+        {"payments", Json::array({Json{{"method", "cash"}, {"amount", 10000000}},
+                                  Json{{"method", "card"}, {"label", "Uzcard"}, {"amount", 3000000}}})},
+        {"createdAt", "2026-03-02T07:42:10.000Z"},
+        {"subtotal", 16000000},
+        {"discount", 3000000},
+        {"rounding", 0},
+        {"total", 13000000},
+        {"fiscalSign", "8812 4410 0937"},
+        {"fiscalQrUrl", "https://ofd.example/check?t=20260302T1242&s=130000.00&fn=FM-DEMO-01"},
+        {"fiscalTerminal", "FM-DEMO-01"},
+        {"fiscalReceiptNo", 4417},
+        {"locationName", "Велк Центр"},
+        {"orderNumber", 104},
+        {"cashierName", "Азиза Каримова"}};
+}
+
 } // namespace
+
+VELK_GALLERY_ENTRY("receipts", "chips", [](gallery::Stage &stage) {
+    openReceipts(stage, [](standin::StandIn &service, const QString &shift) {
+        service.script("GET", QStringLiteral("/api/shifts/%1/orders").arg(shift),
+                       {.body = jsonBytes(morningReceipts())});
+    });
+});
+
+VELK_GALLERY_ENTRY("receipts", "empty", [](gallery::Stage &stage) {
+    openReceipts(stage, [](standin::StandIn &service, const QString &shift) {
+        service.script("GET", QStringLiteral("/api/shifts/%1/orders").arg(shift), {.body = "[]"});
+    });
+});
+
+VELK_GALLERY_ENTRY("receipts", "offline", [](gallery::Stage &stage) {
+    openReceipts(stage, [](standin::StandIn &service, const QString &) { service.setDown(true); });
+});
+
+VELK_GALLERY_ENTRY("receipts", "chooser", [](gallery::Stage &stage) {
+    ReceiptsScreen *screen = openReceipts(stage, [](standin::StandIn &service, const QString &shift) {
+        service.script("GET", QStringLiteral("/api/shifts/%1/orders").arg(shift),
+                       {.body = jsonBytes(morningReceipts())});
+        const Json history = Json::array(
+            {Json{{"id", shift.toStdString()}, {"openedAt", "2026-03-02T03:55:00.000Z"}, {"orderCount", 6}},
+             Json{{"id", "s-1"},
+                  {"openedAt", "2026-03-01T03:50:00.000Z"},
+                  {"closedAt", "2026-03-01T18:20:00.000Z"},
+                  {"orderCount", 48}},
+             Json{{"id", "s-0"},
+                  {"openedAt", "2026-02-28T04:02:00.000Z"},
+                  {"closedAt", "2026-02-28T17:45:00.000Z"},
+                  {"orderCount", 0}}});
+        service.script("GET", QStringLiteral("/api/shifts/history"), {.body = jsonBytes(history)});
+    });
+    screen->pickOtherShift();
+    gallery::waitUntil([&stage] { return stage.navigator->top()->findChild<ShiftCard *>() != nullptr; });
+});
+
+VELK_GALLERY_ENTRY("receipts", "fiscal-copy", [](gallery::Stage &stage) {
+    ReceiptsScreen *screen = openReceipts(stage, [](standin::StandIn &service, const QString &shift) {
+        service.script("GET", QStringLiteral("/api/shifts/%1/orders").arg(shift),
+                       {.body = jsonBytes(morningReceipts())});
+        service.script("GET", QStringLiteral("/api/orders/o-104/receipt-data"),
+                       {.body = jsonBytes(fiscalReceipt())});
+    });
+    screen->open(morningReceipts()[3]);
+    gallery::waitUntil(
+        [&stage] { return stage.navigator->top()->findChild<ReceiptCopyView *>() != nullptr; });
+    // Down to the fiscal block at the end of the copy.
+    if (auto *scroll = stage.navigator->top()->findChild<QScrollArea *>()) {
+        gallery::waitUntil([scroll] { return scroll->verticalScrollBar()->maximum() > 0; });
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+});
 
 VELK_GALLERY_ENTRY("returns", "narrow-two-lines", [](gallery::Stage &stage) {
     ReturnsScreen *screen = openReturns(stage, Panes::Tabs);

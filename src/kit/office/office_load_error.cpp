@@ -58,7 +58,13 @@ OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> r
     auto *centre = new QVBoxLayout(holder);
     centre->setContentsMargins(24, 24, 24, 24);
     centre->addStretch(1);
-    centre->addWidget(content, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment: an aligned item loses the
+    // message's height for its width, and a long message lost its last line.
+    auto *across = new QHBoxLayout;
+    across->addStretch(1);
+    across->addWidget(content, 100);
+    across->addStretch(1);
+    centre->addLayout(across);
     centre->addStretch(1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -68,11 +74,6 @@ OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> r
 QString OfficeLoadError::message() const
 {
     return m_message->text();
-}
-
-void OfficeLoadError::setMessage(const QString &message)
-{
-    m_message->setText(message);
 }
 
 void OfficeLoadError::setIcon(QChar glyph, QRgb colour)

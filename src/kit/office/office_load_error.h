@@ -20,8 +20,6 @@ public:
     OfficeLoadError(const QString &message, std::function<void()> retry = {}, QWidget *parent = nullptr);
     QWidget *retryButton() const { return m_retry; }
     QString message() const;
-    // The same panel for another failure or an empty page, in place.
-    void setMessage(const QString &message);
     void setIcon(QChar glyph, QRgb colour);
 
 private:

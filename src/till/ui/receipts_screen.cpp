@@ -534,10 +534,10 @@ void ReceiptsScreen::refresh()
 {
     const ToolsL &t = toolsL();
     if (m_state.failure() != ShiftReceipts::Failure::None) {
-        OfficeLoadError *panel = m_state.offersRetry() ? m_failure : m_message;
-        panel->setIcon(kit::icon::cloudOff, palette::error);
-        panel->setMessage(m_state.failureText(t));
-        m_stack->setCurrentWidget(panel);
+        if (m_state.offersRetry())
+            showPanel(m_failure, true, kit::icon::cloudOff, palette::error, m_state.failureText(t));
+        else
+            showPanel(m_message, false, kit::icon::cloudOff, palette::error, m_state.failureText(t));
         return;
     }
     const std::optional<QList<Json>> &rows = m_state.rows();
@@ -546,9 +546,7 @@ void ReceiptsScreen::refresh()
         return;
     }
     if (rows->isEmpty()) {
-        m_message->setIcon(kit::icon::receipt, palette::officeSecondary);
-        m_message->setMessage(m_state.emptyText(t));
-        m_stack->setCurrentWidget(m_message);
+        showPanel(m_message, false, kit::icon::receipt, palette::officeSecondary, m_state.emptyText(t));
         return;
     }
     // A list reloaded for the same shift stays where it was scrolled; a
@@ -566,6 +564,24 @@ void ReceiptsScreen::refresh()
         m_list->viewport()->update();
     }
     m_stack->setCurrentWidget(m_list);
+}
+
+void ReceiptsScreen::showPanel(OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour,
+                               const QString &text)
+{
+    // A new text is a new panel: a wrapped message set into a shown panel
+    // keeps the height of the one before.
+    if (panel->message() != text) {
+        auto *fresh =
+            new OfficeLoadError(text, retry ? std::function<void()>([this] { load(); }) : nullptr, m_stack);
+        fresh->setObjectName(panel->objectName());
+        m_stack->insertWidget(m_stack->indexOf(panel), fresh);
+        m_stack->removeWidget(panel);
+        panel->deleteLater();
+        panel = fresh;
+    }
+    panel->setIcon(glyph, colour);
+    m_stack->setCurrentWidget(panel);
 }
 
 void ReceiptsScreen::showEvent(QShowEvent *event)

@@ -76,6 +76,7 @@ private:
     void refresh();
     void retranslate();
     void openRow(int row);
+    void showPanel(kit::OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour, const QString &text);
     QString currency() const;
     static bool canQueue();
     void toast(const QString &text, bool error);
