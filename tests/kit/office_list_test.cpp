@@ -238,6 +238,24 @@ private Q_SLOTS:
             QCOMPARE(retries, 1);
         }
     }
+
+    // A message longer than the panel's column wraps and shows every line.
+    void longMessageShowsWhole()
+    {
+        const QString message =
+            QStringLiteral("Нет связи с сервером: чеки видны только онлайн, повторите позже");
+        OfficeLoadError panel(message, [] {});
+        panel.resize(1024, 600);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *label = panel.findChild<QLabel *>(QStringLiteral("loadErrorMessage"));
+        QVERIFY(label);
+        QVERIFY(label->heightForWidth(label->width()) > QFontMetrics(label->font()).lineSpacing() * 3 / 2);
+        QVERIFY2(
+            label->height() >= label->heightForWidth(label->width()),
+            qPrintable(
+                QStringLiteral("%1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()))));
+    }
 };
 
 VELK_TEST(OfficeListTest)
