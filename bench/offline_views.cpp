@@ -2,10 +2,11 @@
 // a summary of 150 tables with their cached tabs and 1 000 pending outbox
 // entries of every kind. Times activeOrders() plus tables() as the store
 // computes them (the thread's own time): made again from the feed, the
-// summary, the cached tabs and every entry, as after a cached list changed
+// summary, the cached tabs and every entry, as after the stored feed changed
 // (budget 16 ms); after an entry neither view shows; after an entry both
-// views show (the orders view takes it over the view it had); and a second
-// read with nothing changed against the full one (kept views: under 1 %).
+// views show (the orders view takes it over the view it had); after a cached
+// list changed (the tables alone); and a second read with nothing changed
+// against the full one (kept views: under 1 %).
 
 #include "core/json.h"
 #include "platform/prefs.h"
@@ -245,15 +246,25 @@ int main(int argc, char **argv)
         if (round >= 2)
             shownMs.push_back(threadMs() - start);
     }
-    // Everything made again, as after a cached list changed.
+    // Everything made again, as after the stored feed changed: an order the
+    // service no longer lists.
     std::vector<double> fullMs;
+    for (int round = 0; round < kRounds + 2; ++round) {
+        views.removeOrder(QString::fromStdString("o" + n(1 + 5 * round)));
+        const double start = threadMs();
+        seen += views.activeOrders().size() + views.tables().tables.size();
+        if (round >= 2)
+            fullMs.push_back(threadMs() - start);
+    }
+    // The tables alone made again, as after a cached list changed.
+    std::vector<double> listMs;
     for (int round = 0; round < kRounds + 2; ++round) {
         store.lists().patch(QStringLiteral("bench"),
                             [round](QList<Json>) { return QList<Json>{Json(round)}; });
         const double start = threadMs();
         seen += views.activeOrders().size() + views.tables().tables.size();
         if (round >= 2)
-            fullMs.push_back(threadMs() - start);
+            listMs.push_back(threadMs() - start);
     }
     const double first = median(firstMs);
     const double full = median(fullMs);
@@ -265,6 +276,7 @@ int main(int argc, char **argv)
     std::printf("first read after an entry neither view shows: %.2f ms (wall clock %.2f ms)\n", first,
                 median(wallMs));
     std::printf("first read after an entry both views show: %.2f ms\n", median(shownMs));
+    std::printf("first read after a cached list changed: %.2f ms\n", median(listMs));
     std::printf("second read with nothing changed: %.4f ms, %.3f %% of a full rebuild\n", again,
                 100.0 * again / full);
     std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", full);

@@ -123,8 +123,8 @@ void OrdersFeed::followViewInputs()
 {
     connect(this, &OrdersFeed::changed, this, &OrdersFeed::dropViews);
     connect(&m_store.outbox(), &Outbox::changed, this, &OrdersFeed::outboxChanged);
-    connect(&m_store.lists(), &ListCaches::changed, this, &OrdersFeed::dropViews);
-    connect(&m_store, &OfflineStore::changed, this, &OrdersFeed::dropViews);
+    connect(&m_store.lists(), &ListCaches::changed, this, &OrdersFeed::dropTablesView);
+    connect(&m_store, &OfflineStore::changed, this, &OrdersFeed::dropTablesView);
 }
 
 QList<Json> OrdersFeed::overlayEntries() const
@@ -138,9 +138,9 @@ const QList<Json> &OrdersFeed::activeOrders() const
         const QList<Json> entries = overlayEntries();
         const QList<const Json *> applying = feedEntries(entries);
         const EntriesChange change = followEntries(m_ordersViewEntries, applying);
-        if (m_ordersBaseOf != m_viewBase) {
+        if (m_ordersBaseOf != m_ordersBase) {
             m_ordersView = overlayFeed(m_orders, entries);
-            m_ordersBaseOf = m_viewBase;
+            m_ordersBaseOf = m_ordersBase;
         } else if (change.onlyAdded) { // the view as it was, and what came since
             m_ordersView = applyToFeed(std::move(m_ordersView), applying.mid(change.from));
         } else if (change.any) {
@@ -194,9 +194,9 @@ const TableFloorSummary &OrdersFeed::tables() const
     if (m_tablesViewOf != m_viewInputs) {
         const QList<Json> entries = overlayEntries();
         const QList<const Json *> applying = tableEntries(entries);
-        if (followEntries(m_tablesViewEntries, applying).any || m_tablesBaseOf != m_viewBase) {
+        if (followEntries(m_tablesViewEntries, applying).any || m_tablesBaseOf != m_tablesBase) {
             m_tablesView = overlayTables(m_tableSummary, entries, lookups());
-            m_tablesBaseOf = m_viewBase;
+            m_tablesBaseOf = m_tablesBase;
         }
         m_tablesViewOf = m_viewInputs;
     }

@@ -111,7 +111,15 @@ private:
     void dropViews()
     {
         ++m_viewInputs;
-        ++m_viewBase;
+        ++m_ordersBase;
+        ++m_tablesBase;
+    }
+    // A list cache or the menu changed: only the tables read them (tabs,
+    // waiter and product names).
+    void dropTablesView()
+    {
+        ++m_viewInputs;
+        ++m_tablesBase;
     }
     // The outbox changed: each view looks again at the entries it applies.
     void outboxChanged() { ++m_viewInputs; }
@@ -151,12 +159,13 @@ private:
     MainTillTab m_mainTillTab;
 
     // The views, kept for the inputs they were made of: everything
-    // (m_viewInputs), everything but the outbox (m_viewBase), and the
-    // outbox entries each view applies. Most entries show in one view only
+    // (m_viewInputs), everything but the outbox (each view's own base), and
+    // the outbox entries each view applies. Most entries show in one view only
     // (a sale or a cash entry in neither): a change of the others leaves a
     // view as it was, and it is not made again.
     quint64 m_viewInputs = 1;
-    quint64 m_viewBase = 1;
+    quint64 m_ordersBase = 1;
+    quint64 m_tablesBase = 1;
     mutable quint64 m_ordersViewOf = 0;
     mutable quint64 m_ordersBaseOf = 0;
     mutable QList<Json> m_ordersViewEntries;
