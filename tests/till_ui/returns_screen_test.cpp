@@ -26,6 +26,7 @@
 #include "till/ui/return_line_row.h"
 #include "till/ui/returns_screen.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,8 +212,63 @@ private Q_SLOTS:
         QVERIFY(shown.find<QLabel>(u"returnsEmptyLines"_s)->isVisible());
     }
 
+    // A line row keeps within the pane however narrow the window: where the
+    // fields and the line's total do not fit on one row, the total stands
+    // beside the name. Rows wider than the pane were cut at its edge, the
+    // total and the delete button out of sight.
+    void narrowRows_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("totalBesideName");
+        QTest::newRow("400") << 400 << u"ru"_s << true;
+        QTest::newRow("400 ar") << 400 << u"ar"_s << true;
+        QTest::newRow("480") << 480 << u"ru"_s << false;
+        QTest::newRow("900, side by side") << 900 << u"ru"_s << false;
+    }
+
+    void narrowRows()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        QFETCH(bool, totalBesideName);
+        CurrentLanguage::instance().setCode(language);
+        QGuiApplication::setLayoutDirection(isRightToLeft(language) ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] {
+            CurrentLanguage::instance().setCode(u"ru"_s);
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+        ShownReturns shown({width, 800});
+        if (shown.screen->tabs()->isVisible())
+            shown.screen->tabs()->setCurrentIndex(1);
+        shown.tap(u"p-latte"_s);
+        shown.tap(u"p-samsa"_s);
+        if (shown.screen->tabs()->isVisible())
+            shown.screen->tabs()->setCurrentIndex(0);
+        QWidget *pane = shown.screen->linesPane();
+        QTRY_VERIFY(pane->isVisible());
+        for (int at = 0; at < 2; ++at) {
+            ReturnLineRow *row = shown.row(at);
+            QLabel *total = row->totalLabel();
+            const auto inPane = [&] { return QRect(row->mapTo(pane, QPoint(0, 0)), row->size()); };
+            QTRY_VERIFY2(row->isVisible() && inPane().left() >= 0 && inPane().right() < pane->width(),
+                         qPrintable(u"row %1..%2 in a pane %3 wide"_s.arg(inPane().left())
+                                        .arg(inPane().right())
+                                        .arg(pane->width())));
+            QVERIFY(total->isVisible());
+            QVERIFY(total->width() >= total->sizeHint().width());
+            const QRect totalInRow(total->mapTo(row, QPoint(0, 0)), total->size());
+            const QRect priceInRow(row->priceField()->mapTo(row, QPoint(0, 0)), row->priceField()->size());
+            QCOMPARE(totalInRow.bottom() < priceInRow.top(), totalBesideName);
+            QVERIFY(!totalInRow.intersects(priceInRow));
+            QVERIFY(!totalInRow.intersects(
+                QRect(row->deleteButton()->mapTo(row, QPoint(0, 0)), row->deleteButton()->size())));
+        }
+    }
+
     // The submit's label: with the currency on a wide window, without it
-    // below 600, where the button is at most the window less 250 wide.
+    // below 600, where the button is at most the window less 250 wide and
+    // its label shrinks to stay on one line.
     void submitLabel_data()
     {
         QTest::addColumn<int>("width");
@@ -220,6 +276,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("widest");
         QTest::newRow("600") << 600 << u"Вернуть 28 000 UZS"_s << 420;
         QTest::newRow("599") << 599 << u"Вернуть 28 000"_s << 349;
+        QTest::newRow("400") << 400 << u"Вернуть 28 000"_s << 150;
     }
 
     void submitLabel()
@@ -235,6 +292,10 @@ private Q_SLOTS:
         QCOMPARE(shown.screen->submitButton()->text(), label);
         QVERIFY(shown.screen->submitButton()->isEnabled());
         QCOMPARE(shown.screen->submitButton()->maximumWidth(), widest);
+        // On one line within the button: the footer does not grow for a second.
+        KitButton *submit = shown.screen->submitButton();
+        QVERIFY(QFontMetricsF(submit->font()).horizontalAdvance(label) <=
+                widest - 2 * submit->look().sidePadding);
         // With the keyboard up the footer keeps the submit, not the back.
         auto *footer = shown.screen->findChild<OfficeFooterBar *>();
         footer->setTyping(true);

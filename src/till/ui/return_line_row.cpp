@@ -49,7 +49,7 @@ ReturnLineRow::ReturnLineRow(ReturnDraft *draft, int key, QWidget *parent)
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(8);
 
-    auto *head = new QHBoxLayout;
+    auto *head = m_head = new QHBoxLayout;
     m_name = wrappedLabel(QString(), 16, 600, palette::officeText, this);
     m_name->setObjectName(QStringLiteral("returnLineName"));
     head->addWidget(m_name, 1);
@@ -59,7 +59,7 @@ ReturnLineRow::ReturnLineRow(ReturnDraft *draft, int key, QWidget *parent)
     head->addWidget(m_delete, 0, Qt::AlignTop);
     column->addLayout(head);
 
-    auto *fields = new QGridLayout;
+    auto *fields = m_fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(4);
     m_qtyCaption = settingsCaption(this);
@@ -105,6 +105,22 @@ ReturnLineRow::ReturnLineRow(ReturnDraft *draft, int key, QWidget *parent)
     fields->setColumnStretch(5, 1);
     column->addLayout(fields);
     retranslate();
+    m_oneRowWidth = minimumSizeHint().width();
+}
+
+void ReturnLineRow::fitTo(int width)
+{
+    const bool inHead = width < m_oneRowWidth;
+    if (inHead == m_totalInHead)
+        return;
+    m_totalInHead = inHead;
+    if (inHead) {
+        m_fields->removeWidget(m_total);
+        m_head->insertWidget(1, m_total);
+    } else {
+        m_head->removeWidget(m_total);
+        m_fields->addWidget(m_total, 1, 5);
+    }
 }
 
 void ReturnLineRow::retranslate()

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -22,6 +24,9 @@ public:
     int key() const { return m_key; }
     void setLine(const ReturnLine &line, bool busy);
     void retranslate();
+    // Lays the row out for the width it may take: the line's total moves up
+    // beside the name when the fields and the total do not fit on one row.
+    void fitTo(int width);
 
     QAbstractButton *minusButton() const { return m_minus; }
     QAbstractButton *plusButton() const { return m_plus; }
@@ -36,6 +41,10 @@ protected:
 private:
     ReturnDraft *m_draft;
     int m_key;
+    QHBoxLayout *m_head = nullptr;
+    QGridLayout *m_fields = nullptr;
+    int m_oneRowWidth = 0;
+    bool m_totalInHead = false;
     QLabel *m_name = nullptr;
     QLabel *m_qtyCaption = nullptr;
     QLabel *m_priceCaption = nullptr;

@@ -7,6 +7,7 @@
 #include "i18n/string_table.h"
 #include "i18n/tools_l.h"
 #include "kit/confirm_action.h"
+#include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -30,6 +31,7 @@
 #include "till/ui/return_product_delegate.h"
 #include "till/ui/till_dialogs.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,8 @@ constexpr int kNarrowWindow = 600;
 constexpr int kNarrowMargin = 250;
 constexpr int kWideSubmit = 420;
 constexpr int kSubmitAtLeast = 180;
+constexpr qreal kSubmitFontPx = 16;
+constexpr qreal kSubmitFontPxAtLeast = 11;
 
 QString withCurrency(const QString &amount, const QString &currency)
 {
@@ -188,7 +192,10 @@ QWidget *ReturnsScreen::buildLinesPane()
     totalRow->addWidget(m_toRefund);
     col->addLayout(totalRow);
     col->addStretch(1);
-    return verticalScroll(content, nullptr);
+    QScrollArea *scroll = verticalScroll(content, nullptr);
+    m_rowsMargins = col->contentsMargins().left() + col->contentsMargins().right();
+    scroll->viewport()->installEventFilter(this);
+    return scroll;
 }
 
 QWidget *ReturnsScreen::buildProductsPane()
@@ -295,6 +302,16 @@ void ReturnsScreen::syncRows()
         }
         row->setLine(lines[i], m_draft->busy());
     }
+    fitRows();
+}
+
+void ReturnsScreen::fitRows()
+{
+    // The viewport, not the rows' column: a row wider than the pane would
+    // widen the column with it and never be told it does not fit.
+    const int width = static_cast<QScrollArea *>(m_linesPane)->viewport()->width() - m_rowsMargins;
+    for (ReturnLineRow *row : std::as_const(m_rows))
+        row->fitTo(width);
 }
 
 void ReturnsScreen::refresh()
@@ -355,6 +372,18 @@ void ReturnsScreen::placeSubmit()
     m_submit->setText(label);
     const int widest = narrow ? std::max(0, windowWidth - kNarrowMargin) : kWideSubmit;
     m_submit->setMaximumWidth(widest);
+    // The footer keeps one line's height: a label wider than the button
+    // shrinks rather than wrapping into a second line the bar cuts off.
+    KitButton::Look look = m_submit->look();
+    const qreal room = widest - 2 * look.sidePadding;
+    qreal px = kSubmitFontPx;
+    while (px > kSubmitFontPxAtLeast &&
+           QFontMetricsF(kit::font(px, look.fontWeight)).horizontalAdvance(label) > room)
+        px -= 0.5;
+    if (look.fontPx != px) {
+        look.fontPx = px;
+        m_submit->setLook(look);
+    }
     // The spinner in place of the label keeps the button's size.
     m_submit->setMinimumWidth(std::min(kSubmitAtLeast, widest));
 }
@@ -443,6 +472,14 @@ QCoro::Task<> ReturnsScreen::submit()
                   ToastKind::Success);
     if (Navigator *nav = Navigator::of(this))
         nav->popFromWith(this, true);
+}
+
+bool ReturnsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_linesPane &&
+        watched == static_cast<QScrollArea *>(m_linesPane)->viewport())
+        fitRows();
+    return OfficePage::eventFilter(watched, event);
 }
 
 void ReturnsScreen::resizeEvent(QResizeEvent *event)

@@ -69,6 +69,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildLinesPane();
@@ -77,6 +78,8 @@ private:
     void retranslate();
     void refresh();
     void syncRows();
+    // Each line row laid out for the lines pane's width.
+    void fitRows();
     void placePanes();
     void placeSubmit();
     QString currency() const;
@@ -91,6 +94,7 @@ private:
     kit::OfficeAppBar *m_title = nullptr;
     QTabBar *m_tabs = nullptr;
     QWidget *m_linesPane = nullptr;
+    int m_rowsMargins = 0;
     QWidget *m_productsPane = nullptr;
     QWidget *m_divider = nullptr;
 
