@@ -1,20 +1,26 @@
 #include "test_main.h"
 
+#include "kit/fonts.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_spinner.h"
 #include "kit/office/office_table_row.h"
+#include "kit/office/office_table_row_painter.h"
+#include "kit/office/office_table_rows.h"
 #include "kit/office/office_width_box.h"
+#include "kit/plain_label.h"
 #include "kit/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,13 +30,51 @@ using namespace velk;
 
 namespace {
 
-QList<QWidget *> rows(int n)
+QList<OfficeTableRow> sampleTableRows(int n)
 {
-    QList<QWidget *> list;
+    QList<OfficeTableRow> list;
     for (int i = 0; i < n; ++i)
         list << officeTableRow(
             {{QStringLiteral("Строка %1").arg(i), 2}, {QStringLiteral("10"), 1, Qt::AlignTrailing}});
     return list;
+}
+
+// The children of a list body: one panel of n rows.
+QList<QWidget *> rows(int n)
+{
+    return {officeListPanel(sampleTableRows(n))};
+}
+
+// The panel drawn as it shows, at its own height for `width`.
+QImage drawnPanel(OfficeListPanel &panel, int width)
+{
+    panel.resize(width, panel.heightForWidth(width));
+    QImage image(panel.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    if (!image.isNull())
+        panel.render(&image);
+    return image;
+}
+
+// Where a column of the image has a pixel of `colour`, top to bottom.
+QList<int> outlineRowsAt(const QImage &image, int x, QRgb colour)
+{
+    QList<int> lines;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) == colour)
+            lines << y;
+    }
+    return lines;
+}
+
+const OfficeTableRowPainter::Text *paintedText(const QList<OfficeTableRowPainter::Text> &texts,
+                                               const QString &text)
+{
+    for (const auto &t : texts) {
+        if (t.text == text)
+            return &t;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -156,45 +200,271 @@ private Q_SLOTS:
         QFETCH(bool, header);
         QFETCH(int, rowCount);
         QFETCH(int, dividers);
-        OfficeListPanel panel(rows(rowCount),
+        OfficeListPanel panel(new OfficeTableRows(sampleTableRows(rowCount)),
                               header ? officeTableHeader({{QStringLiteral("Имя"), 1}}) : nullptr);
         QCOMPARE(panel.dividerCount(), dividers);
-        QCOMPARE(int(panel.findChildren<QWidget *>(QStringLiteral("panelDivider")).size()), dividers);
+        // Drawn 1 px high in the outline colour between neighbours only: the
+        // first just under the header, none under the last row.
+        const QImage image = drawnPanel(panel, 300);
+        const QList<int> lines = outlineRowsAt(image, 12, palette::officeOutline);
+        QCOMPARE(int(lines.size()), dividers);
+        if (header && rowCount > 0) {
+            QCOMPARE(lines.first(), panel.header()->height());
+            QCOMPARE(panel.rowRect(0).top(), lines.first() + 1);
+        }
+        for (int i = 0; i + 1 < rowCount; ++i)
+            QCOMPARE(panel.rowRect(i).bottom() + 1, lines[i + (header ? 1 : 0)]);
+        if (rowCount > 0)
+            QCOMPARE(panel.rowRect(rowCount - 1).bottom(), image.height() - 1);
     }
 
     void tableRowLooks()
     {
-        std::unique_ptr<QWidget> row(officeTableRow(
+        const OfficeTableRow row = officeTableRow(
             {{QStringLiteral("Иван"), 2},
              {QStringLiteral("Кассир"), 1},
              {QStringLiteral("-5"), 1, Qt::AlignTrailing}},
-            {.colors = {{2, 0xFFFF453A}}, .strong = true, .sub = QStringLiteral("+998 90 000 00 00")}));
-        auto colourOf = [&](const char *name) {
-            return row->findChild<QLabel *>(QString::fromLatin1(name))
-                ->palette()
-                .color(QPalette::WindowText)
-                .rgba();
-        };
-        QCOMPARE(colourOf("cell0"), QRgb(0xFFF2F2F7));
-        QCOMPARE(colourOf("cell1"), QRgb(0xFFF2F2F7));
-        QCOMPARE(colourOf("cell2"), QRgb(0xFFFF453A));
-        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("cell0"))->font().weight(), QFont::DemiBold);
-        QCOMPARE(row->findChild<QLabel *>(QStringLiteral("cell1"))->font().weight(), QFont::Normal);
-        QVERIFY(row->findChild<QLabel *>(QStringLiteral("cellSub")));
+            {.colors = {{2, 0xFFFF453A}}, .strong = true, .sub = QStringLiteral("+998 90 000 00 00")});
+        QWidget canvas;
+        OfficeTableRowPainter painter(canvas.font());
+        const QRect box(0, 0, 400, painter.height(row, 400));
+        const auto texts = painter.texts(row, box, Qt::LeftToRight);
+        const auto *name = paintedText(texts, QStringLiteral("Иван"));
+        const auto *role = paintedText(texts, QStringLiteral("Кассир"));
+        const auto *amount = paintedText(texts, QStringLiteral("-5"));
+        const auto *sub = paintedText(texts, QStringLiteral("+998 90 000 00 00"));
+        QVERIFY(name && role && amount && sub);
+        QCOMPARE(name->colour, QRgb(0xFFF2F2F7));
+        QCOMPARE(role->colour, QRgb(0xFFF2F2F7));
+        QCOMPARE(amount->colour, QRgb(0xFFFF453A));
+        QCOMPARE(name->font.weight(), QFont::DemiBold);
+        QCOMPARE(role->font.weight(), QFont::Normal);
+        QCOMPARE(amount->font.weight(), QFont::Normal);
+        // The first cell has two lines: the sub line 2 px under its text, in 12 px grey.
+        QCOMPARE(sub->colour, QRgb(0xFFAEAEB2));
+        QCOMPARE(sub->rect.top(), name->rect.bottom() + 1 + 2);
+        QCOMPARE(sub->font.pixelSize(), kit::font(12).pixelSize());
+        QCOMPARE(box.height(), 16 + name->rect.height() + 2 + sub->rect.height() + 16);
+
+        // Drawn: the red is the amount's alone.
+        OfficeListPanel panel(new OfficeTableRows({row}));
+        const QImage image = drawnPanel(panel, 400);
+        int red = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 160 && c.green() < 110 && c.blue() < 110) {
+                    ++red;
+                    QVERIFY2(amount->rect.contains(x, y),
+                             qPrintable(QStringLiteral("red at %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(red > 0);
     }
 
+    // Each text wraps at its cell's width: the row is as tall as the tallest
+    // cell's text laid out as a word-wrapped label lays it out, whether the
+    // text plainly fits, nearly fits, wraps or is in another script.
+    void rowHeights_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("strong");
+        QTest::addColumn<std::optional<QString>>("sub");
+        const QString word = QStringLiteral("Капучино ");
+        QTest::newRow("short") << QStringLiteral("Чай") << false << std::optional<QString>();
+        QTest::newRow("empty") << QString() << false << std::optional<QString>();
+        for (int n = 3; n <= 13; ++n)
+            QTest::addRow("near the edge, %d words", n)
+                << word.repeated(n).trimmed() << false << std::optional<QString>();
+        QTest::newRow("strong near the edge")
+            << word.repeated(5).trimmed() << true << std::optional<QString>();
+        QTest::newRow("wide letters")
+            << QStringLiteral("Ш").repeated(60) << false << std::optional<QString>();
+        QTest::newRow("one long word")
+            << QStringLiteral("x").repeated(300) << false << std::optional<QString>();
+        QTest::newRow("line break") << QStringLiteral("Первая\nвторая") << false << std::optional<QString>();
+        QTest::newRow("arabic") << QStringLiteral("قهوة بالحليب مع السكر") << false
+                                << std::optional<QString>();
+        QTest::newRow("mixed scripts") << QStringLiteral("Чай 茶 ☕") << false << std::optional<QString>();
+        QTest::newRow("long sub") << QStringLiteral("Иван") << true
+                                  << std::optional<QString>(
+                                         QStringLiteral("+998 90 123 45 67, ").repeated(6));
+    }
+    void rowHeights()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, strong);
+        QFETCH(std::optional<QString>, sub);
+        OfficeListPanel panel(new OfficeTableRows(
+            {officeTableRow({{text, 3}, {QStringLiteral("1"), 1}}, {.strong = strong, .sub = sub})}));
+        const int width = 400;
+        panel.resize(width, panel.heightForWidth(width));
+        // Weights 3 and 1 of the width inside the 16 px insets; an empty
+        // text takes no height.
+        const int cellWidth = (width - 32) * 3 / 4;
+        int first = std::max(0, wrappedLabel(text, 13, strong ? 600 : 400, palette::officeText, &panel)
+                                    ->heightForWidth(cellWidth));
+        if (sub)
+            first +=
+                2 + wrappedLabel(*sub, 12, 400, palette::officeSecondary, &panel)->heightForWidth(cellWidth);
+        const int second = wrappedLabel(QStringLiteral("1"), 13, 400, palette::officeText, &panel)
+                               ->heightForWidth(width - 32 - cellWidth);
+        QCOMPARE(panel.rowRect(0).height(), 16 + std::max(first, second) + 16);
+        QCOMPARE(panel.height(), panel.rowRect(0).height());
+    }
+
+    // The cells stand under their header's in either direction, the first
+    // at the start, an end-aligned text at the end.
+    void cellsUnderHeader_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("ltr") << Qt::LeftToRight;
+        QTest::newRow("rtl") << Qt::RightToLeft;
+    }
+    void cellsUnderHeader()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        const QList<OfficeCell> heads{{QStringLiteral("Имя"), 3},
+                                      {QStringLiteral("Роль"), 2},
+                                      {QStringLiteral("Сумма"), 2, Qt::AlignTrailing}};
+        const QList<OfficeCell> cells{{QStringLiteral("Иван"), 3},
+                                      {QStringLiteral("Кассир"), 2},
+                                      {QStringLiteral("100"), 2, Qt::AlignTrailing}};
+        QWidget window;
+        window.setLayoutDirection(direction);
+        auto *column = new QVBoxLayout(&window);
+        auto *panel =
+            new OfficeListPanel(new OfficeTableRows({officeTableRow(cells)}), officeTableHeader(heads));
+        column->addWidget(panel);
+        column->addStretch(1);
+        window.resize(933, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<QLabel *> labels = panel->header()->findChildren<QLabel *>();
+        QCOMPARE(int(labels.size()), 3);
+        OfficeTableRowPainter painter(panel->font());
+        const auto texts = painter.texts(officeTableRow(cells), panel->rowRect(0), direction);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(texts[i].rect.left(), labels[i]->geometry().left());
+            QCOMPARE(texts[i].rect.width(), labels[i]->geometry().width());
+        }
+        const bool rtl = direction == Qt::RightToLeft;
+        QCOMPARE(texts[0].rect.left() > texts[2].rect.left(), rtl);
+        QCOMPARE(bool(texts[0].flags & Qt::AlignRight), rtl);
+        QCOMPARE(bool(texts[2].flags & Qt::AlignLeft), rtl);
+    }
+
+    // A row with a tap action runs it on a completed tap and shows the press
+    // tint while held; a press dragged off the row, or a row without an
+    // action, does nothing.
     void tableRowTaps()
     {
-        int taps = 0;
-        std::unique_ptr<QWidget> tappable(
-            officeTableRow({{QStringLiteral("a"), 1}}, {.onTap = [&] { ++taps; }}));
-        tappable->resize(300, 50);
-        tappable->show();
-        QTest::mouseClick(tappable.get(), Qt::LeftButton);
-        QCOMPARE(taps, 1);
-        std::unique_ptr<QWidget> still(officeTableRow({{QStringLiteral("b"), 1}}));
-        QVERIFY(!still->findChild<QWidget *>(QStringLiteral("tableRowTap")));
-        QCOMPARE(still->objectName(), QString());
+        QList<int> tapped;
+        OfficeListPanel panel(new OfficeTableRows({
+            officeTableRow({{QStringLiteral("a"), 1}}, {.onTap = [&] { tapped << 0; }}),
+            officeTableRow({{QStringLiteral("b"), 1}}),
+            officeTableRow({{QStringLiteral("c"), 1}}, {.onTap = [&] { tapped << 2; }}),
+        }));
+        panel.resize(300, panel.heightForWidth(300));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.rowRect(0).center());
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.rowRect(1).center());
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, panel.rowRect(2).center());
+        QCOMPARE(tapped, QList<int>({0, 2}));
+
+        QTest::mousePress(&panel, Qt::LeftButton, {}, panel.rowRect(2).center());
+        QCOMPARE(panel.pressedRow(), 2);
+        const QColor tinted = panel.grab().toImage().pixelColor(4, panel.rowRect(2).center().y());
+        QTest::mouseMove(&panel, panel.rowRect(1).center());
+        QCOMPARE(panel.pressedRow(), -1);
+        QVERIFY(panel.grab().toImage().pixelColor(4, panel.rowRect(2).center().y()) != tinted);
+        QTest::mouseRelease(&panel, Qt::LeftButton, {}, panel.rowRect(1).center());
+        QCOMPARE(tapped, QList<int>({0, 2}));
+
+        QTest::mousePress(&panel, Qt::LeftButton, {}, panel.rowRect(1).center());
+        QCOMPARE(panel.pressedRow(), -1);
+    }
+
+    // A search filters the rows in place: the same panel shows fewer rows
+    // and is shorter, a tap runs the action of the row shown there, the
+    // search field keeps its text and focus, and an empty query shows all.
+    void filterInPlace()
+    {
+        QList<int> tapped;
+        QList<OfficeTableRow> all;
+        const QStringList names{QStringLiteral("Anna"), QStringLiteral("Boris"), QStringLiteral("Aliya"),
+                                QStringLiteral("Vera"), QStringLiteral("Aziz")};
+        for (int i = 0; i < names.size(); ++i)
+            all << officeTableRow({{names[i], 1}}, {.onTap = [&tapped, i] { tapped << i; }});
+        auto *rowsShown = new OfficeTableRows(all);
+        auto *panel = new OfficeListPanel(rowsShown, officeTableHeader({{QStringLiteral("Имя"), 1}}));
+        OfficeListBody *body = nullptr;
+        OfficeListOptions options;
+        options.onSearch = [&](const QString &query) {
+            if (query.isEmpty())
+                rowsShown->setFilter({});
+            else
+                rowsShown->setFilter(
+                    [&, query](int row) { return names[row].startsWith(query, Qt::CaseInsensitive); });
+            body->setNoMatches(rowsShown->rowCount() == 0);
+        };
+        body = show(800, {panel}, std::move(options));
+        const int fullHeight = panel->height();
+        QLineEdit *editor = body->searchField()->editor();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        editor->setFocus();
+        QVERIFY(editor->hasFocus());
+        QTest::keyClicks(editor, QStringLiteral("a"));
+        QCOMPARE(rowsShown->rowCount(), 3);
+        QTRY_VERIFY(panel->height() < fullHeight);
+        QCOMPARE(panel->height(), panel->rowRect(2).bottom() + 1);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->rowRect(1).center());
+        QCOMPARE(tapped, QList<int>({2}));
+        QTest::keyClicks(editor, QStringLiteral("q"));
+        QCOMPARE(rowsShown->rowCount(), 0);
+        QVERIFY(body->noMatchesLabel()->isVisible());
+        QVERIFY(!body->list()->isVisible());
+        QVERIFY(editor->hasFocus());
+        QCOMPARE(editor->text(), QStringLiteral("aq"));
+        editor->clear();
+        QCOMPARE(rowsShown->rowCount(), 5);
+        QVERIFY(body->list()->isVisible());
+        QTRY_COMPARE(panel->height(), fullHeight);
+        QCOMPARE(body->list()->widget()->findChildren<OfficeListPanel *>(),
+                 QList<OfficeListPanel *>({panel}));
+    }
+
+    // Far down a long list of rows of different heights, a tap runs the
+    // action of the row drawn under the pointer.
+    void longListTapsScrolledRow()
+    {
+        QList<int> tapped;
+        QList<OfficeTableRow> all;
+        for (int i = 0; i < 2000; ++i) {
+            OfficeTableRowOptions options{.onTap = [&tapped, i] { tapped << i; }};
+            if (i % 3 == 0)
+                options.sub = QStringLiteral("+998 90 %1").arg(i);
+            all << officeTableRow(
+                {{QStringLiteral("Строка %1 ").arg(i).repeated(1 + i % 4), 2}, {QStringLiteral("1"), 1}},
+                std::move(options));
+        }
+        auto *panel = new OfficeListPanel(new OfficeTableRows(all));
+        OfficeListBody *body = show(500, {panel}, {});
+        QScrollBar *bar = body->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 50'000);
+        bar->setValue(bar->maximum() / 2);
+        QWidget *viewport = body->list()->viewport();
+        const QPoint at = panel->mapFrom(viewport, viewport->rect().center());
+        const int row = panel->rowAt(at.y());
+        QVERIFY(row > 500);
+        QVERIFY(panel->rowRect(row).contains(at));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, at);
+        QCOMPARE(tapped, QList<int>({row}));
+        // The last row ends where the list's content does, above its inset.
+        QCOMPARE(panel->rowRect(1999).bottom() + 1, panel->height());
     }
 
     void stateBody_data()

@@ -247,7 +247,7 @@ VELK_GALLERY_ENTRY("office-report", "refreshing-empty", [](gallery::Stage &stage
 
 QWidget *listPage(gallery::Stage &, bool noMatches)
 {
-    QList<QWidget *> panelRows;
+    QList<OfficeTableRow> panelRows;
     panelRows << officeTableRow({{QStringLiteral("Алишер Каримов"), 3},
                                  {QStringLiteral("Кассир"), 2},
                                  {QStringLiteral("12 400 000"), 2, Qt::AlignTrailing}},

@@ -90,6 +90,11 @@ void OfficeListBody::setChildren(const QList<QWidget *> &children, bool noMatche
         rows->addWidget(child);
     }
     rows->addStretch(1);
+    setNoMatches(noMatches);
+}
+
+void OfficeListBody::setNoMatches(bool noMatches)
+{
     m_noMatches->setVisible(noMatches);
     m_scroll->setVisible(!noMatches);
 }

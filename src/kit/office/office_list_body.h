@@ -37,9 +37,11 @@ public:
 
     OfficeListBody(const QList<QWidget *> &children, OfficeListOptions options, QWidget *parent = nullptr);
 
-    // The rows change as the page filters; the search field keeps its text
-    // and focus.
+    // Other children in place of the old ones; the search field keeps its
+    // text and focus.
     void setChildren(const QList<QWidget *> &children, bool noMatches);
+    // A page whose panel filters its rows in place says here whether any are left.
+    void setNoMatches(bool noMatches);
 
     OfficeSearchField *searchField() const { return m_search; }
     QWidget *topBar() const { return m_topBar; }

@@ -1,55 +1,280 @@
 #include "kit/office/office_list_panel.h"
 
+#include "kit/fonts.h"
+#include "kit/office/office_table_row_painter.h"
+#include "kit/office/office_table_rows.h"
 #include "kit/theme.h"
 
-#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace velk::inline kit {
 
-OfficeListPanel::OfficeListPanel(const QList<QWidget *> &rows, QWidget *header, QWidget *parent)
+OfficeListPanel::OfficeListPanel(OfficeTableRows *rows, QWidget *header, QWidget *parent)
     : QWidget(parent)
+    , m_rows(rows)
+    , m_header(header)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QList<QWidget *> entries;
-    if (header)
-        entries.append(header);
-    entries.append(rows);
-    for (int i = 0; i < entries.size(); ++i) {
-        if (i > 0) {
-            auto *divider = new QWidget(this);
-            divider->setObjectName(QStringLiteral("panelDivider"));
-            divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette p = divider->palette();
-            p.setColor(QPalette::Window, rgba(palette::officeOutline));
-            divider->setPalette(p);
-            column->addWidget(divider);
-            ++m_dividers;
-        }
-        entries[i]->setParent(this);
-        column->addWidget(entries[i]);
+    if (!m_rows->parent())
+        m_rows->setParent(this);
+    if (m_header) {
+        m_header->setParent(this);
+        placeHeader();
     }
+    setMouseTracking(true);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        m_pressed = -1;
+        forget(false);
+    });
+    connect(&TextScale::instance(), &TextScale::changed, this, [this] { forget(true); });
 }
 
-QWidget *officeListPanel(const QList<QWidget *> &rows, QWidget *header, QWidget *parent)
+OfficeListPanel::~OfficeListPanel() = default;
+
+QWidget *officeListPanel(QList<OfficeTableRow> rows, QWidget *header, QWidget *parent)
 {
-    return new OfficeListPanel(rows, header, parent);
+    return new OfficeListPanel(new OfficeTableRows(std::move(rows)), header, parent);
 }
 
-void OfficeListPanel::paintEvent(QPaintEvent *)
+OfficeTableRowPainter &OfficeListPanel::painter() const
 {
-    QPainter painter(this);
-    paintRoundedFill(painter, this, palette::officeSurface, 10);
+    if (!m_painter)
+        m_painter = std::make_unique<OfficeTableRowPainter>(font());
+    return *m_painter;
+}
+
+void OfficeListPanel::forget(bool measurements)
+{
+    if (measurements) {
+        m_painter.reset();
+        for (Measured &measured : m_measured)
+            measured.width = -1;
+    }
+    m_topsWidth = -1;
+    placeHeader();
+    updateGeometry();
+    update();
+}
+
+const std::vector<int> &OfficeListPanel::heightsAt(int width) const
+{
+    for (const Measured &measured : m_measured) {
+        if (measured.width == width && measured.revision == m_rows->revision())
+            return measured.heights;
+    }
+    Measured &slot = m_measured[m_nextSlot];
+    m_nextSlot = (m_nextSlot + 1) % m_measured.size();
+    slot.width = width;
+    slot.revision = m_rows->revision();
+    const QList<OfficeTableRow> &all = m_rows->all();
+    slot.heights.resize(size_t(all.size()));
+    OfficeTableRowPainter &rows = painter();
+    // Layouts looking for their least size ask at a width no table is
+    // shown at, where every text would break at each letter: one line a row.
+    if (width < kLeastMeasuredWidth) {
+        const int oneLine = rows.height(officeTableRow({{QStringLiteral("0"), 1}}), kLeastMeasuredWidth);
+        std::fill(slot.heights.begin(), slot.heights.end(), oneLine);
+        return slot.heights;
+    }
+    for (qsizetype i = 0; i < all.size(); ++i)
+        slot.heights[size_t(i)] = rows.height(all[i], width);
+    return slot.heights;
+}
+
+int OfficeListPanel::headerHeight() const
+{
+    if (!m_header)
+        return 0;
+    return m_header->hasHeightForWidth() ? m_header->heightForWidth(width()) : m_header->sizeHint().height();
+}
+
+int OfficeListPanel::firstRowTop() const
+{
+    return m_header ? headerHeight() + 1 : 0;
+}
+
+const std::vector<int> &OfficeListPanel::tops() const
+{
+    if (m_topsWidth == width())
+        return m_tops;
+    m_topsWidth = width();
+    const std::vector<int> &heights = heightsAt(width());
+    const int count = m_rows->rowCount();
+    m_tops.resize(size_t(count) + 1);
+    int y = firstRowTop();
+    for (int i = 0; i < count; ++i) {
+        m_tops[size_t(i)] = y;
+        y += heights[size_t(m_rows->sourceRow(i))] + 1;
+    }
+    m_tops[size_t(count)] = y;
+    return m_tops;
+}
+
+int OfficeListPanel::heightForWidth(int width) const
+{
+    const int count = m_rows->rowCount();
+    if (count == 0)
+        return headerHeight();
+    if (width == this->width())
+        return tops()[size_t(count)] - 1;
+    const std::vector<int> &heights = heightsAt(width);
+    int h = firstRowTop() + count - 1;
+    for (int i = 0; i < count; ++i)
+        h += heights[size_t(m_rows->sourceRow(i))];
+    return h;
+}
+
+QSize OfficeListPanel::sizeHint() const
+{
+    // The height follows the width (heightForWidth). Layouts ask for a hint
+    // before the panel has its width: a guess of one line a row, rather than
+    // measuring every row at a width it will not have.
+    if (m_topsWidth == width() && m_topsWidth >= 0)
+        return {2 * OfficeTableRowPainter::kInset, heightForWidth(width())};
+    const int count = m_rows->rowCount();
+    return {2 * OfficeTableRowPainter::kInset,
+            firstRowTop() + count * (2 * OfficeTableRowPainter::kInset + 18)};
+}
+
+QSize OfficeListPanel::minimumSizeHint() const
+{
+    return {2 * OfficeTableRowPainter::kInset, 0};
+}
+
+int OfficeListPanel::dividerCount() const
+{
+    return std::max(0, m_rows->rowCount() + (m_header ? 1 : 0) - 1);
+}
+
+QRect OfficeListPanel::rowRect(int index) const
+{
+    if (index < 0 || index >= m_rows->rowCount())
+        return {};
+    const std::vector<int> &y = tops();
+    return {0, y[size_t(index)], width(), y[size_t(index) + 1] - y[size_t(index)] - 1};
+}
+
+int OfficeListPanel::rowAt(int y) const
+{
+    const std::vector<int> &starts = tops();
+    const int count = m_rows->rowCount();
+    if (count == 0 || y < starts[0] || y >= starts[size_t(count)] - 1)
+        return -1;
+    const int row = int(std::upper_bound(starts.begin(), starts.begin() + count, y) - starts.begin()) - 1;
+    return y < starts[size_t(row) + 1] - 1 ? row : -1;
+}
+
+void OfficeListPanel::placeHeader()
+{
+    if (m_header)
+        m_header->setGeometry(0, 0, width(), headerHeight());
+}
+
+void OfficeListPanel::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    paintRoundedFill(p, this, palette::officeSurface, 10);
+    const std::vector<int> &starts = tops();
+    const int count = m_rows->rowCount();
+    const QRect dirty = event->rect();
+    if (count == 0)
+        return;
+    const QColor divider = rgba(palette::officeOutline);
+    OfficeTableRowPainter &rows = painter();
+    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, dirty.top()) - starts.begin()) - 1;
+    for (row = std::max(0, row); row < count && starts[size_t(row)] - 1 <= dirty.bottom(); ++row) {
+        const int top = starts[size_t(row)];
+        if (row > 0 || m_header)
+            p.fillRect(0, top - 1, width(), 1, divider);
+        const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
+        rows.paint(p, box, m_rows->shown(row), layoutDirection(), row == m_pressed);
+    }
 }
 
 void OfficeListPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // Rows (their highlight and press tint) stay inside the rounded corners.
+    // The header and the press tint stay inside the rounded corners.
     clipToRoundedBox(this, 10);
+    placeHeader();
+}
+
+void OfficeListPanel::setPressed(int row)
+{
+    if (row == m_pressed)
+        return;
+    update(rowRect(m_pressed));
+    m_pressed = row;
+    update(rowRect(m_pressed));
+}
+
+void OfficeListPanel::mousePressEvent(QMouseEvent *event)
+{
+    const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
+    if (row < 0 || !m_rows->shown(row).options.onTap) {
+        event->ignore();
+        return;
+    }
+    setPressed(row);
+    event->accept();
+}
+
+void OfficeListPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_pressed >= 0) {
+        if (!rowRect(m_pressed).contains(at))
+            setPressed(-1);
+        event->accept();
+        return;
+    }
+    const int row = rowAt(at.y());
+    const bool tappable = row >= 0 && m_rows->shown(row).options.onTap;
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    event->ignore();
+}
+
+void OfficeListPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = m_pressed;
+    const bool tap =
+        row >= 0 && event->button() == Qt::LeftButton && rowRect(row).contains(event->position().toPoint());
+    setPressed(-1);
+    event->accept();
+    if (tap) {
+        auto onTap = m_rows->shown(row).options.onTap; // the action may change the rows
+        if (onTap)
+            onTap();
+    }
+}
+
+bool OfficeListPanel::event(QEvent *event)
+{
+    switch (event->type()) {
+    // The gesture ends without a tap when the pointer is taken away.
+    case QEvent::Leave:
+    case QEvent::UngrabMouse:
+    case QEvent::Hide:
+    case QEvent::TouchCancel:
+        setPressed(-1);
+        break;
+    // The header's height changed (its texts or fonts).
+    case QEvent::LayoutRequest:
+        forget(false);
+        break;
+    case QEvent::FontChange:
+        forget(true);
+        break;
+    case QEvent::LayoutDirectionChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 } // namespace velk::inline kit

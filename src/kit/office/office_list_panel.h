@@ -3,24 +3,86 @@
 #include <QList>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+#include <vector>
+
 namespace velk::inline kit {
 
-// A rounded panel of rows (and an optional header first) with a 1 px divider
-// between neighbours.
+struct OfficeTableRow;
+class OfficeTableRows;
+class OfficeTableRowPainter;
+
+// A rounded panel of table rows (and an optional header first) with a 1 px
+// divider between neighbours. The rows are painted, not made of widgets: the
+// panel measures every row (cheaply, a text that fits its cell is not laid
+// out) and draws only those on screen, so it shows tens of thousands of
+// rows at once; a row with a tap action takes taps with the press tint.
 class OfficeListPanel : public QWidget
 {
     Q_OBJECT
 public:
-    OfficeListPanel(const QList<QWidget *> &rows, QWidget *header = nullptr, QWidget *parent = nullptr);
-    int dividerCount() const { return m_dividers; }
+    // Narrower than this the rows are not measured (each counts one line).
+    static constexpr int kLeastMeasuredWidth = 160;
+
+    // Shows `rows`, and owns them when they have no owner yet.
+    explicit OfficeListPanel(OfficeTableRows *rows, QWidget *header = nullptr, QWidget *parent = nullptr);
+    ~OfficeListPanel() override;
+
+    OfficeTableRows *rows() const { return m_rows; }
+    QWidget *header() const { return m_header; }
+    // Dividers between neighbouring entries; the header is one.
+    int dividerCount() const;
+    // Where the shown row at `index` lies at the panel's width.
+    QRect rowRect(int index) const;
+    // The shown row at `y`; -1 over the header, a divider or nothing.
+    int rowAt(int y) const;
+    int pressedRow() const { return m_pressed; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
-    int m_dividers = 0;
+    // Each row's height at one width, by its place among all rows.
+    struct Measured
+    {
+        int width = -1;
+        quint64 revision = 0;
+        std::vector<int> heights;
+    };
+
+    OfficeTableRowPainter &painter() const;
+    const std::vector<int> &heightsAt(int width) const;
+    int headerHeight() const;
+    int firstRowTop() const;
+    // Where every shown row starts at the panel's width, and where the last ends.
+    const std::vector<int> &tops() const;
+    // Measured rows, fonts and places are out of date (new rows, another
+    // text scale or font).
+    void forget(bool measurements);
+    void setPressed(int row);
+    void placeHeader();
+
+    OfficeTableRows *m_rows;
+    QWidget *m_header;
+    mutable std::unique_ptr<OfficeTableRowPainter> m_painter;
+    mutable std::array<Measured, 3> m_measured;
+    mutable size_t m_nextSlot = 0;
+    mutable int m_topsWidth = -1;
+    mutable std::vector<int> m_tops;
+    int m_pressed = -1;
 };
-QWidget *officeListPanel(const QList<QWidget *> &rows, QWidget *header = nullptr, QWidget *parent = nullptr);
+
+QWidget *officeListPanel(QList<OfficeTableRow> rows, QWidget *header = nullptr, QWidget *parent = nullptr);
 
 } // namespace velk::inline kit

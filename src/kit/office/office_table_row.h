@@ -29,7 +29,16 @@ struct OfficeTableRowOptions
     bool strong = false;
     std::optional<QString> sub;
 };
-QWidget *officeTableRow(const QList<OfficeCell> &cells, OfficeTableRowOptions options = {},
-                        QWidget *parent = nullptr);
+
+// A row of an office table as data. The panel that shows it lays out and
+// paints only the rows on screen, so a list of thousands of rows costs what
+// a screenful does.
+struct OfficeTableRow
+{
+    QList<OfficeCell> cells;
+    OfficeTableRowOptions options;
+};
+
+OfficeTableRow officeTableRow(QList<OfficeCell> cells, OfficeTableRowOptions options = {});
 
 } // namespace velk::inline kit

@@ -1,0 +1,233 @@
+#include "kit/office/office_table_row_painter.h"
+
+#include "kit/fonts.h"
+#include "kit/theme.h"
+
+#include <QBoxLayout>
+#include <QFontMetricsF>
+#include <QLayoutItem>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <optional>
+
+namespace velk::inline kit {
+
+namespace {
+
+// Scripts the interface font draws itself at its own line height: Latin and
+// Cyrillic with their punctuation and currency signs. Text with anything else
+// (Arabic, line breaks, direction marks, emoji) is laid out.
+constexpr char16_t kPlainCellEnd = 0x0500;
+
+bool isPlainCellChar(char16_t c)
+{
+    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0x400 && c < kPlainCellEnd) ||
+           (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20CF);
+}
+
+int plainCellCharIndex(char16_t c)
+{
+    if (c < kPlainCellEnd)
+        return c;
+    if (c <= 0x205E)
+        return kPlainCellEnd + (c - 0x2010);
+    return kPlainCellEnd + (0x205F - 0x2010) + (c - 0x20A0);
+}
+
+constexpr int kPlainCellChars = kPlainCellEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0);
+
+// A cell's share of the row: no width of its own, stretched by its weight.
+class CellShare : public QLayoutItem
+{
+public:
+    QSize sizeHint() const override { return {0, 0}; }
+    QSize minimumSize() const override { return {0, 0}; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect &rect) override { m_rect = rect; }
+    QRect geometry() const override { return m_rect; }
+    bool isEmpty() const override { return false; }
+
+private:
+    QRect m_rect;
+};
+
+// Left and right, unless absolute, are the interface's start and end; the
+// text itself then decides the direction it is set in.
+int cellTextFlags(Qt::Alignment asked, Qt::LayoutDirection interface, const QString &text)
+{
+    const Qt::Alignment horizontal = asked & Qt::AlignHorizontal_Mask;
+    if (!(asked & Qt::AlignAbsolute) && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight))
+        asked = QStyle::visualAlignment(interface, asked);
+    const bool rtl = text.isRightToLeft();
+    asked = QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, asked);
+    return asked.toInt() | Qt::TextWordWrap | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+}
+
+} // namespace
+
+struct OfficeTableRowPainter::Face
+{
+    Face(int px, int weight, const QFont &base)
+        : px(px)
+        , weight(weight)
+        , font(kit::font(px, weight).resolve(base))
+        , metrics(font)
+        , exact(font)
+        , lineHeight(
+              metrics.boundingRect(QRect(0, 0, 10000, 2000), Qt::TextWordWrap, QStringLiteral("x")).height())
+        , advances(kPlainCellChars, kUnknown)
+    {}
+
+    static constexpr float kUnknown = -1;
+    static constexpr float kMissing = -2;
+
+    // The text's width from its characters' own advances; none when a
+    // character is not one the font draws itself.
+    std::optional<qreal> roughWidth(const QString &text)
+    {
+        qreal sum = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (!isPlainCellChar(c))
+                return std::nullopt;
+            float &advance = advances[size_t(plainCellCharIndex(c))];
+            if (advance == kUnknown)
+                advance = exact.inFont(ch) ? float(exact.horizontalAdvance(ch)) : kMissing;
+            if (advance == kMissing)
+                return std::nullopt;
+            sum += advance;
+        }
+        return sum;
+    }
+
+    int px;
+    int weight;
+    QFont font;
+    QFontMetrics metrics;
+    QFontMetricsF exact;
+    int lineHeight;
+    std::vector<float> advances;
+};
+
+OfficeTableRowPainter::OfficeTableRowPainter(const QFont &base)
+    : m_base(base)
+{}
+
+OfficeTableRowPainter::~OfficeTableRowPainter() = default;
+
+OfficeTableRowPainter::Face &OfficeTableRowPainter::face(int px, int weight)
+{
+    for (const auto &f : m_faces) {
+        if (f->px == px && f->weight == weight)
+            return *f;
+    }
+    m_faces.push_back(std::make_unique<Face>(px, weight, m_base));
+    return *m_faces.back();
+}
+
+int OfficeTableRowPainter::textHeight(Face &f, const QString &text, int width)
+{
+    // Shaped text is never wider than its characters' advances by more than
+    // kerning adds, which the margin here covers many times over.
+    // An empty text takes no height, as an empty label asks for none.
+    if (text.isEmpty())
+        return 0;
+    const std::optional<qreal> rough = f.roughWidth(text);
+    if (rough && *rough * 1.03 + 2 <= width)
+        return f.lineHeight;
+    return f.metrics.boundingRect(QRect(0, 0, std::max(0, width), 2000), Qt::TextWordWrap, text).height();
+}
+
+const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(const QList<OfficeCell> &cells,
+                                                                             int width)
+{
+    bool same = width == m_spanWidth && size_t(cells.size()) == m_spanWeights.size();
+    for (qsizetype i = 0; same && i < cells.size(); ++i)
+        same = m_spanWeights[size_t(i)] == cells[i].weight;
+    if (same)
+        return m_spans;
+    m_spanWidth = width;
+    m_spanWeights.clear();
+    // The box layout the table's header uses shares the width out, so the
+    // cells stand under their header's to the pixel.
+    QHBoxLayout row;
+    row.setContentsMargins(kInset, kInset, kInset, kInset);
+    row.setSpacing(0);
+    for (const OfficeCell &cell : cells) {
+        m_spanWeights.push_back(cell.weight);
+        row.addItem(new CellShare);
+        row.setStretch(row.count() - 1, std::max(1, cell.weight));
+    }
+    row.setGeometry(QRect(0, 0, width, 4 * kInset));
+    m_spans.clear();
+    for (int i = 0; i < row.count(); ++i) {
+        const QRect slot = row.itemAt(i)->geometry();
+        m_spans.push_back({slot.x(), slot.width()});
+    }
+    return m_spans;
+}
+
+int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
+{
+    const std::vector<Span> &cells = spans(row.cells, width);
+    int tallest = 0;
+    for (qsizetype i = 0; i < row.cells.size(); ++i) {
+        const int cellWidth = cells[size_t(i)].width;
+        const bool strong = i == 0 && row.options.strong;
+        int h = textHeight(face(13, strong ? 600 : 400), row.cells[i].text, cellWidth);
+        if (i == 0 && row.options.sub)
+            h += kSubGap + textHeight(face(12, 400), *row.options.sub, cellWidth);
+        tallest = std::max(tallest, h);
+    }
+    return 2 * kInset + tallest;
+}
+
+QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTableRow &row, const QRect &rect,
+                                                                Qt::LayoutDirection direction)
+{
+    const std::vector<Span> &cells = spans(row.cells, rect.width());
+    QList<Text> out;
+    for (qsizetype i = 0; i < row.cells.size(); ++i) {
+        const OfficeCell &cell = row.cells[i];
+        const Span span = cells[size_t(i)];
+        const int x = direction == Qt::RightToLeft ? rect.width() - span.x - span.width : span.x;
+        const int top = rect.top() + kInset;
+        Face &f = face(13, i == 0 && row.options.strong ? 600 : 400);
+        const QRgb colour = row.options.colors.value(int(i), palette::officeText);
+        if (i == 0 && row.options.sub) {
+            const int h = textHeight(f, cell.text, span.width);
+            out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour,
+                        cellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
+            Face &subFace = face(12, 400);
+            const QString &sub = *row.options.sub;
+            out.append(
+                {QRect(rect.left() + x, top + h + kSubGap, span.width, textHeight(subFace, sub, span.width)),
+                 sub, subFace.font, palette::officeSecondary,
+                 cellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
+        } else {
+            out.append({QRect(rect.left() + x, top, span.width, textHeight(f, cell.text, span.width)),
+                        cell.text, f.font, colour,
+                        cellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
+        }
+    }
+    return out;
+}
+
+void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row,
+                                  Qt::LayoutDirection direction, bool pressed)
+{
+    if (pressed)
+        painter.fillRect(rect, pressOverlay().first);
+    if (row.options.highlighted)
+        painter.fillRect(rect, atPercent(palette::accent, 12));
+    for (const Text &text : texts(row, rect, direction)) {
+        painter.setFont(text.font);
+        painter.setPen(QColor::fromRgba(text.colour));
+        painter.drawText(text.rect, text.flags, text.text);
+    }
+}
+
+} // namespace velk::inline kit

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kit/office/office_table_row.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QList>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace velk::inline kit {
+
+// How an office table row is laid out and drawn: inset 16 on every side, the
+// cells sharing the width by weight as a box layout shares it, each text in
+// 13 px wrapping at its cell's width (the first cell semi-bold when the row
+// is strong, the sub line in 12 px grey under it), the row as tall as its
+// tallest cell. A panel asks the height of every row it holds, so a text
+// that plainly fits its cell is answered without laying it out.
+class OfficeTableRowPainter
+{
+public:
+    static constexpr int kInset = 16;
+    static constexpr int kSubGap = 2;
+
+    // A text of the row as drawn: where, in what font and colour, with the
+    // flags given to QPainter::drawText.
+    struct Text
+    {
+        QRect rect;
+        QString text;
+        QFont font;
+        QRgb colour = 0;
+        int flags = 0;
+    };
+
+    // Fonts are resolved against `base`, the font of the widget painted on.
+    explicit OfficeTableRowPainter(const QFont &base);
+    ~OfficeTableRowPainter();
+    OfficeTableRowPainter(const OfficeTableRowPainter &) = delete;
+    OfficeTableRowPainter &operator=(const OfficeTableRowPainter &) = delete;
+
+    int height(const OfficeTableRow &row, int width);
+    QList<Text> texts(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
+    // The press tint, the highlight and the texts; dividers are the panel's.
+    void paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row, Qt::LayoutDirection direction,
+               bool pressed);
+
+private:
+    struct Face;
+    struct Span
+    {
+        int x = 0;
+        int width = 0;
+    };
+
+    Face &face(int px, int weight);
+    int textHeight(Face &face, const QString &text, int width);
+    // Where each cell stands from the row's left edge, left to right.
+    const std::vector<Span> &spans(const QList<OfficeCell> &cells, int width);
+
+    QFont m_base;
+    std::vector<std::unique_ptr<Face>> m_faces;
+    std::vector<int> m_spanWeights;
+    int m_spanWidth = -1;
+    std::vector<Span> m_spans;
+};
+
+} // namespace velk::inline kit
