@@ -1,6 +1,7 @@
 #include "core/http.h"
 
 #include "core/byte_download.h"
+#include "core/content_coding.h"
 #include "core/region.h"
 #include "core/url_encoding.h"
 
@@ -87,15 +88,15 @@ int statusOf(QNetworkReply *reply)
 // A body cut short reads as a whole one to its caller: an export or a picture
 // silently truncated, a JSON answer taken for a bad format. The connection
 // failing after the head, or fewer bytes than the head announced, is no answer.
-// The length is only compared where nothing was decoded on the way (a
-// compressed body's length is not the announced one).
+// The bytes compared are those on the wire: the client decodes a compressed
+// body itself, after this.
 bool cutShort(QNetworkReply *reply, const QByteArray &method, qint64 received)
 {
     const QNetworkReply::NetworkError error = reply->error();
     if ((error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
         error == QNetworkReply::ProtocolFailure)
         return true;
-    if (method == "HEAD" || !reply->rawHeader("Content-Encoding").isEmpty())
+    if (method == "HEAD")
         return false;
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -139,6 +140,10 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Asked for by name, a coding is not undone by the network stack (which
+    // would leave the announced length beside a decoded body): the length on
+    // the wire is checked, then the body decoded here under the same cap.
+    req.setRawHeader("Accept-Encoding", contentCoding::kAccepted);
     for (const auto &[name, value] : request.headers)
         req.setRawHeader(name, value);
 
@@ -226,6 +231,27 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     answer.body = reply->readAll();
     if (cutShort(reply, request.method, answer.body.size()))
         throw ConnectionFailure(QStringLiteral("no answer: cut short: ") + request.url.path());
+    if (!answer.body.isEmpty() && request.method != "HEAD") {
+        // A coding not asked for leaves bytes that are not the answer, as
+        // does one that does not decode: the service's JSON never arrived,
+        // which is no answer rather than a bad format.
+        contentCoding::Decoded decoded =
+            contentCoding::decode(answer.body, reply->rawHeader("Content-Encoding"), cap);
+        switch (decoded.failure) {
+        case contentCoding::Failure::None:
+            answer.body = std::move(decoded.body);
+            break;
+        case contentCoding::Failure::TooLarge:
+            throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
+                                 QStringLiteral(" bytes once decoded: ") + request.url.path());
+        case contentCoding::Failure::NotAsked:
+            throw ConnectionFailure(QStringLiteral("no answer: a content coding not asked for: ") +
+                                    request.url.path());
+        case contentCoding::Failure::Unreadable:
+            throw ConnectionFailure(QStringLiteral("no answer: the coded body does not decode: ") +
+                                    request.url.path());
+        }
+    }
     co_return answer;
 }
 

@@ -20,6 +20,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <zlib.h>
+
 using namespace velk;
 
 using standin::Script;
@@ -72,6 +74,25 @@ QByteArray cutBody(const QString &helper)
 }
 
 const QByteArray kHtml = "<html><body>Bad gateway</body></html>";
+
+// Bytes compressed as a server would send them: windowBits 31 for gzip, 15
+// for the zlib form of "deflate", -15 for a bare deflate stream.
+QByteArray compressed(const QByteArray &bytes, int windowBits)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        qFatal("deflateInit2");
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(bytes.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END)
+        qFatal("deflate");
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
 
 } // namespace
 
@@ -647,6 +668,97 @@ private Q_SLOTS:
         QCOMPARE(got.kind, kind);
         if (kind == u"ok")
             QCOMPARE(got.value.size(), body.size());
+    }
+
+    // A JSON answer is asked for compressed and decoded by the client: its
+    // length is checked on the wire and the coding's own end is checked too,
+    // so a compressed answer cut short is no answer whatever its framing
+    // (the network stack decoded it and took the cut text for the whole, or
+    // for bad JSON). Decoded it obeys the request's cap. A coding not asked
+    // for is no answer: the bytes are not the service's JSON. File downloads
+    // ask for their bytes as they are, so any coding is refused there.
+    void codedAnswer_data()
+    {
+        QTest::addColumn<QString>("helper");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<int>("cutAfter");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("body");
+        for (const char *helper : {"send", "getMap", "getList", "getBytes"}) {
+            const QByteArray h(helper);
+            const bool file = h == "getBytes";
+            const QByteArray body = cutBody(QString::fromLatin1(helper));
+            const QByteArray gzip = compressed(body, 31);
+            const auto head = [](const QByteArray &coding, const QByteArray &framing) {
+                return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: " + coding +
+                       "\r\n" + framing + "\r\n";
+            };
+            const auto sized = [&](const QByteArray &coding, const QByteArray &bytes) {
+                return head(coding, "Content-Length: " + QByteArray::number(bytes.size()) + "\r\n") + bytes;
+            };
+            const auto whole = [&](const char *name, const QByteArray &raw, int cutAfter = -1) {
+                QTest::newRow(h + ' ' + name) << helper << raw << cutAfter << (file ? "connection" : "ok")
+                                              << (file ? QByteArray() : body);
+            };
+            const auto none = [&](const char *name, const QByteArray &raw, int cutAfter = -1) {
+                QTest::newRow(h + ' ' + name) << helper << raw << cutAfter << "connection" << QByteArray();
+            };
+            whole("gzip, whole", sized("gzip", gzip));
+            whole("gzip in two members",
+                  sized("gzip", compressed(body.left(300), 31) + compressed(body.mid(300), 31)));
+            whole("deflate, whole", sized("deflate", compressed(body, 15)));
+            whole("deflate, a bare stream", sized("deflate", compressed(body, -15)));
+            whole("gzip, to the close", head("gzip", {}) + gzip, int(head("gzip", {}).size() + gzip.size()));
+            none("gzip, length longer than sent", sized("gzip", gzip),
+                 int(sized("gzip", gzip).size() - gzip.size() / 2));
+            // The text is all there; the coding's trailer is not.
+            const QByteArray toClose = head("gzip", {}) + gzip;
+            none("gzip to the close, cut in its trailer", toClose, int(toClose.size() - 4));
+            const QByteArray chunked =
+                head("gzip", "Transfer-Encoding: chunked\r\n") + QByteArray::number(gzip.size() - 6, 16) +
+                "\r\n" + gzip.left(gzip.size() - 6) + "\r\n6\r\n" + gzip.right(6) + "\r\n0\r\n\r\n";
+            whole("gzip chunked, whole", chunked);
+            const qsizetype lastChunk = chunked.indexOf("\r\n6\r\n") + 2;
+            none("gzip chunked, cut before its last chunk", chunked, int(lastChunk));
+            QByteArray damaged = gzip;
+            damaged[damaged.size() - 5] = char(damaged[damaged.size() - 5] ^ 0x01); // its checksum
+            none("gzip with a wrong checksum", sized("gzip", damaged));
+            none("gzip with bytes after its end", sized("gzip", gzip + "{}"));
+            none("a coding not asked for", sized("br", gzip));
+            none("two codings, one not asked for", sized("compress, gzip", gzip));
+        }
+        // A few kilobytes that decode to more than the cap fail clearly, not
+        // after taking the memory.
+        for (const char *helper : {"send", "getMap", "getList"}) {
+            const QByteArray h(helper);
+            const QByteArray big = h == "getList"
+                                       ? "[\"" + QByteArray(kDefaultMaxAnswerBytes, 'x') + "\"]"
+                                       : "{\"pad\":\"" + QByteArray(kDefaultMaxAnswerBytes, 'x') + "\"}";
+            const QByteArray gzip = compressed(big, 31);
+            QTest::newRow(h + " gzip beyond the cap once decoded")
+                << helper
+                << "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                       QByteArray::number(gzip.size()) + "\r\n\r\n" + gzip
+                << -1 << "failure"
+                << "answer larger than " + QByteArray::number(kDefaultMaxAnswerBytes) +
+                       " bytes once decoded: /api/coded";
+        }
+    }
+
+    void codedAnswer()
+    {
+        QFETCH(QString, helper);
+        QFETCH(QByteArray, raw);
+        QFETCH(int, cutAfter);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, body);
+        const QByteArray method = helper == u"send" ? "POST" : "GET";
+        m_service.script(method, QStringLiteral("/api/coded"), {.cutAfter = cutAfter, .raw = raw});
+        const Outcome got = callHelper(helper, QStringLiteral("/api/coded"));
+        QCOMPARE(got.kind, kind);
+        QCOMPARE(got.value, body);
+        QCOMPARE(lastHeader(m_service, "Accept-Encoding"),
+                 helper == u"getBytes" ? QByteArray("identity") : QByteArray("gzip, deflate"));
     }
 
     // A file's bytes are whole only when their framing says so: a chunked
