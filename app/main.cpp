@@ -153,9 +153,10 @@ QCoro::Task<> startTill()
     AppUpdateChecker::Options updates;
     // A test machine's stand-in serves installers over plain http.
     updates.plainHttpHost = qEnvironmentVariable("VELK_UPDATE_TEST_HOST");
-    // Preferences are on disk when each write returns, and the outbox store
-    // when each enqueue returns: nothing is left to flush (a delivery not yet
-    // written down is sent again at the next start, and the service knows it).
+    // The outbox store is on disk when each enqueue returns (a delivery not
+    // yet written down is sent again at the next start, and the service knows
+    // it); the cached copies that wait are written by the store's shutdown,
+    // which the end of the event loop runs after this.
     updates.beforeExit = [] {};
     AppUpdateChecker::instance().setOptions(std::move(updates));
 

@@ -1,7 +1,7 @@
 #include "platform/prefs.h"
 
 #include "platform/checked_json.h"
-
+#include "platform/clock.h"
 #include "platform/platform_log.h"
 
 #include <QAtomicInteger>
@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <algorithm>
 #include <limits>
 
 namespace velk::inline platform {
@@ -110,6 +111,7 @@ Prefs::Prefs(const QString &path)
 
 Prefs::~Prefs()
 {
+    flushCached();
     if (g_installed == this)
         g_installed = nullptr;
 }
@@ -188,6 +190,8 @@ void Prefs::setInstance(Prefs *prefs)
 
 std::optional<Json> Prefs::value(const QString &key) const
 {
+    if (const auto waiting = m_cached.constFind(key); waiting != m_cached.cend())
+        return *waiting ? parseValue(**waiting) : std::nullopt;
     if (!m_db)
         return std::nullopt;
     QSqlQuery &q = *m_db->get;
@@ -241,6 +245,7 @@ std::optional<bool> Prefs::boolean(const QString &key) const
 
 bool Prefs::set(const QString &key, const Json &value)
 {
+    m_cached.remove(key);
     if (!m_db)
         return false;
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -277,6 +282,7 @@ bool Prefs::setBoolean(const QString &key, bool value)
 
 bool Prefs::remove(const QString &key)
 {
+    m_cached.remove(key);
     if (!m_db)
         return false;
     QSqlQuery &q = *m_db->del;
@@ -301,11 +307,26 @@ QStringList Prefs::keys(const QString &prefix) const
             out.append(q.value(0).toString());
     }
     q.finish();
+    bool merged = false;
+    for (auto it = m_cached.cbegin(); it != m_cached.cend(); ++it) {
+        if (!it.key().startsWith(prefix))
+            continue;
+        merged = true;
+        out.removeOne(it.key());
+        if (it.value())
+            out.append(it.key());
+    }
+    // In the database's order (code points), which UTF-16 order is not.
+    if (merged)
+        std::sort(out.begin(), out.end(),
+                  [](const QString &a, const QString &b) { return a.toUcs4() < b.toUcs4(); });
     return out;
 }
 
 int Prefs::removePrefix(const QString &prefix)
 {
+    // Written first, so the count holds the cached keys too.
+    flushCached();
     if (!m_db)
         return -1;
     const QString upper = prefixUpperBound(prefix);
@@ -317,6 +338,68 @@ int Prefs::removePrefix(const QString &prefix)
     const int removed = q.exec() ? q.numRowsAffected() : -1;
     q.finish();
     return removed;
+}
+
+void Prefs::setCached(const QString &key, const Json &value)
+{
+    keepCached(key, QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace)));
+}
+
+void Prefs::removeCached(const QString &key)
+{
+    keepCached(key, std::nullopt);
+}
+
+void Prefs::keepCached(const QString &key, std::optional<QString> text)
+{
+    const qint64 now = Clock::instance().monotonicMs();
+    if (m_cached.isEmpty())
+        m_cachedSince = now;
+    m_cached.insert(key, std::move(text));
+    if (!m_cacheTimer) {
+        m_cacheTimer = std::make_unique<ClockTimer>();
+        m_cacheTimer->setSingleShot(true);
+        QObject::connect(m_cacheTimer.get(), &ClockTimer::timeout, m_cacheTimer.get(),
+                         [this] { flushCached(); });
+    }
+    // Each write moves the end of the burst on, up to the latest moment
+    // after its first write: a steady trickle is written all the same.
+    const qint64 due = std::min(now + kCacheQuietMs, m_cachedSince + kCacheLatestMs);
+    m_cacheTimer->start(std::max<qint64>(0, due - now));
+}
+
+bool Prefs::flushCached()
+{
+    if (m_cacheTimer)
+        m_cacheTimer->stop();
+    if (m_cached.isEmpty())
+        return true;
+    const QMap<QString, std::optional<QString>> writes = std::exchange(m_cached, {});
+    if (!m_db)
+        return false;
+    QSqlDatabase &db = m_db->db;
+    // This transaction alone does not wait for the disk. WAL keeps the file
+    // whole whatever happens; only a power cut may cost these values.
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    bool ok = db.transaction();
+    for (auto it = writes.cbegin(); ok && it != writes.cend(); ++it) {
+        QSqlQuery &q = it.value() ? *m_db->put : *m_db->del;
+        q.bindValue(0, nonNull(it.key()));
+        if (it.value())
+            q.bindValue(1, *it.value());
+        ok = q.exec();
+        q.finish();
+    }
+    if (ok)
+        ok = db.commit();
+    if (!ok) {
+        qCWarning(lcPlatform, "prefs: cached values could not be stored: %s",
+                  qPrintable(db.lastError().text()));
+        db.rollback();
+    }
+    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    return ok;
 }
 
 } // namespace velk::inline platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -13,13 +14,22 @@ namespace velk::inline platform {
 // The same alias as core/json.h; platform sits below core and cannot include it.
 using Json = nlohmann::ordered_json;
 
+class ClockTimer;
+
 // The device-local preference store: one SQLite file (WAL) mapping dotted keys
 // ("velk.locale", "velk.offline.<locationId>.shift") to JSON values.
 //
 // Every call is synchronous and runs on the thread that made the store. A
-// write has reached the disk when it returns (synchronous=FULL): the offline
-// outbox lives here, and a sale must survive the power going off right after
-// it was queued. Reads are a prepared statement each, microseconds.
+// write by set() has reached the disk when it returns (synchronous=FULL): a
+// setting, the pairing or a shift opened here must survive the power going
+// off right after it was made. Reads are a prepared statement each,
+// microseconds.
+//
+// Copies of what the service holds (cached lists, the table summary) are no
+// such thing: setCached() keeps them in memory, where every read sees them at
+// once, and writes those of one burst together in a transaction that does not
+// wait for the disk. A crash loses at most the last burst of them, which the
+// next fetch brings again; the file stays whole either way.
 //
 // Secrets never go here: the device token and keys belong in SecretStore.
 class Prefs
@@ -53,13 +63,30 @@ public:
     std::optional<double> number(const QString &key) const;
     std::optional<bool> boolean(const QString &key) const;
 
-    // Writes; false when the database refused (the value is then not stored).
+    // Writes that have reached the disk when they return; false when the
+    // database refused (the value is then not stored). They replace a cached
+    // value of the key still waiting.
     bool set(const QString &key, const Json &value);
     bool setString(const QString &key, const QString &value);
     bool setInteger(const QString &key, qint64 value);
     bool setNumber(const QString &key, double value);
     bool setBoolean(const QString &key, bool value);
     bool remove(const QString &key);
+
+    // A value the device can fetch again: read back from memory at once,
+    // written kCacheQuietMs after the last cached write of its burst (at most
+    // kCacheLatestMs after the first) on the current clock, without a disk
+    // sync. Overwriting it before then writes only the last value.
+    static constexpr qint64 kCacheQuietMs = 250;
+    static constexpr qint64 kCacheLatestMs = 2000;
+    void setCached(const QString &key, const Json &value);
+    void removeCached(const QString &key);
+    // Writes the cached values now, in one transaction; the end of the run
+    // calls it (and the destructor). False when the database refused them
+    // (they are dropped: the service has them).
+    bool flushCached();
+    // Cached writes not yet in the database.
+    int cachedWaiting() const { return int(m_cached.size()); }
 
     // Keys that begin with `prefix`, in ascending order. The match is a key
     // range, so "velk.offline.L1." never reaches "velk.offline.L10.", and no
@@ -72,7 +99,12 @@ public:
 private:
     struct Db;
     bool open(const QString &file, bool &damaged);
+    void keepCached(const QString &key, std::optional<QString> text);
     std::unique_ptr<Db> m_db;
+    // Key to JSON text, or none for a removal; in key order for the writes.
+    QMap<QString, std::optional<QString>> m_cached;
+    qint64 m_cachedSince = 0; // monotonic ms of the first cached write waiting
+    std::unique_ptr<ClockTimer> m_cacheTimer;
     QString m_path;
     bool m_persistent = false;
 };

@@ -79,7 +79,41 @@ QCoro::Task<bool> ListCaches::refreshAfterChange(QString name, Fetch fetch)
     co_return co_await std::move(fresh);
 }
 
-QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch)
+void ListCaches::refreshTogether(QList<std::pair<QString, Fetch>> fetches)
+{
+    auto burst = std::make_shared<Burst>();
+    burst->epoch = m_store.epoch();
+    for (auto &[name, fetch] : fetches) {
+        if (isRefreshing(name))
+            continue;
+        auto &flight = m_flights[name];
+        if (!flight)
+            flight = std::make_shared<SingleFlight<bool>>();
+        ++burst->running;
+        fetchInBurst(flight, name, std::move(fetch), burst); // in the background; nobody waits
+    }
+    leaveBurst(*burst);
+}
+
+QCoro::Task<> ListCaches::fetchInBurst(std::shared_ptr<SingleFlight<bool>> flight, QString name, Fetch fetch,
+                                       std::shared_ptr<Burst> burst)
+{
+    QPointer<ListCaches> self(this);
+    auto landed =
+        flight->run([this, name, fetch = std::move(fetch), burst] { return runFetch(name, fetch, burst); });
+    co_await std::move(landed);
+    if (self)
+        leaveBurst(*burst);
+}
+
+void ListCaches::leaveBurst(Burst &burst)
+{
+    // A burst of a state left behind tells nothing: start and clear told already.
+    if (--burst.running == 0 && burst.changed && burst.epoch == m_store.epoch())
+        Q_EMIT changed();
+}
+
+QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_ptr<Burst> burst)
 {
     QPointer<ListCaches> self(this);
     const quint64 epoch = m_store.epoch();
@@ -104,7 +138,10 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch)
         m_lists.insert(name, list);
         if (const auto st = m_store.storage())
             st->writeList(name, list);
-        Q_EMIT changed();
+        if (burst)
+            burst->changed = true;
+        else
+            Q_EMIT changed();
         co_return true;
     } catch (const std::exception &) {
         co_return false;

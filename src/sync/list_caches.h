@@ -51,6 +51,11 @@ public:
     QCoro::Task<bool> refreshAfterChange(QString name, Fetch fetch);
     // A fetch of the list is under way.
     bool isRefreshing(const QString &name) const;
+    // Fetches each list as refresh() does, side by side and in the
+    // background, and tells changed() once for them all: when the last has
+    // ended, if any list changed (a summary's open tabs are one repaint, not
+    // one per table). A list already being fetched is left to that fetch.
+    void refreshTogether(QList<std::pair<QString, Fetch>> fetches);
     // The edit gets a copy of the cached list (empty when none); its result
     // replaces the list in memory and on the device.
     void patch(const QString &name, const Edit &edit);
@@ -61,8 +66,21 @@ Q_SIGNALS:
 private:
     friend class OfflineStore; // start and clear replace the lists
 
+    // Fetches started together: how many still run, whether one changed its
+    // list, and the state they belong to.
+    struct Burst
+    {
+        int running = 1; // the starting itself, until every fetch is under way
+        bool changed = false;
+        quint64 epoch = 0;
+    };
+
     void restore(QList<std::pair<QString, QList<Json>>> lists);
-    QCoro::Task<bool> runFetch(QString name, Fetch fetch);
+    // A changed list tells changed() at once, or marks the burst.
+    QCoro::Task<bool> runFetch(QString name, Fetch fetch, std::shared_ptr<Burst> burst = {});
+    QCoro::Task<> fetchInBurst(std::shared_ptr<SingleFlight<bool>> flight, QString name, Fetch fetch,
+                               std::shared_ptr<Burst> burst);
+    void leaveBurst(Burst &burst);
 
     OfflineStore &m_store;
     QHash<QString, QList<Json>> m_lists;

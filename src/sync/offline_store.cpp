@@ -215,6 +215,11 @@ void OfflineStore::shutdown()
 {
     stopWork();
     velkHttp().shutdown();
+    // Nothing kept for later is left behind: a menu being built and written
+    // on the disk thread ends there, and the cached copies go to the file.
+    m_disk.waitForDone();
+    if (m_prefs)
+        m_prefs->flushCached();
 }
 
 void OfflineStore::stopWork()
@@ -353,7 +358,7 @@ QCoro::Task<bool> OfflineStore::doSync()
                 m_prefs->remove(st.key(QStringLiteral("menuEtag")));
         }
         m_syncedAt = Clock::instance().now().toLocalTime();
-        m_prefs->setString(st.key(QStringLiteral("syncedAt")), m_syncedAt->toString(Qt::ISODateWithMs));
+        st.writeSyncedAt(*m_syncedAt);
 
         std::optional<Json> shift = co_await ShiftRequests(client).fetchOpenShift();
         if (moved())

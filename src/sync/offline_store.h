@@ -89,8 +89,10 @@ public:
     void clear();
     // The end of the run, in order: the sync timer and live refresh stop,
     // every running request (a replay's among them) is aborted and the
-    // network managers go, all before the event loop is left. What was
-    // queued stays queued for the next start.
+    // network managers go, all before the event loop is left; then the
+    // disk thread ends what it was given (a menu being stored) and the
+    // cached copies waiting in the preferences are written. What was queued
+    // stays queued for the next start.
     void shutdown();
     // A sync timer runs: start() has run for locationId().
     bool isStarted() const;

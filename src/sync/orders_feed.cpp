@@ -418,6 +418,7 @@ void OrdersFeed::prefetchTabs()
         m_tabSignaturesEpoch = m_store.epoch();
     }
     const QList<Json> rows = m_tableSummary.tables; // a fetch may change the summary
+    QList<std::pair<QString, ListCaches::Fetch>> fetches;
     for (const Json &row : rows) {
         if (!row.is_object())
             continue;
@@ -435,14 +436,13 @@ void OrdersFeed::prefetchTabs()
             continue;
         m_tabSignatures.insert(tableId, signature);
 
-        const QString name = QStringLiteral("tab.") + tableId;
-        if (m_store.lists().isRefreshing(name))
-            continue;
         ListCaches::Fetch fetch = [tableId](ServiceClient client) {
             return tabAsList(std::move(client), tableId);
         };
-        m_store.lists().refresh(name, std::move(fetch)); // in the background; nobody waits
+        fetches.append({QStringLiteral("tab.") + tableId, std::move(fetch)});
     }
+    // In the background, one notification for the lot.
+    m_store.lists().refreshTogether(std::move(fetches));
 }
 
 } // namespace velk::inline sync

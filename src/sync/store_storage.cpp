@@ -164,12 +164,17 @@ void StoreStorage::writeShift(const std::optional<Json> &shift) const
 
 void StoreStorage::writeOrders(const QList<Json> &orders) const
 {
-    m_prefs.set(key(QStringLiteral("activeOrders")), jsonlist::toArray(orders));
+    m_prefs.setCached(key(QStringLiteral("activeOrders")), jsonlist::toArray(orders));
 }
 
 void StoreStorage::writeTables(const Json &tables) const
 {
-    m_prefs.set(key(QStringLiteral("tables")), tables);
+    m_prefs.setCached(key(QStringLiteral("tables")), tables);
+}
+
+void StoreStorage::writeSyncedAt(const QDateTime &at) const
+{
+    m_prefs.setCached(key(QStringLiteral("syncedAt")), Json(at.toString(Qt::ISODateWithMs).toStdString()));
 }
 
 void StoreStorage::writeMessages(const QList<Json> &messages, const QStringList &pendingReads) const
@@ -193,12 +198,12 @@ std::optional<QList<Json>> StoreStorage::readList(const QString &name) const
 
 void StoreStorage::writeList(const QString &name, const QList<Json> &list) const
 {
-    m_prefs.set(key(QStringLiteral("list.") + name), jsonlist::toArray(list));
+    m_prefs.setCached(key(QStringLiteral("list.") + name), jsonlist::toArray(list));
 }
 
 void StoreStorage::removeList(const QString &name) const
 {
-    m_prefs.remove(key(QStringLiteral("list.") + name));
+    m_prefs.removeCached(key(QStringLiteral("list.") + name));
 }
 
 void StoreStorage::removeAllButQueues() const

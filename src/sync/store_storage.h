@@ -29,9 +29,12 @@ namespace velk::inline sync {
 //
 // Stored forms: the menu as the body the service sent, in its own file
 // (MenuFile), with its ETag here; the shift, orders, tables, messages and lists as JSON values; syncedAt as
-// local ISO-8601 text. A device of the earlier form holds the queues in the
-// preferences ("outbox" as {"generation", "entries"}, "rejected",
-// "delivered") and in the journal file; they move into the outbox store once.
+// local ISO-8601 text. The orders, the table summary, the lists and syncedAt
+// are copies of the service's state, written as cached values (see Prefs):
+// a burst of them costs no disk sync, and a crash loses no more than a fetch
+// brings back. The outbox is the one thing written as a sale. A device of the earlier form holds the queues
+// in the preferences ("outbox" as {"generation", "entries"}, "rejected", "delivered") and in the journal
+// file; they move into the outbox store once.
 class StoreStorage
 {
 public:
@@ -81,6 +84,7 @@ public:
     OutboxDb::Opened openOutbox(int deliveredKept) const;
 
     void writeShift(const std::optional<Json> &shift) const;
+    void writeSyncedAt(const QDateTime &at) const;
     void writeOrders(const QList<Json> &orders) const;
     void writeTables(const Json &tables) const;
     // The messages, and the marks waiting for the service (in a stable order).

@@ -1,11 +1,14 @@
 #include "test_main.h"
 
+#include "disk_syncs.h"
+#include "platform/clock.h"
 #include "platform/prefs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -206,6 +209,115 @@ private slots:
         QCOMPARE(prefs.keys(), QStringList());
     }
 
+    // A cached value reads back at once, through every read, and gives way to
+    // whatever is written after it; only the last write of a key counts.
+    void cachedValuesReadAtOnce_data()
+    {
+        QTest::addColumn<QStringList>(
+            "steps"); // "cache k v", "set k v", "drop k" (cached), "remove k", "prefix p"
+        QTest::addColumn<QString>("stored"); // key=value pairs the store then holds, in key order
+
+        QTest::newRow("cached value") << QStringList{"cache velk.a 1"} << "velk.a=1";
+        QTest::newRow("the last cached value")
+            << QStringList{"cache velk.a 1", "cache velk.a 2"} << "velk.a=2";
+        QTest::newRow("a write after it wins") << QStringList{"cache velk.a 1", "set velk.a 2"} << "velk.a=2";
+        QTest::newRow("a cached value after a write wins")
+            << QStringList{"set velk.a 1", "cache velk.a 2"} << "velk.a=2";
+        QTest::newRow("removed after it") << QStringList{"cache velk.a 1", "remove velk.a"} << "";
+        QTest::newRow("cached removal of a stored value")
+            << QStringList{"set velk.a 1", "set velk.b 2", "drop velk.a"} << "velk.b=2";
+        QTest::newRow("stored again after a cached removal")
+            << QStringList{"set velk.a 1", "drop velk.a", "set velk.a 3"} << "velk.a=3";
+        QTest::newRow("a prefix removal takes cached values")
+            << QStringList{"set velk.l.a 1", "cache velk.l.b 2", "cache velk.m 3", "prefix velk.l."}
+            << "velk.m=3";
+        // UTF-16 puts U+FF5E after the surrogates of U+1F600; the file's
+        // order (code points) puts it before.
+        QTest::newRow("listed in code point order")
+            << QStringList{QString::fromUcs4(U"set velk.\U0001F600 1"),
+                           QString::fromUcs4(U"cache velk.\uFF5E 2"), "cache velk.0 3"}
+            << QString::fromUcs4(U"velk.0=3;velk.\uFF5E=2;velk.\U0001F600=1");
+    }
+
+    void cachedValuesReadAtOnce()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, stored);
+
+        const QString path =
+            file(QStringLiteral("cached-") + QString::number(QRandomGenerator::global()->generate()) +
+                 QStringLiteral(".sqlite"));
+        const auto held = [](Prefs &prefs) {
+            QStringList pairs;
+            for (const QString &key : prefs.keys(QStringLiteral("velk.")))
+                pairs.append(key + u'=' + dump(*prefs.value(key)));
+            return pairs.join(u';');
+        };
+        {
+            Prefs prefs(path);
+            for (const QString &step : steps) {
+                const QStringList part = step.split(u' ');
+                if (part[0] == u"cache")
+                    prefs.setCached(part[1], Json(part[2].toInt()));
+                else if (part[0] == u"set")
+                    QVERIFY(prefs.set(part[1], Json(part[2].toInt())));
+                else if (part[0] == u"drop")
+                    prefs.removeCached(part[1]);
+                else if (part[0] == u"remove")
+                    QVERIFY(prefs.remove(part[1]));
+                else if (part[0] == u"prefix")
+                    QCOMPARE(prefs.removePrefix(part[1]), 2);
+            }
+            QCOMPARE(held(prefs), stored);
+            for (const QString &pair : stored.split(u';', Qt::SkipEmptyParts))
+                QCOMPARE(prefs.integer(pair.section(u'=', 0, 0)),
+                         std::optional<qint64>(pair.section(u'=', 1).toLongLong()));
+        }
+        // What the store held when it went is what the file holds.
+        Prefs again(path);
+        QCOMPARE(held(again), stored);
+    }
+
+    // Cached values reach the file together once their burst is quiet (or
+    // has gone on too long), in a transaction that asks for no disk sync;
+    // every other write still waits for the disk.
+    void cachedValuesWaitForTheBurst()
+    {
+        TestClock clock;
+        Clock::setInstance(&clock);
+        const auto restore = qScopeGuard([] { Clock::setInstance(nullptr); });
+        const QString path = file(QStringLiteral("burst.sqlite"));
+        Prefs prefs(path);
+        Prefs reader(path); // another connection sees only what the file holds
+        const long long before = velktest::diskSyncs();
+
+        prefs.setCached(QStringLiteral("velk.list.a"), Json::array({1}));
+        clock.advance(Prefs::kCacheQuietMs - 50);
+        prefs.setCached(QStringLiteral("velk.list.b"), Json::array({2}));
+        clock.advance(Prefs::kCacheQuietMs - 50);
+        QVERIFY(!reader.contains(QStringLiteral("velk.list.a")));
+        QCOMPARE(prefs.cachedWaiting(), 2);
+        clock.advance(50);
+        QCOMPARE(prefs.cachedWaiting(), 0);
+        QCOMPARE(dump(*reader.value(QStringLiteral("velk.list.a"))), QStringLiteral("[1]"));
+        QCOMPARE(dump(*reader.value(QStringLiteral("velk.list.b"))), QStringLiteral("[2]"));
+        QCOMPARE(velktest::diskSyncs() - before, 0LL);
+
+        // A steady trickle is written all the same.
+        qint64 waited = 0;
+        for (int i = 0; !reader.contains(QStringLiteral("velk.trickle")); ++i) {
+            prefs.setCached(QStringLiteral("velk.trickle"), Json(i));
+            clock.advance(Prefs::kCacheQuietMs / 2);
+            waited += Prefs::kCacheQuietMs / 2;
+            QVERIFY2(waited <= Prefs::kCacheLatestMs, qPrintable(QString::number(waited)));
+        }
+        QCOMPARE(velktest::diskSyncs() - before, 0LL);
+
+        // A setting after the cached ones is durable when set() returns.
+        QVERIFY(prefs.setString(QStringLiteral("velk.locale"), QStringLiteral("uz")));
+        QVERIFY(velktest::diskSyncs() - before >= 1);
+    }
+
     void damagedFileIsSetAside()
     {
         const QString path = file(QStringLiteral("damaged.sqlite"));
@@ -273,6 +385,13 @@ private slots:
                 const qint64 i = (*blob)["i"].get<qint64>();
                 QCOMPARE(QString::number(i % 20), key.section(u'.', -1));
                 QCOMPARE((*blob)["fill"].get<std::string>().size(), size_t(4096));
+            }
+            // Cached copies may be missing or behind, never torn.
+            for (const QString &key : prefs.keys(QStringLiteral("velk.crash.copy."))) {
+                const auto copy = prefs.value(key);
+                QVERIFY2(copy && copy->is_object(), qPrintable(key));
+                QCOMPARE(QString::number((*copy)["i"].get<qint64>() % 9), key.section(u'.', -1));
+                QCOMPARE((*copy)["fill"].get<std::string>().size(), size_t(4096));
             }
             // The next round starts from where this one stopped.
             prefs.setInteger(QStringLiteral("velk.crash.counter"), 0);

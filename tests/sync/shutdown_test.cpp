@@ -37,10 +37,12 @@ private slots:
                                     .arg(child.exitCode())
                                     .arg(QString::fromLocal8Bit(child.readAllStandardError().right(2000)))));
         }
-        // The sale queued by each run is still there for the next start.
+        // The sale queued by each run is still there for the next start, and
+        // so is the copy each kept for later.
         OfflineStore store;
         velktest::await(store.start(kL1));
         QCOMPARE(store.outbox().entries().size(), 20);
+        QCOMPARE(store.lists().cached(QStringLiteral("holds")).value_or(QList<Json>()).size(), 20);
         store.clear();
     }
 };

@@ -1,4 +1,6 @@
 #include "await.h"
+#include "disk_syncs.h"
+#include "open_tables.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
@@ -451,6 +453,60 @@ private slots:
         QCOMPARE(js(device.prefs().value(key(kCenter, "list.tab.t2"))),
                  QByteArray(R"([{"tableId":"t2","orders":[]}])"));
         QVERIFY(!store.lists().cached(QStringLiteral("tab.t3")));
+        store.clear();
+    }
+
+    // A summary in which 200 tables opened fetches 200 tabs; the copies are
+    // no sales: the burst asks for no disk sync of its own, the screens hear
+    // of the summary once and of the tabs once, when the last has come, and
+    // the tabs reach the file together once the burst is over.
+    void busyFloorIsOneBurst()
+    {
+        constexpr int kTables = 200;
+        Device device;
+        OfflineStore store;
+        startSettled(device, store, kCenter);
+        device.prefs().flushCached();
+        addOpenTables(*device.service, kCenter, kTables);
+
+        int summaryNotes = 0, listNotes = 0, otherNotes = 0;
+        connect(&store.feed(), &OrdersFeed::changed, this, [&] { ++summaryNotes; });
+        connect(&store.lists(), &ListCaches::changed, this, [&] { ++listNotes; });
+        connect(&store, &OfflineStore::changed, this, [&] { ++otherNotes; });
+        connect(&store.outbox(), &Outbox::changed, this, [&] { ++otherNotes; });
+        connect(&store.shift(), &CashShift::changed, this, [&] { ++otherNotes; });
+        connect(&store.messages(), &TillMessages::changed, this, [&] { ++otherNotes; });
+        const auto tabsFetched = [&] {
+            const QStringList steps = syncSteps(device.service->log());
+            return int(std::count_if(steps.cbegin(), steps.cend(),
+                                     [](const QString &step) { return step.startsWith(u"tab "); }));
+        };
+        const long long syncsBefore = velktest::diskSyncs();
+
+        velktest::await(store.feed().refreshTables());
+        QCOMPARE(summaryNotes, 1);
+        // Told once, after the last tab came.
+        QTRY_COMPARE_WITH_TIMEOUT(listNotes, 1, 60'000);
+        QCOMPARE(tabsFetched(), kTables);
+        for (int i = 0; i < kTables; ++i) {
+            const QString name = QStringLiteral("tab.busy-") + QString::number(i);
+            QVERIFY2(!store.lists().isRefreshing(name), qPrintable(name));
+            QVERIFY2(store.lists().held(name).has_value(), qPrintable(name));
+        }
+        QCOMPARE(summaryNotes, 1);
+        QCOMPARE(otherNotes, 0);
+        QCOMPARE(velktest::diskSyncs() - syncsBefore, 0LL);
+
+        // The burst's quiet time on the store's clock: one write of them all.
+        QVERIFY(device.prefs().cachedWaiting() > kTables);
+        device.clock.advance(Prefs::kCacheQuietMs);
+        QCOMPARE(device.prefs().cachedWaiting(), 0);
+        QVERIFY2(velktest::diskSyncs() - syncsBefore <= 20,
+                 qPrintable(QString::number(velktest::diskSyncs() - syncsBefore)));
+        Prefs reader(device.prefs().path());
+        QCOMPARE(reader.keys(key(kCenter, "list.tab.busy-")).size(), kTables);
+        QCOMPARE(js(reader.value(key(kCenter, "tables"))), js(store.feed().rawTables()));
+        QCOMPARE(listNotes, 1);
         store.clear();
     }
 

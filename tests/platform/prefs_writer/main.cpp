@@ -6,8 +6,9 @@
 
 using namespace velk;
 
-// velk_prefs_writer <database>: writes in a loop and reports each completed
-// write on stdout, until it is killed.
+// velk_prefs_writer <database>: writes in a loop, durable values and cached
+// copies, and reports each completed durable write on stdout, until it is
+// killed.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -22,6 +23,11 @@ int main(int argc, char **argv)
         if (!prefs.set(slot, Json{{"i", i}, {"fill", fill}}))
             return 4;
         prefs.set(QStringLiteral("velk.crash.tmp.") + QString::number(i % 7), Json(i));
+        // Copies that need no sync go in between, written every third round.
+        prefs.setCached(QStringLiteral("velk.crash.copy.") + QString::number(i % 9),
+                        Json{{"i", i}, {"fill", fill}});
+        if (i % 3 == 0 && !prefs.flushCached())
+            return 7;
         if (i % 5 == 0 && prefs.removePrefix(QStringLiteral("velk.crash.tmp.")) < 0)
             return 5;
         if (!prefs.setInteger(QStringLiteral("velk.crash.counter"), i))

@@ -15,7 +15,8 @@ using namespace velk;
 // device kept in <folder> with the service at <base> (an address nothing
 // answers at), queues a sale so that a replay starts connecting, and quits
 // at once, shutting down as the application does. Exits 0; anything else
-// (a crash, a sanitizer report) is the fault.
+// (a crash, a sanitizer report, a cached copy the shutdown left unwritten) is
+// the fault.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -35,9 +36,17 @@ int main(int argc, char **argv)
             const std::string uuid = "exit-" + std::to_string(QCoreApplication::applicationPid());
             store.outbox().append(Json{{"clientUuid", uuid}, {"total", 1000}});
             store.outbox().flush();
+            // A copy kept for later, as a refresh leaves one: it is on the
+            // disk only once the run has ended in order.
+            store.lists().patch(QStringLiteral("holds"), [&uuid](QList<Json> rows) {
+                rows.append(Json{{"clientUuid", uuid}});
+                return rows;
+            });
             QCoreApplication::quit();
         };
         started(store);
     });
-    return app.exec();
+    const int code = app.exec();
+    // The store's shutdown wrote it, not the end of this function.
+    return prefs.cachedWaiting() == 0 ? code : 3;
 }
