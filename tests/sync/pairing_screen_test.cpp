@@ -1,16 +1,22 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
+#include "core/menu.h"
 #include "core/region.h"
+#include "core/sign_in_requests.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "shell/device_services.h"
 #include "shell/ui/shell_screens.h"
+#include "sync/device_pairing.h"
+#include "sync/offline_store.h"
 #include "sync/ui/pairing_screen.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace velk;
 
@@ -24,6 +30,22 @@ QCoro::Task<> recordStart(QString locationId)
 {
     g_started.append(locationId);
     co_return;
+}
+
+// The device services as the application wires them, with a store of the
+// test's own.
+OfflineStore *g_store = nullptr;
+DeviceServices *g_services = nullptr;
+
+QCoro::Task<> beginStore(QString locationId)
+{
+    g_store->begin(std::move(locationId));
+    co_return;
+}
+
+QCoro::Task<> startServices(QString locationId)
+{
+    co_await g_services->start(std::move(locationId));
 }
 
 QWidget *loginScreen(QString locationId)
@@ -274,6 +296,42 @@ private slots:
         QCOMPARE(m_nav->top(), other);
         QVERIFY(!Prefs::instance().string(QStringLiteral("velk.device.locationId")));
         QVERIFY(g_started.isEmpty());
+    }
+
+    // A device just paired starts its services, and their first sync keeps
+    // the location's menu on the device (with its ETag) at once, while the
+    // PIN screen shows: no later sync or start is needed for it.
+    void firstSyncKeepsTheMenu()
+    {
+        pairingCode(m_uz, u"MENU01"_qs, u"loc-center"_qs);
+        OfflineStore store;
+        DeviceServices services({.readDeviceId = DevicePairing::readDeviceId,
+                                 .readToken = DevicePairing::readToken,
+                                 .refreshDeviceToken = SignInRequests::refreshDeviceToken,
+                                 .startOfflineStore = beginStore});
+        g_store = &store;
+        g_services = &services;
+        setPairingStartHook(startServices);
+        const auto restore = qScopeGuard([&store] {
+            setPairingStartHook(recordStart);
+            store.clear();
+            velkHttp().identity().setDeviceId(std::nullopt);
+            g_store = nullptr;
+            g_services = nullptr;
+        });
+
+        typeAndConnect(u"MENU01"_qs);
+        QTRY_COMPARE(shownLogin(), u"loc-center"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_device->storedMenu(u"loc-center"_qs).has_value(), 30'000);
+        const auto menus = m_uz.logFor("GET", QStringLiteral("/api/pos/loc-center/menu"));
+        QCOMPARE(menus.size(), 1);
+        QVERIFY(menus.first().queryValue(QStringLiteral("deviceId")).startsWith(u"dev-"));
+        QVERIFY(!menus.first().header("Authorization").isEmpty());
+        QTRY_VERIFY(!store.isSyncing());
+        QVERIFY(store.menu());
+        QCOMPARE(store.menu()->currency, u"UZS"_qs);
+        QVERIFY(Prefs::instance().string(QStringLiteral("velk.offline.loc-center.menuEtag")).has_value());
+        QVERIFY(store.online());
     }
 
     // The texts follow the language at once; the typed code stays.
