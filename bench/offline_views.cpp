@@ -3,7 +3,8 @@
 // entries of every kind. Times activeOrders() plus tables() as the store
 // computes them (the thread's own time): made again from the feed, the
 // summary, the cached tabs and every entry, as after the stored feed changed
-// (budget 16 ms); after an entry neither view shows; after an entry both
+// (budget 16 ms; each view is written over the storage of the one it
+// replaces, as the store does); after an entry neither view shows; after an entry both
 // views show (the orders view takes it over the view it had); after a cached
 // list changed (the tables alone); and a second read with nothing changed
 // against the full one (kept views: under 1 %).

@@ -1,5 +1,6 @@
 #include "sync/feed_overlay.h"
 
+#include "sync/assign_in_place.h"
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
 #include "sync/reserve_members.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -324,6 +326,54 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
     }
 }
 
+// A copy of the stored rows of its own, each made over the storage of the
+// previous view's row with the same id where there is one, else over one
+// that no stored row claims. A view shared elsewhere lends nothing.
+QList<Json> copyOfRows(const QList<Json> &stored, QList<Json> previous)
+{
+    if (!previous.isDetached() || previous.isEmpty())
+        return QList<Json>(stored.begin(), stored.end());
+    // Ids point into the previous rows, which stay where they are until
+    // they are taken.
+    std::unordered_map<std::string_view, std::vector<qsizetype>> byId;
+    byId.reserve(size_t(previous.size()));
+    for (qsizetype i = previous.size() - 1; i >= 0; --i)
+        if (const std::string *id = lenient::textRef(previous[i], "id"))
+            byId[*id].push_back(i);
+    std::vector<char> taken(size_t(previous.size()), 0);
+    std::vector<qsizetype> lender(size_t(stored.size()), -1);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const std::string *id = lenient::textRef(stored[i], "id");
+        const auto found = id ? byId.find(*id) : byId.end();
+        if (found == byId.end() || found->second.empty())
+            continue;
+        lender[size_t(i)] = found->second.back(); // the first of that id
+        found->second.pop_back();
+        taken[size_t(lender[size_t(i)])] = 1;
+    }
+    qsizetype spare = 0;
+    QList<Json> rows;
+    rows.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        qsizetype from = lender[size_t(i)];
+        if (from < 0) {
+            while (spare < previous.size() && taken[size_t(spare)])
+                ++spare;
+            if (spare < previous.size()) {
+                from = spare;
+                taken[size_t(spare)] = 1;
+            }
+        }
+        if (from < 0) {
+            rows.append(stored[i]);
+            continue;
+        }
+        rows.append(std::move(previous[from]));
+        assignInPlace(rows.last(), stored[i]);
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQueued)
@@ -349,7 +399,7 @@ QList<const Json *> feedEntries(const QList<Json> &entries)
     return out;
 }
 
-QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries)
+QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, QList<Json> previous)
 {
     QList<std::pair<const Json *, Kind>> applying;
     for (const Json &entry : entries)
@@ -357,8 +407,7 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries)
             applying.append({&entry, kind});
     if (applying.isEmpty())
         return stored;
-    Rows rows(stored);
-    rows.list.detach();
+    Rows rows(copyOfRows(stored, std::move(previous)));
     for (const auto &[entry, kind] : applying)
         applyInPlace(rows, *entry, kind);
     return rows.take();

@@ -23,7 +23,10 @@ QList<const Json *> feedEntries(const QList<Json> &entries);
 
 // The stored feed with every entry that changes an order applied in order;
 // new orders, payments, refunds and shift changes leave it as it is.
-QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries);
+// `previous`, a view made before and given up here, lends its rows' storage
+// to the copies of the stored rows with the same id (see assignInPlace); it
+// changes nothing of the result.
+QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, QList<Json> previous = {});
 
 // The rows with one entry applied; neither the rows nor the entry change.
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry);

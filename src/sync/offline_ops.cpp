@@ -382,9 +382,10 @@ struct WorkingTab
         return tab;
     }
 
-    TabOutline outline() const
+    TabOutline outline(Json itemsStorage) const
     {
         TabOutline outline;
+        outline.writeItemsOver(std::move(itemsStorage));
         outline.total = total;
         outline.orderCount = std::size_t(orders.size());
         for (const TabOrder &order : orders)
@@ -517,14 +518,15 @@ std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
 
 std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *base,
                                             const QList<const Json *> &entries,
-                                            const ProductNameLookup &productName)
+                                            const ProductNameLookup &productName, Json itemsStorage)
 {
     const std::optional<WorkingTab> tab = applied(json::toStd(tableId), base, entries, productName);
     if (!tab)
-        return base ? std::optional<TabOutline>(TabOutline::of(*base)) : std::nullopt;
+        return base ? std::optional<TabOutline>(TabOutline::of(*base, std::move(itemsStorage)))
+                    : std::nullopt;
     if (tab->orders.isEmpty())
         return std::nullopt;
-    return tab->outline();
+    return tab->outline(std::move(itemsStorage));
 }
 
 } // namespace velk::inline sync

@@ -53,9 +53,11 @@ std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
 std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
                                const QList<const Json *> &entries, const ProductNameLookup &productName);
 // What the table's row shows of overlayTab's result, made without copying
-// the base's orders; `base` is read where it is (nullptr: none).
+// the base's orders; `base` is read where it is (nullptr: none). The items
+// are written over `itemsStorage` (see TabOutline::writeItemsOver).
 std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *base,
                                             const QList<const Json *> &entries,
-                                            const ProductNameLookup &productName);
+                                            const ProductNameLookup &productName,
+                                            Json itemsStorage = nullptr);
 
 } // namespace velk::inline sync

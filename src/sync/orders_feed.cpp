@@ -139,12 +139,12 @@ const QList<Json> &OrdersFeed::activeOrders() const
         const QList<const Json *> applying = feedEntries(entries);
         const EntriesChange change = followEntries(m_ordersViewEntries, applying);
         if (m_ordersBaseOf != m_ordersBase) {
-            m_ordersView = overlayFeed(m_orders, entries);
+            m_ordersView = overlayFeed(m_orders, entries, std::move(m_ordersView));
             m_ordersBaseOf = m_ordersBase;
         } else if (change.onlyAdded) { // the view as it was, and what came since
             m_ordersView = applyToFeed(std::move(m_ordersView), applying.mid(change.from));
         } else if (change.any) {
-            m_ordersView = overlayFeed(m_orders, entries);
+            m_ordersView = overlayFeed(m_orders, entries, std::move(m_ordersView));
         }
         m_ordersViewOf = m_viewInputs;
     }
@@ -195,7 +195,7 @@ const TableFloorSummary &OrdersFeed::tables() const
         const QList<Json> entries = overlayEntries();
         const QList<const Json *> applying = tableEntries(entries);
         if (followEntries(m_tablesViewEntries, applying).any || m_tablesBaseOf != m_tablesBase) {
-            m_tablesView = overlayTables(m_tableSummary, entries, lookups());
+            m_tablesView = overlayTables(m_tableSummary, entries, lookups(), std::move(m_tablesView));
             m_tablesBaseOf = m_tablesBase;
         }
         m_tablesViewOf = m_viewInputs;

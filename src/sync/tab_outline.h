@@ -13,14 +13,24 @@ struct TabOutline
 {
     Json total = 0;
     std::size_t orderCount = 0;
-    Json items = Json::array(); // {name, quantity} of every order's items, in order
     Json openedAt = nullptr;
     Json guestCount = nullptr;
 
     // As a row reads a whole tab: a key of the wrong type counts as absent.
-    static TabOutline of(const Json &tab);
+    // `storage` as for writeItemsOver().
+    static TabOutline of(const Json &tab, Json storage = nullptr);
+    // The items are written over this list (an earlier row's items, given
+    // up): its lines are reused instead of being allocated again. Before any
+    // item is added; anything but a list lends nothing.
+    void writeItemsOver(Json storage);
     // Adds the order's items (an order without a list of them has none).
     void addItemsOf(const Json &order);
+    // {name, quantity} of every order's items, in order. Once, at the end.
+    Json takeItems();
+
+private:
+    Json m_items = Json::array();
+    std::size_t m_filled = 0; // lines of m_items written; the rest are lent
 };
 
 } // namespace velk::inline sync

@@ -43,7 +43,7 @@ Json floorRow(const QString &tableId, TabOutline tab, const Json *baseRow)
     row["tableId"] = json::toStd(tableId);
     row["total"] = std::move(tab.total);
     row["orderCount"] = tab.orderCount;
-    row["items"] = std::move(tab.items);
+    row["items"] = tab.takeItems();
     row["openedAt"] = kept("openedAt", std::move(tab.openedAt));
     row["guestCount"] = kept("guestCount", std::move(tab.guestCount));
     row["prepState"] = kept("prepState", Json("normal"));
@@ -62,14 +62,17 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
     };
     QSet<QString> seen;
     for (const Json &entry : entries) {
+        // Most entries are of kinds that make no row: passed before their
+        // table is read.
+        const std::string *kind = lenient::textRef(entry, "_kind");
+        if (kind && *kind != k::closeTab)
+            continue;
         const auto table = lenient::text(entry, "tableId");
         if (!table)
             continue;
-        const std::string *kind = lenient::textRef(entry, "_kind");
         if (kind) {
-            if (*kind == k::closeTab)
-                if (const auto it = find(*table); it != rows.end())
-                    rows.erase(it);
+            if (const auto it = find(*table); it != rows.end())
+                rows.erase(it);
             continue;
         }
         if (!lenient::list(entry, "payments").empty())
@@ -142,7 +145,8 @@ QList<const Json *> tableEntries(const QList<Json> &entries)
 }
 
 std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, const QList<Json> &entries,
-                                               const TableOverlayLookups &lookups)
+                                               const TableOverlayLookups &lookups,
+                                               std::optional<TableFloorSummary> previous)
 {
     const QList<std::pair<QString, Json>> pending = pendingTableRows(entries, lookups);
     QList<QString> touched;
@@ -168,15 +172,24 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
     if (pending.isEmpty() && touched.isEmpty())
         return std::nullopt;
 
-    QList<Json> rows = stored.tables;
+    // A touched table's first row is made again below: not copied first.
+    QList<Json> rows;
+    rows.reserve(stored.tables.size() + pending.size());
     QHash<QString, qsizetype> at; // table id -> index in rows
-    const auto indexRows = [&] {
-        at.clear();
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            if (const auto table = lenient::text(rows[i], "tableId"); table && !at.contains(*table))
-                at.insert(*table, i);
-    };
-    indexRows();
+    for (const Json &row : stored.tables) {
+        const auto table = lenient::text(row, "tableId");
+        const bool first = table && !at.contains(*table);
+        if (first)
+            at.insert(*table, rows.size());
+        rows.append(first && touchedSet.contains(*table) ? Json() : row);
+    }
+    // The item lists of the previous rows, by table, to be written over.
+    QHash<QString, Json *> lenders;
+    if (previous && previous->tables.isDetached())
+        for (Json &row : previous->tables)
+            if (const auto table = lenient::text(row, "tableId"); table && touchedSet.contains(*table))
+                if (const auto items = row.find("items"); items != row.end() && items->is_array())
+                    lenders.insert(*table, &*items);
 
     for (const auto &[table, pendingRow] : pending) {
         if (touchedSet.contains(table))
@@ -228,22 +241,25 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
             fromRow = std::move(tab);
             base = &*fromRow;
         }
+        Json storage;
+        if (Json *const lent = lenders.value(table))
+            storage = std::move(*lent);
         std::optional<TabOutline> tab =
-            overlayTabOutline(table, base, naming.value(table), lookups.productName);
+            overlayTabOutline(table, base, naming.value(table), lookups.productName, std::move(storage));
         const auto current = at.constFind(table);
         if (!tab) {
             if (current != at.cend())
                 removed.insert(table);
             continue;
         }
-        const Json *previous = nullptr;
+        const Json *previousRow = nullptr;
         if (storedRow != storedAt.cend())
-            previous = &stored.tables[*storedRow];
+            previousRow = &stored.tables[*storedRow];
         else if (const auto p = std::find_if(pending.begin(), pending.end(),
                                              [&](const auto &r) { return r.first == table; });
                  p != pending.end())
-            previous = &p->second;
-        Json row = floorRow(table, std::move(*tab), previous);
+            previousRow = &p->second;
+        Json row = floorRow(table, std::move(*tab), previousRow);
         if (current != at.cend()) {
             rows[*current] = std::move(row);
             removed.remove(table);
@@ -254,6 +270,8 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
     }
     if (!removed.isEmpty())
         rows.removeIf([&](const Json &row) {
+            if (row.is_null()) // the place of a touched table's row
+                return true;
             const auto table = lenient::text(row, "tableId");
             return table && removed.contains(*table);
         });

@@ -44,8 +44,11 @@ Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optiona
 QList<const Json *> tableEntries(const QList<Json> &entries);
 
 // The overlaid summary; none when no entry changes any table, which leaves
-// the stored summary as it is.
+// the stored summary as it is. `previous`, an overlaid summary made before
+// and given up here, lends the item lists of its rows to the rows made again
+// for the same tables (see assignInPlace); it changes nothing of the result.
 std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, const QList<Json> &entries,
-                                               const TableOverlayLookups &lookups);
+                                               const TableOverlayLookups &lookups,
+                                               std::optional<TableFloorSummary> previous = std::nullopt);
 
 } // namespace velk::inline sync

@@ -1,6 +1,7 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
+#include "sync/assign_in_place.h"
 #include "sync/feed_overlay.h"
 #include "sync/offline_op_title.h"
 #include "sync/offline_ops.h"
@@ -75,6 +76,29 @@ void compareTab(const std::optional<Json> &actual, const Json &expected)
         QVERIFY2(found != actual->end(), it.key().c_str());
         QCOMPARE(canon(*found), canon(*it));
     }
+}
+
+// Rows of a view made before, each unlike what it is made over next: a key
+// more, an item of a kind the new rows lack, a line of another shape first
+// and the rows in reverse order, with one row no new row claims.
+QList<Json> unlikeRows(QList<Json> rows)
+{
+    QList<Json> out;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        Json row = std::move(*it);
+        if (!row.is_object())
+            continue;
+        row["stale"] = "a text longer than any the new rows hold";
+        Json items = row.contains("items") && row["items"].is_array() ? row["items"] : Json::array();
+        items.insert(items.begin(), Json(7));
+        items.push_back(Json{{"quantity", 2}, {"name", {{"uz", "x"}, {"ru", "y"}, {"en", "z"}}}});
+        items.push_back(
+            Json{{"id", "stale-item"}, {"firedAt", "2000-01-01T00:00:00.000Z"}, {"extra", {1, 2}}});
+        row["items"] = std::move(items);
+        out.append(std::move(row));
+    }
+    out.append(Json{{"id", "unclaimed"}, {"tableId", "unclaimed"}, {"items", {{{"id", "u1"}}}}});
+    return out;
 }
 
 const char kFeed[] = R"([
@@ -206,6 +230,10 @@ private Q_SLOTS:
         QCOMPARE(canon(viewed), canon(parsed(expected)));
         QCOMPARE(canon(stored), canon(parsed(feed))); // the stored feed stays as it was
         QCOMPARE(canon(outbox), canon(parsed(entries)));
+        // Made over the storage of a view unlike it, it shows the same.
+        QCOMPARE(canon(overlayFeed(stored, overlayEntries(outbox, held), unlikeRows(viewed))),
+                 canon(parsed(expected)));
+        QCOMPARE(canon(stored), canon(parsed(feed)));
     }
 
     // A view made once and then given the entries queued since shows what a
@@ -558,6 +586,13 @@ private Q_SLOTS:
         QVERIFY(overlaid);
         QCOMPARE(canon(overlaid->tables), canon(parsed(expected)));
         QCOMPARE(canon(stored.tables), canon(parsed(rows)));
+        // Made over the storage of a summary unlike it, it shows the same.
+        TableFloorSummary before;
+        before.tables = unlikeRows(overlaid->tables);
+        const auto again = overlayTables(stored, listOf(entries), lookups, std::move(before));
+        QVERIFY(again);
+        QCOMPARE(canon(again->tables), canon(parsed(expected)));
+        QCOMPARE(canon(stored.tables), canon(parsed(rows)));
     }
 
     void tablesUntouched()
@@ -569,6 +604,49 @@ private Q_SLOTS:
                                "payments": [{"method": "cash"}]}])"),
             TableOverlayLookups{.cachedTab = {}, .productName = productName, .waiterName = {}});
         QVERIFY(!overlaid);
+    }
+
+    // Written over whatever it held, a value equals its source exactly, key
+    // order included, and the source stays as it was.
+    void assignedInPlace_data()
+    {
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QByteArray>("from");
+        QTest::newRow("a text grows")
+            << QByteArray(R"("ab")") << QByteArray(R"("a text longer than any short one")");
+        QTest::newRow("a text shrinks")
+            << QByteArray(R"("a text longer than any short one")") << QByteArray(R"("c")");
+        QTest::newRow("same keys") << QByteArray(R"({"a": 1, "b": "x", "c": null})")
+                                   << QByteArray(R"({"a": 2, "b": "yy", "c": [1]})");
+        QTest::newRow("keys in another order")
+            << QByteArray(R"({"b": 1, "a": 2})") << QByteArray(R"({"a": 3, "b": 4})");
+        QTest::newRow("a key fewer") << QByteArray(R"({"a": 1, "b": 2})") << QByteArray(R"({"a": 1})");
+        QTest::newRow("a key more") << QByteArray(R"({"a": 1})") << QByteArray(R"({"a": 1, "b": [1]})");
+        QTest::newRow("a key renamed")
+            << QByteArray(R"({"a": 1, "b": 2})") << QByteArray(R"({"a": 1, "c": 2})");
+        QTest::newRow("a list cut") << QByteArray("[1, 2, 3]") << QByteArray("[4]");
+        QTest::newRow("a list emptied") << QByteArray("[1, 2, 3]") << QByteArray("[]");
+        QTest::newRow("a list grown") << QByteArray("[1]") << QByteArray(R"([1, {"a": 2}, [3]])");
+        QTest::newRow("nested") << QByteArray(R"({"items": [{"id": "i1", "q": 1}, 5]})")
+                                << QByteArray(R"({"items": [{"id": "i2", "q": 2.5}, {"id": "i3"}, "x"]})");
+        QTest::newRow("a list becomes an object")
+            << QByteArray(R"({"a": [1, 2]})") << QByteArray(R"({"a": {"b": 1}})");
+        QTest::newRow("a text becomes a number") << QByteArray(R"("x")") << QByteArray("5");
+        QTest::newRow("null becomes an object") << QByteArray("null") << QByteArray(R"({"a": "b"})");
+        QTest::newRow("an object becomes null") << QByteArray(R"({"a": "b"})") << QByteArray("null");
+        QTest::newRow("numbers of each kind")
+            << QByteArray("[1, -2, 2.5, true]") << QByteArray("[-1, 3, false, 0.5]");
+    }
+
+    void assignedInPlace()
+    {
+        QFETCH(QByteArray, to);
+        QFETCH(QByteArray, from);
+        Json target = parsed(to);
+        const Json source = parsed(from);
+        assignInPlace(target, source);
+        QCOMPARE(QByteArray::fromStdString(target.dump()), QByteArray::fromStdString(source.dump()));
+        QVERIFY(source == parsed(from));
     }
 
     void titles_data()
