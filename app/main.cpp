@@ -1,3 +1,4 @@
+#include "first_paint_log.h"
 #include "placeholder_screens.h"
 
 #include "core/http.h"
@@ -42,16 +43,18 @@ using namespace velk;
 
 namespace {
 
-// Which screen the root window shows and the toasts it raises, in the
-// screen log.
+// Which screen the root window shows, when each is first drawn, and the
+// toasts it raises, in the screen log.
 void logScreens(Navigator *navigator)
 {
     QObject::connect(navigator, &Navigator::routesChanged, navigator, [navigator] {
-        if (QWidget *top = navigator->top())
+        if (QWidget *top = navigator->top()) {
             qCInfo(lcScreen).noquote()
                 << "screen:"
                 << QString::fromLatin1(top->metaObject()->className()).section(QStringLiteral("::"), -1)
                 << top->objectName();
+            FirstPaintLog::watch(top);
+        }
     });
     QObject::connect(ToastHost::attach(navigator), &ToastHost::shown, navigator,
                      [](const QString &message) { qCInfo(lcScreen).noquote() << "toast:" << message; });

@@ -16,6 +16,7 @@
 #include "sync/menu_file.h"
 #include "sync/outbox_entries.h"
 #include "sync/pin_cache.h"
+#include "sync/sync_log.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -351,6 +352,8 @@ QCoro::Task<bool> OfflineStore::doSync()
             if (!menu)
                 throw RequestFailure(QStringLiteral("menu: the body is not a JSON object"));
             m_menu = std::move(menu);
+            qCInfo(lcSync).noquote() << "menu: taken from the service," << m_menu->products.size()
+                                     << "products";
             // After the file: an ETag never names a menu the device does not hold.
             if (fetched.etag)
                 m_prefs->setString(st.key(QStringLiteral("menuEtag")), *fetched.etag);

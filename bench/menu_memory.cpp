@@ -1,0 +1,104 @@
+// The shipped client's memory on a paired device without a menu, at the PIN
+// screen, after its first sync brought a menu of 10 000 products: what it
+// holds then (resident) and the most it held on the way (peak, the start and
+// the menu's parse included).
+
+#include "bench_stats.h"
+#include "menu_snapshot.h"
+#include "virtual_display.h"
+
+#include "platform/prefs.h"
+#include "standin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <vector>
+
+using namespace velk;
+
+namespace {
+
+const QString kLocation = QStringLiteral("loc-center");
+
+struct Memory
+{
+    double resident = 0;
+    double peak = 0;
+};
+
+std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin::StandIn &service)
+{
+    QTemporaryDir home;
+    const QString prefsPath = home.path() + QStringLiteral("/data/Velk/Velk POS/prefs.sqlite");
+    QDir().mkpath(QFileInfo(prefsPath).path());
+    {
+        Prefs prefs(prefsPath);
+        prefs.setString(QStringLiteral("velk.device.locationId"), kLocation);
+        prefs.setString(QStringLiteral("velk.device.id"), QStringLiteral("dev-bench"));
+    }
+    QProcessEnvironment env = bench::displayEnvironment(display.name(), home.path());
+    env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());
+    env.insert(QStringLiteral("VELK_BASE_INTL"), service.baseUrl());
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("velk.screen.info=true;velk.sync.info=true"));
+
+    bench::WatchedRun run(QStringLiteral(VELK_POS_BINARY), env);
+    if (!run.waitFor("painted: LoginScreen") || !run.waitFor("menu: taken from the service"))
+        return std::nullopt;
+    // What is left once the menu is in: the lowest of a few readings over a
+    // second, so a passing allocation of the screen's is not counted.
+    std::optional<double> resident;
+    for (int i = 0; i < 10; ++i) {
+        QEventLoop pause;
+        QTimer::singleShot(100, &pause, &QEventLoop::quit);
+        pause.exec();
+        const auto now = bench::statusMiB(run.pid(), "VmRSS");
+        if (!now)
+            return std::nullopt;
+        resident = resident ? std::min(*resident, *now) : *now;
+    }
+    const auto peak = bench::statusMiB(run.pid(), "VmHWM");
+    if (!resident || !peak)
+        return std::nullopt;
+    return Memory{*resident, *peak};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    bench::VirtualDisplay display;
+    if (!display.start()) {
+        std::printf("menu_memory: needs Xvfb (scripts/setup installs it)\n");
+        return 1;
+    }
+    standin::StandIn service;
+    if (!service.listen())
+        return 1;
+    standin::Script menu;
+    menu.body = QByteArray::fromStdString(bench::menuSnapshot(10'000));
+    menu.headers = {{"Content-Type", "application/json"}, {"ETag", "\"bench-10k\""}};
+    service.script("GET", QStringLiteral("/api/pos/%1/menu").arg(kLocation), menu);
+
+    std::vector<double> resident, peak;
+    constexpr int kRuns = 3;
+    for (int i = 0; i < kRuns; ++i) {
+        const auto memory = oneRun(display, service);
+        if (!memory)
+            return 1;
+        resident.push_back(memory->resident);
+        peak.push_back(memory->peak);
+    }
+    std::printf("a fresh sync of 10 000 products at the PIN screen: resident %.1f MiB, peak %.1f MiB "
+                "(medians of %d starts)\n",
+                bench::median(resident), bench::median(peak), kRuns);
+    std::printf("menu_memory_10k: %.1f MiB (budget <= 120 MiB)\n", bench::median(peak));
+    return 0;
+}
