@@ -9,10 +9,12 @@
 
 #include "platform/prefs.h"
 #include "standin.h"
+#include "sync/menu_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +27,13 @@ using namespace velk;
 namespace {
 
 const QString kLocation = QStringLiteral("loc-center");
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 struct Memory
 {
@@ -45,19 +54,28 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
     QProcessEnvironment env = bench::displayEnvironment(display.name(), home.path());
     env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());
     env.insert(QStringLiteral("VELK_BASE_INTL"), service.baseUrl());
-    env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("velk.screen.info=true;velk.sync.info=true"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velk.screen.info=true"));
 
-    bench::WatchedRun run(QStringLiteral(VELK_POS_BINARY), env);
-    if (!run.waitFor("painted: LoginScreen") || !run.waitFor("menu: taken from the service"))
+    // Another build of the client can be measured the same way (the one
+    // before a change, say).
+    const QString client = qEnvironmentVariable("VELK_BENCH_CLIENT", QStringLiteral(VELK_POS_BINARY));
+    bench::WatchedRun run(client, env);
+    if (!run.waitFor("screen: LoginScreen"))
         return std::nullopt;
+    // The menu is stored once it is built; it is in the store a moment later.
+    const QString stored = MenuFile::pathFor(prefsPath, kLocation);
+    for (int i = 0; i < 1200 && !QFile::exists(stored); ++i)
+        pause(100);
+    if (!QFile::exists(stored)) {
+        std::fprintf(stderr, "menu_memory: the menu was not stored; the client said:\n%s\n",
+                     run.output().right(4000).constData());
+        return std::nullopt;
+    }
     // What is left once the menu is in: the lowest of a few readings over a
     // second, so a passing allocation of the screen's is not counted.
     std::optional<double> resident;
     for (int i = 0; i < 10; ++i) {
-        QEventLoop pause;
-        QTimer::singleShot(100, &pause, &QEventLoop::quit);
-        pause.exec();
+        pause(100);
         const auto now = bench::statusMiB(run.pid(), "VmRSS");
         if (!now)
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <exception>
@@ -49,10 +50,12 @@ struct RegisterResult
 };
 
 // The menu request's answer: a new snapshot (body and its ETag), or no body
-// when the copy the device holds is still current (304).
+// when the copy the device holds is still current (304). The body is the
+// service's UTF-8, kept as bytes: a menu of megabytes is parsed from them
+// and stored as they are, never widened to UTF-16 on the way.
 struct MenuFetch
 {
-    std::optional<QString> body;
+    std::optional<QByteArray> body;
     std::optional<QString> etag;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/picture_url.h"
 #include "core/record_reading.h"
+#include "core/shared_texts.h"
 
 namespace velk::inline core {
 
@@ -52,10 +53,30 @@ MissingComponent MissingComponent::fromJson(const Json &j)
 
 MenuProduct MenuProduct::fromJson(const Json &j)
 {
+    SharedTexts shared;
+    return fromJson(j, shared);
+}
+
+MenuProduct MenuProduct::fromJson(const Json &j, SharedTexts &shared)
+{
+    // A text value is shared; anything else is read by the usual rule, which
+    // refuses a wrong type or a missing required key.
+    const auto sharedText = [&](const char *key) -> const std::string * {
+        const auto it = j.find(key);
+        return it != j.end() && it->is_string() ? &it->get_ref<const std::string &>() : nullptr;
+    };
+    const auto req = [&](const char *key) {
+        const std::string *text = sharedText(key);
+        return text ? shared.text(*text) : json::req<QString>(j, key);
+    };
+    const auto opt = [&](const char *key) -> std::optional<QString> {
+        const std::string *text = sharedText(key);
+        return text ? std::optional(shared.text(*text)) : json::opt<QString>(j, key);
+    };
     const auto image = json::opt<QString>(j, "image");
     return {
         .id = json::req<QString>(j, "id"),
-        .categoryId = json::req<QString>(j, "categoryId"),
+        .categoryId = req("categoryId"),
         .name = optName(j),
         .basePrice = json::reqInt(j, "basePrice"),
         .image = image ? absolutePictureUrl(*image) : std::nullopt,
@@ -63,13 +84,13 @@ MenuProduct MenuProduct::fromJson(const Json &j)
         .modifierGroups = records::optList<ModifierGroup>(j, "modifierGroups"),
         .isGiftCertificate = json::optOr<bool>(j, "isGiftCertificate", false),
         .missingComponents = records::optList<MissingComponent>(j, "missingComponents"),
-        .ikpuCode = json::opt<QString>(j, "ikpuCode"),
-        .packageCode = json::opt<QString>(j, "packageCode"),
+        .ikpuCode = opt("ikpuCode"),
+        .packageCode = opt("packageCode"),
         .barcode = json::opt<QString>(j, "barcode"),
         .soldByWeight = json::optOr<bool>(j, "soldByWeight", false),
-        .unit = json::optOr<QString>(j, "unit", QStringLiteral("pcs")),
-        .station = json::opt<QString>(j, "station"),
-        .type = json::opt<QString>(j, "type"),
+        .unit = opt("unit").value_or(QStringLiteral("pcs")),
+        .station = opt("station"),
+        .type = opt("type"),
     };
 }
 

@@ -12,6 +12,8 @@
 
 namespace velk::inline core {
 
+class SharedTexts;
+
 // A size or version of a product; the till offers one of them.
 struct ProductVariant
 {
@@ -77,6 +79,9 @@ struct MenuProduct
     std::optional<QString> type;
 
     static MenuProduct fromJson(const Json &j);
+    // The same, with the texts that repeat from product to product (category,
+    // unit, station, kind, fiscal codes) shared through `shared`.
+    static MenuProduct fromJson(const Json &j, SharedTexts &shared);
     QString label(const QString &language = currentLanguage()) const { return name.text(language); }
     // The till opens its option chooser before the line is added.
     bool needsChoice() const { return !variants.isEmpty() || !modifierGroups.isEmpty(); }

@@ -4,6 +4,23 @@ namespace velk::inline core {
 
 namespace {
 
+// Every name of a menu carries one of a few language codes: the known ones
+// are shared texts, not an allocation in each name.
+QString languageCode(const std::string &key)
+{
+    static const QString known[] = {QStringLiteral("ru"), QStringLiteral("uz"), QStringLiteral("en"),
+                                    QStringLiteral("es"), QStringLiteral("pt"), QStringLiteral("tr"),
+                                    QStringLiteral("ar"), QStringLiteral("id"), QStringLiteral("vi"),
+                                    QStringLiteral("fr")};
+    if (key.size() == 2) {
+        for (const QString &code : known) {
+            if (code.at(0) == QLatin1Char(key[0]) && code.at(1) == QLatin1Char(key[1]))
+                return code;
+        }
+    }
+    return json::toQString(key);
+}
+
 QString textForm(const Json &value)
 {
     return value.is_null() ? QString() : json::toText(value);
@@ -20,7 +37,7 @@ NameMap NameMap::fromJson(const Json &value)
     }
     map.m_entries.reserve(qsizetype(value.size()));
     for (auto it = value.begin(); it != value.end(); ++it)
-        map.m_entries.append({json::toQString(it.key()), textForm(it.value()), it.value().is_null()});
+        map.m_entries.append({languageCode(it.key()), textForm(it.value()), it.value().is_null()});
     return map;
 }
 

@@ -212,7 +212,10 @@ QCoro::Task<MenuFetch> SignInRequests::fetchMenuRaw(std::optional<QString> etag)
     const HttpAnswer answer = co_await velkHttp().send(std::move(req));
     if (answer.status == 200) {
         const QByteArray tag = answer.header("ETag");
-        co_return MenuFetch{QString::fromUtf8(answer.body),
+        // Ill-formed UTF-8 reads as U+FFFD, as any text of the service does.
+        QByteArray body =
+            QByteArrayView(answer.body).isValidUtf8() ? answer.body : QString::fromUtf8(answer.body).toUtf8();
+        co_return MenuFetch{std::move(body),
                             tag.isEmpty() ? std::nullopt : std::optional(QString::fromUtf8(tag))};
     }
     if (answer.status == 304)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/menu.h"
+#include "core/menu_reader.h"
 #include "sync/location_file_stem.h"
 #include "sync/sync_log.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace velk::inline sync {
 
@@ -20,19 +23,46 @@ QString MenuFile::pathFor(const QString &prefsPath, const QString &locationId)
     return folder.filePath(locationFileStem(locationId) + QStringLiteral(".json"));
 }
 
-std::shared_ptr<Menu> MenuFile::build(QByteArray body)
+namespace {
+
+std::shared_ptr<Menu> menuFrom(QByteArrayView body)
 {
-    std::optional<Json> tree = json::tryParse(body);
-    body = QByteArray();
-    if (!tree || !tree->is_object())
-        return nullptr;
     try {
-        auto menu = std::make_shared<Menu>(Menu::fromJson(*tree));
-        tree.reset();
-        return menu;
+        return std::make_shared<Menu>(MenuReader::read(body));
     } catch (const std::exception &) {
         return nullptr;
     }
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+std::shared_ptr<Menu> MenuFile::build(QByteArray body)
+{
+    return menuFrom(body);
+}
+
+std::shared_ptr<Menu> MenuFile::take(const QString &path, QByteArray body)
+{
+    // Written beside first and renamed over the stored menu only once the
+    // body has made a menu; the body goes as soon as the menu is made.
+    std::unique_ptr<QSaveFile> file;
+    if (!path.isEmpty() && QDir().mkpath(folderOf(path))) {
+        file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly) || file->write(body) != body.size()) {
+            qCWarning(lcSync).noquote() << "MenuFile: the menu could not be stored:" << file->errorString();
+            file.reset();
+        }
+    }
+    std::shared_ptr<Menu> menu = menuFrom(body);
+    body = QByteArray();
+    if (menu && file && !file->commit())
+        qCWarning(lcSync).noquote() << "MenuFile: the menu could not be stored:" << file->errorString();
+    return menu;
 }
 
 std::shared_ptr<Menu> MenuFile::read(const QString &path)
@@ -52,7 +82,7 @@ std::shared_ptr<Menu> MenuFile::read(const QString &path)
 
 bool MenuFile::write(const QString &path, const QByteArray &body)
 {
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty() || !QDir().mkpath(folderOf(path)))
         return false;
     // Written beside and renamed over: a crash leaves the old menu or the
     // new one, never half of one.

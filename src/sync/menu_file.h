@@ -26,9 +26,13 @@ public:
     static QString pathFor(const QString &prefsPath, const QString &locationId);
 
     // The menu a body makes; null when it is not a JSON object that makes a
-    // menu. The body and its JSON tree are freed before this returns, so
-    // only the menu stays.
+    // menu. Read product by product (MenuReader), and the body freed before
+    // this returns, so only the menu stays.
     static std::shared_ptr<Menu> build(QByteArray body);
+    // A body from the service: the menu it makes, stored at `path` (when not
+    // empty) only when it makes one; the stored menu stays as it was when
+    // the body makes none. The body is freed before this returns.
+    static std::shared_ptr<Menu> take(const QString &path, QByteArray body);
     // The stored menu; null when absent or unreadable.
     static std::shared_ptr<Menu> read(const QString &path);
     // Replaces the file whole or not at all; false when it could not.

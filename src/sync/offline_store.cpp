@@ -182,13 +182,8 @@ QCoro::Task<std::shared_ptr<Menu>> OfflineStore::takeMenuBody(QByteArray body)
 {
     const std::optional<StoreStorage> st = storage();
     const QString path = st ? st->menuPath() : QString();
-    QFuture<std::shared_ptr<Menu>> building =
-        QtConcurrent::run(&m_disk, [path, body = std::move(body)]() mutable {
-            std::shared_ptr<Menu> menu = MenuFile::build(body);
-            if (menu && !path.isEmpty())
-                MenuFile::write(path, body);
-            return menu;
-        });
+    QFuture<std::shared_ptr<Menu>> building = QtConcurrent::run(
+        &m_disk, [path, body = std::move(body)]() mutable { return MenuFile::take(path, std::move(body)); });
     QPointer<OfflineStore> self(this);
     ++m_menuBuilds;
     std::shared_ptr<Menu> menu = co_await std::move(building);
@@ -343,7 +338,7 @@ QCoro::Task<bool> OfflineStore::doSync()
         if (fetched.body) {
             // Built and stored off the UI thread; a big menu would stall it
             // for seconds.
-            QByteArray body = fetched.body->toUtf8();
+            QByteArray body = std::move(*fetched.body);
             fetched.body.reset();
             auto taking = takeMenuBody(std::move(body));
             std::shared_ptr<Menu> menu = co_await std::move(taking);

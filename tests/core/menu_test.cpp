@@ -4,6 +4,7 @@
 
 #include "core/http.h"
 #include "core/menu.h"
+#include "core/menu_reader.h"
 
 #include "i18n/current_language.h"
 
@@ -40,6 +41,37 @@ void mutate(Json &doc, const QString &pointer, const QString &value)
         return;
     }
     doc[at] = json::parse(value.toUtf8());
+}
+
+// How a read of a snapshot's text ended: the menu's dump, or the kind of
+// refusal (with the place and reason for a shape error).
+struct Outcome
+{
+    std::optional<Json> dump;
+    QString refusal;
+};
+
+template <typename Read> Outcome outcomeOf(Read read)
+{
+    try {
+        return {dumpMenu(read()), {}};
+    } catch (const JsonShapeError &error) {
+        return {std::nullopt, u"shape: "_s + QString::fromUtf8(error.what())};
+    } catch (const JsonFormatError &) {
+        return {std::nullopt, u"not JSON"_s};
+    }
+}
+
+// The one-pass reader makes of a text what the whole tree makes of it: the
+// same menu, or the same refusal at the same place.
+void readsAsTheTree(const QByteArray &text)
+{
+    const Outcome tree = outcomeOf([&] { return Menu::fromJson(json::parse(text)); });
+    const Outcome reader = outcomeOf([&] { return MenuReader::read(text); });
+    QCOMPARE(reader.refusal, tree.refusal);
+    if (reader.dump != tree.dump)
+        QFAIL(qPrintable(u"the reader's menu differs: "_s +
+                         QString::fromStdString(Json::diff(*tree.dump, *reader.dump).dump(1))));
 }
 
 } // namespace
@@ -82,6 +114,9 @@ private slots:
             const Json diff = Json::diff(golden, dump);
             QFAIL(qPrintable(u"dump differs from the golden: "_s + QString::fromStdString(diff.dump(1))));
         }
+        QFile text(QStringLiteral(VELK_TEST_DATA "/menu_snapshot.json"));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QVERIFY(dumpMenu(MenuReader::read(text.readAll())) == golden);
     }
 
     // One change to a good snapshot that must fail the whole read.
@@ -157,9 +192,52 @@ private slots:
         Menu::fromJson(doc); // the unchanged fixture reads
         mutate(doc, pointer, value);
         QVERIFY_THROWS_EXCEPTION(JsonShapeError, Menu::fromJson(doc));
+        readsAsTheTree(json::dump(doc));
     }
 
     void notAnObjectFails() { QVERIFY_THROWS_EXCEPTION(JsonShapeError, Menu::fromJson(Json::array())); }
+
+    // Texts where reading product by product could part from reading the
+    // whole tree: the products list where the reader takes it apart, and
+    // elsewhere, where it must not.
+    void readerTakesTextAsTheTreeDoes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray head = R"({"currency":"сум","categories":[],)";
+        const QByteArray tea = R"({"id":"p-tea","categoryId":"c","name":{"ru":"Чай"},"basePrice":500})";
+        QTest::newRow("two products") << head + R"("products":[)" + tea + "," + tea + "]}";
+        QTest::newRow("no products") << head + R"("products":[]})";
+        QTest::newRow("products missing") << QByteArray(R"({"currency":"сум","categories":[]})");
+        QTest::newRow("products null") << head + R"("products":null})";
+        QTest::newRow("products an object") << head + R"("products":{"id":"p"}})";
+        QTest::newRow("second product broken") << head + R"("products":[)" + tea + R"(,{"id":"p-x"}]})";
+        QTest::newRow("a product a number") << head + R"("products":[)" + tea + ",7]}";
+        QTest::newRow("a product a list") << head + R"("products":[[)" + tea + "]]}";
+        QTest::newRow("products given twice, the last stands")
+            << head + R"("products":[{"id":"broken"}],"other":1,"products":[)" + tea + "]}";
+        QTest::newRow("a broken product, then a break in the text")
+            << head + R"("products":[{"id":"p-x"},)" + tea + R"(,{"id":"p",,}]})";
+        QTest::newRow("products after the rest")
+            << QByteArray(R"({"products":[)") + tea + R"(],"currency":"сум","categories":[]})";
+        QTest::newRow("products in a nested record are left alone")
+            << QByteArray(
+                   R"({"currency":"сум","categories":[{"id":"c","name":{"ru":"Чай"},"products":[1]}],)") +
+                   R"("loyalty":{"products":[7]},"products":[)" + tea + "]}";
+        QTest::newRow("not an object") << QByteArray("[") + tea + "]";
+        QTest::newRow("cut inside a product") << head + R"("products":[)" + tea.left(30);
+        QTest::newRow("text after the end") << head + R"("products":[]} x)";
+        QTest::newRow("broken inside a product after a good one")
+            << head + R"("products":[)" + tea + R"(,{"id":"p",,}]})";
+        QTest::newRow("nested too deep") << head + R"("products":[)" + tea + R"(],"extra":)" +
+                                                QByteArray(300, '[') + QByteArray(300, ']') + "}";
+        QTest::newRow("nested at the limit") << head + R"("products":[)" + tea + R"(],"extra":)" +
+                                                    QByteArray(255, '[') + QByteArray(255, ']') + "}";
+    }
+    void readerTakesTextAsTheTreeDoes()
+    {
+        QFETCH(QByteArray, text);
+        readsAsTheTree(text);
+    }
 
     // One change that the reading rules tolerate, and what the typed model
     // then holds (read through the dump, at a pointer of its own).
@@ -314,6 +392,7 @@ private slots:
         QFETCH(QString, expected);
         Json doc = loadJson(u"menu_snapshot.json"_s);
         mutate(doc, pointer, value);
+        readsAsTheTree(json::dump(doc));
         const Json dump = dumpMenu(Menu::fromJson(doc));
         const Json got = dump.at(Json::json_pointer(json::toStd(dumpPointer)));
         const Json want = json::parse(expected.toUtf8());

@@ -54,7 +54,7 @@ QCoro::Task<QByteArray> fetchMenu(ServiceClient api)
 {
     SignInRequests requests(api);
     const MenuFetch fetched = co_await requests.fetchMenuRaw(std::nullopt);
-    co_return fetched.body.value_or(QString()).toUtf8();
+    co_return fetched.body.value_or(QByteArray());
 }
 
 // A file download (an installer, say) takes the stall time-out; any other

@@ -32,7 +32,7 @@ public:
         const MenuFetch fetch = co_await SignInRequests(QStringLiteral("loc-center")).fetchMenuRaw(etag);
         ++syncs;
         if (fetch.body) {
-            const Json menu = json::parse(fetch.body->toUtf8());
+            const Json menu = json::parse(*fetch.body);
             const std::optional<QString> path = json::opt<QString>(menu, "loginCoverImage");
             cover = path ? absolutePictureUrl(*path) : std::nullopt;
         }

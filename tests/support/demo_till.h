@@ -23,7 +23,7 @@ inline std::shared_ptr<const velk::Menu> signInDemoTill(standin::StandIn &servic
     velkHttp().identity().setToken(service.issueToken(location));
     const MenuFetch fetched =
         velktest::await(SignInRequests(ServiceClient(location)).fetchMenuRaw(std::nullopt));
-    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QByteArray()))));
 }
 
 // The menu's product; the test stops when the menu has no such product.

@@ -6,9 +6,12 @@
 
 #include "core/menu.h"
 #include "sync/live_refresh.h"
+#include "sync/menu_file.h"
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -190,6 +193,36 @@ private slots:
         QVERIFY(!store.menuLoading());
         QCOMPARE(locationNameOf(store), QStringLiteral("Новое"));
         QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Новое")));
+        store.clear();
+    }
+
+    // A body with a byte that is not UTF-8 is read as any text of the
+    // service is, the byte as U+FFFD, and stored so; a body that makes no
+    // menu leaves the stored one as it was.
+    void menuBodyBytes()
+    {
+        Device device;
+        OfflineStore store;
+        startSettled(device, store, kCenter);
+        Script stray = answer(200, menuBody("Ново\xff"));
+        stray.times = 1;
+        device.service->script("GET", menuPath(kCenter), stray);
+        velktest::await(store.sync());
+        QVERIFY(store.online());
+        QCOMPARE(locationNameOf(store), QStringLiteral("Ново\uFFFD"));
+        QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Ново\xef\xbf\xbd")));
+
+        device.service->script("GET", menuPath(kCenter),
+                               answer(200, R"({"currency":"UZS","categories":[],)"
+                                           R"("products":[{"id":"p"}]})"));
+        velktest::await(store.sync());
+        QVERIFY(!store.online());
+        QCOMPARE(locationNameOf(store), QStringLiteral("Ново\uFFFD"));
+        QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Ново\xef\xbf\xbd")));
+        // Nothing left beside it from the write that was not taken.
+        QCOMPARE(
+            QFileInfo(MenuFile::pathFor(device.prefs().path(), kCenter)).dir().entryList(QDir::Files).size(),
+            1);
         store.clear();
     }
 

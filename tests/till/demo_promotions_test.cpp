@@ -29,7 +29,7 @@ private:
         const MenuFetch fetched = velktest::await(SignInRequests(api).fetchMenuRaw(std::nullopt));
         if (!fetched.body)
             return nullptr;
-        return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body->toUtf8())));
+        return std::make_shared<Menu>(Menu::fromJson(json::parse(*fetched.body)));
     }
 
     static OrderLine plain(const Menu &menu, const QString &productId, int qty)

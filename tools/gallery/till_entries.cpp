@@ -233,7 +233,7 @@ std::shared_ptr<Menu> demoMenu(QObject *owner)
     velkHttp().identity().setToken(service->issueToken(kDemoLocation));
     ServiceClient api(kDemoLocation);
     const MenuFetch fetched = QCoro::waitFor(SignInRequests(api).fetchMenuRaw(std::nullopt));
-    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QByteArray()))));
 }
 
 OrderLine piece(const Menu &menu, const char *productId, int qty)

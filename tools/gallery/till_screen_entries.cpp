@@ -49,7 +49,7 @@ std::shared_ptr<const Menu> demoMenu()
 {
     const MenuFetch fetched =
         QCoro::waitFor(SignInRequests(ServiceClient(kLocation)).fetchMenuRaw(std::nullopt));
-    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QString()).toUtf8())));
+    return std::make_shared<Menu>(Menu::fromJson(json::parse(fetched.body.value_or(QByteArray()))));
 }
 
 const MenuProduct &productOf(const Menu &menu, const char *id)
