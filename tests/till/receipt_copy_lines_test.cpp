@@ -72,10 +72,10 @@ QStringList block(const QStringList &lines, const QString &from, const QString &
     return out;
 }
 
-// A label and a value flush right on a line 40 wide.
-QString row(const QString &left, const QString &right)
+// A label and a value flush right on a line `width` wide.
+QString row(const QString &left, const QString &right, int width = 40)
 {
-    return left + QString(40 - left.size() - right.size(), u' ') + right;
+    return left + QString(width - left.size() - right.size(), u' ') + right;
 }
 
 // The fiscal block's title centred on a line 40 wide.
@@ -124,26 +124,35 @@ private slots:
         }
     }
 
+    // At both paper widths.
     void totals_data()
     {
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("discount");
         QTest::addColumn<int>("rounding");
         QTest::addColumn<int>("serviceCharge");
         QTest::addColumn<QStringList>("shown");
-        const QString sum = row(u"Сумма:"_s, u"60 200"_s);
-        const QString toPay = row(u"ИТОГО К ОПЛАТЕ:"_s, u"59 700"_s);
-        QTest::newRow("discount 500, rounding 200")
-            << 50000 << 20000 << 0
-            << QStringList{sum, row(u"Скидка:"_s, u"-300"_s), row(u"Округление:"_s, u"-200"_s), toPay};
-        QTest::newRow("all of it rounding")
-            << 20000 << 20000 << 0 << QStringList{sum, row(u"Округление:"_s, u"-200"_s), toPay};
-        QTest::newRow("none: no sum line") << 0 << 0 << 0 << QStringList{toPay};
-        QTest::newRow("a service charge alone")
-            << 0 << 0 << 49500
-            << QStringList{sum, row(u"Обслуживание:"_s, u"+495"_s), row(u"ИТОГО К ОПЛАТЕ:"_s, u"60 195"_s)};
+        for (const int width : {48, 32}) {
+            const auto line = [width](const QString &left, const QString &right) {
+                return row(left, right, width);
+            };
+            const QString sum = line(u"Сумма:"_s, u"60 200"_s);
+            const QString toPay = line(u"ИТОГО К ОПЛАТЕ:"_s, u"59 700"_s);
+            QTest::addRow("discount 500, rounding 200 at %d", width)
+                << width << 50000 << 20000 << 0
+                << QStringList{sum, line(u"Скидка:"_s, u"-300"_s), line(u"Округление:"_s, u"-200"_s), toPay};
+            QTest::addRow("all of it rounding at %d", width)
+                << width << 20000 << 20000 << 0 << QStringList{sum, line(u"Округление:"_s, u"-200"_s), toPay};
+            QTest::addRow("none: no sum line at %d", width) << width << 0 << 0 << 0 << QStringList{toPay};
+            QTest::addRow("a service charge alone at %d", width)
+                << width << 0 << 0 << 49500
+                << QStringList{sum, line(u"Обслуживание:"_s, u"+495"_s),
+                               line(u"ИТОГО К ОПЛАТЕ:"_s, u"60 195"_s)};
+        }
     }
     void totals()
     {
+        QFETCH(int, width);
         QFETCH(int, discount);
         QFETCH(int, rounding);
         QFETCH(int, serviceCharge);
@@ -152,8 +161,52 @@ private slots:
                                    {"rounding", rounding},
                                    {"serviceCharge", serviceCharge},
                                    {"settings", Json::object()}});
-        const QStringList lines = *receiptCopyLines(data, 40);
-        QCOMPARE(block(lines, shown.first().left(5), u"ИТОГО К ОПЛАТЕ"_s), shown);
+        const QStringList lines = *receiptCopyLines(data, width);
+        // From the rule under the items to the amount due.
+        const QString rule(width, u'-');
+        QStringList totals = block(lines, rule, u"ИТОГО К ОПЛАТЕ"_s);
+        totals = totals.mid(totals.lastIndexOf(rule) + 1);
+        QCOMPARE(totals, shown);
+    }
+
+    // One item's lines, up to the rule under the items: its quantity and
+    // amount, and a weighed line's detail in the receipt's language.
+    void item_data()
+    {
+        QTest::addColumn<Json>("item");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("shown");
+        const QString rule(48, u'-');
+        QTest::newRow("no quantity counts as one")
+            << Json{{"name", "Чай"}, {"unitPrice", 1200}} << u"ru"_s
+            << QStringList{u"Чай                                 1         12"_s, rule};
+        QTest::newRow("2.0 is 2") << Json{{"name", "Чай"}, {"quantity", 2.0}, {"unitPrice", 1200}} << u"ru"_s
+                                  << QStringList{u"Чай                                 2         24"_s, rule};
+        QTest::newRow("a part of a piece")
+            << Json{{"name", "Пирог"}, {"quantity", 0.5}, {"unitPrice", 1200}} << u"ru"_s
+            << QStringList{u"Пирог                             0,5          6"_s, rule};
+        const Json cheese{{"name", "Сыр"}, {"quantity", 0.35}, {"unitPrice", 12000}, {"weightUnit", "kg"}};
+        QTest::newRow("0.35 kg at 12 000")
+            << cheese << u"ru"_s
+            << QStringList{u"Сыр                             0,350         42"_s, u"  0,350 кг x 120"_s,
+                           rule};
+        QTest::newRow("weighed, English receipt: the unit key")
+            << cheese << u"en"_s
+            << QStringList{u"Сыр                             0,350         42"_s, u"  0,350 kg x 120"_s,
+                           rule};
+    }
+    void item()
+    {
+        QFETCH(Json, item);
+        QFETCH(QString, language);
+        QFETCH(QStringList, shown);
+        const Json data =
+            receipt({{"items", Json::array({item})},
+                     {"settings", Json{{"language", language.toStdString()}, {"vatPercent", 0}}}});
+        const QStringList lines = *receiptCopyLines(data, 48);
+        const qsizetype at = lines.indexOf(shown.first());
+        QVERIFY2(at >= 0, qPrintable(lines.join(u'\n')));
+        QCOMPARE(lines.mid(at, shown.size()), shown);
     }
 
     void fiscalBlock_data()
