@@ -4,7 +4,10 @@
 #include "ui/widget_input.h"
 
 #include "core/menu.h"
+#include "core/order_requests.h"
 #include "core/roster_user.h"
+#include "core/shift_requests.h"
+#include "core/uuid.h"
 #include "i18n/current_language.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -12,12 +15,14 @@
 #include "kit/office/office_load_error.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "platform/clock.h"
 #include "printer_paper.h"
 #include "printer_sink.h"
 #include "printing/printer_settings.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_entries.h"
+#include "sync/outbox_journal.h"
 #include "till/receipt_copy_lines.h"
 #include "till/receipt_row_list.h"
 #include "till/ui/chip.h"
@@ -35,6 +40,8 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListView>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -43,6 +50,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kReceiptsLocation = u"loc-center"_s;
+// The clientUuid of a refund another till made.
+const QString kOtherTill = u"another-till"_s;
 const RosterUser kReceiptsCashier{.id = u"u-owner"_s,
                                   .name = u"Азиза"_s,
                                   .role = u"owner"_s,
@@ -122,6 +131,12 @@ struct ShownReceipts
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualRect(screen->rowList()->index(row)).center());
     }
+    // The row's copy in its modal.
+    void openCopy(int row) const
+    {
+        tapRow(row);
+        QTRY_VERIFY(find<ReceiptCopyView>());
+    }
     // The refund's dialogs: the amount in whole units, the method by its
     // label, the reason, then the question's confirm.
     void answerRefund(qint64 units, const QString &method, const QString &reason) const
@@ -156,16 +171,30 @@ struct ShownReceipts
 
 } // namespace
 
-// The shift receipts screen against the stand-in over loopback: the rows as
-// they are shown, what the page shows without them, the shift chooser and
-// the way back, and loads overtaken by a choice.
-class ReceiptsScreenTest : public QObject
+// The demo location's till against the stand-in over loopback, started
+// afresh for every case with its store synced; the shift a case opens.
+class ReceiptsLocationFixture : public QObject
 {
-    Q_OBJECT
-
+protected:
     standin::StandIn m_service;
     std::unique_ptr<StartedLocation> m_location;
     QString m_shift;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_journal;
+    QString m_journalBefore;
+
+protected:
+    void startLocation()
+    {
+        m_service.reset();
+        // An outbox of the case's own: nothing queued in one reaches the next.
+        m_journal = std::make_unique<QTemporaryDir>();
+        m_journalBefore = OutboxJournal::folder();
+        OutboxJournal::setFolder(m_journal->path());
+        m_location = std::make_unique<StartedLocation>(m_service, kReceiptsLocation);
+        velktest::await(OfflineStore::instance().sync());
+    }
 
     void openShift()
     {
@@ -174,22 +203,33 @@ class ReceiptsScreenTest : public QObject
         m_shift = *OfflineStore::instance().shift().id();
     }
 
+    void stopLocation()
+    {
+        settle();
+        Clock::setInstance(nullptr);
+        m_location.reset();
+        OutboxJournal::setFolder(m_journalBefore);
+        m_journal.reset();
+        m_shift.clear();
+    }
+};
+
+// The shift receipts screen against the stand-in over loopback: the rows as
+// they are shown, what the page shows without them, the shift chooser and
+// the way back, and loads overtaken by a choice.
+class ReceiptsScreenTest : public ReceiptsLocationFixture
+{
+    Q_OBJECT
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_service.listen()); }
 
-    void init()
-    {
-        m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kReceiptsLocation);
-        velktest::await(OfflineStore::instance().sync());
-    }
+    void init() { startLocation(); }
 
     void cleanup()
     {
         CurrentLanguage::instance().setCode(u"ru"_s);
-        settle();
-        m_location.reset();
-        m_shift.clear();
+        stopLocation();
     }
 
     // Newest first; each row's number, local time, rounded amount with the
@@ -450,16 +490,15 @@ QList<Json> refundEntries(const QString &orderId)
 // stand-in over loopback: the copy from the service or the cache, printed on
 // the loopback printer; what opening shows without the service; the refund
 // sent, refused, queued with the clientUuid it was sent with, or not done.
-class ReceiptCopyRefundTest : public QObject
+class ReceiptCopyRefundTest : public ReceiptsLocationFixture
 {
     Q_OBJECT
 
-    standin::StandIn m_service;
-    std::unique_ptr<StartedLocation> m_location;
     std::unique_ptr<standin::PrinterSink> m_sink;
-    QString m_shift;
-    // An order of its own for every case: the location's outbox outlives
-    // the cases.
+    // The service's answers that come after the till's time-out.
+    TestClock m_clock;
+    // The case's order: an id of its own that scripted answers speak for,
+    // or a sale the service holds (sell).
     QString m_order;
     int m_orders = 0;
 
@@ -486,6 +525,54 @@ class ReceiptCopyRefundTest : public QObject
                                                {"fiscalStatus", "sent"}}})});
     }
 
+    // The one receipt listed, and the service's data of it, `total` left.
+    void served(qint64 total)
+    {
+        listed(total);
+        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(total).dump())});
+    }
+
+    // A paid receipt of `total` in the open shift at the service, sold as a
+    // till sends it: the case's order.
+    void sell(qint64 total)
+    {
+        const Json sale = {
+            {"clientUuid", newUuid().toStdString()},
+            {"locationId", kReceiptsLocation.toStdString()},
+            {"shiftId", m_shift.toStdString()},
+            {"cashierId", "u-owner"},
+            {"lines", Json::array({Json{{"productId", "p-tea"}, {"quantity", 1}, {"unitPrice", total}}})},
+            {"subtotal", total},
+            {"discount", 0},
+            {"total", total},
+            {"payments", Json::array({Json{{"method", "cash"}, {"amount", total}}})}};
+        m_order = json::toText(velktest::await(OrderRequests().postOrder(sale))["id"]);
+        QVERIFY(!m_order.isEmpty());
+    }
+
+    // The case's order's refunds at the service, but another till's.
+    int refundsHeld()
+    {
+        int held = 0;
+        for (const Json &order : m_service.state()["orders"]) {
+            if (json::toText(order.value("id", Json())) != m_order)
+                continue;
+            for (const Json &refund : order.value("refunds", Json::array()))
+                held += json::toText(refund.value("clientUuid", Json())) != kOtherTill ? 1 : 0;
+        }
+        return held;
+    }
+
+    // The clientUuids this till's refund requests of the case's order carried.
+    QSet<QString> sentClientUuids() const
+    {
+        QSet<QString> sent;
+        for (const standin::Request &request : m_service.logFor("POST", refundPath()))
+            sent.insert(json::toText(request.json().value("clientUuid", Json())));
+        sent.remove(kOtherTill);
+        return sent;
+    }
+
     static qint64 cachedTotal(const QString &name)
     {
         const auto list = OfflineStore::instance().lists().cached(name);
@@ -497,12 +584,10 @@ private Q_SLOTS:
 
     void init()
     {
-        m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kReceiptsLocation);
-        velktest::await(OfflineStore::instance().sync());
-        velktest::await(OfflineStore::instance().shift().open(u"u-owner"_s, 0));
-        m_shift = OfflineStore::instance().shift().id().value_or(QString());
-        QVERIFY(!m_shift.isEmpty());
+        startLocation();
+        openShift();
+        if (QTest::currentTestFailed())
+            return;
         m_order = u"o-%1-"_s.arg(++m_orders) + QString::number(QDateTime::currentMSecsSinceEpoch());
         m_sink = std::make_unique<standin::PrinterSink>();
         PrinterSettings{.useWindows = false, .host = u"127.0.0.1"_s, .port = m_sink->port()}.save();
@@ -510,20 +595,17 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        settle();
-        m_location.reset();
+        stopLocation();
         m_sink.reset();
     }
 
     // The service's data: kept, shown at the printer's width, and printed.
     void copyPrinted()
     {
-        listed(12345);
-        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        served(12345);
         ShownReceipts shown;
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
-        shown.tapRow(0);
-        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.openCopy(0);
         QCOMPARE(shown.modalTitle(), u"Чек № 21"_s);
         const auto menu = OfflineStore::instance().menu();
         QCOMPARE(shown.find<ReceiptCopyView>()->lines(),
@@ -541,8 +623,7 @@ private Q_SLOTS:
 
         // A printer that does not answer: its error as a toast.
         m_sink->setMode(standin::PrinterSink::Mode::Refuse);
-        shown.tapRow(0);
-        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.openCopy(0);
         shown.tap(shown.find<ReceiptCopyView>()->printButton());
         QTRY_VERIFY2(shown.toast().startsWith(u"Принтер 127.0.0.1"_s), qPrintable(shown.toast()));
     }
@@ -606,28 +687,38 @@ private Q_SLOTS:
         QCOMPARE(OfflineStore::instance().lists().cached(copyCache()).has_value(), cached);
     }
 
-    // The refund's outcome by the service's answer and the location's
-    // offline operations: the toast, what waits in the outbox (with the
-    // clientUuid the direct request carried), and the row in list and cache.
+    // The refund of a receipt the service holds, by the service's answer and
+    // the location's offline operations: the toast, what waits in the outbox
+    // (with the clientUuid the direct request carried), the row in list and
+    // cache; then, once the service is back and the outbox has gone out or
+    // the cashier has tried the same refund again, the refunds the service
+    // holds: never two.
     void refund_data()
     {
-        QTest::addColumn<QString>("answer"); // "ok", "409", "500", "down"
+        QTest::addColumn<QString>("answer"); // "ok", "409", "500", "down", "late"
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<bool>("queued");
-        QTest::addColumn<qint64>("left"); // the row's total afterwards
-        const QString refused = u"Сумма возврата больше остатка"_s;
+        QTest::addColumn<qint64>("left"); // the row's total once the cashier was told
+        QTest::addColumn<int>("made");    // this till's refunds at the service in the end
+        const QString refunded = u"Возврат 50 UZS проведён"_s;
+        const QString refused = u"Сумма возврата больше остатка по чеку"_s;
         const QString online = u"Нет связи с сервером: возврат проводится онлайн"_s;
         const QString queued = u"Без связи: возврат 50 UZS оформлен. Сервер узнает, как появится связь"_s;
         for (bool offline : {true, false}) {
             const char *where = offline ? "offline operations" : "online only";
+            const QString unanswered = offline ? queued : online;
+            const qint64 unansweredLeft = offline ? 7345 : 12345;
             QTest::addRow("accepted, %s", where)
-                << u"ok"_s << offline << u"Возврат 50 UZS проведён"_s << false << qint64(12345);
-            QTest::addRow("refused, %s", where) << u"409"_s << offline << refused << false << qint64(12345);
-            QTest::addRow("server error, %s", where) << u"500"_s << offline << (offline ? queued : online)
-                                                     << offline << qint64(offline ? 7345 : 12345);
-            QTest::addRow("unreachable, %s", where) << u"down"_s << offline << (offline ? queued : online)
-                                                    << offline << qint64(offline ? 7345 : 12345);
+                << u"ok"_s << offline << refunded << false << qint64(7345) << 1;
+            QTest::addRow("refused, %s", where)
+                << u"409"_s << offline << refused << false << qint64(12345) << 0;
+            QTest::addRow("server error, %s", where)
+                << u"500"_s << offline << unanswered << offline << unansweredLeft << 1;
+            QTest::addRow("unreachable, %s", where)
+                << u"down"_s << offline << unanswered << offline << unansweredLeft << 1;
+            QTest::addRow("applied, answered after the time-out, %s", where)
+                << u"late"_s << offline << unanswered << offline << unansweredLeft << 1;
         }
     }
 
@@ -638,32 +729,45 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(bool, queued);
         QFETCH(qint64, left);
+        QFETCH(int, made);
         offlineOps(offline);
-        listed(12345);
-        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
-        if (answer == u"ok")
-            m_service.script("POST", refundPath(), {.body = R"({"refunded": 5000})"});
-        if (answer == u"409")
-            m_service.script("POST", refundPath(),
-                             {.status = 409, .body = R"({"message": "Сумма возврата больше остатка"})"});
+        sell(12345);
+        ShownReceipts shown;
+        QTRY_COMPARE(shown.numbers().size(), 1);
+        shown.openCopy(0);
+        if (answer == u"409") {
+            // Another till refunds 100 of it meanwhile: 23,45 are left.
+            velktest::await(ShiftRequests(ServiceClient(kReceiptsLocation))
+                                .refund(m_order, 10000, kOtherTill, u"cash"_s, QString(), u"u-owner"_s));
+        }
         if (answer == u"500")
             m_service.script("POST", refundPath(), {.status = 500});
-        ShownReceipts shown;
-        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
-        shown.tapRow(0);
-        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        if (answer == u"late") {
+            Clock::setInstance(&m_clock);
+            m_service.script("POST", refundPath(), {.hang = true, .times = 1, .applyFirst = true});
+        }
         m_service.setDown(answer == u"down");
         shown.tap(shown.find<ReceiptCopyView>()->refundButton());
         QTRY_VERIFY(shown.find<NumberPadPanel>());
         QCOMPARE(shown.modalTitle(), u"Сумма возврата (до 123)"_s);
         QCOMPARE(shown.find<NumberPadPanel>()->display()->text(), u"124"_s);
         shown.answerRefund(50, u"Наличные"_s, u"Гость передумал"_s);
+        if (answer == u"late") {
+            // Made at the service, the answer held; nothing answers after it
+            // until the service is back.
+            QTRY_COMPARE(sentClientUuids().size(), 1);
+            QTRY_COMPARE(refundsHeld(), 1);
+            m_service.setDown(true);
+            m_clock.advance(6000);
+        }
         QTRY_COMPARE(shown.toast(), toast);
 
         const QList<standin::Request> sent = m_service.logFor("POST", refundPath());
-        QCOMPARE(sent.isEmpty(), answer == u"down");
-        if (!sent.isEmpty()) {
-            const Json body = sent[0].json();
+        QCOMPARE(sentClientUuids().isEmpty(), answer == u"down");
+        for (const standin::Request &request : sent) {
+            const Json body = request.json();
+            if (json::toText(body["clientUuid"]) == kOtherTill)
+                continue;
             QCOMPARE(json::toText(body["amount"]), u"5000"_s);
             QCOMPARE(json::toText(body["method"]), u"cash"_s);
             QCOMPARE(json::toText(body["reason"]), u"Гость передумал"_s);
@@ -671,10 +775,32 @@ private Q_SLOTS:
         }
         const QList<Json> entries = refundEntries(m_order);
         QCOMPARE(entries.size(), queued ? 1 : 0);
-        if (queued && !sent.isEmpty())
-            QCOMPARE(outbox::clientUuidOf(entries[0]), json::toText(sent[0].json()["clientUuid"]));
-        QCOMPARE(cachedTotal(receiptsCache()), left);
-        QCOMPARE(shown.screen->rowList()->row(0).value("total", qint64(-1)), left);
+        if (queued && answer != u"down")
+            QCOMPARE(sentClientUuids(), QSet<QString>{outbox::clientUuidOf(entries[0]).value_or(QString())});
+        QTRY_COMPARE(cachedTotal(receiptsCache()), left);
+        QTRY_COMPARE(shown.screen->rowList()->row(0).value("total", qint64(-1)), left);
+
+        // The service back: the outbox goes out, and a cashier told to try
+        // again tries the same refund again.
+        Clock::setInstance(nullptr);
+        m_service.setDown(false);
+        m_service.clearScripts();
+        // A run the failure started may still be under way: the one after it
+        // sends what waits.
+        for (int run = 0; run < 2 && !OfflineStore::instance().outbox().entries().isEmpty(); ++run)
+            velktest::await(OfflineStore::instance().outbox().replay());
+        QCOMPARE(OfflineStore::instance().outbox().entries().size(), 0);
+        QVERIFY(OfflineStore::instance().outbox().rejected().isEmpty());
+        if (toast == u"Нет связи с сервером: возврат проводится онлайн"_s) {
+            QTRY_COMPARE(shown.modal(), nullptr);
+            shown.openCopy(0);
+            shown.tap(shown.find<ReceiptCopyView>()->refundButton());
+            shown.answerRefund(50, u"Наличные"_s, u"Гость передумал"_s);
+            QTRY_COMPARE(shown.toast(), u"Возврат 50 UZS проведён"_s);
+        }
+        QCOMPARE(refundsHeld(), made);
+        // Direct, queued or tried again, the refund went under one clientUuid.
+        QCOMPARE(sentClientUuids().size(), 1);
     }
 
     // An unanswered refund that could not be queued is tried again as the
@@ -682,14 +808,12 @@ private Q_SLOTS:
     void retryAfterNoAnswer()
     {
         offlineOps(false);
-        listed(12345);
-        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        served(12345);
         m_service.script("POST", refundPath(), {.status = 500});
         ShownReceipts shown;
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
         for (int attempt = 0; attempt < 2; ++attempt) {
-            shown.tapRow(0);
-            QTRY_VERIFY(shown.find<ReceiptCopyView>());
+            shown.openCopy(0);
             shown.tap(shown.find<ReceiptCopyView>()->refundButton());
             shown.answerRefund(50, u"Наличные"_s, u"Гость передумал"_s);
             QTRY_COMPARE(m_service.count("POST", refundPath()), attempt + 1);
@@ -705,12 +829,10 @@ private Q_SLOTS:
     void afterQueuedRefund()
     {
         offlineOps(true);
-        listed(12345);
-        m_service.script("GET", dataPath(), {.body = QByteArray::fromStdString(receiptData(12345).dump())});
+        served(12345);
         ShownReceipts shown;
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
-        shown.tapRow(0);
-        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.openCopy(0);
         m_service.setDown(true);
         shown.tap(shown.find<ReceiptCopyView>()->refundButton());
         shown.answerRefund(50, u"Наличные"_s, QString());
@@ -719,8 +841,7 @@ private Q_SLOTS:
         QCOMPARE(shown.screen->rowList()->index(0).data(ReceiptRowList::AmountRole).toString(), u"73 UZS"_s);
         QTRY_COMPARE(shown.modal(), nullptr);
 
-        shown.tapRow(0);
-        QTRY_VERIFY(shown.find<ReceiptCopyView>());
+        shown.openCopy(0);
         shown.tap(shown.find<ReceiptCopyView>()->refundButton());
         QTRY_VERIFY(shown.find<NumberPadPanel>());
         QCOMPARE(shown.find<NumberPadPanel>()->display()->text(), u"74"_s);
