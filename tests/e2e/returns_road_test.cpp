@@ -17,8 +17,11 @@ namespace {
 // The screen the client named last.
 QString lastScreen(const QString &log)
 {
-    const qsizetype at = log.lastIndexOf(u"screen: "_s);
-    return at < 0 ? QString() : log.mid(at + 8).section(u'\n', 0, 0).trimmed();
+    // The screen category also says when a screen is first painted; only
+    // its "screen: " lines name the screen shown.
+    const QString mark = u"velk.screen: screen: "_s;
+    const qsizetype at = log.lastIndexOf(mark);
+    return at < 0 ? QString() : log.mid(at + mark.size()).section(u'\n', 0, 0).trimmed();
 }
 
 } // namespace
