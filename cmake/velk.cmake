@@ -52,6 +52,67 @@ function(velk_pch target)
   target_precompile_headers(${target} REUSE_FROM velk_pch)
 endfunction()
 
+# velk_unity(<target>): compiles the target's sources four to a unit, as
+# CMake's unity build does, but the units name their sources by a path
+# relative to the unit (CMake 3.25 writes absolute ones). A unit's text is
+# then the same in every clone and worktree, and the compiler cache serves
+# one checkout's objects to another. Written once the directory is read, so
+# that source properties set after the target count.
+function(velk_unity target)
+  # A deferred call reads its arguments when it runs: the name goes in now.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL velk_unity_write [[${target}]])")
+endfunction()
+
+function(velk_unity_write target)
+  get_target_property(sources ${target} SOURCES)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_unity")
+  set(batch)
+  set(units)
+  set(index 0)
+  list(APPEND sources "<end>")
+  foreach(source IN LISTS sources)
+    if(NOT source STREQUAL "<end>")
+      get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      get_filename_component(ext "${path}" LAST_EXT)
+      if(NOT ext MATCHES "^\\.(cpp|cxx|cc)$")
+        continue()
+      endif()
+      # What CMake's own unity build leaves out is compiled alone here too.
+      set(alone FALSE)
+      foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY COMPILE_OPTIONS COMPILE_DEFINITIONS
+                       COMPILE_FLAGS INCLUDE_DIRECTORIES)
+        get_source_file_property(value "${path}" ${property})
+        if(value)
+          set(alone TRUE)
+        endif()
+      endforeach()
+      if(alone)
+        continue()
+      endif()
+      list(APPEND batch "${path}")
+      list(LENGTH batch size)
+      if(size LESS 4)
+        continue()
+      endif()
+    endif()
+    if(batch)
+      set(text "/* Written by the build: these sources compiled as one unit. */\n")
+      foreach(member IN LISTS batch)
+        file(RELATIVE_PATH relative "${dir}" "${member}")
+        string(APPEND text "#include \"${relative}\"\n")
+      endforeach()
+      set(unit "${dir}/unity_${index}.cpp")
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "${text}")
+      list(APPEND units "${unit}")
+      set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR index "${index} + 1")
+      set(batch)
+    endif()
+  endforeach()
+  set_source_files_properties(${units} PROPERTIES SKIP_AUTOGEN ON)
+  target_sources(${target} PRIVATE ${units})
+endfunction()
+
 # velk_logic_library(<area> [QT <Qt components>] [LIBS <other libs>])
 # Links the previous area of VELK_LOGIC_ORDER (and through it every earlier
 # one). Widgets are refused: logic never draws.
@@ -89,7 +150,7 @@ function(velk_logic_library area)
     target_link_libraries(${target} PUBLIC velk_${below})
   endif()
   velk_pch(${target})
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  velk_unity(${target})
 endfunction()
 
 # velk_test(<area> LIBS ... [APART classes]): one executable per area from
@@ -108,14 +169,16 @@ function(velk_test area)
   set(target test_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE velk_test_support ${ARG_LIBS})
-  target_compile_definitions(${target} PRIVATE
-    VELK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    VELK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Relative to the test program's folder (velktest::besideProgram): an
+  # absolute path would tie every object of the tests to this checkout.
+  file(RELATIVE_PATH data "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/data")
+  file(RELATIVE_PATH source "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE VELK_TEST_DATA="${data}" VELK_SOURCE_DIR="${source}")
   velk_pch(${target})
   # Test files share heavy headers (Qt Test, widgets, the stand-in): compiled
   # four to a unit they take half the time. Helpers in one file's anonymous
   # namespace must not clash with another's.
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
+  velk_unity(${target})
   set(except)
   foreach(class IN LISTS ARG_APART)
     list(APPEND except -except-class ${class})

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "menu_dump.h"
 
@@ -21,7 +22,7 @@ const QString kBase = u"https://api.test.velk"_s;
 
 Json loadJson(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot open %s", qPrintable(file.fileName()));
     return json::parse(file.readAll());
@@ -103,7 +104,7 @@ private slots:
     {
         const Menu menu = Menu::fromJson(loadJson(u"menu_snapshot.json"_s));
         const Json dump = dumpMenu(menu);
-        const QString goldenPath = QStringLiteral(VELK_TEST_DATA "/menu_golden.json");
+        const QString goldenPath = velktest::besideProgram(VELK_TEST_DATA "/menu_golden.json");
         if (qEnvironmentVariableIsSet("VELK_UPDATE_GOLDEN")) {
             QFile out(goldenPath);
             QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -114,7 +115,7 @@ private slots:
             const Json diff = Json::diff(golden, dump);
             QFAIL(qPrintable(u"dump differs from the golden: "_s + QString::fromStdString(diff.dump(1))));
         }
-        QFile text(QStringLiteral(VELK_TEST_DATA "/menu_snapshot.json"));
+        QFile text(velktest::besideProgram(VELK_TEST_DATA "/menu_snapshot.json"));
         QVERIFY(text.open(QIODevice::ReadOnly));
         QVERIFY(dumpMenu(MenuReader::read(text.readAll())) == golden);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standin.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QString>
@@ -22,7 +23,7 @@ inline QString pos(const char *rest)
 
 inline bool seed(standin::StandIn &service)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/office_store.json"));
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/office_store.json"));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();

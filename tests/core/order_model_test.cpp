@@ -1,5 +1,6 @@
 #include "local_time.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/menu.h"
 #include "core/menu_source.h"
@@ -56,7 +57,7 @@ QDateTime made()
 
 Json loadGolden(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return Json();
     return json::parse(file.readAll());
@@ -539,7 +540,7 @@ private slots:
         args.tip = 2000;
         const Json out = order.toApi(args);
 
-        const QString goldenPath = QStringLiteral(VELK_TEST_DATA "/order_golden.json");
+        const QString goldenPath = velktest::besideProgram(VELK_TEST_DATA "/order_golden.json");
         if (qEnvironmentVariableIsSet("VELK_UPDATE_GOLDEN")) {
             QFile file(goldenPath);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,5 +1,6 @@
 #include "local_time.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/menu.h"
 
@@ -125,7 +126,7 @@ private slots:
         QFETCH(QDateTime, at);
         QFETCH(int, product);
         QFETCH(qint64, price);
-        QFile file(QStringLiteral(VELK_TEST_DATA "/menu_snapshot.json"));
+        QFile file(velktest::besideProgram(VELK_TEST_DATA "/menu_snapshot.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Menu menu = Menu::fromJson(json::parse(file.readAll()));
         const qint64 got = menu.priceOf(menu.products[product], at);

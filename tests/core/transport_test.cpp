@@ -1,5 +1,6 @@
 #include "await.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/service_client.h"
 #include "core/sign_in_requests.h"
@@ -873,9 +874,9 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QVERIFY(QSslSocket::supportsSsl());
         const QList<QSslCertificate> certificates =
-            QSslCertificate::fromPath(QStringLiteral(VELK_TEST_DATA "/loopback_cert.pem"));
+            QSslCertificate::fromPath(velktest::besideProgram(VELK_TEST_DATA "/loopback_cert.pem"));
         QCOMPARE(certificates.size(), 1);
-        QFile keyFile(QStringLiteral(VELK_TEST_DATA "/loopback_key.pem"));
+        QFile keyFile(velktest::besideProgram(VELK_TEST_DATA "/loopback_key.pem"));
         QVERIFY(keyFile.open(QIODevice::ReadOnly));
         const QSslKey key(&keyFile, QSsl::Ec);
         QVERIFY(!key.isNull());

@@ -2,6 +2,7 @@
 
 #include "platform/prefs.h"
 #include "standin.h"
+#include "test_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -67,7 +68,7 @@ public:
         m_client->setProcessEnvironment(environment(service));
         connect(m_client.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_client->readAll()); });
-        m_client->start(QStringLiteral(VELK_POS_BINARY), arguments);
+        m_client->start(velktest::besideProgram(VELK_POS_BINARY), arguments);
         QVERIFY(m_client->waitForStarted());
     }
 

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "floor/editor/floor_document.h"
 
@@ -130,7 +131,7 @@ private slots:
         wall->width = 300.5;
         doc.objects = {picture, wall};
 
-        QFile file(QStringLiteral(VELK_TEST_DATA "/floor_save_body.json"));
+        QFile file(velktest::besideProgram(VELK_TEST_DATA "/floor_save_body.json"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const Json expected = json::parse(file.readAll());
         // Bytes, not values: the key order is part of the body.

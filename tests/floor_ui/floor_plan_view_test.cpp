@@ -1,5 +1,6 @@
 #include "pixels.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/json.h"
 #include "floor/ui/floor_plan_view.h"
@@ -28,7 +29,7 @@ template <typename T> QList<T> listOf(const char *array)
 // Fixtures with colours live in files: moc misreads a hash inside a literal.
 QList<FloorObject> objectsIn(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QList<FloorObject> out;

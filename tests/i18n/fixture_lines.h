@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/string_table.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QStringList>
@@ -9,7 +10,7 @@
 // stands for a line break inside a text.
 inline QStringList fixtureLines(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "disk_syncs.h"
 #include "platform/clock.h"
@@ -341,7 +342,7 @@ private slots:
         const QString path = file(QStringLiteral("crash.sqlite"));
         for (int round = 0; round < 3; ++round) {
             QProcess child;
-            child.start(QStringLiteral(VELK_PREFS_WRITER), {path});
+            child.start(velktest::besideProgram(VELK_PREFS_WRITER), {path});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             const qint64 target = 30 + QRandomGenerator::global()->bounded(120);
             qint64 lastReported = 0;

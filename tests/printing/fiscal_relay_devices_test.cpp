@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/json.h"
 #include "fiscal_bridge.h"
@@ -40,7 +41,7 @@ private:
         env.insert(QStringLiteral("VELK_TEST_DEVICE_TOKEN"), token);
         device->setProcessEnvironment(env);
         device->setProcessChannelMode(QProcess::ForwardedChannels);
-        device->start(QStringLiteral(VELK_FISCAL_RELAY_DEVICE),
+        device->start(velktest::besideProgram(VELK_FISCAL_RELAY_DEVICE),
                       {m_service.baseUrl(), m_location, bridge.baseUrl(), QStringLiteral("50")});
         if (process)
             *process = device.get();

@@ -1,5 +1,6 @@
 #include "paper_fixture.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/http.h"
 #include "platform/clock.h"
@@ -56,7 +57,7 @@ CheckAmounts fullAmounts()
 
 QStringList readGolden(const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("missing ") + name};
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -70,7 +71,7 @@ QStringList readGolden(const QString &name)
 
 void writeGolden(const QString &name, const QStringList &lines)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + name);
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + name);
     if (!file.open(QIODevice::WriteOnly))
         return;
     for (QString line : lines) {

@@ -1,5 +1,7 @@
 #include "test_main.h"
+#include "test_paths.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTest>
@@ -235,16 +237,17 @@ private slots:
     {
         QStringList found;
         int files = 0;
+        const QString root = QDir::cleanPath(velktest::besideProgram(VELK_SOURCE_DIR));
         for (const char *folder : {"src", "app", "tools", "tests", "standin", "bench"}) {
-            QDirIterator it(QStringLiteral(VELK_SOURCE_DIR "/") + QLatin1String(folder),
-                            {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
+            QDirIterator it(root + u'/' + QLatin1String(folder), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next();
                 QFile file(path);
                 QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
                 ++files;
                 for (const QString &hit : mishandledTemporaries(QString::fromUtf8(file.readAll())))
-                    found.append(path.mid(qsizetype(sizeof(VELK_SOURCE_DIR))) + u':' + hit);
+                    found.append(path.mid(root.size() + 1) + u':' + hit);
             }
         }
         QVERIFY(files > 100); // the tree was found

@@ -1,5 +1,6 @@
 #include "sync_fixture.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,7 +24,7 @@ public:
         env.insert(u"VELK_DEVICE_TOKEN"_s, service.issueToken(kLocation));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(VELK_LAN_TILL), {m_dir.path(), kLocation, role});
+        m_process.start(velktest::besideProgram(VELK_LAN_TILL), {m_dir.path(), kLocation, role});
     }
 
     ~TillProcess()

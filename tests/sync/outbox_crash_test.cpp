@@ -1,6 +1,7 @@
 #include "await.h"
 #include "sync_fixture.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "sync/offline_store.h"
 
@@ -49,7 +50,7 @@ private slots:
         while (reported < kLast) {
             ++rounds;
             QProcess child;
-            child.start(QStringLiteral(VELK_OUTBOX_WRITER),
+            child.start(velktest::besideProgram(VELK_OUTBOX_WRITER),
                         {device.path(QString()), location, QString::number(kLast)});
             QVERIFY2(child.waitForStarted(10000), qPrintable(child.errorString()));
             const qint64 target = std::min(kLast, reported + 1 + QRandomGenerator::global()->bounded(1500));

@@ -2,6 +2,7 @@
 #include "file_size_limit.h"
 #include "sync_fixture.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/roster_user.h"
 #include "core/uuid.h"
@@ -68,13 +69,13 @@ Json tillRun(const QString &folder, const QString &id, bool asNobody)
         args.append(id);
     QProcess till;
     if (asNobody) {
-        args.prepend(QStringLiteral(VELK_OUTBOX_ENQUEUE));
+        args.prepend(velktest::besideProgram(VELK_OUTBOX_ENQUEUE));
         args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                            QStringLiteral("--clear-groups"), QStringLiteral("--")} +
                args;
         till.start(QStringLiteral("setpriv"), args);
     } else {
-        till.start(QStringLiteral(VELK_OUTBOX_ENQUEUE), args);
+        till.start(velktest::besideProgram(VELK_OUTBOX_ENQUEUE), args);
     }
     if (!till.waitForFinished(120'000) || till.exitCode() != 0) {
         qWarning().noquote() << "the till run failed:" << till.errorString() << till.readAllStandardError();

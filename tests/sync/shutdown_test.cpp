@@ -1,6 +1,7 @@
 #include "await.h"
 #include "sync_fixture.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "sync/offline_store.h"
 
@@ -27,7 +28,7 @@ private slots:
         const QString base = QStringLiteral("http://127.0.0.1:") + QString::number(silent.serverPort());
         for (int run = 0; run < 20; ++run) {
             QProcess child;
-            child.start(QStringLiteral(VELK_EXIT_DURING_REPLAY), {device.path(QString()), base});
+            child.start(velktest::besideProgram(VELK_EXIT_DURING_REPLAY), {device.path(QString()), base});
             QVERIFY2(child.waitForStarted(10'000), qPrintable(child.errorString()));
             QVERIFY(child.waitForFinished(60'000));
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/menu.h"
 #include "shell/tile_colours.h"
@@ -17,7 +18,7 @@ namespace {
 // a product of no category, popular and quick-menu ids no product has.
 Json fixtureJson(bool withPopular)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/board_menu.json"));
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/board_menu.json"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("board_menu.json is missing");
     Json menu = Json::parse(file.readAll().toStdString());

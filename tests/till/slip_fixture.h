@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QString>
@@ -38,7 +39,7 @@ inline Json changed(Json data, std::initializer_list<std::pair<const char *, Jso
 // missing, so the comparison fails and says which.
 inline QStringList golden(const QString &folder, const QString &name)
 {
-    QFile file(QStringLiteral(VELK_TEST_DATA "/") + folder + u'/' + name + QStringLiteral(".txt"));
+    QFile file(velktest::besideProgram(VELK_TEST_DATA "/") + folder + u'/' + name + QStringLiteral(".txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {QStringLiteral("missing ") + name};
     QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');

@@ -1,5 +1,6 @@
 #include "await.h"
 #include "test_main.h"
+#include "test_paths.h"
 
 #include "core/http.h"
 #include "core/menu.h"
@@ -35,7 +36,7 @@ namespace {
 
 std::shared_ptr<const Menu> fixtureMenu()
 {
-    QFile file(QStringLiteral(VELK_SOURCE_DIR "/tests/till/data/board_menu.json"));
+    QFile file(velktest::besideProgram(VELK_SOURCE_DIR "/tests/till/data/board_menu.json"));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("board_menu.json is missing");
     Menu menu = Menu::fromJson(Json::parse(file.readAll().toStdString()));
