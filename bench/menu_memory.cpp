@@ -58,7 +58,7 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
 
     // Another build of the client can be measured the same way (the one
     // before a change, say).
-    const QString client = qEnvironmentVariable("VELK_BENCH_CLIENT", QStringLiteral(VELK_POS_BINARY));
+    const QString client = qEnvironmentVariable("VELK_BENCH_CLIENT", bench::besideBench(VELK_POS_BINARY));
     bench::WatchedRun run(client, env);
     if (!run.waitFor("screen: LoginScreen"))
         return std::nullopt;

@@ -66,11 +66,11 @@ std::optional<Figures> measure(const bench::VirtualDisplay &display, const stand
     for (int round = 0; round <= rounds; ++round) {
         std::optional<double> bareTime, clientTime;
         {
-            bench::WatchedRun run(QStringLiteral(BARE_WINDOW_BINARY), bareEnv);
+            bench::WatchedRun run(bench::besideBench(BARE_WINDOW_BINARY), bareEnv);
             bareTime = run.waitFor("painted: BareWindow");
         }
         {
-            bench::WatchedRun run(QStringLiteral(VELK_POS_BINARY), clientEnv);
+            bench::WatchedRun run(bench::besideBench(VELK_POS_BINARY), clientEnv);
             clientTime = run.waitFor("painted: LoginScreen");
         }
         if (!bareTime || !clientTime)

@@ -116,6 +116,13 @@ private:
     QByteArray m_output;
 };
 
+// A program the build names relative to the benchmark's own folder, so no
+// object holds where the checkout lies and clones share the compiler cache.
+inline QString besideBench(const char *relative)
+{
+    return QCoreApplication::applicationDirPath() + u'/' + QString::fromUtf8(relative);
+}
+
 // The environment of a program on `display` with its own profile under
 // `home`: settings, data and caches there and nowhere else.
 inline QProcessEnvironment displayEnvironment(const QString &display, const QString &home)
