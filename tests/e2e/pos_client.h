@@ -100,6 +100,15 @@ public:
     QString log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
+    // Whether the screen last shown as `screen` has drawn itself since: a tap
+    // sent before lands on whatever was there. Only a screen's first paint is
+    // logged, so this is for routes made afresh (a modal), not screens kept.
+    bool drawn(const QString &screen) const
+    {
+        const qsizetype shown = m_log.lastIndexOf(QStringLiteral("screen: ") + screen);
+        return shown >= 0 &&
+               m_log.indexOf(QStringLiteral("painted: ") + screen.section(u' ', 0, 0), shown) >= 0;
+    }
     // Whether a toast starting with `text` came up.
     bool toasted(const QString &text) const { return m_log.contains(QStringLiteral("toast: ") + text); }
     // The client's preference file in its profile, which it reads at start.

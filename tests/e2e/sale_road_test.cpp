@@ -64,6 +64,8 @@ private:
         m_client.clearLog();
         QVERIFY2(m_client.pressUntilShown(1220, 760, QStringLiteral("ModalRoute")),
                  qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
+                                  30000);
         m_client.clearLog();
         m_client.click(639, 709);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Оплачено")), qPrintable(m_client.log()),
@@ -110,12 +112,14 @@ private slots:
         // "КАССА" first asks the cash in the drawer to open the cash shift:
         // 100 on the keypad and "Готово"; the payment dialog follows.
         tapFor(1220, 760, QStringLiteral("ModalRoute"));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
+                                  30000);
         m_client.clearLog();
         m_client.click(530, 476);
         m_client.click(639, 548);
         m_client.click(639, 548);
         m_client.click(639, 621);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
         m_client.click(639, 709);

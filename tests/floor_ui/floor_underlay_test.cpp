@@ -386,7 +386,8 @@ private slots:
         if (status)
             stage.device.service.script("POST", kImagePath, {.status = status, .body = body});
         stage.tapTool();
-        QTRY_COMPARE(stage.opened->toasts(), QStringList{toast});
+        // 20 MB goes over loopback before the answer: slow on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(stage.opened->toasts(), QStringList{toast}, 60000);
         QVERIFY(!editor.uploading());
         QCOMPARE(stage.sent().has_value(), sent);
         QCOMPARE(stage.pictures().size(), 1);
