@@ -41,7 +41,7 @@ private slots:
         m_client.start(m_service);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
         m_client.pairWith(QStringLiteral("482913"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(QStringLiteral("LoginScreen")), 30000);
         QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/pair")), 1);
 
         m_client.typeOwnerPin();
@@ -68,7 +68,7 @@ private slots:
     {
         m_service.setDown(true);
         m_client.start(m_service);
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(QStringLiteral("LoginScreen")), 30000);
         m_client.typeOwnerPin();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
                                   qPrintable(m_client.log()), 30000);
@@ -82,7 +82,7 @@ private slots:
         }
         m_service.clearLog();
         m_client.start(m_service);
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(QStringLiteral("LoginScreen")), 30000);
         m_client.clearLog();
         m_client.typeOwnerPin();
         // In at once from the cache, then out again when the service refuses.

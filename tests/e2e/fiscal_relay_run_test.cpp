@@ -78,7 +78,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("PairingScreen")), 30000);
         QCOMPARE(fetchesFor(QStringLiteral("loc-center")), 0);
         m_client.pairWith(QStringLiteral("482913"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(QStringLiteral("LoginScreen")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(QStringLiteral("LoginScreen")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(fetchesFor(QStringLiteral("loc-center")) >= 1, 30000);
 
         const Json order = payOrderElsewhere();

@@ -45,7 +45,7 @@ private slots:
         m_service.setDown(true);
         m_client.stop();
         m_client.start(m_service);
-        QTRY_VERIFY_WITH_TIMEOUT(m_client.shows(u"LoginScreen"_s), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), 30000);
         m_client.typeOwnerPin(); // the PIN the device keeps from the first sign-in
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"QWidget officeHome"_s), qPrintable(m_client.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"badge: struck cloud Офлайн"_s), qPrintable(m_client.log()), 30000);
@@ -66,7 +66,7 @@ private slots:
         // The bar's lock (left of the chip and the badge), then the PIN: the
         // service confirms it in the background and a sync starts.
         m_client.click(1016, 28);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
         m_client.typeOwnerPin();
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"badge: hidden"_s), qPrintable(m_client.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"shift chip: open"_s), qPrintable(m_client.log()), 30000);

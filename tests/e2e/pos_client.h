@@ -197,7 +197,7 @@ public:
         start(service);
         QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("PairingScreen")), 30000);
         pairWith(QStringLiteral("482913"));
-        QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("LoginScreen")), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(drawn(QStringLiteral("LoginScreen")), 30000);
         typePin(pin);
         QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(log()), 30000);
     }
