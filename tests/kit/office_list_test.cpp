@@ -355,6 +355,78 @@ private Q_SLOTS:
         QCOMPARE(bool(texts[2].flags & Qt::AlignLeft), rtl);
     }
 
+    // A header's text stands on the same side of its column as the rows'
+    // texts below it, whatever the interface's direction and the text's
+    // script: an end-aligned figures column's title over its figures.
+    void headerTextsOnTheRowsSide_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::addColumn<QStringList>("heads");
+        QTest::addColumn<QStringList>("cells");
+        const QStringList cyrillicHeads{QStringLiteral("Имя"), QStringLiteral("Роль"),
+                                        QStringLiteral("Сумма")};
+        const QStringList cyrillicCells{QStringLiteral("Иван"), QStringLiteral("Кассир"),
+                                        QStringLiteral("-350 000")};
+        const QStringList arabicHeads{QStringLiteral("الاسم"), QStringLiteral("الدور"),
+                                      QStringLiteral("المبلغ")};
+        const QStringList arabicCells{QStringLiteral("سارة"), QStringLiteral("أمين الصندوق"),
+                                      QStringLiteral("-350 000")};
+        QTest::newRow("ltr, cyrillic") << Qt::LeftToRight << cyrillicHeads << cyrillicCells;
+        QTest::newRow("rtl, cyrillic") << Qt::RightToLeft << cyrillicHeads << cyrillicCells;
+        QTest::newRow("ltr, arabic") << Qt::LeftToRight << arabicHeads << arabicCells;
+        QTest::newRow("rtl, arabic") << Qt::RightToLeft << arabicHeads << arabicCells;
+    }
+    void headerTextsOnTheRowsSide()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        QFETCH(QStringList, heads);
+        QFETCH(QStringList, cells);
+        const QList<int> weights{3, 2, 2};
+        QList<OfficeCell> headCells, rowCells;
+        for (int i = 0; i < 3; ++i) {
+            const Qt::Alignment alignment = i == 2 ? Qt::AlignTrailing : Qt::AlignLeading;
+            headCells.append({heads[i], weights[i], alignment});
+            rowCells.append({cells[i], weights[i], alignment});
+        }
+        OfficeListPanel panel(new OfficeTableRows({officeTableRow(rowCells)}), officeTableHeader(headCells));
+        panel.setLayoutDirection(direction);
+        const QImage image = drawnPanel(panel, 933);
+        QVERIFY(!image.isNull());
+        OfficeTableRowPainter painter(panel.font());
+        const QRect rowBox = panel.rowRect(0);
+        const auto texts = painter.texts(officeTableRow(rowCells), rowBox, direction);
+        // The middle of the inked columns of a band of the image within a
+        // column's span, against the middle of the span: -1 on its left,
+        // 1 on its right, 0 for no ink.
+        auto side = [&image](const QRect &span, int top, int bottom) {
+            const QRgb ground = image.pixel(span.center().x(), top);
+            int first = -1, last = -1;
+            for (int x = span.left(); x <= span.right(); ++x) {
+                for (int y = top; y < bottom; ++y) {
+                    if (image.pixel(x, y) != ground) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                        break;
+                    }
+                }
+            }
+            if (first < 0)
+                return 0;
+            return first + last < 2 * span.center().x() ? -1 : 1;
+        };
+        const int headerBottom = rowBox.top() - 1;
+        for (int i = 0; i < 3; ++i) {
+            const QRect span = texts[i].rect;
+            const int row = side(span, rowBox.top() + 8, rowBox.bottom() - 8);
+            QVERIFY2(row != 0, qPrintable(cells[i]));
+            const bool endAligned = i == 2;
+            const bool onRight = endAligned != (direction == Qt::RightToLeft);
+            QCOMPARE(row, onRight ? 1 : -1);
+            QCOMPARE(side(span, 4, headerBottom - 2), row);
+        }
+    }
+
     // A row with a tap action runs it on a completed tap and shows the press
     // tint while held; a press dragged off the row, or a row without an
     // action, does nothing.

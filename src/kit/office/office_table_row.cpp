@@ -5,6 +5,8 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace velk::inline kit {
 
@@ -14,9 +16,10 @@ namespace {
 class ElidedCell : public QLabel
 {
 public:
-    ElidedCell(const QString &text, QWidget *parent)
+    ElidedCell(const QString &text, Qt::Alignment alignment, QWidget *parent)
         : QLabel(parent)
         , m_full(text)
+        , m_alignment(alignment)
     {
         setTextFormat(Qt::PlainText);
     }
@@ -29,9 +32,19 @@ protected:
         QLabel::resizeEvent(event);
         setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
     }
+    // A label would set its text on the text's own side and in the widget's
+    // direction; the header's cells stand as the rows' cells below them do.
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const int flags = officeCellTextFlags(m_alignment | Qt::AlignVCenter, layoutDirection(), text());
+        painter.drawText(contentsRect(), flags & ~Qt::TextWordWrap, text());
+    }
 
 private:
     QString m_full;
+    Qt::Alignment m_alignment;
 };
 
 } // namespace
@@ -44,12 +57,11 @@ QWidget *officeTableHeader(const QList<OfficeCell> &cells, QWidget *parent)
     layout->setContentsMargins(16, 10, 16, 10);
     layout->setSpacing(0);
     for (const OfficeCell &cell : cells) {
-        auto *label = new ElidedCell(cell.text, row);
+        auto *label = new ElidedCell(cell.text, cell.alignment, row);
         kit::setFont(label, 12, 600);
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, rgba(palette::officeSecondary));
         label->setPalette(p);
-        label->setAlignment(cell.alignment | Qt::AlignVCenter);
         // Cells share the row by weight, whatever their text.
         QSizePolicy policy = label->sizePolicy();
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
@@ -58,6 +70,16 @@ QWidget *officeTableHeader(const QList<OfficeCell> &cells, QWidget *parent)
         layout->addWidget(label, std::max(1, cell.weight));
     }
     return row;
+}
+
+int officeCellTextFlags(Qt::Alignment asked, Qt::LayoutDirection interface, const QString &text)
+{
+    const Qt::Alignment horizontal = asked & Qt::AlignHorizontal_Mask;
+    if (!(asked & Qt::AlignAbsolute) && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight))
+        asked = QStyle::visualAlignment(interface, asked);
+    const bool rtl = text.isRightToLeft();
+    asked = QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, asked);
+    return asked.toInt() | Qt::TextWordWrap | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
 }
 
 OfficeTableRow officeTableRow(QList<OfficeCell> cells, OfficeTableRowOptions options)

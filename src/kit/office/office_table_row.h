@@ -19,7 +19,14 @@ struct OfficeCell
     Qt::Alignment alignment = Qt::AlignLeading;
 };
 
+// The header of an office table: the cells' texts in 12 px semi-bold grey,
+// each cut to one line, aligned in its cell as the rows' texts are.
 QWidget *officeTableHeader(const QList<OfficeCell> &cells, QWidget *parent = nullptr);
+
+// The QPainter::drawText flags of a cell's text, in the header and the rows
+// alike. Left and right, unless absolute, are the interface's start and end;
+// the text itself then decides the direction it is set in.
+int officeCellTextFlags(Qt::Alignment asked, Qt::LayoutDirection interface, const QString &text);
 
 struct OfficeTableRowOptions
 {

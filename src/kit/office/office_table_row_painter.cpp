@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QLayoutItem>
 #include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 #include <optional>
@@ -53,18 +52,6 @@ public:
 private:
     QRect m_rect;
 };
-
-// Left and right, unless absolute, are the interface's start and end; the
-// text itself then decides the direction it is set in.
-int cellTextFlags(Qt::Alignment asked, Qt::LayoutDirection interface, const QString &text)
-{
-    const Qt::Alignment horizontal = asked & Qt::AlignHorizontal_Mask;
-    if (!(asked & Qt::AlignAbsolute) && (horizontal == Qt::AlignLeft || horizontal == Qt::AlignRight))
-        asked = QStyle::visualAlignment(interface, asked);
-    const bool rtl = text.isRightToLeft();
-    asked = QStyle::visualAlignment(rtl ? Qt::RightToLeft : Qt::LeftToRight, asked);
-    return asked.toInt() | Qt::TextWordWrap | (rtl ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
-}
 
 } // namespace
 
@@ -200,17 +187,17 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
         if (i == 0 && row.options.sub) {
             const int h = textHeight(f, cell.text, span.width);
             out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour,
-                        cellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
+                        officeCellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
             Face &subFace = face(12, 400);
             const QString &sub = *row.options.sub;
             out.append(
                 {QRect(rect.left() + x, top + h + kSubGap, span.width, textHeight(subFace, sub, span.width)),
                  sub, subFace.font, palette::officeSecondary,
-                 cellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
+                 officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
         } else {
             out.append({QRect(rect.left() + x, top, span.width, textHeight(f, cell.text, span.width)),
                         cell.text, f.font, colour,
-                        cellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
+                        officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
         }
     }
     return out;
