@@ -176,18 +176,21 @@ QCoro::Task<> startTill()
     hooks.build = QStringLiteral(VELK_BUILD);
     hooks.readRegionBase = DevicePairing::readRegionBase;
     hooks.readLocationId = DevicePairing::readLocationId;
+    // The window shows while the device services start: the credential
+    // store may take its time with the token, which the PIN screen waits for
+    // only once someone has typed.
+    hooks.showFirstScreen = [](const std::optional<QString> &locationId) {
+        g_window = std::make_unique<VelkNativeApp>(locationId);
+        g_window->resize(1280, 800);
+        if (Navigator *root = navigatorKey()) {
+            logScreens(root);
+            Q_EMIT root->routesChanged();
+        }
+        g_window->show();
+    };
     hooks.startUpdateChecker = [] { AppUpdateChecker::instance().start(); };
     // The customer display service joins here when it is built.
-    const std::optional<QString> locationId =
-        co_await startup::run(std::move(hooks), DeviceServices::instance());
-
-    g_window = std::make_unique<VelkNativeApp>(locationId);
-    g_window->resize(1280, 800);
-    if (Navigator *root = navigatorKey()) {
-        logScreens(root);
-        Q_EMIT root->routesChanged();
-    }
-    g_window->show();
+    co_await startup::run(std::move(hooks), DeviceServices::instance());
 }
 
 } // namespace

@@ -31,14 +31,17 @@ const QStringList &interfaceFamilies()
     return families;
 }
 
+// The embedded icon font goes by a family name of its own: under the
+// original's name the font database may pick another installed copy of it
+// (the system package's WOFF2 costs a decode at the first icon drawn).
 QString iconFamily()
 {
     static const QString family = [] {
         initAssetResources();
         const int id =
-            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
+            QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/VelkIcons-Regular.ttf"));
         const QStringList names = QFontDatabase::applicationFontFamilies(id);
-        return names.isEmpty() ? QStringLiteral("Material Icons") : names.first();
+        return names.isEmpty() ? QStringLiteral("Velk Icons") : names.first();
     }();
     return family;
 }

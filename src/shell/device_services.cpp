@@ -7,6 +7,9 @@
 #include "platform/secret_store.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+
+#include <qcoro/qcorosignal.h>
 
 namespace velk::inline shell {
 
@@ -113,6 +116,28 @@ void DeviceServices::setHooks(DeviceServiceHooks hooks)
 }
 
 QCoro::Task<> DeviceServices::start(QString locationId)
+{
+    QPointer<DeviceServices> self(this);
+    ++m_starting;
+    // Also when a step throws: a screen waiting for the start must not wait
+    // for ever.
+    const auto ended = qScopeGuard([self] {
+        if (!self)
+            return;
+        --self->m_starting;
+        Q_EMIT self->startEnded();
+    });
+    co_await runStart(std::move(locationId));
+}
+
+QCoro::Task<> DeviceServices::whenStarted()
+{
+    QPointer<DeviceServices> self(this);
+    while (self && m_starting > 0)
+        co_await qCoro(this, &DeviceServices::startEnded);
+}
+
+QCoro::Task<> DeviceServices::runStart(QString locationId)
 {
     QPointer<DeviceServices> self(this);
     std::optional<QString> deviceId = co_await m_hooks.readDeviceId();

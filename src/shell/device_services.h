@@ -86,6 +86,11 @@ public:
     // offline store is started and waited for, the LAN hub starts, and the
     // fiscal relay is (re)started for the location.
     QCoro::Task<> start(QString locationId);
+    // Returns once no start is under way (at once when none is): a screen
+    // shown while the device's identity is still being read waits here
+    // before it talks to the service as the device.
+    QCoro::Task<> whenStarted();
+    bool isStarting() const { return m_starting > 0; }
 
     // Stops a running relay and starts the one relay of the process for the
     // location, with the relay settings in force.
@@ -106,14 +111,18 @@ public:
 Q_SIGNALS:
     // The fiscal relay started or stopped.
     void changed();
+    // A start came to its end (or was given up).
+    void startEnded();
 
 private:
     void stopFiscalRelay();
+    QCoro::Task<> runStart(QString locationId);
 
     DeviceServiceHooks m_hooks;
     FiscalRelaySettings m_relaySettings;
     std::function<void()> m_stopRelay;
     std::optional<QString> m_relayLocation;
+    int m_starting = 0;
 };
 
 // The start-up of a paired location, as the pairing screen and the

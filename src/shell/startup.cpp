@@ -85,6 +85,10 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
     velkHttp().identity().setBase(chooseApiBase(storedBase, pairedAt, hooks.deviceCountry()));
 
     const std::optional<QString> locationId = storedLocation(co_await hooks.readLocationId());
+    // The device's token may take the credential store a while; nothing on
+    // the first screen needs it before someone types (DeviceServices::whenStarted).
+    if (hooks.showFirstScreen)
+        hooks.showFirstScreen(locationId);
     if (locationId)
         co_await services.start(*locationId);
 

@@ -56,13 +56,17 @@ struct Hooks
     std::function<QCoro::Task<std::optional<QString>>()> readLocationId;
     // Default: the system locale's country code.
     std::function<QString()> deviceCountry;
+    // Called once the location is known (none: not paired), before the
+    // device services of a paired location start: the first screen shows
+    // while they do. Default: nothing.
+    std::function<void(const std::optional<QString> &locationId)> showFirstScreen;
     // Started, not waited for. Default: nothing.
     std::function<void()> startUpdateChecker;
     std::function<void()> startCustomerDisplay;
 };
 
 // The till's start-up after the display-window check: appVersion, apiBase,
-// the device services of a paired location (waited for), the update checker
+// the first screen, the device services of a paired location (waited for), the update checker
 // and the customer display. Gives the location the root view opens for, none
 // when the device is not paired.
 QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services);

@@ -12,6 +12,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +88,40 @@ private slots:
         QCOMPARE(QString::fromStdString(body.value("pin", std::string())), QStringLiteral("1234"));
         QCOMPARE(QString::fromStdString(body.value("deviceId", std::string())), QStringLiteral("dev-7"));
         velkHttp().identity().setDeviceId(std::nullopt);
+    }
+
+    // The PIN screen shows while the device services start; a check typed
+    // before the stored token is read waits for it and goes out as the
+    // device, and the shift notice waits for the store's read-back.
+    void checkWaitsForTheDeviceToken()
+    {
+        SignInStage stage;
+        stage.scriptAnswer(kVerifyPath, 200,
+                           {{"ok", true}, {"user", SignInStage::userJson("u-1", {"till"})}});
+        const std::optional<QString> token = velkHttp().identity().token();
+        QVERIFY(token);
+        velkHttp().identity().setToken(std::nullopt);
+        QTimer gate;
+        gate.setSingleShot(true);
+        DeviceServiceHooks hooks;
+        hooks.readToken = [&gate, &token]() -> QCoro::Task<std::optional<QString>> {
+            co_await qCoro(&gate, &QTimer::timeout);
+            co_return token;
+        };
+        DeviceServices::instance().setHooks(hooks);
+        QCoro::Task<> started = DeviceServices::instance().start(QStringLiteral("loc-center"));
+        LoginScreen *screen = openLogin(stage);
+        QVERIFY(DeviceServices::instance().isStarting());
+        QVERIFY(!screen->shiftNoticeShown());
+
+        typePin(stage, QStringLiteral("1357"));
+        QVERIFY(screen->entry().busy());
+        gate.start(0);
+        velktest::await(std::move(started));
+        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
+        const auto requests = stage.service.logFor("POST", kVerifyPath);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].header("Authorization"), "Bearer " + token->toUtf8());
     }
 
     void landing_data()

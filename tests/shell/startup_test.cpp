@@ -135,6 +135,12 @@ private slots:
         hooks.deviceCountry = [country] { return country == u"-" ? QString() : country; };
         hooks.startUpdateChecker = [&checker] { checker.start(); };
         hooks.startCustomerDisplay = [&displayStarted] { displayStarted = true; };
+        std::optional<std::optional<QString>> shownFor;
+        QStringList startedWhenShown;
+        hooks.showFirstScreen = [&](const std::optional<QString> &locationId) {
+            shownFor = locationId;
+            startedWhenShown = started;
+        };
 
         const std::optional<QString> location = velktest::await(startup::run(hooks, services));
 
@@ -149,9 +155,13 @@ private slots:
         QCOMPARE(checker.installedVersion(), std::optional(QStringLiteral("1.4.0")));
         QVERIFY(displayStarted);
 
-        // The device services run for a paired device only, before the
-        // first screen, and that screen is the pairing screen exactly when
-        // no location is stored.
+        // The first screen shows before the device services start (its
+        // location's check waits for them), and is the pairing screen
+        // exactly when no location is stored; the services run for a paired
+        // device only.
+        QVERIFY(shownFor.has_value());
+        QCOMPARE(*shownFor, location);
+        QVERIFY(startedWhenShown.isEmpty());
         if (paired) {
             QCOMPARE(location, std::optional(QStringLiteral("loc-1")));
             QCOMPARE(started, QStringList{QStringLiteral("hub loc-1")});

@@ -2,6 +2,7 @@
 
 #include "core/refusal_text.h"
 #include "core/sign_in_requests.h"
+#include "shell/device_services.h"
 #include "shell/startup.h"
 #include "shell/ui/shell_screens.h"
 
@@ -441,7 +442,10 @@ void LoginScreen::repaintEntry()
 
 void LoginScreen::onStore()
 {
-    m_notice->setVisible(!OfflineStore::instance().shift().id().has_value());
+    // Until the device services have started, the store has not read the
+    // location's shift back: no notice rather than a wrong one.
+    m_notice->setVisible(!DeviceServices::instance().isStarting() &&
+                         !OfflineStore::instance().shift().id().has_value());
     m_cover->setUrl(coverUrl());
     update();
 }
@@ -551,6 +555,7 @@ void LoginScreen::showEvent(QShowEvent *event)
     // The cover comes with the menu, the notice with the shift.
     connect(&OfflineStore::instance(), &OfflineStore::changed, this, &LoginScreen::onStore);
     connect(&OfflineStore::instance().shift(), &CashShift::changed, this, &LoginScreen::onStore);
+    connect(&DeviceServices::instance(), &DeviceServices::startEnded, this, &LoginScreen::onStore);
     if (signInHooks().lockScreenShown)
         signInHooks().lockScreenShown();
     tick();
@@ -579,6 +584,10 @@ QCoro::Task<> LoginScreen::submit()
     QPointer<LoginScreen> self(this);
     m_entry.beginCheck();
     repaintEntry();
+    // The screen may show before the device's token is read.
+    co_await DeviceServices::instance().whenStarted();
+    if (!self || !Navigator::isShown(this))
+        co_return;
     const VerifyPinResult result = co_await verifyPin(api(), m_entry.digits(), checkHooks(m_locationId));
     if (!self || !Navigator::isShown(this))
         co_return;
@@ -651,6 +660,10 @@ QCoro::Task<> LoginScreen::openDeviceMenu()
     };
     const auto chosen = co_await showCenteredModal<MenuEntry>(this, builder, 360, options);
     if (!self || !chosen || !Navigator::isShown(this))
+        co_return;
+    // Every entry may talk to the service as the device or forget it.
+    co_await DeviceServices::instance().whenStarted();
+    if (!self || !Navigator::isShown(this))
         co_return;
     switch (*chosen) {
     case MenuEntry::Admin:
