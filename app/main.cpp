@@ -1,4 +1,5 @@
 #include "first_paint_log.h"
+#include "first_paint_wait.h"
 #include "placeholder_screens.h"
 
 #include "core/http.h"
@@ -151,6 +152,24 @@ void wireSignIn()
     // is built.
 }
 
+// The window shows before the device services start, and they start once
+// its first screen is drawn: reaching the credential store for the device's
+// token can hold the UI thread (a session bus started on demand), and the PIN
+// screen waits for the token only once someone has typed.
+QCoro::Task<> showFirstScreen(std::optional<QString> locationId)
+{
+    g_window = std::make_unique<VelkNativeApp>(locationId);
+    g_window->resize(1280, 800);
+    QWidget *first = nullptr;
+    if (Navigator *root = navigatorKey()) {
+        logScreens(root);
+        Q_EMIT root->routesChanged();
+        first = root->top();
+    }
+    g_window->show();
+    co_await FirstPaintWait::until(first, std::chrono::seconds(1));
+}
+
 QCoro::Task<> startTill()
 {
     AppUpdateChecker::Options updates;
@@ -176,18 +195,7 @@ QCoro::Task<> startTill()
     hooks.build = QStringLiteral(VELK_BUILD);
     hooks.readRegionBase = DevicePairing::readRegionBase;
     hooks.readLocationId = DevicePairing::readLocationId;
-    // The window shows while the device services start: the credential
-    // store may take its time with the token, which the PIN screen waits for
-    // only once someone has typed.
-    hooks.showFirstScreen = [](const std::optional<QString> &locationId) {
-        g_window = std::make_unique<VelkNativeApp>(locationId);
-        g_window->resize(1280, 800);
-        if (Navigator *root = navigatorKey()) {
-            logScreens(root);
-            Q_EMIT root->routesChanged();
-        }
-        g_window->show();
-    };
+    hooks.showFirstScreen = showFirstScreen;
     hooks.startUpdateChecker = [] { AppUpdateChecker::instance().start(); };
     // The customer display service joins here when it is built.
     co_await startup::run(std::move(hooks), DeviceServices::instance());

@@ -88,7 +88,7 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
     // The device's token may take the credential store a while; nothing on
     // the first screen needs it before someone types (DeviceServices::whenStarted).
     if (hooks.showFirstScreen)
-        hooks.showFirstScreen(locationId);
+        co_await hooks.showFirstScreen(locationId);
     if (locationId)
         co_await services.start(*locationId);
 

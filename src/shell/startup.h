@@ -56,10 +56,11 @@ struct Hooks
     std::function<QCoro::Task<std::optional<QString>>()> readLocationId;
     // Default: the system locale's country code.
     std::function<QString()> deviceCountry;
-    // Called once the location is known (none: not paired), before the
-    // device services of a paired location start: the first screen shows
-    // while they do. Default: nothing.
-    std::function<void(const std::optional<QString> &locationId)> showFirstScreen;
+    // Called once the location is known (none: not paired): shows the first
+    // screen, which does not wait for the device services, and returns once
+    // it is drawn; the services of a paired location start after it.
+    // Default: nothing.
+    std::function<QCoro::Task<>(std::optional<QString> locationId)> showFirstScreen;
     // Started, not waited for. Default: nothing.
     std::function<void()> startUpdateChecker;
     std::function<void()> startCustomerDisplay;

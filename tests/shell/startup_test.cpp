@@ -137,9 +137,11 @@ private slots:
         hooks.startCustomerDisplay = [&displayStarted] { displayStarted = true; };
         std::optional<std::optional<QString>> shownFor;
         QStringList startedWhenShown;
-        hooks.showFirstScreen = [&](const std::optional<QString> &locationId) {
+        hooks.showFirstScreen = [&shownFor, &startedWhenShown,
+                                 &started](std::optional<QString> locationId) -> QCoro::Task<> {
             shownFor = locationId;
             startedWhenShown = started;
+            co_return;
         };
 
         const std::optional<QString> location = velktest::await(startup::run(hooks, services));

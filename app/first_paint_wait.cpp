@@ -1,0 +1,39 @@
+#include "first_paint_wait.h"
+
+#include <QEvent>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace velk {
+
+QCoro::Task<> FirstPaintWait::until(QWidget *widget, std::chrono::milliseconds cap)
+{
+    if (!widget)
+        co_return;
+    auto *wait = new FirstPaintWait(widget);
+    QPointer<FirstPaintWait> guard(wait);
+    co_await qCoro(wait, &FirstPaintWait::drawn, cap);
+    if (guard)
+        guard->deleteLater();
+}
+
+FirstPaintWait::FirstPaintWait(QWidget *widget)
+    : QObject(widget)
+    , m_widget(widget)
+{
+    widget->installEventFilter(this);
+}
+
+bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_widget || event->type() != QEvent::Paint)
+        return false;
+    m_widget->removeEventFilter(this);
+    // Posted: the widget's children draw in the same pass after it, and the
+    // pass reaches the window system before the loop turns again.
+    QTimer::singleShot(0, this, &FirstPaintWait::drawn);
+    return false;
+}
+
+} // namespace velk
