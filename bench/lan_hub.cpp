@@ -12,14 +12,13 @@
 #include "platform/prefs.h"
 #include "sync/lan_signature.h"
 #include "sync/offline_store.h"
-#include "sync/outbox_journal.h"
 
 #include "await.h"
 #include "bench_stats.h"
+#include "device_stores.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
@@ -74,10 +73,8 @@ double msSince(const QElapsedTimer &timer)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("journal")));
+    bench::DeviceStores device;
+    Prefs &prefs = device.prefs();
     // Replays started by a push find nothing there.
     velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9"));
 

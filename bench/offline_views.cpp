@@ -13,15 +13,14 @@
 #include "platform/prefs.h"
 #include "sync/feed_overlay.h"
 #include "sync/offline_store.h"
-#include "sync/outbox_journal.h"
 #include "sync/table_overlay.h"
 
 #include "await.h"
+#include "device_stores.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -190,10 +189,8 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("journal")));
+    bench::DeviceStores device;
+    Prefs &prefs = device.prefs();
 
     const QList<Json> rows = feed();
     Json orders = Json::array();

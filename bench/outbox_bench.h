@@ -4,13 +4,11 @@
 #include "bench_stats.h"
 #include "core/http.h"
 #include "core/json.h"
-#include "platform/prefs.h"
+#include "device_stores.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_db.h"
-#include "sync/outbox_journal.h"
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -25,16 +23,9 @@ namespace bench {
 class OutboxBench
 {
 public:
-    OutboxBench()
-        : m_prefs(m_dir.filePath(QStringLiteral("prefs.sqlite")))
-    {
-        velk::Prefs::setInstance(&m_prefs);
-        velk::OutboxJournal::setFolder(m_dir.filePath(QStringLiteral("velk_outbox")));
-        velk::velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9"));
-    }
-    ~OutboxBench() { velk::Prefs::setInstance(nullptr); }
+    OutboxBench() { velk::velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); }
 
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString filePath(const QString &name) const { return m_device.filePath(name); }
 
     // One started store per count, named `prefix` and the count, its queue
     // written in one go from `entry(seedPrefix, n)`; empty when one could
@@ -64,8 +55,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    velk::Prefs m_prefs;
+    DeviceStores m_device;
 };
 
 // Interleaved rounds: each of `places` slots takes each place in a round in turn,

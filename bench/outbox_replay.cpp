@@ -3,18 +3,18 @@
 // run. Prints both times and their ratio; fails above 3x.
 
 #include "await.h"
+#include "device_stores.h"
+#include "signed_in_stand_in.h"
+
 #include "core/http.h"
 #include "core/json.h"
 #include "core/order_requests.h"
-#include "platform/prefs.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_db.h"
-#include "sync/outbox_journal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -62,16 +62,10 @@ QCoro::Task<> sendAll(QString prefix, int count)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
-
+    bench::DeviceStores device;
     standin::StandIn service;
-    if (!service.listen())
+    if (!bench::signedInStandIn(service, kLoc))
         return 2;
-    velkHttp().identity().setBase(service.baseUrl());
-    velkHttp().identity().setToken(service.issueToken(kLoc));
 
     // The first requests of a run pay for setting up the transport; neither
     // side of the comparison should.

@@ -7,20 +7,18 @@
 // copies are no sales: the target is at most one sync per ten tables.
 
 #include "await.h"
+#include "device_stores.h"
 #include "disk_syncs.h"
 #include "open_tables.h"
+#include "signed_in_stand_in.h"
 
-#include "core/http.h"
 #include "platform/prefs.h"
-#include "platform/secret_store.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/orders_feed.h"
-#include "sync/outbox_journal.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -50,23 +48,11 @@ bool waitFor(const std::function<bool()> &done, int ms)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    SecretStore::Options secretOptions;
-    secretOptions.useKeychain = false;
-    secretOptions.fallbackFile = dir.filePath(QStringLiteral("secrets.json"));
-    SecretStore secrets(secretOptions);
-    SecretStore::setInstance(&secrets);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
-
+    bench::DeviceStores device;
+    Prefs &prefs = device.prefs();
     standin::StandIn service;
-    if (!service.listen()) {
-        std::fprintf(stderr, "the stand-in could not listen\n");
+    if (!bench::signedInStandIn(service, kLocation))
         return 1;
-    }
-    velkHttp().identity().setBase(service.baseUrl());
-    velkHttp().identity().setToken(service.issueToken(kLocation));
 
     OfflineStore &store = OfflineStore::instance();
     velktest::await(store.start(kLocation));

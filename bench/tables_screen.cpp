@@ -8,24 +8,21 @@
 
 #include "await.h"
 #include "bench_stats.h"
+#include "device_stores.h"
+#include "signed_in_stand_in.h"
 
-#include "core/http.h"
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "floor/ui/hall_button.h"
 #include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
-#include "platform/prefs.h"
-#include "platform/secret_store.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/orders_feed.h"
-#include "sync/outbox_journal.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -108,23 +105,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    Prefs prefs(dir.filePath(QStringLiteral("prefs.sqlite")));
-    Prefs::setInstance(&prefs);
-    SecretStore::Options secretOptions;
-    secretOptions.useKeychain = false;
-    secretOptions.fallbackFile = dir.filePath(QStringLiteral("secrets.json"));
-    SecretStore secrets(secretOptions);
-    SecretStore::setInstance(&secrets);
-    OutboxJournal::setFolder(dir.filePath(QStringLiteral("velk_outbox")));
-
+    bench::DeviceStores device;
     standin::StandIn service;
-    if (!service.listen()) {
-        std::fprintf(stderr, "the stand-in could not listen\n");
+    if (!bench::signedInStandIn(service, kLocation))
         return 1;
-    }
-    velkHttp().identity().setBase(service.baseUrl());
-    velkHttp().identity().setToken(service.issueToken(kLocation));
     addTables(service);
     OfflineStore &store = OfflineStore::instance();
     velktest::await(store.start(kLocation));
