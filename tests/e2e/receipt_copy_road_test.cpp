@@ -6,6 +6,7 @@
 #include "core/shift_requests.h"
 #include "core/uuid.h"
 #include "pos_client.h"
+#include "printed_texts.h"
 #include "printer_paper.h"
 #include "printer_sink.h"
 #include "standin.h"
@@ -15,28 +16,6 @@
 
 using namespace velk;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// What the paper reads of slip lines: a line's style goes, a QR code's own
-// line feed reads as a blank line, and the paper runs three blank lines on
-// to the cut.
-QStringList asPrinted(const QStringList &lines)
-{
-    QStringList texts;
-    for (QString line : lines) {
-        if (line.startsWith(QChar(1) + u"QR:"_s)) {
-            texts.append(QString());
-            continue;
-        }
-        if (line.startsWith(QChar(1)))
-            line = line.mid(line.indexOf(u':') + 1);
-        texts.append(line);
-    }
-    return texts + QStringList(3, QString());
-}
-
-} // namespace
 
 // A paid receipt's copy in the shipped client: with a cash shift open at the
 // service and one sale paid in it, the demo owner opens the tools from the
@@ -116,7 +95,7 @@ private slots:
         const std::optional<QStringList> lines = receiptCopyLines(data, 48);
         QVERIFY(lines);
         const QStringList paper = sink.paper().texts();
-        QCOMPARE(paper, asPrinted(*lines));
+        QCOMPARE(paper, printedTexts(*lines));
         // A copy, of the sale's line.
         const QString shown = paper.join(u'\n');
         QVERIFY2(shown.contains(u"КОПИЯ ЧЕКА"_s), qPrintable(shown));

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "printed_texts.h"
 #include "printer_sink.h"
 #include "test_main.h"
 
@@ -60,19 +61,7 @@ private slots:
         velktest::await(ReceiptPrinter::printLines(settings, lines));
         QTRY_COMPARE(m_sink.jobs().size(), 1);
         const PrinterPaper paper = m_sink.paper();
-        QStringList texts;
-        for (QString line : lines) {
-            // The code's own line feed reads as a blank line.
-            if (line.startsWith(QChar(1) + u"QR:"_s)) {
-                texts.append(QString());
-                continue;
-            }
-            if (line.startsWith(QChar(1)))
-                line = line.mid(line.indexOf(u':') + 1);
-            texts.append(line);
-        }
-        // The paper goes on three blank lines past the last one, to the cut.
-        QCOMPARE(paper.texts(), texts + QStringList(3, QString()));
+        QCOMPARE(paper.texts(), printedTexts(lines));
         QCOMPARE(paper.unknownBytes, 0);
         const QList<PrinterPaper::Item> codes = paper.all(PrinterPaper::Item::Qr);
         QCOMPARE(codes.size(), 1);
