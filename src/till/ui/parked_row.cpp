@@ -2,6 +2,7 @@
 
 #include "kit/fonts.h"
 #include "kit/theme.h"
+#include "kit/title_over_detail.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,16 +15,6 @@ constexpr QChar kBookmark{0xe866};
 constexpr int kSide = 16;
 constexpr int kIconPx = 24;
 constexpr int kGap = 12;
-
-QFont titleFont()
-{
-    return kit::font(15, 600);
-}
-
-QFont countFont()
-{
-    return kit::font(13, 400);
-}
 
 QFont totalFont()
 {
@@ -81,19 +72,11 @@ void ParkedRow::paintEvent(QPaintEvent *)
 
     const qreal textWidth = std::max<qreal>(0, inner.width() - kIconPx - totalWidth - 2 * kGap);
     const qreal textLeft = rtl ? inner.left() + totalWidth + kGap : inner.left() + kIconPx + kGap;
-    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const QFontMetricsF titleMetrics(titleFont());
-    const QFontMetricsF countMetrics(countFont());
-    const qreal block = titleMetrics.height() + 2 + countMetrics.height();
-    const qreal top = (height() - block) / 2.0;
-    painter.setFont(titleFont());
-    painter.setPen(kit::rgba(kit::palette::tillText));
-    painter.drawText(QRectF(textLeft, top, textWidth, titleMetrics.height()), side,
-                     titleMetrics.elidedText(m_entry.title, Qt::ElideRight, textWidth));
-    painter.setFont(countFont());
-    painter.setPen(kit::rgba(kit::palette::tillSecondary));
-    painter.drawText(QRectF(textLeft, top + titleMetrics.height() + 2, textWidth, countMetrics.height()),
-                     side, countMetrics.elidedText(m_entry.items, Qt::ElideRight, textWidth));
+    const kit::TitleOverDetail text{.title = m_entry.title,
+                                    .titleColour = kit::palette::tillText,
+                                    .detail = m_entry.items,
+                                    .detailColour = kit::palette::tillSecondary};
+    text.paint(painter, QRectF(textLeft, 0, textWidth, height()), layoutDirection());
 }
 
 } // namespace velk::inline ui

@@ -2,6 +2,7 @@
 
 #include "kit/fonts.h"
 #include "kit/theme.h"
+#include "kit/title_over_detail.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,16 +16,6 @@ constexpr int kSide = 14;
 constexpr int kGap = 10;
 constexpr qreal kPillHeight = 24;
 constexpr qreal kPillPadding = 10;
-
-QFont periodFont()
-{
-    return kit::font(15, 600);
-}
-
-QFont countFont()
-{
-    return kit::font(13, 400);
-}
 
 QFont pillFont()
 {
@@ -74,22 +65,12 @@ void ShiftCard::paintEvent(QPaintEvent *)
 
     const qreal textWidth = std::max<qreal>(0, inner.width() - pillWidth);
     const qreal textLeft = rtl ? inner.left() + pillWidth : inner.left();
-    const Qt::Alignment side = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    const QFontMetricsF periodMetrics(periodFont());
-    const QFontMetricsF countMetrics(countFont());
-    const qreal block = periodMetrics.height() + 2 + countMetrics.height();
-    const qreal top = (height() - block) / 2.0;
-    // Dates and times read left to right; their place follows the interface.
-    QTextOption period(side);
-    period.setTextDirection(Qt::LeftToRight);
-    painter.setFont(periodFont());
-    painter.setPen(kit::rgba(palette::officeText));
-    painter.drawText(QRectF(textLeft, top, textWidth, periodMetrics.height()),
-                     periodMetrics.elidedText(m_data.period, Qt::ElideRight, textWidth), period);
-    painter.setFont(countFont());
-    painter.setPen(kit::rgba(palette::officeSecondary));
-    painter.drawText(QRectF(textLeft, top + periodMetrics.height() + 2, textWidth, countMetrics.height()),
-                     side, countMetrics.elidedText(m_data.count, Qt::ElideRight, textWidth));
+    const kit::TitleOverDetail text{.title = m_data.period,
+                                    .titleColour = palette::officeText,
+                                    .detail = m_data.count,
+                                    .detailColour = palette::officeSecondary,
+                                    .titleLeftToRight = true};
+    text.paint(painter, QRectF(textLeft, 0, textWidth, height()), layoutDirection());
 }
 
 } // namespace velk::inline ui
