@@ -2,16 +2,14 @@
 #include "started_location.h"
 #include "test_main.h"
 
-#include "core/api_rejected.h"
 #include "core/menu_source.h"
 #include "core/shift_requests.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "sync/outbox_entries.h"
 #include "sync/outbox_journal.h"
 #include "till/refund_plan.h"
-#include "till/shift_receipts.h"
+#include "till/refund_sending.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -32,14 +30,7 @@ const QString kRefundUser = u"u-owner"_s;
 // What the service does with the till's first refund request.
 enum class Answer { Accepted, Refused, ServerError, Down, AppliedLate };
 
-// What the cashier is told.
-enum class Told { Refunded, Queued, Refused, NeedsConnection };
-
-struct Sent
-{
-    Told told = Told::Refunded;
-    QString refusal; // the service's text of a refusal
-};
+using Told = RefundSending::Told;
 
 QCoro::Task<bool> reloadReceipts()
 {
@@ -48,54 +39,19 @@ QCoro::Task<bool> reloadReceipts()
     });
 }
 
-// The receipts screen's refund once the cashier has confirmed it, made of
-// the pieces it is built of: the plan's clientUuid, the request, and on a
-// failure the outbox with the same clientUuid and the shift's rows lowered,
-// the service's text, or the plea for a connection that keeps the
-// clientUuid for a retry.
-QCoro::Task<Sent> sendRefund(RefundPlan *plan, RefundPlan::Attempt attempt, qint64 number, bool canQueue)
+// The receipts screen's send step for the past shift's receipt №41 shown
+// in its list, and, as the screen does after a refund done, the list loaded
+// again.
+QCoro::Task<RefundSending::Sent> sendRefund(std::shared_ptr<RefundPlan> plan, RefundPlan::Attempt attempt,
+                                            bool canQueue)
 {
-    OfflineStore &store = OfflineStore::instance();
-    const QString clientUuid = plan->clientUuidFor(attempt);
-    std::exception_ptr failure;
-    try {
-        co_await ShiftRequests(ServiceClient(kRefundLocation))
-            .refund(attempt.orderId, attempt.amount, clientUuid, attempt.method, attempt.reason, kRefundUser);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) {
-        plan->settle();
+    const RefundSending::Refund refund{
+        .attempt = attempt, .number = 41, .userId = kRefundUser, .canQueue = canQueue, .rows = kPastReceipts};
+    const ServiceClient api(kRefundLocation);
+    const RefundSending::Sent sent = co_await RefundSending::send(api, plan, refund);
+    if (sent.told == Told::Refunded)
         co_await reloadReceipts();
-        co_return Sent{Told::Refunded, {}};
-    }
-    switch (RefundPlan::afterFailure(failure, canQueue)) {
-    case RefundPlan::After::Queue:
-        if (!store.outbox().enqueueRefund({.amount = attempt.amount,
-                                           .clientUuid = clientUuid,
-                                           .method = attempt.method,
-                                           .number = number,
-                                           .orderId = attempt.orderId,
-                                           .reason = attempt.reason,
-                                           .userId = kRefundUser}))
-            break;
-        plan->settle();
-        store.lists().patch(kPastReceipts, [&](QList<Json> rows) {
-            return ShiftReceipts::lowered(std::move(rows), attempt.orderId, attempt.amount);
-        });
-        co_return Sent{Told::Queued, {}};
-    case RefundPlan::After::Refused:
-        plan->settle();
-        try {
-            std::rethrow_exception(failure);
-        } catch (const ApiRejected &refusal) {
-            co_return Sent{Told::Refused, refusal.text()};
-        }
-    case RefundPlan::After::NeedsConnection:
-        break;
-    }
-    plan->keepForRetry(attempt, clientUuid);
-    co_return Sent{Told::NeedsConnection, {}};
+    co_return sent;
 }
 
 } // namespace
@@ -264,14 +220,14 @@ private Q_SLOTS:
             break;
         }
 
-        RefundPlan plan;
+        const auto plan = std::make_shared<RefundPlan>();
         const RefundPlan::Attempt attempt{kReceiptOrder, 1000000, u"cash"_s, u"Брак"_s};
-        auto sending = sendRefund(&plan, attempt, 41, offlineOps);
+        auto sending = sendRefund(plan, attempt, offlineOps);
         if (answer == Answer::AppliedLate) {
             QTRY_COMPARE(m_service.count("POST", kRefundPath), 1);
             m_clock.advance(6000);
         }
-        const Sent sent = velktest::await(std::move(sending));
+        const RefundSending::Sent sent = velktest::await(std::move(sending));
         QCOMPARE(sent.told, told);
         QCOMPARE(sent.refusal, refusal);
         // The refund's clientUuid: the one it was sent under, else (no
@@ -282,10 +238,10 @@ private Q_SLOTS:
         QCOMPARE(entry.has_value(), queued);
         const QString clientUuid = !first.isEmpty() ? *first.begin()
                                    : entry          ? *entry
-                                                    : plan.clientUuidFor(attempt);
+                                                    : plan->clientUuidFor(attempt);
         if (entry) {
             QCOMPARE(*entry, clientUuid);
-            QVERIFY(plan.clientUuidFor(attempt) != clientUuid); // queued: a next one is a new refund
+            QVERIFY(plan->clientUuidFor(attempt) != clientUuid); // queued: a next one is a new refund
         }
         QCOMPARE(cachedTotal(), rowTotal);
         QCOMPARE(refundsUnder(clientUuid), madeFirst);
@@ -299,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(store.outbox().entries().size(), 0);
         QVERIFY(store.outbox().rejected().isEmpty());
         if (told == Told::NeedsConnection) {
-            const Sent again = velktest::await(sendRefund(&plan, attempt, 41, offlineOps));
+            const RefundSending::Sent again = velktest::await(sendRefund(plan, attempt, offlineOps));
             QCOMPARE(again.told, Told::Refunded);
         }
         QVERIFY(velktest::await(reloadReceipts()));

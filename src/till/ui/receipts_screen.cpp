@@ -34,6 +34,7 @@
 #include "sync/offline_store.h"
 #include "till/receipt_copy_lines.h"
 #include "till/receipt_row_list.h"
+#include "till/refund_sending.h"
 #include "till/refusal_or.h"
 #include "till/ui/receipt_copy_view.h"
 #include "till/ui/receipt_row_delegate.h"
@@ -443,91 +444,54 @@ QCoro::Task<> ReceiptsScreen::refund(Json row, Json data)
     if (!self || !confirmed)
         co_return;
 
-    const RefundPlan::Attempt attempt{
-        .orderId = *orderId, .amount = amount, .method = *method, .reason = *reason};
-    const QString clientUuid = m_refunds.clientUuidFor(attempt);
+    // A refund queued lowers the row in the list of the shift shown.
+    const std::optional<QString> openShift = OfflineStore::instance().shift().id();
+    const std::optional<QString> shift = m_state.shownShift(openShift);
+    const bool listShown = shift && !shift->isEmpty();
+    const RefundSending::Refund sending{
+        .attempt = {.orderId = *orderId, .amount = amount, .method = *method, .reason = *reason},
+        .number = lenient::integer(row, "number").value_or(0),
+        .userId = m_user.id,
+        .canQueue = canQueue(),
+        .rows = listShown ? std::optional<QString>(QStringLiteral("receipts.") + *shift) : std::nullopt};
     const ServiceClient api = m_api;
-    const QString userId = m_user.id;
-    const QString orderRef = *orderId;
-    const QString by = *method;
-    const QString why = *reason;
-    std::exception_ptr failure;
-    try {
-        // Nothing can be tapped until the outcome is known: a second refund
-        // of the same receipt cannot start meanwhile.
-        co_await runWithBusy(this, [&]() -> QCoro::Task<Json> {
-            co_return co_await ShiftRequests(api).refund(orderRef, amount, clientUuid, by, why, userId);
-        });
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
+    const std::shared_ptr<RefundPlan> plan = m_refunds;
+    // Nothing can be tapped until the outcome is known: a second refund of
+    // the same receipt cannot start meanwhile.
+    const RefundSending::Sent sent = co_await runWithBusy(this, [&]() -> QCoro::Task<RefundSending::Sent> {
+        co_return co_await RefundSending::send(api, plan, sending);
+    });
     if (!self)
         co_return;
-    if (!failure) {
-        m_refunds.settle();
+    switch (sent.told) {
+    case RefundSending::Told::Refunded:
         toast(refundedText(toolsL().refunded, money, currency()), false);
         co_await load();
         co_return;
-    }
-    switch (RefundPlan::afterFailure(failure, canQueue())) {
-    case RefundPlan::After::Refused:
-        m_refunds.settle();
-        toast(refusalOr(failure, QString()), true);
+    case RefundSending::Told::Refused:
+        toast(sent.refusal, true);
         co_return;
-    case RefundPlan::After::NeedsConnection:
-        m_refunds.keepForRetry(attempt, clientUuid);
+    case RefundSending::Told::NeedsConnection:
         toast(toolsL().refundNeedsConnection, true);
         co_return;
-    case RefundPlan::After::Queue:
+    case RefundSending::Told::Queued:
         break;
     }
-    const bool queued = OfflineStore::instance().outbox().enqueueRefund(
-        {.amount = amount,
-         .clientUuid = clientUuid,
-         .method = by,
-         .number = lenient::integer(row, "number").value_or(0),
-         .orderId = orderRef,
-         .reason = why,
-         .userId = userId});
-    if (!queued) {
-        // Not on the device: not done, and the same attempt keeps its id.
-        m_refunds.keepForRetry(attempt, clientUuid);
-        toast(toolsL().refundNeedsConnection, true);
-        co_return;
-    }
-    m_refunds.settle();
-    const std::optional<QString> openShift = OfflineStore::instance().shift().id();
-    if (const std::optional<QString> shift = m_state.shownShift(openShift); shift && !shift->isEmpty()) {
-        const QString list = QStringLiteral("receipts.") + *shift;
-        OfflineStore::instance().lists().patch(list, [orderRef, amount](QList<Json> rows) {
-            return ShiftReceipts::lowered(std::move(rows), orderRef, amount);
-        });
-        if (const auto patched = OfflineStore::instance().lists().cached(list))
+    if (sending.rows) {
+        if (const auto patched = OfflineStore::instance().lists().cached(*sending.rows))
             m_state.showRows(*shift, openShift, *patched);
         refresh();
     }
     toast(refundedText(offlineOpsL().refundOffline, money, currency()), false);
 }
 
-QString ReceiptsScreen::showing() const
-{
-    QWidget *current = m_stack->currentWidget();
-    if (current == m_failure)
-        return QStringLiteral("error");
-    if (current == m_message)
-        return QStringLiteral("message");
-    if (current == m_loading)
-        return QStringLiteral("loading");
-    return QStringLiteral("list");
-}
-
 void ReceiptsScreen::retranslate()
 {
     const ToolsL &t = toolsL();
-    m_title->setTitle(t.receipts);
+    appBar()->setTitle(t.receipts);
     m_history->setToolTip(t.otherShifts);
-    m_refresh->setToolTip(t.refresh);
-    m_back->setLabel(l().back);
+    refreshButton()->setToolTip(t.refresh);
+    backButton()->setLabel(l().back);
 }
 
 void ReceiptsScreen::refresh()

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include <qcoro/qcorotask.h>
 
 class QAbstractButton;
@@ -84,7 +86,9 @@ private:
     ServiceClient m_api;
     RosterUser m_user;
     ShiftReceipts m_state;
-    RefundPlan m_refunds;
+    // Shared with a refund being sent, which ends with it even after the
+    // screen closed.
+    std::shared_ptr<RefundPlan> m_refunds = std::make_shared<RefundPlan>();
     bool m_loadedOnce = false;
     ReceiptRowList *m_rows = nullptr;
     kit::OfficeAppBar *m_title = nullptr;
