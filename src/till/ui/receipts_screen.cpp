@@ -16,12 +16,9 @@
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
-#include "kit/office/office_footer_bar.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_load_error.h"
-#include "kit/office/office_lock_action.h"
-#include "kit/office/office_spinner.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -43,7 +40,6 @@
 
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -156,42 +152,36 @@ QWidget *shiftChoices(QWidget *modal, const std::optional<QList<Json>> &shifts, 
 } // namespace
 
 ReceiptsScreen::ReceiptsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : QWidget(parent)
+    : ReceiptsScreen(std::move(api), std::move(user),
+                     new OfficeIconButton(kHistory, 24, rgba(palette::officeText), 20), parent)
+{}
+
+ReceiptsScreen::ReceiptsScreen(ServiceClient api, RosterUser user, QAbstractButton *history, QWidget *parent)
+    : OfficeLoadPage({.title = toolsL().receipts,
+                      .load = [this] { load(); },
+                      .actions = {history},
+                      .refreshName = QStringLiteral("receiptsRefresh"),
+                      .userId = user.id,
+                      .onBack = [this] { back(); }},
+                     parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_rows(new ReceiptRowList(this))
+    , m_history(history)
 {
     setObjectName(QStringLiteral("receiptsScreen"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    m_history->setObjectName(QStringLiteral("receiptsHistory"));
+    connect(m_history, &QAbstractButton::clicked, this, [this] { pickOtherShift(); });
 
-    auto *history = new OfficeIconButton(kHistory, 24, rgba(palette::officeText), 20);
-    history->setObjectName(QStringLiteral("receiptsHistory"));
-    connect(history, &QAbstractButton::clicked, this, [this] { pickOtherShift(); });
-    m_history = history;
-    auto *reload = new OfficeIconButton(kit::icon::refresh, 24, rgba(palette::officeText), 20);
-    reload->setObjectName(QStringLiteral("receiptsRefresh"));
-    connect(reload, &QAbstractButton::clicked, this, [this] { load(); });
-    m_refresh = reload;
-    m_title = officeAppBar(
-        toolsL().receipts,
-        {.actions = {m_history, m_refresh, officeLockAction({.light = true, .userId = m_user.id})},
-         .light = true});
-    column->addWidget(m_title);
-
-    m_stack = new QStackedWidget(this);
-    m_loading = officeLoading(m_stack);
-    m_stack->addWidget(m_loading);
     m_failure = new OfficeLoadError(
-        QString(), [this] { load(); }, m_stack);
+        QString(), [this] { load(); }, body());
     m_failure->setObjectName(QStringLiteral("receiptsFailure"));
     m_failure->setIcon(kit::icon::cloudOff, palette::error);
-    m_stack->addWidget(m_failure);
-    m_message = new OfficeLoadError(QString(), {}, m_stack);
+    addState(QStringLiteral("error"), m_failure);
+    m_message = new OfficeLoadError(QString(), {}, body());
     m_message->setObjectName(QStringLiteral("receiptsMessage"));
-    m_stack->addWidget(m_message);
-    m_list = new QListView(m_stack);
+    addState(QStringLiteral("message"), m_message);
+    m_list = new QListView(body());
     m_list->setObjectName(QStringLiteral("receiptsList"));
     m_list->setModel(m_rows);
     m_list->setItemDelegate(new ReceiptRowDelegate(m_list));
@@ -209,12 +199,7 @@ ReceiptsScreen::ReceiptsScreen(ServiceClient api, RosterUser user, QWidget *pare
     m_list->setPalette(listColours);
     QScroller::grabGesture(m_list->viewport(), QScroller::TouchGesture);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openRow(index.row()); });
-    m_stack->addWidget(m_list);
-    column->addWidget(m_stack, 1);
-
-    OfficeFooterBar *footer = officeFooterBar([this] { back(); }, {.light = true});
-    m_back = footer->backButton();
-    column->addWidget(footer);
+    addState(QStringLiteral("list"), m_list);
 
     bindTexts(this, [this] {
         retranslate();
@@ -499,18 +484,18 @@ void ReceiptsScreen::refresh()
     const ToolsL &t = toolsL();
     if (m_state.failure() != ShiftReceipts::Failure::None) {
         if (m_state.offersRetry())
-            showPanel(m_failure, true, kit::icon::cloudOff, palette::error, m_state.failureText(t));
+            showNotice(m_failure, true, kit::icon::cloudOff, palette::error, m_state.failureText(t));
         else
-            showPanel(m_message, false, kit::icon::cloudOff, palette::error, m_state.failureText(t));
+            showNotice(m_message, false, kit::icon::cloudOff, palette::error, m_state.failureText(t));
         return;
     }
     const std::optional<QList<Json>> &rows = m_state.rows();
     if (!rows) {
-        m_stack->setCurrentWidget(m_loading);
+        showLoading();
         return;
     }
     if (rows->isEmpty()) {
-        showPanel(m_message, false, kit::icon::receipt, palette::officeSecondary, m_state.emptyText(t));
+        showNotice(m_message, false, kit::icon::receipt, palette::officeSecondary, m_state.emptyText(t));
         return;
     }
     // A list reloaded for the same shift stays where it was scrolled; a
@@ -527,39 +512,14 @@ void ReceiptsScreen::refresh()
     } else {
         m_list->viewport()->update();
     }
-    m_stack->setCurrentWidget(m_list);
+    showState(m_list);
 }
 
-void ReceiptsScreen::showPanel(OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour,
-                               const QString &text)
+void ReceiptsScreen::showNotice(OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour,
+                                const QString &text)
 {
-    // A new text is a new panel: a wrapped message set into a shown panel
-    // keeps the height of the one before.
-    if (panel->message() != text) {
-        auto *fresh =
-            new OfficeLoadError(text, retry ? std::function<void()>([this] { load(); }) : nullptr, m_stack);
-        fresh->setObjectName(panel->objectName());
-        m_stack->insertWidget(m_stack->indexOf(panel), fresh);
-        m_stack->removeWidget(panel);
-        panel->deleteLater();
-        panel = fresh;
-    }
+    showPanel(panel, text, retry ? std::function<void()>([this] { load(); }) : nullptr);
     panel->setIcon(glyph, colour);
-    m_stack->setCurrentWidget(panel);
-}
-
-void ReceiptsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_loadedOnce)
-        return;
-    m_loadedOnce = true;
-    load();
-}
-
-void ReceiptsScreen::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
 } // namespace velk::inline ui

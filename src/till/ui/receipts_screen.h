@@ -3,10 +3,9 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "kit/office/office_load_page.h"
 #include "till/refund_plan.h"
 #include "till/shift_receipts.h"
-
-#include <QWidget>
 
 #include <memory>
 
@@ -14,11 +13,8 @@
 
 class QAbstractButton;
 class QListView;
-class QStackedWidget;
 
 namespace velk::inline kit {
-class BarButton;
-class OfficeAppBar;
 class OfficeLoadError;
 } // namespace velk::inline kit
 
@@ -31,7 +27,7 @@ namespace velk::inline ui {
 // The paid receipts of the open cash shift, or of an earlier one picked from
 // the shift history, newest first. The last list the store holds shows at
 // once and without the service; the service's follows.
-class ReceiptsScreen : public QWidget
+class ReceiptsScreen : public OfficeLoadPage
 {
     Q_OBJECT
 public:
@@ -60,25 +56,19 @@ public:
     const ShiftReceipts &state() const { return m_state; }
     ReceiptRowList *rowList() const { return m_rows; }
     QListView *listView() const { return m_list; }
-    // What the page shows: "error", "message", "loading" or "list".
-    QString showing() const;
+    // What the page shows (showing()): "error", "message", "loading" or "list".
     // The failure with its retry, and the message without one (no shift, no
     // receipts).
     kit::OfficeLoadError *failurePanel() const { return m_failure; }
     kit::OfficeLoadError *messagePanel() const { return m_message; }
     QAbstractButton *historyButton() const { return m_history; }
-    QAbstractButton *refreshButton() const { return m_refresh; }
-    kit::BarButton *backButton() const { return m_back; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
+    ReceiptsScreen(ServiceClient api, RosterUser user, QAbstractButton *history, QWidget *parent);
     void refresh();
     void retranslate();
     void openRow(int row);
-    void showPanel(kit::OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour, const QString &text);
+    void showNotice(kit::OfficeLoadError *&panel, bool retry, QChar glyph, QRgb colour, const QString &text);
     QString currency() const;
     static bool canQueue();
     void toast(const QString &text, bool error);
@@ -89,19 +79,13 @@ private:
     // Shared with a refund being sent, which ends with it even after the
     // screen closed.
     std::shared_ptr<RefundPlan> m_refunds = std::make_shared<RefundPlan>();
-    bool m_loadedOnce = false;
     ReceiptRowList *m_rows = nullptr;
-    kit::OfficeAppBar *m_title = nullptr;
     QAbstractButton *m_history = nullptr;
-    QAbstractButton *m_refresh = nullptr;
-    QStackedWidget *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
     kit::OfficeLoadError *m_failure = nullptr;
     kit::OfficeLoadError *m_message = nullptr;
     QListView *m_list = nullptr;
     // The shift whose rows the list holds.
     std::optional<QString> m_listShift;
-    kit::BarButton *m_back = nullptr;
 };
 
 } // namespace velk::inline ui

@@ -2,16 +2,10 @@
 
 #include "core/menu.h"
 #include "i18n/waiter_debts_l.h"
-#include "kit/icons.h"
-#include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
-#include "kit/office/office_footer_bar.h"
-#include "kit/office/office_icon_button.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_load_error.h"
-#include "kit/office/office_lock_action.h"
-#include "kit/office/office_spinner.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -20,6 +14,7 @@
 #include "till/ui/waiter_debt_card.h"
 #include "till/waiter_debts.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -28,33 +23,22 @@
 namespace velk::inline ui {
 
 WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget *parent)
-    : OfficePage(parent)
+    : OfficeLoadPage({.title = waiterDebtsL().title,
+                      .load = [this] { m_debts->load(); },
+                      .refreshName = QStringLiteral("debtsRefresh"),
+                      .userId = user.id,
+                      .backLabel = waiterDebtsL().back},
+                     parent)
     , m_debts(new WaiterDebts(api, user, this))
 {
     setObjectName(QStringLiteral("waiterDebtsScreen"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *reload = new OfficeIconButton(kit::icon::refresh, 24, rgba(palette::officeText), 20);
-    reload->setObjectName(QStringLiteral("debtsRefresh"));
-    connect(reload, &QAbstractButton::clicked, this, [this] { load(); });
-    m_refresh = reload;
-    m_title = officeAppBar(
-        waiterDebtsL().title,
-        {.actions = {m_refresh, officeLockAction({.light = true, .userId = user.id})}, .light = true});
-    column->addWidget(m_title);
-
-    m_stack = new QStackedWidget(this);
-    m_loading = officeLoading(m_stack);
-    m_stack->addWidget(m_loading);
-    m_errorPlace = new QWidget(m_stack);
-    auto *errorColumn = new QVBoxLayout(m_errorPlace);
-    errorColumn->setContentsMargins(0, 0, 0, 0);
-    m_stack->addWidget(m_errorPlace);
-    m_empty = wrappedLabel(QString(), 16, 400, palette::officeSecondary, m_stack);
+    m_error = new OfficeLoadError(QString(), {}, body());
+    m_error->setObjectName(QStringLiteral("debtsError"));
+    addState(QStringLiteral("error"), m_error);
+    m_empty = wrappedLabel(QString(), 16, 400, palette::officeSecondary, body());
     m_empty->setObjectName(QStringLiteral("debtsEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    m_stack->addWidget(m_empty);
+    addState(QStringLiteral("empty"), m_empty);
     auto *cards = new QWidget;
     auto *cardsOuter = new QVBoxLayout(cards);
     cardsOuter->setContentsMargins(16, 16, 16, 24);
@@ -62,14 +46,8 @@ WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget
     m_cardsColumn->setSpacing(10);
     cardsOuter->addLayout(m_cardsColumn);
     cardsOuter->addStretch(1);
-    m_listPage = verticalScroll(cards, m_stack);
-    m_stack->addWidget(m_listPage);
-    column->addWidget(m_stack, 1);
-
-    OfficeFooterBar *footer =
-        officeFooterBar([this] { leave(); }, {.backLabel = waiterDebtsL().back, .light = true});
-    m_back = footer->backButton();
-    column->addWidget(footer);
+    m_listPage = verticalScroll(cards, body());
+    addState(QStringLiteral("list"), m_listPage);
 
     connect(m_debts, &WaiterDebts::changed, this, &WaiterDebtsScreen::refresh);
     connect(m_debts, &WaiterDebts::accepted, this,
@@ -86,29 +64,12 @@ WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget
 
 WaiterDebtsScreen::~WaiterDebtsScreen() = default;
 
-void WaiterDebtsScreen::load()
-{
-    m_debts->load();
-}
-
-QString WaiterDebtsScreen::showing() const
-{
-    QWidget *current = m_stack->currentWidget();
-    if (current == m_errorPlace)
-        return QStringLiteral("error");
-    if (current == m_loading)
-        return QStringLiteral("loading");
-    if (current == m_empty)
-        return QStringLiteral("empty");
-    return QStringLiteral("list");
-}
-
 void WaiterDebtsScreen::retranslate()
 {
     const WaiterDebtsL &t = waiterDebtsL();
-    m_title->setTitle(t.title);
-    m_refresh->setToolTip(t.refresh);
-    m_back->setLabel(t.back);
+    appBar()->setTitle(t.title);
+    refreshButton()->setToolTip(t.refresh);
+    backButton()->setLabel(t.back);
     m_empty->setText(t.empty);
     for (WaiterDebtCard *card : std::as_const(m_cards))
         card->retranslate();
@@ -117,23 +78,16 @@ void WaiterDebtsScreen::retranslate()
 void WaiterDebtsScreen::refresh()
 {
     if (const auto &error = m_debts->loadError()) {
-        if (!m_error || m_error->message() != *error) {
-            delete m_error;
-            m_error = new OfficeLoadError(
-                *error, [this] { m_debts->retry(); }, m_errorPlace);
-            m_error->setObjectName(QStringLiteral("debtsError"));
-            m_errorPlace->layout()->addWidget(m_error);
-        }
-        m_stack->setCurrentWidget(m_errorPlace);
+        showPanel(m_error, *error, [this] { m_debts->retry(); });
         return;
     }
     const auto &debts = m_debts->debts();
     if (!debts) {
-        m_stack->setCurrentWidget(m_loading);
+        showLoading();
         return;
     }
     if (debts->isEmpty()) {
-        m_stack->setCurrentWidget(m_empty);
+        showState(m_empty);
         return;
     }
     // One card per debt, in the service's order; cards are reused.
@@ -152,16 +106,7 @@ void WaiterDebtsScreen::refresh()
         const Json &debt = (*debts)[i];
         m_cards[i]->setDebt(debt, currency, m_debts->isAccepting(debt));
     }
-    m_stack->setCurrentWidget(m_listPage);
-}
-
-void WaiterDebtsScreen::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_loadedOnce)
-        return;
-    m_loadedOnce = true;
-    load();
+    showState(m_listPage);
 }
 
 } // namespace velk::inline ui
