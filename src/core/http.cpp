@@ -167,6 +167,10 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
                          [reply] { raiseOnUpgrade(statusOf(reply)); });
     }
 
+    // Taken a piece at a time as it arrives: a large answer (a menu of
+    // megabytes) read whole at its end held the UI thread for the one copy
+    // of all of it.
+    QByteArray body;
     Exchange exchange;
     ClockTimer timer;
     timer.setSingleShot(true);
@@ -186,6 +190,10 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
                          reply->setReadBufferSize(1);
                          QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
                      });
+    QObject::connect(reply, &QNetworkReply::readyRead, &exchange, [&body, &exchange, reply] {
+        if (!exchange.tooLarge)
+            body += reply->readAll();
+    });
     if (request.stallTimeout) {
         // Each arrival (the head, a piece of the body) starts the wait afresh.
         // Not on download progress: Qt tells that at most every 100 ms of
@@ -228,7 +236,8 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         raiseOnUpgrade(answer.status);
     for (const auto &[name, value] : reply->rawHeaderPairs())
         answer.headers.append({name, value});
-    answer.body = reply->readAll();
+    body += reply->readAll();
+    answer.body = std::move(body);
     if (cutShort(reply, request.method, answer.body.size()))
         throw ConnectionFailure(QStringLiteral("no answer: cut short: ") + request.url.path());
     if (!answer.body.isEmpty() && request.method != "HEAD") {

@@ -4,6 +4,7 @@
 #include "core/menu.h"
 #include "core/menu_reader.h"
 #include "sync/location_file_stem.h"
+#include "sync/shared_menu.h"
 #include "sync/sync_log.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ namespace {
 std::shared_ptr<Menu> menuFrom(QByteArrayView body)
 {
     try {
-        return std::make_shared<Menu>(MenuReader::read(body));
+        return sharedMenu(MenuReader::read(body));
     } catch (const std::exception &) {
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "sync/menu_file.h"
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
+#include "sync/shared_menu.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -194,6 +195,41 @@ private slots:
         QCOMPARE(locationNameOf(store), QStringLiteral("Новое"));
         QCOMPARE(device.storedMenu(kCenter), std::optional<QByteArray>(menuBody("Новое")));
         store.clear();
+    }
+
+    // The store's menus are taken apart on a worker, whoever lets go of
+    // them last: the UI thread drops a menu and goes on while the worker is
+    // held, and the menu still holds its texts until the worker is free.
+    // With the pool gone, the menu goes where it is dropped.
+    void menuTakenApartOffTheUiThread()
+    {
+        QStringList ids = {QStringLiteral("p-1"), QStringLiteral("p-2")};
+        const auto menuOf = [&ids](QThreadPool *pool) {
+            Menu menu;
+            menu.popularProductIds = ids; // shared with `ids` while the menu lives
+            return sharedMenu(std::move(menu), pool);
+        };
+
+        QSemaphore hold;
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        const auto release = qScopeGuard([&] { hold.release(); });
+        pool.start([&hold] { hold.acquire(); });
+        std::shared_ptr<Menu> menu = menuOf(&pool);
+        std::shared_ptr<Menu> screensCopy = menu;
+        menu.reset();
+        screensCopy.reset();
+        QVERIFY(!ids.isDetached());
+        hold.release();
+        QTRY_VERIFY(ids.isDetached());
+
+        {
+            QThreadPool gone;
+            menu = menuOf(&gone);
+        }
+        QVERIFY(!ids.isDetached());
+        menu.reset();
+        QVERIFY(ids.isDetached());
     }
 
     // A body with a byte that is not UTF-8 is read as any text of the
