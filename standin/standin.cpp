@@ -459,6 +459,7 @@ int StandIn::count(const QByteArray &method, const QString &path) const
 
 void StandIn::reset()
 {
+    stopFlood();
     dropStreams();
     m_state = m_seed;
     m_scripts.clear();
@@ -683,6 +684,36 @@ void StandIn::dropStreams(const QString &key)
         if (s.socket)
             s.socket->abort();
     }
+}
+
+void StandIn::floodEvents(const QString &key, const QByteArray &event, const QByteArray &data)
+{
+    static constexpr qint64 kQueuedAtMost = 256 * 1024;
+    stopFlood();
+    const QByteArray one = Reply::event(event, data);
+    QByteArray batch;
+    quint64 perBatch = 0;
+    for (; batch.size() < 16 * 1024; ++perBatch)
+        batch += one;
+    m_flood = new QTimer(this);
+    m_flood->setInterval(0);
+    connect(m_flood, &QTimer::timeout, this, [this, key, batch, perBatch] {
+        pruneStreams();
+        for (const Stream &s : m_streams) {
+            if (s.key != key || s.socket->bytesToWrite() > kQueuedAtMost)
+                continue;
+            s.responder->writeBody(batch);
+            m_flooded += perBatch;
+        }
+    });
+    m_flood->start();
+}
+
+quint64 StandIn::stopFlood()
+{
+    delete m_flood;
+    m_flood = nullptr;
+    return std::exchange(m_flooded, 0);
 }
 
 Reply StandIn::control(Request &request)

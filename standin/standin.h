@@ -17,6 +17,7 @@
 
 class QHttpServerResponder;
 class QTcpSocket;
+class QTimer;
 
 // The cloud service, played on loopback for tests and the demo run: real
 // HTTP, in-memory state seeded from a JSON file, scripted answers, a request
@@ -159,6 +160,12 @@ public:
     int pushEvent(const QString &key, const QByteArray &event, const QByteArray &data = "{}");
     // Closes the streams of the key (empty: all) without a word.
     void dropStreams(const QString &key = {});
+    // Writes the event to every open stream of the key over and over, as fast
+    // as each client reads (a little is queued ahead of one that stops
+    // reading, never more), streams opened later included, until
+    // stopFlood(), which returns how many events it wrote.
+    void floodEvents(const QString &key, const QByteArray &event, const QByteArray &data = "{}");
+    quint64 stopFlood();
 
     // The stand-in's own time (monotonic ms) for leases it hands out; tests
     // give their clock so a lease runs out without waiting.
@@ -218,6 +225,8 @@ private:
     std::function<qint64()> m_clock;
     struct Stream;
     mutable std::vector<Stream> m_streams;
+    QTimer *m_flood = nullptr;
+    quint64 m_flooded = 0;
 };
 
 } // namespace standin

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "device_stores.h"
+#include "signed_in_stand_in.h"
+
+#include "core/http.h"
+#include "platform/prefs.h"
+#include "standin.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace bench {
+
+// A device paired to one location of the stand-in: the benchmark's own
+// stores (DeviceStores), signed in to the stand-in's location. The stand-in
+// serves on loopback from a thread of its own, so what serving costs
+// (making, writing and flooding answers) is not counted against the
+// client's UI thread, as with the real service.
+class PairedDevice
+{
+public:
+    explicit PairedDevice(const QString &locationId)
+    {
+        m_anchor.moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            &m_anchor,
+            [&] {
+                m_service = std::make_unique<standin::StandIn>();
+                m_listening = signedInStandIn(*m_service, locationId);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~PairedDevice()
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor, [this] { m_service.reset(); }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+        velk::velkHttp().identity().setToken(std::nullopt);
+    }
+
+    PairedDevice(const PairedDevice &) = delete;
+    PairedDevice &operator=(const PairedDevice &) = delete;
+
+    // The stand-in answers.
+    bool listening() const { return m_listening; }
+    velk::Prefs &prefs() { return m_stores.prefs(); }
+
+    // Runs `work` with the stand-in on its thread and returns when it is done.
+    void onService(const std::function<void(standin::StandIn &)> &work)
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor, [&] { work(*m_service); }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    DeviceStores m_stores;
+    QThread m_thread;
+    QObject m_anchor; // lives on m_thread: what is invoked there
+    std::unique_ptr<standin::StandIn> m_service;
+    bool m_listening = false;
+};
+
+// Runs the event loop until `done` holds; false after `ms` without it.
+inline bool waitFor(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Runs the event loop for `ms`.
+inline void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A field of this process's /proc status ("VmRSS", "VmHWM") in MiB.
+inline std::optional<double> ownStatusMiB(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return std::nullopt;
+}
+
+// Starts this process's peak resident size (VmHWM) afresh from what it holds
+// now; false where the kernel does not allow it.
+inline bool resetPeakResident()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
+} // namespace bench
