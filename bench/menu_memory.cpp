@@ -4,6 +4,7 @@
 // the menu's parse included).
 
 #include "bench_stats.h"
+#include "event_loop_waits.h"
 #include "menu_snapshot.h"
 #include "virtual_display.h"
 
@@ -27,13 +28,6 @@ using namespace velk;
 namespace {
 
 const QString kLocation = QStringLiteral("loc-center");
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 struct Memory
 {
@@ -65,7 +59,7 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
     // The menu is stored once it is built; it is in the store a moment later.
     const QString stored = MenuFile::pathFor(prefsPath, kLocation);
     for (int i = 0; i < 1200 && !QFile::exists(stored); ++i)
-        pause(100);
+        bench::pause(100);
     if (!QFile::exists(stored)) {
         std::fprintf(stderr, "menu_memory: the menu was not stored; the client said:\n%s\n",
                      run.output().right(4000).constData());
@@ -75,7 +69,7 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
     // second, so a passing allocation of the screen's is not counted.
     std::optional<double> resident;
     for (int i = 0; i < 10; ++i) {
-        pause(100);
+        bench::pause(100);
         const auto now = bench::statusMiB(run.pid(), "VmRSS");
         if (!now)
             return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "device_stores.h"
+#include "event_loop_waits.h"
+#include "proc_status.h"
 #include "signed_in_stand_in.h"
 
 #include "core/http.h"
@@ -72,38 +74,10 @@ private:
     bool m_listening = false;
 };
 
-// Runs the event loop until `done` holds; false after `ms` without it.
-inline bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-// Runs the event loop for `ms`.
-inline void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 // A field of this process's /proc status ("VmRSS", "VmHWM") in MiB.
 inline std::optional<double> ownStatusMiB(const QByteArray &field)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return std::nullopt;
+    return statusMiB(QCoreApplication::applicationPid(), field);
 }
 
 // Starts this process's peak resident size (VmHWM) afresh from what it holds

@@ -9,6 +9,7 @@
 #include "await.h"
 #include "device_stores.h"
 #include "disk_syncs.h"
+#include "event_loop_waits.h"
 #include "open_tables.h"
 #include "signed_in_stand_in.h"
 
@@ -30,19 +31,6 @@ namespace {
 constexpr int kTables = 200;
 const QString kLocation = QStringLiteral("loc-center");
 
-// Runs the event loop until `done` holds; false after `ms` without it.
-bool waitFor(const std::function<bool()> &done, int ms)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,7 +47,7 @@ int main(int argc, char **argv)
     velktest::await(store.sync());
     // The start's own summary (the floor still free) is in, and what the
     // start wrote is on the disk: neither is counted.
-    if (!waitFor([&] { return store.feed().tablesLive(); }, 30'000)) {
+    if (!bench::waitFor([&] { return store.feed().tablesLive(); }, 30'000)) {
         std::fprintf(stderr, "the first summary did not come\n");
         return 1;
     }
@@ -92,12 +80,12 @@ int main(int argc, char **argv)
     QElapsedTimer took;
     took.start();
     velktest::await(store.feed().refreshTables());
-    if (!waitFor([&] { return fetched() == kTables && !fetching(); }, 120'000)) {
+    if (!bench::waitFor([&] { return fetched() == kTables && !fetching(); }, 120'000)) {
         std::fprintf(stderr, "the tabs did not all come: %d of %d\n", fetched(), kTables);
         return 1;
     }
     const qint64 burstMs = took.elapsed();
-    if (!waitFor([&] { return prefs.cachedWaiting() == 0; }, 30'000)) {
+    if (!bench::waitFor([&] { return prefs.cachedWaiting() == 0; }, 30'000)) {
         std::fprintf(stderr, "the cached copies were not written\n");
         return 1;
     }

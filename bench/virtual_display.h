@@ -1,5 +1,7 @@
 #pragma once
 
+#include "proc_status.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -135,19 +137,6 @@ inline QProcessEnvironment displayEnvironment(const QString &display, const QStr
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     return env;
-}
-
-// A field of /proc/<pid>/status in MiB ("VmRSS", "VmHWM"); none when unread.
-inline std::optional<double> statusMiB(qint64 pid, const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return std::nullopt;
 }
 
 } // namespace bench
