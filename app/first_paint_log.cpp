@@ -1,9 +1,7 @@
 #include "first_paint_log.h"
 
+#include "first_paint_wait.h"
 #include "kit/screen_log.h"
-
-#include <QEvent>
-#include <QTimer>
 
 namespace velk {
 
@@ -13,31 +11,12 @@ void FirstPaintLog::watch(QWidget *screen)
     if (!screen || screen->property("velkFirstPaintWatched").toBool())
         return;
     screen->setProperty("velkFirstPaintWatched", true);
-    new FirstPaintLog(screen);
-}
-
-FirstPaintLog::FirstPaintLog(QWidget *screen)
-    : QObject(screen)
-    , m_screen(screen)
-{
-    screen->installEventFilter(this);
-}
-
-bool FirstPaintLog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_screen || event->type() != QEvent::Paint)
-        return false;
-    m_screen->removeEventFilter(this);
-    // Posted: the screen's children draw in the same pass after it, and the
-    // pass reaches the window system before the loop turns again.
-    QTimer::singleShot(0, this, [this] {
-        if (m_screen)
+    QObject::connect(
+        FirstPaintWait::on(screen), &FirstPaintWait::drawn, screen, [screen] {
             qCInfo(lcScreen).noquote()
                 << "painted:"
-                << QString::fromLatin1(m_screen->metaObject()->className()).section(QStringLiteral("::"), -1);
-        deleteLater();
-    });
-    return false;
+                << QString::fromLatin1(screen->metaObject()->className()).section(QStringLiteral("::"), -1);
+        });
 }
 
 } // namespace velk

@@ -11,11 +11,16 @@ QCoro::Task<> FirstPaintWait::until(QWidget *widget, std::chrono::milliseconds c
 {
     if (!widget)
         co_return;
-    auto *wait = new FirstPaintWait(widget);
+    FirstPaintWait *wait = on(widget);
     QPointer<FirstPaintWait> guard(wait);
     co_await qCoro(wait, &FirstPaintWait::drawn, cap);
     if (guard)
         guard->deleteLater();
+}
+
+FirstPaintWait *FirstPaintWait::on(QWidget *widget)
+{
+    return new FirstPaintWait(widget);
 }
 
 FirstPaintWait::FirstPaintWait(QWidget *widget)
@@ -32,7 +37,10 @@ bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
     m_widget->removeEventFilter(this);
     // Posted: the widget's children draw in the same pass after it, and the
     // pass reaches the window system before the loop turns again.
-    QTimer::singleShot(0, this, &FirstPaintWait::drawn);
+    QTimer::singleShot(0, this, [this] {
+        emit drawn();
+        deleteLater();
+    });
     return false;
 }
 

@@ -10,13 +10,18 @@
 
 namespace velk {
 
-// Waits for a widget's first paint to have gone out to the window system.
-// Start-up holds back work that may block the UI thread (the credential
-// store can start a session bus on demand) until the first screen is drawn.
+// Tells when a widget's first paint has gone out to the window system, once,
+// and goes. Start-up holds back work that may block the UI thread (the
+// credential store can start a session bus on demand) until the first screen
+// is drawn; the screen log says when each screen was first drawn.
 class FirstPaintWait : public QObject
 {
     Q_OBJECT
 public:
+    // A watch of `widget` (not null) that sends drawn() once and then goes;
+    // it goes with the widget too.
+    static FirstPaintWait *on(QWidget *widget);
+
     // Returns once `widget` has been drawn, when it is gone, or after `cap`
     // (a window the system never exposes must not hold the start for ever).
     static QCoro::Task<> until(QWidget *widget, std::chrono::milliseconds cap);
