@@ -18,10 +18,20 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
+#include <qcoro/qcorosignal.h>
+
+#include <atomic>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace velk;
 using namespace Qt::StringLiterals;
@@ -43,6 +53,102 @@ public:
         co_return path;
     }
 };
+
+// The file dialog answered when the test says, each pick with a path of its
+// own.
+class HeldPicker final : public QObject, public PictureFilePicker
+{
+    Q_OBJECT
+public:
+    int asked = 0;
+
+    QCoro::Task<std::optional<QString>> pick(QWidget *, QStringList) override
+    {
+        const int mine = asked++;
+        while (!m_answers.contains(mine))
+            co_await qCoro(this, &HeldPicker::answered);
+        co_return m_answers.take(mine);
+    }
+
+    // Answers the pick asked `which`-th, counted from 0.
+    void answer(int which, const QString &path)
+    {
+        m_answers.insert(which, path);
+        emit answered();
+    }
+
+signals:
+    void answered();
+
+private:
+    QHash<int, QString> m_answers;
+};
+
+// A file whose bytes come only when the test lets them go: a named pipe a
+// thread of the test writes into. Whoever reads it waits for them, so an
+// editor that read it on the UI thread would stand still in the tap; the
+// thread then stops waiting after half a minute and writes anyway, for the
+// test to fail instead of hanging.
+class SlowFile
+{
+public:
+    SlowFile(QString path, QByteArray bytes)
+        : m_path(QFile::encodeName(path))
+    {
+        if (mkfifo(m_path.constData(), 0600) != 0)
+            return;
+        m_writer = std::thread([this, bytes = std::move(bytes)] {
+            const int fd = ::open(m_path.constData(), O_WRONLY); // waits for a reader
+            m_waitedOut = !m_go.tryAcquire(1, 30'000);
+            for (qsizetype at = 0; fd >= 0 && at < bytes.size();) {
+                const ssize_t wrote = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+                if (wrote <= 0)
+                    break;
+                at += wrote;
+            }
+            if (fd >= 0)
+                ::close(fd);
+            m_done = true;
+        });
+    }
+
+    ~SlowFile()
+    {
+        if (!m_writer.joinable())
+            return;
+        m_go.release();
+        // A writer whose reader never came is let through by one of ours.
+        const int reader = m_done ? -1 : ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        ::unlink(m_path.constData());
+        if (reader >= 0)
+            ::close(reader);
+    }
+
+    bool made() const { return m_writer.joinable(); }
+    QString path() const { return QFile::decodeName(m_path); }
+    void letGo() { m_go.release(); }
+    // All written and closed: the reader has it all.
+    bool done() const { return m_done; }
+    // The test was not let go on with its bytes held back: the reader held
+    // the UI thread.
+    bool waitedOut() const { return m_waitedOut; }
+
+private:
+    QByteArray m_path;
+    QSemaphore m_go;
+    std::atomic<bool> m_done = false;
+    std::atomic<bool> m_waitedOut = false;
+    std::thread m_writer;
+};
+
+// Until the global pool's workers are done and their results delivered.
+void drainWorkers()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 QByteArray png(QSize size, QColor colour = Qt::red)
 {
@@ -422,6 +528,101 @@ private slots:
             QCOMPARE(stage.underlayImage(), u"/media/floor/main.png"_s);
             QVERIFY(tool->icon() != QChar(0xe88b));
         }
+    }
+
+    // The file is read and a PDF's page drawn and encoded by a worker: the
+    // editor goes on answering meanwhile, with the hourglass on the tool,
+    // and the plan goes up once the page is made.
+    void underlayMadeOffTheUiThread()
+    {
+        UnderlayStage stage;
+        FloorEditor &editor = stage.editor();
+        SlowFile file(stage.folder.filePath(u"plan.pdf"_s), pdf(QSizeF(720, 360)));
+        QVERIFY(file.made());
+        stage.picker.path = file.path();
+        stage.tapTool();
+        QVERIFY(editor.uploading());
+        FloorToolButton *tool = stage.opened->screen->toolbar()->tool(u"underlay"_s);
+        QCOMPARE(tool->icon(), QChar(0xe88b));
+        stage.tapTool();
+        QCOMPARE(stage.picker.asked.size(), 1);
+        QCOMPARE(stage.device.service.count("POST", kImagePath), 0);
+
+        file.letGo();
+        QTRY_VERIFY(file.done());
+        QVERIFY2(!file.waitedOut(), "the editor stood still while the file was read");
+        QTRY_VERIFY(!editor.uploading());
+        QVERIFY(tool->icon() != QChar(0xe88b));
+        const auto sent = stage.sent();
+        QVERIFY(sent && sent->ok);
+        QCOMPARE(sent->fileName, u"plan.png"_s);
+        QCOMPARE(pictureSize(sent->bytes), QSize(1500, 750));
+        QVERIFY(stage.underlayImage().startsWith(u"/uploads/floor/"_s));
+        QVERIFY(stage.opened->toasts().isEmpty());
+    }
+
+    // The editor closed while the page is still being made: what comes
+    // after goes nowhere.
+    void editorClosedWhileTheUnderlayIsMade()
+    {
+        UnderlayStage stage;
+        SlowFile file(stage.folder.filePath(u"plan.pdf"_s), pdf(QSizeF(720, 360)));
+        QVERIFY(file.made());
+        stage.picker.path = file.path();
+        stage.tapTool();
+        QVERIFY(stage.editor().uploading());
+        QVERIFY(stage.opened->navigator->maybePop());
+        QTRY_VERIFY(!stage.opened->screen);
+
+        file.letGo();
+        QTRY_VERIFY(file.done());
+        QVERIFY2(!file.waitedOut(), "the editor stood still while the file was read");
+        drainWorkers();
+        QCOMPARE(stage.device.service.count("POST", kImagePath), 0);
+        QVERIFY(stage.device.service.state()["floorImageFiles"].empty());
+        QVERIFY(stage.opened->toasts().isEmpty());
+    }
+
+    // A second pick made while the first one's file is still being read
+    // takes over: the first one's outcome, a PDF that will not open here,
+    // shows nowhere when it comes.
+    void laterPickTakesOver()
+    {
+        // The later pick's worker runs beside the held one.
+        QThreadPool &pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(std::max(threads, 2));
+        const auto restore = qScopeGuard([&] { pool.setMaxThreadCount(threads); });
+
+        UnderlayStage stage;
+        FloorEditor &editor = stage.editor();
+        HeldPicker picker;
+        PictureFilePicker::setInstance(&picker);
+        SlowFile first(stage.folder.filePath(u"first.pdf"_s), QByteArray("%PDF-1.4\nbroken"));
+        QVERIFY(first.made());
+        stage.answer(u"second.png"_s, png({1000, 700}));
+        stage.tapTool();
+        stage.tapTool();
+        QCOMPARE(picker.asked, 2);
+
+        picker.answer(0, first.path());
+        QTRY_VERIFY(editor.uploading());
+        picker.answer(1, *stage.picker.path);
+        QTRY_VERIFY(!editor.uploading());
+        const auto sent = stage.sent();
+        QVERIFY(sent && sent->ok);
+        QCOMPARE(sent->fileName, u"second.png"_s);
+        const QString second = stage.underlayImage();
+        QVERIFY(second.startsWith(u"/uploads/floor/"_s));
+
+        first.letGo();
+        QTRY_VERIFY(first.done());
+        QVERIFY2(!first.waitedOut(), "the editor stood still while the file was read");
+        drainWorkers();
+        QVERIFY(stage.opened->toasts().isEmpty());
+        QVERIFY(!editor.uploading());
+        QCOMPARE(stage.device.service.count("POST", kImagePath), 1);
+        QCOMPARE(stage.underlayImage(), second);
     }
 
     // The dialog closed without a file: nothing happens at all.

@@ -31,6 +31,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace velk::inline ui {
 
@@ -215,11 +218,23 @@ QCoro::Task<> FloorEditorScreen::pickUnderlay()
         co_await PictureFilePicker::instance().pick(this, kUnderlayExtensions);
     if (!self || !path)
         co_return;
+    // Reading the file and drawing a PDF's page into a PNG takes seconds for
+    // a large plan: a worker does it while the tool shows its hourglass. Only
+    // the latest pick's picture goes up; an earlier one still being made is
+    // dropped when it comes.
+    const quint64 request = ++m_underlayRequest;
     m_editor->setUploading(true);
+    // Named: g++ 12 destroys a temporary holding captures twice when it sits
+    // inside a co_await expression.
+    QFuture<std::optional<PickedPicture>> making =
+        QtConcurrent::run([file = *path] { return underlayPicture(file); });
+    std::optional<PickedPicture> picture = co_await std::move(making);
+    if (!self || request != m_underlayRequest)
+        co_return;
     std::optional<QString> failure = floorEditorL().underlayFailed;
-    if (std::optional<PickedPicture> picture = underlayPicture(*path)) {
+    if (picture) {
         failure = co_await m_editor->uploadUnderlay(std::move(picture->bytes), picture->name);
-        if (!self)
+        if (!self || request != m_underlayRequest)
             co_return;
     }
     if (failure)

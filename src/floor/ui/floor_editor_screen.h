@@ -66,7 +66,7 @@ public:
     QCoro::Task<> back();
     // Asks for a picture (or a PDF) and lays it under the current hall; a
     // failure ends in a toast with the plan as it was. Nothing while one is
-    // on its way.
+    // on its way. The file is read (a PDF drawn) off the UI thread.
     QCoro::Task<> pickUnderlay();
 
 protected:
@@ -96,6 +96,7 @@ private:
     QLabel *m_notice = nullptr;
     kit::BarButton *m_save = nullptr;
     ItemActions m_itemActions;
+    quint64 m_underlayRequest = 0; // the latest pick of an underlay
 };
 
 } // namespace velk::inline ui

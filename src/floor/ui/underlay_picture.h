@@ -18,7 +18,8 @@ inline const QStringList kUnderlayExtensions = {QStringLiteral("jpg"),  QStringL
 // and sent as it is, except a PDF (known by its name, in either case), which
 // goes as its first page in PNG at 150 dpi under its name with ".png" in
 // place of its last four characters. None when the file cannot be read or
-// the PDF cannot be rendered.
+// the PDF cannot be rendered. Touches no widget and shares nothing, so a
+// worker thread may run it.
 std::optional<PickedPicture> underlayPicture(const QString &path);
 
 } // namespace velk::inline ui
