@@ -129,11 +129,6 @@ QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
     return rows;
 }
 
-Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow)
-{
-    return floorRow(tableId, TabOutline::of(tab), baseRow ? &*baseRow : nullptr);
-}
-
 QList<const Json *> tableEntries(const QList<Json> &entries)
 {
     QList<const Json *> out;

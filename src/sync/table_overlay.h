@@ -34,10 +34,6 @@ struct TableOverlayLookups
 QList<std::pair<QString, Json>> pendingTableRows(const QList<Json> &entries,
                                                  const TableOverlayLookups &lookups);
 
-// A table's floor row from its overlaid tab, keeping what the previous row
-// knew of who serves it, since when and the kitchen's state.
-Json floorRowFromTab(const QString &tableId, const Json &tab, const std::optional<Json> &baseRow);
-
 // The entries among these that name a table (its own, the one moved to or
 // merged from), in their order: the ones overlayTables reads. Pointers into
 // `entries`.
