@@ -5,6 +5,15 @@
 
 namespace standin {
 
+namespace {
+
+// The receive buffer of a printer that reads slowly or not at all, fixed
+// near a real printer's: the system's own would grow with each read and
+// take in much of a job the printer has not read yet.
+constexpr int kSmallWindow = 64 * 1024;
+
+} // namespace
+
 PrinterSink::PrinterSink(const QHostAddress &address, quint16 port, QObject *parent)
     : QObject(parent)
     , m_address(address)
@@ -41,6 +50,10 @@ void PrinterSink::setMode(Mode mode, qint64 dropAfter)
     m_fillers.clear();
     m_mode = mode;
     m_dropAfter = dropAfter;
+    if (mode != Mode::Trickle && m_trickle)
+        m_trickle->stop();
+    for (QTcpSocket *socket : m_open.keys())
+        pace(socket);
     switch (mode) {
     case Mode::Refuse:
         delete m_server;
@@ -59,9 +72,25 @@ void PrinterSink::setMode(Mode mode, qint64 dropAfter)
         break;
     case Mode::Accept:
     case Mode::DropAfter:
+    case Mode::Stall:
+    case Mode::Trickle:
         listenAgain(50);
         break;
     }
+}
+
+void PrinterSink::setTrickle(qint64 chunk, qint64 everyMs)
+{
+    m_chunk = qMax<qint64>(chunk, 1);
+    if (!m_trickle) {
+        m_trickle = new velk::ClockTimer(this);
+        connect(m_trickle, &velk::ClockTimer::timeout, this, [this] {
+            for (QTcpSocket *socket : m_open.keys())
+                take(socket);
+        });
+    }
+    setMode(Mode::Trickle);
+    m_trickle->start(everyMs);
 }
 
 bool PrinterSink::isSaturated() const
@@ -78,29 +107,61 @@ void PrinterSink::onConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         ++m_connections;
         socket->setParent(this);
-        socket->setProperty("job", QByteArray());
+        m_open.insert(socket, QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            QByteArray job = socket->property("job").toByteArray() + socket->readAll();
-            if (m_mode == Mode::DropAfter && job.size() >= m_dropAfter) {
-                job.truncate(m_dropAfter);
-                socket->setProperty("job", job);
-                // Unread bytes left behind make the close a reset the sender sees.
-                socket->abort();
-                finish(socket);
-                return;
-            }
-            socket->setProperty("job", job);
+            if (m_mode != Mode::Stall && m_mode != Mode::Trickle)
+                take(socket);
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { finish(socket); });
+        pace(socket);
+    }
+}
+
+void PrinterSink::pace(QTcpSocket *socket)
+{
+    switch (m_mode) {
+    case Mode::Stall:
+        // The socket holds a byte at most; the rest stays with the system,
+        // whose buffers fill until the sender can write no more.
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSmallWindow);
+        socket->setReadBufferSize(1);
+        break;
+    case Mode::Trickle:
+        socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSmallWindow);
+        socket->setReadBufferSize(m_chunk);
+        break;
+    case Mode::Accept:
+    case Mode::Refuse:
+    case Mode::AcceptNothing:
+    case Mode::DropAfter:
+        socket->setReadBufferSize(0);
+        take(socket);
+        break;
+    }
+}
+
+void PrinterSink::take(QTcpSocket *socket)
+{
+    const auto open = m_open.find(socket);
+    if (open == m_open.end())
+        return;
+    QByteArray &job = *open;
+    job += socket->readAll();
+    if (m_mode == Mode::DropAfter && job.size() >= m_dropAfter) {
+        job.truncate(m_dropAfter);
+        // Unread bytes left behind make the close a reset the sender sees.
+        socket->abort();
+        finish(socket);
     }
 }
 
 void PrinterSink::finish(QTcpSocket *socket)
 {
-    if (socket->property("finished").toBool())
+    const auto open = m_open.find(socket);
+    if (open == m_open.end())
         return;
-    socket->setProperty("finished", true);
-    QByteArray job = socket->property("job").toByteArray();
+    QByteArray job = std::move(*open);
+    m_open.erase(open);
     if (socket->isOpen())
         job += socket->readAll();
     m_jobs.append(job);
