@@ -488,17 +488,28 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
         throw notResponding(watch.failure);
     }
 
+    // What the system has taken to send counts as progress: a printer that
+    // stops reading fills its window and then our buffers, and no more is
+    // taken until it reads again.
+    watch.startStallTimer(kStallTimeoutMs);
     socket.write(bytes);
-    while (socket.bytesToWrite() > 0 && watch.failure.isEmpty())
+    while (socket.bytesToWrite() > 0 && watch.failure.isEmpty() && !watch.timedOut)
         co_await qCoro(&watch, &SocketWatch::changed);
-    if (watch.failure.isEmpty()) {
+    if (watch.failure.isEmpty() && !watch.timedOut) {
         socket.disconnectFromHost();
-        while (socket.state() != QAbstractSocket::UnconnectedState && watch.failure.isEmpty())
+        while (socket.state() != QAbstractSocket::UnconnectedState && watch.failure.isEmpty() &&
+               !watch.timedOut)
             co_await qCoro(&watch, &SocketWatch::changed);
     }
+    watch.stopTimer();
     if (!watch.failure.isEmpty()) {
         socket.abort();
         throw notResponding(watch.failure);
+    }
+    if (watch.timedOut) {
+        socket.abort();
+        throw PrinterException(fmt(printerL().stalled, {{QStringLiteral("host"), host},
+                                                        {QStringLiteral("port"), QString::number(port)}}));
     }
 }
 

@@ -127,6 +127,11 @@ public:
 
     // How long a network printer may take to accept the connection.
     static constexpr qint64 kConnectTimeoutMs = 4000;
+    // How long a connected network printer may take no bytes before the job
+    // is given up: a printer that takes the connection and then stops
+    // reading (out of paper, cover open, hung) would otherwise hold the
+    // send forever. Each byte it takes starts the wait afresh.
+    static constexpr qint64 kStallTimeoutMs = 10000;
 
     // One job of `encode(lines)` to the settings' printer. Throws
     // PrinterException: not configured (before any output), not reached,
@@ -136,7 +141,9 @@ public:
     static QCoro::Task<> openDrawer(PrinterSettings settings);
     // The network transport: connect (within kConnectTimeoutMs on the
     // clock), write everything, close. Any socket failure becomes the
-    // not-responding PrinterException with the system's reason. No retry.
+    // not-responding PrinterException with the system's reason; a printer
+    // that takes no bytes for kStallTimeoutMs on the clock fails the send
+    // with the stalled PrinterException. No retry.
     static QCoro::Task<> sendBytes(QString host, int port, QByteArray bytes);
 
     // ---- screen ----

@@ -8,7 +8,13 @@ SocketWatch::SocketWatch(QAbstractSocket *socket)
 {
     connect(socket, &QAbstractSocket::connected, this, &SocketWatch::changed);
     connect(socket, &QAbstractSocket::disconnected, this, &SocketWatch::changed);
-    connect(socket, &QIODevice::bytesWritten, this, &SocketWatch::changed);
+    connect(socket, &QIODevice::bytesWritten, this, [this] {
+        // Once the limit has run out the transfer counts as stalled, even
+        // when the socket still reports bytes it wrote before.
+        if (m_stallMs > 0 && !timedOut)
+            m_timer.start(m_stallMs);
+        Q_EMIT changed();
+    });
     connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] {
         if (failure.isEmpty())
             failure = socket->errorString();

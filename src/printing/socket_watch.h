@@ -19,8 +19,23 @@ class SocketWatch : public QObject
 public:
     explicit SocketWatch(QAbstractSocket *socket);
 
-    void startTimer(qint64 ms) { m_timer.start(ms); }
-    void stopTimer() { m_timer.stop(); }
+    void startTimer(qint64 ms)
+    {
+        m_stallMs = 0;
+        m_timer.start(ms);
+    }
+    // The same limit, started afresh whenever the socket writes bytes out: it
+    // ends a transfer that has stopped moving, however long a moving one takes.
+    void startStallTimer(qint64 ms)
+    {
+        m_stallMs = ms;
+        m_timer.start(ms);
+    }
+    void stopTimer()
+    {
+        m_stallMs = 0;
+        m_timer.stop();
+    }
 
     // The socket's first error text; empty while there was none.
     QString failure;
@@ -31,6 +46,7 @@ Q_SIGNALS:
 
 private:
     ClockTimer m_timer;
+    qint64 m_stallMs = 0;
 };
 
 } // namespace velk::inline printing

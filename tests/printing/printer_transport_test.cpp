@@ -11,6 +11,7 @@
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cups/cups.h>
@@ -55,6 +56,16 @@ PrinterSettings spooler(const QString &name)
 QString notResponding(int port)
 {
     return QStringLiteral("Принтер 127.0.0.1:%1 не отвечает (").arg(port);
+}
+
+// A slip far larger than the system's buffers hold on both ends, each line
+// of its own letter, so a piece lost or sent twice shows on the paper.
+QStringList hugeSlip()
+{
+    QStringList lines;
+    for (int i = 0; i < 24; ++i)
+        lines.append(QString(1 << 20, QChar(u'A' + i)));
+    return lines;
 }
 
 } // namespace
@@ -214,6 +225,68 @@ private slots:
         Clock::setInstance(nullptr);
         QVERIFY(failure);
         QCOMPARE(*failure, notResponding(sink.port()) + u"Connection timed out)"_s);
+    }
+
+    // A printer that takes the connection and then stops reading (paper
+    // out, cover open) shuts its window and the send can write no more. The
+    // send gives up once the clock passes the stall limit since the last byte
+    // the system took, and the slip counts as not printed. A printer that
+    // reads slowly but steadily gets the whole slip, however long it takes.
+    void printerThatStopsReadingFailsOnTheClock_data()
+    {
+        // Steps of the clock the printer reads before it stops; -1: it never stops.
+        QTest::addColumn<int>("readingSteps");
+        QTest::newRow("never reads") << 0;
+        QTest::newRow("reads for a while, then stops") << 2;
+        QTest::newRow("reads slowly to the end") << -1;
+    }
+    void printerThatStopsReadingFailsOnTheClock()
+    {
+        QFETCH(int, readingSteps);
+        constexpr qint64 kLimit = ReceiptPrinter::kStallTimeoutMs;
+        constexpr qint64 kStep = kLimit - 1000;
+        TestClock clock;
+        Clock::setInstance(&clock);
+        const auto restore = qScopeGuard([] { Clock::setInstance(nullptr); });
+        PrinterSink sink;
+        if (readingSteps == 0)
+            sink.setMode(PrinterSink::Mode::Stall);
+        else
+            sink.setTrickle(4 << 20, kStep);
+        const QStringList lines = hugeSlip();
+        auto task = ReceiptPrinter::printLines(network(u"127.0.0.1"_s, sink.port()), lines);
+        const qint64 start = clock.monotonicMs();
+        // Connected and writing: the wait for progress has begun.
+        QTRY_VERIFY(clock.hasTimerDueAt(start + kLimit));
+        QCOMPARE(sink.connectionCount(), 1);
+
+        for (int i = 0; readingSteps < 0 ? i < 100 && !task.isReady() : i < readingSteps; ++i) {
+            clock.advance(kStep);
+            // What the printer read now lets the send write on: its wait
+            // starts afresh.
+            QTRY_VERIFY(task.isReady() || clock.hasTimerDueAt(clock.monotonicMs() + kLimit));
+        }
+        if (readingSteps < 0) {
+            QVERIFY(task.isReady());
+            QCOMPARE(failureOf(std::move(task)), std::nullopt);
+            QVERIFY(clock.monotonicMs() - start > 2 * kLimit);
+            // The printer catches up on what the system still holds for it.
+            sink.setMode(PrinterSink::Mode::Accept);
+            QTRY_COMPARE(sink.jobs().size(), 1);
+            QVERIFY(sink.lastJob() == ReceiptPrinter::encode(lines));
+            return;
+        }
+
+        QVERIFY(!task.isReady());
+        sink.setMode(PrinterSink::Mode::Stall);
+        // No event runs between the two moves, so the last byte taken was
+        // taken now.
+        clock.advance(kLimit - 1);
+        QVERIFY(!task.isReady());
+        clock.advance(1);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(failureOf(std::move(task)),
+                 u"Принтер 127.0.0.1:%1 перестал принимать данные, печать прервана"_s.arg(sink.port()));
     }
 };
 
