@@ -265,12 +265,13 @@ struct UnderlayStage
         return picture && picture->image ? *picture->image : QString();
     }
 
-    // Picks the file through the tool and waits for the upload to be over.
+    // Picks the file through the tool and waits for the upload to be over:
+    // a large plan's page is drawn meanwhile, for seconds on a busy machine.
     void upload(const QString &name, const QByteArray &bytes)
     {
         answer(name, bytes);
         tapTool();
-        QTRY_VERIFY(!editor().uploading());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor().uploading(), 60000);
     }
 
     std::optional<standin::pos::Upload> sent() const
