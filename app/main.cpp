@@ -24,6 +24,7 @@
 #include "sync/device_pairing.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/store_pin_cache.h"
 #include "sync/ui/device_settings_sheet.h"
 #include "till/ui/screen_settings.h"
@@ -184,8 +185,10 @@ QCoro::Task<> startTill()
 
     wireDeviceServices();
     wireSignIn();
-    // The office bars' lock opens the PIN screen, which sits above the kit.
+    // The office bars' lock opens the PIN screen, which sits above the kit,
+    // and shows while the store has a location.
     setPageLock(lockPage);
+    setPageLockStatus(&OfflineStoreStatus::of(OfflineStore::instance()));
     // Staff sign in without a connection with PINs this device saw confirmed.
     static StorePinCache pinCache;
     PinSignInCache::install(&pinCache);

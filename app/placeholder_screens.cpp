@@ -24,6 +24,7 @@
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/ui/device_links_card.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
@@ -94,9 +95,10 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     column->setSpacing(0);
     // The status pills stand at the end of the office home's bar.
     OfflineStore &store = OfflineStore::instance();
+    const StoreStatus &status = OfflineStoreStatus::of(store);
     column->addWidget(officeAppBar(
         title, {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = userId}),
-                            new ShiftStatusChip(store, true), new OfflineBadge(store, true)},
+                            new ShiftStatusChip(status, true), new OfflineBadge(status, true)},
                 .light = true}));
     column->addWidget(centredText(title, page), 1);
     QPointer<QWidget> self(page);

@@ -4,12 +4,12 @@
 #include "core/format.h"
 #include "core/menu.h"
 #include "core/order_requests.h"
+#include "core/tap_sound.h"
 #include "core/uuid.h"
 #include "i18n/floor_l.h"
 #include "i18n/offline_ops_l.h"
 #include "i18n/string_table.h"
 #include "printing/payment_methods.h"
-#include "shell/tap_sound.h"
 #include "sync/offline_store.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "kit/sound_effect_player.h"
 #include "kit/resources.h"
 
+#include "core/tap_sound.h"
 #include "kit/sounds.h"
-#include "shell/tap_sound.h"
 
 #include <QFile>
 #include <QSoundEffect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/tile_colours.h" // tileFill, tileTextOn: the board logic picks tile colours too
+#include "core/tile_colours.h" // tileFill, tileTextOn: the board logic picks tile colours too
 
 #include <QColor>
 #include <QMetaType>

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QVariant>
+#include "core/office_widget_rules.h" // the search match and the percentages
 
-#include <optional>
+#include <QString>
 
 namespace velk::inline core {
 struct RosterUser;
@@ -12,12 +10,8 @@ struct RosterUser;
 
 namespace velk::inline office {
 
-// Small rules that every back-office page shares.
-
-// True when the query, trimmed and lower-cased, is empty or is contained in
-// the lower-cased text of any value that is not null. Values are not trimmed
-// and nothing but the case is normalised.
-bool officeSearchMatch(const QString &query, const QList<QVariant> &values);
+// Small rules that every back-office page shares; the ones the kit's office
+// widgets apply too are in core/office_widget_rules.h.
 
 // The permission test of office features: an owner passes every permission,
 // anyone else exactly the ones listed.
@@ -38,12 +32,5 @@ QString officeMoney(qint64 minor, const QString &currency);
 // The layout class of an available width.
 enum class OfficeSize { Phone, Tablet, Desktop };
 OfficeSize officeSizeOf(double width);
-
-// A percentage of change (current against previous), halves away from zero;
-// nothing without a previous figure other than 0.
-std::optional<qint64> officePercentChange(std::optional<double> current, std::optional<double> previous);
-// A value's share of a total in whole percent (halves away from zero, not
-// limited to 100); 0 for a total of 0.
-qint64 officeSharePercent(double value, double total);
 
 } // namespace velk::inline office

@@ -1,5 +1,6 @@
 #include "printing/receipt_printer.h"
 
+#include "core/ean13.h"
 #include "core/format.h"
 #include "core/json.h"
 #include "core/menu.h"
@@ -8,7 +9,6 @@
 #include "i18n/string_table.h"
 #include "platform/clock.h"
 #include "platform/spooler.h"
-#include "printing/ean13.h"
 #include "printing/guest_bill.h"
 #include "printing/layout_preview.h"
 #include "printing/printer_exception.h"
@@ -151,13 +151,6 @@ void requireConfigured(const PrinterSettings &settings)
 {
     if (!settings.configured())
         throw PrinterException(printerL().notConfigured);
-}
-
-QString centred(const QString &text, int width)
-{
-    if (text.size() >= width)
-        return text;
-    return QString((width - text.size()) / 2, u' ') + text;
 }
 
 const ReceiptLayout *layoutOf(const Menu *menu)
@@ -511,35 +504,6 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
         throw PrinterException(fmt(printerL().stalled, {{QStringLiteral("host"), host},
                                                         {QStringLiteral("port"), QString::number(port)}}));
     }
-}
-
-QStringList ReceiptPrinter::displayLines(const QStringList &lines, int width)
-{
-    QStringList out;
-    out.reserve(lines.size());
-    for (const QString &line : lines) {
-        if (!line.startsWith(kControl)) {
-            out.append(line);
-            continue;
-        }
-        const QString tagged = line.sliced(1);
-        if (tagged == u"LOGO")
-            continue;
-        if (tagged.startsWith(u"BIG:"))
-            out.append(centred(tagged.sliced(4), width));
-        else if (tagged.startsWith(u"B:") || tagged.startsWith(u"T:"))
-            out.append(tagged.sliced(2));
-        else if (tagged.startsWith(u"QR:"))
-            out.append(width > 4 ? QString((width - 4) / 2, u' ') + QStringLiteral("[QR]")
-                                 : QStringLiteral("[QR]"));
-        else if (tagged.startsWith(u"BC:"))
-            out.append(centred(QStringLiteral("||| ") + tagged.sliced(3) + QStringLiteral(" |||"), width));
-        else if (tagged == u"CUT")
-            out.append(QStringLiteral("- ").repeated(width / 2));
-        else
-            out.append(line);
-    }
-    return out;
 }
 
 } // namespace velk::inline printing

@@ -145,12 +145,6 @@ public:
     // that takes no bytes for kStallTimeoutMs on the clock fails the send
     // with the stalled PrinterException. No retry.
     static QCoro::Task<> sendBytes(QString host, int port, QByteArray bytes);
-
-    // ---- screen ----
-
-    // The slip as screen text: one line per slip line but the logo, control
-    // lines shown as their text or a mark, centred where the paper centres.
-    static QStringList displayLines(const QStringList &lines, int width);
 };
 
 } // namespace velk::inline printing

@@ -22,24 +22,6 @@ LoginLanding landingFor(const QStringList &accessTypes)
     return LoginLanding::Cabinet;
 }
 
-namespace {
-std::optional<QString> &signedInUserSlot()
-{
-    static std::optional<QString> slot;
-    return slot;
-}
-} // namespace
-
-std::optional<QString> signedInUserId()
-{
-    return signedInUserSlot();
-}
-
-void setSignedInUserId(std::optional<QString> userId)
-{
-    signedInUserSlot() = std::move(userId);
-}
-
 QString pinRefusalText(const std::optional<QString> &code)
 {
     const DeviceL &t = deviceL();

@@ -4,6 +4,7 @@
 #include "core/refusal_text.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
+#include "core/signed_in_user.h" // signedInUserId: the landing sets it
 
 #include <QDateTime>
 #include <QString>
@@ -26,12 +27,6 @@ enum class LoginLanding { Cabinet, Kds };
 // "waiter" gives the kitchen display; everything else, no types included,
 // the office home.
 LoginLanding landingFor(const QStringList &accessTypes);
-
-// The user whose PIN opened the pages now shown (set at every landing). A
-// page built while they are signed in acts for them, so its lock lets only
-// them carry it on.
-std::optional<QString> signedInUserId();
-void setSignedInUserId(std::optional<QString> userId);
 
 // The status-line text of a refused PIN, in the interface language.
 QString pinRefusalText(const std::optional<QString> &code);

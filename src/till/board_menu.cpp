@@ -1,6 +1,6 @@
 #include "till/board_menu.h"
 
-#include "shell/tile_colours.h"
+#include "core/tile_colours.h"
 #include "till/color_from_hex.h"
 
 #include <QMutex>

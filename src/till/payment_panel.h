@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/menu_sales.h"
+#include "core/number_entry.h"
 #include "till/exact_percent.h"
-#include "till/number_entry.h"
 #include "till/payment_progress.h"
 #include "till/payment_result.h"
 

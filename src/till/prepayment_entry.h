@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "till/number_entry.h"
+#include "core/number_entry.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "till/scan_match.h"
 
+#include "core/ean13.h"
 #include "core/format.h"
 #include "core/menu.h"
-#include "printing/ean13.h"
 
 namespace velk::inline till {
 

@@ -1,7 +1,7 @@
 #include "till/weight_entry.h"
 
 #include "core/format.h"
-#include "till/number_entry.h"
+#include "core/number_entry.h"
 
 #include <limits>
 

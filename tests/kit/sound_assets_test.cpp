@@ -1,9 +1,9 @@
 #include "test_main.h"
 
+#include "core/tap_sound.h"
 #include "kit/sound_effect_player.h"
 #include "kit/sounds.h"
 #include "platform/sound_player.h"
-#include "shell/tap_sound.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "printing/ean13.h"
+#include "core/ean13.h"
 #include "printing/ui/ean13_barcode_view.h"
 
 #include <QImage>

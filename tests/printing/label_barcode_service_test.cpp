@@ -3,10 +3,10 @@
 #include "test_main.h"
 
 #include "core/api_rejected.h"
+#include "core/ean13.h"
 #include "core/http.h"
 #include "core/menu.h"
 #include "core/menu_setup_requests.h"
-#include "printing/ean13.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"

@@ -4,6 +4,7 @@
 #include "printer_sink.h"
 #include "test_main.h"
 
+#include "core/ean13.h"
 #include "core/http.h"
 #include "core/menu.h"
 #include "i18n/barcode_l.h"
@@ -13,7 +14,6 @@
 #include "kit/office/bar_button.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
-#include "printing/ean13.h"
 #include "printing/label_product_filter.h"
 #include "printing/label_product_list.h"
 #include "printing/labels_page.h"

@@ -6,6 +6,7 @@
 #include "standin.h"
 #include "test_main.h"
 
+#include "core/slip_display_lines.h"
 #include "platform/cups_spooler.h"
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
@@ -45,7 +46,7 @@ QStringList paperTextOf(const QStringList &lines, int width)
         if (isControl(line) && !line.sliced(1).startsWith(u"B:") && !line.sliced(1).startsWith(u"BIG:") &&
             !line.sliced(1).startsWith(u"T:"))
             continue;
-        const QString shown = ReceiptPrinter::displayLines({line}, width).value(0).trimmed();
+        const QString shown = slipDisplayLines({line}, width).value(0).trimmed();
         if (!shown.isEmpty())
             out.append(shown);
     }

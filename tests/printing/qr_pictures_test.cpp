@@ -3,9 +3,9 @@
 #include "private_cups.h"
 #include "test_main.h"
 
+#include "core/qr_matrix.h"
 #include "kit/save_file_chooser.h"
 #include "platform/cups_spooler.h"
-#include "printing/qr_matrix.h"
 #include "printing/ui/print_destination_chooser.h"
 #include "printing/ui/qr_pictures.h"
 #include "printing/ui/qr_view.h"

@@ -1,6 +1,7 @@
 #include "paper_fixture.h"
 #include "test_main.h"
 
+#include "core/slip_display_lines.h"
 #include "platform/clock.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/receipt_preview.h"
@@ -49,7 +50,7 @@ private Q_SLOTS:
 
         QVERIFY(panel.findChild<QLabel *>() && panel.findChildren<QLabel *>().first()->text() == u"Превью"_s);
         const SlipView *slip = panel.slipView();
-        const QStringList expected = ReceiptPrinter::displayLines(ReceiptPrinter::previewLines(layout), 42);
+        const QStringList expected = slipDisplayLines(ReceiptPrinter::previewLines(layout), 42);
         QCOMPARE(shownText(slip), expected);
         for (const QLabel *label : slip->findChildren<QLabel *>(u"slipText"_s)) {
             QVERIFY(!label->wordWrap());

@@ -2,8 +2,8 @@
 #include "test_main.h"
 
 #include "core/receipt_layout.h"
-#include "printing/receipt_logo_bmp.h"
-#include "printing/receipt_printer.h"
+#include "core/receipt_logo_bmp.h"
+#include "core/slip_display_lines.h"
 #include "printing/ui/ean13_barcode_view.h"
 #include "printing/ui/slip_view.h"
 
@@ -65,7 +65,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(int, width);
         QFETCH(QStringList, shown);
-        QCOMPARE(ReceiptPrinter::displayLines({line}, width), shown);
+        QCOMPARE(slipDisplayLines({line}, width), shown);
     }
 
     void blocks_data()

@@ -1,13 +1,13 @@
 #include "test_main.h"
 
 #include "core/http.h"
+#include "core/locale_controller.h"
 #include "core/region.h"
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
 #include "kit/retranslate.h"
 #include "platform/prefs.h"
-#include "shell/locale_controller.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "test_main.h"
 
+#include "core/tap_sound.h"
+#include "core/workplace_prefs.h"
 #include "platform/prefs.h"
 #include "platform/sound_player.h"
-#include "shell/tap_sound.h"
-#include "shell/workplace_prefs.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "shell_ui_fixture.h"
 #include "test_main.h"
 
+#include "core/locale_controller.h"
 #include "i18n/current_language.h"
-#include "shell/locale_controller.h"
 #include "shell/ui/language_switcher.h"
 
 #include <QAbstractButton>

@@ -3,6 +3,7 @@
 
 #include "await.h"
 #include "core/roster_user.h"
+#include "core/tap_sound.h"
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
 #include "kit/fonts.h"
@@ -14,7 +15,6 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/press_ink.h"
 #include "platform/sound_player.h"
-#include "shell/tap_sound.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 

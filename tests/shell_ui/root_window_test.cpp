@@ -2,6 +2,9 @@
 #include "test_main.h"
 
 #include "await.h"
+#include "core/locale_controller.h"
+#include "core/tap_sound.h"
+#include "core/workplace_prefs.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "kit/kit_button.h"
@@ -9,13 +12,10 @@
 #include "kit/navigator.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
-#include "shell/locale_controller.h"
-#include "shell/tap_sound.h"
 #include "shell/ui/app_update_host.h"
 #include "shell/ui/device_unlink_host.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/velk_native_app.h"
-#include "shell/workplace_prefs.h"
 #include "sync/offline_store.h"
 
 #include <QAbstractButton>

@@ -5,6 +5,8 @@
 #include "kit/office/page_lock.h"
 #include "shell/ui/login_screen.h"
 #include "standin.h"
+#include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/outbox_journal.h"
 
 #include <QCoreApplication>
@@ -29,9 +31,14 @@ public:
         setAppVersion(QStringLiteral("1.4.0+7"));
         // The lock of the office bars, as the composition root wires it.
         setPageLock(lockPage);
+        setPageLockStatus(&OfflineStoreStatus::of(OfflineStore::instance()));
     }
 
-    ~TestDevice() { setPageLock({}); }
+    ~TestDevice()
+    {
+        setPageLock({});
+        setPageLockStatus(nullptr);
+    }
 
     standin::StandIn service;
 };

@@ -1,10 +1,11 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
+#include "core/offline_badge_text.h"
 #include "core/roster_user.h"
 #include "core/uuid.h"
 #include "i18n/current_language.h"
-#include "sync/offline_badge_text.h"
+#include "sync/offline_store_status.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
 
@@ -108,7 +109,8 @@ private Q_SLOTS:
         auto *row = new QHBoxLayout(&bar);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        auto *badge = new OfflineBadge(store); // made before its bar, as bars take their actions
+        auto *badge = new OfflineBadge(
+            OfflineStoreStatus::of(store)); // made before its bar, as bars take their actions
         auto *after = new QWidget(&bar);
         after->setFixedSize(10, 10);
         row->addWidget(badge);
@@ -141,7 +143,7 @@ private Q_SLOTS:
     void badgeCountsRefusals()
     {
         Till till;
-        OfflineBadge badge(*till.store);
+        OfflineBadge badge(OfflineStoreStatus::of(*till.store));
         refuseTwoOrders(till);
         QTRY_COMPARE(till.store->outbox().rejected().size(), 2);
         QVERIFY(till.store->online());
@@ -164,8 +166,9 @@ private Q_SLOTS:
         OfflineStore &store = *till.store;
         QWidget bar;
         auto *row = new QHBoxLayout(&bar);
-        row->addWidget(new ShiftStatusChip(store, true, ShiftStatusChip::kTextFromWidth, &bar));
-        row->addWidget(new OfflineBadge(store, true, &bar));
+        row->addWidget(
+            new ShiftStatusChip(OfflineStoreStatus::of(store), true, ShiftStatusChip::kTextFromWidth, &bar));
+        row->addWidget(new OfflineBadge(OfflineStoreStatus::of(store), true, &bar));
         bar.resize(500, 40);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -209,7 +212,8 @@ private Q_SLOTS:
         OfflineStore &store = *till.store;
         QWidget window;
         auto *row = new QHBoxLayout(&window);
-        auto *chip = new ShiftStatusChip(store, true, ShiftStatusChip::kTextFromWidth, &window);
+        auto *chip = new ShiftStatusChip(OfflineStoreStatus::of(store), true, ShiftStatusChip::kTextFromWidth,
+                                         &window);
         row->addWidget(chip);
         window.resize(width, 60);
         window.show();

@@ -2,7 +2,7 @@
 #include "test_paths.h"
 
 #include "core/menu.h"
-#include "shell/tile_colours.h"
+#include "core/tile_colours.h"
 #include "till/board_view.h"
 #include "till/color_from_hex.h"
 

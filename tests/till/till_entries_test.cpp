@@ -1,8 +1,8 @@
 #include "test_main.h"
 
+#include "core/number_entry.h"
+#include "core/option_group.h"
 #include "till/discount_choice.h"
-#include "till/number_entry.h"
-#include "till/option_group.h"
 #include "till/prepayment_entry.h"
 #include "till/weight_entry.h"
 

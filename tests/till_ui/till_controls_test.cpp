@@ -1,8 +1,8 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
+#include "core/number_entry.h"
 #include "kit/sounds.h"
-#include "till/number_entry.h"
 #include "till/ui/chip.h"
 #include "till/ui/form_fields.h"
 #include "till/ui/keypad.h"

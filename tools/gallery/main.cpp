@@ -1,13 +1,16 @@
 #include "gallery.h"
 
+#include "core/locale_controller.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/office/page_lock.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
-#include "shell/locale_controller.h"
+#include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -146,6 +149,9 @@ int main(int argc, char **argv)
     followWithQtTexts(code);
     QGuiApplication::setLayoutDirection(isRightToLeft(code) ? Qt::RightToLeft : Qt::LeftToRight);
     installVelkTheme(app);
+    // The office bars' lock shows while the store has a location, as in the
+    // program.
+    setPageLockStatus(&OfflineStoreStatus::of(OfflineStore::instance()));
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Velk POS"));

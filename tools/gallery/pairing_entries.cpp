@@ -13,6 +13,7 @@
 #include "platform/prefs.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/outbox_journal.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/pairing_screen.h"
@@ -147,8 +148,9 @@ void showPills(gallery::Stage &stage, const PillsState &state)
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(new ShiftStatusChip(*store, state.light, ShiftStatusChip::kTextFromWidth, bar));
-    row->addWidget(new OfflineBadge(*store, state.light, bar));
+    row->addWidget(new ShiftStatusChip(OfflineStoreStatus::of(*store), state.light,
+                                       ShiftStatusChip::kTextFromWidth, bar));
+    row->addWidget(new OfflineBadge(OfflineStoreStatus::of(*store), state.light, bar));
     column->addWidget(bar);
     column->addStretch(1);
     stage.navigator->replaceAll(page);

@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/ui/offline_badge.h"
 #include "till/ui/payment_dialog.h"
 #include "till/ui/slip_preview.h"
@@ -91,8 +92,8 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     auto *space = new QWidget;
     space->setFixedWidth(12);
     m_appBar = officeAppBar(m_personal ? tsWaiterTitle(m_user) : texts.tables,
-                            {.actions = {m_offlineMark, new OfflineBadge(store), refresh,
-                                         officeLockAction({.userId = m_user.id}), space}});
+                            {.actions = {m_offlineMark, new OfflineBadge(OfflineStoreStatus::of(store)),
+                                         refresh, officeLockAction({.userId = m_user.id}), space}});
     column->addWidget(m_appBar);
 
     m_body = new QStackedWidget;

@@ -1,10 +1,10 @@
 #include "kit/office/bar_button.h"
 
+#include "core/tap_sound.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
-#include "shell/tap_sound.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "kit/office/office_kpi_tile.h"
 
+#include "core/office_widget_rules.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
-#include "office/office_rules.h"
 
 #include <QPainter>
 

@@ -1,5 +1,7 @@
 #include "kit/office/office_lock_action.h"
 
+#include "core/signed_in_user.h"
+#include "core/store_status.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -7,8 +9,6 @@
 #include "kit/office/page_lock.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "shell/pin_sign_in.h"
-#include "sync/offline_store.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -63,14 +63,16 @@ OfficeLockAction::OfficeLockAction(OfficeLockOptions options, QWidget *parent)
     box->addWidget(m_button);
     bindTexts(m_button, [button = m_button] { button->setToolTip(l().lock); });
     connect(m_button, &QAbstractButton::clicked, this, [this] { lock(); });
-    connect(&OfflineStore::instance(), &OfflineStore::changed, this, &OfficeLockAction::follow);
+    if (const StoreStatus *status = pageLockStatus())
+        connect(status, &StoreStatus::changed, this, &OfficeLockAction::follow);
     follow();
 }
 
 void OfficeLockAction::follow()
 {
     // No location, no lock: the action takes no space at all.
-    m_locationId = OfflineStore::instance().locationId();
+    const StoreStatus *status = pageLockStatus();
+    m_locationId = status ? status->locationId() : std::nullopt;
     setVisible(m_locationId.has_value());
 }
 

@@ -1,5 +1,6 @@
 #include "kit/office/office_search_picker.h"
 
+#include "core/office_widget_rules.h"
 #include "i18n/l.h"
 #include "kit/content_scroll.h"
 #include "kit/fonts.h"
@@ -10,7 +11,6 @@
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/theme.h"
-#include "office/office_rules.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

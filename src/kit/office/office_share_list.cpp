@@ -1,8 +1,8 @@
 #include "kit/office/office_share_list.h"
 
+#include "core/office_widget_rules.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
-#include "office/office_rules.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -10,6 +10,12 @@ PageLock &installedLock()
     return lock;
 }
 
+const StoreStatus *&installedStatus()
+{
+    static const StoreStatus *status = nullptr;
+    return status;
+}
+
 } // namespace
 
 void setPageLock(PageLock lock)
@@ -25,6 +31,16 @@ QCoro::Task<std::optional<RosterUser>> runPageLock(QWidget *page, QString locati
     if (!lock)
         co_return std::nullopt;
     co_return co_await lock(page, std::move(locationId), std::move(lockedById));
+}
+
+void setPageLockStatus(const StoreStatus *status)
+{
+    installedStatus() = status;
+}
+
+const StoreStatus *pageLockStatus()
+{
+    return installedStatus();
 }
 
 } // namespace velk::inline kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "core/store_status.h"
 
 #include <QString>
 
@@ -25,5 +26,11 @@ void setPageLock(PageLock lock);
 
 QCoro::Task<std::optional<RosterUser>> runPageLock(QWidget *page, QString locationId,
                                                    std::optional<QString> lockedById);
+
+// The device store's status the lock actions follow: a lock shows only while
+// the store has a location, and locks that location. The composition root
+// puts it in place with the lock; none: no lock action shows.
+void setPageLockStatus(const StoreStatus *status);
+const StoreStatus *pageLockStatus();
 
 } // namespace velk::inline kit

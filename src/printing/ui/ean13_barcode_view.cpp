@@ -1,6 +1,6 @@
 #include "printing/ui/ean13_barcode_view.h"
 
-#include "printing/ean13.h"
+#include "core/ean13.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/qr_matrix.h"
+#include "core/qr_matrix.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,11 +1,11 @@
 #include "printing/ui/slip_view.h"
 
+#include "core/ean13.h"
 #include "core/menu.h"
-#include "printing/ean13.h"
-#include "printing/receipt_logo_bmp.h"
-#include "printing/receipt_printer.h"
+#include "core/menu_source.h"
+#include "core/receipt_logo_bmp.h"
+#include "core/slip_display_lines.h"
 #include "printing/ui/ean13_barcode_view.h"
-#include "sync/offline_store.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -83,7 +83,7 @@ void SlipView::setData(Data data)
     if (m_data.layout) {
         layout = &*m_data.layout;
     } else {
-        m_menu = OfflineStore::instance().menu();
+        m_menu = MenuSource::current();
         if (m_menu)
             layout = &m_menu->receiptSettings;
     }
@@ -119,7 +119,7 @@ void SlipView::addText(QStringList &group)
 {
     if (group.isEmpty())
         return;
-    auto *text = new QLabel(ReceiptPrinter::displayLines(group, m_data.width).join(u'\n'), this);
+    auto *text = new QLabel(slipDisplayLines(group, m_data.width).join(u'\n'), this);
     text->setTextFormat(Qt::PlainText);
     text->setFont(m_data.style);
     text->setWordWrap(m_data.softWrap);

@@ -30,7 +30,7 @@ public:
         int width = 48;
         QFont style; // a monospaced face; empty family: DejaVu Sans Mono, 11 px
         bool softWrap = false;
-        // None: the layout of the offline store's current menu, if any.
+        // None: the layout of the current menu (MenuSource), if any.
         std::optional<ReceiptLayout> layout;
     };
 

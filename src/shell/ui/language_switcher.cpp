@@ -1,8 +1,8 @@
 #include "shell/ui/language_switcher.h"
 
+#include "core/locale_controller.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
-#include "shell/locale_controller.h"
 
 #include <QKeyEvent>
 #include <QLabel>

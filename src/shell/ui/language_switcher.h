@@ -7,9 +7,9 @@
 
 class QPainter;
 
-namespace velk::inline shell {
+namespace velk::inline core {
 class LocaleController;
-} // namespace velk::inline shell
+} // namespace velk::inline core
 
 namespace velk::inline ui {
 

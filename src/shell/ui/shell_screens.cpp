@@ -15,6 +15,7 @@
 #include "shell/pin_sign_in.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/pairing_screen.h"
 #include "sync/ui/shift_status_chip.h"
@@ -43,11 +44,11 @@ public:
         auto *column = new QVBoxLayout(this);
         auto *top = new QHBoxLayout;
         top->addStretch(1);
-        OfflineStore &store = OfflineStore::instance();
+        const StoreStatus &status = OfflineStoreStatus::of(OfflineStore::instance());
         const bool light = bar == Bar::OfficeHome;
         if (bar == Bar::OfficeHome)
-            top->addWidget(new ShiftStatusChip(store, light, ShiftStatusChip::kTextFromWidth, this));
-        top->addWidget(new OfflineBadge(store, light, this));
+            top->addWidget(new ShiftStatusChip(status, light, ShiftStatusChip::kTextFromWidth, this));
+        top->addWidget(new OfflineBadge(status, light, this));
         column->addLayout(top);
         QLabel *label = plainLabel(caption, 20, 500, 0xFFFFFFFF, this);
         label->setAlignment(Qt::AlignCenter);

@@ -1,18 +1,18 @@
 #include "shell/ui/velk_native_app.h"
 
 #include "core/http.h"
+#include "core/locale_controller.h"
+#include "core/tap_sound.h"
+#include "core/workplace_prefs.h"
 #include "kit/fonts.h"
 #include "kit/keyboard/keyboard_seam.h"
 #include "kit/navigator.h"
 #include "kit/unsaved_guard.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
-#include "shell/locale_controller.h"
-#include "shell/tap_sound.h"
 #include "shell/ui/app_update_host.h"
 #include "shell/ui/device_unlink_host.h"
 #include "shell/ui/shell_screens.h"
-#include "shell/workplace_prefs.h"
 #include "sync/offline_store.h"
 
 #include <QVBoxLayout>

@@ -5,12 +5,15 @@
 
 #include <optional>
 
-namespace velk::inline shell {
-class AppUpdateChecker;
-class DeviceServices;
+namespace velk::inline core {
 class LocaleController;
 class TapSound;
 class WorkplacePrefs;
+} // namespace velk::inline core
+
+namespace velk::inline shell {
+class AppUpdateChecker;
+class DeviceServices;
 } // namespace velk::inline shell
 
 namespace velk::inline kit {

@@ -1,6 +1,7 @@
 #include "sync/ui/device_settings_sheet.h"
 
 #include "core/http.h"
+#include "core/locale_controller.h"
 #include "core/menu.h"
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
@@ -17,7 +18,6 @@
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
 #include "printing/ui/printer_settings_screen.h"
-#include "shell/locale_controller.h"
 #include "shell/startup.h"
 #include "sync/device_settings_form.h"
 #include "sync/lan_hub.h"

@@ -1,11 +1,11 @@
 #include "sync/ui/offline_badge.h"
 
+#include "core/store_status.h"
 #include "i18n/current_language.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
-#include "sync/offline_store.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -28,23 +28,21 @@ QFont textFont()
 
 } // namespace
 
-OfflineBadge::OfflineBadge(OfflineStore &store, bool light, QWidget *parent)
+OfflineBadge::OfflineBadge(const StoreStatus &status, bool light, QWidget *parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_status(status)
     , m_light(light)
 {
     setObjectName(QStringLiteral("offlineBadge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&store, &OfflineStore::changed, this, &OfflineBadge::refresh);
-    connect(&store.outbox(), &Outbox::changed, this, &OfflineBadge::refresh);
+    connect(&status, &StoreStatus::changed, this, &OfflineBadge::refresh);
     connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, this, &OfflineBadge::refresh);
     refresh();
 }
 
 void OfflineBadge::refresh()
 {
-    m_text = OfflineBadgeText::of(m_store.online(), m_store.outbox().pendingCount(),
-                                  int(m_store.outbox().rejected().size()));
+    m_text = OfflineBadgeText::of(m_status.online(), m_status.pendingCount(), m_status.rejectedCount());
     setAccessibleName(m_text.text);
     // Each change in the screen log: the end-to-end roads see the bar there.
     const QString seen = !m_text.shown    ? QStringLiteral("hidden")

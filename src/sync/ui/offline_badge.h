@@ -1,26 +1,26 @@
 #pragma once
 
-#include "sync/offline_badge_text.h"
+#include "core/offline_badge_text.h"
 
 #include <QWidget>
 
-namespace velk::inline sync {
-class OfflineStore;
-} // namespace velk::inline sync
+namespace velk::inline core {
+class StoreStatus;
+} // namespace velk::inline core
 
 namespace velk::inline ui {
 
 // The pill at the end of a top bar that tells the store cannot reach the
 // service, or how many operations wait or were refused: "Офлайн ⏳3 ⚠1" after
 // a struck cloud, or "⚠2" after a sync icon. It takes no room while online
-// with nothing waiting, repaints whenever the store or its outbox changes
-// and does not react to a tap.
+// with nothing waiting, repaints whenever the store's status changes and
+// does not react to a tap.
 class OfflineBadge : public QWidget
 {
     Q_OBJECT
 public:
     // `light`: on the office home's light bar (a darker tint).
-    explicit OfflineBadge(OfflineStore &store, bool light = false, QWidget *parent = nullptr);
+    explicit OfflineBadge(const StoreStatus &status, bool light = false, QWidget *parent = nullptr);
 
     const OfflineBadgeText &shown() const { return m_text; }
 
@@ -34,7 +34,7 @@ protected:
 private:
     void refresh();
 
-    OfflineStore &m_store;
+    const StoreStatus &m_status;
     bool m_light;
     OfflineBadgeText m_text;
     QString m_logged; // what the screen log last read of it

@@ -1,11 +1,11 @@
 #include "sync/ui/shift_status_chip.h"
 
+#include "core/store_status.h"
 #include "i18n/attendance_l.h"
 #include "i18n/current_language.h"
 #include "kit/fonts.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
-#include "sync/offline_store.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -29,23 +29,22 @@ QFont chipFont()
 
 } // namespace
 
-ShiftStatusChip::ShiftStatusChip(OfflineStore &store, bool light, int textFromWidth, QWidget *parent)
+ShiftStatusChip::ShiftStatusChip(const StoreStatus &status, bool light, int textFromWidth, QWidget *parent)
     : QWidget(parent)
-    , m_store(store)
+    , m_status(status)
     , m_light(light)
     , m_textFromWidth(textFromWidth)
 {
     setObjectName(QStringLiteral("shiftStatusChip"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&store.shift(), &CashShift::changed, this, &ShiftStatusChip::refresh);
-    connect(&store, &OfflineStore::changed, this, &ShiftStatusChip::refresh);
+    connect(&status, &StoreStatus::changed, this, &ShiftStatusChip::refresh);
     connect(&CurrentLanguage::instance(), &CurrentLanguage::changed, this, &ShiftStatusChip::refresh);
     refresh();
 }
 
 bool ShiftStatusChip::isOpen() const
 {
-    return m_store.shift().id().has_value();
+    return m_status.shiftOpen();
 }
 
 bool ShiftStatusChip::wide() const

@@ -4,24 +4,24 @@
 
 #include <optional>
 
-namespace velk::inline sync {
-class OfflineStore;
-} // namespace velk::inline sync
+namespace velk::inline core {
+class StoreStatus;
+} // namespace velk::inline core
 
 namespace velk::inline ui {
 
 // The pill that tells whether the location's cash shift is open: a green dot
 // and "Смена открыта", or a grey dot and "Смена не открыта". On a window
 // narrower than `textFromWidth` the dot stands alone. Repaints whenever the
-// store's shift changes; does not react to a tap.
+// store's status changes; does not react to a tap.
 class ShiftStatusChip : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int kTextFromWidth = 420;
 
-    explicit ShiftStatusChip(OfflineStore &store, bool light = false, int textFromWidth = kTextFromWidth,
-                             QWidget *parent = nullptr);
+    explicit ShiftStatusChip(const StoreStatus &status, bool light = false,
+                             int textFromWidth = kTextFromWidth, QWidget *parent = nullptr);
 
     bool isOpen() const;
     // The text shown beside the dot; empty on a narrow window.
@@ -39,7 +39,7 @@ private:
     void refresh();
     bool wide() const;
 
-    OfflineStore &m_store;
+    const StoreStatus &m_status;
     bool m_light;
     int m_textFromWidth;
     QWidget *m_watchedWindow = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/number_entry.h"
+#include "core/number_entry.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/option_group.h"
+#include "core/option_group.h"
 
 #include <QList>
 #include <QWidget>

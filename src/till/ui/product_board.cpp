@@ -1,7 +1,7 @@
 #include "till/ui/product_board.h"
 
+#include "core/workplace_prefs.h"
 #include "kit/theme.h"
-#include "shell/workplace_prefs.h"
 #include "till/ui/board_heading_bar.h"
 #include "till/ui/group_tile.h"
 #include "till/ui/product_grid.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/pricing_context.h"
-#include "shell/workplace_prefs.h"
+#include "core/workplace_prefs.h"
 #include "till/board_view.h"
 #include "till/ui/board_callbacks.h"
 

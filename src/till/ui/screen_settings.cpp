@@ -1,5 +1,7 @@
 #include "till/ui/screen_settings.h"
 
+#include "core/tap_sound.h"
+#include "core/workplace_prefs.h"
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
 #include "kit/keyboard/virtual_keyboard.h"
@@ -7,8 +9,6 @@
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "shell/tap_sound.h"
-#include "shell/workplace_prefs.h"
 #include "till/ui/chip.h"
 #include "till/ui/flow_layout.h"
 #include "till/ui/primary_button.h"

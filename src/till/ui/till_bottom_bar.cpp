@@ -1,5 +1,6 @@
 #include "till/ui/till_bottom_bar.h"
 
+#include "core/tap_sound.h"
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
 #include "kit/fonts.h"
@@ -7,7 +8,6 @@
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/theme.h"
-#include "shell/tap_sound.h"
 #include "till/till_bar_model.h"
 #include "till/ui/till_bar_glyphs.h"
 #include "till/ui/till_more_tile.h"

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/menu.h"
 #include "core/shift_requests.h"
+#include "core/tap_sound.h"
 #include "i18n/barcode_l.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
@@ -21,11 +22,11 @@
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
-#include "shell/tap_sound.h"
 #include "shell/ui/language_switcher.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
 #include "sync/ui/offline_badge.h"
 #include "sync/ui/shift_status_chip.h"
 #include "till/board_menu.h"
@@ -258,9 +259,9 @@ void TillScreen::buildAppBar()
             self->lock();
     });
     m_gaps = {gap(12), gap(12), gap(12), gap(12)};
-    OfflineStore &store = OfflineStore::instance();
+    const StoreStatus &status = OfflineStoreStatus::of(OfflineStore::instance());
     m_appBar = officeAppBar(m_session->user().name,
-                            {.actions = {chip, new ShiftStatusChip(store), new OfflineBadge(store), gap(4),
+                            {.actions = {chip, new ShiftStatusChip(status), new OfflineBadge(status), gap(4),
                                          new LanguageSwitcher, m_gaps[0], m_envelope, m_gaps[1], settings,
                                          m_gaps[2], support, m_gaps[3], m_lockButton, gap(12)}});
     bindTexts(m_appBar, [settings, support, lock = m_lockButton] {

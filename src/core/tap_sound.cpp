@@ -1,9 +1,9 @@
-#include "shell/tap_sound.h"
+#include "core/tap_sound.h"
 
 #include "platform/prefs.h"
 #include "platform/sound_player.h"
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 namespace {
 const QString kTapSoundKey = QStringLiteral("velk.tapSound");
@@ -78,4 +78,4 @@ void TapSound::play(Sound sound)
         clip.reset();
 }
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

@@ -1,8 +1,8 @@
-#include "printing/ean13.h"
+#include "core/ean13.h"
 
 #include <array>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 namespace {
 
@@ -128,4 +128,4 @@ QList<bool> ean13Modules(QStringView code)
     return modules;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -1,10 +1,10 @@
-#include "printing/qr_matrix.h"
+#include "core/qr_matrix.h"
 
 #include <qrencode.h>
 
 #include <memory>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 std::optional<QrMatrix> QrMatrix::encode(const QString &data)
 {
@@ -25,4 +25,4 @@ std::optional<QrMatrix> QrMatrix::encode(const QString &data)
     return matrix;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -1,8 +1,8 @@
-#include "till/number_entry.h"
+#include "core/number_entry.h"
 
 #include "core/format.h"
 
-namespace velk::inline till {
+namespace velk::inline core {
 
 NumberEntry::NumberEntry(std::optional<qint64> initial)
     : m_entry(initial ? QString::number(*initial) : QString())
@@ -70,4 +70,4 @@ QString NumberEntry::display() const
     return groupThousands(m_entry);
 }
 
-} // namespace velk::inline till
+} // namespace velk::inline core

@@ -1,8 +1,8 @@
-#include "shell/tile_colours.h"
+#include "core/tile_colours.h"
 
 #include <cmath>
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 namespace {
 
@@ -39,4 +39,4 @@ QColor tileTextOn(const QColor &fill)
     return relativeLuminance(fill) > 0.5 ? QColor::fromRgba(kDarkOnLight) : QColor(Qt::white);
 }
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

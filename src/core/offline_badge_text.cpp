@@ -1,10 +1,10 @@
-#include "sync/offline_badge_text.h"
+#include "core/offline_badge_text.h"
 
 #include "i18n/l.h"
 
 #include <QStringList>
 
-namespace velk::inline sync {
+namespace velk::inline core {
 
 OfflineBadgeText OfflineBadgeText::of(bool online, int pending, int rejected)
 {
@@ -22,4 +22,4 @@ OfflineBadgeText OfflineBadgeText::of(bool online, int pending, int rejected)
     return badge;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::inline core

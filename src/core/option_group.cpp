@@ -1,8 +1,8 @@
-#include "till/option_group.h"
+#include "core/option_group.h"
 
 #include <QHash>
 
-namespace velk::inline till {
+namespace velk::inline core {
 
 QList<OptionGroup> OptionGroup::group(const QList<std::optional<QString>> &captions)
 {
@@ -25,4 +25,4 @@ QList<OptionGroup> OptionGroup::group(const QList<std::optional<QString>> &capti
     return groups;
 }
 
-} // namespace velk::inline till
+} // namespace velk::inline core

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/weight_label.h"
+#include "core/weight_label.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 // EAN-13 codes as goods and shop scales carry them. Digits are ASCII digits
 // only: a full-width or other script's digit makes a code invalid.
@@ -34,4 +34,4 @@ bool barcodeMatchesPlu(const QString &barcode, const QString &plu, const QString
 // Empty for an invalid code.
 QList<bool> ean13Modules(QStringView code);
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

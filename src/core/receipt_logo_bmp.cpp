@@ -1,11 +1,11 @@
-#include "printing/receipt_logo_bmp.h"
+#include "core/receipt_logo_bmp.h"
 
 #include <QList>
 #include <QtEndian>
 
 #include <cstring>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 namespace {
 
@@ -87,4 +87,4 @@ qsizetype receiptLogoBmpCacheSize()
     return cache().size();
 }
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velk::inline till {
+namespace velk::inline core {
 
 // One block of the option chooser: a caption (or none) and the positions of
 // its options in the caller's list.
@@ -22,4 +22,4 @@ struct OptionGroup
     static QList<OptionGroup> group(const QList<std::optional<QString>> &captions);
 };
 
-} // namespace velk::inline till
+} // namespace velk::inline core

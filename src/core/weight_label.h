@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 // What a shop scale's EAN-13 label carries: prefix 22 to 29, a five-digit
 // product number and the weight (positions 1-2, 3-7 and 8-12 of the code).
@@ -13,4 +13,4 @@ struct WeightLabel
     QString prefix; // "22" to "29"
 };
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -11,7 +11,7 @@ class SoundClip;
 class SoundPlayer;
 } // namespace velk::inline platform
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 // The short sounds of the interface: a click on taps, an error with every
 // error toast, a success after a payment. The user can switch them off on this
@@ -57,4 +57,4 @@ private:
     std::array<std::unique_ptr<SoundClip>, 3> m_clips;
 };
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace velk::inline till {
+namespace velk::inline core {
 
 // What the number keypads hold: the digits typed, in whole currency units
 // (or guests, portions...). The first key replaces a proposed value instead
@@ -45,4 +45,4 @@ private:
     bool m_fresh = false;
 };
 
-} // namespace velk::inline till
+} // namespace velk::inline core

@@ -1,4 +1,4 @@
-#include "shell/locale_controller.h"
+#include "core/locale_controller.h"
 
 #include "core/http.h"
 #include "core/region.h"
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 namespace {
 const QString kLocaleKey = QStringLiteral("velk.locale");
@@ -112,4 +112,4 @@ void LocaleController::apply(const QString &code)
     Q_EMIT changed(code);
 }
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

@@ -10,7 +10,7 @@ namespace velk::inline platform {
 class Prefs;
 } // namespace velk::inline platform
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 // Stored by position under velk.tileSize: 0, 1, 2.
 enum class TileSize { Small, Medium, Large };
@@ -56,4 +56,4 @@ private:
     bool m_showPrices = true;
 };
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

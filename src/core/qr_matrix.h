@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 // The modules of one QR code: byte mode (UTF-8), error correction level M, the
 // smallest version that holds the data, the generator's own mask. The same
@@ -21,4 +21,4 @@ struct QrMatrix
     static std::optional<QrMatrix> encode(const QString &data);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace velk::inline sync {
+namespace velk::inline core {
 
 // What the offline badge says: "Офлайн" while the service cannot be
 // reached, "⏳" and the money entries waiting, "⚠" and the refused ones,
@@ -16,4 +16,4 @@ struct OfflineBadgeText
     static OfflineBadgeText of(bool online, int pending, int rejected);
 };
 
-} // namespace velk::inline sync
+} // namespace velk::inline core

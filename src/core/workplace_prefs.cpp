@@ -1,8 +1,8 @@
-#include "shell/workplace_prefs.h"
+#include "core/workplace_prefs.h"
 
 #include "platform/prefs.h"
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 namespace {
 const QString kTileSizeKey = QStringLiteral("velk.tileSize");
@@ -93,4 +93,4 @@ void WorkplacePrefs::setShowPrices(bool on)
     prefs().setBoolean(kShowPricesKey, on);
 }
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace velk::inline printing {
+namespace velk::inline core {
 
 // The layout's logo raster as a one-bit BMP file (white 0, black 1, rows
 // bottom-up), so a set bit is black on screen as on paper; empty when the
@@ -16,4 +16,4 @@ QByteArray receiptLogoBmp(const ReceiptLayout &layout);
 // Rasters whose BMP is held now.
 qsizetype receiptLogoBmpCacheSize();
 
-} // namespace velk::inline printing
+} // namespace velk::inline core

@@ -11,7 +11,7 @@ namespace velk::inline platform {
 class Prefs;
 } // namespace velk::inline platform
 
-namespace velk::inline shell {
+namespace velk::inline core {
 
 // The interface language of the whole program: chosen at start by load(),
 // changed only by setLocale(), kept under "velk.locale".
@@ -69,4 +69,4 @@ private:
 // the others keep Qt's English. The controller calls it on every change.
 void followWithQtTexts(const QString &code);
 
-} // namespace velk::inline shell
+} // namespace velk::inline core

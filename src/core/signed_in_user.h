@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace velk::inline core {
+
+// The user whose PIN opened the pages now shown (set at every landing). A
+// page built while they are signed in acts for them, so its lock lets only
+// them carry it on.
+std::optional<QString> signedInUserId();
+void setSignedInUserId(std::optional<QString> userId);
+
+} // namespace velk::inline core
