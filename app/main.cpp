@@ -10,6 +10,7 @@
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
+#include "kit/till/screen_settings.h"
 #include "kit/toast_host.h"
 #include "platform/prefs.h"
 #include "printing/fiscal_relay_service.h"
@@ -27,7 +28,6 @@
 #include "sync/offline_store_status.h"
 #include "sync/store_pin_cache.h"
 #include "sync/ui/device_settings_sheet.h"
-#include "till/ui/screen_settings.h"
 #include "till/ui/till_screen_seams.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // How long a long slip takes on screen: a SlipView of 400 lines with a logo
 // and two EAN-13 codes, laid out afresh and painted whole, against a budget
 // of one frame.
-#include "printing/ui/slip_view.h"
+#include "kit/paper/slip_view.h"
 #include "core/receipt_layout.h"
 
 #include <QApplication>

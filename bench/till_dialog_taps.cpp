@@ -7,10 +7,10 @@
 #include "bench_stats.h"
 #include "core/menu.h"
 #include "kit/theme.h"
+#include "kit/till/chip.h"
+#include "kit/till/keypad.h"
 #include "kit/toggle_switch.h"
 #include "till/ui/cash_amount.h"
-#include "till/ui/chip.h"
-#include "till/ui/keypad.h"
 #include "till/ui/payment_panel_view.h"
 #include "till/ui/product_options_view.h"
 

@@ -15,10 +15,10 @@
 #include "kit/office/office_chip.h"
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/till/form_field.h"
+#include "kit/till/primary_button.h"
 #include "kit/velk_toast.h"
 #include "sync/offline_store.h"
-#include "till/ui/form_field.h"
-#include "till/ui/primary_button.h"
 
 #include <QAbstractButton>
 #include <QLabel>

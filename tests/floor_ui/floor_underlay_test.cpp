@@ -11,7 +11,7 @@
 #include "kit/picture_file_picker.h"
 #include "platform/clock.h"
 #include "pos_state.h"
-#include "till/ui/board_pictures.h"
+#include "kit/board_pictures.h"
 
 #include <QBuffer>
 #include <QImage>

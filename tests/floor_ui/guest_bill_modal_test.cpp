@@ -6,13 +6,13 @@
 #include "floor/ui/tables_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/paper/slip_view.h"
+#include "kit/till/primary_button.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "printer_sink.h"
 #include "printing/printer_settings.h"
-#include "printing/ui/slip_view.h"
 #include "sync/offline_store.h"
-#include "till/ui/primary_button.h"
 
 #include <QLabel>
 #include <QTest>

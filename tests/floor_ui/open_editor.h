@@ -6,10 +6,10 @@
 #include "floor/editor/floor_editor.h"
 #include "floor/ui/floor_editor_screen.h"
 #include "kit/navigator.h"
+#include "kit/till/form_field.h"
+#include "kit/till/primary_button.h"
 #include "kit/velk_toast.h"
 #include "sync/offline_store.h"
-#include "till/ui/form_field.h"
-#include "till/ui/primary_button.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -19,10 +19,10 @@
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
+#include "kit/till/chip.h"
+#include "kit/till/option_chooser.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
-#include "till/ui/chip.h"
-#include "till/ui/option_chooser.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #include "test_main.h"
 
 #include "core/ean13.h"
-#include "printing/ui/ean13_barcode_view.h"
+#include "kit/paper/ean13_barcode_view.h"
 
 #include <QImage>
 #include <QPainter>

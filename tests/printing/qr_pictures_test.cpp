@@ -4,11 +4,11 @@
 #include "test_main.h"
 
 #include "core/qr_matrix.h"
+#include "kit/paper/print_destination_chooser.h"
+#include "kit/paper/qr_pictures.h"
+#include "kit/paper/qr_view.h"
 #include "kit/save_file_chooser.h"
 #include "platform/cups_spooler.h"
-#include "printing/ui/print_destination_chooser.h"
-#include "printing/ui/qr_pictures.h"
-#include "printing/ui/qr_view.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 #include "test_main.h"
 
 #include "core/slip_display_lines.h"
+#include "kit/paper/slip_view.h"
 #include "platform/clock.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/receipt_preview.h"
-#include "printing/ui/slip_view.h"
 
 #include <QFontInfo>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "core/receipt_layout.h"
 #include "core/receipt_logo_bmp.h"
 #include "core/slip_display_lines.h"
-#include "printing/ui/ean13_barcode_view.h"
-#include "printing/ui/slip_view.h"
+#include "kit/paper/ean13_barcode_view.h"
+#include "kit/paper/slip_view.h"
 
 #include <QImage>
 #include <QLabel>

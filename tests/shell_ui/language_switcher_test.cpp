@@ -3,7 +3,7 @@
 
 #include "core/locale_controller.h"
 #include "i18n/current_language.h"
-#include "shell/ui/language_switcher.h"
+#include "kit/language_switcher.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -5,9 +5,9 @@
 #include "core/roster_user.h"
 #include "core/uuid.h"
 #include "i18n/current_language.h"
+#include "kit/offline_badge.h"
+#include "kit/shift_status_chip.h"
 #include "sync/offline_store_status.h"
-#include "sync/ui/offline_badge.h"
-#include "sync/ui/shift_status_chip.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>

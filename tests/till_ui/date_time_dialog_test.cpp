@@ -1,9 +1,9 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
+#include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "till/ui/date_page.h"
-#include "till/ui/primary_button.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/time_page.h"
 

@@ -4,13 +4,13 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "i18n/l.h"
+#include "kit/till/chip.h"
+#include "kit/till/keypad.h"
+#include "kit/till/primary_button.h"
 #include "kit/toggle_switch.h"
 #include "till/ui/cash_amount.h"
-#include "till/ui/chip.h"
-#include "till/ui/keypad.h"
 #include "till/ui/payment_dialog.h"
 #include "till/ui/payment_panel_view.h"
-#include "till/ui/primary_button.h"
 
 #include <QLabel>
 

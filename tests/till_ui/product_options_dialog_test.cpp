@@ -2,8 +2,8 @@
 #include "till_dialog_fixture.h"
 
 #include "i18n/l.h"
-#include "till/ui/chip.h"
-#include "till/ui/primary_button.h"
+#include "kit/till/chip.h"
+#include "kit/till/primary_button.h"
 #include "till/ui/product_options_dialog.h"
 #include "till/ui/product_options_view.h"
 

@@ -13,6 +13,8 @@
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_search_field.h"
 #include "kit/text_block.h"
+#include "kit/till/chip.h"
+#include "kit/till/option_chooser.h"
 #include "kit/toast_host.h"
 #include "kit/unsaved_guard.h"
 #include "kit/velk_toast.h"
@@ -21,8 +23,6 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/return_product_list.h"
-#include "till/ui/chip.h"
-#include "till/ui/option_chooser.h"
 #include "till/ui/return_line_row.h"
 #include "till/ui/returns_screen.h"
 

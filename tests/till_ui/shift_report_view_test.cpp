@@ -1,7 +1,7 @@
 #include "test_main.h"
 
+#include "kit/paper/slip_view.h"
 #include "kit/theme.h"
-#include "printing/ui/slip_view.h"
 #include "till/ui/shift_report_view.h"
 
 #include <QApplication>

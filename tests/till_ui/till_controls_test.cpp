@@ -3,10 +3,10 @@
 
 #include "core/number_entry.h"
 #include "kit/sounds.h"
-#include "till/ui/chip.h"
+#include "kit/till/chip.h"
+#include "kit/till/keypad.h"
+#include "kit/till/primary_button.h"
 #include "till/ui/form_fields.h"
-#include "till/ui/keypad.h"
-#include "till/ui/primary_button.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -3,15 +3,15 @@
 #include "till_dialog_fixture.h"
 
 #include "core/http.h"
+#include "kit/till/chip.h"
+#include "kit/till/form_field.h"
+#include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "till/ui/banquet_panel.h"
-#include "till/ui/chip.h"
 #include "till/ui/customer_panel.h"
 #include "till/ui/delivery_panel.h"
-#include "till/ui/form_field.h"
 #include "till/ui/pick_field.h"
-#include "till/ui/primary_button.h"
 #include "till/ui/till_forms.h"
 
 #include <QLabel>

@@ -7,10 +7,10 @@
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
 #include "kit/keyboard/virtual_keyboard.h"
+#include "kit/till/chip.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/screen_settings.h"
 #include "platform/sound_player.h"
-#include "till/ui/chip.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/screen_settings.h"
 
 #include <QLabel>
 #include <QTest>

@@ -9,15 +9,15 @@
 #include "core/uuid.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "kit/offline_badge.h"
+#include "kit/shift_status_chip.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 #include "sync/outbox_journal.h"
-#include "sync/ui/offline_badge.h"
 #include "sync/ui/pairing_screen.h"
-#include "sync/ui/shift_status_chip.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/office_search_field.h"
+#include "kit/till/chip.h"
+#include "kit/till/keypad.h"
+#include "kit/till/screen_settings.h"
 #include "platform/clock.h"
-#include "till/ui/chip.h"
-#include "till/ui/keypad.h"
 #include "till/ui/prepayment_panel.h"
-#include "till/ui/screen_settings.h"
 #include "till/ui/till_dialogs.h"
 
 #include <QAbstractButton>

@@ -8,12 +8,12 @@
 #include "core/service_client.h"
 #include "core/sign_in_requests.h"
 #include "core/workplace_prefs.h"
+#include "kit/board_pictures.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "standin.h"
 #include "till/board_view.h"
 #include "till/promotions.h"
-#include "till/ui/board_pictures.h"
 #include "till/ui/product_board.h"
 #include "till/ui/promo_strip.h"
 

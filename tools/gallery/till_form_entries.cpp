@@ -5,11 +5,11 @@
 
 #include "core/http.h"
 #include "kit/navigator.h"
+#include "kit/till/form_field.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "till/ui/banquet_panel.h"
 #include "till/ui/customer_panel.h"
-#include "till/ui/form_field.h"
 #include "till/ui/till_forms.h"
 
 #include <QAbstractButton>

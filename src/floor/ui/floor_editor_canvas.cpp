@@ -6,9 +6,9 @@
 #include "floor/floor_plan.h"
 #include "floor/ui/floor_object_shape.h"
 #include "floor/ui/floor_table_shape.h"
+#include "kit/board_pictures.h"
 #include "kit/fonts.h"
 #include "platform/clock.h"
-#include "till/ui/board_pictures.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -19,7 +19,7 @@
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
-#include "till/ui/till_dialogs.h"
+#include "kit/till/entry_dialogs.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

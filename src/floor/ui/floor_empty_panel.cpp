@@ -3,10 +3,10 @@
 #include "floor/editor/e_table.h"
 #include "floor/ui/floor_tool_button.h"
 #include "i18n/floor_editor_l.h"
+#include "kit/flow_layout.h"
 #include "kit/office/office_chip.h"
 #include "kit/plain_label.h"
 #include "kit/toggle_switch.h"
-#include "till/ui/flow_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "floor/ui/floor_tool_button.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/string_table.h"
+#include "kit/flow_layout.h"
 #include "kit/plain_label.h"
-#include "till/ui/flow_layout.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

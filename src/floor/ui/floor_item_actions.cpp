@@ -2,7 +2,7 @@
 
 #include "floor/ui/floor_tool_button.h"
 #include "i18n/floor_editor_l.h"
-#include "till/ui/flow_layout.h"
+#include "kit/flow_layout.h"
 
 namespace velk::inline ui {
 

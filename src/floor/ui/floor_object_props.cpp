@@ -8,9 +8,9 @@
 #include "floor/ui/floor_swatch.h"
 #include "floor/ui/floor_text_field.h"
 #include "i18n/floor_editor_l.h"
+#include "kit/flow_layout.h"
 #include "kit/office/office_chip.h"
 #include "kit/plain_label.h"
-#include "till/ui/flow_layout.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 #include "floor/ui/decor_painter.h"
 #include "floor/ui/half_painter.h"
 #include "floor/ui/plan_text.h"
-#include "till/ui/board_pictures.h"
+#include "kit/board_pictures.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

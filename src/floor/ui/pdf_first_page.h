@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/ui/board_pictures.h"
+#include "kit/board_pictures.h"
 
 #include <QByteArray>
 

@@ -10,6 +10,8 @@
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_search_field.h"
+#include "kit/office/settings_controls.h"
+#include "kit/paper/slip_view.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -18,8 +20,6 @@
 #include "printing/label_product_list.h"
 #include "printing/labels_page.h"
 #include "printing/ui/label_product_delegate.h"
-#include "printing/ui/settings_controls.h"
-#include "printing/ui/slip_view.h"
 #include "sync/offline_store.h"
 
 #include <QHBoxLayout>

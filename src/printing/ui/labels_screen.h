@@ -22,12 +22,12 @@ class BarButton;
 class KitButton;
 class OfficeAppBar;
 class OfficeSearchField;
+class SlipView;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
 
 class LabelProductDelegate;
-class SlipView;
 
 // Shelf labels printed on the receipt printer: a product of the menu picked
 // from a searchable list, a barcode made for it when it has none, the

@@ -13,6 +13,7 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_spinner.h"
 #include "kit/office/office_width_box.h"
+#include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -24,7 +25,6 @@
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/printer_choice_tile.h"
-#include "printing/ui/settings_controls.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>

@@ -1,10 +1,10 @@
 #include "printing/ui/receipt_preview.h"
 
+#include "kit/paper/slip_view.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "printing/layout_preview.h"
 #include "printing/receipt_printer.h"
-#include "printing/ui/slip_view.h"
 
 #include <QLabel>
 #include <QPainter>

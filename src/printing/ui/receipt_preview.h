@@ -7,9 +7,11 @@
 class QLabel;
 class QScrollArea;
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class SlipView;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // How a sale receipt looks with a layout being edited: a white paper box
 // with a dark rounded border that scrolls vertically, holding a small grey

@@ -3,6 +3,7 @@
 #include "core/http.h"
 #include "core/service_identity.h"
 #include "i18n/receipt_settings_l.h"
+#include "kit/cover_picture.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -12,6 +13,7 @@
 #include "kit/office/office_load_error.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_spinner.h"
+#include "kit/office/settings_controls.h"
 #include "kit/picture_file_picker.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
@@ -21,8 +23,6 @@
 #include "kit/unsaved_guard.h"
 #include "printing/receipt_settings_page.h"
 #include "printing/ui/receipt_preview.h"
-#include "printing/ui/settings_controls.h"
-#include "shell/ui/cover_picture.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -23,6 +23,7 @@ class ReceiptSettingsPage;
 }
 
 namespace velk::inline kit {
+class CoverPicture;
 class KitButton;
 class OfficeAppBar;
 class ToggleSwitch;
@@ -31,7 +32,6 @@ class UnsavedGuard;
 
 namespace velk::inline ui {
 
-class CoverPicture;
 class ReceiptPreview;
 
 // The office page where a manager lays out the location's receipt: the

@@ -9,11 +9,11 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
+#include "kit/sign_in_spinner.h"
 #include "shell/device_services.h"
 #include "shell/pin_sign_in.h"
 #include "shell/ui/pin_reconnect.h"
 #include "shell/ui/shell_screens.h"
-#include "shell/ui/sign_in_spinner.h"
 #include "sync/device_pairing.h"
 
 #include <QEvent>

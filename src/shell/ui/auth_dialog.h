@@ -18,12 +18,11 @@ class QToolButton;
 
 namespace velk::inline kit {
 class KitButton;
+class SignInSpinner;
 class TextBlock;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
-
-class SignInSpinner;
 
 enum class AuthMode { Login, Register };
 

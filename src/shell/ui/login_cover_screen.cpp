@@ -5,13 +5,13 @@
 #include "core/menu.h"
 #include "i18n/l.h"
 #include "i18n/login_cover_l.h"
+#include "kit/cover_picture.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
+#include "kit/sign_in_spinner.h"
 #include "kit/theme.h"
-#include "shell/ui/cover_picture.h"
-#include "shell/ui/sign_in_spinner.h"
 #include "sync/offline_store.h"
 
 #include <QFile>

@@ -14,12 +14,12 @@
 class QLabel;
 
 namespace velk::inline kit {
+class CoverPicture;
 class KitButton;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
 
-class CoverPicture;
 class LoginCoverPreview;
 
 // Where the page reads the location's own cover and how it asks for a fresh

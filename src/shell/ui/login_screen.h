@@ -21,12 +21,15 @@ namespace velk::inline platform {
 class ClockTimer;
 } // namespace velk::inline platform
 
+namespace velk::inline kit {
+class CoverPicture;
+class SignInSpinner;
+} // namespace velk::inline kit
+
 namespace velk::inline ui {
 
-class CoverPicture;
 class FrostKey;
 class PinDots;
-class SignInSpinner;
 
 // The sign-in and lock screen of a paired device: a four-digit PIN on a
 // keypad over the location's cover picture, with the clock and the device

@@ -5,7 +5,9 @@
 #include "i18n/receipt_settings_l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "kit/offline_badge.h"
 #include "kit/plain_label.h"
+#include "kit/shift_status_chip.h"
 #include "kit/theme.h"
 #include "printing/labels_page.h"
 #include "printing/receipt_settings_page.h"
@@ -16,9 +18,7 @@
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
-#include "sync/ui/offline_badge.h"
 #include "sync/ui/pairing_screen.h"
-#include "sync/ui/shift_status_chip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,10 +2,10 @@
 
 #include "core/http.h"
 #include "i18n/device_links_l.h"
+#include "kit/paper/qr_view.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "printing/ui/qr_view.h"
 #include "sync/ui/link_row.h"
 #include "sync/ui/qr_actions.h"
 

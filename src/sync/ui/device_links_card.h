@@ -8,11 +8,14 @@
 class QBoxLayout;
 class QLabel;
 
+namespace velk::inline kit {
+class QrView;
+} // namespace velk::inline kit
+
 namespace velk::inline ui {
 
 class LinkRow;
 class QrActions;
-class QrView;
 
 // The service's browser pages of one location: the till in a browser and the
 // guests' online ordering, each link with its copy button, and the order

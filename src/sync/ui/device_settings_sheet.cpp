@@ -6,6 +6,7 @@
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "kit/content_scroll.h"
+#include "kit/flow_layout.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/keyboard/virtual_keyboard.h"
@@ -15,6 +16,9 @@
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
+#include "kit/till/chip.h"
+#include "kit/till/screen_settings.h"
+#include "kit/till/till_controls.h"
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
 #include "printing/ui/printer_settings_screen.h"
@@ -23,10 +27,6 @@
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/ui/settings_nav_row.h"
-#include "till/ui/chip.h"
-#include "till/ui/flow_layout.h"
-#include "till/ui/screen_settings.h"
-#include "till/ui/till_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 
 namespace velk::inline kit {
+class Chip;
 class KitButton;
 class ToggleSwitch;
 } // namespace velk::inline kit
@@ -22,7 +23,6 @@ class OfflineStore;
 
 namespace velk::inline ui {
 
-class Chip;
 class SettingsNavRow;
 
 // What is set per device rather than per location: the interface language,

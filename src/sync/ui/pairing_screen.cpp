@@ -9,14 +9,14 @@
 #include "kit/fonts.h"
 #include "kit/keyboard/keyboard_text_toggle.h"
 #include "kit/kit_button.h"
+#include "kit/language_switcher.h"
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
+#include "kit/sign_in_spinner.h"
 #include "kit/theme.h"
 #include "shell/device_services.h"
 #include "shell/ui/auth_dialog.h"
-#include "shell/ui/language_switcher.h"
 #include "shell/ui/shell_screens.h"
-#include "shell/ui/sign_in_spinner.h"
 #include "sync/device_pairing.h"
 
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "sync/ui/qr_actions.h"
 
 #include "i18n/device_links_l.h"
+#include "kit/flow_layout.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "kit/paper/qr_pictures.h"
 #include "kit/retranslate.h"
 #include "kit/toast_handle.h"
-#include "printing/ui/qr_pictures.h"
 #include "sync/sync_log.h"
-#include "till/ui/flow_layout.h"
 
 #include <QPointer>
 

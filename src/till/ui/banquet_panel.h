@@ -11,11 +11,14 @@
 
 class QLabel;
 
+namespace velk::inline kit {
+class Chip;
+class PrimaryButton;
+} // namespace velk::inline kit
+
 namespace velk::inline ui {
 
-class Chip;
 class PickField;
-class PrimaryButton;
 
 // The banquet form's body: who books, when, for how many, at which table, the
 // prepayment and its method, a comment, and the confirm button that follows

@@ -2,7 +2,7 @@
 
 #include "kit/fonts.h"
 #include "kit/theme.h"
-#include "till/ui/till_controls.h"
+#include "kit/till/till_controls.h"
 
 #include <QPainter>
 #include <QTextOption>

@@ -8,10 +8,10 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/till_controls.h"
 #include "kit/unsaved_guard.h"
 #include "till/phone_rule.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/till_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,9 +11,11 @@
 class QAbstractButton;
 class QLabel;
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The loyalty dialog's body: the phone and its search button, the error line,
 // the add section when nobody was found, and the found guest's card. The

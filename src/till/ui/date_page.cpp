@@ -5,8 +5,8 @@
 #include "kit/navigator.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/theme.h"
+#include "kit/till/till_controls.h"
 #include "till/date_time_entry.h"
-#include "till/ui/till_controls.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>

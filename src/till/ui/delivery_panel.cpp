@@ -2,14 +2,14 @@
 
 #include "core/format.h"
 #include "i18n/l.h"
+#include "kit/flow_layout.h"
 #include "kit/navigator.h"
+#include "kit/till/chip.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/till_controls.h"
 #include "kit/unsaved_guard.h"
 #include "platform/clock.h"
 #include "till/phone_rule.h"
-#include "till/ui/chip.h"
-#include "till/ui/flow_layout.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/till_controls.h"
 #include "till/ui/till_dialogs.h"
 
 #include <QPointer>

@@ -8,10 +8,12 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class Chip;
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The delivery form's body: phone, address, name, when to deliver, and the
 // confirm button that follows the form's validity.

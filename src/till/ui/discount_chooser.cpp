@@ -2,11 +2,11 @@
 
 #include "i18n/discounts_l.h"
 #include "kit/content_scroll.h"
+#include "kit/flow_layout.h"
 #include "kit/navigator.h"
 #include "kit/office/office_search_field.h"
-#include "till/ui/chip.h"
-#include "till/ui/flow_layout.h"
-#include "till/ui/till_controls.h"
+#include "kit/till/chip.h"
+#include "kit/till/till_controls.h"
 
 #include <QVBoxLayout>
 

@@ -8,9 +8,11 @@
 
 #include <functional>
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class Chip;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // How the caller shows the order's current discount in the chooser.
 struct DiscountChooserLook

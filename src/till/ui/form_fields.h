@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/ui/form_field.h"
+#include "kit/till/form_field.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "till/ui/group_tile.h"
 
+#include "kit/board_pictures.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 #include "till/ui/board_glyphs.h"
-#include "till/ui/board_pictures.h"
 #include "till/ui/fit_name.h"
 
 #include <QPainter>

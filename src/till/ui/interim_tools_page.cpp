@@ -3,6 +3,7 @@
 #include "i18n/attendance_l.h"
 #include "i18n/receipt_cashier_l.h"
 #include "i18n/tools_l.h"
+#include "kit/flow_layout.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/office_app_bar.h"
@@ -13,7 +14,6 @@
 #include "kit/theme.h"
 #include "sync/offline_store.h"
 #include "till/ui/cash_shift_actions.h"
-#include "till/ui/flow_layout.h"
 #include "till/ui/personal_shift_action.h"
 
 #include <QLabel>

@@ -16,12 +16,11 @@
 class QLabel;
 
 namespace velk::inline kit {
+class FlowLayout;
 class KitButton;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
-
-class FlowLayout;
 
 // The till's tools until the office home and its tools hub exist: the cash
 // register's actions (open or close the shift by its state, cash in and out,

@@ -2,11 +2,11 @@
 
 #include "i18n/l.h"
 #include "kit/edge_fade_scroll.h"
+#include "kit/flow_layout.h"
 #include "kit/fonts.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "till/ui/flow_layout.h"
 #include "till/ui/guest_header.h"
 #include "till/ui/line_row.h"
 #include "till/ui/order_panel_glyphs.h"

@@ -17,11 +17,11 @@ class QVBoxLayout;
 
 namespace velk::inline kit {
 class EdgeFadeScroll;
+class FlowLayout;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
 
-class FlowLayout;
 class GuestHeader;
 class LineRow;
 class PanelButton;

@@ -9,15 +9,15 @@ class QBoxLayout;
 class QLabel;
 
 namespace velk::inline kit {
+class Chip;
+class Keypad;
+class PrimaryButton;
 class ToggleSwitch;
-}
+} // namespace velk::inline kit
 
 namespace velk::inline ui {
 
 class CashAmount;
-class Chip;
-class Keypad;
-class PrimaryButton;
 
 // The body of the payment dialog: the summary (service charge, tips,
 // rounding, total, payments taken, change, methods) beside the entry

@@ -3,15 +3,15 @@
 #include "core/format.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "kit/flow_layout.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
+#include "kit/till/chip.h"
+#include "kit/till/keypad.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/till_controls.h"
 #include "printing/payment_methods.h"
-#include "till/ui/chip.h"
-#include "till/ui/flow_layout.h"
-#include "till/ui/keypad.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/till_controls.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -7,11 +7,13 @@
 
 class QLabel;
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class Chip;
 class Keypad;
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The body of the prepayment dialog: the order total, the payment method
 // chips, the amount typed with what would remain, the keypad and the accept

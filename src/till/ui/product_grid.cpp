@@ -2,12 +2,12 @@
 
 #include "core/format.h"
 #include "i18n/l.h"
+#include "kit/board_pictures.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 #include "till/ui/board_glyphs.h"
-#include "till/ui/board_pictures.h"
 #include "till/ui/fit_name.h"
 #include "till/ui/popping_number.h"
 

@@ -5,10 +5,12 @@
 #include <QList>
 #include <QWidget>
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class Chip;
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The body of the product options dialog: the sizes, then each modifier
 // group under its caption, as chips that follow the taps in place; the

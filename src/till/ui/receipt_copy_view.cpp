@@ -4,9 +4,9 @@
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
+#include "kit/paper/slip_view.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "printing/ui/slip_view.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

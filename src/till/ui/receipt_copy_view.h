@@ -5,11 +5,10 @@
 
 namespace velk::inline kit {
 class KitButton;
+class SlipView;
 } // namespace velk::inline kit
 
 namespace velk::inline ui {
-
-class SlipView;
 
 // The body of a receipt copy's modal: the slip at the printer's width on a
 // white panel, in black monospace type shrunk until the paper fits the panel,

@@ -6,9 +6,9 @@
 #include "kit/formatted_line_edit.h"
 #include "kit/icons.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
-#include "printing/ui/settings_controls.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

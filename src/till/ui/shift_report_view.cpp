@@ -5,12 +5,12 @@
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
+#include "kit/paper/slip_view.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
-#include "printing/ui/slip_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

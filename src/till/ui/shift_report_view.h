@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kit/paper/slip_view.h"
 #include "printing/printer_settings.h"
-#include "printing/ui/slip_view.h"
 
 #include <QStringList>
 #include <QWidget>

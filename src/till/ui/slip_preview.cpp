@@ -4,11 +4,11 @@
 #include "kit/icons.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/paper/slip_view.h"
+#include "kit/till/primary_button.h"
 #include "kit/toast_handle.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
-#include "printing/ui/slip_view.h"
-#include "till/ui/primary_button.h"
 
 #include <QPalette>
 #include <QPointer>

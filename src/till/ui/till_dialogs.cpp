@@ -7,16 +7,13 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
-#include "kit/unsaved_guard.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/till_controls.h"
 #include "platform/clock.h"
 #include "till/date_time_entry.h"
 #include "till/ui/date_page.h"
 #include "till/ui/discount_chooser.h"
-#include "till/ui/number_pad_panel.h"
 #include "till/ui/prepayment_panel.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/text_entry_panel.h"
-#include "till/ui/till_controls.h"
 #include "till/ui/time_page.h"
 #include "till/ui/weight_pad_panel.h"
 
@@ -29,11 +26,6 @@ namespace velk::inline ui {
 
 namespace {
 
-ModalOptions tillModal(const QString &title, double maxHeightFactor = 0.85)
-{
-    return {.title = title, .showClose = true, .maxHeightFactor = maxHeightFactor};
-}
-
 // The day in words of the interface language, its figures as everywhere in
 // the program: "пятница, 14 марта 2025".
 QString longDate(const QDate &day)
@@ -42,13 +34,6 @@ QString longDate(const QDate &day)
     const QString comma = locale.language() == QLocale::Arabic ? u"، "_s : u", "_s;
     return locale.dayName(day.dayOfWeek()) + comma + QString::number(day.day()) + u' ' +
            locale.monthName(day.month()) + u' ' + QString::number(day.year());
-}
-
-QCoro::Task<> saveText(QPointer<TextEntryPanel> panel)
-{
-    if (panel)
-        panel->save();
-    co_return;
 }
 
 QWidget *bonusBody(QWidget *modal, const QString &amount, qint64 maximum)
@@ -71,39 +56,13 @@ QWidget *bonusBody(QWidget *modal, const QString &amount, qint64 maximum)
 
 } // namespace
 
-QCoro::Task<std::optional<int>> pickOptionIndex(QWidget *context, QList<OptionChip> options, QString title)
-{
-    // The builder is a local: a temporary std::function inside co_await is
-    // destroyed twice by this compiler.
-    const ModalBuilder builder = [options](QWidget *modal) { return new OptionChooser(options, modal); };
-    co_return co_await showCenteredModal<int>(context, builder, 520, tillModal(title));
-}
-
-QCoro::Task<std::optional<qint64>> pickNumber(QWidget *context, QString title, std::optional<qint64> initial,
-                                              qint64 min, qint64 max)
-{
-    const ModalBuilder builder = [=](QWidget *modal) { return new NumberPadPanel(initial, min, max, modal); };
-    co_return co_await showCenteredModal<qint64>(context, builder, 360, tillModal(title));
-}
-
 QCoro::Task<std::optional<double>> pickWeight(QWidget *context, std::optional<double> initial, QString title,
                                               QString unit, qint64 unitPrice)
 {
     const ModalBuilder builder = [=](QWidget *modal) {
         return new WeightPadPanel(initial, unit, unitPrice, modal);
     };
-    co_return co_await showCenteredModal<double>(context, builder, 380, tillModal(title));
-}
-
-QCoro::Task<std::optional<QString>> editText(QWidget *context, QString title, QString hint, QString initial)
-{
-    const ModalBuilder builder = [=](QWidget *modal) -> QWidget * {
-        auto *panel = new TextEntryPanel(hint, initial);
-        QPointer<TextEntryPanel> guarded(panel);
-        return new UnsavedGuard([guarded] { return guarded ? Snapshot(guarded->trimmedText()) : Snapshot(); },
-                                [guarded] { return saveText(guarded); }, panel, modal);
-    };
-    co_return co_await showCenteredModal<QString>(context, builder, 640, tillModal(title, 0.92));
+    co_return co_await showCenteredModal<double>(context, builder, 380, tillDialogOptions(title));
 }
 
 QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total)
@@ -112,14 +71,15 @@ QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString curren
     const ModalBuilder builder = [=](QWidget *modal) {
         return new PrepaymentPanel(currency, total, roundTotals, modal);
     };
-    co_return co_await showCenteredModal<Json>(context, builder, 420, tillModal(l().prepayment, 0.95));
+    co_return co_await showCenteredModal<Json>(context, builder, 420,
+                                               tillDialogOptions(l().prepayment, 0.95));
 }
 
 QCoro::Task<std::optional<qint64>> pickBonusRedemption(QWidget *context, QString currency, qint64 maximum)
 {
     const QString amount = formatMoney(maximum) + u' ' + currency;
     const ModalBuilder builder = [=](QWidget *modal) { return bonusBody(modal, amount, maximum); };
-    const ModalOptions options = tillModal(fmt(l().redeemUpTo, {{u"amount"_s, amount}}));
+    const ModalOptions options = tillDialogOptions(fmt(l().redeemUpTo, {{u"amount"_s, amount}}));
     co_return co_await showCenteredModal<qint64>(context, builder, 420, options);
 }
 
@@ -137,7 +97,7 @@ pickDiscount(QWidget *context, std::function<QString(int)> optionLabel,
     const ModalBuilder builder = [presets, look](QWidget *modal) {
         return new DiscountChooser(presets, look, modal);
     };
-    co_return co_await showCenteredModal<DiscountChoice>(context, builder, 520, tillModal(title));
+    co_return co_await showCenteredModal<DiscountChoice>(context, builder, 520, tillDialogOptions(title));
 }
 
 QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget *context, QDateTime initial, QDateTime first,
@@ -149,13 +109,13 @@ QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget *context, QDateTime i
     auto entry = std::make_shared<DateTimeEntry>(initial, first, last);
 
     const ModalBuilder datePage = [entry](QWidget *modal) { return new DatePage(entry, modal); };
-    const ModalOptions dateOptions = tillModal(longDate(entry->date()));
+    const ModalOptions dateOptions = tillDialogOptions(longDate(entry->date()));
     const std::optional<QDate> day = co_await showCenteredModal<QDate>(context, datePage, 400, dateOptions);
     if (!day || !stillAsking())
         co_return std::nullopt;
 
     const ModalBuilder timePage = [entry](QWidget *modal) { return new TimePage(entry, modal); };
-    const ModalOptions timeOptions = tillModal(longDate(entry->date()));
+    const ModalOptions timeOptions = tillDialogOptions(longDate(entry->date()));
     const std::optional<bool> done = co_await showCenteredModal<bool>(asker, timePage, 360, timeOptions);
     if (!done || !stillAsking())
         co_return std::nullopt;

@@ -5,10 +5,10 @@
 #include "kit/navigator.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/theme.h"
+#include "kit/till/display_box.h"
+#include "kit/till/primary_button.h"
+#include "kit/till/till_controls.h"
 #include "till/date_time_entry.h"
-#include "till/ui/display_box.h"
-#include "till/ui/primary_button.h"
-#include "till/ui/till_controls.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -11,9 +11,11 @@ namespace velk::inline till {
 class DateTimeEntry;
 }
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The time step of the date-time entry: the hour and the minute, each with
 // a step up above and a step down below (held, they repeat), and "Done".

@@ -4,9 +4,9 @@
 #include "i18n/string_table.h"
 #include "i18n/waiter_debts_l.h"
 #include "kit/kit_button.h"
+#include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
-#include "printing/ui/settings_controls.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

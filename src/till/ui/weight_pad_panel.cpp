@@ -4,9 +4,9 @@
 #include "i18n/l.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
-#include "till/ui/display_box.h"
-#include "till/ui/keypad.h"
-#include "till/ui/primary_button.h"
+#include "kit/till/display_box.h"
+#include "kit/till/keypad.h"
+#include "kit/till/primary_button.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

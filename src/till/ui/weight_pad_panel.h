@@ -6,10 +6,12 @@
 
 class QLabel;
 
-namespace velk::inline ui {
-
+namespace velk::inline kit {
 class Keypad;
 class PrimaryButton;
+} // namespace velk::inline kit
+
+namespace velk::inline ui {
 
 // The body of the weight keypad: the weight with its unit, the amount line
 // at the unit price, the keypad and "Done", which closes the dialog with the

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace velk::inline kit {
+
+class KitButton;
+
+// The controls the settings pages share (the printing settings, the till's
+// returns and debts), in the office look.
+
+// A field's caption, small and grey.
+QLabel *settingsCaption(QWidget *parent);
+// A one-line field with its hint.
+QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent);
+// A field of several lines, as tall as `lines` lines of its type.
+QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent);
+// A field with the shared clear button at its end.
+QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent);
+KitButton *settingsFilledButton(QWidget *parent);
+KitButton *settingsOutlinedButton(QWidget *parent);
+
+} // namespace velk::inline kit

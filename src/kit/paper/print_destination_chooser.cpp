@@ -1,0 +1,51 @@
+#include "kit/paper/print_destination_chooser.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <qcoro/qcorosignal.h>
+
+#include <memory>
+
+namespace velk::inline kit {
+
+namespace {
+
+class SystemPrintDialog final : public PrintDestinationChooser
+{
+public:
+    QCoro::Task<std::optional<QString>> choose(QWidget *context, QString documentName) override
+    {
+        // The dialog holds the printer until it is gone itself.
+        auto printer = std::make_shared<QPrinter>();
+        printer->setDocName(documentName);
+        auto *dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
+        QObject::connect(dialog, &QObject::destroyed, [printer] {});
+        dialog->setWindowModality(Qt::WindowModal);
+        // Only the printer is asked: the sheet is laid out already.
+        dialog->setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        dialog->open();
+        const int result = co_await qCoro(dialog, &QDialog::finished);
+        dialog->deleteLater();
+        if (result != QDialog::Accepted || printer->printerName().isEmpty())
+            co_return std::nullopt;
+        co_return printer->printerName();
+    }
+};
+
+PrintDestinationChooser *g_chooser = nullptr;
+
+} // namespace
+
+PrintDestinationChooser &PrintDestinationChooser::instance()
+{
+    static SystemPrintDialog standard;
+    return g_chooser ? *g_chooser : standard;
+}
+
+void PrintDestinationChooser::setInstance(PrintDestinationChooser *chooser)
+{
+    g_chooser = chooser;
+}
+
+} // namespace velk::inline kit

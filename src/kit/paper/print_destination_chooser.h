@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+namespace velk::inline kit {
+
+// Which printer takes a document: the system's print dialog behind a seam
+// tests answer. The standard chooser opens the dialog without a nested event
+// loop and waits for it to close.
+class PrintDestinationChooser
+{
+public:
+    virtual ~PrintDestinationChooser() = default;
+    // The spooler's name of the chosen printer; none when cancelled.
+    virtual QCoro::Task<std::optional<QString>> choose(QWidget *context, QString documentName) = 0;
+
+    static PrintDestinationChooser &instance();
+    // Tests put their own chooser in; nullptr restores the standard one.
+    static void setInstance(PrintDestinationChooser *chooser);
+};
+
+} // namespace velk::inline kit
