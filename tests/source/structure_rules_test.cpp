@@ -13,17 +13,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Whole-process facilities of the platform and the toolkit: one clock, one
-// preference file and one credential store per profile, one system spooler,
-// one interface language and text scale for the application, one on-screen
+// preference file and one credential store per profile (and the workplace's
+// preferences kept in it), one system spooler and its printer choice, one
+// interface language (and the controller that switches it) and text scale
+// for the application, one speaker for the tap sounds, one on-screen
 // keyboard for the one focus, the desktop's file dialogs. Tests install their
 // own through each one's setter. Every service of our own is handed to who
 // uses it instead.
 const QStringList platformFacilities{
     u"Clock"_s,
     u"Prefs"_s,
+    u"WorkplacePrefs"_s,
     u"SecretStore"_s,
     u"Spooler"_s,
+    u"PrintDestinationChooser"_s,
     u"CurrentLanguage"_s,
+    u"LocaleController"_s,
+    u"TapSound"_s,
     u"TextScale"_s,
     u"VirtualKeyboard"_s,
     u"SaveFileChooser"_s,
