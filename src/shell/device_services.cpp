@@ -205,9 +205,4 @@ QCoro::Task<> DeviceServices::forgetDevice()
     m_hooks.showPairingScreen();
 }
 
-QCoro::Task<> startDeviceServices(QString locationId)
-{
-    co_await DeviceServices::instance().start(std::move(locationId));
-}
-
 } // namespace velk::inline shell

@@ -125,8 +125,4 @@ private:
     int m_starting = 0;
 };
 
-// The start-up of a paired location, as the pairing screen and the
-// registration flow call it.
-QCoro::Task<> startDeviceServices(QString locationId);
-
 } // namespace velk::inline shell

@@ -8,10 +8,10 @@
 #include "floor/ui/floor_tool_button.h"
 #include "floor/ui/pdf_first_page.h"
 #include "floor/ui/underlay_picture.h"
+#include "kit/board_pictures.h"
 #include "kit/picture_file_picker.h"
 #include "platform/clock.h"
 #include "pos_state.h"
-#include "kit/board_pictures.h"
 
 #include <QBuffer>
 #include <QImage>

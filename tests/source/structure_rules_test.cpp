@@ -17,7 +17,9 @@ namespace {
 // preferences kept in it), one system spooler and its printer choice, one
 // interface language (and the controller that switches it) and text scale
 // for the application, one speaker for the tap sounds, one on-screen
-// keyboard for the one focus, the desktop's file dialogs. Tests install their
+// keyboard for the one focus, the desktop's file dialogs, and one network
+// transport (the toolkit wants one network manager per application, and the
+// device's identity rides on it). Tests install their
 // own through each one's setter. Every service of our own is handed to who
 // uses it instead.
 const QStringList platformFacilities{
@@ -34,6 +36,7 @@ const QStringList platformFacilities{
     u"VirtualKeyboard"_s,
     u"SaveFileChooser"_s,
     u"PictureFilePicker"_s,
+    u"VelkHttp"_s,
     u"QCoreApplication"_s,
     u"QGuiApplication"_s,
     u"QApplication"_s,

@@ -18,8 +18,8 @@
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "kit/toast_handle.h"
 #include "kit/till/entry_dialogs.h"
+#include "kit/toast_handle.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

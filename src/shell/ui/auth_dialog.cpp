@@ -446,7 +446,7 @@ QCoro::Task<> AuthDialog::afterRegister(RegisterResult result)
     QPointer<AuthDialog> self(this);
     const QString locationId = *result.locationId;
     co_await DevicePairing::saveLocationId(locationId);
-    co_await startDeviceServices(locationId);
+    co_await DeviceServices::instance().start(locationId);
     if (!self || !Navigator::isShown(this))
         co_return;
     Navigator::of(this)->replaceAll(makeCabinetScreen(locationId, *result.user));
