@@ -16,12 +16,12 @@ namespace velk::inline ui {
 
 namespace {
 
-constexpr int kPadX = 10;
-constexpr int kPadY = 9;
+constexpr int kRowPadX = 10;
+constexpr int kRowPadY = 9;
 constexpr int kQtyColumn = 34;
 constexpr int kGap = 8;
 constexpr int kSubGap = 2;
-constexpr qreal kRadius = 10;
+constexpr qreal kRowRadius = 10;
 
 QFont titleFont()
 {
@@ -115,7 +115,7 @@ QSize LineRow::sizeHint() const
         height += kSubGap + QFontMetrics(subFont()).height();
     const int price = QFontMetrics(priceFont()).height() +
                       (m_row.struck.isEmpty() ? 0 : QFontMetrics(struckFont()).height());
-    return {240, kPadY + std::max(height, price) + kPadY};
+    return {240, kRowPadY + std::max(height, price) + kRowPadY};
 }
 
 void LineRow::paintEvent(QPaintEvent *)
@@ -127,7 +127,7 @@ void LineRow::paintEvent(QPaintEvent *)
     const auto visual = [&](const QRect &r) { return QStyle::visualRect(direction, area, r); };
 
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), kRowRadius, kRowRadius);
     if (m_row.selected) {
         painter.fillPath(shape, kit::atPercent(kit::palette::accent, 14));
         painter.setPen(QPen(kit::rgba(kit::palette::accent), 1.5));
@@ -141,7 +141,7 @@ void LineRow::paintEvent(QPaintEvent *)
     figures.setTextDirection(Qt::LeftToRight);
 
     // Quantity or scale.
-    const QRect qty(kPadX, kPadY, kQtyColumn, QFontMetrics(titleFont()).height());
+    const QRect qty(kRowPadX, kRowPadY, kQtyColumn, QFontMetrics(titleFont()).height());
     painter.setPen(kit::rgba(kit::palette::tillText));
     if (m_row.weighed) {
         painter.setFont(kit::iconFont(18));
@@ -157,7 +157,8 @@ void LineRow::paintEvent(QPaintEvent *)
     const int priceWidth = std::max(priceMetrics.horizontalAdvance(m_row.amount),
                                     struckMetrics.horizontalAdvance(m_row.struck)) +
                            1;
-    const QRect priceColumn(area.width() - kPadX - priceWidth, kPadY, priceWidth, area.height() - 2 * kPadY);
+    const QRect priceColumn(area.width() - kRowPadX - priceWidth, kRowPadY, priceWidth,
+                            area.height() - 2 * kRowPadY);
     int priceTop = priceColumn.top();
     if (!m_row.struck.isEmpty()) {
         painter.setFont(struckFont());
@@ -177,7 +178,7 @@ void LineRow::paintEvent(QPaintEvent *)
     if (!m_row.course.isEmpty()) {
         const QFontMetrics tag(tagFont());
         const int width = tag.horizontalAdvance(m_row.course) + 12;
-        const QRect box(mainRight - width, kPadY + 1, width, tag.height() + 4);
+        const QRect box(mainRight - width, kRowPadY + 1, width, tag.height() + 4);
         QPainterPath pill;
         pill.addRoundedRect(QRectF(visual(box)), 6, 6);
         painter.fillPath(pill, kit::atPercent(kit::palette::tillText, 10));
@@ -188,10 +189,10 @@ void LineRow::paintEvent(QPaintEvent *)
     }
 
     // Title and sub-lines.
-    const int left = kPadX + kQtyColumn;
+    const int left = kRowPadX + kQtyColumn;
     const int width = std::max(0, mainRight - left);
     const QFontMetrics title(titleFont());
-    int y = kPadY;
+    int y = kRowPadY;
     painter.setFont(titleFont());
     painter.setPen(kit::rgba(kit::palette::tillText));
     painter.drawText(visual(QRect(left, y, width, title.height())), Qt::AlignLeading | Qt::AlignVCenter,
