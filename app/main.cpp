@@ -1,16 +1,14 @@
 #include "first_paint_log.h"
 #include "first_paint_wait.h"
-#include "placeholder_screens.h"
+
+#include "app/composition.h"
 
 #include "core/http.h"
-#include "core/roster_user.h"
 #include "core/sign_in_requests.h"
-#include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
-#include "kit/till/screen_settings.h"
 #include "kit/toast_host.h"
 #include "platform/prefs.h"
 #include "printing/fiscal_relay_service.h"
@@ -19,16 +17,12 @@
 #include "shell/startup.h"
 #include "shell/ui/login_screen.h"
 #include "shell/ui/shell_screens.h"
-#include "shell/ui/sign_in_hooks.h"
-#include "shell/ui/support_modal.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 #include "sync/store_pin_cache.h"
-#include "sync/ui/device_settings_sheet.h"
-#include "till/ui/till_screen_seams.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,27 +126,6 @@ void wireDeviceServices()
         FiscalRelaySettings::fromArguments(QCoreApplication::arguments().mid(1)));
 }
 
-// What the sign-in screens open and call in the areas built after them.
-void wireSignIn()
-{
-    shellScreens().cabinet = [](QString locationId, RosterUser user) {
-        return makeOfficeHomePlaceholder(locationId, user);
-    };
-    // The kitchen display joins shellScreens().kds when it is built.
-    signInHooks().showSupport = [](QWidget *context) { showSupportModal(context, false); };
-    signInHooks().showDeviceSettings = [](QWidget *context, QString locationId) {
-        showDeviceSettings(context, std::move(locationId));
-    };
-    tillScreenSeams().showScreenSettings = [](QWidget *context) { showScreenSettings(context); };
-    // The till's tables are the whole location's, whoever holds the till.
-    tillScreenSeams().openTables = [](QWidget *context, ServiceClient api, RosterUser user) -> QCoro::Task<> {
-        if (Navigator *navigator = Navigator::of(context))
-            co_await navigator->push(new TablesScreen(std::move(api), std::move(user), false));
-    };
-    // The customer display joins lockScreenShown and lockScreenHidden when it
-    // is built.
-}
-
 // The window shows before the device services start, and they start once
 // its first screen is drawn: reaching the credential store for the device's
 // token can hold the UI thread (a session bus started on demand), and the PIN
@@ -184,7 +157,7 @@ QCoro::Task<> startTill()
     AppUpdateChecker::instance().setOptions(std::move(updates));
 
     wireDeviceServices();
-    wireSignIn();
+    installComposition();
     // The office bars' lock opens the PIN screen, which sits above the kit,
     // and shows while the store has a location.
     setPageLock(lockPage);

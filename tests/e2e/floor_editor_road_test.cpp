@@ -104,7 +104,7 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
         m_client.click(61, 767); // the editor's "Назад"
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("QWidget officeHome")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("OfficeHomePage officeHome")),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
         m_client.click(245, 767);

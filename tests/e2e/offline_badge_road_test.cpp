@@ -47,7 +47,8 @@ private slots:
         m_client.start(m_service);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), 30000);
         m_client.typeOwnerPin(); // the PIN the device keeps from the first sign-in
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"QWidget officeHome"_s), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"OfficeHomePage officeHome"_s), qPrintable(m_client.log()),
+                                  30000);
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"badge: struck cloud Офлайн"_s), qPrintable(m_client.log()), 30000);
         QVERIFY2(logged(u"shift chip: closed"_s), qPrintable(m_client.log()));
 

@@ -199,7 +199,8 @@ public:
         pairWith(QStringLiteral("482913"));
         QTRY_VERIFY_WITH_TIMEOUT(drawn(QStringLiteral("LoginScreen")), 30000);
         typePin(pin);
-        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("QWidget officeHome")), qPrintable(log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("OfficeHomePage officeHome")), qPrintable(log()),
+                                  30000);
     }
 
     // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide

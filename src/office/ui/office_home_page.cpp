@@ -1,7 +1,6 @@
-#include "placeholder_screens.h"
+#include "office/ui/office_home_page.h"
 
 #include "core/menu.h"
-#include "core/roster_user.h"
 #include "floor/ui/floor_editor_screen.h"
 #include "floor/ui/tables_screen.h"
 #include "i18n/app_update_l.h"
@@ -32,29 +31,14 @@
 #include "till/ui/return_tool_entries.h"
 #include "till/ui/till_screen.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
-using namespace velk;
+namespace velk::inline ui {
 
 namespace {
-
-class PlaceholderPage : public QWidget
-{
-public:
-    explicit PlaceholderPage(QRgb background)
-        : m_background(QColor::fromRgba(background))
-    {}
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_background); }
-
-private:
-    QColor m_background;
-};
 
 void showDeviceLinks(QWidget *context, const QString &locationId)
 {
@@ -81,16 +65,18 @@ QLabel *centredText(const QString &text, QWidget *parent)
     return label;
 }
 
-// An office-framed page standing for the office home until it is built, so
-// the bars, the lock, the support modal and the update page can be reached.
-QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
+} // namespace
+
+OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *parent)
+    : QWidget(parent)
+    , m_locationId(std::move(locationId))
+    , m_user(std::move(user))
 {
-    const QString title = user.name;
-    const std::optional<QString> userId = user.id;
-    auto *page = new PlaceholderPage(palette::officePage);
-    page->setObjectName(QStringLiteral("officeHome"));
-    applyTheme(page, officeLightTheme(themeOf(page)));
-    auto *column = new QVBoxLayout(page);
+    const QString title = m_user.name;
+    const std::optional<QString> userId = m_user.id;
+    setObjectName(QStringLiteral("officeHome"));
+    applyTheme(this, officeLightTheme(themeOf(this)));
+    auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     // The status pills stand at the end of the office home's bar.
@@ -100,8 +86,10 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
         title, {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = userId}),
                             new ShiftStatusChip(status, true), new OfflineBadge(status, true)},
                 .light = true}));
-    column->addWidget(centredText(title, page), 1);
-    QPointer<QWidget> self(page);
+    column->addWidget(centredText(title, this), 1);
+    QPointer<QWidget> self(this);
+    const QString locationId_ = m_locationId;
+    const RosterUser user_ = m_user;
     auto *support = new BarButton(QChar(0xe8fd), l().support,
                                   {.onTap =
                                        [self] {
@@ -119,25 +107,25 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     // The office home's orders button, by its first rule: a user who works
     // at the till opens it with nothing preset.
     QList<QWidget *> leading;
-    if (officeOpens(user, QStringLiteral("till"))) {
+    if (officeOpens(user_, QStringLiteral("till"))) {
         leading.append(new BarButton(QChar(0xe896), l().orders,
                                      {.onTap =
-                                          [self, locationId, user] {
+                                          [self, locationId_, user_] {
                                               if (Navigator *navigator = Navigator::of(self))
                                                   navigator->push(
-                                                      new TillScreen(ServiceClient(locationId), user));
+                                                      new TillScreen(ServiceClient(locationId_), user_));
                                           },
                                       .light = true}));
     }
     // The floor plan editor: for a location that serves tables, to a user
     // who may draw its floor. The menu may come after the page.
-    if (user.has(QStringLiteral("floor.manage"))) {
+    if (user_.has(QStringLiteral("floor.manage"))) {
         auto *floorPlan = new BarButton(
             QChar(0xe55b), floorEditorL().title,
             {.onTap =
-                 [self, locationId, user] {
+                 [self, locationId_, user_] {
                      if (Navigator *navigator = Navigator::of(self))
-                         navigator->push(new FloorEditorScreen(ServiceClient(locationId), user));
+                         navigator->push(new FloorEditorScreen(ServiceClient(locationId_), user_));
                  },
              .light = true});
         floorPlan->setObjectName(QStringLiteral("openFloorEditor"));
@@ -151,13 +139,13 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     }
     // The tables, by the office home's rule: a location that serves tables
     // and has some, to a user who works as a waiter; opened for that waiter.
-    if (officeOpens(user, QStringLiteral("waiter"))) {
+    if (officeOpens(user_, QStringLiteral("waiter"))) {
         auto *tables = new BarButton(
             QChar(0xeac6), floorL().tables,
             {.onTap =
-                 [self, locationId, user] {
+                 [self, locationId_, user_] {
                      if (Navigator *navigator = Navigator::of(self))
-                         navigator->push(new TablesScreen(ServiceClient(locationId), user, true));
+                         navigator->push(new TablesScreen(ServiceClient(locationId_), user_, true));
                  },
              .light = true});
         tables->setObjectName(QStringLiteral("openTables"));
@@ -174,11 +162,11 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     // the leading buttons, so the others keep their places.
     auto *tools = new BarButton(QChar(0xe869), toolsL().title,
                                 {.onTap =
-                                     [self, locationId, user] {
+                                     [self, locationId_, user_] {
                                          if (Navigator *navigator = Navigator::of(self)) {
                                              auto *page =
-                                                 new InterimToolsPage(ServiceClient(locationId), user);
-                                             addReturnToolEntries(page, ServiceClient(locationId), user);
+                                                 new InterimToolsPage(ServiceClient(locationId_), user_);
+                                             addReturnToolEntries(page, ServiceClient(locationId_), user_);
                                              navigator->push(page);
                                          }
                                      },
@@ -189,20 +177,19 @@ QWidget *officePlaceholder(const QString &locationId, const RosterUser &user)
     // page shows them in its own card.
     auto *links = new BarButton(QChar(0xe157), deviceLinksL().title,
                                 {.onTap =
-                                     [self, locationId] {
+                                     [self, locationId_] {
                                          if (self)
-                                             showDeviceLinks(self, locationId);
+                                             showDeviceLinks(self, locationId_);
                                      },
                                  .light = true});
     links->setObjectName(QStringLiteral("openDeviceLinks"));
     column->addWidget(
         officeFooterBar({}, {.leading = leading, .trailing = {links, support, update}, .light = true}));
-    return page;
 }
 
-} // namespace
-
-QWidget *makeOfficeHomePlaceholder(const QString &locationId, const RosterUser &user)
+void OfficeHomePage::paintEvent(QPaintEvent *)
 {
-    return officePlaceholder(locationId, user);
+    QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
 }
+
+} // namespace velk::inline ui

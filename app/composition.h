@@ -1,0 +1,11 @@
+#pragma once
+
+namespace velk {
+
+// The one wiring of the run: fills every seam the areas declare with the
+// screens and services of the areas built after them. The shipped client
+// calls it at start-up; the gallery and the tests that want the real screens
+// behind a seam call it too.
+void installComposition();
+
+} // namespace velk
