@@ -1,10 +1,13 @@
 #include "app/composition.h"
 
+#include "app/app_office_home_seams.h"
+
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "floor/ui/tables_screen.h"
 #include "kit/navigator.h"
 #include "office/ui/office_home_page.h"
+#include "office/ui/office_home_seams.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/sign_in_hooks.h"
 #include "shell/ui/support_modal.h"
@@ -18,6 +21,8 @@ namespace velk {
 
 void installComposition()
 {
+    static AppOfficeHomeSeams officeHome;
+    setOfficeHomeSeams(&officeHome);
     shellScreens().cabinet = [](QString locationId, RosterUser user) {
         return new OfficeHomePage(std::move(locationId), std::move(user));
     };

@@ -1,5 +1,7 @@
 #include "gallery.h"
 
+#include "app/composition.h"
+
 #include "core/locale_controller.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
@@ -143,6 +145,8 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // The screens behind each seam, as the shipped client has them.
+    installComposition();
     TestClock clock;
     Clock::setInstance(&clock);
     CurrentLanguage::instance().setCode(code);

@@ -1,35 +1,32 @@
 #include "office/ui/office_home_page.h"
 
 #include "core/menu.h"
-#include "floor/ui/floor_editor_screen.h"
-#include "floor/ui/tables_screen.h"
 #include "i18n/app_update_l.h"
+#include "i18n/barcode_l.h"
+#include "i18n/device_l.h"
 #include "i18n/device_links_l.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
+#include "i18n/receipt_settings_l.h"
 #include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/language_switcher.h"
-#include "kit/modal.h"
-#include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
+#include "kit/screen_log.h"
 #include "kit/shift_status_chip.h"
 #include "kit/theme.h"
 #include "office/office_rules.h"
-#include "shell/ui/app_update_screen.h"
-#include "shell/ui/support_modal.h"
+#include "office/ui/office_home_seams.h"
+#include "printing/labels_page.h"
+#include "printing/receipt_settings_page.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
-#include "sync/ui/device_links_card.h"
-#include "till/ui/interim_tools_page.h"
-#include "till/ui/return_tool_entries.h"
-#include "till/ui/till_screen.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -39,21 +36,6 @@
 namespace velk::inline ui {
 
 namespace {
-
-void showDeviceLinks(QWidget *context, const QString &locationId)
-{
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
-    const std::optional<QString> name = menu ? menu->locationName : std::nullopt;
-    openCenteredModal(context,
-                      [locationId, name](QWidget *modal) -> QWidget * {
-                          auto *body = new QWidget(modal);
-                          auto *column = new QVBoxLayout(body);
-                          column->setContentsMargins(20, 8, 20, 20);
-                          column->addWidget(new DeviceLinksCard(locationId, name, body));
-                          return body;
-                      },
-                      560, {.title = deviceLinksL().title, .showClose = true});
-}
 
 QLabel *centredText(const QString &text, QWidget *parent)
 {
@@ -72,8 +54,6 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
     , m_locationId(std::move(locationId))
     , m_user(std::move(user))
 {
-    const QString title = m_user.name;
-    const std::optional<QString> userId = m_user.id;
     setObjectName(QStringLiteral("officeHome"));
     applyTheme(this, officeLightTheme(themeOf(this)));
     auto *column = new QVBoxLayout(this);
@@ -83,108 +63,126 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
     OfflineStore &store = OfflineStore::instance();
     const StoreStatus &status = OfflineStoreStatus::of(store);
     column->addWidget(officeAppBar(
-        title, {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = userId}),
-                            new ShiftStatusChip(status, true), new OfflineBadge(status, true)},
-                .light = true}));
-    column->addWidget(centredText(title, this), 1);
-    QPointer<QWidget> self(this);
+        m_user.name,
+        {.actions = {new LanguageSwitcher, officeLockAction({.light = true, .userId = m_user.id}),
+                     new ShiftStatusChip(status, true), new OfflineBadge(status, true)},
+         .light = true}));
+    column->addWidget(centredText(m_user.name, this), 1);
+
     const QString locationId_ = m_locationId;
     const RosterUser user_ = m_user;
-    auto *support = new BarButton(QChar(0xe8fd), l().support,
-                                  {.onTap =
-                                       [self] {
-                                           if (self)
-                                               showSupportModal(self, true);
-                                       },
-                                   .light = true});
-    auto *update = new BarButton(kit::icon::systemUpdate, appUpdateL().title,
-                                 {.onTap =
-                                      [self] {
-                                          if (Navigator *navigator = Navigator::of(self))
-                                              navigator->push(new AppUpdateScreen);
-                                      },
-                                  .light = true});
-    // The office home's orders button, by its first rule: a user who works
-    // at the till opens it with nothing preset.
+    // The leading commands are the work screens, the trailing ones the
+    // settings and help; a command added later goes at the end of its group,
+    // so the others keep their places.
     QList<QWidget *> leading;
-    if (officeOpens(user_, QStringLiteral("till"))) {
-        leading.append(new BarButton(QChar(0xe896), l().orders,
-                                     {.onTap =
-                                          [self, locationId_, user_] {
-                                              if (Navigator *navigator = Navigator::of(self))
-                                                  navigator->push(
-                                                      new TillScreen(ServiceClient(locationId_), user_));
-                                          },
-                                      .light = true}));
+    // The orders button, by the office home's first rule: a user who works
+    // at the till opens it with nothing preset.
+    if (officeOpens(m_user, QStringLiteral("till"))) {
+        leading.append(command("openTill", QChar(0xe896), l().orders,
+                               [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                   seams.openTill(home, locationId_, user_);
+                               }));
     }
     // The floor plan editor: for a location that serves tables, to a user
     // who may draw its floor. The menu may come after the page.
-    if (user_.has(QStringLiteral("floor.manage"))) {
-        auto *floorPlan = new BarButton(
-            QChar(0xe55b), floorEditorL().title,
-            {.onTap =
-                 [self, locationId_, user_] {
-                     if (Navigator *navigator = Navigator::of(self))
-                         navigator->push(new FloorEditorScreen(ServiceClient(locationId_), user_));
-                 },
-             .light = true});
-        floorPlan->setObjectName(QStringLiteral("openFloorEditor"));
-        const auto follow = [floorPlan] {
-            const auto menu = OfflineStore::instance().menu();
-            floorPlan->setVisible(menu && menu->capabilities.tableService);
-        };
-        follow();
-        QObject::connect(&store, &OfflineStore::changed, floorPlan, follow);
+    if (m_user.has(QStringLiteral("floor.manage"))) {
+        BarButton *floorPlan = command("openFloorEditor", QChar(0xe55b), floorEditorL().title,
+                                       [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                           seams.openFloorEditor(home, locationId_, user_);
+                                       });
+        m_tableCommands.append({floorPlan, false});
         leading.append(floorPlan);
     }
     // The tables, by the office home's rule: a location that serves tables
     // and has some, to a user who works as a waiter; opened for that waiter.
-    if (officeOpens(user_, QStringLiteral("waiter"))) {
-        auto *tables = new BarButton(
-            QChar(0xeac6), floorL().tables,
-            {.onTap =
-                 [self, locationId_, user_] {
-                     if (Navigator *navigator = Navigator::of(self))
-                         navigator->push(new TablesScreen(ServiceClient(locationId_), user_, true));
-                 },
-             .light = true});
-        tables->setObjectName(QStringLiteral("openTables"));
-        const auto follow = [tables] {
-            const auto menu = OfflineStore::instance().menu();
-            tables->setVisible(menu && menu->capabilities.tableService && !menu->tables.isEmpty());
-        };
-        follow();
-        QObject::connect(&store, &OfflineStore::changed, tables, follow);
+    if (officeOpens(m_user, QStringLiteral("waiter"))) {
+        BarButton *tables = command("openTables", QChar(0xeac6), floorL().tables,
+                                    [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                        seams.openTables(home, locationId_, user_);
+                                    });
+        m_tableCommands.append({tables, true});
         leading.append(tables);
     }
     // The till's tools (cash shift, cash in and out, reports, drawer), until
-    // the tools hub exists; each action checks its own permission. Last of
-    // the leading buttons, so the others keep their places.
-    auto *tools = new BarButton(QChar(0xe869), toolsL().title,
-                                {.onTap =
-                                     [self, locationId_, user_] {
-                                         if (Navigator *navigator = Navigator::of(self)) {
-                                             auto *page =
-                                                 new InterimToolsPage(ServiceClient(locationId_), user_);
-                                             addReturnToolEntries(page, ServiceClient(locationId_), user_);
-                                             navigator->push(page);
-                                         }
-                                     },
-                                 .light = true});
-    tools->setObjectName(QStringLiteral("openTools"));
-    leading.append(tools);
+    // the tools hub exists; each action checks its own permission.
+    leading.append(command("openTools", QChar(0xe869), toolsL().title,
+                           [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                               seams.openTools(home, locationId_, user_);
+                           }));
+    // The product labels, to a user who may manage the menu.
+    if (m_user.has(LabelsPage::kPermission)) {
+        leading.append(command("openLabels", QChar(0xe892), barcodeL().printLabels,
+                               [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                   seams.openLabels(home, locationId_, user_);
+                               }));
+    }
+
+    QList<QWidget *> trailing;
+    // The receipt's layout with its preview, to a user who may change the
+    // location's settings.
+    if (m_user.has(ReceiptSettingsPage::kPermission)) {
+        trailing.append(command("openReceiptSettings", kit::icon::receipt, receiptSettingsL().title,
+                                [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                    seams.openReceiptSettings(home, locationId_, user_);
+                                }));
+    }
+    // This device's printer, open to anyone as in the device settings.
+    trailing.append(command("openPrinterSettings", kit::icon::print, deviceL().printerTitle,
+                            [](OfficeHomeSeams &seams, QWidget *home) { seams.openPrinterSettings(home); }));
     // The screen links of the signed-in location, until the office settings
     // page shows them in its own card.
-    auto *links = new BarButton(QChar(0xe157), deviceLinksL().title,
-                                {.onTap =
-                                     [self, locationId_] {
-                                         if (self)
-                                             showDeviceLinks(self, locationId_);
-                                     },
-                                 .light = true});
-    links->setObjectName(QStringLiteral("openDeviceLinks"));
-    column->addWidget(
-        officeFooterBar({}, {.leading = leading, .trailing = {links, support, update}, .light = true}));
+    trailing.append(command(
+        "openDeviceLinks", QChar(0xe157), deviceLinksL().title,
+        [locationId_](OfficeHomeSeams &seams, QWidget *home) { seams.showDeviceLinks(home, locationId_); }));
+    trailing.append(command("openSupport", QChar(0xe8fd), l().support,
+                            [](OfficeHomeSeams &seams, QWidget *home) { seams.showSupport(home); }));
+    trailing.append(command("openAppUpdate", kit::icon::systemUpdate, appUpdateL().title,
+                            [](OfficeHomeSeams &seams, QWidget *home) { seams.openAppUpdate(home); }));
+    column->addWidget(officeFooterBar({}, {.leading = leading, .trailing = trailing, .light = true}));
+    // The menu may come after the page.
+    followMenu();
+    connect(&store, &OfflineStore::changed, this, &OfficeHomePage::followMenu);
+}
+
+BarButton *OfficeHomePage::command(const char *objectName, QChar icon, const QString &label,
+                                   std::function<void(OfficeHomeSeams &seams, QWidget *home)> open)
+{
+    std::function<void()> onTap;
+    if (officeHomeSeams()) {
+        QPointer<OfficeHomePage> self(this);
+        onTap = [self, open = std::move(open)] {
+            if (OfficeHomeSeams *seams = officeHomeSeams(); self && seams)
+                open(*seams, self);
+        };
+    }
+    auto *button = new BarButton(icon, label, {.onTap = std::move(onTap), .light = true});
+    button->setObjectName(QString::fromLatin1(objectName));
+    m_commands.append(button);
+    return button;
+}
+
+void OfficeHomePage::followMenu()
+{
+    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    const bool servesTables = menu && menu->capabilities.tableService;
+    for (const auto &[button, withTables] : std::as_const(m_tableCommands))
+        button->setVisible(servesTables && (!withTables || !menu->tables.isEmpty()));
+    logCommands();
+}
+
+void OfficeHomePage::logCommands()
+{
+    QStringList shown;
+    for (const BarButton *button : std::as_const(m_commands)) {
+        if (button->isVisibleTo(this))
+            shown.append(button->objectName() +
+                         (button->isActive() ? QString() : QStringLiteral("(disabled)")));
+    }
+    const QString text = shown.join(u' ');
+    if (text == m_logged)
+        return;
+    m_logged = text;
+    qCInfo(lcScreen).noquote() << "office home:" << text;
 }
 
 void OfficeHomePage::paintEvent(QPaintEvent *)

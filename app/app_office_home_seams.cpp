@@ -1,0 +1,103 @@
+#include "app/app_office_home_seams.h"
+
+#include "core/menu.h"
+#include "core/service_client.h"
+#include "floor/ui/floor_editor_screen.h"
+#include "floor/ui/tables_screen.h"
+#include "i18n/device_links_l.h"
+#include "kit/modal.h"
+#include "kit/navigator.h"
+#include "printing/ui/labels_screen.h"
+#include "printing/ui/printer_settings_screen.h"
+#include "printing/ui/receipt_settings_screen.h"
+#include "shell/ui/app_update_screen.h"
+#include "shell/ui/support_modal.h"
+#include "sync/offline_store.h"
+#include "sync/ui/device_links_card.h"
+#include "till/ui/interim_tools_page.h"
+#include "till/ui/return_tool_entries.h"
+#include "till/ui/till_screen.h"
+
+#include <QVBoxLayout>
+
+namespace velk {
+
+namespace {
+
+// The page is made only once there is a navigator to push it on.
+template <typename Make> void push(QWidget *context, Make make)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->push(make());
+}
+
+} // namespace
+
+void AppOfficeHomeSeams::openTill(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new TillScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new FloorEditorScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openTables(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new TablesScreen(ServiceClient(locationId), user, true); });
+}
+
+void AppOfficeHomeSeams::openTools(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] {
+        auto *page = new InterimToolsPage(ServiceClient(locationId), user);
+        addReturnToolEntries(page, ServiceClient(locationId), user);
+        return page;
+    });
+}
+
+void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new LabelsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openReceiptSettings(QWidget *context, const QString &locationId,
+                                             const RosterUser &user)
+{
+    push(context, [&] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
+{
+    push(context, [&] { return new PrinterSettingsScreen; });
+}
+
+void AppOfficeHomeSeams::openAppUpdate(QWidget *context)
+{
+    push(context, [&] { return new AppUpdateScreen; });
+}
+
+// The screen links of the location, in a modal of their own until the
+// office settings page shows them in its card.
+void AppOfficeHomeSeams::showDeviceLinks(QWidget *context, const QString &locationId)
+{
+    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    const std::optional<QString> name = menu ? menu->locationName : std::nullopt;
+    openCenteredModal(context,
+                      [locationId, name](QWidget *modal) -> QWidget * {
+                          auto *body = new QWidget(modal);
+                          auto *column = new QVBoxLayout(body);
+                          column->setContentsMargins(20, 8, 20, 20);
+                          column->addWidget(new DeviceLinksCard(locationId, name, body));
+                          return body;
+                      },
+                      560, {.title = deviceLinksL().title, .showClose = true});
+}
+
+void AppOfficeHomeSeams::showSupport(QWidget *context)
+{
+    showSupportModal(context, true);
+}
+
+} // namespace velk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "office/ui/office_home_seams.h"
+
+namespace velk {
+
+// The office home's screens as the run has them.
+class AppOfficeHomeSeams : public OfficeHomeSeams
+{
+public:
+    void openTill(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openTables(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openTools(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openPrinterSettings(QWidget *context) override;
+    void openAppUpdate(QWidget *context) override;
+    void showDeviceLinks(QWidget *context, const QString &locationId) override;
+    void showSupport(QWidget *context) override;
+};
+
+} // namespace velk
