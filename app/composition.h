@@ -7,5 +7,7 @@ namespace velk {
 // calls it at start-up; the gallery and the tests that want the real screens
 // behind a seam call it too.
 void installComposition();
+// Takes every seam out again: a test's run goes on as a process without them.
+void removeComposition();
 
 } // namespace velk

@@ -251,7 +251,7 @@ private slots:
         const QString otp = QString::fromStdString(pending["otp"].get<std::string>());
         edit(stage, "codeField")->setText(otp);
         submit(stage);
-        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
+        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("officeHome")});
         const std::optional<QString> stored = velktest::await(DevicePairing::readLocationId());
         QVERIFY(stored && stored->startsWith(QStringLiteral("loc-")));
         // The page stack changes before the dialog's coroutine has finished.

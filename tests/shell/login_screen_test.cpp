@@ -1,3 +1,4 @@
+#include "app/app_shell_screens.h"
 #include "await.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
@@ -48,6 +50,42 @@ void adminSignIn(SignInStage &stage)
     tapOn(stage.top(QStringLiteral("authSubmit")));
 }
 
+// The run's screens with one of them ("landing", "cabinet" for the office
+// home, or "kds") a page named after what it was asked for.
+class ReplacedScreens : public AppShellScreens
+{
+public:
+    explicit ReplacedScreens(QString replaced)
+        : m_replaced(std::move(replaced))
+    {}
+
+    QWidget *landing(const QString &locationId, const RosterUser &user) override
+    {
+        return m_replaced == u"landing" ? named(u"landing "_s + user.id)
+                                        : AppShellScreens::landing(locationId, user);
+    }
+    QWidget *officeHome(const QString &locationId, const RosterUser &user) override
+    {
+        return m_replaced == u"cabinet" ? named(u"home "_s + locationId + u' ' + user.id)
+                                        : AppShellScreens::officeHome(locationId, user);
+    }
+    QWidget *kitchenDisplay(const QString &locationId) override
+    {
+        return m_replaced == u"kds" ? named(u"kitchen "_s + locationId)
+                                    : AppShellScreens::kitchenDisplay(locationId);
+    }
+
+private:
+    static QWidget *named(const QString &name)
+    {
+        auto *page = new QWidget;
+        page->setObjectName(name);
+        return page;
+    }
+
+    QString m_replaced;
+};
+
 } // namespace
 
 class PinLoginScreenTest : public QObject
@@ -81,7 +119,7 @@ private slots:
         tapOn(stage.top(QStringLiteral("keyBackspace")));
         QCOMPARE(screen->entry().digits(), QStringLiteral("1234"));
 
-        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
+        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("officeHome")});
         const auto requests = stage.service.logFor("POST", kVerifyPath);
         QCOMPARE(requests.size(), 1);
         const standin::Json body = requests[0].json();
@@ -118,7 +156,7 @@ private slots:
         QVERIFY(screen->entry().busy());
         gate.start(0);
         velktest::await(std::move(started));
-        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("cabinet")});
+        QTRY_COMPARE(stage.stack(), QStringList{QStringLiteral("officeHome")});
         const auto requests = stage.service.logFor("POST", kVerifyPath);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].header("Authorization"), "Bearer " + token->toUtf8());
@@ -129,9 +167,9 @@ private slots:
         QTest::addColumn<QStringList>("accessTypes");
         QTest::addColumn<QString>("landing");
         QTest::newRow("kds") << QStringList{"kds"} << "kds";
-        QTest::newRow("kds and till") << QStringList{"kds", "till"} << "cabinet";
-        QTest::newRow("none") << QStringList{} << "cabinet";
-        QTest::newRow("waiter and kds") << QStringList{"waiter", "kds"} << "cabinet";
+        QTest::newRow("kds and till") << QStringList{"kds", "till"} << "officeHome";
+        QTest::newRow("none") << QStringList{} << "officeHome";
+        QTest::newRow("waiter and kds") << QStringList{"waiter", "kds"} << "officeHome";
     }
     void landing()
     {
@@ -170,28 +208,15 @@ private slots:
         SignInStage stage;
         stage.scriptAnswer(kVerifyPath, 200,
                            {{"ok", true}, {"user", SignInStage::userJson("u-9", accessTypes)}});
-        const auto named = [](const QString &name) {
-            auto *page = new QWidget;
-            page->setObjectName(name);
-            return page;
-        };
-        const ShellScreens saved = shellScreens();
-        if (replaced == u"landing")
-            shellScreens().landing = [named](QString, RosterUser user) {
-                return named(u"landing "_s + user.id);
-            };
-        else if (replaced == u"cabinet")
-            shellScreens().cabinet = [named](QString locationId, RosterUser user) {
-                return named(u"home "_s + locationId + u' ' + user.id);
-            };
-        else
-            shellScreens().kds = [named](QString locationId) { return named(u"kitchen "_s + locationId); };
+        ReplacedScreens screens(replaced);
+        ShellScreens *const saved = shellScreens();
+        setShellScreens(&screens);
+        const auto restore = qScopeGuard([saved] { setShellScreens(saved); });
         setSignedInUserId(std::nullopt);
         openLogin(stage);
         typePin(stage, QStringLiteral("1357"));
         QTRY_COMPARE(stage.stack(), QStringList{landing});
         QCOMPARE(signedInUserId(), std::optional<QString>(u"u-9"_s));
-        shellScreens() = saved;
     }
 
     void refusals_data()
@@ -316,7 +341,7 @@ private slots:
         QTest::addColumn<bool>("continues");
         QTest::addColumn<QStringList>("stack");
         QTest::newRow("same user") << "1111" << true << QStringList{"locked page"};
-        QTest::newRow("another user") << "2222" << false << QStringList{"cabinet"};
+        QTest::newRow("another user") << "2222" << false << QStringList{"officeHome"};
         QTest::newRow("another, kitchen only") << "3333" << false << QStringList{"kds"};
     }
     void lockFlow()
@@ -390,7 +415,7 @@ private slots:
     {
         QTest::addColumn<bool>("returnUser");
         QTest::addColumn<QStringList>("stack");
-        QTest::newRow("sign-in screen") << false << QStringList{"below", "cabinet"};
+        QTest::newRow("sign-in screen") << false << QStringList{"below", "officeHome"};
         QTest::newRow("lock screen") << true << QStringList{"below"};
     }
     void adminFromMenu()

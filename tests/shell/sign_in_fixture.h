@@ -2,6 +2,8 @@
 
 #include "installed_stores.h"
 
+#include "app/composition.h"
+
 #include "core/http.h"
 #include "i18n/current_language.h"
 #include "kit/modal.h"
@@ -20,13 +22,15 @@ using namespace velk;
 
 // One till for a sign-in test: its own stores, the stand-in as the service
 // (both regions), a device token for the location, a root window with the
-// root navigator, and device services whose forgetting is observable: the
-// pairing screen is a page named "pairing".
+// root navigator, the composition root's wiring, and device services whose
+// forgetting is observable: the pairing screen is a page named "pairing".
 class SignInStage
 {
 public:
     explicit SignInStage(const QString &locationId = QStringLiteral("loc-center"))
     {
+        // The screens a sign-in lands on, as the shipped client has them.
+        installComposition();
         service.listen();
         qputenv("VELK_BASE_UZ", service.baseUrl().toUtf8());
         qputenv("VELK_BASE_INTL", service.baseUrl().toUtf8());
@@ -57,6 +61,7 @@ public:
 
     ~SignInStage()
     {
+        removeComposition();
         DeviceServices::instance().setHooks({});
         Clock::setInstance(nullptr);
         CurrentLanguage::instance().setCode(QStringLiteral("ru"));

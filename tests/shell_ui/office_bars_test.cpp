@@ -68,7 +68,6 @@ private slots:
     {
         TapSound::instance().setPlayer(nullptr);
         kit::TextScale::instance().setValue(1.0);
-        shellScreens() = {};
     }
 
     void barHeight_data()
@@ -299,12 +298,7 @@ private slots:
         QFETCH(QString, top);
         QFETCH(int, depth);
         TestDevice device;
-        shellScreens().unlock = [](QString location) {
-            return new UserPage(QStringLiteral("unlock ") + location);
-        };
-        shellScreens().landing = [](QString, RosterUser user) {
-            return new UserPage(QStringLiteral("landing ") + user.id);
-        };
+        NamedShellScreens screens;
 
         Navigator navigator;
         navigator.resize(900, 600);

@@ -82,11 +82,7 @@ class OfficePagesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        shellScreens() = {};
-        setSignedInUserId(std::nullopt);
-    }
+    void cleanup() { setSignedInUserId(std::nullopt); }
 
     // Locked by the signed-in user's pages; only that user finds the page
     // (and what was typed on it) again.
@@ -107,12 +103,7 @@ private slots:
         QFETCH(QStringList, stack);
         TestDevice device;
         StoreAt store(QStringLiteral("L1"));
-        shellScreens().unlock = [](QString location) {
-            return new NamedPage(QStringLiteral("unlock ") + location);
-        };
-        shellScreens().landing = [](QString, RosterUser user) {
-            return new NamedPage(QStringLiteral("landing ") + user.id);
-        };
+        NamedShellScreens screens;
         setSignedInUserId(QStringLiteral("U1"));
 
         Navigator navigator;
@@ -154,10 +145,7 @@ private slots:
     {
         TestDevice device;
         StoreAt store(QStringLiteral("L1"));
-        shellScreens().unlock = [](QString) { return new NamedPage(QStringLiteral("unlock")); };
-        shellScreens().landing = [](QString, RosterUser user) {
-            return new NamedPage(QStringLiteral("landing ") + user.id);
-        };
+        NamedShellScreens screens(false);
         Navigator navigator;
         navigator.resize(1024, 700);
         BuiltPage built = buildPage(true);

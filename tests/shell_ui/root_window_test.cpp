@@ -31,12 +31,6 @@ namespace {
 
 const QString kLocation = QStringLiteral("L1");
 
-class NamedPage : public QWidget
-{
-public:
-    explicit NamedPage(const QString &name) { setObjectName(name); }
-};
-
 } // namespace
 
 // The root window with its strips and its unlink watch, over a device and a
@@ -55,6 +49,7 @@ private:
     std::unique_ptr<OfflineStore> m_store;
     std::unique_ptr<DeviceServices> m_services;
     std::unique_ptr<VelkNativeApp> m_window;
+    std::unique_ptr<NamedShellScreens> m_screens;
     QStringList m_forgetSteps;
 
     VelkNativeApp *open(std::optional<QString> locationId)
@@ -114,9 +109,7 @@ private slots:
                 navigator->replaceAll(makePairingScreen());
         };
         m_services = std::make_unique<DeviceServices>(hooks);
-        shellScreens() = {};
-        shellScreens().pairing = [] { return new NamedPage(QStringLiteral("pairing")); };
-        shellScreens().login = [](QString id) { return new NamedPage(QStringLiteral("login ") + id); };
+        m_screens = std::make_unique<NamedShellScreens>();
     }
 
     void cleanup()
@@ -126,7 +119,7 @@ private slots:
         m_store.reset();
         m_checker.reset();
         m_required.reset();
-        shellScreens() = {};
+        m_screens.reset();
         m_sound.reset();
         m_workplace.reset();
         m_locale.reset();

@@ -4,6 +4,7 @@
 #include "installed_stores.h"
 #include "kit/office/page_lock.h"
 #include "shell/ui/login_screen.h"
+#include "shell/ui/shell_screens.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
@@ -41,6 +42,54 @@ public:
     }
 
     standin::StandIn service;
+};
+
+// The shell's screens as plain pages named after where the shell went
+// ("pairing", "login L1", "unlock L1", "landing U2"), so a test reads the
+// route; put in place for the test's life, and taken out after.
+class NamedShellScreens : public ShellScreens
+{
+public:
+    // Without the location, the lock's PIN screen is named "unlock" alone.
+    explicit NamedShellScreens(bool unlockWithLocation = true)
+        : m_unlockWithLocation(unlockWithLocation)
+    {
+        setShellScreens(this);
+    }
+    ~NamedShellScreens() override { setShellScreens(nullptr); }
+
+    QWidget *pairing() override { return named(QStringLiteral("pairing")); }
+    QWidget *officeHome(const QString &locationId, const RosterUser &user) override
+    {
+        return named(QStringLiteral("home ") + locationId + u' ' + user.id);
+    }
+    QWidget *kitchenDisplay(const QString &locationId) override
+    {
+        return named(QStringLiteral("kitchen ") + locationId);
+    }
+    QWidget *login(const QString &locationId) override
+    {
+        return named(QStringLiteral("login ") + locationId);
+    }
+    QWidget *unlock(const QString &locationId) override
+    {
+        return named(m_unlockWithLocation ? QStringLiteral("unlock ") + locationId
+                                          : QStringLiteral("unlock"));
+    }
+    QWidget *landing(const QString &, const RosterUser &user) override
+    {
+        return named(QStringLiteral("landing ") + user.id);
+    }
+
+    static QWidget *named(const QString &name)
+    {
+        auto *page = new QWidget;
+        page->setObjectName(name);
+        return page;
+    }
+
+private:
+    bool m_unlockWithLocation;
 };
 
 // Runs the event loop until `done` holds; false after `ms` without it.

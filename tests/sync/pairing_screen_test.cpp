@@ -9,10 +9,10 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "shell/device_services.h"
-#include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
 #include "sync/ui/pairing_screen.h"
+#include "sync/ui/sync_screen_seams.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,12 +48,22 @@ QCoro::Task<> startServices(QString locationId)
     co_await g_services->start(std::move(locationId));
 }
 
-QWidget *loginScreen(QString locationId)
+// After pairing, the PIN sign-in is a label naming the location.
+class PairingSeams : public SyncScreenSeams
 {
-    auto *page = new QLabel(locationId);
-    page->setObjectName(QStringLiteral("login"));
-    return page;
-}
+public:
+    QWidget *loginScreen(const QString &locationId) override
+    {
+        auto *page = new QLabel(locationId);
+        page->setObjectName(QStringLiteral("login"));
+        return page;
+    }
+    QCoro::Task<> registerOrganisation(QWidget *) override { co_return; }
+    void openPrinterSettings(QWidget *) override {}
+    void showScreenSettings(QWidget *) override {}
+};
+
+PairingSeams g_seams;
 
 } // namespace
 
@@ -97,13 +107,13 @@ private slots:
         qputenv("VELK_BASE_UZ", m_uz.baseUrl().toUtf8());
         qputenv("VELK_BASE_INTL", m_intl.baseUrl().toUtf8());
         setPairingStartHook(recordStart);
-        shellScreens().login = loginScreen;
+        setSyncScreenSeams(&g_seams);
     }
 
     void cleanupTestCase()
     {
         setPairingStartHook({});
-        shellScreens() = {};
+        setSyncScreenSeams(nullptr);
         qunsetenv("VELK_BASE_UZ");
         qunsetenv("VELK_BASE_INTL");
     }

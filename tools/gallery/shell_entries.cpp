@@ -1,5 +1,7 @@
 #include "gallery.h"
 
+#include "app/app_shell_screens.h"
+
 #include "core/http.h"
 #include "core/locale_controller.h"
 #include "core/tap_sound.h"
@@ -80,6 +82,13 @@ void failDownload(AppUpdateChecker *checker)
     settle([checker] { return !checker->downloading(); });
 }
 
+// The run's screens, with the sample page where a device not paired starts.
+class SampleFirstScreen : public AppShellScreens
+{
+public:
+    QWidget *pairing() override { return gallery::samplePage(); }
+};
+
 // The root window filling the stage's window, over the sample page.
 VelkNativeApp *rootWindow(gallery::Stage &stage, AppUpdateChecker *checker, bool required)
 {
@@ -87,7 +96,8 @@ VelkNativeApp *rootWindow(gallery::Stage &stage, AppUpdateChecker *checker, bool
     flag->setParent(stage.window);
     if (required)
         flag->raise();
-    shellScreens().pairing = [] { return gallery::samplePage(); };
+    static SampleFirstScreen screens;
+    setShellScreens(&screens);
     // The window loads its language on show: from a throwaway store that
     // holds the stage's.
     static QTemporaryDir dir;

@@ -27,10 +27,12 @@
 #include "shell/ui/auth_dialog.h"
 #include "shell/ui/pin_reconnect.h"
 #include "shell/ui/sign_in_hooks.h"
+#include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -390,8 +392,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
 
 LoginScreen::~LoginScreen()
 {
-    if (m_started && signInHooks().lockScreenHidden)
-        signInHooks().lockScreenHidden();
+    if (SignInHooks *hooks = signInHooks(); m_started && hooks)
+        hooks->lockScreenHidden();
 }
 
 ServiceClient &LoginScreen::api()
@@ -556,8 +558,8 @@ void LoginScreen::showEvent(QShowEvent *event)
     connect(&OfflineStore::instance(), &OfflineStore::changed, this, &LoginScreen::onStore);
     connect(&OfflineStore::instance().shift(), &CashShift::changed, this, &LoginScreen::onStore);
     connect(&DeviceServices::instance(), &DeviceServices::startEnded, this, &LoginScreen::onStore);
-    if (signInHooks().lockScreenShown)
-        signInHooks().lockScreenShown();
+    if (SignInHooks *hooks = signInHooks())
+        hooks->lockScreenShown();
     tick();
     m_clockTimer->start();
     onStore();
@@ -654,6 +656,13 @@ QCoro::Task<> LoginScreen::openDeviceMenu()
             const MenuEntry entry = e.entry;
             tile = menuTile(body, e.icon, e.label, QString::fromLatin1(e.name),
                             [body, entry] { Navigator::of(body)->popFromWith(body, entry); });
+            // The device settings come from a later area, through the hooks.
+            if (entry == MenuEntry::Settings && !signInHooks()) {
+                tile->setEnabled(false);
+                auto *faded = new QGraphicsOpacityEffect(tile);
+                faded->setOpacity(0.4);
+                tile->setGraphicsEffect(faded);
+            }
             column->addWidget(tile);
         }
         return body;
@@ -670,15 +679,14 @@ QCoro::Task<> LoginScreen::openDeviceMenu()
         co_await openAuth();
         break;
     case MenuEntry::Settings:
-        if (signInHooks().showDeviceSettings)
-            signInHooks().showDeviceSettings(this, m_locationId);
+        if (SignInHooks *hooks = signInHooks())
+            hooks->showDeviceSettings(this, m_locationId);
         break;
     case MenuEntry::Unlink:
         co_await unlinkDevice();
         break;
     case MenuEntry::Support:
-        if (signInHooks().showSupport)
-            signInHooks().showSupport(this);
+        showSupportModal(this, false);
         break;
     case MenuEntry::About:
         showAbout();

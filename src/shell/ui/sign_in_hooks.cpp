@@ -2,10 +2,20 @@
 
 namespace velk::inline ui {
 
-SignInHooks &signInHooks()
+namespace {
+
+SignInHooks *g_hooks = nullptr;
+
+} // namespace
+
+SignInHooks *signInHooks()
 {
-    static SignInHooks hooks;
-    return hooks;
+    return g_hooks;
+}
+
+void setSignInHooks(SignInHooks *hooks)
+{
+    g_hooks = hooks;
 }
 
 } // namespace velk::inline ui

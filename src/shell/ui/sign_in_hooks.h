@@ -2,26 +2,28 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 namespace velk::inline ui {
 
 // Where the sign-in screens call into areas built after them. The
-// composition root sets each member; one left empty does nothing. The
-// screens a sign-in lands on are ShellScreens'.
-struct SignInHooks
+// composition root implements it once (setSignInHooks); while none is set,
+// the sign-in menu's device settings entry is drawn disabled. The screens a
+// sign-in lands on are ShellScreens'.
+class SignInHooks
 {
+public:
+    virtual ~SignInHooks() = default;
+
     // The device settings of the location, opened over the context.
-    std::function<void(QWidget *context, QString locationId)> showDeviceSettings;
-    // The support modal.
-    std::function<void(QWidget *context)> showSupport;
+    virtual void showDeviceSettings(QWidget *context, const QString &locationId) = 0;
     // Paired calls while a PIN screen is up: the guest display stays idle.
-    std::function<void()> lockScreenShown;
-    std::function<void()> lockScreenHidden;
+    virtual void lockScreenShown() = 0;
+    virtual void lockScreenHidden() = 0;
 };
 
-SignInHooks &signInHooks();
+// The run's hooks, or none before the composition root sets them.
+SignInHooks *signInHooks();
+void setSignInHooks(SignInHooks *hooks);
 
 } // namespace velk::inline ui

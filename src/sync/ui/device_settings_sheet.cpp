@@ -21,12 +21,12 @@
 #include "kit/till/till_controls.h"
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
-#include "printing/ui/printer_settings_screen.h"
 #include "shell/startup.h"
 #include "sync/device_settings_form.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/ui/settings_nav_row.h"
+#include "sync/ui/sync_screen_seams.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,14 +90,20 @@ DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, Offlin
     column->addSpacing(8);
     m_screenRow = new SettingsNavRow(QChar(0xe262), content); // text fields
     m_screenRow->setObjectName(QStringLiteral("screenRow"));
-    connect(m_screenRow, &QAbstractButton::clicked, this, [this] { showScreenSettings(this); });
+    connect(m_screenRow, &QAbstractButton::clicked, this, [this] {
+        if (SyncScreenSeams *seams = syncScreenSeams())
+            seams->showScreenSettings(this);
+    });
     column->addWidget(m_screenRow);
     m_printerRow = new SettingsNavRow(kit::icon::print, content);
     m_printerRow->setObjectName(QStringLiteral("printerRow"));
     connect(m_printerRow, &QAbstractButton::clicked, this, [this] {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(new PrinterSettingsScreen);
+        if (SyncScreenSeams *seams = syncScreenSeams())
+            seams->openPrinterSettings(this);
     });
+    // Both pages belong to later areas, reached through the seams.
+    m_screenRow->setEnabled(syncScreenSeams() != nullptr);
+    m_printerRow->setEnabled(syncScreenSeams() != nullptr);
     column->addWidget(m_printerRow);
 
     // 4. The local network.

@@ -15,9 +15,8 @@
 #include "kit/sign_in_spinner.h"
 #include "kit/theme.h"
 #include "shell/device_services.h"
-#include "shell/ui/auth_dialog.h"
-#include "shell/ui/shell_screens.h"
 #include "sync/device_pairing.h"
+#include "sync/ui/sync_screen_seams.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +177,8 @@ PairingScreen::PairingScreen(QWidget *parent)
     m_register->setObjectName(QStringLiteral("pairingRegister"));
     layout->addWidget(m_register);
     connect(m_register, &QAbstractButton::clicked, this, [this] { openRegister(); });
+    // The registration is another area's dialog, reached through the seams.
+    m_register->setEnabled(syncScreenSeams() != nullptr);
 
     layout->addWidget(new KeyboardTextToggle(column), 0, Qt::AlignHCenter);
     layout->addSpacing(16);
@@ -270,9 +271,15 @@ QCoro::Task<> PairingScreen::submit()
     }
     if (!self || !Navigator::isShown(this))
         co_return;
+    SyncScreenSeams *seams = syncScreenSeams();
+    if (!seams) {
+        // No sign-in to go on to: the screen takes its controls back.
+        setBusy(false);
+        co_return;
+    }
     // Busy stays on: this screen is on its way out.
     if (Navigator *navigator = Navigator::of(this))
-        navigator->pushReplacement(makeLoginScreen(locationId));
+        navigator->pushReplacement(seams->loginScreen(locationId));
 }
 
 QCoro::Task<> PairingScreen::openRegister()
@@ -280,8 +287,8 @@ QCoro::Task<> PairingScreen::openRegister()
     m_code->clearFocus();
     // A registration that succeeds replaces every route itself; a cancelled
     // one leaves this screen as it was.
-    const AuthDialog::Settings settings{.mode = AuthMode::Register};
-    co_await AuthDialog::open(this, settings, l().pairRegisterTitle);
+    if (SyncScreenSeams *seams = syncScreenSeams())
+        co_await seams->registerOrganisation(this);
 }
 
 void PairingScreen::mousePressEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 #include "kit/theme.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,16 @@ void SettingsNavRow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LayoutDirectionChange)
         m_chevron->setText(chevron());
+    // A row whose page is not there is drawn faded, its texts included.
+    if (event->type() == QEvent::EnabledChange) {
+        if (isEnabled()) {
+            setGraphicsEffect(nullptr);
+        } else {
+            auto *faded = new QGraphicsOpacityEffect(this);
+            faded->setOpacity(0.4);
+            setGraphicsEffect(faded);
+        }
+    }
     QAbstractButton::changeEvent(event);
 }
 

@@ -1,0 +1,23 @@
+#include "app/app_shell_screens.h"
+
+#include "office/ui/office_home_page.h"
+#include "sync/ui/pairing_screen.h"
+
+namespace velk {
+
+QWidget *AppShellScreens::pairing()
+{
+    return new PairingScreen;
+}
+
+QWidget *AppShellScreens::officeHome(const QString &locationId, const RosterUser &user)
+{
+    return new OfficeHomePage(locationId, user);
+}
+
+QWidget *AppShellScreens::kitchenDisplay(const QString &)
+{
+    return nullptr;
+}
+
+} // namespace velk

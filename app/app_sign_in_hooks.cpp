@@ -1,0 +1,12 @@
+#include "app/app_sign_in_hooks.h"
+
+#include "sync/ui/device_settings_sheet.h"
+
+namespace velk {
+
+void AppSignInHooks::showDeviceSettings(QWidget *context, const QString &locationId)
+{
+    ui::showDeviceSettings(context, locationId);
+}
+
+} // namespace velk
