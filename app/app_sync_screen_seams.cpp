@@ -5,7 +5,6 @@
 #include "printing/ui/printer_settings_screen.h"
 #include "shell/ui/auth_dialog.h"
 #include "shell/ui/shell_screens.h"
-#include "kit/till/screen_settings.h"
 
 namespace velk {
 
@@ -24,11 +23,6 @@ void AppSyncScreenSeams::openPrinterSettings(QWidget *context)
 {
     if (Navigator *navigator = Navigator::of(context))
         navigator->push(new PrinterSettingsScreen);
-}
-
-void AppSyncScreenSeams::showScreenSettings(QWidget *context)
-{
-    ui::showScreenSettings(context);
 }
 
 } // namespace velk

@@ -12,7 +12,6 @@ public:
     QWidget *loginScreen(const QString &locationId) override;
     QCoro::Task<> registerOrganisation(QWidget *context) override;
     void openPrinterSettings(QWidget *context) override;
-    void showScreenSettings(QWidget *context) override;
 };
 
 } // namespace velk

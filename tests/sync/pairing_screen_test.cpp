@@ -60,7 +60,6 @@ public:
     }
     QCoro::Task<> registerOrganisation(QWidget *) override { co_return; }
     void openPrinterSettings(QWidget *) override {}
-    void showScreenSettings(QWidget *) override {}
 };
 
 PairingSeams g_seams;

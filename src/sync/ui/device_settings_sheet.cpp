@@ -90,10 +90,7 @@ DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, Offlin
     column->addSpacing(8);
     m_screenRow = new SettingsNavRow(QChar(0xe262), content); // text fields
     m_screenRow->setObjectName(QStringLiteral("screenRow"));
-    connect(m_screenRow, &QAbstractButton::clicked, this, [this] {
-        if (SyncScreenSeams *seams = syncScreenSeams())
-            seams->showScreenSettings(this);
-    });
+    connect(m_screenRow, &QAbstractButton::clicked, this, [this] { showScreenSettings(this); });
     column->addWidget(m_screenRow);
     m_printerRow = new SettingsNavRow(kit::icon::print, content);
     m_printerRow->setObjectName(QStringLiteral("printerRow"));
@@ -101,8 +98,7 @@ DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, Offlin
         if (SyncScreenSeams *seams = syncScreenSeams())
             seams->openPrinterSettings(this);
     });
-    // Both pages belong to later areas, reached through the seams.
-    m_screenRow->setEnabled(syncScreenSeams() != nullptr);
+    // The printer's page belongs to a later area, reached through the seams.
     m_printerRow->setEnabled(syncScreenSeams() != nullptr);
     column->addWidget(m_printerRow);
 

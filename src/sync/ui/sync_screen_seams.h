@@ -22,10 +22,8 @@ public:
     // An owner's registration of a new organisation over the context; one
     // that succeeds replaces every route itself.
     virtual QCoro::Task<> registerOrganisation(QWidget *context) = 0;
-    // The device settings' pages: the receipt printer, pushed, and the
-    // till's screen settings over the context.
+    // The device settings' receipt printer page, pushed over the context.
     virtual void openPrinterSettings(QWidget *context) = 0;
-    virtual void showScreenSettings(QWidget *context) = 0;
 };
 
 // The run's seams, or none before the composition root sets them.
