@@ -50,11 +50,7 @@ void AppOfficeHomeSeams::openTables(QWidget *context, const QString &locationId,
 
 void AppOfficeHomeSeams::openTools(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] {
-        auto *page = new InterimToolsPage(ServiceClient(locationId), user);
-        addReturnToolEntries(page, ServiceClient(locationId), user);
-        return page;
-    });
+    push(context, [&] { return makeToolsPage(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)

@@ -85,7 +85,8 @@ OrderPanelView OrderPanelView::of(const Inputs &in)
     if (in.hasTables)
         view.tools.append({.tool = Tool::Table,
                            .label = order.table ? order.table->name : l().table,
-                           .highlighted = order.table.has_value()});
+                           .highlighted = order.table.has_value(),
+                           .enabled = in.tablePicker});
     if (in.loyaltyOn) {
         const bool named = order.customer && order.customer->name && !order.customer->name->isEmpty();
         view.tools.append({.tool = Tool::Loyalty,

@@ -24,6 +24,9 @@ struct OrderPanelView
         int currentGuest = 1;
         std::optional<int> currentCourse;
         bool hasTables = false;
+        // The floor's table picker can be opened: without it the table tool
+        // is drawn disabled.
+        bool tablePicker = true;
         bool loyaltyOn = false;
         QList<SalesAggregator> aggregators;
         QString language;

@@ -21,6 +21,10 @@ struct TillBarInputs
     bool deliverySet = false;
     bool delivery = false; // own delivery on, or the order carries one
     bool canPay = false;
+    // Other areas' screens the bar opens, as the till can reach them: a
+    // button whose screen is not there is drawn disabled.
+    bool tablesScreen = false;
+    bool ordersBoard = false;
 
     bool operator==(const TillBarInputs &) const = default;
 };

@@ -41,9 +41,9 @@ QList<TillBarButton> TillBarModel::buttons(const TillBarInputs &in)
     QList<TillBarButton> row;
     if (!in.wide)
         row.append({A::Check, l().check, true, int(std::min<qint64>(in.itemCount, 999'999)), false});
-    row.append({A::Orders, l().orders, true, in.newOrders, false});
+    row.append({A::Orders, l().orders, in.ordersBoard, in.newOrders, false});
     if (in.tables)
-        row.append({A::Tables, floorL().tables, true, 0, false});
+        row.append({A::Tables, floorL().tables, in.tablesScreen, 0, false});
     row.append({A::Parked, l().held, true, in.parkedCount, false});
     row.append({A::Priority, l().outOfTurn, true, 0, in.priority});
     if (in.kitchen)

@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "await.h"
 #include "demo_till.h"
 #include "installed_stores.h"
@@ -9,6 +10,7 @@
 #include "core/menu_source.h"
 #include "core/shift_requests.h"
 #include "core/sign_in_requests.h"
+#include "floor/ui/table_picker_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -27,14 +29,14 @@
 #include "till/ui/panel_button.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_grid.h"
-#include "till/ui/table_picker_screen.h"
 #include "till/ui/till_screen.h"
-#include "till/ui/till_screen_seams.h"
+#include "till/ui/till_screen_flows.h"
 #include "till/ui/total_row.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -52,6 +54,19 @@ RosterUser cashier()
                       .permissions = {u"order.discount"_s},
                       .accessTypes = {u"till"_s}};
 }
+
+// The loyalty search counts how often it opened and finds nobody.
+class CountedSearches : public TillScreenFlows
+{
+public:
+    QCoro::Task<std::optional<LoyaltyCustomer>> pickCustomer(QWidget *, ServiceClient, QString) override
+    {
+        ++count;
+        co_return std::nullopt;
+    }
+
+    int count = 0;
+};
 
 } // namespace
 
@@ -139,6 +154,8 @@ private slots:
     void init()
     {
         m_service.reset();
+        // The table picker and the tables come from the floor, as wired.
+        installComposition();
         m_stores = std::make_unique<InstalledStores>();
         m_menu = signInDemoTill(m_service, kRoadLocation);
         MenuSource::setProvider([this] { return m_menu; });
@@ -161,7 +178,7 @@ private slots:
     {
         m_nav.reset();
         settle();
-        tillScreenSeams() = {};
+        removeComposition();
         customerDisplay() = {};
         MenuSource::setProvider({});
         m_stores.reset();
@@ -250,12 +267,9 @@ private slots:
     // keeps the customer, "Убрать гостя" removes it without opening the search.
     void removingTheCustomer()
     {
-        int searches = 0;
-        tillScreenSeams().pickCustomer = [&searches](QWidget *, ServiceClient,
-                                                     QString) -> QCoro::Task<std::optional<LoyaltyCustomer>> {
-            ++searches;
-            co_return std::nullopt;
-        };
+        CountedSearches searches;
+        setTillScreenFlows(&searches);
+        const auto restore = qScopeGuard([] { setTillScreenFlows(nullptr); });
         session().setCustomer(
             LoyaltyCustomer{.id = u"cust-1"_s, .phone = u"+998901234567"_s, .name = u"Мадина"_s});
         QCOMPARE(panel().tool(OrderPanelView::Tool::Loyalty)->text(), u"Мадина"_s);
@@ -269,7 +283,7 @@ private slots:
         QTRY_VERIFY(inDialog(u"Убрать гостя"_s));
         tap(inDialog(u"Убрать гостя"_s));
         QTRY_VERIFY(!session().active().customer);
-        QCOMPARE(searches, 0);
+        QCOMPARE(searches.count, 0);
         QTRY_VERIFY(!modal());
     }
 

@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "await.h"
 #include "demo_till.h"
 #include "file_size_limit.h"
@@ -9,6 +10,7 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "core/shift_requests.h"
+#include "floor/ui/table_picker_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -28,11 +30,10 @@
 #include "till/kitchen_tickets_seam.h"
 #include "till/till_session.h"
 #include "till/ui/sale_roads.h"
-#include "till/ui/table_picker_screen.h"
 #include "till/ui/till_bottom_bar.h"
 #include "till/ui/till_pay_button.h"
 #include "till/ui/till_screen.h"
-#include "till/ui/till_screen_seams.h"
+#include "till/ui/till_screen_flows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -80,6 +81,23 @@ namespace {
 
 enum class Printer { None, Sink, Refused, CupsQueue };
 
+// The loyalty search notes that it opened and finds nobody.
+class NotedSearches : public TillScreenFlows
+{
+public:
+    explicit NotedSearches(QStringList &dialogs)
+        : m_dialogs(dialogs)
+    {}
+    QCoro::Task<std::optional<LoyaltyCustomer>> pickCustomer(QWidget *, ServiceClient, QString) override
+    {
+        m_dialogs.append(u"customer"_s);
+        co_return std::nullopt;
+    }
+
+private:
+    QStringList &m_dialogs;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Printer)
@@ -99,6 +117,7 @@ private:
     std::shared_ptr<const Menu> m_menu; // as the stand-in serves it
     QPointer<TillScreen> m_till;
     QStringList m_dialogs; // the dialogs the road opened, with what they were given
+    NotedSearches m_searches{m_dialogs};
     std::optional<PaymentResult> m_payment;
     std::optional<qint64> m_bonus;
     std::optional<qint64> m_shiftCash;
@@ -160,6 +179,8 @@ private slots:
     void init()
     {
         m_service.reset();
+        // The table picker comes from the floor, as wired.
+        installComposition();
         m_stores = std::make_unique<InstalledStores>();
         // Each row's outbox of its own: a sale one row left waiting must not
         // stand in front of the next row's, nor of another run's.
@@ -198,11 +219,7 @@ private slots:
             m_dialogs.append(u"prepayment %1"_s.arg(total));
             co_return Json::array({Json{{"method", "card"}, {"amount", total / 4}}});
         };
-        tillScreenSeams().pickCustomer = [this](QWidget *, ServiceClient,
-                                                QString) -> QCoro::Task<std::optional<LoyaltyCustomer>> {
-            m_dialogs.append(u"customer"_s);
-            co_return std::nullopt;
-        };
+        setTillScreenFlows(&m_searches);
         m_nav = std::make_unique<Navigator>();
         m_nav->resize(1280, 800);
         m_nav->push(new QWidget);
@@ -214,7 +231,8 @@ private slots:
         m_nav.reset();
         settle();
         SaleRoads::dialogs() = {};
-        tillScreenSeams() = {};
+        setTillScreenFlows(nullptr);
+        removeComposition();
         kitchenTickets() = {};
         customerDisplay() = {};
         MenuSource::setProvider({});

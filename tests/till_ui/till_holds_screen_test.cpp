@@ -1,3 +1,4 @@
+#include "app/app_till_screen_seams.h"
 #include "await.h"
 #include "demo_till.h"
 #include "installed_stores.h"
@@ -19,10 +20,12 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/till_session.h"
+#include "till/ui/interim_tools_page.h"
 #include "till/ui/parked_row.h"
 #include "till/ui/parked_sheet.h"
 #include "till/ui/till_bottom_bar.h"
 #include "till/ui/till_screen.h"
+#include "till/ui/till_screen_flows.h"
 #include "till/ui/till_screen_seams.h"
 
 #include <QAbstractButton>
@@ -37,7 +40,48 @@ namespace {
 
 const QString kParkLocation = u"loc-center"_s;
 
+// The run's screens with an orders board that hands back what the test set.
+class BoardSeams : public AppTillScreenSeams
+{
+public:
+    explicit BoardSeams(const std::optional<Json> &fromBoard)
+        : m_fromBoard(fromBoard)
+    {}
+    bool hasOrdersBoard() const override { return true; }
+    QCoro::Task<std::optional<Json>> openOrders(QWidget *, ServiceClient, RosterUser) override
+    {
+        co_return m_fromBoard;
+    }
+
+private:
+    const std::optional<Json> &m_fromBoard;
+};
+
+// The banquet form answers what the test set and notes the guests it was
+// opened with; the personal shift's flow does nothing.
+class BanquetFlows : public TillScreenFlows
+{
+public:
+    BanquetFlows(QList<int> &proposed, const std::optional<BanquetRecord> &booking)
+        : m_proposed(proposed)
+        , m_booking(booking)
+    {}
+    QCoro::Task<std::optional<BanquetRecord>> editBanquet(QWidget *, QString, int guests, QList<MenuTable>,
+                                                          qint64) override
+    {
+        m_proposed.append(guests);
+        co_return m_booking;
+    }
+    QCoro::Task<> personalShiftAction(QWidget *, ServiceClient, RosterUser) override { co_return; }
+
+private:
+    QList<int> &m_proposed;
+    const std::optional<BanquetRecord> &m_booking;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TillScreenSeams *)
 
 // Parked orders and banquets on the till screen: the sheet from the bar,
 // reopening from it, booking a banquet through the form, a banquet from the
@@ -55,6 +99,8 @@ private:
     QList<int> m_proposed; // the guests each banquet form was opened with
     std::optional<BanquetRecord> m_booking;
     std::optional<Json> m_fromBoard;
+    BoardSeams m_seams{m_fromBoard};
+    BanquetFlows m_flows{m_proposed, m_booking};
 
     TillSession &session() const { return m_till->session(); }
 
@@ -130,18 +176,8 @@ private slots:
         m_proposed.clear();
         m_booking.reset();
         m_fromBoard.reset();
-        tillScreenSeams().editBanquet = [this](QWidget *, QString, int guests, QList<MenuTable>,
-                                               qint64) -> QCoro::Task<std::optional<BanquetRecord>> {
-            m_proposed.append(guests);
-            co_return m_booking;
-        };
-        tillScreenSeams().openOrders = [this](QWidget *, ServiceClient,
-                                              RosterUser) -> QCoro::Task<std::optional<Json>> {
-            co_return m_fromBoard;
-        };
-        tillScreenSeams().personalShiftAction = [](QWidget *, ServiceClient, RosterUser) -> QCoro::Task<> {
-            co_return;
-        };
+        setTillScreenSeams(&m_seams);
+        setTillScreenFlows(&m_flows);
         m_nav = std::make_unique<Navigator>();
         m_nav->resize(1280, 800);
         m_nav->push(new QWidget);
@@ -154,7 +190,8 @@ private slots:
             QTRY_VERIFY(!session().holdSaveRunning());
         m_nav.reset();
         settle();
-        tillScreenSeams() = {};
+        setTillScreenSeams(nullptr);
+        setTillScreenFlows(nullptr);
         MenuSource::setProvider({});
         OfflineStore::instance().clear();
         m_stores.reset();
@@ -309,6 +346,35 @@ private slots:
         QCOMPARE(session().active().lines.size(), 1);
         QCOMPARE(session().parked().size(), 1);
         QCOMPARE(session().parked()[0].lines[0].product.id, u"p-water"_s);
+    }
+
+    // A bar button whose screen is not there is drawn disabled and does
+    // nothing: "Заказы" while no orders board is registered, with the run's
+    // seams or without any. "Инструменты" opens the till's own tools page
+    // either way.
+    void barButtonsWithoutTheirScreens_data()
+    {
+        static AppTillScreenSeams run;
+        QTest::addColumn<TillScreenSeams *>("seams");
+        QTest::newRow("the run's seams") << static_cast<TillScreenSeams *>(&run);
+        QTest::newRow("no seams") << static_cast<TillScreenSeams *>(nullptr);
+    }
+    void barButtonsWithoutTheirScreens()
+    {
+        QFETCH(TillScreenSeams *, seams);
+        setTillScreenSeams(seams);
+        open();
+        BarButton *orders = m_till->bottomBar()->button(TillBarButton::Action::Orders);
+        QVERIFY(orders);
+        QVERIFY(!orders->isActive());
+        tap(orders);
+        QCOMPARE(m_nav->top(), m_till.data());
+
+        BarButton *tools = m_till->bottomBar()->button(TillBarButton::Action::Tools);
+        QVERIFY(tools);
+        QVERIFY(tools->isActive());
+        tap(tools);
+        QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
     }
 };
 

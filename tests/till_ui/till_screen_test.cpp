@@ -28,7 +28,7 @@
 #include "till/ui/product_grid.h"
 #include "till/ui/product_options_view.h"
 #include "till/ui/till_screen.h"
-#include "till/ui/till_screen_seams.h"
+#include "till/ui/till_screen_flows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,6 +48,23 @@ RosterUser cashier()
     return RosterUser{.id = u"u-cashier"_s, .name = u"Тимур Юсупов"_s, .accessTypes = {u"till"_s}};
 }
 
+// The personal shift's flow notes whom it ran for, and does nothing else.
+class RecordedShiftFlows : public TillScreenFlows
+{
+public:
+    explicit RecordedShiftFlows(QStringList &users)
+        : m_users(users)
+    {}
+    QCoro::Task<> personalShiftAction(QWidget *, ServiceClient, RosterUser user) override
+    {
+        m_users.append(user.id);
+        co_return;
+    }
+
+private:
+    QStringList &m_users;
+};
+
 } // namespace
 
 // The till screen offscreen against the stand-in: the add road with its
@@ -65,6 +82,7 @@ private:
     RecordingSoundPlayer m_sounds;
     QStringList m_display; // what the guests' display was asked, in order
     QStringList m_flows;   // whom the personal-shift flow ran for
+    RecordedShiftFlows m_shiftFlows{m_flows};
     QPointer<TillScreen> m_till;
 
     TillSession &session() const { return m_till->session(); }
@@ -121,11 +139,7 @@ private slots:
             m_display.append(u"order "_s + QString::number(order.lines.size()));
         };
         customerDisplay().showIdle = [this] { m_display.append(u"idle"_s); };
-        tillScreenSeams().personalShiftAction = [this](QWidget *, ServiceClient,
-                                                       RosterUser user) -> QCoro::Task<> {
-            m_flows.append(user.id);
-            co_return;
-        };
+        setTillScreenFlows(&m_shiftFlows);
         m_nav = std::make_unique<Navigator>();
         m_nav->push(new QWidget);
         m_nav->show();
@@ -136,7 +150,7 @@ private slots:
     {
         m_nav.reset();
         settle();
-        tillScreenSeams() = {};
+        setTillScreenFlows(nullptr);
         customerDisplay() = {};
         TapSound::instance().setPlayer(nullptr);
         MenuSource::setProvider({});

@@ -16,13 +16,13 @@
 #include "floor/ui/floor_offline_mark.h"
 #include "floor/ui/floor_plan_view.h"
 #include "floor/ui/floor_table_shape.h"
+#include "floor/ui/table_picker_screen.h"
 #include "i18n/floor_l.h"
 #include "kit/board_pictures.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/ui/table_picker_screen.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -32,6 +32,9 @@ TillBarInputs busyOrder(bool wide)
     in.hasLines = true;
     in.delivery = true;
     in.canPay = true;
+    // As the run has them: the tables, and no orders board yet.
+    in.tablesScreen = true;
+    in.ordersBoard = false;
     return in;
 }
 

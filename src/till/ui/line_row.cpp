@@ -19,8 +19,8 @@ namespace {
 constexpr int kRowPadX = 10;
 constexpr int kRowPadY = 9;
 constexpr int kQtyColumn = 34;
-constexpr int kGap = 8;
-constexpr int kSubGap = 2;
+constexpr int kRowGap = 8;
+constexpr int kRowSubGap = 2;
 constexpr qreal kRowRadius = 10;
 
 QFont titleFont()
@@ -112,7 +112,7 @@ QSize LineRow::sizeHint() const
 {
     int height = QFontMetrics(titleFont()).height();
     for (qsizetype i = 0, n = subLinesOf(m_row).size(); i < n; ++i)
-        height += kSubGap + QFontMetrics(subFont()).height();
+        height += kRowSubGap + QFontMetrics(subFont()).height();
     const int price = QFontMetrics(priceFont()).height() +
                       (m_row.struck.isEmpty() ? 0 : QFontMetrics(struckFont()).height());
     return {240, kRowPadY + std::max(height, price) + kRowPadY};
@@ -174,7 +174,7 @@ void LineRow::paintEvent(QPaintEvent *)
                      m_row.amount, figures);
 
     // Course tag.
-    int mainRight = priceColumn.left() - kGap;
+    int mainRight = priceColumn.left() - kRowGap;
     if (!m_row.course.isEmpty()) {
         const QFontMetrics tag(tagFont());
         const int width = tag.horizontalAdvance(m_row.course) + 12;
@@ -185,7 +185,7 @@ void LineRow::paintEvent(QPaintEvent *)
         painter.setFont(tagFont());
         painter.setPen(kit::rgba(kit::palette::tillSecondary));
         painter.drawText(visual(box), Qt::AlignCenter, m_row.course);
-        mainRight = box.left() - kGap;
+        mainRight = box.left() - kRowGap;
     }
 
     // Title and sub-lines.
@@ -199,7 +199,7 @@ void LineRow::paintEvent(QPaintEvent *)
                      title.elidedText(m_row.title, Qt::ElideRight, width));
     y += title.height();
     for (const SubLine &line : subLinesOf(m_row)) {
-        y += kSubGap;
+        y += kRowSubGap;
         const QFont font = subFont(line.bold);
         const QFontMetrics metrics(font);
         int x = left;

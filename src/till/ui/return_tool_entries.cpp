@@ -54,4 +54,11 @@ void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, cons
     place();
 }
 
+InterimToolsPage *makeToolsPage(const ServiceClient &api, const RosterUser &user)
+{
+    auto *page = new InterimToolsPage(api, user);
+    addReturnToolEntries(page, api, user);
+    return page;
+}
+
 } // namespace velk::inline ui

@@ -15,4 +15,8 @@ class InterimToolsPage;
 // change, as the office home will test them.
 void addReturnToolEntries(InterimToolsPage *page, const ServiceClient &api, const RosterUser &user);
 
+// The tools page as the till's bar and the office home open it: the interim
+// tools with the entries above.
+InterimToolsPage *makeToolsPage(const ServiceClient &api, const RosterUser &user);
+
 } // namespace velk::inline ui

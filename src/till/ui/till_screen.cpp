@@ -25,8 +25,6 @@
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
-#include "shell/ui/shell_screens.h"
-#include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 #include "till/board_menu.h"
@@ -42,9 +40,10 @@
 #include "till/ui/product_board.h"
 #include "till/ui/product_options_dialog.h"
 #include "till/ui/sale_roads.h"
-#include "till/ui/table_picker_screen.h"
+#include "kit/till/screen_settings.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_forms.h"
+#include "till/ui/till_screen_flows.h"
 #include "till/ui/till_screen_seams.h"
 
 #include <QAbstractSpinBox>
@@ -96,12 +95,6 @@ QWidget *gap(int width)
 }
 
 } // namespace
-
-TillScreenSeams &tillScreenSeams()
-{
-    static TillScreenSeams seams;
-    return seams;
-}
 
 int TillScreen::panelWidth(int width)
 {
@@ -190,22 +183,15 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
 
     TillSession &session = *m_session;
     PersonalShiftPort port;
-    port.openSince = tillScreenSeams().personalOpenSince;
-    if (!port.openSince) {
-        port.openSince = [](ServiceClient api, RosterUser user) {
-            return fetchPersonalOpenSince(ShiftRequests(api), std::move(user));
-        };
-    }
+    port.openSince = [](ServiceClient api, RosterUser user) {
+        return tillScreenFlows().personalOpenSince(std::move(api), std::move(user));
+    };
     // The session reads the shift again after the flow: nothing to do on its
     // success here.
     port.runFlow = [self](RosterUser user) -> QCoro::Task<> {
         if (!self)
             co_return;
-        if (const auto &action = tillScreenSeams().personalShiftAction)
-            co_await action(self, self->m_session->api(), std::move(user));
-        else
-            co_await personalShiftAction(self, ShiftRequests(self->m_session->api()), nullptr,
-                                         std::move(user));
+        co_await tillScreenFlows().personalShiftAction(self, self->m_session->api(), std::move(user));
     };
     session.setPersonalShiftPort(std::move(port));
     connect(&session, &TillSession::changed, this, &TillScreen::showState);
@@ -240,20 +226,25 @@ void TillScreen::buildAppBar()
             self->m_session->ensurePersonalShift();
     });
 
-    const TillScreenSeams &seams = tillScreenSeams();
-    m_envelope =
-        seams.messagesEnvelope ? seams.messagesEnvelope(m_session->api(), m_session->user()) : gap(0);
+    // The support modal and the lock's PIN screen are other areas', reached
+    // through the seams: without them both buttons are drawn disabled.
+    TillScreenSeams *seams = tillScreenSeams();
+    m_envelope = seams ? seams->messagesEnvelope(m_session->api(), m_session->user()) : nullptr;
+    if (!m_envelope)
+        m_envelope = gap(0);
     auto *settings = barIcon(kTextFields, nullptr);
     connect(settings, &QAbstractButton::clicked, this, [self] {
-        if (self && tillScreenSeams().showScreenSettings)
-            tillScreenSeams().showScreenSettings(self);
+        if (self)
+            showScreenSettings(self);
     });
     auto *support = barIcon(kSupport, nullptr);
+    support->setEnabled(seams != nullptr);
     connect(support, &QAbstractButton::clicked, this, [self] {
-        if (self)
-            showSupportModal(self);
+        if (TillScreenSeams *seams = tillScreenSeams(); self && seams)
+            seams->showSupport(self);
     });
     m_lockButton = barIcon(kit::icon::lock, nullptr);
+    m_lockButton->setEnabled(seams != nullptr);
     connect(m_lockButton, &QAbstractButton::clicked, this, [self] {
         if (self)
             self->lock();
@@ -309,6 +300,7 @@ void TillScreen::fillPanel(OrderPanel &panel, const Menu &menu)
                                   .currentGuest = session.currentGuest(),
                                   .currentCourse = session.currentCourse(),
                                   .hasTables = !menu.tables.isEmpty(),
+                                  .tablePicker = tillScreenSeams() != nullptr,
                                   .loyaltyOn = menu.loyalty.bonusPercent > 0,
                                   .aggregators = menu.aggregators,
                                   .language = language};
@@ -466,10 +458,11 @@ QCoro::Task<> TillScreen::lock()
 {
     QPointer<TillScreen> self(this);
     Navigator *navigator = Navigator::of(this);
-    if (!navigator)
+    TillScreenSeams *seams = tillScreenSeams();
+    if (!navigator || !seams)
         co_return;
     const std::optional<RosterUser> user =
-        co_await navigator->push<RosterUser>(makeUnlockScreen(m_session->api().locationId));
+        co_await navigator->push<RosterUser>(seams->unlockScreen(m_session->api().locationId));
     if (!self || !user)
         co_return;
     m_session->changeUser(*user);
@@ -548,11 +541,11 @@ void TillScreen::applyPromotion(const MenuPromotion &promotion)
 QCoro::Task<> TillScreen::pickTable()
 {
     QPointer<TillScreen> self(this);
-    Navigator *navigator = Navigator::of(this);
-    if (!navigator)
+    TillScreenSeams *seams = tillScreenSeams();
+    if (!seams)
         co_return;
-    auto *picker = new TablePickerScreen(m_session->user().id, m_session->active().table);
-    const std::optional<TablePick> pick = co_await navigator->push<TablePick>(picker);
+    const std::optional<TablePick> pick =
+        co_await seams->pickTable(this, m_session->user().id, m_session->active().table);
     if (!self || !pick)
         co_return;
     m_session->setTable(*pick);
@@ -577,10 +570,7 @@ QCoro::Task<> TillScreen::loyalty()
         }
     }
     std::optional<LoyaltyCustomer> customer;
-    if (const auto &pick = tillScreenSeams().pickCustomer)
-        customer = co_await pick(this, m_session->api(), menu->organizationId);
-    else
-        customer = co_await pickCustomer(this, m_session->api(), menu->organizationId);
+    customer = co_await tillScreenFlows().pickCustomer(this, m_session->api(), menu->organizationId);
     if (!self || !customer)
         co_return;
     m_session->setCustomer(*customer);
@@ -603,10 +593,7 @@ QCoro::Task<> TillScreen::delivery()
         }
     }
     std::optional<DeliveryInfo> delivery;
-    if (const auto &edit = tillScreenSeams().editDelivery)
-        delivery = co_await edit(this, current);
-    else
-        delivery = co_await editDelivery(this, current);
+    delivery = co_await tillScreenFlows().editDelivery(this, current);
     if (!self || !delivery)
         co_return;
     m_session->setDelivery(*delivery);

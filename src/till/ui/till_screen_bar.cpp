@@ -9,7 +9,9 @@
 #include "sync/offline_store.h"
 #include "till/till_bar_model.h"
 #include "till/till_session.h"
+#include "till/ui/interim_tools_page.h"
 #include "till/ui/order_panel.h"
+#include "till/ui/return_tool_entries.h"
 #include "till/ui/sale_roads.h"
 #include "till/ui/till_bottom_bar.h"
 #include "till/ui/till_screen_seams.h"
@@ -54,15 +56,20 @@ void TillScreen::showBar()
     if (!menu)
         return;
     const int screen = window() ? window()->width() : width();
-    m_bottomBar->setData(TillBarModel::inputs(m_session->active(), menu.get(), m_session->user(),
-                                              isWide(screen), OfflineStore::instance().feed().newOrders(),
-                                              int(m_session->parked().size())));
+    TillBarInputs inputs =
+        TillBarModel::inputs(m_session->active(), menu.get(), m_session->user(), isWide(screen),
+                             OfflineStore::instance().feed().newOrders(), int(m_session->parked().size()));
+    // The tables and the orders board are other areas' screens, reached
+    // through the seams; the board is not built yet.
+    const TillScreenSeams *seams = tillScreenSeams();
+    inputs.tablesScreen = seams != nullptr;
+    inputs.ordersBoard = seams && seams->hasOrdersBoard();
+    m_bottomBar->setData(inputs);
 }
 
 void TillScreen::barAction(TillBarButton::Action action)
 {
     using A = TillBarButton::Action;
-    const TillScreenSeams &seams = tillScreenSeams();
     switch (action) {
     case A::Check:
         showCheck();
@@ -71,12 +78,12 @@ void TillScreen::barAction(TillBarButton::Action action)
         openOrders();
         break;
     case A::Tables:
-        if (seams.openTables)
-            seams.openTables(this, m_session->api(), m_session->user());
+        if (TillScreenSeams *seams = tillScreenSeams())
+            seams->openTables(this, m_session->api(), m_session->user());
         break;
     case A::Tools:
-        if (seams.openTools)
-            seams.openTools(this, m_session->api(), m_session->user());
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(makeToolsPage(m_session->api(), m_session->user()));
         break;
     case A::Priority:
         m_session->update([this] { m_session->active().priority = !m_session->active().priority; });

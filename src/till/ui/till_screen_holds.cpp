@@ -16,6 +16,7 @@
 #include "till/till_session.h"
 #include "till/ui/parked_sheet.h"
 #include "till/ui/till_forms.h"
+#include "till/ui/till_screen_flows.h"
 #include "till/ui/till_screen_seams.h"
 
 #include <QPointer>
@@ -65,12 +66,10 @@ QCoro::Task<> TillScreen::banquet()
         toast(l().banquetNeedsPreorder);
         co_return;
     }
-    const auto &seam = tillScreenSeams().editBanquet;
     const int guests = m_session->proposedBanquetGuests();
     const qint64 total = m_session->active().total();
     const std::optional<BanquetRecord> booked =
-        seam ? co_await seam(this, menu->currency, guests, menu->tables, total)
-             : co_await editBanquet(this, menu->currency, guests, menu->tables, total);
+        co_await tillScreenFlows().editBanquet(this, menu->currency, guests, menu->tables, total);
     if (!self || !booked || !Navigator::isShown(this) || m_session->busy())
         co_return;
     std::optional<QString> failure;
@@ -93,11 +92,12 @@ QCoro::Task<> TillScreen::banquet()
 
 QCoro::Task<> TillScreen::openOrders()
 {
-    const auto &seam = tillScreenSeams().openOrders;
-    if (!seam)
+    TillScreenSeams *seams = tillScreenSeams();
+    if (!seams || !seams->hasOrdersBoard())
         co_return;
     QPointer<TillScreen> self(this);
-    const std::optional<Json> reservation = co_await seam(this, m_session->api(), m_session->user());
+    const std::optional<Json> reservation =
+        co_await seams->openOrders(this, m_session->api(), m_session->user());
     if (!self || !reservation || !Navigator::isShown(this) || !TillSession::menu())
         co_return;
     openBanquet(*reservation);

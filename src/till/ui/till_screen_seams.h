@@ -1,66 +1,54 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/loyalty_customer.h"
 #include "core/menu_floor.h"
-#include "core/order_model.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
-#include "till/banquet_record.h"
+#include "till/table_pick.h"
 
-#include <QDateTime>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace velk::inline ui {
 
-// What the till screen opens that other parts of the program build: each is
-// filled where that part is wired (app/ or its own screen file); an empty
-// one leaves its button or step inert until then.
-struct TillScreenSeams
+// What the till screen opens in other areas. The composition root implements
+// it once (setTillScreenSeams); while none is set, the buttons that need it
+// are drawn disabled, and so is one whose screen is not built yet.
+class TillScreenSeams
 {
-    // Since when the user's own shift is open today (none: closed); a
-    // failure raises. Empty: fetchPersonalOpenSince.
-    std::function<QCoro::Task<std::optional<QDateTime>>(ServiceClient api, RosterUser user)>
-        personalOpenSince;
-    // The clock-in (or clock-out) flow with its own questions and toasts.
-    // Empty: personalShiftAction.
-    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> personalShiftAction;
-    // The till's screen settings (tile size, prices, text scale).
-    std::function<void(QWidget *context)> showScreenSettings;
-    // The loyalty search by phone (or a new customer) in the organisation's
-    // base; none when closed. Empty: pickCustomer.
-    std::function<QCoro::Task<std::optional<LoyaltyCustomer>>(QWidget *context, ServiceClient api,
-                                                              QString organizationId)>
-        pickCustomer;
-    // The own-delivery form from the order's current delivery, if any.
-    // Empty: editDelivery.
-    std::function<QCoro::Task<std::optional<DeliveryInfo>>(QWidget *context,
-                                                           std::optional<DeliveryInfo> current)>
-        editDelivery;
-    // The banquet form for the order's total with the proposed guests.
-    // Empty: editBanquet.
-    std::function<QCoro::Task<std::optional<BanquetRecord>>(QWidget *context, QString currency, int guests,
-                                                            QList<MenuTable> tables, qint64 total)>
-        editBanquet;
-    // The bottom bar's screens that other parts build: the tables screen,
-    // the orders board and the tools hub for the till's service and user.
-    // Empty: the button does nothing yet.
-    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTables;
-    // The orders board answers the banquet reservation to open in the till,
-    // or none.
-    std::function<QCoro::Task<std::optional<Json>>(QWidget *context, ServiceClient api, RosterUser user)>
-        openOrders;
-    std::function<QCoro::Task<>(QWidget *context, ServiceClient api, RosterUser user)> openTools;
-    // The app bar's messages envelope for the acting user.
-    std::function<QWidget *(ServiceClient api, RosterUser user)> messagesEnvelope;
+public:
+    virtual ~TillScreenSeams() = default;
+
+    // The location's tables (the bar's "Столы") for the till's service and
+    // user; returns once they have closed.
+    virtual QCoro::Task<> openTables(QWidget *context, ServiceClient api, RosterUser user) = 0;
+    // Whether the orders board is there yet: without it the bar's "Заказы"
+    // is drawn disabled.
+    virtual bool hasOrdersBoard() const = 0;
+    // The orders board; answers the banquet reservation to open in the
+    // till, or none.
+    virtual QCoro::Task<std::optional<Json>> openOrders(QWidget *context, ServiceClient api,
+                                                        RosterUser user) = 0;
+    // The order's table chosen on the floor: a TablePick (an empty one for
+    // "no table"), or none when the user went back.
+    virtual QCoro::Task<std::optional<TablePick>> pickTable(QWidget *context, QString userId,
+                                                            std::optional<MenuTable> current) = 0;
+    // The support modal over the context.
+    virtual void showSupport(QWidget *context) = 0;
+    // The PIN screen of the lock, which closes with the signed-in RosterUser.
+    virtual QWidget *unlockScreen(const QString &locationId) = 0;
+    // The app bar's messages envelope for the acting user; nullptr while
+    // there are no messages to show.
+    virtual QWidget *messagesEnvelope(ServiceClient api, RosterUser user) = 0;
 };
 
-TillScreenSeams &tillScreenSeams();
+// The run's seams, or none before the composition root sets them.
+TillScreenSeams *tillScreenSeams();
+void setTillScreenSeams(TillScreenSeams *seams);
 
 } // namespace velk::inline ui

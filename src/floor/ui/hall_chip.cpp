@@ -1,4 +1,4 @@
-#include "till/ui/hall_chip.h"
+#include "floor/ui/hall_chip.h"
 
 #include "kit/fonts.h"
 

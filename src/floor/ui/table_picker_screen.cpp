@@ -1,7 +1,9 @@
-#include "till/ui/table_picker_screen.h"
+#include "floor/ui/table_picker_screen.h"
 
 #include "core/menu.h"
 #include "floor/ui/floor_plan_view.h"
+#include "floor/ui/hall_chip.h"
+#include "floor/ui/table_button.h"
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
 #include "kit/icons.h"
@@ -12,8 +14,6 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/theme.h"
 #include "sync/offline_store.h"
-#include "till/ui/hall_chip.h"
-#include "till/ui/table_button.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

@@ -4,14 +4,14 @@
 
 #include "core/menu.h"
 #include "floor/ui/floor_plan_view.h"
+#include "floor/ui/hall_chip.h"
+#include "floor/ui/table_button.h"
+#include "floor/ui/table_picker_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
 #include "sync/offline_store.h"
 #include "till/table_pick.h"
-#include "till/ui/hall_chip.h"
-#include "till/ui/table_button.h"
-#include "till/ui/table_picker_screen.h"
 
 #include <QTest>
 

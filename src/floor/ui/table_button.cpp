@@ -1,4 +1,4 @@
-#include "till/ui/table_button.h"
+#include "floor/ui/table_button.h"
 
 #include "kit/fonts.h"
 

@@ -1,0 +1,44 @@
+#include "app/app_till_screen_seams.h"
+
+#include "floor/ui/table_picker_screen.h"
+#include "floor/ui/tables_screen.h"
+#include "kit/navigator.h"
+#include "shell/ui/shell_screens.h"
+#include "shell/ui/support_modal.h"
+
+namespace velk {
+
+// The till's tables are the whole location's, whoever holds the till.
+QCoro::Task<> AppTillScreenSeams::openTables(QWidget *context, ServiceClient api, RosterUser user)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        co_await navigator->push(new TablesScreen(std::move(api), std::move(user), false));
+}
+
+// Never asked while hasOrdersBoard() says there is none.
+QCoro::Task<std::optional<Json>> AppTillScreenSeams::openOrders(QWidget *, ServiceClient, RosterUser)
+{
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<TablePick>> AppTillScreenSeams::pickTable(QWidget *context, QString userId,
+                                                                    std::optional<MenuTable> current)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    co_return co_await navigator->push<TablePick>(
+        new TablePickerScreen(std::move(userId), std::move(current)));
+}
+
+void AppTillScreenSeams::showSupport(QWidget *context)
+{
+    showSupportModal(context);
+}
+
+QWidget *AppTillScreenSeams::unlockScreen(const QString &locationId)
+{
+    return makeUnlockScreen(locationId);
+}
+
+} // namespace velk

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "till/ui/till_screen_seams.h"
+
+namespace velk {
+
+// The till screen's screens of other areas as the run has them; the orders
+// board and the messages are not built yet.
+class AppTillScreenSeams : public TillScreenSeams
+{
+public:
+    QCoro::Task<> openTables(QWidget *context, ServiceClient api, RosterUser user) override;
+    bool hasOrdersBoard() const override { return false; }
+    QCoro::Task<std::optional<Json>> openOrders(QWidget *context, ServiceClient api,
+                                                RosterUser user) override;
+    QCoro::Task<std::optional<TablePick>> pickTable(QWidget *context, QString userId,
+                                                    std::optional<MenuTable> current) override;
+    void showSupport(QWidget *context) override;
+    QWidget *unlockScreen(const QString &locationId) override;
+    QWidget *messagesEnvelope(ServiceClient, RosterUser) override { return nullptr; }
+};
+
+} // namespace velk

@@ -1,0 +1,21 @@
+#include "till/ui/till_screen_seams.h"
+
+namespace velk::inline ui {
+
+namespace {
+
+TillScreenSeams *g_seams = nullptr;
+
+} // namespace
+
+TillScreenSeams *tillScreenSeams()
+{
+    return g_seams;
+}
+
+void setTillScreenSeams(TillScreenSeams *seams)
+{
+    g_seams = seams;
+}
+
+} // namespace velk::inline ui
