@@ -1,11 +1,13 @@
 #include "app/composition.h"
 
+#include "app/app_floor_screen_seams.h"
 #include "app/app_office_home_seams.h"
 #include "app/app_shell_screens.h"
 #include "app/app_sign_in_hooks.h"
 #include "app/app_sync_screen_seams.h"
 #include "app/app_till_screen_seams.h"
 
+#include "floor/ui/floor_screen_seams.h"
 #include "office/ui/office_home_seams.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/sign_in_hooks.h"
@@ -26,6 +28,8 @@ void installComposition()
     setSyncScreenSeams(&sync);
     static AppTillScreenSeams till;
     setTillScreenSeams(&till);
+    static AppFloorScreenSeams floor;
+    setFloorScreenSeams(&floor);
 }
 
 void removeComposition()
@@ -35,6 +39,7 @@ void removeComposition()
     setSignInHooks(nullptr);
     setSyncScreenSeams(nullptr);
     setTillScreenSeams(nullptr);
+    setFloorScreenSeams(nullptr);
 }
 
 } // namespace velk

@@ -2,10 +2,20 @@
 
 namespace velk::inline floor {
 
-CourseTicketsSeam &courseTickets()
+namespace {
+
+CourseTicketsSeam *g_tickets = nullptr;
+
+} // namespace
+
+CourseTicketsSeam *courseTickets()
 {
-    static CourseTicketsSeam seam;
-    return seam;
+    return g_tickets;
+}
+
+void setCourseTickets(CourseTicketsSeam *tickets)
+{
+    g_tickets = tickets;
 }
 
 } // namespace velk::inline floor

@@ -8,25 +8,28 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
-
 namespace velk::inline floor {
 
 // How the tables screen prints the kitchen tickets of a course it fired. The
-// kitchen comes after the floor, so its stations' printing fills this at
-// start-up; an empty one prints nothing (the kitchen display alone shows the
-// course).
-struct CourseTicketsSeam
+// kitchen comes after the floor: its stations' printing implements this and
+// the composition root sets it; while none is set the floor prints none (the
+// kitchen display alone shows the course).
+class CourseTicketsSeam
 {
+public:
+    virtual ~CourseTicketsSeam() = default;
+
     // The tickets of one course of a table: `items` as the tab held them
     // before firing, headed by the table's name and the course, the cashier
     // and the receipt language. Answers one text per failed ticket or
     // duplicate, ready to show.
-    std::function<QCoro::Task<QStringList>(QString table, int course, QList<TableTab::Item> items,
-                                           QString cashier, QString language)>
-        fire;
+    virtual QCoro::Task<QStringList> fire(QString table, int course, QList<TableTab::Item> items,
+                                          QString cashier, QString language) = 0;
 };
 
-CourseTicketsSeam &courseTickets();
+// The run's course tickets, or none.
+CourseTicketsSeam *courseTickets();
+// Not owned; nullptr: none.
+void setCourseTickets(CourseTicketsSeam *tickets);
 
 } // namespace velk::inline floor

@@ -55,7 +55,23 @@ TableFlows::TableFlows(ServiceClient api, RosterUser user, TableSeam seam, QObje
 
 QList<TableAction> TableFlows::actionsFor(const Json &row) const
 {
-    return tableActions(m_user, row, capabilities());
+    QList<TableAction> actions = tableActions(m_user, row, capabilities());
+    // What the screen cannot open is not offered, rather than chosen and
+    // then doing nothing.
+    actions.removeIf([this](TableAction action) {
+        switch (action) {
+        case TableAction::addToOrder:
+            return !m_seam.openTill;
+        case TableAction::closeBill:
+        case TableAction::splitByGuest:
+            return !m_seam.takePayment;
+        case TableAction::precheck:
+            return !m_seam.showSlip;
+        default:
+            return false;
+        }
+    });
+    return actions;
 }
 
 QString TableFlows::sheetTitle(const MenuTable &table, const Json &row) const
@@ -68,6 +84,9 @@ QCoro::Task<> TableFlows::tapTable(MenuTable table)
     QPointer<TableFlows> self(this);
     const Json *busy = m_floor.row(table.id);
     if (!busy) {
+        // A free table only opens the till: no questions without one.
+        if (!canOpenTill())
+            co_return;
         if (const TableReservation *reservation = m_floor.reservation(table.id)) {
             co_await seatOrWalkIn(table, *reservation);
             co_return;
@@ -191,6 +210,8 @@ QCoro::Task<> TableFlows::openQuickCheck()
 QCoro::Task<> TableFlows::tillAndRefresh(TillOpening opening)
 {
     QPointer<TableFlows> self(this);
+    if (!canOpenTill())
+        co_return;
     co_await m_seam.openTill(std::move(opening));
     if (!self)
         co_return;

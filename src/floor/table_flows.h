@@ -35,7 +35,10 @@ public:
     const ServiceClient &api() const { return m_api; }
 
     QCoro::Task<> tapTable(MenuTable table);
-    // The busy table's sheet, as listed.
+    // Whether the seam opens the till; without it a free table's tap and the
+    // quick check lead nowhere.
+    bool canOpenTill() const { return bool(m_seam.openTill); }
+    // The busy table's sheet, as listed, without what the seam cannot open.
     QList<TableAction> actionsFor(const Json &row) const;
     // "name · amount currency".
     QString sheetTitle(const MenuTable &table, const Json &row) const;

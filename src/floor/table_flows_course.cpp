@@ -175,8 +175,8 @@ QCoro::Task<> TableFlows::printCourse(MenuTable table, QList<TableTab::Order> or
 {
     QPointer<TableFlows> self(this);
     const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
-    const auto &fire = courseTickets().fire;
-    if (!menu || menu->kitchenStations.isEmpty() || !fire)
+    CourseTicketsSeam *tickets = courseTickets();
+    if (!menu || menu->kitchenStations.isEmpty() || !tickets)
         co_return;
     QList<TableTab::Item> items;
     for (const TableTab::Order &order : orders)
@@ -186,7 +186,8 @@ QCoro::Task<> TableFlows::printCourse(MenuTable table, QList<TableTab::Order> or
     const QString cashier = OfflineStore::instance().shift().receiptCashierName(m_user);
     QStringList failures;
     try {
-        failures = co_await fire(table.name, course, std::move(items), cashier, receiptLanguage(menu.get()));
+        failures = co_await tickets->fire(table.name, course, std::move(items), cashier,
+                                          receiptLanguage(menu.get()));
     } catch (const std::exception &e) {
         failures = {QString::fromUtf8(e.what())};
     }

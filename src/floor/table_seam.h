@@ -15,8 +15,10 @@
 namespace velk::inline floor {
 
 // What the table flows need of the screen: the till's small dialogs, the
-// payment dialog, a question, the busy layer, the till itself, a toast and a slip. The tables screen fills it
-// with the real dialogs; tests with scripted answers.
+// payment dialog, a question, the busy layer, the till itself, a toast and a
+// slip. The tables screen fills it with the real dialogs; tests with scripted
+// answers. A screen that cannot reach the till leaves the payment, the till
+// and the slip empty, and the flows offer nothing that needs them.
 struct TableSeam
 {
     // The index of the option chosen, or none when the sheet was dismissed.

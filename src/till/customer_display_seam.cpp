@@ -2,10 +2,20 @@
 
 namespace velk::inline till {
 
-CustomerDisplaySeam &customerDisplay()
+namespace {
+
+CustomerDisplaySeam *g_display = nullptr;
+
+} // namespace
+
+CustomerDisplaySeam *customerDisplay()
 {
-    static CustomerDisplaySeam seam;
-    return seam;
+    return g_display;
+}
+
+void setCustomerDisplay(CustomerDisplaySeam *display)
+{
+    g_display = display;
 }
 
 } // namespace velk::inline till

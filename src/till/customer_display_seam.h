@@ -5,26 +5,31 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace velk::inline till {
 
-// What the till asks of the guests' display. The display service fills these
-// at start-up; an empty one is a device without a display and does nothing.
-struct CustomerDisplaySeam
+// What the till asks of the guests' display. The display service implements
+// it and the composition root sets it; none is a device without a display,
+// which the till then leaves alone.
+class CustomerDisplaySeam
 {
+public:
+    virtual ~CustomerDisplaySeam() = default;
+
     // The order as it stands (an empty one shows idle), with the payment
     // dialog's last progress while one is open.
-    std::function<void(const TillOrder &order, const QString &currency,
-                       const std::optional<PaymentProgress> &paymentProgress, const QString &language)>
-        showOrder;
+    virtual void showOrder(const TillOrder &order, const QString &currency,
+                           const std::optional<PaymentProgress> &paymentProgress,
+                           const QString &language) = 0;
     // The thank-you page with the change, then the order again.
-    std::function<void(qint64 change, const QString &currency, const QString &language)> showThanks;
-    std::function<void()> showIdle;
+    virtual void showThanks(qint64 change, const QString &currency, const QString &language) = 0;
+    virtual void showIdle() = 0;
 };
 
-// The run's display, for the till to call.
-CustomerDisplaySeam &customerDisplay();
+// The run's display, or none.
+CustomerDisplaySeam *customerDisplay();
+// Not owned; nullptr: no display.
+void setCustomerDisplay(CustomerDisplaySeam *display);
 
 } // namespace velk::inline till

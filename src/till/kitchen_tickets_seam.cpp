@@ -2,10 +2,20 @@
 
 namespace velk::inline till {
 
-KitchenTicketsSeam &kitchenTickets()
+namespace {
+
+KitchenTicketsSeam *g_tickets = nullptr;
+
+} // namespace
+
+KitchenTicketsSeam *kitchenTickets()
 {
-    static KitchenTicketsSeam seam;
-    return seam;
+    return g_tickets;
+}
+
+void setKitchenTickets(KitchenTicketsSeam *tickets)
+{
+    g_tickets = tickets;
 }
 
 } // namespace velk::inline till

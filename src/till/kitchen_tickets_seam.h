@@ -7,7 +7,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 
 namespace velk::inline core {
@@ -17,17 +16,23 @@ struct Menu;
 namespace velk::inline till {
 
 // How the till starts the kitchen tickets of an order it has queued. The
-// kitchen stations' printing fills it at start-up; an empty one prints
-// nothing (the kitchen display alone shows the order).
-struct KitchenTicketsSeam
+// kitchen stations' printing implements it and the composition root sets
+// it; while none is set the till prints none (the kitchen display alone
+// shows the order).
+class KitchenTicketsSeam
 {
+public:
+    virtual ~KitchenTicketsSeam() = default;
+
     // Prints the stations' parts of the lines (none with a course) and
     // answers one text per failed ticket or duplicate, ready to show.
-    std::function<QCoro::Task<QStringList>(TillOrder order, std::shared_ptr<const Menu> menu,
-                                           RosterUser user)>
-        fire;
+    virtual QCoro::Task<QStringList> fire(TillOrder order, std::shared_ptr<const Menu> menu,
+                                          RosterUser user) = 0;
 };
 
-KitchenTicketsSeam &kitchenTickets();
+// The run's kitchen tickets, or none.
+KitchenTicketsSeam *kitchenTickets();
+// Not owned; nullptr: none.
+void setKitchenTickets(KitchenTicketsSeam *tickets);
 
 } // namespace velk::inline till

@@ -89,11 +89,12 @@ void TillSession::update(const std::function<void()> &change)
 
 void TillSession::publishDisplay()
 {
-    const auto &show = customerDisplay().showOrder;
-    if (!show)
+    CustomerDisplaySeam *display = customerDisplay();
+    if (!display)
         return;
     const std::shared_ptr<const Menu> snapshot = menu();
-    show(m_active, snapshot ? snapshot->currency : QString(), m_paymentProgress, currentLanguage());
+    display->showOrder(m_active, snapshot ? snapshot->currency : QString(), m_paymentProgress,
+                       currentLanguage());
 }
 
 void TillSession::setPaymentProgress(std::optional<PaymentProgress> progress)

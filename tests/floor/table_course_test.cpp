@@ -45,6 +45,31 @@ standin::Json round(const char *id, std::initializer_list<Line> lines)
     return order;
 }
 
+// The kitchen tickets of a course as a line among the toasts (table, course,
+// cashier, language and the dishes), answering the failures set.
+class RecordedCourseTickets : public CourseTicketsSeam
+{
+public:
+    RecordedCourseTickets(QStringList &toasts, const QStringList &failures)
+        : m_toasts(toasts)
+        , m_failures(failures)
+    {}
+    QCoro::Task<QStringList> fire(QString table, int course, QList<TableTab::Item> items, QString cashier,
+                                  QString language) override
+    {
+        QStringList names;
+        for (const TableTab::Item &item : items)
+            names.append(tabItemName(item.name, language));
+        m_toasts.append(u"tickets %1 · %2 · %3 · %4: %5"_s.arg(table).arg(course).arg(cashier, language,
+                                                                                      names.join(u", "_s)));
+        co_return m_failures;
+    }
+
+private:
+    QStringList &m_toasts;
+    const QStringList &m_failures;
+};
+
 } // namespace
 
 // The guest bill and the next course from the tables screen, against the
@@ -55,6 +80,7 @@ class TableCourseTest : public QObject, public TableFlowsFixture
     Q_OBJECT
 
     QStringList m_ticketFailures;
+    RecordedCourseTickets m_tickets{m_script.toasts, m_ticketFailures};
 
     // Table 2 with four rounds: course 2 waits in the first three (the
     // first also has a course-2 dish the kitchen already has, the third a
@@ -78,20 +104,12 @@ private Q_SLOTS:
     {
         setUp();
         m_ticketFailures = {};
-        courseTickets().fire = [this](QString table, int course, QList<TableTab::Item> items, QString cashier,
-                                      QString language) -> QCoro::Task<QStringList> {
-            QStringList names;
-            for (const TableTab::Item &item : items)
-                names.append(tabItemName(item.name, language));
-            m_script.toasts.append(u"tickets %1 · %2 · %3 · %4: %5"_s.arg(table).arg(course).arg(
-                cashier, language, names.join(u", "_s)));
-            co_return m_ticketFailures;
-        };
+        setCourseTickets(&m_tickets);
     }
 
     void cleanup()
     {
-        courseTickets() = {};
+        setCourseTickets(nullptr);
         tearDown();
     }
 

@@ -1,4 +1,5 @@
 #include "../shell_ui/shell_ui_fixture.h"
+#include "app/composition.h"
 #include "await.h"
 #include "test_main.h"
 
@@ -15,6 +16,7 @@
 #include "sync/offline_store.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -44,6 +46,9 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, toast);
         TestDevice device;
+        // The slip preview behind the screen, as wired.
+        installComposition();
+        const auto unwire = qScopeGuard([] { removeComposition(); });
         device.service.addDemoTabs();
         velkHttp().identity().setToken(device.service.issueToken(u"loc-center"_s));
         OfflineStore &store = OfflineStore::instance();

@@ -1,4 +1,5 @@
 #include "../shell_ui/shell_ui_fixture.h"
+#include "app/composition.h"
 #include "await.h"
 #include "test_main.h"
 #include "ui/shown_toast.h"
@@ -115,8 +116,13 @@ struct TablesOpened
     Navigator *navigator = nullptr;
     TablesScreen *screen = nullptr;
 
-    explicit TablesOpened(RosterUser who = tsUser(), QSize size = {1280, 800}, bool below = true)
+    // `wired`: the till and the sign-in behind the screen, as the run has
+    // them; without, the screen has none to reach.
+    explicit TablesOpened(RosterUser who = tsUser(), QSize size = {1280, 800}, bool below = true,
+                          bool wired = true)
     {
+        if (wired)
+            installComposition();
         window.resize(size);
         navigator = new Navigator(&window);
         navigator->resize(window.size());
@@ -129,6 +135,8 @@ struct TablesOpened
         // The screen's own refresh on opening is over.
         velktest::await(OfflineStore::instance().feed().refreshTables());
     }
+
+    ~TablesOpened() { removeComposition(); }
 
     HallButton *hall(const QString &label) const
     {
@@ -170,6 +178,22 @@ struct TablesOpened
             return false;
         QTest::mouseClick(found, Qt::LeftButton);
         return true;
+    }
+
+    // The chips of the chooser on top, once one is there.
+    QStringList choices() const
+    {
+        QStringList labels;
+        const auto lookUp = [&] {
+            if (QWidget *top = navigator->top())
+                for (OptionChooser *chooser : top->findChildren<OptionChooser *>())
+                    for (Chip *chip : chooser->chips())
+                        if (chip->isVisible())
+                            labels.append(chip->text());
+            return !labels.isEmpty();
+        };
+        (void)QTest::qWaitFor(lookUp);
+        return labels;
     }
 
     QString toast() const { return velktest::shownToastText(screen); }
@@ -322,6 +346,58 @@ private Q_SLOTS:
         TablesOpened opened(tsUser(), {1280, 800}, false);
         tsTap(opened.screen->footer()->backButton());
         QTRY_VERIFY(qobject_cast<LoginScreen *>(opened.navigator->top()));
+    }
+
+    // The till, its payment, its slip and the PIN screen are reached
+    // through the seams. Without them what would lead there is drawn
+    // disabled or left out of a busy table's sheet, and a free table asks
+    // nothing; the rest of the sheet stays.
+    void withAndWithoutTheTill_data()
+    {
+        QTest::addColumn<bool>("wired");
+        QTest::addColumn<QStringList>("sheet");
+        QTest::newRow("wired") << true << QStringList{u"Дозаказ"_s,
+                                                      u"Подать следующий курс"_s,
+                                                      u"Пречек"_s,
+                                                      u"Перенести позицию"_s,
+                                                      u"Объединить со столом"_s,
+                                                      u"Разделить по гостям"_s,
+                                                      u"Закрыть счёт"_s};
+        QTest::newRow("no seams") << false
+                                  << QStringList{u"Подать следующий курс"_s, u"Перенести позицию"_s,
+                                                 u"Объединить со столом"_s};
+    }
+    void withAndWithoutTheTill()
+    {
+        QFETCH(bool, wired);
+        QFETCH(QStringList, sheet);
+        TestDevice device;
+        TsFloor floor(device);
+        RosterUser cashier = tsUser(u"cashier"_s, {u"till"_s});
+        cashier.permissions = {u"order.pay"_s};
+        TablesOpened opened(cashier, {1280, 800}, false, wired);
+        tsAnswerSummary(device.service, {tsRow("v-0")});
+        QVERIFY(opened.screen->quickCheckButton());
+        QCOMPARE(opened.screen->quickCheckButton()->isActive(), wired);
+        QCOMPARE(opened.screen->footer()->backButton()->isActive(), wired);
+
+        const auto table = [](const QString &id) {
+            for (const MenuTable &t : OfflineStore::instance().menu()->tables)
+                if (t.id == id)
+                    return t;
+            return MenuTable{};
+        };
+        opened.screen->flows().tapTable(table(u"v-1"_s));
+        if (wired) {
+            QTRY_VERIFY(opened.showsText(u"В1: сколько гостей?"_s));
+            QVERIFY(opened.navigator->pop());
+            QTRY_COMPARE(opened.navigator->top(), opened.screen);
+        } else { // the question would be up at once
+            QCOMPARE(opened.navigator->top(), opened.screen);
+        }
+
+        opened.screen->flows().tapTable(table(u"v-0"_s));
+        QCOMPARE(opened.choices(), sheet);
     }
 
     void backToTheScreenBelow()

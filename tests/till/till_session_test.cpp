@@ -10,6 +10,7 @@
 #include "standin.h"
 #include "till/customer_display_seam.h"
 #include "till/till_session.h"
+#include "watched_display.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -47,7 +48,8 @@ private:
     std::shared_ptr<const Menu> m_menu;
     QList<int> m_shown;                        // the number of each order shown on the guests' display
     std::optional<PaymentProgress> m_progress; // the last payment progress shown with it
-    int m_answers = 0;                         // personal-shift questions answered or failed
+    std::unique_ptr<WatchedDisplay> m_watched;
+    int m_answers = 0; // personal-shift questions answered or failed
 
     OrderLine line(const QString &productId) const { return menuLine(*m_menu, productId); }
 
@@ -103,9 +105,8 @@ private slots:
         m_shown.clear();
         m_progress.reset();
         m_answers = 0;
-        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<PaymentProgress> &progress,
-                                             const QString &) {
+        m_watched = std::make_unique<WatchedDisplay>();
+        m_watched->onOrder = [this](const TillOrder &order, const std::optional<PaymentProgress> &progress) {
             m_shown.append(order.number);
             m_progress = progress;
         };
@@ -113,7 +114,7 @@ private slots:
 
     void cleanup()
     {
-        customerDisplay() = {};
+        m_watched.reset();
         MenuSource::setProvider({});
         m_stores.reset();
     }

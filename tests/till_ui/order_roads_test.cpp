@@ -5,6 +5,7 @@
 #include "test_main.h"
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
+#include "watched_display.h"
 
 #include "core/menu.h"
 #include "core/menu_source.h"
@@ -21,7 +22,6 @@
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "standin.h"
-#include "till/customer_display_seam.h"
 #include "till/till_session.h"
 #include "till/ui/guest_header.h"
 #include "till/ui/line_row.h"
@@ -84,6 +84,7 @@ private:
     std::unique_ptr<Navigator> m_nav;
     std::shared_ptr<const Menu> m_menu;
     std::optional<TillOrder> m_shown; // the last order the guests' display got
+    std::unique_ptr<WatchedDisplay> m_watched;
     QPointer<TillScreen> m_till;
 
     TillSession &session() const { return m_till->session(); }
@@ -160,9 +161,10 @@ private slots:
         m_menu = signInDemoTill(m_service, kRoadLocation);
         MenuSource::setProvider([this] { return m_menu; });
         m_shown.reset();
-        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<PaymentProgress> &,
-                                             const QString &) { m_shown = order; };
+        m_watched = std::make_unique<WatchedDisplay>();
+        m_watched->onOrder = [this](const TillOrder &order, const std::optional<PaymentProgress> &) {
+            m_shown = order;
+        };
         velktest::await(ShiftRequests(ServiceClient(kRoadLocation)).clockIn(u"u-cashier"_s));
         m_nav = std::make_unique<Navigator>();
         m_nav->resize(1280, 800);
@@ -179,7 +181,7 @@ private slots:
         m_nav.reset();
         settle();
         removeComposition();
-        customerDisplay() = {};
+        m_watched.reset();
         MenuSource::setProvider({});
         m_stores.reset();
     }

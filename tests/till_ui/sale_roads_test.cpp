@@ -26,8 +26,6 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
-#include "till/customer_display_seam.h"
-#include "till/kitchen_tickets_seam.h"
 #include "till/till_session.h"
 #include "till/ui/sale_roads.h"
 #include "till/ui/till_bottom_bar.h"
@@ -233,8 +231,6 @@ private slots:
         SaleRoads::dialogs() = {};
         setTillScreenFlows(nullptr);
         removeComposition();
-        kitchenTickets() = {};
-        customerDisplay() = {};
         MenuSource::setProvider({});
         OfflineStore::instance().clear();
         m_stores.reset();

@@ -4,6 +4,7 @@
 #include "test_main.h"
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
+#include "watched_display.h"
 
 #include "core/menu.h"
 #include "core/menu_source.h"
@@ -22,7 +23,6 @@
 #include "platform/sound_player.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/customer_display_seam.h"
 #include "till/till_session.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_grid.h"
@@ -81,7 +81,8 @@ private:
     std::shared_ptr<const Menu> m_menu;
     RecordingSoundPlayer m_sounds;
     QStringList m_display; // what the guests' display was asked, in order
-    QStringList m_flows;   // whom the personal-shift flow ran for
+    std::unique_ptr<WatchedDisplay> m_watched;
+    QStringList m_flows; // whom the personal-shift flow ran for
     RecordedShiftFlows m_shiftFlows{m_flows};
     QPointer<TillScreen> m_till;
 
@@ -134,11 +135,11 @@ private slots:
         TapSound::instance().setPlayer(&m_sounds);
         m_display.clear();
         m_flows.clear();
-        customerDisplay().showOrder = [this](const TillOrder &order, const QString &,
-                                             const std::optional<PaymentProgress> &, const QString &) {
+        m_watched = std::make_unique<WatchedDisplay>();
+        m_watched->onOrder = [this](const TillOrder &order, const std::optional<PaymentProgress> &) {
             m_display.append(u"order "_s + QString::number(order.lines.size()));
         };
-        customerDisplay().showIdle = [this] { m_display.append(u"idle"_s); };
+        m_watched->onIdle = [this] { m_display.append(u"idle"_s); };
         setTillScreenFlows(&m_shiftFlows);
         m_nav = std::make_unique<Navigator>();
         m_nav->push(new QWidget);
@@ -151,7 +152,7 @@ private slots:
         m_nav.reset();
         settle();
         setTillScreenFlows(nullptr);
-        customerDisplay() = {};
+        m_watched.reset();
         TapSound::instance().setPlayer(nullptr);
         MenuSource::setProvider({});
         m_stores.reset();

@@ -8,6 +8,7 @@
 #include "floor/ui/empty_state.h"
 #include "floor/ui/floor_glyphs.h"
 #include "floor/ui/floor_offline_mark.h"
+#include "floor/ui/floor_screen_seams.h"
 #include "floor/ui/hall_body.h"
 #include "floor/ui/hall_button.h"
 #include "i18n/floor_l.h"
@@ -26,12 +27,8 @@
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
 #include "platform/clock.h"
-#include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
-#include "till/ui/payment_dialog.h"
-#include "till/ui/slip_preview.h"
-#include "till/ui/till_screen.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,6 +67,7 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     , m_api(api)
     , m_user(std::move(user))
     , m_personal(personal)
+    , m_seams(floorScreenSeams())
 {
     setObjectName(u"tables"_s);
     setAutoFillBackground(true);
@@ -138,8 +136,11 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
         trailing.append(button);
     }
     if (opensTill(m_user)) {
-        m_quickCheck = new BarButton(floorGlyph::bolt, texts.quickCheck,
-                                     {.onTap = [this] { m_flows->openQuickCheck(); }});
+        // Drawn disabled where the screen cannot reach the till.
+        std::function<void()> quickCheck;
+        if (m_flows->canOpenTill())
+            quickCheck = [this] { m_flows->openQuickCheck(); };
+        m_quickCheck = new BarButton(floorGlyph::bolt, texts.quickCheck, {.onTap = std::move(quickCheck)});
         trailing.append(m_quickCheck);
     }
     m_footer = officeFooterBar([this] { back(); }, {.backLabel = texts.back, .leading = trailing});
@@ -164,7 +165,7 @@ TablesScreen::~TablesScreen() = default;
 
 TableSeam TablesScreen::seam()
 {
-    return {
+    TableSeam seam{
         .pickOption = [this](QString title, QStringList labels) -> QCoro::Task<std::optional<int>> {
             QList<OptionChip> chips;
             for (const QString &label : labels)
@@ -174,10 +175,6 @@ TableSeam TablesScreen::seam()
         .pickNumber = [this](QString title, qint64 initial, qint64 min,
                              qint64 max) -> QCoro::Task<std::optional<qint64>> {
             return pickNumber(this, std::move(title), initial, min, max);
-        },
-        .takePayment = [this](QString currency, qint64 due,
-                              bool extras) -> QCoro::Task<std::optional<PaymentResult>> {
-            return ui::takePayment(this, std::move(currency), due, std::nullopt, extras);
         },
         .confirm = [this](QString title, QString message, QString confirm,
                           QString cancel) -> QCoro::Task<bool> {
@@ -193,19 +190,26 @@ TableSeam TablesScreen::seam()
                 else
                     m_busy.reset();
             },
-        .openTill = [this](TillOpening opening) -> QCoro::Task<> {
-            Navigator *navigator = Navigator::of(this);
-            if (!navigator)
-                return []() -> QCoro::Task<> { co_return; }();
-            RouteFuture closed = navigator->push(new TillScreen(m_api, m_user, std::move(opening)));
-            return [](RouteFuture future) -> QCoro::Task<> { co_await future; }(std::move(closed));
-        },
         .toast = [this](QString text, bool error) { showFloorToast(ToastHost::attach(this), text, error); },
-        .showSlip = [this](QString title, QStringList lines, PrinterSettings printer) -> QCoro::Task<> {
-            const QString label = printer.configured() ? floorL().print : floorL().noPrinter;
-            return showSlipPreview(this, std::move(title), std::move(lines), printer, label);
-        },
     };
+    // The payment, the till itself and the slip are the till's screens,
+    // reached through the seams; without them the flows leave them out.
+    if (!m_seams)
+        return seam;
+    FloorScreenSeams *seams = m_seams;
+    seam.takePayment = [this, seams](QString currency, qint64 due,
+                                     bool extras) -> QCoro::Task<std::optional<PaymentResult>> {
+        return seams->takePayment(this, std::move(currency), due, extras);
+    };
+    seam.openTill = [this, seams](TillOpening opening) -> QCoro::Task<> {
+        return seams->openTill(this, m_api, m_user, std::move(opening));
+    };
+    seam.showSlip = [this, seams](QString title, QStringList lines,
+                                  PrinterSettings printer) -> QCoro::Task<> {
+        const QString label = printer.configured() ? floorL().print : floorL().noPrinter;
+        return seams->showSlip(this, std::move(title), std::move(lines), printer, label);
+    };
+    return seam;
 }
 
 void TablesScreen::readFloor()
@@ -339,7 +343,20 @@ void TablesScreen::back()
         navigator->popFrom(this);
         return;
     }
-    navigator->replaceAll(makeLoginScreen(m_api.locationId));
+    if (m_seams)
+        navigator->replaceAll(m_seams->loginScreen(m_api.locationId));
+}
+
+// Back leads to the PIN screen only through the seams: as the only screen
+// without them, it is drawn disabled.
+void TablesScreen::showEvent(QShowEvent *event)
+{
+    const Navigator *navigator = Navigator::of(this);
+    const bool leads = m_seams || (navigator && navigator->depth() > 1);
+    BarButton *button = m_footer->backButton();
+    if (leads != button->isActive())
+        button->setOnTap(leads ? std::function<void()>([this] { back(); }) : std::function<void()>());
+    QWidget::showEvent(event);
 }
 
 void TablesScreen::resizeEvent(QResizeEvent *event)

@@ -25,6 +25,7 @@ class OfficeFooterBar;
 namespace velk::inline ui {
 
 class AllTablesView;
+class FloorScreenSeams;
 class ByWaiterView;
 class FloorOfflineMark;
 class HallBody;
@@ -74,6 +75,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void readFloor();
@@ -84,6 +86,7 @@ private:
     ServiceClient m_api;
     RosterUser m_user;
     bool m_personal;
+    FloorScreenSeams *m_seams; // the till and the sign-in, or none
     TableFlows *m_flows = nullptr;
     Mode m_mode = Mode::plan;
     std::optional<QString> m_selectedHall;

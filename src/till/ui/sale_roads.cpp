@@ -257,8 +257,8 @@ bool SaleRoads::queue(const Json &body)
 
 void SaleRoads::fireStations(const TillOrder &order, std::shared_ptr<const Menu> menu)
 {
-    const auto &fire = kitchenTickets().fire;
-    if (!fire || menu->kitchenStations.isEmpty())
+    KitchenTicketsSeam *tickets = kitchenTickets();
+    if (!tickets || menu->kitchenStations.isEmpty())
         return;
     TillOrder unfired = order;
     unfired.lines.removeIf([](const OrderLine &line) { return line.course.has_value(); });
@@ -273,7 +273,7 @@ void SaleRoads::fireStations(const TillOrder &order, std::shared_ptr<const Menu>
         }
         if (till && !failures.isEmpty())
             till->toast(failures.join(u'\n'), true);
-    }(&m_till, fire(unfired, menu, session().user()));
+    }(&m_till, tickets->fire(unfired, menu, session().user()));
 }
 
 QCoro::Task<> SaleRoads::payRoad()
@@ -338,8 +338,8 @@ QCoro::Task<> SaleRoads::payRoad()
         co_return;
 
     fireStations(order, menu);
-    if (const auto &thanks = customerDisplay().showThanks)
-        thanks(result.change, menu->currency, currentLanguage());
+    if (CustomerDisplaySeam *display = customerDisplay())
+        display->showThanks(result.change, menu->currency, currentLanguage());
     const PrinterSettings settings = PrinterSettings::load();
     const CheckAmounts amounts{.bonusUsed = bonusUsed,
                                .change = result.change,

@@ -206,8 +206,8 @@ TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, 
 TillScreen::~TillScreen()
 {
     qApp->removeEventFilter(this);
-    if (const auto &idle = customerDisplay().showIdle)
-        idle();
+    if (CustomerDisplaySeam *display = customerDisplay())
+        display->showIdle();
     // The session's listeners go with it; the toast it left goes too.
     m_session->disconnect(this);
     if (ToastHost *host = ToastHost::of(this)) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "floor/ui/floor_screen_seams.h"
+
+namespace velk {
+
+// The tables screen's till and sign-in as the run has them.
+class AppFloorScreenSeams : public FloorScreenSeams
+{
+public:
+    QCoro::Task<> openTill(QWidget *context, ServiceClient api, RosterUser user,
+                           TillOpening opening) override;
+    QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, QString currency, qint64 due,
+                                                          bool extras) override;
+    QCoro::Task<> showSlip(QWidget *context, QString title, QStringList lines, PrinterSettings printer,
+                           QString printLabel) override;
+    QWidget *loginScreen(const QString &locationId) override;
+};
+
+} // namespace velk
