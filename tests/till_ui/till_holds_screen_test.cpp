@@ -20,7 +20,6 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/till_session.h"
-#include "till/ui/interim_tools_page.h"
 #include "till/ui/parked_row.h"
 #include "till/ui/parked_sheet.h"
 #include "till/ui/till_bottom_bar.h"
@@ -80,8 +79,6 @@ private:
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(TillScreenSeams *)
 
 // Parked orders and banquets on the till screen: the sheet from the bar,
 // reopening from it, booking a banquet through the form, a banquet from the
@@ -346,35 +343,6 @@ private slots:
         QCOMPARE(session().active().lines.size(), 1);
         QCOMPARE(session().parked().size(), 1);
         QCOMPARE(session().parked()[0].lines[0].product.id, u"p-water"_s);
-    }
-
-    // A bar button whose screen is not there is drawn disabled and does
-    // nothing: "Заказы" while no orders board is registered, with the run's
-    // seams or without any. "Инструменты" opens the till's own tools page
-    // either way.
-    void barButtonsWithoutTheirScreens_data()
-    {
-        static AppTillScreenSeams run;
-        QTest::addColumn<TillScreenSeams *>("seams");
-        QTest::newRow("the run's seams") << static_cast<TillScreenSeams *>(&run);
-        QTest::newRow("no seams") << static_cast<TillScreenSeams *>(nullptr);
-    }
-    void barButtonsWithoutTheirScreens()
-    {
-        QFETCH(TillScreenSeams *, seams);
-        setTillScreenSeams(seams);
-        open();
-        BarButton *orders = m_till->bottomBar()->button(TillBarButton::Action::Orders);
-        QVERIFY(orders);
-        QVERIFY(!orders->isActive());
-        tap(orders);
-        QCOMPARE(m_nav->top(), m_till.data());
-
-        BarButton *tools = m_till->bottomBar()->button(TillBarButton::Action::Tools);
-        QVERIFY(tools);
-        QVERIFY(tools->isActive());
-        tap(tools);
-        QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
     }
 };
 

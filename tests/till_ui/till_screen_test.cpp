@@ -1,3 +1,4 @@
+#include "app/composition.h"
 #include "await.h"
 #include "demo_till.h"
 #include "installed_stores.h"
@@ -13,6 +14,7 @@
 #include "core/tap_sound.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
 #include "kit/office/office_spinner.h"
 #include "kit/text_block.h"
 #include "kit/theme.h"
@@ -24,9 +26,11 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/till_session.h"
+#include "till/ui/interim_tools_page.h"
 #include "till/ui/product_board.h"
 #include "till/ui/product_grid.h"
 #include "till/ui/product_options_view.h"
+#include "till/ui/till_bottom_bar.h"
 #include "till/ui/till_screen.h"
 #include "till/ui/till_screen_flows.h"
 
@@ -34,6 +38,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -117,6 +122,17 @@ private:
     void clockIn() { velktest::await(ShiftRequests(ServiceClient(kLocation)).clockIn(u"u-cashier"_s)); }
 
     int clicks() const { return int(m_sounds.played.filter(u"click"_s).size()); }
+
+    // A tap lands on the innermost widget under the middle of the button.
+    static void tap(QWidget *button)
+    {
+        const QPoint middle = button->rect().center();
+        QWidget *target = button;
+        while (QWidget *child = target->childAt(target->mapFrom(button, middle)))
+            target = child;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, middle));
+        settle();
+    }
 
 private slots:
     void initTestCase()
@@ -331,6 +347,39 @@ private slots:
         QCOMPARE(session().scanBuffer().text(), QString());
         QCOMPARE(session().board().searchQuery, u"46012"_s); // the field took the typing
         QVERIFY(session().active().isEmpty());
+    }
+
+    // A bar button whose screen is not there is drawn disabled and does
+    // nothing: "Заказы" while there is no orders board, with the run's
+    // composition or without any seams. "Инструменты" opens the till's own
+    // tools page either way, as it needs no other area.
+    void barButtonsWithoutTheirScreens_data()
+    {
+        QTest::addColumn<bool>("composed");
+        QTest::newRow("the run's composition") << true;
+        QTest::newRow("no seams") << false;
+    }
+    void barButtonsWithoutTheirScreens()
+    {
+        QFETCH(bool, composed);
+        if (composed)
+            installComposition();
+        const auto unwire = qScopeGuard([composed] {
+            if (composed)
+                removeComposition();
+        });
+        open();
+        BarButton *orders = m_till->bottomBar()->button(TillBarButton::Action::Orders);
+        QVERIFY(orders);
+        QVERIFY(!orders->isActive());
+        tap(orders);
+        QCOMPARE(m_nav->top(), m_till.data());
+
+        BarButton *tools = m_till->bottomBar()->button(TillBarButton::Action::Tools);
+        QVERIFY(tools);
+        QVERIFY(tools->isActive());
+        tap(tools);
+        QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
     }
 
     void closing()
