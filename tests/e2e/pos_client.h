@@ -100,6 +100,15 @@ public:
     QString log() const { return m_log; }
     void clearLog() { m_log.clear(); }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
+    // The screen the client named last ("ReturnsScreen returnsScreen"). The
+    // screen category also says when a screen is first painted; only its
+    // "screen: " lines name the screen shown.
+    QString lastScreen() const
+    {
+        const QString mark = QStringLiteral("velk.screen: screen: ");
+        const qsizetype at = m_log.lastIndexOf(mark);
+        return at < 0 ? QString() : m_log.mid(at + mark.size()).section(u'\n', 0, 0).trimmed();
+    }
     // Whether the screen last shown as `screen` has drawn itself since: a tap
     // sent before lands on whatever was there. Only a screen's first paint is
     // logged, so this is for routes made afresh (a modal), not screens kept.

@@ -12,20 +12,6 @@
 using namespace velk;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The screen the client named last.
-QString lastScreen(const QString &log)
-{
-    // The screen category also says when a screen is first painted; only
-    // its "screen: " lines name the screen shown.
-    const QString mark = u"velk.screen: screen: "_s;
-    const qsizetype at = log.lastIndexOf(mark);
-    return at < 0 ? QString() : log.mid(at + mark.size()).section(u'\n', 0, 0).trimmed();
-}
-
-} // namespace
-
 // Goods taken back without a receipt in the shipped client: the demo owner
 // opens the tools from the office page, the returns screen from there, takes
 // one product back, confirms, and the return slip comes out of the network
@@ -60,20 +46,20 @@ private slots:
         // "Инструменты" in the office page's footer, after the orders, the
         // floor plan and the tables.
         m_client.click(385, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"InterimToolsPage toolsPage",
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"InterimToolsPage toolsPage",
                                   qPrintable(m_client.log()), 30000);
         // "Возврат товаров", the service group's first entry while the shift is open.
         m_client.click(130, 341);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"ReturnsScreen returnsScreen",
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"ReturnsScreen returnsScreen",
                                   qPrintable(m_client.log()), 30000);
         // The menu's first product, Латте, then the footer's "Вернуть 28 000 UZS".
         m_client.click(1020, 185);
         m_client.click(1177, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"ModalRoute"_s, qPrintable(m_client.log()),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"ModalRoute"_s, qPrintable(m_client.log()),
                                   30000);
         // The question's "Вернуть 28 000".
         m_client.click(752, 464);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen(m_client.log()) == u"InterimToolsPage toolsPage",
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"InterimToolsPage toolsPage",
                                   qPrintable(m_client.log()), 30000);
 
         QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 1, 30000);
