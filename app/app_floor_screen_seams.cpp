@@ -2,6 +2,8 @@
 
 #include "kit/navigator.h"
 #include "shell/ui/shell_screens.h"
+#include "sync/offline_store.h"
+#include "till/till_context.h"
 #include "till/ui/payment_dialog.h"
 #include "till/ui/slip_preview.h"
 #include "till/ui/till_screen.h"
@@ -14,13 +16,15 @@ QCoro::Task<> AppFloorScreenSeams::openTill(QWidget *context, ServiceClient api,
     Navigator *navigator = Navigator::of(context);
     if (!navigator)
         co_return;
-    co_await navigator->push(new TillScreen(std::move(api), std::move(user), std::move(opening)));
+    co_await navigator->push(new TillScreen(TillContext::of(OfflineStore::instance()), std::move(api),
+                                            std::move(user), std::move(opening)));
 }
 
 QCoro::Task<std::optional<PaymentResult>> AppFloorScreenSeams::takePayment(QWidget *context, QString currency,
                                                                            qint64 due, bool extras)
 {
-    return ui::takePayment(context, std::move(currency), due, std::nullopt, extras);
+    return ui::takePayment(context, OfflineStore::instance().menu(), std::move(currency), due, std::nullopt,
+                           extras);
 }
 
 QCoro::Task<> AppFloorScreenSeams::showSlip(QWidget *context, QString title, QStringList lines,

@@ -14,6 +14,7 @@
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
 #include "sync/ui/device_links_card.h"
+#include "till/till_context.h"
 #include "till/ui/interim_tools_page.h"
 #include "till/ui/return_tool_entries.h"
 #include "till/ui/till_screen.h"
@@ -35,7 +36,9 @@ template <typename Make> void push(QWidget *context, Make make)
 
 void AppOfficeHomeSeams::openTill(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new TillScreen(ServiceClient(locationId), user); });
+    push(context, [&] {
+        return new TillScreen(TillContext::of(OfflineStore::instance()), ServiceClient(locationId), user);
+    });
 }
 
 void AppOfficeHomeSeams::openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user)

@@ -163,7 +163,7 @@ QCoro::Task<> startTill()
     setPageLock(lockPage);
     setPageLockStatus(&OfflineStoreStatus::of(OfflineStore::instance()));
     // Staff sign in without a connection with PINs this device saw confirmed.
-    static StorePinCache pinCache;
+    static StorePinCache pinCache(OfflineStore::instance());
     PinSignInCache::install(&pinCache);
 
     startup::Hooks hooks;

@@ -7,6 +7,7 @@
 #include "floor/ui/floor_editor_canvas.h"
 
 #include "bench_stats.h"
+#include "sync/offline_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    FloorEditor editor(ServiceClient(QStringLiteral("loc-bench")), QStringLiteral("u-bench"));
+    FloorEditor editor(OfflineStore::instance(), ServiceClient(QStringLiteral("loc-bench")),
+                       QStringLiteral("u-bench"));
     editor.load(fullHall(), decor());
     FloorEditorCanvas canvas(editor);
     canvas.resize(1400 + 2 * FloorEditorCanvas::kMargin, 800 + 2 * FloorEditorCanvas::kMargin);

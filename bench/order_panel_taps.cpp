@@ -8,6 +8,7 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "kit/theme.h"
+#include "sync/offline_store.h"
 #include "till/order_panel_view.h"
 #include "till/till_session.h"
 #include "till/ui/order_panel.h"
@@ -73,7 +74,8 @@ int main(int argc, char **argv)
     const auto menu = syntheticMenu();
     MenuSource::setProvider([menu] { return menu; });
 
-    TillSession session(ServiceClient(QStringLiteral("loc-bench")),
+    TillSession session(TillContext{OfflineStore::instance(), [menu] { return menu; }},
+                        ServiceClient(QStringLiteral("loc-bench")),
                         RosterUser{.id = QStringLiteral("u-bench")});
     OrderPanel panel({});
     panel.resize(440, 900);

@@ -6,6 +6,7 @@
 
 #include "bench_stats.h"
 #include "core/menu.h"
+#include "core/pricing_context.h"
 #include "kit/theme.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
@@ -130,7 +131,7 @@ Taps optionsTaps()
                                     (o % 5 - 2) * 50'000});
         product.modifierGroups.append(group);
     }
-    ProductOptionsView view(product, std::nullopt, {});
+    ProductOptionsView view(PricingContext::current, product, std::nullopt, {});
     view.resize(560, 760);
     view.show();
     QCoreApplication::processEvents();

@@ -4,7 +4,7 @@
 #include "core/table_requests.h"
 #include "i18n/floor_l.h"
 #include "platform/clock.h"
-#include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/single_flight.h"
 
 #include <qcoro/qcorosignal.h>
@@ -20,8 +20,9 @@ struct TabReader::Pending
     bool done = false;
 };
 
-TabReader::TabReader(ServiceClient api)
-    : m_api(std::move(api))
+TabReader::TabReader(OrdersFeed &feed, ServiceClient api)
+    : m_feed(feed)
+    , m_api(std::move(api))
 {}
 
 TabReader::~TabReader() = default;
@@ -69,12 +70,12 @@ QCoro::Task<TabReader::Result> TabReader::read(QString tableId, bool allowOfflin
         fetch(m_api, tableId, pending);
     }
     // From here on nothing of this reader is touched: its screen may be gone
-    // by the time the answer comes.
-    OfflineStore &store = OfflineStore::instance();
+    // by the time the answer comes. The feed is the store's, which outlives it.
+    OrdersFeed &feed = m_feed;
     try {
         Json answer = co_await land(pending);
         TableTab tab = TableTab::fromJson(answer);
-        store.feed().rememberTab(tableId, std::move(answer));
+        feed.rememberTab(tableId, std::move(answer));
         co_return Result{.tab = std::move(tab)};
     } catch (const ApiRejected &refusal) {
         co_return Result{.failure = refusal.text()};
@@ -83,7 +84,7 @@ QCoro::Task<TabReader::Result> TabReader::read(QString tableId, bool allowOfflin
         // as nothing to pay.
     }
     if (allowOffline) {
-        const std::optional<Json> copy = co_await store.feed().offlineTabAsync(tableId);
+        const std::optional<Json> copy = co_await feed.offlineTabAsync(tableId);
         if (copy) {
             try {
                 co_return Result{.tab = TableTab::fromJson(*copy)};

@@ -11,6 +11,10 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline sync {
+class OrdersFeed;
+} // namespace velk::inline sync
+
 namespace velk::inline floor {
 
 // Every table action reads the table's tab through here. A tap on a busy
@@ -31,7 +35,8 @@ public:
         QString failure; // what to show when there is no tab
     };
 
-    explicit TabReader(ServiceClient api);
+    // `feed` keeps the device's copy of each tab read and gives it offline.
+    TabReader(OrdersFeed &feed, ServiceClient api);
     ~TabReader();
 
     // Starts the request and keeps it, replacing an older one; its failure
@@ -48,6 +53,7 @@ private:
     static QCoro::Task<> fetch(ServiceClient api, QString tableId, std::shared_ptr<Pending> pending);
     static QCoro::Task<Json> land(std::shared_ptr<Pending> pending);
 
+    OrdersFeed &m_feed;
     ServiceClient m_api;
     QHash<QString, std::shared_ptr<Pending>> m_prefetched;
 };

@@ -17,15 +17,13 @@ namespace velk::inline floor {
 
 namespace {
 
-Capabilities capabilities()
+Capabilities capabilitiesOf(const Menu *menu)
 {
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
     return menu ? menu->capabilities : Capabilities::none();
 }
 
-QString currency()
+QString currencyOf(const Menu *menu)
 {
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
     return menu ? menu->currency : QString();
 }
 
@@ -45,17 +43,19 @@ QString guestsTitle(const MenuTable &table)
 
 } // namespace
 
-TableFlows::TableFlows(ServiceClient api, RosterUser user, TableSeam seam, QObject *parent)
+TableFlows::TableFlows(OfflineStore &store, ServiceClient api, RosterUser user, TableSeam seam,
+                       QObject *parent)
     : QObject(parent)
+    , m_store(store)
     , m_api(api)
     , m_user(std::move(user))
     , m_seam(std::move(seam))
-    , m_tabs(std::move(api))
+    , m_tabs(store.feed(), std::move(api))
 {}
 
 QList<TableAction> TableFlows::actionsFor(const Json &row) const
 {
-    QList<TableAction> actions = tableActions(m_user, row, capabilities());
+    QList<TableAction> actions = tableActions(m_user, row, capabilitiesOf(m_store.menu().get()));
     // What the screen cannot open is not offered, rather than chosen and
     // then doing nothing.
     actions.removeIf([this](TableAction action) {
@@ -76,7 +76,8 @@ QList<TableAction> TableFlows::actionsFor(const Json &row) const
 
 QString TableFlows::sheetTitle(const MenuTable &table, const Json &row) const
 {
-    return table.name + u" · "_s + formatMoney(lenient::money(row, "total")) + u' ' + currency();
+    return table.name + u" · "_s + formatMoney(lenient::money(row, "total")) + u' ' +
+           currencyOf(m_store.menu().get());
 }
 
 QCoro::Task<> TableFlows::tapTable(MenuTable table)
@@ -220,7 +221,7 @@ QCoro::Task<> TableFlows::tillAndRefresh(TillOpening opening)
 
 bool TableFlows::canQueueClose() const
 {
-    return floor::canQueueClose(OfflineStore::instance().menu().get());
+    return floor::canQueueClose(m_store.menu().get());
 }
 
 void TableFlows::toast(const QString &text, bool error) const
@@ -229,9 +230,10 @@ void TableFlows::toast(const QString &text, bool error) const
         m_seam.toast(text, error);
 }
 
-QCoro::Task<> TableFlows::refresh()
+QCoro::Task<> TableFlows::refresh() const
 {
-    co_await OfflineStore::instance().feed().refreshTables();
+    // Not a coroutine of the flows: the refresh outlives them.
+    return m_store.feed().refreshTables();
 }
 
 } // namespace velk::inline floor

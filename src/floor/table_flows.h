@@ -15,6 +15,10 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+class OfflineStore;
+} // namespace velk::inline sync
+
 namespace velk::inline floor {
 
 // What a tap on a table leads to, over the screen's seam: a free table asks
@@ -26,7 +30,10 @@ class TableFlows : public QObject
 {
     Q_OBJECT
 public:
-    TableFlows(ServiceClient api, RosterUser user, TableSeam seam, QObject *parent = nullptr);
+    // The store gives the menu, the tabs' device copies, the outbox and the
+    // table summary the flows refresh.
+    TableFlows(OfflineStore &store, ServiceClient api, RosterUser user, TableSeam seam,
+               QObject *parent = nullptr);
 
     // The rows and reservations shown; the screen hands every new reading.
     void setFloor(TablesFloor floor) { m_floor = std::move(floor); }
@@ -116,7 +123,7 @@ public:
     bool canQueueClose() const;
     void toast(const QString &text, bool error = false) const;
     // The store's refresh of the table summary.
-    static QCoro::Task<> refresh();
+    QCoro::Task<> refresh() const;
 
 private:
     QCoro::Task<> tillAndRefresh(TillOpening opening);
@@ -133,6 +140,7 @@ private:
     bool queueMerges(const MenuTable &table, const MenuTable &source, const TableTab &from,
                      const QString &targetRef, const QStringList &keys, qsizetype first) const;
 
+    OfflineStore &m_store;
     ServiceClient m_api;
     RosterUser m_user;
     TableSeam m_seam;

@@ -19,15 +19,9 @@ namespace velk::inline floor {
 
 namespace {
 
-bool offlineOpsOn()
+bool offlineOpsOn(const Menu *menu)
 {
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
     return menu && menu->capabilities.offlineOps;
-}
-
-QString itemLanguage()
-{
-    return receiptLanguage(OfflineStore::instance().menu().get());
 }
 
 bool mayChangeOrders(const RosterUser &user)
@@ -84,7 +78,7 @@ QString TableFlows::moveLabel(const TableTab::Item &item, const QString &receipt
 bool TableFlows::queueMerges(const MenuTable &table, const MenuTable &source, const TableTab &from,
                              const QString &targetRef, const QStringList &keys, qsizetype first) const
 {
-    Outbox &outbox = OfflineStore::instance().outbox();
+    Outbox &outbox = m_store.outbox();
     for (qsizetype i = first; i < from.orders.size(); ++i) {
         Json items = Json::array();
         for (const TableTab::Item &item : from.orders[i].items)
@@ -110,7 +104,7 @@ QCoro::Task<> TableFlows::mergeTable(MenuTable table)
         co_return;
     }
     QList<MenuTable> candidates;
-    if (const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu()) {
+    if (const std::shared_ptr<const Menu> menu = m_store.menu()) {
         for (const MenuTable &other : menu->tables)
             if (other.id != table.id && m_floor.busy(other.id))
                 candidates.append(other);
@@ -126,7 +120,7 @@ QCoro::Task<> TableFlows::mergeTable(MenuTable table)
     if (!self || !chosen || *chosen < 0 || *chosen >= candidates.size())
         co_return;
     const MenuTable source = candidates[*chosen];
-    const bool offlineOps = offlineOpsOn();
+    const bool offlineOps = offlineOpsOn(m_store.menu().get());
     const std::optional<TableTab> target = co_await this->tab(table, offlineOps);
     if (!self || !target)
         co_return;
@@ -182,7 +176,7 @@ QCoro::Task<> TableFlows::moveItem(MenuTable table)
         toast(texts.noMoveRights, true);
         co_return;
     }
-    const bool offlineOps = offlineOpsOn();
+    const bool offlineOps = offlineOpsOn(m_store.menu().get());
     const std::optional<TableTab> tab = co_await this->tab(table, offlineOps);
     if (!self || !tab)
         co_return;
@@ -199,7 +193,7 @@ QCoro::Task<> TableFlows::moveItem(MenuTable table)
         toast(texts.noItemsYet);
         co_return;
     }
-    const QString language = itemLanguage();
+    const QString language = receiptLanguage(m_store.menu().get());
     QStringList labels;
     for (const Candidate &candidate : candidates)
         labels.append(moveLabel(candidate.item, language));
@@ -215,7 +209,7 @@ QCoro::Task<> TableFlows::moveItem(MenuTable table)
         co_return;
     }
     QList<MenuTable> targets;
-    if (const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu()) {
+    if (const std::shared_ptr<const Menu> menu = m_store.menu()) {
         for (const MenuTable &other : menu->tables)
             if (other.id != table.id)
                 targets.append(other);
@@ -251,13 +245,13 @@ QCoro::Task<> TableFlows::moveItem(MenuTable table)
     }
     bool stored = false;
     try {
-        stored = OfflineStore::instance().outbox().enqueueMoveItem({.tableId = table.id,
-                                                                    .item = moved.item.json,
-                                                                    .orderId = moved.orderId,
-                                                                    .toTableId = target.id,
-                                                                    .toTableName = target.name,
-                                                                    .userId = m_user.id,
-                                                                    .clientUuid = key});
+        stored = m_store.outbox().enqueueMoveItem({.tableId = table.id,
+                                                   .item = moved.item.json,
+                                                   .orderId = moved.orderId,
+                                                   .toTableId = target.id,
+                                                   .toTableName = target.name,
+                                                   .userId = m_user.id,
+                                                   .clientUuid = key});
     } catch (const std::exception &) {
         // An item whose object lost its id cannot be replayed: not stored.
     }

@@ -21,9 +21,8 @@ namespace velk::inline floor {
 
 namespace {
 
-bool offlineOps()
+bool offlineOps(const Menu *menu)
 {
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
     return menu && menu->capabilities.offlineOps;
 }
 
@@ -74,7 +73,7 @@ QCoro::Task<> TableFlows::preCheck(MenuTable table)
     if (tab->offline)
         toast(floorL().precheckOffline);
     // Recorded for every stored order whatever happens to the slip.
-    OfflineStore &store = OfflineStore::instance();
+    OfflineStore &store = m_store;
     for (const TableTab::Order &order : tab->orders)
         if (order.id)
             store.outbox().enqueuePrecheck(*order.id);
@@ -87,7 +86,7 @@ QCoro::Task<> TableFlows::preCheck(MenuTable table)
 QCoro::Task<> TableFlows::fireNextCourse(MenuTable table)
 {
     QPointer<TableFlows> self(this);
-    const bool mayQueue = offlineOps();
+    const bool mayQueue = offlineOps(m_store.menu().get());
     const std::optional<TableTab> tab = co_await this->tab(table, mayQueue);
     if (!self || !tab)
         co_return;
@@ -137,7 +136,7 @@ QCoro::Task<> TableFlows::fireNextCourse(MenuTable table)
 
     qsizetype queued = 0;
     if (queueRest) {
-        OfflineStore &store = OfflineStore::instance();
+        OfflineStore &store = m_store;
         for (qsizetype i = fired; i < orders.size(); ++i) {
             Json items = Json::array();
             for (const TableTab::Item &item : unfiredItems(orders[i], course))
@@ -174,7 +173,7 @@ QCoro::Task<> TableFlows::fireNextCourse(MenuTable table)
 QCoro::Task<> TableFlows::printCourse(MenuTable table, QList<TableTab::Order> orders, int course)
 {
     QPointer<TableFlows> self(this);
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+    const std::shared_ptr<const Menu> menu = m_store.menu();
     CourseTicketsSeam *tickets = courseTickets();
     if (!menu || menu->kitchenStations.isEmpty() || !tickets)
         co_return;
@@ -183,7 +182,7 @@ QCoro::Task<> TableFlows::printCourse(MenuTable table, QList<TableTab::Order> or
         items.append(unfiredItems(order, course));
     if (items.isEmpty())
         co_return;
-    const QString cashier = OfflineStore::instance().shift().receiptCashierName(m_user);
+    const QString cashier = m_store.shift().receiptCashierName(m_user);
     QStringList failures;
     try {
         failures = co_await tickets->fire(table.name, course, std::move(items), cashier,

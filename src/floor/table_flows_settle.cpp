@@ -20,15 +20,9 @@ namespace velk::inline floor {
 
 namespace {
 
-std::shared_ptr<const Menu> menu()
+QString settleCurrency(const Menu *menu)
 {
-    return OfflineStore::instance().menu();
-}
-
-QString settleCurrency()
-{
-    const std::shared_ptr<const Menu> current = menu();
-    return current ? current->currency : QString();
+    return menu ? menu->currency : QString();
 }
 
 // What the tab leaves to pay: its total less what was paid ahead.
@@ -44,13 +38,13 @@ QString guestLabel(int guest)
 
 // Kept out of the coroutines: the compiler cannot hold an initializer list
 // across a suspension point.
-QString paidText(const QString &table, qint64 change)
+QString paidText(const QString &table, qint64 change, const QString &currency)
 {
     const FloorL &texts = floorL();
     if (change < 100)
         return fmt(texts.tablePaid, {{u"table"_s, table}});
     return fmt(texts.tablePaidChange,
-               {{u"table"_s, table}, {u"change"_s, formatMoney(change)}, {u"currency"_s, settleCurrency()}});
+               {{u"table"_s, table}, {u"change"_s, formatMoney(change)}, {u"currency"_s, currency}});
 }
 
 QString tableText(const QString &text, const QString &table)
@@ -58,19 +52,19 @@ QString tableText(const QString &text, const QString &table)
     return fmt(text, {{u"table"_s, table}});
 }
 
-QString waiterCashTitle(qint64 due)
+QString waiterCashTitle(qint64 due, const QString &currency)
 {
-    return fmt(floorL().waiterCashTitle, {{u"amount"_s, formatMoney(due) + u' ' + settleCurrency()}});
+    return fmt(floorL().waiterCashTitle, {{u"amount"_s, formatMoney(due) + u' ' + currency}});
 }
 
-QString guestChip(const TableTab::Guest &guest)
+QString guestChip(const TableTab::Guest &guest, const QString &currency)
 {
     const FloorL &texts = floorL();
     if (guest.remaining < 100)
         return fmt(texts.guestPaid, {{u"guest"_s, guestLabel(guest.guest)}});
     return fmt(texts.guestToPay, {{u"guest"_s, guestLabel(guest.guest)},
                                   {u"amount"_s, formatMoney(guest.remaining)},
-                                  {u"currency"_s, settleCurrency()}});
+                                  {u"currency"_s, currency}});
 }
 
 QString guestPaidText(const QString &table, int guest, bool offline)
@@ -98,16 +92,15 @@ bool TableFlows::queueClose(const MenuTable &table, const TableTab &tab, const Q
                             const Json &payments, qint64 total, qint64 tip, qint64 serviceCharge) const
 {
     Rounds expected = rounds(tab);
-    return OfflineStore::instance().outbox().enqueueCloseTab(
-        {.clientUuid = clientUuid,
-         .tableId = table.id,
-         .userId = m_user.id,
-         .payments = payments,
-         .total = total,
-         .tip = tip,
-         .serviceCharge = serviceCharge,
-         .expectOrderIds = std::move(expected.orderIds),
-         .expectClientUuids = std::move(expected.clientUuids)});
+    return m_store.outbox().enqueueCloseTab({.clientUuid = clientUuid,
+                                             .tableId = table.id,
+                                             .userId = m_user.id,
+                                             .payments = payments,
+                                             .total = total,
+                                             .tip = tip,
+                                             .serviceCharge = serviceCharge,
+                                             .expectOrderIds = std::move(expected.orderIds),
+                                             .expectClientUuids = std::move(expected.clientUuids)});
 }
 
 QCoro::Task<TableFlows::Sent> TableFlows::sendClose(MenuTable table, TableTab tab, QString clientUuid,
@@ -173,13 +166,14 @@ QCoro::Task<> TableFlows::settle(MenuTable table)
     if (due > 0) {
         std::optional<PaymentResult> taken;
         if (m_seam.takePayment)
-            taken = co_await m_seam.takePayment(settleCurrency(), due, true);
+            taken = co_await m_seam.takePayment(settleCurrency(m_store.menu().get()), due, true);
         if (!self || !taken)
             co_return;
         paid = std::move(*taken);
     } else {
         // Paid ahead in full: nothing to take, one payment of nothing.
-        paid.payments = Json::array({Json{{"method", defaultPaymentMethodKey(menu().get())}, {"amount", 0}}});
+        paid.payments =
+            Json::array({Json{{"method", defaultPaymentMethodKey(m_store.menu().get())}, {"amount", 0}}});
     }
     const QString clientUuid = newUuid();
     const Sent sent = co_await sendClose(table, *tab, clientUuid, paid, due, true);
@@ -192,7 +186,7 @@ QCoro::Task<> TableFlows::settle(MenuTable table)
     if (sent != Sent::paid)
         co_return;
     TapSound::instance().success();
-    toast(paidText(table.name, paid.change));
+    toast(paidText(table.name, paid.change, settleCurrency(m_store.menu().get())));
     co_await refresh();
 }
 
@@ -203,14 +197,14 @@ QCoro::Task<> TableFlows::settleWaiterCash(MenuTable table)
     if (!self || !tab)
         co_return;
     qint64 due = std::max<qint64>(0, dueOf(*tab));
-    const std::shared_ptr<const Menu> current = menu();
+    const std::shared_ptr<const Menu> current = m_store.menu();
     if (current && current->capabilities.roundTotals)
         due = roundDown(due);
     const FloorL &texts = floorL();
     bool confirmed = false;
     if (m_seam.confirm)
-        confirmed = co_await m_seam.confirm(waiterCashTitle(due), texts.waiterCashNote,
-                                            texts.waiterCashConfirm, texts.cancel);
+        confirmed = co_await m_seam.confirm(waiterCashTitle(due, settleCurrency(m_store.menu().get())),
+                                            texts.waiterCashNote, texts.waiterCashConfirm, texts.cancel);
     if (!self || !confirmed)
         co_return;
     PaymentResult paid;
@@ -237,7 +231,7 @@ QCoro::Task<> TableFlows::splitByGuest(MenuTable table)
         co_return;
     }
     for (;;) {
-        const std::shared_ptr<const Menu> current = menu();
+        const std::shared_ptr<const Menu> current = m_store.menu();
         const bool offlineOps = current && current->capabilities.offlineOps;
         // Read afresh each round: the balances left by the last payment.
         const std::optional<TableTab> tab = co_await this->tab(table, offlineOps);
@@ -249,7 +243,7 @@ QCoro::Task<> TableFlows::splitByGuest(MenuTable table)
         }
         QStringList chips;
         for (const TableTab::Guest &guest : tab->guests)
-            chips.append(guestChip(guest));
+            chips.append(guestChip(guest, settleCurrency(m_store.menu().get())));
         const std::optional<int> chosen =
             co_await m_seam.pickOption(tableText(texts.splitTitle, table.name), chips);
         if (!self || !chosen || *chosen < 0 || *chosen >= tab->guests.size())
@@ -261,7 +255,7 @@ QCoro::Task<> TableFlows::splitByGuest(MenuTable table)
         }
         std::optional<PaymentResult> taken;
         if (m_seam.takePayment)
-            taken = co_await m_seam.takePayment(settleCurrency(), guest.remaining, false);
+            taken = co_await m_seam.takePayment(settleCurrency(m_store.menu().get()), guest.remaining, false);
         if (!self)
             co_return;
         if (!taken)
@@ -307,7 +301,7 @@ QCoro::Task<bool> TableFlows::queueGuest(MenuTable table, TableTab tab, QString 
 {
     QPointer<TableFlows> self(this);
     Rounds expected = rounds(tab);
-    OfflineStore &store = OfflineStore::instance();
+    OfflineStore &store = m_store;
     const bool stored = store.outbox().enqueuePayGuest({.amount = remaining,
                                                         .clientUuid = clientUuid,
                                                         .expectClientUuids = std::move(expected.clientUuids),

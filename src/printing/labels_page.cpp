@@ -19,8 +19,9 @@ namespace velk::inline printing {
 
 const QString LabelsPage::kPermission = QStringLiteral("menu.manage");
 
-LabelsPage::LabelsPage(ServiceClient api, RosterUser user, QObject *parent)
+LabelsPage::LabelsPage(OfflineStore &store, ServiceClient api, RosterUser user, QObject *parent)
     : QObject(parent)
+    , m_store(store)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_list(new LabelProductList(this))
@@ -134,7 +135,7 @@ QCoro::Task<std::optional<LabelsPage::Toast>> LabelsPage::print()
         co_return Toast{barcodeL().printerNotSet, true};
     const int copies = BarcodeLabels::copiesOf(copiesField);
     try {
-        co_await ReceiptPrinter::printLines(settings, lines(copies));
+        co_await ReceiptPrinter::printLines(settings, lines(copies), m_store.menu());
     } catch (const PrinterException &failure) {
         co_return Toast{failure.message(), true};
     }
@@ -177,7 +178,7 @@ QCoro::Task<std::optional<LabelsPage::Toast>> LabelsPage::generate()
     m_list->setGenerated(productId, code);
     emit changed();
     // The menu brings the product with its code; the screen does not wait.
-    OfflineStore::instance().sync();
+    m_store.sync();
     co_return Toast{fmt(barcodeL().barcodeSaved, {{QStringLiteral("code"), code}}), false};
 }
 

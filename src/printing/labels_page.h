@@ -17,6 +17,10 @@ namespace velk::inline core {
 struct Menu;
 }
 
+namespace velk::inline sync {
+class OfflineStore;
+}
+
 namespace velk::inline printing {
 
 class LabelProductFilter;
@@ -40,7 +44,9 @@ public:
         bool operator==(const Toast &) const = default;
     };
 
-    LabelsPage(ServiceClient api, RosterUser user, QObject *parent = nullptr);
+    // The store gives the menu the printer's logo comes from and syncs a
+    // barcode made here into the menu.
+    LabelsPage(OfflineStore &store, ServiceClient api, RosterUser user, QObject *parent = nullptr);
     ~LabelsPage() override;
 
     // The store's current menu; the chosen product stays chosen while the
@@ -88,6 +94,7 @@ private:
     QString receiptLanguage() const;
     static Toast failureToast(const std::exception_ptr &failure);
 
+    OfflineStore &m_store;
     ServiceClient m_api;
     RosterUser m_user;
     std::shared_ptr<const Menu> m_menu;

@@ -1,17 +1,10 @@
 #include "printing/payment_methods.h"
 
-#include "sync/offline_store.h"
-
 #include <optional>
 
 namespace velk::inline printing {
 
 namespace {
-
-const Menu *storeMenu()
-{
-    return OfflineStore::instance().menu().get();
-}
 
 struct BuiltInMethod
 {
@@ -40,11 +33,6 @@ std::optional<BuiltInMethod> builtInMethod(const L &t, const QString &key)
 
 } // namespace
 
-QStringList activePaymentMethodKeys()
-{
-    return activePaymentMethodKeys(storeMenu());
-}
-
 QStringList activePaymentMethodKeys(const Menu *menu)
 {
     if (!menu || menu->paymentMethods.isEmpty())
@@ -57,11 +45,6 @@ QStringList activePaymentMethodKeys(const Menu *menu)
     return keys;
 }
 
-QString defaultPaymentMethodKey()
-{
-    return defaultPaymentMethodKey(storeMenu());
-}
-
 QString defaultPaymentMethodKey(const Menu *menu)
 {
     const QStringList keys = activePaymentMethodKeys(menu);
@@ -69,11 +52,6 @@ QString defaultPaymentMethodKey(const Menu *menu)
     if (keys.isEmpty() || keys.contains(cash))
         return cash;
     return keys.first();
-}
-
-QString paymentMethodLabel(const L &t, const QString &key)
-{
-    return paymentMethodLabel(t, key, storeMenu());
 }
 
 QString paymentMethodLabel(const L &t, const QString &key, const Menu *menu)

@@ -9,25 +9,21 @@
 namespace velk::inline printing {
 
 // The one source of payment method keys and of the names shown for them, on
-// screens and on paper alike. Each comes in two forms: over the offline
-// store's current menu (what callers use) and over a menu given explicitly
-// (null when none is loaded).
+// screens and on paper alike, each over the menu its caller holds (null when
+// none is loaded).
 
 // The keys the till offers: the menu's methods in menu order, or the fixed
 // cash, card_terminal, payme, click when there is no menu or it lists none.
-QStringList activePaymentMethodKeys();
 QStringList activePaymentMethodKeys(const Menu *menu);
 
 // The key a payment takes when nobody picks one: cash when offered, else the
 // first key offered.
-QString defaultPaymentMethodKey();
 QString defaultPaymentMethodKey(const Menu *menu);
 
 // The name of a key in the language of `t`: an aggregator's name first; a
 // method the location renamed keeps its own name in every language, while
 // one still under a default name reads in the language of `t`; any other
 // key reads as itself.
-QString paymentMethodLabel(const L &t, const QString &key);
 QString paymentMethodLabel(const L &t, const QString &key, const Menu *menu);
 
 } // namespace velk::inline printing

@@ -16,7 +16,6 @@
 #include "printing/return_slip.h"
 #include "printing/sale_receipt.h"
 #include "printing/socket_watch.h"
-#include "sync/offline_store.h"
 
 #include <QTcpSocket>
 
@@ -229,23 +228,11 @@ QString ReceiptPrinter::footerFor(const ReceiptLayout &layout)
 }
 
 QStringList ReceiptPrinter::buildCheck(const QString &cashier, const TillOrder &order, bool guestBill,
-                                       int width, const CheckAmounts &amounts)
-{
-    return buildCheck(cashier, order, guestBill, width, amounts, OfflineStore::instance().menu().get());
-}
-
-QStringList ReceiptPrinter::buildCheck(const QString &cashier, const TillOrder &order, bool guestBill,
                                        int width, const CheckAmounts &amounts, const Menu *menu)
 {
     if (guestBill)
         return GuestBill::lines(order, cashier, width, amounts.bonusUsed, menu);
     return SaleReceipt::lines(order, cashier, width, amounts, menu);
-}
-
-QStringList ReceiptPrinter::paidCheck(const TillOrder &order, const QString &cashier, int width,
-                                      const CheckAmounts &amounts)
-{
-    return paidCheck(order, cashier, width, amounts, OfflineStore::instance().menu().get());
 }
 
 QStringList ReceiptPrinter::paidCheck(const TillOrder &order, const QString &cashier, int width,
@@ -256,35 +243,14 @@ QStringList ReceiptPrinter::paidCheck(const TillOrder &order, const QString &cas
 
 QStringList ReceiptPrinter::buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
                                             const QString &method, const std::optional<QString> &reason,
-                                            bool restocked, int width)
-{
-    return buildReturnSlip(cashier, items, method, reason, restocked, width,
-                           OfflineStore::instance().menu().get());
-}
-
-QStringList ReceiptPrinter::buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
-                                            const QString &method, const std::optional<QString> &reason,
                                             bool restocked, int width, const Menu *menu)
 {
     return ReturnSlip::lines(cashier, items, method, reason, restocked, width, menu);
 }
 
-QStringList ReceiptPrinter::previewLines(const ReceiptLayout &layout)
-{
-    return previewLines(layout, OfflineStore::instance().menu().get());
-}
-
 QStringList ReceiptPrinter::previewLines(const ReceiptLayout &layout, const Menu *menu)
 {
     return LayoutPreview::lines(layout, menu);
-}
-
-QStringList ReceiptPrinter::buildLabels(const std::optional<QString> &barcode, int copies,
-                                        const QString &currency, const QString &name, qint64 price,
-                                        std::optional<int> sellByDays, int width)
-{
-    return buildLabels(barcode, copies, currency, name, price, sellByDays, width,
-                       OfflineStore::instance().menu().get());
 }
 
 QStringList ReceiptPrinter::buildLabels(const std::optional<QString> &barcode, int copies,
@@ -296,11 +262,9 @@ QStringList ReceiptPrinter::buildLabels(const std::optional<QString> &barcode, i
                                 sellByDays, width, language, Clock::instance().now().toLocalTime());
 }
 
-QByteArray ReceiptPrinter::encode(const QStringList &lines)
+QByteArray ReceiptPrinter::encode(const QStringList &lines, const Menu *menu)
 {
-    // Held for the whole job: a sync may replace the menu meanwhile.
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
-    return encode(lines, layoutOf(menu.get()));
+    return encode(lines, layoutOf(menu));
 }
 
 QByteArray ReceiptPrinter::encode(const QStringList &lines, const ReceiptLayout *layout)
@@ -444,10 +408,11 @@ QByteArray ReceiptPrinter::cp866(QStringView text)
     return out;
 }
 
-QCoro::Task<> ReceiptPrinter::printLines(PrinterSettings settings, QStringList lines)
+QCoro::Task<> ReceiptPrinter::printLines(PrinterSettings settings, QStringList lines,
+                                         std::shared_ptr<const Menu> menu)
 {
     requireConfigured(settings);
-    co_await sendTo(settings, encode(lines));
+    co_await sendTo(settings, encode(lines, menu.get()));
 }
 
 QCoro::Task<> ReceiptPrinter::openDrawer(PrinterSettings settings)

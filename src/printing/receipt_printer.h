@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace velk::inline core {
@@ -60,10 +61,9 @@ public:
     // ---- documents ----
     //
     // Each builder reads the receipt layout, the location name and the money
-    // settings from a menu: the first form from the offline store's current
-    // menu, the second from the one given (null: no menu, the default
-    // layout). The moment printed is the clock's local now. Captions are in
-    // the layout's receipt language, never the interface language.
+    // settings from the menu it is given (null: no menu, the default layout).
+    // The moment printed is the clock's local now. Captions are in the
+    // layout's receipt language, never the interface language.
 
     // The VAT contained in an amount at a rate, half away from zero; 0 when
     // the rate is not above 0.
@@ -78,29 +78,18 @@ public:
     // The sale receipt, or with `guestBill` the guest bill, which computes its
     // own service charge and rounding and reads only `bonusUsed` of `amounts`.
     static QStringList buildCheck(const QString &cashier, const TillOrder &order, bool guestBill, int width,
-                                  const CheckAmounts &amounts = {});
-    static QStringList buildCheck(const QString &cashier, const TillOrder &order, bool guestBill, int width,
                                   const CheckAmounts &amounts, const Menu *menu);
     // The sale receipt of a paid order.
-    static QStringList paidCheck(const TillOrder &order, const QString &cashier, int width,
-                                 const CheckAmounts &amounts);
     static QStringList paidCheck(const TillOrder &order, const QString &cashier, int width,
                                  const CheckAmounts &amounts, const Menu *menu);
     // The slip of goods taken back without a receipt.
     static QStringList buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
                                        const QString &method, const std::optional<QString> &reason,
-                                       bool restocked, int width);
-    static QStringList buildReturnSlip(const QString &cashier, const QList<ReturnItem> &items,
-                                       const QString &method, const std::optional<QString> &reason,
                                        bool restocked, int width, const Menu *menu);
     // A sample sale receipt laid out by `layout`, 42 characters wide.
-    static QStringList previewLines(const ReceiptLayout &layout);
     static QStringList previewLines(const ReceiptLayout &layout, const Menu *menu);
     // `copies` shelf labels of a product, captions in the receipt language
     // of the menu's layout, made now by the clock in local time.
-    static QStringList buildLabels(const std::optional<QString> &barcode, int copies, const QString &currency,
-                                   const QString &name, qint64 price, std::optional<int> sellByDays,
-                                   int width);
     static QStringList buildLabels(const std::optional<QString> &barcode, int copies, const QString &currency,
                                    const QString &name, qint64 price, std::optional<int> sellByDays,
                                    int width, const Menu *menu);
@@ -108,11 +97,11 @@ public:
     // ---- bytes ----
 
     // One whole job: initialise and choose code page 866, every line, feed
-    // and cut. The logo is the receipt layout of the offline store's current
-    // menu. Throws PrinterException when a line cannot be encoded.
-    static QByteArray encode(const QStringList &lines);
-    // The same with the layout given (null: no menu loaded).
+    // and cut. The logo is the one of the layout given (null: no menu
+    // loaded). Throws PrinterException when a line cannot be encoded.
     static QByteArray encode(const QStringList &lines, const ReceiptLayout *layout);
+    // The same with the receipt layout of the menu given.
+    static QByteArray encode(const QStringList &lines, const Menu *menu);
     // The bytes of one slip line.
     static QByteArray lineBytes(const QString &line, const ReceiptLayout *layout);
     // A centred barcode with its digits below: EAN-13 for a valid EAN-13,
@@ -133,10 +122,12 @@ public:
     // send forever. Each byte it takes starts the wait afresh.
     static constexpr qint64 kStallTimeoutMs = 10000;
 
-    // One job of `encode(lines)` to the settings' printer. Throws
-    // PrinterException: not configured (before any output), not reached,
-    // refused, cut short.
-    static QCoro::Task<> printLines(PrinterSettings settings, QStringList lines);
+    // One job of `encode(lines, menu)` to the settings' printer; the menu is
+    // held for the whole job, as a sync may replace the store's meanwhile.
+    // Throws PrinterException: not configured (before any output), not
+    // reached, refused, cut short.
+    static QCoro::Task<> printLines(PrinterSettings settings, QStringList lines,
+                                    std::shared_ptr<const Menu> menu);
     // The drawer kick alone, no initialisation and no cut.
     static QCoro::Task<> openDrawer(PrinterSettings settings);
     // The network transport: connect (within kConnectTimeoutMs on the

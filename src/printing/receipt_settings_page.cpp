@@ -35,8 +35,10 @@ Snapshot trimmedList(const QStringList &texts)
 
 } // namespace
 
-ReceiptSettingsPage::ReceiptSettingsPage(ServiceClient api, RosterUser user, QObject *parent)
+ReceiptSettingsPage::ReceiptSettingsPage(OfflineStore &store, ServiceClient api, RosterUser user,
+                                         QObject *parent)
     : QObject(parent)
+    , m_store(store)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_savedTimer(new ClockTimer(this))
@@ -150,7 +152,7 @@ QCoro::Task<std::optional<QString>> ReceiptSettingsPage::save()
         emit baselineTaken();
         m_savedTimer->start(kSavedShownMs);
         emit changed();
-        co_await OfflineStore::instance().syncNow();
+        co_await m_store.syncNow();
         if (!self)
             co_return std::nullopt;
     }

@@ -19,6 +19,10 @@ namespace velk::inline platform {
 class ClockTimer;
 }
 
+namespace velk::inline sync {
+class OfflineStore;
+}
+
 namespace velk::inline printing {
 
 // The state of the receipt layout page without its widgets: the settings
@@ -47,7 +51,8 @@ public:
         bool operator==(const Texts &) const = default;
     };
 
-    ReceiptSettingsPage(ServiceClient api, RosterUser user, QObject *parent = nullptr);
+    // A save is synced into the store's menu before it counts as done.
+    ReceiptSettingsPage(OfflineStore &store, ServiceClient api, RosterUser user, QObject *parent = nullptr);
     ~ReceiptSettingsPage() override;
 
     // Loads the settings; without the permission only sets the error.
@@ -105,6 +110,7 @@ private:
     void setBusy(bool busy);
     void writeFields();
 
+    OfflineStore &m_store;
     ServiceClient m_api;
     RosterUser m_user;
     std::optional<Json> m_settings;

@@ -13,11 +13,11 @@ namespace velk::inline sync {
 
 class OfflineStore;
 
-// The PIN sign-in's view of the store's cache (the run's store by default).
+// The PIN sign-in's view of the store's cache.
 class StorePinCache final : public PinSignInCache
 {
 public:
-    explicit StorePinCache(OfflineStore *store = nullptr);
+    explicit StorePinCache(OfflineStore &store);
 
     QCoro::Task<std::optional<RosterUser>> verifyPinOffline(QString pin) override;
     QCoro::Task<> rememberPin(QString pin, RosterUser user) override;
@@ -26,8 +26,7 @@ public:
     bool locked() const;
 
 private:
-    OfflineStore &store() const;
-    OfflineStore *m_store;
+    OfflineStore &m_store;
 };
 
 } // namespace velk::inline sync

@@ -100,9 +100,9 @@ qint64 ProductOptions::price(qint64 basePrice) const
     return sum < 0 ? 0 : sum > max ? max : qint64(sum);
 }
 
-qint64 ProductOptions::price() const
+qint64 ProductOptions::price(const PricingContext &pricing) const
 {
-    return price(PricingContext::current().priceOf(m_product));
+    return price(pricing.priceOf(m_product));
 }
 
 ProductChoice ProductOptions::result() const

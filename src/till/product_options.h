@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace velk::inline core {
+struct PricingContext;
+} // namespace velk::inline core
+
 namespace velk::inline till {
 
 // What the product options dialog holds: the chosen size and, for every
@@ -38,8 +42,8 @@ public:
     // The base price (the menu's price of the moment, else the list price)
     // with the size's and the picked options' deltas; never below 0.
     qint64 price(qint64 basePrice) const;
-    // The base price read from the store's menu at the clock's now.
-    qint64 price() const;
+    // The base price read from the menu in force at the moment given.
+    qint64 price(const PricingContext &pricing) const;
 
     ProductChoice result() const;
 

@@ -7,8 +7,8 @@
 
 namespace velk::inline till {
 
-QCoro::Task<RefundSending::Sent> RefundSending::send(ServiceClient api, std::shared_ptr<RefundPlan> plan,
-                                                     Refund refund)
+QCoro::Task<RefundSending::Sent> RefundSending::send(OfflineStore &store, ServiceClient api,
+                                                     std::shared_ptr<RefundPlan> plan, Refund refund)
 {
     const RefundPlan::Attempt &attempt = refund.attempt;
     const QString clientUuid = plan->clientUuidFor(attempt);
@@ -33,7 +33,6 @@ QCoro::Task<RefundSending::Sent> RefundSending::send(ServiceClient api, std::sha
     case RefundPlan::After::Queue:
         break;
     }
-    OfflineStore &store = OfflineStore::instance();
     const bool queued = store.outbox().enqueueRefund({.amount = attempt.amount,
                                                       .clientUuid = clientUuid,
                                                       .method = attempt.method,

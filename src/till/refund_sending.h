@@ -10,6 +10,10 @@
 #include <memory>
 #include <optional>
 
+namespace velk::inline sync {
+class OfflineStore;
+}
+
 namespace velk::inline till {
 
 // A refund of a paid receipt the cashier has confirmed, sent: the request
@@ -43,7 +47,10 @@ public:
         std::optional<QString> rows;
     };
 
-    static QCoro::Task<Sent> send(ServiceClient api, std::shared_ptr<RefundPlan> plan, Refund refund);
+    // `store` takes a queued refund (its outbox) and the lowered row (its
+    // list caches); it outlives the step.
+    static QCoro::Task<Sent> send(OfflineStore &store, ServiceClient api, std::shared_ptr<RefundPlan> plan,
+                                  Refund refund);
 };
 
 } // namespace velk::inline till

@@ -54,8 +54,9 @@ qint64 ReturnLine::total() const
     return lineAmount(price, qty);
 }
 
-ReturnDraft::ReturnDraft(QObject *parent)
+ReturnDraft::ReturnDraft(OfflineStore &store, QObject *parent)
     : QObject(parent)
+    , m_store(store)
 {}
 
 qsizetype ReturnDraft::indexOf(int key) const
@@ -175,7 +176,7 @@ qint64 ReturnDraft::total() const
 
 QString ReturnDraft::method() const
 {
-    return m_method ? *m_method : defaultPaymentMethodKey();
+    return m_method ? *m_method : defaultPaymentMethodKey(m_store.menu().get());
 }
 
 void ReturnDraft::setMethod(const QString &key)
@@ -275,17 +276,17 @@ QCoro::Task<ReturnSent> ReturnDraft::send(ServiceClient api, RosterUser user, QS
     const PrinterSettings printer = PrinterSettings::load();
     if (!printer.configured())
         co_return result;
-    const auto menu = OfflineStore::instance().menu();
+    const auto menu = m_store.menu();
     const QString language = menu ? menu->receiptSettings.language : QStringLiteral("ru");
     QList<ReturnItem> items;
     for (const ReturnLine &line : std::as_const(m_lines))
         items.append({line.product.name.text(language), line.price, line.qty});
     const QString reason = m_reason.trimmed();
     const QStringList slip = ReceiptPrinter::buildReturnSlip(
-        OfflineStore::instance().shift().receiptCashierName(user), items, method(),
+        m_store.shift().receiptCashierName(user), items, method(),
         reason.isEmpty() ? std::nullopt : std::optional(reason), m_restock, printer.width, menu.get());
     try {
-        co_await ReceiptPrinter::printLines(printer, slip);
+        co_await ReceiptPrinter::printLines(printer, slip, menu);
         result.printed = true;
     } catch (const PrinterException &failed) {
         result.printerError = failed.message();

@@ -14,6 +14,10 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+class OfflineStore;
+}
+
 namespace velk::inline till {
 
 // One product taken back: how many, at what price per unit (minor units), and
@@ -52,7 +56,9 @@ class ReturnDraft : public QObject
 {
     Q_OBJECT
 public:
-    explicit ReturnDraft(QObject *parent = nullptr);
+    // The store gives the menu (the default method, the slip's language and
+    // layout) and the open shift (the cashier on the slip).
+    explicit ReturnDraft(OfflineStore &store, QObject *parent = nullptr);
 
     const QList<ReturnLine> &lines() const { return m_lines; }
     // The line's place in lines(), or -1.
@@ -117,6 +123,7 @@ private:
     ReturnLine *find(int key);
     void setBusy(bool busy);
 
+    OfflineStore &m_store;
     QList<ReturnLine> m_lines;
     int m_nextKey = 1;
     std::optional<QString> m_method;

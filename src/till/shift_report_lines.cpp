@@ -8,7 +8,6 @@
 #include "printing/receipt_printer.h"
 #include "printing/slip.h"
 #include "sync/lenient_json.h"
-#include "sync/offline_store.h"
 
 #include <cstdlib>
 
@@ -87,13 +86,6 @@ QStringList shiftReportLines(const Json &report, const QString &cashierName, con
     slip.gap();
     slip.text(t.currency + QStringLiteral(": ") + currency, false, true);
     return slip.lines;
-}
-
-QStringList shiftReportLines(const Json &report, const QString &cashierName, const QString &currency,
-                             int width, bool isZ)
-{
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
-    return shiftReportLines(report, cashierName, currency, width, isZ, menu.get());
 }
 
 } // namespace velk::inline till

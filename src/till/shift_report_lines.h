@@ -20,8 +20,5 @@ namespace velk::inline till {
 // `menu` gives the layout and the method names (none: the default layout).
 QStringList shiftReportLines(const Json &report, const QString &cashierName, const QString &currency,
                              int width, bool isZ, const Menu *menu);
-// The same over the offline store's current menu.
-QStringList shiftReportLines(const Json &report, const QString &cashierName, const QString &currency,
-                             int width, bool isZ);
 
 } // namespace velk::inline till

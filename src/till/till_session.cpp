@@ -1,7 +1,6 @@
 #include "till/till_session.h"
 
 #include "core/menu.h"
-#include "core/menu_source.h"
 #include "core/pricing_context.h"
 #include "core/table_requests.h"
 #include "core/table_tab.h"
@@ -50,8 +49,10 @@ std::optional<PriorRounds> priorRoundsOf(const Json &answer)
 
 } // namespace
 
-TillSession::TillSession(ServiceClient api, RosterUser user, TillOpening opening, QObject *parent)
+TillSession::TillSession(TillContext context, ServiceClient api, RosterUser user, TillOpening opening,
+                         QObject *parent)
     : QObject(parent)
+    , m_context(std::move(context))
     , m_api(std::move(api))
     , m_active(newOrder())
     , m_user(std::move(user))
@@ -69,9 +70,14 @@ TillSession::TillSession(ServiceClient api, RosterUser user, TillOpening opening
     }
 }
 
-std::shared_ptr<const Menu> TillSession::menu()
+std::shared_ptr<const Menu> TillSession::menu() const
 {
-    return MenuSource::current();
+    return m_context.menu ? m_context.menu() : nullptr;
+}
+
+PricingContext TillSession::pricing() const
+{
+    return {menu(), Clock::instance().now().toLocalTime()};
 }
 
 void TillSession::update(const std::function<void()> &change)
@@ -118,7 +124,7 @@ void TillSession::resetAfterSend()
 
 void TillSession::start()
 {
-    OfflineStore &store = OfflineStore::instance();
+    OfflineStore &store = m_context.store;
     const auto repaint = [this] { update(); };
     connect(&store, &OfflineStore::changed, this, repaint);
     connect(&store.shift(), &CashShift::changed, this, repaint);
@@ -210,7 +216,7 @@ void TillSession::changeUser(const RosterUser &user)
         m_user = user;
     });
     WorkplacePrefs::instance().setActiveUser(user.id);
-    OfflineStore::instance().messages().setUser(user.id);
+    m_context.store.messages().setUser(user.id);
     if (another)
         loadPersonalShift();
 }
@@ -232,7 +238,7 @@ OrderLine TillSession::makeLine(const MenuProduct &product, std::optional<Produc
     options.course = m_currentCourse;
     options.note = std::move(note);
     options.excludedComponentIds = std::move(excludedComponentIds);
-    return OrderLine(product, PricingContext::current(), std::move(options));
+    return OrderLine(product, pricing(), std::move(options));
 }
 
 bool TillSession::add(const OrderLine &line)
@@ -620,9 +626,9 @@ QList<MenuProduct> TillSession::mixCandidates(const Menu &menu)
 
 void TillSession::addMix(const MenuProduct &first, const MenuProduct &second)
 {
-    const PricingContext pricing = PricingContext::current();
-    const qint64 a = pricing.priceOf(first);
-    const qint64 b = pricing.priceOf(second);
+    const PricingContext prices = pricing();
+    const qint64 a = prices.priceOf(first);
+    const qint64 b = prices.priceOf(second);
     const qint64 pair = a > b ? a : b;
     OrderLineOptions options;
     options.qty = 1;
@@ -631,9 +637,9 @@ void TillSession::addMix(const MenuProduct &first, const MenuProduct &second)
     options.guest = m_currentGuest;
     options.course = m_currentCourse;
     options.priceOverride = pair / 2;
-    const OrderLine firstHalf(first, pricing, options);
+    const OrderLine firstHalf(first, prices, options);
     options.priceOverride = pair - pair / 2;
-    const OrderLine secondHalf(second, pricing, options);
+    const OrderLine secondHalf(second, prices, options);
     update([&] {
         m_active.lines.append(firstHalf);
         m_active.lines.append(secondHalf);

@@ -2,6 +2,7 @@
 
 #include "core/menu_sales.h"
 #include "core/order_model.h"
+#include "core/pricing_context.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "sync/single_flight.h"
@@ -15,6 +16,7 @@
 #include "till/scan_buffer.h"
 #include "till/scan_match.h"
 #include "till/table_pick.h"
+#include "till/till_context.h"
 #include "till/till_opening.h"
 
 #include <QHash>
@@ -47,7 +49,8 @@ class TillSession : public QObject
 {
     Q_OBJECT
 public:
-    TillSession(ServiceClient api, RosterUser user, TillOpening opening = {}, QObject *parent = nullptr);
+    TillSession(TillContext context, ServiceClient api, RosterUser user, TillOpening opening = {},
+                QObject *parent = nullptr);
 
     // ---- the state ----
 
@@ -75,8 +78,12 @@ public:
     // None: not known (not loaded yet, or every load failed).
     const std::optional<bool> &personalShiftOpen() const { return m_personalShift; }
 
+    // The store the till queues into and follows.
+    OfflineStore &store() const { return m_context.store; }
     // The menu the till sells from now; none before the first sync.
-    static std::shared_ptr<const Menu> menu();
+    std::shared_ptr<const Menu> menu() const;
+    // That menu at the clock's now: what a line made now is priced with.
+    PricingContext pricing() const;
 
     // ---- the one way the state changes ----
 
@@ -266,6 +273,7 @@ Q_SIGNALS:
     void holdTrouble(const QString &text);
 
 private:
+    TillContext m_context;
     ServiceClient m_api;
     int m_orderCounter = 1;
     TillOrder m_active;

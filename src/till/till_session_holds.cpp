@@ -134,7 +134,7 @@ QCoro::Task<> TillSession::releaseHold(QString holdId)
 {
     m_releasedHolds.insert(holdId);
     m_unreleased.remove(holdId);
-    OfflineStore::instance().lists().patch(kHolds, [&](QList<Json> list) {
+    m_context.store.lists().patch(kHolds, [&](QList<Json> list) {
         list.removeIf([&](const Json &hold) { return idOf(hold) == holdId; });
         return list;
     });
@@ -166,7 +166,7 @@ QCoro::Task<> TillSession::loadHolds()
 QCoro::Task<bool> TillSession::fetchHolds()
 {
     QPointer<TillSession> self(this);
-    ListCaches &lists = OfflineStore::instance().lists();
+    ListCaches &lists = m_context.store.lists();
     if (const std::optional<QList<Json>> cached = lists.cached(kHolds)) {
         for (const TillOrder &order : applyHolds(*cached))
             m_heldOrders.insert(order.clientUuid);
@@ -218,10 +218,10 @@ void TillSession::settleHolds(const QList<Json> &listed)
 
 void TillSession::watchOnline()
 {
-    OfflineStore &store = OfflineStore::instance();
+    OfflineStore &store = m_context.store;
     m_wasOnline = store.online();
     connect(&store, &OfflineStore::changed, this, [this] {
-        const bool online = OfflineStore::instance().online();
+        const bool online = m_context.store.online();
         const bool back = online && !m_wasOnline;
         m_wasOnline = online;
         if (back && (!m_unsavedHolds.isEmpty() || !m_unreleased.isEmpty()))

@@ -3,7 +3,7 @@
 #include "core/table_requests.h"
 #include "i18n/string_table.h"
 #include "i18n/waiter_debts_l.h"
-#include "sync/offline_store.h"
+#include "sync/list_caches.h"
 #include "till/refusal_or.h"
 
 #include <QPointer>
@@ -12,8 +12,9 @@
 
 namespace velk::inline till {
 
-WaiterDebts::WaiterDebts(ServiceClient api, RosterUser user, QObject *parent)
+WaiterDebts::WaiterDebts(ListCaches &lists, ServiceClient api, RosterUser user, QObject *parent)
     : QObject(parent)
+    , m_lists(lists)
     , m_api(std::move(api))
     , m_user(std::move(user))
 {}
@@ -42,7 +43,7 @@ bool WaiterDebts::isAccepting(const Json &debt) const
 
 void WaiterDebts::showCached()
 {
-    if (auto cached = OfflineStore::instance().lists().cached(cacheName(m_user.id))) {
+    if (auto cached = m_lists.cached(cacheName(m_user.id))) {
         m_debts = std::move(*cached);
         m_loadError.reset();
         Q_EMIT changed();
@@ -71,13 +72,12 @@ QCoro::Task<> WaiterDebts::fetchDebts(bool afterChange)
         *failure = error;
         std::rethrow_exception(error);
     };
-    ListCaches &lists = OfflineStore::instance().lists();
-    auto refreshing = afterChange ? lists.refreshAfterChange(cacheName(userId), fetch)
-                                  : lists.refresh(cacheName(userId), fetch);
+    auto refreshing = afterChange ? m_lists.refreshAfterChange(cacheName(userId), fetch)
+                                  : m_lists.refresh(cacheName(userId), fetch);
     const bool current = co_await std::move(refreshing);
     if (!self)
         co_return;
-    if (OfflineStore::instance().lists().cached(cacheName(userId))) {
+    if (m_lists.cached(cacheName(userId))) {
         showCached();
     } else if (!current) {
         // An answer that is not a list of debts fails like no answer.

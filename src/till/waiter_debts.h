@@ -13,6 +13,10 @@
 
 #include <optional>
 
+namespace velk::inline sync {
+class ListCaches;
+}
+
 namespace velk::inline till {
 
 // The cash that waiters took at their tables and still owe the till, as the
@@ -24,7 +28,8 @@ class WaiterDebts : public QObject
 {
     Q_OBJECT
 public:
-    WaiterDebts(ServiceClient api, RosterUser user, QObject *parent = nullptr);
+    // `lists` is the store's list cache the last list is kept in.
+    WaiterDebts(ListCaches &lists, ServiceClient api, RosterUser user, QObject *parent = nullptr);
 
     // "debts." and the user's id.
     static QString cacheName(const QString &userId);
@@ -54,6 +59,7 @@ private:
     QCoro::Task<> fetchDebts(bool afterChange);
     void showCached();
 
+    ListCaches &m_lists;
     ServiceClient m_api;
     RosterUser m_user;
     std::optional<QList<Json>> m_debts;

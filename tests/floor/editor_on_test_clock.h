@@ -2,6 +2,7 @@
 
 #include "floor/editor/floor_editor.h"
 #include "platform/clock.h"
+#include "sync/offline_store.h"
 
 // An editor with an empty plan on the test clock, which stays installed as
 // long as the editor lives. Tests of the editor and of its widgets make one
@@ -16,7 +17,8 @@ struct EditorOnTestClock
     };
 
     Installed installed;
-    velk::FloorEditor editor{velk::ServiceClient(QStringLiteral("loc-test")), QStringLiteral("u-owner")};
+    velk::FloorEditor editor{velk::OfflineStore::instance(), velk::ServiceClient(QStringLiteral("loc-test")),
+                             QStringLiteral("u-owner")};
 
     EditorOnTestClock() { editor.load({}, {}); }
 };

@@ -82,7 +82,8 @@ private slots:
         velkHttp().identity().setToken(m_service.issueToken(kFloorLocation));
         velktest::await(OfflineStore::instance().start(kFloorLocation));
         velktest::await(OfflineStore::instance().sync());
-        m_editor = std::make_unique<FloorEditor>(ServiceClient(kFloorLocation), u"u-owner"_s);
+        m_editor = std::make_unique<FloorEditor>(OfflineStore::instance(), ServiceClient(kFloorLocation),
+                                                 u"u-owner"_s);
     }
 
     void cleanup()

@@ -129,7 +129,8 @@ struct TableFlowsFixture
         velktest::await(store.sync());
         velktest::await(store.feed().refreshTables());
         m_script = {};
-        m_flows = std::make_unique<TableFlows>(ServiceClient(kLocation), waiter(), m_script.seam());
+        m_flows = std::make_unique<TableFlows>(OfflineStore::instance(), ServiceClient(kLocation), waiter(),
+                                               m_script.seam());
         m_flows->setFloor(TablesFloor::of(store.feed().tables()));
         QVERIFY(m_flows->floor().busy(u"t-1"_s));
         // The store's own background reads of changed tabs are over.
@@ -191,7 +192,8 @@ struct TableFlowsFixture
 
     void actAs(const RosterUser &user)
     {
-        m_flows = std::make_unique<TableFlows>(ServiceClient(kLocation), user, m_script.seam());
+        m_flows = std::make_unique<TableFlows>(OfflineStore::instance(), ServiceClient(kLocation), user,
+                                               m_script.seam());
         m_flows->setFloor(TablesFloor::of(OfflineStore::instance().feed().tables()));
     }
 };

@@ -217,7 +217,8 @@ private Q_SLOTS:
             m_flows.reset(); // the screen closed while the keypad was open
             co_return 4;
         };
-        m_flows = std::make_unique<TableFlows>(ServiceClient(kLocation), waiter(), seam);
+        m_flows =
+            std::make_unique<TableFlows>(OfflineStore::instance(), ServiceClient(kLocation), waiter(), seam);
         velktest::await(m_flows->tapTable(table(u"t-2"_s)));
         QVERIFY(asked);
         QVERIFY(m_script.tills.isEmpty());

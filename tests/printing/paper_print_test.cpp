@@ -137,21 +137,24 @@ private Q_SLOTS:
                  .payments = {{u"cash"_s, 5000000}, {u"card_terminal"_s, 2000000}},
                  .rounding = 50,
                  .serviceCharge = 600000,
-                 .tip = 100000});
+                 .tip = 100000},
+                OfflineStore::instance().menu().get());
         };
         const Document guestBill = [](int width) {
             TillOrder o = fullOrder();
             o.lines[1].guest = 3;
             o.guests = 3;
-            return ReceiptPrinter::buildCheck(u"Дилноза"_s, o, true, width, {.bonusUsed = 100000});
+            return ReceiptPrinter::buildCheck(u"Дилноза"_s, o, true, width, {.bonusUsed = 100000},
+                                              OfflineStore::instance().menu().get());
         };
         const Document returnSlip = [](int width) {
-            return ReceiptPrinter::buildReturnSlip(u"Дилноза"_s,
-                                                   {{u"Сыр"_s, 1234500, 0.333}, {u"Вода"_s, 500000, 2}},
-                                                   u"cash"_s, u"Брак"_s, true, width);
+            return ReceiptPrinter::buildReturnSlip(
+                u"Дилноза"_s, {{u"Сыр"_s, 1234500, 0.333}, {u"Вода"_s, 500000, 2}}, u"cash"_s, u"Брак"_s,
+                true, width, OfflineStore::instance().menu().get());
         };
         const Document preview = [](int) {
-            return ReceiptPrinter::previewLines(OfflineStore::instance().menu()->receiptSettings);
+            return ReceiptPrinter::previewLines(OfflineStore::instance().menu()->receiptSettings,
+                                                OfflineStore::instance().menu().get());
         };
         for (const bool cups : {false, true}) {
             const char *road = cups ? "CUPS" : "TCP";
@@ -180,7 +183,7 @@ private Q_SLOTS:
         settings.port = m_sink.port();
         settings.width = width;
         const qsizetype before = m_sink.jobs().size();
-        velktest::await(ReceiptPrinter::printLines(settings, lines));
+        velktest::await(ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu()));
         QTRY_COMPARE_WITH_TIMEOUT(m_sink.jobs().size(), before + 1, 30000);
 
         const PrinterPaper paper = m_sink.paper();

@@ -163,14 +163,17 @@ private Q_SLOTS:
         QCOMPARE(paymentMethodLabel(l(language), key, ptr(menu)), label);
     }
 
-    // Callers read the store of the run; before any menu is loaded they get
-    // the fixed keys and the built-in names.
+    // Callers pass the store's menu; before any menu is loaded they get the
+    // fixed keys and the built-in names.
     void storeWithoutMenu()
     {
-        QVERIFY(!OfflineStore::instance().menu());
-        QCOMPARE(activePaymentMethodKeys(), (QStringList{"cash", "card_terminal", "payme", "click"}));
-        QCOMPARE(defaultPaymentMethodKey(), QStringLiteral("cash"));
-        QCOMPARE(paymentMethodLabel(l(u"en"), QStringLiteral("card_terminal")), QStringLiteral("Card"));
+        const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+        QVERIFY(!menu);
+        QCOMPARE(activePaymentMethodKeys(menu.get()),
+                 (QStringList{"cash", "card_terminal", "payme", "click"}));
+        QCOMPARE(defaultPaymentMethodKey(menu.get()), QStringLiteral("cash"));
+        QCOMPARE(paymentMethodLabel(l(u"en"), QStringLiteral("card_terminal"), menu.get()),
+                 QStringLiteral("Card"));
     }
 };
 

@@ -2,6 +2,7 @@
 #include "installed_stores.h"
 #include "printer_sink.h"
 #include "private_cups.h"
+#include "sync/offline_store.h"
 #include "test_main.h"
 
 #include "platform/clock.h"
@@ -142,10 +143,10 @@ private slots:
         InstalledStores stores;
         PrinterSink sink;
         for (PrinterSettings s : {PrinterSettings::load(), network(QStringLiteral("  "), sink.port())}) {
-            QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines)),
+            QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
                      u"Принтер не настроен: Кабинет → Сервисы → Принтер чеков (на кассе: Инструменты)"_s);
             QCOMPARE(failureOf(ReceiptPrinter::openDrawer(s)),
-                     failureOf(ReceiptPrinter::printLines(s, kLines)));
+                     failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())));
         }
         QCOMPARE(sink.connectionCount(), 0);
     }
@@ -155,9 +156,10 @@ private slots:
         PrinterSink sink;
         const PrinterSettings s = network(QStringLiteral("  127.0.0.1 "), sink.port());
         QCOMPARE(s.label(), u"127.0.0.1:%1"_s.arg(sink.port()));
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines)), std::nullopt);
+        QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
+                 std::nullopt);
         QTRY_COMPARE(sink.jobs().size(), 1);
-        QCOMPARE(sink.lastJob(), ReceiptPrinter::encode(kLines));
+        QCOMPARE(sink.lastJob(), ReceiptPrinter::encode(kLines, OfflineStore::instance().menu().get()));
         const auto paper = sink.paper();
         QCOMPARE(paper.texts().mid(0, 3), (QStringList{u"Velk POS"_s, u"Тестовая печать"_s,
                                                        u"Ўзбекча: Тошкент, O'zbekcha: Toshkent"_s}));
@@ -254,7 +256,8 @@ private slots:
         else
             sink.setTrickle(4 << 20, kStep);
         const QStringList lines = hugeSlip();
-        auto task = ReceiptPrinter::printLines(network(u"127.0.0.1"_s, sink.port()), lines);
+        auto task = ReceiptPrinter::printLines(network(u"127.0.0.1"_s, sink.port()), lines,
+                                               OfflineStore::instance().menu());
         const qint64 start = clock.monotonicMs();
         // Connected and writing: the wait for progress has begun.
         QTRY_VERIFY(clock.hasTimerDueAt(start + kLimit));
@@ -273,7 +276,7 @@ private slots:
             // The printer catches up on what the system still holds for it.
             sink.setMode(PrinterSink::Mode::Accept);
             QTRY_COMPARE(sink.jobs().size(), 1);
-            QVERIFY(sink.lastJob() == ReceiptPrinter::encode(lines));
+            QVERIFY(sink.lastJob() == ReceiptPrinter::encode(lines, OfflineStore::instance().menu().get()));
             return;
         }
 
@@ -330,10 +333,11 @@ private slots:
 
     void printLinesMakesOneJobTitledVelk()
     {
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(spooler(QStringLiteral("velk-raw")), kLines)),
+        QCOMPARE(failureOf(ReceiptPrinter::printLines(spooler(QStringLiteral("velk-raw")), kLines,
+                                                      OfflineStore::instance().menu())),
                  std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(m_sink.jobs().size(), 1, 30000);
-        QCOMPARE(m_sink.lastJob(), ReceiptPrinter::encode(kLines));
+        QCOMPARE(m_sink.lastJob(), ReceiptPrinter::encode(kLines, OfflineStore::instance().menu().get()));
         http_t *http = httpConnect2(m_cups.server().toUtf8().constData(), ippPort(), nullptr, AF_UNSPEC,
                                     HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
         QVERIFY(http);
@@ -357,7 +361,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(spooler(name), kLines)), text);
+        QCOMPARE(
+            failureOf(ReceiptPrinter::printLines(spooler(name), kLines, OfflineStore::instance().menu())),
+            text);
         QCOMPARE(failureOf(ReceiptPrinter::openDrawer(spooler(name))), text);
     }
 

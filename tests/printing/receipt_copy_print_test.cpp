@@ -1,6 +1,7 @@
 #include "await.h"
 #include "printed_texts.h"
 #include "printer_sink.h"
+#include "sync/offline_store.h"
 #include "test_main.h"
 
 #include "printing/printer_settings.h"
@@ -58,7 +59,7 @@ private slots:
         settings.host = u"127.0.0.1"_s;
         settings.port = m_sink.port();
         settings.width = width;
-        velktest::await(ReceiptPrinter::printLines(settings, lines));
+        velktest::await(ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu()));
         QTRY_COMPARE(m_sink.jobs().size(), 1);
         const PrinterPaper paper = m_sink.paper();
         QCOMPARE(paper.texts(), printedTexts(lines));

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/receipt_preview.h"
+#include "sync/offline_store.h"
 
 #include <QFontInfo>
 #include <QLabel>
@@ -50,7 +51,8 @@ private Q_SLOTS:
 
         QVERIFY(panel.findChild<QLabel *>() && panel.findChildren<QLabel *>().first()->text() == u"Превью"_s);
         const SlipView *slip = panel.slipView();
-        const QStringList expected = slipDisplayLines(ReceiptPrinter::previewLines(layout), 42);
+        const QStringList expected =
+            slipDisplayLines(ReceiptPrinter::previewLines(layout, OfflineStore::instance().menu().get()), 42);
         QCOMPARE(shownText(slip), expected);
         for (const QLabel *label : slip->findChildren<QLabel *>(u"slipText"_s)) {
             QVERIFY(!label->wordWrap());

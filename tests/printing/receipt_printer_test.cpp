@@ -245,7 +245,8 @@ private Q_SLOTS:
     void storeWithoutMenu()
     {
         QVERIFY(!OfflineStore::instance().menu());
-        QCOMPARE(ReceiptPrinter::encode({control("LOGO"), "Чек"}), job(b({151, 165, 170, 10})));
+        QCOMPARE(ReceiptPrinter::encode({control("LOGO"), "Чек"}, OfflineStore::instance().menu().get()),
+                 job(b({151, 165, 170, 10})));
     }
 
     void drawerKick() { QCOMPARE(ReceiptPrinter::kDrawerKick, b({27, 112, 0, 25, 250})); }

@@ -84,7 +84,8 @@ private:
 
     std::unique_ptr<ReceiptSettingsPage> loaded(const RosterUser &user = kReceiptOwner)
     {
-        auto page = std::make_unique<ReceiptSettingsPage>(ServiceClient(kReceiptLocation), user);
+        auto page = std::make_unique<ReceiptSettingsPage>(OfflineStore::instance(),
+                                                          ServiceClient(kReceiptLocation), user);
         velktest::await(page->load());
         return page;
     }
@@ -154,13 +155,15 @@ private Q_SLOTS:
         storedRow().erase("vatPercent");
         const auto page = loaded();
         QCOMPARE(page->vatPercent(), 12);
-        QVERIFY(receiptHasVatLines(ReceiptPrinter::previewLines(page->layout())));
+        QVERIFY(receiptHasVatLines(
+            ReceiptPrinter::previewLines(page->layout(), OfflineStore::instance().menu().get())));
         const Snapshot baseline = page->snapshot();
         QSignalSpy changed(page.get(), &ReceiptSettingsPage::changed);
         page->set("vatPercent", 0);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(page->vatPercent(), 0);
-        QVERIFY(!receiptHasVatLines(ReceiptPrinter::previewLines(page->layout())));
+        QVERIFY(!receiptHasVatLines(
+            ReceiptPrinter::previewLines(page->layout(), OfflineStore::instance().menu().get())));
         QVERIFY(!sameSnapshot(baseline, page->snapshot()));
         storedRow()["vatPercent"] = 12;
     }
@@ -314,8 +317,9 @@ private Q_SLOTS:
         printer.host = u"127.0.0.1"_s;
         printer.port = sink.port();
         const QStringList lines =
-            ReceiptPrinter::paidCheck(paper::fullOrder(), u"Дилноза"_s, 48, {.payments = {{u"cash"_s, 100}}});
-        velktest::await(ReceiptPrinter::printLines(printer, lines));
+            ReceiptPrinter::paidCheck(paper::fullOrder(), u"Дилноза"_s, 48, {.payments = {{u"cash"_s, 100}}},
+                                      OfflineStore::instance().menu().get());
+        velktest::await(ReceiptPrinter::printLines(printer, lines, OfflineStore::instance().menu()));
         QTRY_COMPARE(sink.jobs().size(), 1);
         const auto logos = sink.paper().all(standin::PrinterPaper::Item::Logo);
         QCOMPARE(logos.size(), 1);

@@ -1,6 +1,7 @@
 #include "await.h"
 #include "printer_sink.h"
 #include "private_cups.h"
+#include "sync/offline_store.h"
 #include "test_main.h"
 
 #include "core/menu.h"
@@ -106,7 +107,8 @@ private slots:
             settings.host = u"127.0.0.1"_s;
             settings.port = m_sink.port();
         }
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(settings, lines)), std::nullopt);
+        QCOMPARE(failureOf(ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu())),
+                 std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(m_sink.jobs().size(), 1, 30000);
         const standin::PrinterPaper paper = m_sink.paper();
         // The paper goes on three blank lines past the last one, to the cut.

@@ -269,7 +269,7 @@ private slots:
         device.pair(center);
         ServiceClient api(center);
         auto store = std::make_unique<OfflineStore>();
-        auto cache = std::make_unique<StorePinCache>(store.get());
+        auto cache = std::make_unique<StorePinCache>(*store);
         int freshLogins = 0;
         auto hooks = [&] {
             PinCheckHooks h;
@@ -290,7 +290,7 @@ private slots:
         device.service->setDown(true);
         store.reset();
         store = std::make_unique<OfflineStore>();
-        cache = std::make_unique<StorePinCache>(store.get());
+        cache = std::make_unique<StorePinCache>(*store);
         velktest::await(store->start(center));
         // The offline sign-in's own re-check may not have reached the service
         // before it is back below, and would then be refused too, at any time
@@ -329,7 +329,7 @@ private slots:
     {
         Device device(false);
         OfflineStore store;
-        StorePinCache signIn(&store);
+        StorePinCache signIn(store);
         QVERIFY(!velktest::await(store.verifyPinOffline(QStringLiteral("1234"))));
         velktest::await(store.rememberPin(QStringLiteral("1234"), user("u1")));
         QVERIFY(!device.prefs().contains(pinsKey(kL1))); // no location: nothing kept

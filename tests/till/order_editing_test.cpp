@@ -5,6 +5,7 @@
 #include "core/uuid.h"
 #include "i18n/l.h"
 #include "platform/clock.h"
+#include "sync/offline_store.h"
 #include "till/order_choice_texts.h"
 #include "till/till_session.h"
 
@@ -75,13 +76,19 @@ private:
 
     QStringList rendered() const { return promofixture::render(m_session->active()); }
 
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
+    }
+
 private slots:
     void init()
     {
         m_menu = promofixture::menu();
         m_menu->products.append({product("P35", 35'000), product("P42", 42'001)});
         MenuSource::setProvider([this] { return std::shared_ptr<const Menu>(m_menu); });
-        m_session = std::make_unique<TillSession>(ServiceClient(kLocation), cashier());
+        m_session = std::make_unique<TillSession>(tillContext(), ServiceClient(kLocation), cashier());
     }
 
     void cleanup()
@@ -201,7 +208,7 @@ private slots:
         QCOMPARE(session().active().discountAmount, std::optional<qint64>(12'300));
 
         QVERIFY(session().mayDiscount());
-        TillSession other(ServiceClient(kLocation), cashier({}));
+        TillSession other(tillContext(), ServiceClient(kLocation), cashier({}));
         QVERIFY(!other.mayDiscount());
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/menu.h"
 #include "core/menu_source.h"
+#include "core/pricing_context.h"
 #include "platform/clock.h"
 #include "till/product_options.h"
 
@@ -172,7 +173,7 @@ private slots:
         QTEST(picks(o), "picked");
         QTEST(o.isValid(), "valid");
         // No menu is loaded: the list price is the base.
-        QTEST(o.price(), "price");
+        QTEST(o.price(PricingContext::current()), "price");
         QTEST(result(o.result()), "choice");
     }
 
@@ -199,14 +200,14 @@ private slots:
 
         ProductOptions o(item);
         o.tap(0, 0);
-        QCOMPARE(o.price(), 800 + 500 + 200);
+        QCOMPARE(o.price(PricingContext::current()), 800 + 500 + 200);
         clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(18, 0), Qt::LocalTime).toUTC());
-        QCOMPARE(o.price(), 1000 + 500 + 200);
+        QCOMPARE(o.price(PricingContext::current()), 1000 + 500 + 200);
 
         MenuSource::setProvider({});
-        QCOMPARE(o.price(), 1000 + 500 + 200);
+        QCOMPARE(o.price(PricingContext::current()), 1000 + 500 + 200);
         clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(16, 0), Qt::LocalTime).toUTC());
-        QCOMPARE(o.price(), 1000 + 500 + 200); // no menu: the list price
+        QCOMPARE(o.price(PricingContext::current()), 1000 + 500 + 200); // no menu: the list price
     }
 };
 

@@ -48,7 +48,8 @@ QCoro::Task<RefundSending::Sent> sendRefund(std::shared_ptr<RefundPlan> plan, Re
     const RefundSending::Refund refund{
         .attempt = attempt, .number = 41, .userId = kRefundUser, .canQueue = canQueue, .rows = kPastReceipts};
     const ServiceClient api(kRefundLocation);
-    const RefundSending::Sent sent = co_await RefundSending::send(api, plan, refund);
+    const RefundSending::Sent sent =
+        co_await RefundSending::send(OfflineStore::instance(), api, plan, refund);
     if (sent.told == Told::Refunded)
         co_await reloadReceipts();
     co_return sent;

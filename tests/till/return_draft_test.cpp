@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/menu_product.h"
 #include "core/name_map.h"
+#include "sync/offline_store.h"
 #include "till/return_draft.h"
 
 #include <QTest>
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QFETCH(bool, canSubmit);
         QFETCH(bool, canDecrement);
 
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         play(draft, steps);
         QCOMPARE(draft.lines().size(), lineCount);
         const ReturnLine &line = draft.lines().last();
@@ -207,7 +208,7 @@ private Q_SLOTS:
     // one, the quantity as held, the reason trimmed or null.
     void body()
     {
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         play(draft, {u"tea"_s, u"tea"_s, u"samsa"_s, u"qty 1,5"_s});
         draft.setMethod(u"card_terminal"_s);
         draft.setReason(u"   "_s);
@@ -242,7 +243,7 @@ private Q_SLOTS:
     // fixed list, cash first).
     void defaultMethod()
     {
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         QCOMPARE(draft.method(), u"cash"_s);
         draft.setMethod(u"payme"_s);
         QCOMPARE(draft.method(), u"payme"_s);
@@ -268,7 +269,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, change);
         QFETCH(bool, same);
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         play(draft, {u"tea"_s});
         draft.setReason(u"брак"_s);
         const int key = draft.lines().first().key;
@@ -298,7 +299,7 @@ private Q_SLOTS:
     // the trimmed reason, the method, the restock switch.
     void snapshot()
     {
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         const Snapshot empty = draft.snapshot();
         play(draft, {u"tea"_s});
         QVERIFY(!sameSnapshot(empty, draft.snapshot()));

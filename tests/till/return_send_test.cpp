@@ -132,7 +132,7 @@ private Q_SLOTS:
         m_service.setDown(down);
         const int queued = OfflineStore::instance().outbox().pendingCount();
 
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         draft.add(latte());
         draft.add(latte());
         draft.setReason(reason);
@@ -196,7 +196,7 @@ private Q_SLOTS:
             m_service.script("POST", u"/api/pos/loc-center/returns"_s,
                              {.drop = true, .times = 1, .applyFirst = true});
         }
-        ReturnDraft draft;
+        ReturnDraft draft(OfflineStore::instance());
         draft.add(latte());
         const RosterUser owner = returnUser(u"u-owner"_s, u"Азиза"_s);
         auto first = draft.send(ServiceClient(kReturnLocation), owner, u"shift-1"_s);

@@ -125,7 +125,7 @@ private:
     {
         const QString gone = holdFromAnotherTill({u"p-tea"_s});
         const QString kept = holdFromAnotherTill({u"p-samsa"_s});
-        TillSession earlier(ServiceClient(kHoldLocation), holdCashier());
+        TillSession earlier(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         velktest::await(earlier.loadHolds());
         [&] { QCOMPARE(earlier.parked().size(), 2); }();
         (*serviceHold(gone))["status"] = "cancelled";
@@ -162,6 +162,12 @@ private:
         m_service.setDown(false);
         velktest::await(OfflineStore::instance().syncNow());
         QVERIFY(OfflineStore::instance().online());
+    }
+
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
     }
 
 private slots:
@@ -245,7 +251,7 @@ private slots:
     // as every till reads it back, keys in order.
     void parkingPostsTheHold()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-latte"_s, u"p-samsa"_s, u"p-croissant"_s});
         session.update([&] {
             session.active().table = m_menu->tables[2];
@@ -292,7 +298,7 @@ private slots:
     // a weighed line as one) and the total with the currency.
     void parkedRowsRead()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-tea"_s, u"p-tea"_s, u"p-samsa"_s});
         session.update([&] { session.active().table = m_menu->tables[2]; });
         session.park();
@@ -316,7 +322,7 @@ private slots:
     // prices kept; this till's own holds never come in twice.
     void foreignHoldsComeInOwnOnesDoNot()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-tea"_s});
         session.park();
         QTRY_VERIFY(session.parked()[0].id.has_value());
@@ -353,7 +359,7 @@ private slots:
         QCOMPARE(session.unheldParkedCount(), 0);
 
         // Another till opening now takes all three, each once.
-        TillSession other(ServiceClient(kHoldLocation), holdCashier());
+        TillSession other(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         velktest::await(other.loadHolds());
         velktest::await(other.loadHolds());
         QCOMPARE(other.parked().size(), 3);
@@ -363,7 +369,7 @@ private slots:
     // the cached list; the swapped-out order stays on this till only.
     void reopeningReleasesOnce()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-tea"_s});
         session.park();
         QTRY_VERIFY(session.parked()[0].id.has_value());
@@ -391,7 +397,7 @@ private slots:
     {
         const auto [gone, kept] = cacheTwoHoldsThenTakeOneUp();
         m_service.script("GET", kBookings, {.times = 1, .applyFirst = true, .held = true});
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         QCoro::Task<> loading = session.loadHolds();
         QCOMPARE(session.parked().size(), 2);
         QCOMPARE(session.parked()[0].id, std::optional(gone));
@@ -409,7 +415,7 @@ private slots:
     void offlineHolds()
     {
         const auto [gone, kept] = cacheTwoHoldsThenTakeOneUp();
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         session.start();
         m_service.setDown(true);
         velktest::await(OfflineStore::instance().syncNow());
@@ -460,7 +466,7 @@ private slots:
         QFETCH(QString, trouble);
         QFETCH(bool, heldInTheEnd);
 
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         session.start();
         velktest::await(OfflineStore::instance().syncNow());
         QSignalSpy troubles(&session, &TillSession::holdTrouble);
@@ -544,7 +550,7 @@ private slots:
             heldJson(R"({"id":"h-d","preorder":{"lines":[{"productId":"p-water"}],"delivery":[]}})"),
             heldJson(R"({"id":"h-e"})"),
         };
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         const QList<TillOrder> added = session.applyHolds(holds);
         QCOMPARE(added.size(), 2);
         const TillOrder &order = added[0];
@@ -595,7 +601,7 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QByteArray, noteSent);
 
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-plov"_s, u"p-tea"_s});
         QVERIFY(session.setGuestCount(orderGuests));
         QCOMPARE(session.proposedBanquetGuests(), proposed);
@@ -645,7 +651,7 @@ private slots:
         QFETCH(bool, down);
         QFETCH(QString, toast);
 
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-plov"_s, u"p-tea"_s});
         const QString uuid = session.active().clientUuid;
         m_service.setDown(down);
@@ -663,7 +669,7 @@ private slots:
     // lose it.
     void setAsideOrdersHaveNoHold()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-tea"_s});
         session.park();
         QTRY_COMPARE(session.unheldParkedCount(), 0);
@@ -687,7 +693,7 @@ private slots:
     // the active order is parked on this till only.
     void openingABanquet()
     {
-        TillSession session(ServiceClient(kHoldLocation), holdCashier());
+        TillSession session(tillContext(), ServiceClient(kHoldLocation), holdCashier());
         fill(session, {u"p-water"_s});
         const Json banquet =
             heldJson(R"({"id":"res-9","guestName":"Алиевы","prepaid":150000,"guests":20,"tableId":"t-10",

@@ -4,6 +4,7 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "platform/clock.h"
+#include "sync/offline_store.h"
 #include "till/scan_match.h"
 #include "till/till_session.h"
 
@@ -115,6 +116,12 @@ private:
     TestClock m_clock;
     std::shared_ptr<const Menu> m_menu;
 
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
+    }
+
 private slots:
     void init()
     {
@@ -153,7 +160,7 @@ private slots:
         QFETCH(std::optional<QString>, code);
         QFETCH(QString, left);
 
-        TillSession session(ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
+        TillSession session(tillContext(), ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
         for (const QChar c : typed) {
             session.scanKey(QString(c));
             m_clock.advance(gapMs);
@@ -165,7 +172,7 @@ private slots:
 
     void pauseBeforeEnterDropsTheBurst()
     {
-        TillSession session(ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
+        TillSession session(tillContext(), ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
         for (const QChar c : u"4601234567893"_s)
             session.scanKey(QString(c));
         m_clock.advance(51);
@@ -191,7 +198,7 @@ private slots:
         QFETCH(QString, product);
         QFETCH(QString, query);
 
-        TillSession session(ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
+        TillSession session(tillContext(), ServiceClient(u"loc-center"_s), RosterUser{.id = u"u-1"_s});
         const std::optional<ScanMatch> match = session.query(typed);
         QCOMPARE(match ? match->product.id : QString(), product);
         QCOMPARE(session.board().searchQuery, query);

@@ -8,6 +8,7 @@
 #include "core/shift_requests.h"
 #include "core/sign_in_requests.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 #include "till/customer_display_seam.h"
 #include "till/till_session.h"
 #include "watched_display.h"
@@ -93,6 +94,12 @@ private:
                                                   {"promotionId", promotionId.toStdString()}}})}});
     }
 
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_service.listen()); }
 
@@ -136,7 +143,7 @@ private slots:
         QFETCH(qint64, prepaid);
         QFETCH(bool, tied);
 
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s),
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s),
                             {.table = table(u"t-3"_s),
                              .guests = 4,
                              .reservationId = reservation,
@@ -153,18 +160,18 @@ private slots:
 
     void ordersAreNumberedPerTill()
     {
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         const QString first = session.active().clientUuid;
         session.update([&] { session.resetAfterSend(); });
         QCOMPARE(session.active().number, 2);
         QVERIFY(session.active().clientUuid != first);
-        TillSession reopened(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession reopened(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         QCOMPARE(reopened.active().number, 1);
     }
 
     void oneUpdateOnePass()
     {
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         QSignalSpy changed(&session, &TillSession::changed);
         const quint64 before = session.revision();
         session.update([&] { session.active().lines = {line(u"p-latte"_s), line(u"p-croissant"_s)}; });
@@ -190,7 +197,7 @@ private slots:
 
     void addMergesEqualLines()
     {
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
         QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
         QCOMPARE(session.active().lines.size(), 1);
@@ -227,7 +234,7 @@ private slots:
         QFETCH(int, activeLines);
 
         clockIn(u"u-cashier"_s);
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         session.setPersonalShiftPort(port());
         velktest::await(session.loadPersonalShift());
         QCOMPARE(session.personalShiftOpen(), std::optional(true));
@@ -256,7 +263,7 @@ private slots:
     void lateAnswerAboutThePreviousUserIsDropped()
     {
         clockIn(u"u-cashier"_s);
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         session.setPersonalShiftPort(port());
         session.loadPersonalShift();
         session.changeUser(staff(u"u-ghost"_s)); // the service refuses to answer about this one
@@ -266,7 +273,7 @@ private slots:
 
     void personalShiftKnownClosedBlocksAdding()
     {
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         PersonalShiftPort shifts = port();
         QStringList flows; // who the clock-in flow ran for
         shifts.runFlow = [&](RosterUser user) -> QCoro::Task<> {
@@ -287,7 +294,7 @@ private slots:
     void unknownPersonalShiftNeverBlocks()
     {
         m_service.setDown(true);
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s));
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
         session.setPersonalShiftPort(port());
         QVERIFY(velktest::await(session.ensurePersonalShift()));
         QCOMPARE(session.personalShiftOpen(), std::optional<bool>());
@@ -316,7 +323,8 @@ private slots:
         QFETCH(QStringList, promotions);
 
         seedRound(u"t-1"_s, 4'000'000, u"promo-breakfast"_s);
-        TillSession session(ServiceClient(kLocation), staff(u"u-cashier"_s), {.table = table(tableId)});
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s),
+                            {.table = table(tableId)});
         QCoro::Task<> loading = session.loadPriorRounds(table(tableId));
         if (moveFirst)
             session.update([&] { session.active().table = table(u"t-4"_s); });

@@ -109,7 +109,7 @@ private Q_SLOTS:
 
         const RosterUser owner = debtUser(u"u-owner"_s);
         if (loadedBefore) {
-            WaiterDebts earlier(ServiceClient(kDebtsLocation), owner);
+            WaiterDebts earlier(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation), owner);
             velktest::await(earlier.load());
             QCOMPARE(earlier.debts()->size(), 2);
         }
@@ -120,7 +120,7 @@ private Q_SLOTS:
             m_service.script("GET", kDebtsPath, {.status = 200, .body = answer});
         m_service.setDown(down);
 
-        WaiterDebts debts(ServiceClient(kDebtsLocation), owner);
+        WaiterDebts debts(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation), owner);
         velktest::await(debts.load());
         QCOMPARE(debts.debts().has_value(), !error.has_value());
         QCOMPARE(idsOf(debts), ids);
@@ -141,17 +141,20 @@ private Q_SLOTS:
     // same till sees nothing of it.
     void eachUserTheirOwnCache()
     {
-        WaiterDebts first(ServiceClient(kDebtsLocation), debtUser(u"u-owner"_s));
+        WaiterDebts first(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-owner"_s));
         velktest::await(first.load());
         QCOMPARE(first.debts()->size(), 2);
 
         m_service.setDown(true);
-        WaiterDebts again(ServiceClient(kDebtsLocation), debtUser(u"u-owner"_s));
+        WaiterDebts again(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-owner"_s));
         auto loading = again.load();
         QCOMPARE(again.debts()->size(), 2); // before any answer
         velktest::await(std::move(loading));
 
-        WaiterDebts other(ServiceClient(kDebtsLocation), debtUser(u"u-cashier"_s));
+        WaiterDebts other(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-cashier"_s));
         auto otherLoading = other.load();
         QVERIFY(!other.debts());
         velktest::await(std::move(otherLoading));
@@ -179,7 +182,8 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         QFETCH(QString, toast);
 
-        WaiterDebts debts(ServiceClient(kDebtsLocation), debtUser(u"u-cashier"_s));
+        WaiterDebts debts(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-cashier"_s));
         velktest::await(debts.load());
         QSignalSpy accepted(&debts, &WaiterDebts::accepted);
         QSignalSpy failed(&debts, &WaiterDebts::failed);
@@ -211,7 +215,8 @@ private Q_SLOTS:
     // Each debt's button waits only for its own request.
     void twoAtOnce()
     {
-        WaiterDebts debts(ServiceClient(kDebtsLocation), debtUser(u"u-owner"_s));
+        WaiterDebts debts(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-owner"_s));
         velktest::await(debts.load());
         const Json one = debtById(debts, u"debt-seed-1"_s);
         const Json two = debtById(debts, u"debt-seed-2"_s);
@@ -240,7 +245,8 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, debt);
         m_service.script("GET", kDebtsPath, {.status = 200, .body = "[" + debt + "]"});
-        WaiterDebts debts(ServiceClient(kDebtsLocation), debtUser(u"u-owner"_s));
+        WaiterDebts debts(OfflineStore::instance().lists(), ServiceClient(kDebtsLocation),
+                          debtUser(u"u-owner"_s));
         velktest::await(debts.load());
         QCOMPARE(debts.debts()->size(), 1);
         QSignalSpy changes(&debts, &WaiterDebts::changed);

@@ -561,7 +561,7 @@ private slots:
         QTRY_VERIFY(view->printButton()->isEnabled());
         till.stage.tap(view->printButton());
         QTRY_COMPARE(sink.jobs().size(), 2);
-        QCOMPARE(sink.lastJob(), ReceiptPrinter::encode(lines));
+        QCOMPARE(sink.lastJob(), ReceiptPrinter::encode(lines, OfflineStore::instance().menu().get()));
         QVERIFY(!*done);
         till.stage.dismiss(Dismissal::CloseButton);
         QTRY_VERIFY(*done);

@@ -22,6 +22,7 @@
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 #include "till/till_session.h"
 #include "till/ui/guest_header.h"
 #include "till/ui/line_row.h"
@@ -145,6 +146,12 @@ private:
 
     VelkToast *toast() const { return velktest::shownToast(m_nav.get()); }
 
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -170,7 +177,7 @@ private slots:
         m_nav->resize(1280, 800);
         m_nav->push(new QWidget);
         m_nav->show();
-        m_till = new TillScreen(ServiceClient(kRoadLocation), cashier());
+        m_till = new TillScreen(tillContext(), ServiceClient(kRoadLocation), cashier());
         m_nav->push(m_till);
         settle();
         QTRY_VERIFY(session().personalShiftOpen().has_value());

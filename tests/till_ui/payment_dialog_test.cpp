@@ -88,7 +88,7 @@ private slots:
     void nothingToPayGivesAtOnce()
     {
         QFETCH(qint64, due);
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, due));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, due));
         QVERIFY(payment->done);
         QCOMPARE(stage().navigator()->top(), stage().page());
         QVERIFY(payment->value);
@@ -101,8 +101,9 @@ private slots:
     void doubleTapPaysOnce()
     {
         int reports = 0;
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, 12345, std::nullopt, true,
-                                         [&reports](const PaymentProgress &) { ++reports; }));
+        auto payment =
+            start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345, std::nullopt, true,
+                              [&reports](const PaymentProgress &) { ++reports; }));
         QVERIFY(view());
         PrimaryButton *pay = view()->acceptButton();
         QCOMPARE(pay->text(), u"Оплатить"_s);
@@ -130,13 +131,13 @@ private slots:
     void leavingAfterMoneyAsks()
     {
         QFETCH(Dismissal, how);
-        auto untouched = start(takePayment(stage().navigator(), u"сум"_s, 12345));
+        auto untouched = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         pressKeys(u"50"_s);
         stage().dismiss(how);
         QTRY_VERIFY(untouched->done);
         QCOMPARE(untouched->value, std::nullopt);
 
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, 12345));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         QWidget *route = stage().modal();
         pressKeys(u"50"_s);
         stage().tap(view()->acceptButton());
@@ -161,7 +162,7 @@ private slots:
     {
         QStringList heard;
         auto payment =
-            start(takePayment(stage().navigator(), u"сум"_s, 12345, std::nullopt, true,
+            start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345, std::nullopt, true,
                               [&heard](const PaymentProgress &p) { heard.append(progressLine(p)); }));
         QCOMPARE(heard, QStringList{u"12345 12345 cash 0 12345"_s});
         pressKeys(u"5"_s);
@@ -184,7 +185,7 @@ private slots:
     {
         const auto menu = cafeMenu();
         MenuSource::setProvider([menu] { return menu; });
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, 12345));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         PaymentPanelView *v = view();
         QVERIFY(v->isTwoColumns());
         // 12.5 % of 123.45 is 15.43 units: 15. Rounding takes 0.45 of 138.45.
@@ -230,7 +231,7 @@ private slots:
 
     void lonelyZeroKeepsTheButtonOff()
     {
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, 12345));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         pressKeys(u"0"_s);
         QVERIFY(!view()->acceptButton()->isEnabled());
         stage().tap(view()->acceptButton());
@@ -243,8 +244,8 @@ private slots:
     {
         const auto menu = cafeMenu();
         MenuSource::setProvider([menu] { return menu; });
-        auto payment =
-            start(takePayment(stage().navigator(), u"сум"_s, 12345, SalesAggregator{u"wolt"_s, u"Wolt"_s}));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345,
+                                         SalesAggregator{u"wolt"_s, u"Wolt"_s}));
         QVERIFY(!view()->serviceSwitch());
         QVERIFY(!view()->tipChip(0));
         QVERIFY(view()->methodChip(u"wolt"_s)->isSelected());
@@ -255,7 +256,7 @@ private slots:
     void narrowStacks()
     {
         stage().navigator()->resize(520, 900);
-        auto payment = start(takePayment(stage().navigator(), u"сум"_s, 12345));
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         QTRY_VERIFY(!view()->isTwoColumns());
         stage().navigator()->resize(1280, 800);
         QTRY_VERIFY(view()->isTwoColumns());

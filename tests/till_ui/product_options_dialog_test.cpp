@@ -74,7 +74,7 @@ private slots:
 
     void choosesAndConfirms()
     {
-        auto choice = start(pickProductOptions(stage().navigator(), pizza()));
+        auto choice = start(pickProductOptions(stage().navigator(), PricingContext::current, pizza()));
         auto *view = stage().find<ProductOptionsView>();
         QVERIFY(view);
         QCOMPARE(captionTexts(view),
@@ -112,7 +112,7 @@ private slots:
     {
         const QList<ModifierOption> line{{u"cheese"_s, named(u"Сырный"_s), 0},
                                          {u"gone"_s, named(u"Нет"_s), 100}};
-        auto choice = start(pickProductOptions(stage().navigator(), pizza(), line,
+        auto choice = start(pickProductOptions(stage().navigator(), PricingContext::current, pizza(), line,
                                                ProductVariant{u"l"_s, named(u"Большая"_s), 0}));
         auto *view = stage().find<ProductOptionsView>();
         QVERIFY(view->variantChip(1)->isSelected());

@@ -165,10 +165,16 @@ private:
 
     void openTill(const RosterUser &cashier)
     {
-        m_till = new TillScreen(ServiceClient(kRoadLocation), cashier);
+        m_till = new TillScreen(tillContext(), ServiceClient(kRoadLocation), cashier);
         m_nav->push(m_till);
         settle();
         QTRY_VERIFY(session().personalShiftOpen() == true);
+    }
+
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
     }
 
 private slots:
@@ -491,7 +497,9 @@ private slots:
         const bool printed = printer == Printer::Sink || printer == Printer::CupsQueue;
         if (printed) {
             QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 1, 30000);
-            QCOMPARE(sink.jobs()[0], ReceiptPrinter::encode(receipt)); // unchanged on the way
+            QCOMPARE(sink.jobs()[0],
+                     ReceiptPrinter::encode(receipt,
+                                            OfflineStore::instance().menu().get())); // unchanged on the way
         }
         if (printer == Printer::Refused)
             QTRY_VERIFY(toastText().startsWith(

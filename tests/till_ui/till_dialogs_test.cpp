@@ -3,6 +3,7 @@
 #include "ui/ink_side.h"
 
 #include "core/format.h"
+#include "core/pricing_context.h"
 #include "i18n/discounts_l.h"
 #include "i18n/l.h"
 #include "i18n/unsaved_l.h"
@@ -114,7 +115,8 @@ private slots:
         QTRY_VERIFY(bonus->done);
         QCOMPARE(bonus->value, std::nullopt);
 
-        auto prepayment = start(takePrepayment(stage().navigator(), u"сум"_s, 12345));
+        auto prepayment = start(
+            takePrepayment(stage().navigator(), u"сум"_s, 12345, PricingContext::current().roundTotals()));
         pressKeys(stage().find<Keypad>(), {u"5"_s, u"0"_s});
         stage().dismiss(how);
         QTRY_VERIFY(prepayment->done);
@@ -345,7 +347,8 @@ private slots:
     // A card prepayment of 50 is one payment of 5 000 minor units.
     void cardPrepayment()
     {
-        auto prepayment = start(takePrepayment(stage().navigator(), u"сум"_s, 12345));
+        auto prepayment = start(
+            takePrepayment(stage().navigator(), u"сум"_s, 12345, PricingContext::current().roundTotals()));
         auto *panel = stage().find<PrepaymentPanel>();
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QLabel *>(u"orderTotal"_s)->text(), u"Сумма заказа 123 сум"_s);

@@ -104,7 +104,7 @@ private:
     void open()
     {
         m_till =
-            new TillScreen(ServiceClient(kParkLocation),
+            new TillScreen(tillContext(), ServiceClient(kParkLocation),
                            RosterUser{.id = u"u-cashier"_s, .name = u"Тимур"_s, .accessTypes = {u"till"_s}});
         m_nav->push(m_till);
         settle();
@@ -153,6 +153,12 @@ private:
         session().park();
         QTRY_VERIFY(!session().holdSaveRunning());
         QCOMPARE(session().unheldParkedCount(), held ? 0 : 1);
+    }
+
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
     }
 
 private slots:

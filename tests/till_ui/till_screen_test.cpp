@@ -98,7 +98,7 @@ private:
     void open(int width = 1280)
     {
         m_nav->resize(width, 800);
-        m_till = new TillScreen(ServiceClient(kLocation), cashier());
+        m_till = new TillScreen(tillContext(), ServiceClient(kLocation), cashier());
         m_nav->push(m_till);
         settle();
         // The personal shift is known once the service answered.
@@ -132,6 +132,12 @@ private:
             target = child;
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, middle));
         settle();
+    }
+
+    // The store of the run, and the test's own menu to sell from.
+    TillContext tillContext()
+    {
+        return {OfflineStore::instance(), [this] { return std::shared_ptr<const Menu>(m_menu); }};
     }
 
 private slots:

@@ -3,6 +3,7 @@
 // pages of the date-time entry, each in its telling state.
 #include "gallery.h"
 
+#include "core/pricing_context.h"
 #include "i18n/l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -101,7 +102,7 @@ VELK_GALLERY_ENTRY("option-chooser", "grouped", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("prepayment", "valid", [](gallery::Stage &stage) {
-    takePrepayment(stage.navigator, u"сум"_qs, 1234500);
+    takePrepayment(stage.navigator, u"сум"_qs, 1234500, PricingContext::current().roundTotals());
     QAbstractButton *card =
         stage.navigator->top()->findChild<PrepaymentPanel *>()->methodChip(u"card_terminal"_qs);
     card->click();

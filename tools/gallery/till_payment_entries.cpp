@@ -107,12 +107,12 @@ MenuProduct comboBelowZero()
 
 VELK_GALLERY_ENTRY("payment", "quick-cash", [](gallery::Stage &stage) {
     payingMenu(0);
-    takePayment(stage.navigator, u"сум"_qs, 1234500);
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 1234500);
 });
 
 VELK_GALLERY_ENTRY("payment", "partial", [](gallery::Stage &stage) {
     payingMenu();
-    takePayment(stage.navigator, u"сум"_qs, 12345);
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 12345);
     paymentView(stage)->tipChip(5)->click();
     payKeys(stage, u"50"_qs);
     paymentView(stage)->acceptButton()->click();
@@ -123,34 +123,36 @@ VELK_GALLERY_ENTRY("payment", "partial", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("payment", "change", [](gallery::Stage &stage) {
     payingMenu(0);
-    takePayment(stage.navigator, u"сум"_qs, 12345);
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 12345);
     payKeys(stage, u"200"_qs);
 });
 
 VELK_GALLERY_ENTRY("payment", "rounding-service-tips", [](gallery::Stage &stage) {
     payingMenu(12.5);
-    takePayment(stage.navigator, u"сум"_qs, 12345);
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 12345);
     paymentView(stage)->tipChip(10)->click();
     letChipsSettle();
 });
 
 VELK_GALLERY_ENTRY("payment", "aggregator", [](gallery::Stage &stage) {
     payingMenu();
-    takePayment(stage.navigator, u"сум"_qs, 8'750'000, SalesAggregator{u"yandex_eats"_qs, u"Яндекс Еда"_qs});
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 8'750'000,
+                SalesAggregator{u"yandex_eats"_qs, u"Яндекс Еда"_qs});
 });
 
 VELK_GALLERY_ENTRY("payment", "narrow", [](gallery::Stage &stage) {
     stage.window->resize(520, 1000);
     payingMenu();
-    takePayment(stage.navigator, u"сум"_qs, 12345);
+    takePayment(stage.navigator, MenuSource::current(), u"сум"_qs, 12345);
     payKeys(stage, u"200"_qs);
 });
 
-VELK_GALLERY_ENTRY("product-options", "required-missing",
-                   [](gallery::Stage &stage) { pickProductOptions(stage.navigator, optionsPizza()); });
+VELK_GALLERY_ENTRY("product-options", "required-missing", [](gallery::Stage &stage) {
+    pickProductOptions(stage.navigator, PricingContext::current, optionsPizza());
+});
 
 VELK_GALLERY_ENTRY("product-options", "valid", [](gallery::Stage &stage) {
-    pickProductOptions(stage.navigator, optionsPizza());
+    pickProductOptions(stage.navigator, PricingContext::current, optionsPizza());
     auto *view = stage.navigator->top()->findChild<ProductOptionsView *>();
     view->variantChip(1)->click();
     view->optionChip(0, 0)->click();
@@ -160,7 +162,7 @@ VELK_GALLERY_ENTRY("product-options", "valid", [](gallery::Stage &stage) {
 });
 
 VELK_GALLERY_ENTRY("product-options", "below-zero", [](gallery::Stage &stage) {
-    pickProductOptions(stage.navigator, comboBelowZero());
+    pickProductOptions(stage.navigator, PricingContext::current, comboBelowZero());
     auto *view = stage.navigator->top()->findChild<ProductOptionsView *>();
     view->optionChip(0, 0)->click();
     letChipsSettle();

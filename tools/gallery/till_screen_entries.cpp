@@ -12,6 +12,7 @@
 #include "core/sign_in_requests.h"
 #include "kit/navigator.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 #include "till/till_session.h"
 #include "till/ui/till_screen.h"
 
@@ -67,7 +68,8 @@ TillScreen *openTill(gallery::Stage &stage, bool withMenu, bool clockedIn)
     serveDemo(stage, clockedIn);
     const std::shared_ptr<const Menu> menu = withMenu ? demoMenu() : nullptr;
     MenuSource::setProvider([menu] { return menu; });
-    auto *till = new TillScreen(ServiceClient(kLocation), demoCashier());
+    auto *till = new TillScreen(TillContext{OfflineStore::instance(), [menu] { return menu; }},
+                                ServiceClient(kLocation), demoCashier());
     stage.navigator->push(till);
     gallery::waitUntil([till] { return till->session().personalShiftOpen().has_value(); });
     if (menu && clockedIn) {
@@ -88,7 +90,8 @@ TillScreen *openPanel(gallery::Stage &stage, TillOpening opening = {})
     MenuSource::setProvider([menu] { return menu; });
     RosterUser cashier = demoCashier();
     cashier.permissions = {QStringLiteral("order.discount")};
-    auto *till = new TillScreen(ServiceClient(kLocation), cashier, std::move(opening));
+    auto *till = new TillScreen(TillContext{OfflineStore::instance(), [menu] { return menu; }},
+                                ServiceClient(kLocation), cashier, std::move(opening));
     stage.navigator->push(till);
     gallery::waitUntil([till] { return till->session().personalShiftOpen().has_value(); });
     return till;
@@ -96,7 +99,7 @@ TillScreen *openPanel(gallery::Stage &stage, TillOpening opening = {})
 
 void addProduct(TillSession &session, const char *id, std::optional<double> weight = std::nullopt)
 {
-    OrderLine line = session.makeLine(productOf(*TillSession::menu(), id));
+    OrderLine line = session.makeLine(productOf(*session.menu(), id));
     line.weight = weight;
     session.add(line);
 }
@@ -115,7 +118,7 @@ VELK_GALLERY_ENTRY("order-panel", "promotions-discount-deposit", [](gallery::Sta
     addProduct(session, "p-latte");
     addProduct(session, "p-croissant");
     addProduct(session, "p-tea");
-    session.chooseDiscount({.preset = TillSession::menu()->discountPresets.value(0)});
+    session.chooseDiscount({.preset = session.menu()->discountPresets.value(0)});
 });
 
 VELK_GALLERY_ENTRY("order-panel", "two-guests", [](gallery::Stage &stage) {
@@ -135,7 +138,7 @@ VELK_GALLERY_ENTRY("order-panel", "special-lines", [](gallery::Stage &stage) {
     TillScreen *till = openPanel(stage);
     TillSession &session = till->session();
     addProduct(session, "p-cheese", 0.35);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = session.menu();
     session.addMix(productOf(*menu, "p-samsa"), productOf(*menu, "p-croissant"));
     addProduct(session, "p-orange-juice");
     session.setLineDiscount(session.active().lines.last().id, 10);
@@ -178,7 +181,7 @@ VELK_GALLERY_ENTRY("parked-sheet", "full", [](gallery::Stage &stage) {
     addProduct(session, "p-plov");
     addProduct(session, "p-plov");
     addProduct(session, "p-tea");
-    session.setTable({.table = TillSession::menu()->tables.value(2)});
+    session.setTable({.table = session.menu()->tables.value(2)});
     session.park();
     session.openBanquet(json::parse(QByteArrayLiteral(
         R"({"id":"r-demo","guestName":"Мадина Каримова","preorder":{"guests":12,"lines":[

@@ -28,15 +28,16 @@ QStringList stringsOf(const Json &list)
 
 } // namespace
 
-FloorEditor::FloorEditor(ServiceClient api, QString userId, QObject *parent)
+FloorEditor::FloorEditor(OfflineStore &store, ServiceClient api, QString userId, QObject *parent)
     : QObject(parent)
+    , m_store(store)
     , m_api(std::move(api))
     , m_userId(std::move(userId))
 {
     load();
     // A save whose refresh did not bring the saved plan waits for the store
     // to bring it; otherwise the editor does not follow the store.
-    connect(&OfflineStore::instance(), &OfflineStore::changed, this, [this] {
+    connect(&m_store, &OfflineStore::changed, this, [this] {
         if (m_awaited && reloadWhenSaved())
             emit changed();
     });
@@ -72,7 +73,7 @@ void FloorEditor::setUploading(bool on)
 
 void FloorEditor::load()
 {
-    const auto menu = OfflineStore::instance().menu();
+    const auto menu = m_store.menu();
     load(menu ? menu->tables : QList<MenuTable>(), menu ? menu->floorObjects : QList<FloorObject>());
 }
 
@@ -613,7 +614,7 @@ QCoro::Task<FloorEditor::SaveResult> FloorEditor::save()
         co_return SaveResult{};
     // A refresh that starts after the save, so it can hold the saved plan;
     // a sync already running when the save was stored may not.
-    co_await OfflineStore::instance().syncNow();
+    co_await m_store.syncNow();
     if (!self)
         co_return SaveResult{};
     m_awaited = std::move(plan);
@@ -625,7 +626,7 @@ QCoro::Task<FloorEditor::SaveResult> FloorEditor::save()
 
 bool FloorEditor::reloadWhenSaved()
 {
-    const auto menu = OfflineStore::instance().menu();
+    const auto menu = m_store.menu();
     if (!m_awaited || !menu)
         return false;
     if (menu->tables.size() != m_awaited->count)

@@ -16,6 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace velk::inline sync {
+class OfflineStore;
+} // namespace velk::inline sync
+
 namespace velk::inline floor {
 
 // The floor plan editor's state: the document, its history, the selection
@@ -39,7 +43,9 @@ public:
         QString text; // the toast to show
     };
 
-    FloorEditor(ServiceClient api, QString userId, QObject *parent = nullptr);
+    // The plan is read from the store's menu, and a save waits for the store
+    // to bring it back.
+    FloorEditor(OfflineStore &store, ServiceClient api, QString userId, QObject *parent = nullptr);
 
     const FloorDocument &document() const { return m_doc; }
     bool unsaved() const { return m_unsaved; }
@@ -174,6 +180,7 @@ private:
         int height = 0;
     };
 
+    OfflineStore &m_store;
     ServiceClient m_api;
     QString m_userId;
     FloorDocument m_doc;

@@ -20,6 +20,7 @@
 #include "kit/theme.h"
 #include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
+#include "sync/offline_store.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -58,7 +59,7 @@ bool isEditorTextField(const QWidget *widget)
 FloorEditorScreen::FloorEditorScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : QWidget(parent)
     , m_user(std::move(user))
-    , m_editor(new FloorEditor(std::move(api), m_user.id, this))
+    , m_editor(new FloorEditor(OfflineStore::instance(), std::move(api), m_user.id, this))
 {
     setObjectName(QStringLiteral("floorEditor"));
     applyTheme(this, officeLightTheme(themeOf(this)));

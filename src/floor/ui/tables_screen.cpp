@@ -74,7 +74,7 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor::fromRgba(palette::tillPage));
     setPalette(colours);
-    m_flows = new TableFlows(std::move(api), m_user, seam(), this);
+    m_flows = new TableFlows(OfflineStore::instance(), std::move(api), m_user, seam(), this);
 
     const FloorL &texts = floorL();
     auto *column = new QVBoxLayout(this);
@@ -86,7 +86,7 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     auto *refresh = new OfficeIconButton(floorGlyph::refresh, 24, Qt::white, 20);
     refresh->setToolTip(texts.refresh);
     refresh->setObjectName(u"refresh"_s);
-    connect(refresh, &QAbstractButton::clicked, this, [] { TableFlows::refresh(); });
+    connect(refresh, &QAbstractButton::clicked, this, [this] { m_flows->refresh(); });
     auto *space = new QWidget;
     space->setFixedWidth(12);
     m_appBar = officeAppBar(m_personal ? tsWaiterTitle(m_user) : texts.tables,
@@ -158,7 +158,7 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     connect(&store.outbox(), &Outbox::changed, this, changed);
     readFloor();
     showState();
-    TableFlows::refresh();
+    m_flows->refresh();
 }
 
 TablesScreen::~TablesScreen() = default;

@@ -49,7 +49,7 @@ QLineEdit *digitsField(QWidget *parent)
 
 LabelsScreen::LabelsScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : OfficePage(parent)
-    , m_page(new LabelsPage(std::move(api), std::move(user), this))
+    , m_page(new LabelsPage(OfflineStore::instance(), std::move(api), std::move(user), this))
 {
     setObjectName(QStringLiteral("labelsScreen"));
     auto *column = new QVBoxLayout(this);

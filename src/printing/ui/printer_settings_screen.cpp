@@ -25,6 +25,7 @@
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
 #include "printing/ui/printer_choice_tile.h"
+#include "sync/offline_store.h"
 
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -363,7 +364,8 @@ QCoro::Task<> PrinterSettingsScreen::testPrint()
     rebase();
     try {
         co_await ReceiptPrinter::printLines(
-            settings, PrinterSettingsForm::testSlip(settings.width, Clock::instance().now()));
+            settings, PrinterSettingsForm::testSlip(settings.width, Clock::instance().now()),
+            OfflineStore::instance().menu());
         if (self)
             showVelkToast(self, deviceL().printerTestSent, ToastKind::Success);
     } catch (const PrinterException &e) {

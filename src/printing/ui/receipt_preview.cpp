@@ -5,6 +5,7 @@
 #include "kit/theme.h"
 #include "printing/layout_preview.h"
 #include "printing/receipt_printer.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -78,7 +79,7 @@ ReceiptPreview::ReceiptPreview(const ReceiptLayout &layout, const QString &title
 void ReceiptPreview::setData(const ReceiptLayout &layout, const QString &title)
 {
     m_title->setText(title);
-    m_slip->setData({.lines = ReceiptPrinter::previewLines(layout),
+    m_slip->setData({.lines = ReceiptPrinter::previewLines(layout, OfflineStore::instance().menu().get()),
                      .width = LayoutPreview::kWidth,
                      .softWrap = false,
                      .layout = layout});

@@ -23,6 +23,7 @@
 #include "kit/unsaved_guard.h"
 #include "printing/receipt_settings_page.h"
 #include "printing/ui/receipt_preview.h"
+#include "sync/offline_store.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ void selectValue(QComboBox *box, const QVariant &value)
 
 ReceiptSettingsScreen::ReceiptSettingsScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : OfficePage(parent)
-    , m_page(new ReceiptSettingsPage(std::move(api), std::move(user), this))
+    , m_page(new ReceiptSettingsPage(OfflineStore::instance(), std::move(api), std::move(user), this))
     , m_logoPicture(new CoverPicture(this))
 {
     setObjectName(QStringLiteral("receiptSettingsScreen"));

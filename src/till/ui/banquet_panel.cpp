@@ -13,6 +13,7 @@
 #include "kit/unsaved_guard.h"
 #include "platform/clock.h"
 #include "printing/payment_methods.h"
+#include "sync/offline_store.h"
 #include "till/phone_rule.h"
 #include "till/ui/pick_field.h"
 #include "till/ui/till_dialogs.h"
@@ -51,8 +52,8 @@ BanquetPanel::BanquetPanel(QString currency, int guests, QList<MenuTable> tables
                            QWidget *parent)
     : QWidget(parent)
     , m_currency(std::move(currency))
-    , m_form(total, guests, std::move(tables), defaultPaymentMethodKey())
-    , m_methodKeys(activePaymentMethodKeys())
+    , m_form(total, guests, std::move(tables), defaultPaymentMethodKey(OfflineStore::instance().menu().get()))
+    , m_methodKeys(activePaymentMethodKeys(OfflineStore::instance().menu().get()))
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -106,7 +107,8 @@ BanquetPanel::BanquetPanel(QString currency, int guests, QList<MenuTable> tables
     auto *chips = new QWidget(m_methods);
     auto *flow = new FlowLayout(chips, kTillGap);
     for (const QString &key : m_methodKeys) {
-        auto *chip = new Chip(paymentMethodLabel(l(), key), std::nullopt, false, chips);
+        auto *chip = new Chip(paymentMethodLabel(l(), key, OfflineStore::instance().menu().get()),
+                              std::nullopt, false, chips);
         connect(chip, &QAbstractButton::clicked, this, [this, key] {
             m_form.prepaidMethod = key;
             refreshForm();

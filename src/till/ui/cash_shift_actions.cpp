@@ -118,8 +118,9 @@ QCoro::Task<std::optional<QString>> shiftAfterReplay(QWidget *context, RosterUse
 QCoro::Task<> showReport(QWidget *context, QString title, Json report, QString cashier, bool closing)
 {
     const int width = PrinterSettings::load().width;
-    co_await showShiftReport(context, title, shiftReportLines(report, cashier, currency(), width, closing),
-                             width);
+    co_await showShiftReport(
+        context, title, shiftReportLines(report, cashier, currency(), width, closing, store().menu().get()),
+        width);
 }
 
 // Offline closing: refused while tables hold open tabs or the feed unpaid

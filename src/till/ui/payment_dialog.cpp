@@ -1,6 +1,5 @@
 #include "till/ui/payment_dialog.h"
 
-#include "core/menu_source.h"
 #include "core/snapshot.h"
 #include "i18n/l.h"
 #include "kit/modal.h"
@@ -12,16 +11,17 @@
 
 namespace velk::inline ui {
 
-QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, QString currency, qint64 due,
+QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, std::shared_ptr<const Menu> menu,
+                                                      QString currency, qint64 due,
                                                       std::optional<SalesAggregator> aggregator, bool extras,
                                                       PaymentPanel::ProgressAction onProgress)
 {
     if (due <= 0) {
         PaymentResult nothing;
-        nothing.payments.push_back(Json{{"method", defaultPaymentMethodKey()}, {"amount", 0}});
+        nothing.payments.push_back(Json{{"method", defaultPaymentMethodKey(menu.get())}, {"amount", 0}});
         co_return nothing;
     }
-    PaymentPanel::Terms terms = PaymentPanel::Terms::of(MenuSource::current(), std::move(aggregator), extras);
+    PaymentPanel::Terms terms = PaymentPanel::Terms::of(std::move(menu), std::move(aggregator), extras);
     const ModalBuilder builder = [=](QWidget *modal) -> QWidget * {
         auto *view = new PaymentPanelView(currency, due, terms, onProgress);
         QPointer<PaymentPanelView> guarded(view);

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -19,9 +20,10 @@ namespace velk::inline ui {
 // rounding, one or more payments and the change. Nothing to pay gives one
 // payment of nothing at once, without a dialog. Gives nothing when the
 // cashier leaves without completing; leaving after money was taken asks
-// first, and the payments taken are dropped with the dialog.
+// first, and the payments taken are dropped with the dialog. The menu gives
+// the methods, the service charge, tips and rounding (none: the defaults).
 QCoro::Task<std::optional<PaymentResult>>
-takePayment(QWidget *context, QString currency, qint64 due,
+takePayment(QWidget *context, std::shared_ptr<const Menu> menu, QString currency, qint64 due,
             std::optional<SalesAggregator> aggregator = std::nullopt, bool extras = true,
             PaymentPanel::ProgressAction onProgress = {});
 

@@ -12,6 +12,7 @@
 #include "kit/till/primary_button.h"
 #include "kit/till/till_controls.h"
 #include "printing/payment_methods.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -20,8 +21,8 @@ namespace velk::inline ui {
 
 PrepaymentPanel::PrepaymentPanel(const QString &currency, qint64 total, bool roundTotals, QWidget *parent)
     : QWidget(parent)
-    , m_entry(total, roundTotals, defaultPaymentMethodKey())
-    , m_keys(activePaymentMethodKeys())
+    , m_entry(total, roundTotals, defaultPaymentMethodKey(OfflineStore::instance().menu().get()))
+    , m_keys(activePaymentMethodKeys(OfflineStore::instance().menu().get()))
 {
     // Everything above the button scrolls when the window is short; the
     // button stays in view.
@@ -40,7 +41,8 @@ PrepaymentPanel::PrepaymentPanel(const QString &currency, qint64 total, bool rou
     auto *methods = new QWidget(content);
     auto *flow = new FlowLayout(methods, kTillGap);
     for (const QString &key : m_keys) {
-        auto *chip = new Chip(paymentMethodLabel(l(), key), std::nullopt, key == m_entry.method(), methods);
+        auto *chip = new Chip(paymentMethodLabel(l(), key, OfflineStore::instance().menu().get()),
+                              std::nullopt, key == m_entry.method(), methods);
         connect(chip, &QAbstractButton::clicked, this, [this, key] {
             m_entry.setMethod(key);
             refresh();

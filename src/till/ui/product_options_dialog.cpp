@@ -5,13 +5,13 @@
 
 namespace velk::inline ui {
 
-QCoro::Task<std::optional<ProductChoice>> pickProductOptions(QWidget *context, MenuProduct product,
-                                                             QList<ModifierOption> initialModifiers,
-                                                             std::optional<ProductVariant> initialVariant)
+QCoro::Task<std::optional<ProductChoice>>
+pickProductOptions(QWidget *context, ProductOptionsView::Pricing pricing, MenuProduct product,
+                   QList<ModifierOption> initialModifiers, std::optional<ProductVariant> initialVariant)
 {
     const QString title = product.label();
     const ModalBuilder builder = [=](QWidget *modal) {
-        return new ProductOptionsView(product, initialVariant, initialModifiers, modal);
+        return new ProductOptionsView(pricing, product, initialVariant, initialModifiers, modal);
     };
     const ModalOptions options{.title = title, .showClose = true, .maxHeightFactor = 0.9};
     co_return co_await showCenteredModal<ProductChoice>(context, builder, 560, options);

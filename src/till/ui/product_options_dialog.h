@@ -2,6 +2,7 @@
 
 #include "core/menu_product.h"
 #include "till/product_choice.h"
+#include "till/ui/product_options_view.h"
 
 #include <QList>
 
@@ -15,9 +16,11 @@ namespace velk::inline ui {
 
 // The size and modifiers of a product before it becomes an order line, or
 // of a line being changed (its variant and modifiers passed in). Titled with
-// the product's name; gives nothing when closed without confirming.
+// the product's name; gives nothing when closed without confirming. The
+// price shown is read through `pricing`.
 QCoro::Task<std::optional<ProductChoice>>
-pickProductOptions(QWidget *context, MenuProduct product, QList<ModifierOption> initialModifiers = {},
+pickProductOptions(QWidget *context, ProductOptionsView::Pricing pricing, MenuProduct product,
+                   QList<ModifierOption> initialModifiers = {},
                    std::optional<ProductVariant> initialVariant = std::nullopt);
 
 } // namespace velk::inline ui

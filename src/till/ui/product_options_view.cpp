@@ -38,9 +38,11 @@ QWidget *chipRow(QWidget *parent)
 
 } // namespace
 
-ProductOptionsView::ProductOptionsView(MenuProduct product, std::optional<ProductVariant> initialVariant,
+ProductOptionsView::ProductOptionsView(Pricing pricing, MenuProduct product,
+                                       std::optional<ProductVariant> initialVariant,
                                        const QList<ModifierOption> &initialModifiers, QWidget *parent)
     : QWidget(parent)
+    , m_pricing(std::move(pricing))
     , m_options(std::move(product), std::move(initialVariant), initialModifiers)
 {
     auto *content = new QWidget;
@@ -122,7 +124,7 @@ void ProductOptionsView::refresh()
     }
     if (m_options.isValid()) {
         m_confirm->setText(
-            fmt(l().addWithPrice, {{u"price"_s, figuresInText(formatMoney(m_options.price()))}}));
+            fmt(l().addWithPrice, {{u"price"_s, figuresInText(formatMoney(m_options.price(m_pricing())))}}));
         m_confirm->setAction([this] { confirm(); });
     } else {
         m_confirm->setText(l().pickRequired);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/pricing_context.h"
 #include "till/product_options.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <functional>
 
 namespace velk::inline kit {
 class Chip;
@@ -19,7 +22,11 @@ class ProductOptionsView : public QWidget
 {
     Q_OBJECT
 public:
-    ProductOptionsView(MenuProduct product, std::optional<ProductVariant> initialVariant,
+    // `pricing` gives the menu and moment the price shown is read at, asked
+    // at each change.
+    using Pricing = std::function<PricingContext()>;
+
+    ProductOptionsView(Pricing pricing, MenuProduct product, std::optional<ProductVariant> initialVariant,
                        const QList<ModifierOption> &initialModifiers, QWidget *parent = nullptr);
 
     const ProductOptions &options() const { return m_options; }
@@ -38,6 +45,7 @@ public:
 private:
     void confirm();
 
+    Pricing m_pricing;
     ProductOptions m_options;
     QList<Chip *> m_variantChips;
     QList<QList<Chip *>> m_optionChips;

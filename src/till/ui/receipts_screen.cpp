@@ -380,7 +380,7 @@ QCoro::Task<> ReceiptsScreen::open(Json row)
         co_return;
     }
     try {
-        co_await ReceiptPrinter::printLines(settings, copy);
+        co_await ReceiptPrinter::printLines(settings, copy, OfflineStore::instance().menu());
     } catch (const PrinterException &e) {
         if (self)
             toast(e.message(), true);
@@ -410,8 +410,10 @@ QCoro::Task<> ReceiptsScreen::refund(Json row, Json data)
     if (!self || !units)
         co_return;
     const qint64 amount = RefundPlan::amountFor(*units, total);
-    const auto methodLabel = [](const QString &key) { return paymentMethodLabel(l(), key); };
-    const QStringList methods = activePaymentMethodKeys();
+    const auto methodLabel = [](const QString &key) {
+        return paymentMethodLabel(l(), key, OfflineStore::instance().menu().get());
+    };
+    const QStringList methods = activePaymentMethodKeys(OfflineStore::instance().menu().get());
     const QString methodQuestion = toolsL().refundMethod;
     const std::optional<QString> method =
         co_await pickOption<QString>(this, methodLabel, methods, methodQuestion);
@@ -424,7 +426,8 @@ QCoro::Task<> ReceiptsScreen::refund(Json row, Json data)
         co_return;
     const QString money = formatMoney(amount);
     const ConfirmRequest question =
-        refundQuestion(numberOf(row), money, currency(), paymentMethodLabel(l(), *method));
+        refundQuestion(numberOf(row), money, currency(),
+                       paymentMethodLabel(l(), *method, OfflineStore::instance().menu().get()));
     const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed)
         co_return;
@@ -444,7 +447,7 @@ QCoro::Task<> ReceiptsScreen::refund(Json row, Json data)
     // Nothing can be tapped until the outcome is known: a second refund of
     // the same receipt cannot start meanwhile.
     const RefundSending::Sent sent = co_await runWithBusy(this, [&]() -> QCoro::Task<RefundSending::Sent> {
-        co_return co_await RefundSending::send(api, plan, sending);
+        co_return co_await RefundSending::send(OfflineStore::instance(), api, plan, sending);
     });
     if (!self)
         co_return;

@@ -65,7 +65,7 @@ ReturnsScreen::ReturnsScreen(ServiceClient api, RosterUser user, QWidget *parent
     : OfficePage(parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
-    , m_draft(new ReturnDraft(this))
+    , m_draft(new ReturnDraft(OfflineStore::instance(), this))
     , m_products(new ReturnProductList(this))
 {
     setObjectName(QStringLiteral("returnsScreen"));
@@ -325,7 +325,9 @@ void ReturnsScreen::refresh()
     m_tabs->setTabText(1, t.menuTab);
     m_emptyLines->setVisible(count == 0);
     m_method->setText(sentenceInOwnDirection(
-        fmt(t.methodButton, {{QStringLiteral("method"), paymentMethodLabel(l(), m_draft->method())}})));
+        fmt(t.methodButton,
+            {{QStringLiteral("method"),
+              paymentMethodLabel(l(), m_draft->method(), OfflineStore::instance().menu().get())}})));
     m_method->setEnabled(!busy);
     if (m_restock->isChecked() != m_draft->restock())
         m_restock->setChecked(m_draft->restock());
@@ -405,8 +407,12 @@ QCoro::Task<> ReturnsScreen::pickMethod()
     QPointer<ReturnsScreen> self(this);
     const QString current = m_draft->method();
     auto picking = pickOption<QString>(
-        this, [](const QString &key) { return paymentMethodLabel(l(), key); }, activePaymentMethodKeys(),
-        returnsL().methodTitle, {.isSelected = [current](const QString &key) { return key == current; }});
+        this,
+        [](const QString &key) {
+            return paymentMethodLabel(l(), key, OfflineStore::instance().menu().get());
+        },
+        activePaymentMethodKeys(OfflineStore::instance().menu().get()), returnsL().methodTitle,
+        {.isSelected = [current](const QString &key) { return key == current; }});
     const std::optional<QString> chosen = co_await std::move(picking);
     if (self && chosen)
         m_draft->setMethod(*chosen);
@@ -425,9 +431,11 @@ QCoro::Task<> ReturnsScreen::submit()
     const QString amount = formatMoney(m_draft->total());
     const QString money = currency();
     QString message =
-        fmt(t.confirmMessage, {{QStringLiteral("amount"), amount},
-                               {QStringLiteral("currency"), money},
-                               {QStringLiteral("method"), paymentMethodLabel(l(), m_draft->method())}});
+        fmt(t.confirmMessage,
+            {{QStringLiteral("amount"), amount},
+             {QStringLiteral("currency"), money},
+             {QStringLiteral("method"),
+              paymentMethodLabel(l(), m_draft->method(), OfflineStore::instance().menu().get())}});
     if (m_draft->restock())
         message += t.confirmRestock;
     auto asking =

@@ -55,7 +55,7 @@ QList<ReceiptPayment> receiptPayments(const Json &payments)
 QCoro::Task<> printReceipt(QPointer<TillScreen> till, PrinterSettings settings, QStringList lines)
 {
     try {
-        co_await ReceiptPrinter::printLines(settings, lines);
+        co_await ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu());
     } catch (const std::exception &e) {
         if (till)
             till->toast(fmt(l().receiptNotPrinted, {{u"e"_s, failureText(e)}}), true);
@@ -220,7 +220,7 @@ bool SaleRoads::moved(const QString &started) const
 QCoro::Task<std::optional<SaleRoads::Checked>>
 SaleRoads::checked(std::function<bool(const Menu &)> firstChecks)
 {
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = session().menu();
     if (!menu || session().active().isEmpty() || !firstChecks(*menu))
         co_return std::nullopt;
     QPointer<SaleRoads> self(this);
@@ -318,8 +318,10 @@ QCoro::Task<> SaleRoads::payRoad()
         std::optional<PaymentResult> taken;
         if (dialogs().takePayment)
             taken = co_await dialogs().takePayment(&m_till, menu->currency, due, aggregator, progress);
-        else
-            taken = co_await takePayment(&m_till, menu->currency, due, aggregator, true, progress);
+        else {
+            const std::shared_ptr<const Menu> current = session().menu();
+            taken = co_await takePayment(&m_till, current, menu->currency, due, aggregator, true, progress);
+        }
         if (self)
             session().setPaymentProgress(std::nullopt);
         if (gone() || !taken)
@@ -381,8 +383,10 @@ QCoro::Task<> SaleRoads::prepayRoad()
     std::optional<Json> prepayments;
     if (dialogs().takePrepayment)
         prepayments = co_await dialogs().takePrepayment(&m_till, menu->currency, order.total());
-    else
-        prepayments = co_await takePrepayment(&m_till, menu->currency, order.total());
+    else {
+        const bool roundTotals = session().pricing().roundTotals();
+        prepayments = co_await takePrepayment(&m_till, menu->currency, order.total(), roundTotals);
+    }
     if (!self || moved(order.clientUuid) || !prepayments)
         co_return;
     OrderApiArgs args = bodyArgs(checks->shiftId);
@@ -432,7 +436,7 @@ QCoro::Task<> SaleRoads::preCheck()
         co_return;
     const PrinterSettings settings = PrinterSettings::load();
     const QString cashier = OfflineStore::instance().shift().receiptCashierName(session().user());
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = session().menu();
     const QStringList lines =
         ReceiptPrinter::buildCheck(cashier, session().active(), true, settings.width, {}, menu.get());
     if (dialogs().showReceipt)

@@ -11,6 +11,7 @@
 #include "kit/toast_handle.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
+#include "sync/offline_store.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -127,7 +128,7 @@ QCoro::Task<> ShiftReportView::print()
     QPointer<ShiftReportView> self(this);
     m_printing = true;
     try {
-        co_await ReceiptPrinter::printLines(m_settings, m_lines);
+        co_await ReceiptPrinter::printLines(m_settings, m_lines, OfflineStore::instance().menu());
     } catch (const PrinterException &failure) {
         if (self)
             showVelkToast(self, failure.message(), ToastKind::Error);

@@ -9,6 +9,7 @@
 #include "kit/toast_handle.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
+#include "sync/offline_store.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -22,7 +23,7 @@ namespace {
 QCoro::Task<> printFromPreview(QPointer<QWidget> modal, PrinterSettings settings, QStringList lines)
 {
     try {
-        co_await ReceiptPrinter::printLines(settings, lines);
+        co_await ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu());
     } catch (const PrinterException &e) {
         if (modal)
             showVelkToast(modal, e.message(), ToastKind::Error);

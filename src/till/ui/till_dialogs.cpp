@@ -1,7 +1,6 @@
 #include "till/ui/till_dialogs.h"
 
 #include "core/format.h"
-#include "core/pricing_context.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/modal.h"
@@ -65,9 +64,9 @@ QCoro::Task<std::optional<double>> pickWeight(QWidget *context, std::optional<do
     co_return co_await showCenteredModal<double>(context, builder, 380, tillDialogOptions(title));
 }
 
-QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total)
+QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total,
+                                                bool roundTotals)
 {
-    const bool roundTotals = PricingContext::current().roundTotals();
     const ModalBuilder builder = [=](QWidget *modal) {
         return new PrepaymentPanel(currency, total, roundTotals, modal);
     };

@@ -31,8 +31,9 @@ QCoro::Task<std::optional<double>> pickWeight(QWidget *context, std::optional<do
 
 // Part of an order's total taken ahead by one method: [{method, amount}] with
 // 0 < amount < the total (rounded down to whole units when the location
-// rounds totals). 420 wide.
-QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total);
+// rounds totals: `roundTotals`). 420 wide.
+QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total,
+                                                bool roundTotals);
 
 // Whether the customer's bonuses go on this order: `maximum` to redeem that
 // much, 0 to redeem none. 420 wide.

@@ -22,6 +22,7 @@
 #include "kit/retranslate.h"
 #include "kit/shift_status_chip.h"
 #include "kit/theme.h"
+#include "kit/till/screen_settings.h"
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
@@ -40,7 +41,6 @@
 #include "till/ui/product_board.h"
 #include "till/ui/product_options_dialog.h"
 #include "till/ui/sale_roads.h"
-#include "kit/till/screen_settings.h"
 #include "till/ui/till_dialogs.h"
 #include "till/ui/till_forms.h"
 #include "till/ui/till_screen_flows.h"
@@ -101,9 +101,11 @@ int TillScreen::panelWidth(int width)
     return std::clamp(int(0.32 * width), 360, 480);
 }
 
-TillScreen::TillScreen(ServiceClient api, RosterUser user, TillOpening opening, QWidget *parent)
+TillScreen::TillScreen(TillContext context, ServiceClient api, RosterUser user, TillOpening opening,
+                       QWidget *parent)
     : QWidget(parent)
-    , m_session(new TillSession(std::move(api), std::move(user), std::move(opening), this))
+    , m_session(
+          new TillSession(std::move(context), std::move(api), std::move(user), std::move(opening), this))
     , m_roads(new SaleRoads(*this))
 {
     setObjectName(QStringLiteral("till"));
@@ -268,7 +270,7 @@ void TillScreen::showState()
     m_appBar->setTitle(session.user().name);
     m_personalChip->setVisible(session.personalShiftOpen() == false);
 
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (!menu) {
         m_boardMenu.reset();
         const bool online = OfflineStore::instance().online();
@@ -406,7 +408,8 @@ QCoro::Task<> TillScreen::tapProduct(MenuProduct product, std::optional<double> 
     std::optional<ProductVariant> variant;
     QList<ModifierOption> modifiers;
     if (product.needsChoice()) {
-        const std::optional<ProductChoice> chosen = co_await pickProductOptions(this, product);
+        const ProductOptionsView::Pricing pricing = sessionPricing();
+        const std::optional<ProductChoice> chosen = co_await pickProductOptions(this, pricing, product);
         if (!self || !chosen)
             co_return;
         variant = chosen->variant;
@@ -532,7 +535,7 @@ OrderPanel *TillScreen::buildPanel(QWidget *parent)
 
 void TillScreen::applyPromotion(const MenuPromotion &promotion)
 {
-    for (const OrderLine &line : manualPromotionLines(promotion, PricingContext::current()))
+    for (const OrderLine &line : manualPromotionLines(promotion, m_session->pricing()))
         add(line);
 }
 
@@ -554,7 +557,7 @@ QCoro::Task<> TillScreen::pickTable()
 QCoro::Task<> TillScreen::loyalty()
 {
     QPointer<TillScreen> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (!menu)
         co_return;
     if (m_session->active().customer) {
@@ -606,7 +609,7 @@ QCoro::Task<> TillScreen::discount()
         toast(l().noDiscountRight, true);
         co_return;
     }
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     const QList<DiscountPreset> presets = menu ? menu->discountPresets : QList<DiscountPreset>();
     // The marks read the order as it is whenever the chooser asks, and
     // nothing once the till is gone.
@@ -746,8 +749,9 @@ QCoro::Task<> TillScreen::lineMenu()
         co_return;
     switch (*entry) {
     case LineMenuEntry::SizeAndModifiers: {
+        const ProductOptionsView::Pricing pricing = sessionPricing();
         const std::optional<ProductChoice> choice =
-            co_await pickProductOptions(this, line.product, line.modifiers, line.variant);
+            co_await pickProductOptions(this, pricing, line.product, line.modifiers, line.variant);
         if (self && choice)
             m_session->replaceOptions(line.id, choice->variant, choice->modifiers);
         break;
@@ -847,14 +851,14 @@ QCoro::Task<> TillScreen::guestCount()
 QCoro::Task<> TillScreen::mix()
 {
     QPointer<TillScreen> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (!menu)
         co_return;
     const QString language = currentLanguage();
     QHash<QString, QString> categories;
     for (const MenuCategory &category : menu->categories)
         categories.insert(category.id, category.name.text(language));
-    const PricingContext pricing = PricingContext::current();
+    const PricingContext pricing = m_session->pricing();
     const auto label = [language, pricing](const MenuProduct &product) {
         return product.label(language) + u" · "_s + formatMoney(pricing.priceOf(product));
     };
@@ -888,11 +892,18 @@ void TillScreen::onQuery(const QString &text)
 
 void TillScreen::scanned(const QString &code)
 {
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (const std::optional<ScanMatch> match = resolveScan(menu.get(), code))
         tapProduct(match->product, match->weight);
     else
         toast(fmt(barcodeL().notFound, {{QStringLiteral("code"), code}}), true);
+}
+
+std::function<PricingContext()> TillScreen::sessionPricing() const
+{
+    return [session = QPointer<TillSession>(m_session)] {
+        return session ? session->pricing() : PricingContext{};
+    };
 }
 
 bool TillScreen::typingInField() const

@@ -4,10 +4,12 @@
 #include "core/menu_product.h"
 #include "core/menu_sales.h"
 #include "core/order_model.h"
+#include "core/pricing_context.h"
 #include "core/roster_user.h"
 #include "core/service_client.h"
 #include "till/line_removal.h"
 #include "till/till_bar_button.h"
+#include "till/till_context.h"
 #include "till/till_opening.h"
 
 #include <QPointer>
@@ -54,7 +56,10 @@ class TillScreen : public QWidget
 public:
     static constexpr int kWideFrom = 900;
 
-    TillScreen(ServiceClient api, RosterUser user, TillOpening opening = {}, QWidget *parent = nullptr);
+    // The context is the session's: the store it works with and the menu it
+    // sells from.
+    TillScreen(TillContext context, ServiceClient api, RosterUser user, TillOpening opening = {},
+               QWidget *parent = nullptr);
     ~TillScreen() override;
 
     static bool isWide(int width) { return width >= kWideFrom; }
@@ -146,6 +151,9 @@ private:
     void scanned(const QString &code);
     bool onHardwareKey(QKeyEvent *event);
     bool typingInField() const;
+    // What the product options dialog prices with: the session's menu now,
+    // asked at each change while the dialog is open.
+    std::function<PricingContext()> sessionPricing() const;
 
     TillSession *m_session = nullptr;
     SaleRoads *m_roads = nullptr;

@@ -52,7 +52,7 @@ void TillScreen::buildBottomBar()
 
 void TillScreen::showBar()
 {
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (!menu)
         return;
     const int screen = window() ? window()->width() : width();
@@ -127,7 +127,7 @@ QCoro::Task<> TillScreen::showCheck()
         OrderPanel *panel = self->buildPanel(box);
         column->addWidget(panel);
         self->m_checkPanel = panel;
-        if (const std::shared_ptr<const Menu> menu = TillSession::menu())
+        if (const std::shared_ptr<const Menu> menu = self->m_session->menu())
             self->fillPanel(*panel, *menu);
         return box;
     };

@@ -29,7 +29,7 @@ QCoro::Task<> TillScreen::showParked()
     // The cached holds are parked at once; the service's follow while the
     // sheet is open.
     m_session->loadHolds();
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     const QString currency = menu ? menu->currency : QString();
     const ModalBuilder build = [self, currency](QWidget *modal) -> QWidget * {
         auto *sheet = new ParkedSheet(
@@ -59,7 +59,7 @@ QCoro::Task<> TillScreen::showParked()
 QCoro::Task<> TillScreen::banquet()
 {
     QPointer<TillScreen> self(this);
-    const std::shared_ptr<const Menu> menu = TillSession::menu();
+    const std::shared_ptr<const Menu> menu = m_session->menu();
     if (!menu || m_session->busy())
         co_return;
     if (m_session->active().isEmpty()) {
@@ -98,7 +98,7 @@ QCoro::Task<> TillScreen::openOrders()
     QPointer<TillScreen> self(this);
     const std::optional<Json> reservation =
         co_await seams->openOrders(this, m_session->api(), m_session->user());
-    if (!self || !reservation || !Navigator::isShown(this) || !TillSession::menu())
+    if (!self || !reservation || !Navigator::isShown(this) || !m_session->menu())
         co_return;
     openBanquet(*reservation);
 }

@@ -29,7 +29,7 @@ WaiterDebtsScreen::WaiterDebtsScreen(ServiceClient api, RosterUser user, QWidget
                       .userId = user.id,
                       .backLabel = waiterDebtsL().back},
                      parent)
-    , m_debts(new WaiterDebts(api, user, this))
+    , m_debts(new WaiterDebts(OfflineStore::instance().lists(), api, user, this))
 {
     setObjectName(QStringLiteral("waiterDebtsScreen"));
     m_error = new OfficeLoadError(QString(), {}, body());
