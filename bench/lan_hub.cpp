@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "sync/lan_signature.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include "await.h"
 #include "bench_stats.h"

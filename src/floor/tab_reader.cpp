@@ -5,6 +5,7 @@
 #include "i18n/floor_l.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/single_flight.h"
 
 #include <qcoro/qcorosignal.h>

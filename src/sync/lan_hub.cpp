@@ -10,6 +10,7 @@
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/sync_log.h"
 
 #include <QHttpServerRequest>

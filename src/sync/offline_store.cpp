@@ -10,13 +10,19 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
+#include "sync/cash_shift.h"
 #include "sync/json_lists.h"
 #include "sync/lan_hub.h"
+#include "sync/list_caches.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/outbox_entries.h"
 #include "sync/pin_cache.h"
+#include "sync/store_storage.h"
 #include "sync/sync_log.h"
+#include "sync/till_messages.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -29,9 +35,14 @@ namespace velk::inline sync {
 
 OfflineStore::OfflineStore(QObject *parent)
     : QObject(parent)
+    , m_outbox(std::make_unique<Outbox>(*this))
+    , m_shift(std::make_unique<CashShift>(*this))
+    , m_feed(std::make_unique<OrdersFeed>(*this))
+    , m_lists(std::make_unique<ListCaches>(*this))
+    , m_messages(std::make_unique<TillMessages>(*this))
 {
     m_disk.setMaxThreadCount(1);
-    m_feed.followViewInputs();
+    m_feed->followViewInputs();
 }
 
 OfflineStore::~OfflineStore()
@@ -66,7 +77,7 @@ bool OfflineStore::readBack(const QString &locationId)
     const bool menuStored = earlierMenu || QFileInfo::exists(storage.menuPath());
     // Before the state is reset: this location's store may be the one in use.
     if (m_locationId == locationId)
-        m_outbox.restore({}, {});
+        m_outbox->restore({}, {});
     OutboxDb::Opened outbox = storage.openOutbox(Outbox::kDeliveredKept);
 
     stopWork();
@@ -76,11 +87,11 @@ bool OfflineStore::readBack(const QString &locationId)
 
     m_syncedAt = back.syncedAt;
     m_menuStored = menuStored;
-    m_outbox.restore(std::move(outbox.db), std::move(outbox.contents));
-    m_shift.restore(std::move(back.shift));
-    m_feed.restore(std::move(back.orders), std::move(back.tables));
-    m_lists.restore(std::move(back.lists));
-    m_messages.restore(std::move(back.messages), std::move(back.messagesUser), std::move(back.pendingReads));
+    m_outbox->restore(std::move(outbox.db), std::move(outbox.contents));
+    m_shift->restore(std::move(back.shift));
+    m_feed->restore(std::move(back.orders), std::move(back.tables));
+    m_lists->restore(std::move(back.lists));
+    m_messages->restore(std::move(back.messages), std::move(back.messagesUser), std::move(back.pendingReads));
 
     MenuSource::setProvider([self = QPointer<OfflineStore>(this)]() -> std::shared_ptr<const Menu> {
         return self ? self->menu() : nullptr;
@@ -105,7 +116,7 @@ void OfflineStore::announceAndRun(const QString &locationId)
     m_syncTimer->start(kSyncPeriodMs);
 
     m_live = new LiveRefresh(
-        locationId, [this] { return m_feed.refreshAll(); }, kLivePollMs, this);
+        locationId, [this] { return m_feed->refreshAll(); }, kLivePollMs, this);
     m_live->start();
 }
 
@@ -240,11 +251,11 @@ void OfflineStore::resetState()
     m_locationId.reset();
     m_menu.reset();
     m_syncedAt.reset();
-    m_outbox.restore({}, {});
-    m_shift.restore(std::nullopt);
-    m_feed.restore({}, std::nullopt);
-    m_lists.restore({});
-    m_messages.restore({}, std::nullopt, {});
+    m_outbox->restore({}, {});
+    m_shift->restore(std::nullopt);
+    m_feed->restore({}, std::nullopt);
+    m_lists->restore({});
+    m_messages->restore({}, std::nullopt, {});
     // Work under way belongs to the state just left: it drops its answer,
     // and nobody waits for it in place of their own.
     m_syncFlight.abandon();
@@ -254,11 +265,11 @@ void OfflineStore::resetState()
 
 void OfflineStore::notifyAll()
 {
-    Q_EMIT m_outbox.changed();
-    Q_EMIT m_shift.changed();
-    Q_EMIT m_feed.changed();
-    Q_EMIT m_lists.changed();
-    Q_EMIT m_messages.changed();
+    Q_EMIT m_outbox->changed();
+    Q_EMIT m_shift->changed();
+    Q_EMIT m_feed->changed();
+    Q_EMIT m_lists->changed();
+    Q_EMIT m_messages->changed();
     Q_EMIT changed();
 }
 
@@ -365,7 +376,7 @@ QCoro::Task<bool> OfflineStore::doSync()
         reached = true;
         // The service's answer replaces any shift held, one opened offline
         // included: that one comes back once its queued opening is delivered.
-        m_shift.set(std::move(shift));
+        m_shift->set(std::move(shift));
     } catch (const DeviceUnlinkedException &) {
         unlinked = true;
     } catch (const std::exception &) {
@@ -379,14 +390,14 @@ QCoro::Task<bool> OfflineStore::doSync()
     }
 
     if (reached) {
-        const bool messagesChanged = co_await m_messages.sync();
+        const bool messagesChanged = co_await m_messages->sync();
         if (!moved() && messagesChanged)
-            Q_EMIT m_messages.changed();
+            Q_EMIT m_messages->changed();
         if (moved())
             co_return false;
     }
     if (m_online) {
-        auto orders = m_feed.refreshOrders();
+        auto orders = m_feed->refreshOrders();
         co_await std::move(orders);
         if (moved())
             co_return false;
@@ -395,7 +406,7 @@ QCoro::Task<bool> OfflineStore::doSync()
     if (moved()) // a listener cleared the store (an unlinked device)
         co_return false;
     if (m_online) {
-        auto replay = m_outbox.replay();
+        auto replay = m_outbox->replay();
         co_await std::move(replay);
     }
     co_return reached;
@@ -444,7 +455,7 @@ Json OfflineStore::lanState() const
 QByteArray OfflineStore::lanStateText() const
 {
     Json reservations = Json::array();
-    if (const auto &raw = m_feed.rawTables(); raw && raw->is_object())
+    if (const auto &raw = m_feed->rawTables(); raw && raw->is_object())
         if (const auto it = raw->find("reservations"); it != raw->end() && it->is_array())
             reservations = *it;
     const auto list = [](QByteArray &out, const QList<Json> &rows) {
@@ -458,15 +469,15 @@ QByteArray OfflineStore::lanStateText() const
     };
     QByteArray out;
     out += R"({"tables":{"tables":)";
-    list(out, m_feed.tables().tables);
+    list(out, m_feed->tables().tables);
     out += R"(,"reservations":)";
     out += json::dump(reservations);
     out += R"(},"orders":)";
-    list(out, m_feed.activeOrders());
+    list(out, m_feed->activeOrders());
     out += R"(,"pendingClientUuids":)";
     out += json::dump(jsonlist::toArray(queuedIds()));
     out += R"(,"shift":)";
-    out += m_shift.current() ? json::dump(*m_shift.current()) : QByteArrayLiteral("null");
+    out += m_shift->current() ? json::dump(*m_shift->current()) : QByteArrayLiteral("null");
     out += '}';
     return out;
 }
@@ -474,7 +485,7 @@ QByteArray OfflineStore::lanStateText() const
 QStringList OfflineStore::queuedIds() const
 {
     QStringList ids;
-    for (const Json &entry : m_outbox.entries()) {
+    for (const Json &entry : m_outbox->entries()) {
         const auto it = entry.find("clientUuid");
         if (it != entry.end() && !it->is_null())
             ids.append(json::toText(*it));
@@ -507,13 +518,13 @@ bool OfflineStore::lanEntryAllowed(const Json &entry)
 bool OfflineStore::acceptLanPending(const QList<Json> &entries)
 {
     QSet<QString> known;
-    for (const Json &entry : m_outbox.entries())
+    for (const Json &entry : m_outbox->entries())
         if (const auto uuid = outbox::clientUuidOf(entry))
             known.insert(*uuid);
-    for (const Json &entry : m_outbox.rejected())
+    for (const Json &entry : m_outbox->rejected())
         if (const auto uuid = outbox::clientUuidOf(entry))
             known.insert(*uuid);
-    for (const QString &uuid : m_outbox.delivered())
+    for (const QString &uuid : m_outbox->delivered())
         known.insert(uuid);
 
     QList<Json> kept;
@@ -529,9 +540,9 @@ bool OfflineStore::acceptLanPending(const QList<Json> &entries)
     }
     if (kept.isEmpty())
         return true;
-    if (!m_outbox.appendAll(std::move(kept)))
+    if (!m_outbox->appendAll(std::move(kept)))
         return false;
-    m_outbox.replay(); // not awaited
+    m_outbox->replay(); // not awaited
     return true;
 }
 
@@ -571,9 +582,9 @@ bool OfflineStore::applyLanState(const Json &state)
 
     if (shift != state.end()) {
         std::optional<Json> held = shift->is_null() ? std::nullopt : std::optional<Json>(*shift);
-        m_shift.set(std::move(held)); // stores and notifies only when it differs
+        m_shift->set(std::move(held)); // stores and notifies only when it differs
     }
-    m_feed.takeHubState(std::move(rawTables), std::move(summary), std::move(orders), std::move(queued));
+    m_feed->takeHubState(std::move(rawTables), std::move(summary), std::move(orders), std::move(queued));
     return true;
 }
 

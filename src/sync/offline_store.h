@@ -1,13 +1,7 @@
 #pragma once
 
 #include "core/json.h"
-#include "sync/cash_shift.h"
-#include "sync/list_caches.h"
-#include "sync/orders_feed.h"
-#include "sync/outbox.h"
 #include "sync/single_flight.h"
-#include "sync/store_storage.h"
-#include "sync/till_messages.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -31,8 +25,14 @@ struct RosterUser;
 
 namespace velk::inline sync {
 
+class CashShift;
 class LanHub;
+class ListCaches;
 class LiveRefresh;
+class OrdersFeed;
+class Outbox;
+class StoreStorage;
+class TillMessages;
 
 // The whole-run store of the paired location, kept in memory and on the
 // device so the till keeps selling without the service. It owns the
@@ -52,6 +52,9 @@ class LiveRefresh;
 // menu, sync time, online, the unlink flag); there is no signal for "any
 // part changed". start() and clear() replace every part's state and fire
 // every part's changed() and the store's.
+//
+// The parts are only declared here: a file that uses one includes its header,
+// so a change to one part rebuilds its users and not every user of the store.
 class OfflineStore : public QObject
 {
     Q_OBJECT
@@ -103,16 +106,16 @@ public:
 
     // ---- parts ----
 
-    Outbox &outbox() { return m_outbox; }
-    const Outbox &outbox() const { return m_outbox; }
-    CashShift &shift() { return m_shift; }
-    const CashShift &shift() const { return m_shift; }
-    OrdersFeed &feed() { return m_feed; }
-    const OrdersFeed &feed() const { return m_feed; }
-    ListCaches &lists() { return m_lists; }
-    const ListCaches &lists() const { return m_lists; }
-    TillMessages &messages() { return m_messages; }
-    const TillMessages &messages() const { return m_messages; }
+    Outbox &outbox() { return *m_outbox; }
+    const Outbox &outbox() const { return *m_outbox; }
+    CashShift &shift() { return *m_shift; }
+    const CashShift &shift() const { return *m_shift; }
+    OrdersFeed &feed() { return *m_feed; }
+    const OrdersFeed &feed() const { return *m_feed; }
+    ListCaches &lists() { return *m_lists; }
+    const ListCaches &lists() const { return *m_lists; }
+    TillMessages &messages() { return *m_messages; }
+    const TillMessages &messages() const { return *m_messages; }
 
     // ---- the store's own state ----
 
@@ -234,11 +237,12 @@ private:
     bool m_menuStored = false; // a menu was on the device at start
     QThreadPool m_disk;
 
-    Outbox m_outbox{*this};
-    CashShift m_shift{*this};
-    OrdersFeed m_feed{*this};
-    ListCaches m_lists{*this};
-    TillMessages m_messages{*this};
+    // Made in the constructor, in this order, once the store's own state is.
+    const std::unique_ptr<Outbox> m_outbox;
+    const std::unique_ptr<CashShift> m_shift;
+    const std::unique_ptr<OrdersFeed> m_feed;
+    const std::unique_ptr<ListCaches> m_lists;
+    const std::unique_ptr<TillMessages> m_messages;
 };
 
 } // namespace velk::inline sync

@@ -6,7 +6,10 @@
 #include "sync/feed_overlay.h"
 #include "sync/json_lists.h"
 #include "sync/lenient_json.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
+#include "sync/store_storage.h"
 
 #include <QPointer>
 

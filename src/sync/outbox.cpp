@@ -6,8 +6,10 @@
 #include "core/uuid.h"
 #include "core/wire_time.h"
 #include "platform/clock.h"
+#include "sync/cash_shift.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/sync_log.h"
 
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "core/table_requests.h"
 #include "i18n/string_table.h"
 #include "i18n/waiter_debts_l.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "till/refusal_or.h"
 

@@ -6,6 +6,7 @@
 #include "sync/lan_hub.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
+#include "sync/orders_feed.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>

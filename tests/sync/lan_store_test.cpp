@@ -1,7 +1,9 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
+#include "sync/cash_shift.h"
 #include "sync/json_lists.h"
+#include "sync/orders_feed.h"
 #include "sync/outbox_entries.h"
 
 #include <QSignalSpy>

@@ -24,6 +24,7 @@
 #include "printing/receipt_printer.h"
 #include "private_cups.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
 #include "till/till_session.h"

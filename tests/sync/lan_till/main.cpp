@@ -4,9 +4,12 @@
 #include "core/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
+#include "sync/cash_shift.h"
 #include "sync/json_lists.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 
 #include <QCoreApplication>
