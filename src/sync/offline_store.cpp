@@ -11,14 +11,12 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "sync/cash_shift.h"
-#include "sync/json_lists.h"
 #include "sync/lan_hub.h"
 #include "sync/list_caches.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
 #include "sync/orders_feed.h"
 #include "sync/outbox.h"
-#include "sync/outbox_entries.h"
 #include "sync/pin_cache.h"
 #include "sync/store_storage.h"
 #include "sync/sync_log.h"
@@ -26,7 +24,6 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -443,162 +440,6 @@ bool OfflineStore::pinCacheLocked() const
     if (!m_locationId || !m_prefs)
         return false;
     return PinCache(*m_prefs, SecretStore::instance(), *m_locationId).locked();
-}
-
-// ---- the LAN hub's side -------------------------------------------------------------
-
-Json OfflineStore::lanState() const
-{
-    return json::parse(lanStateText());
-}
-
-QByteArray OfflineStore::lanStateText() const
-{
-    Json reservations = Json::array();
-    if (const auto &raw = m_feed->rawTables(); raw && raw->is_object())
-        if (const auto it = raw->find("reservations"); it != raw->end() && it->is_array())
-            reservations = *it;
-    const auto list = [](QByteArray &out, const QList<Json> &rows) {
-        out += '[';
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            out += json::dump(rows[i]);
-        }
-        out += ']';
-    };
-    QByteArray out;
-    out += R"({"tables":{"tables":)";
-    list(out, m_feed->tables().tables);
-    out += R"(,"reservations":)";
-    out += json::dump(reservations);
-    out += R"(},"orders":)";
-    list(out, m_feed->activeOrders());
-    out += R"(,"pendingClientUuids":)";
-    out += json::dump(jsonlist::toArray(queuedIds()));
-    out += R"(,"shift":)";
-    out += m_shift->current() ? json::dump(*m_shift->current()) : QByteArrayLiteral("null");
-    out += '}';
-    return out;
-}
-
-QStringList OfflineStore::queuedIds() const
-{
-    QStringList ids;
-    for (const Json &entry : m_outbox->entries()) {
-        const auto it = entry.find("clientUuid");
-        if (it != entry.end() && !it->is_null())
-            ids.append(json::toText(*it));
-    }
-    return ids;
-}
-
-bool OfflineStore::lanEntryAllowed(const Json &entry)
-{
-    if (!entry.is_object())
-        return false;
-    const auto path = entry.find("_path");
-    if (path == entry.end() || path->is_null())
-        return true;
-    if (!path->is_string())
-        return false;
-    // An id is what the till's own ids are made of; nothing that could
-    // climb out of the path ("..") or start a query, fragment, escape or
-    // user part.
-    // Anchored at the very end: "$" would let a final line feed through.
-    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral(
-        "/api/(orders/[A-Za-z0-9_:-]+/(items/[A-Za-z0-9_:-]+/move|merge|fire-course|status|refund)|"
-        "tables/[A-Za-z0-9_:-]+/close-tab|shifts)")));
-    if (!allowed.match(json::toQString(path->get_ref<const std::string &>())).hasMatch())
-        return false;
-    const auto method = entry.find("_method");
-    return method != entry.end() && method->is_string() && (*method == "POST" || *method == "PATCH");
-}
-
-bool OfflineStore::acceptLanPending(const QList<Json> &entries)
-{
-    QSet<QString> known;
-    for (const Json &entry : m_outbox->entries())
-        if (const auto uuid = outbox::clientUuidOf(entry))
-            known.insert(*uuid);
-    for (const Json &entry : m_outbox->rejected())
-        if (const auto uuid = outbox::clientUuidOf(entry))
-            known.insert(*uuid);
-    for (const QString &uuid : m_outbox->delivered())
-        known.insert(uuid);
-
-    QList<Json> kept;
-    for (const Json &entry : entries) {
-        const auto uuid = entry.is_object() ? entry.find("clientUuid") : entry.end();
-        if (uuid == entry.end() || !uuid->is_string() || !lanEntryAllowed(entry))
-            continue;
-        const QString id = json::toQString(uuid->get_ref<const std::string &>());
-        if (known.contains(id))
-            continue;
-        known.insert(id);
-        kept.append(entry);
-    }
-    if (kept.isEmpty())
-        return true;
-    if (!m_outbox->appendAll(std::move(kept)))
-        return false;
-    m_outbox->replay(); // not awaited
-    return true;
-}
-
-bool OfflineStore::applyLanState(const Json &state)
-{
-    if (!state.is_object())
-        return false;
-    // Everything is read before anything changes.
-    std::optional<Json> rawTables;
-    TableFloorSummary summary;
-    if (const auto it = state.find("tables"); it != state.end() && !it->is_null()) {
-        if (!it->is_object())
-            return false;
-        try {
-            summary = TableFloorSummary::fromJson(*it);
-        } catch (const std::exception &) {
-            return false;
-        }
-        rawTables = *it;
-    }
-    std::optional<QList<Json>> orders;
-    if (const auto it = state.find("orders"); it != state.end() && !it->is_null()) {
-        if (!it->is_array())
-            return false;
-        orders = jsonlist::objects(*it);
-    }
-    QSet<QString> queued;
-    if (const auto it = state.find("pendingClientUuids"); it != state.end() && !it->is_null()) {
-        if (!it->is_array())
-            return false;
-        for (const QString &id : jsonlist::texts(*it))
-            queued.insert(id);
-    }
-    const auto shift = state.find("shift");
-    if (shift != state.end() && !shift->is_null() && !shift->is_object())
-        return false;
-
-    if (shift != state.end()) {
-        std::optional<Json> held = shift->is_null() ? std::nullopt : std::optional<Json>(*shift);
-        m_shift->set(std::move(held)); // stores and notifies only when it differs
-    }
-    m_feed->takeHubState(std::move(rawTables), std::move(summary), std::move(orders), std::move(queued));
-    return true;
-}
-
-QCoro::Task<bool> OfflineStore::tryLan()
-{
-    if (!m_lanHub)
-        co_return false;
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    auto asking = m_lanHub->fetchState();
-    const std::optional<Json> state = co_await std::move(asking);
-    if (!self || m_epoch != epoch || !state)
-        co_return false;
-    co_return applyLanState(*state);
 }
 
 } // namespace velk::inline sync

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/json.h"
 #include "sync/single_flight.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -163,47 +163,21 @@ public:
     // Too many unknown PINs lately: the cache answers nothing for a while.
     bool pinCacheLocked() const;
 
-    // ---- the LAN hub's side ----
+    // ---- the LAN hub ----
 
     // The hub that serves and asks for this store; none until a LanHub is
-    // made for it (its constructor tells the store).
+    // made for it. Its parts ask it when the service does not answer (the
+    // feed for the main till's state, the outbox to push its copy), and
+    // clear() stops it.
     LanHub *lanHub() const { return m_lanHub; }
-    // What the main till hands the other tills, built from memory for each
-    // request: the overlaid tables and reservations, the overlaid orders,
-    // the ids queued here and the open shift.
-    Json lanState() const;
-    // The same state as JSON text, written straight from the views without
-    // copying them first: what the main till sends.
-    QByteArray lanStateText() const;
-    // The clientUuid of every outbox entry that has one, as text, in order.
-    QStringList queuedIds() const;
-    // Takes into the outbox, in their order, copies of the entries another
-    // till sent that this till has not seen (not queued, refused or
-    // delivered here, not twice in the push) and that may come from another
-    // till (lanEntryAllowed); then notifies and starts a replay. The entries
-    // must be objects (the caller checks). Finding and appending happen in
-    // one step, so pushes handled side by side never queue an id twice.
-    // False when the outbox store refused them: then none is taken.
-    bool acceptLanPending(const QList<Json> &entries);
-    // Whether an entry from another till may enter the outbox: typed kinds
-    // (no path), or a POST or PATCH to one of the paths the till's own
-    // generic kinds use, whose ids are made of letters, digits, "_", "-" and
-    // ":" alone.
-    static bool lanEntryAllowed(const Json &entry);
-    // Takes the main till's state as this till's orders, tables, queued ids
-    // and shift. The whole state is checked first: one that does not read
-    // changes nothing and gives false.
-    bool applyLanState(const Json &state);
-    // The main till's state fetched and applied; false without a hub, a main
-    // till or a readable answer.
-    QCoro::Task<bool> tryLan();
+    // A hub made for this store says so, and unsays it when it goes.
+    void setLanHub(LanHub *hub) { m_lanHub = hub; }
 
 Q_SIGNALS:
     void changed();
 
 private:
     friend class Outbox; // a replay learns whether the service answers
-    friend class LanHub; // a hub made for the store says so
 
     // The location's state read back and the menu read begun; false when the
     // store already runs (or is starting) for it.

@@ -208,6 +208,17 @@ bool Outbox::holdsShiftChange() const
     return std::any_of(m_queues.outbox.cbegin(), m_queues.outbox.cend(), isShiftEntry);
 }
 
+QStringList Outbox::queuedIds() const
+{
+    QStringList ids;
+    for (const Json &entry : m_queues.outbox) {
+        const auto it = entry.find("clientUuid");
+        if (it != entry.end() && !it->is_null())
+            ids.append(json::toText(*it));
+    }
+    return ids;
+}
+
 // ---- enqueue -------------------------------------------------------------------------
 
 bool Outbox::enqueueOrder(Json entry)
