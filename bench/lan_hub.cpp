@@ -10,8 +10,10 @@
 #include "core/http.h"
 #include "core/json.h"
 #include "platform/prefs.h"
+#include "sync/lan_exchange.h"
 #include "sync/lan_signature.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include "await.h"
 #include "bench_stats.h"
@@ -102,7 +104,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < kRounds + 3; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const QByteArray body = store.lanStateText();
+        const QByteArray body = LanExchange(store).stateText();
         const QByteArray signature = lan::answerSignature(key, nonce, 200, lan::bodyHash(body));
         const double ms = msSince(timer);
         bytes = body.size() + signature.size();
@@ -122,7 +124,7 @@ int main(int argc, char **argv)
         for (int e = 0; e < 1000; ++e)
             push.append(queuedOrder(numbered("push-", round * 1000 + e), e));
         timer.start();
-        store.acceptLanPending(push);
+        LanExchange(store).acceptPending(push);
         pushMs.push_back(msSince(timer));
     }
 

@@ -12,7 +12,10 @@
 #include "core/json.h"
 #include "platform/prefs.h"
 #include "sync/feed_overlay.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/table_overlay.h"
 
 #include "await.h"

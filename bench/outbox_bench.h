@@ -6,6 +6,7 @@
 #include "core/json.h"
 #include "device_stores.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "sync/outbox_db.h"
 
 #include <QElapsedTimer>

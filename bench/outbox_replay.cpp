@@ -11,6 +11,7 @@
 #include "core/order_requests.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "sync/outbox_db.h"
 
 #include <QCoreApplication>

@@ -15,8 +15,12 @@
 
 #include "platform/prefs.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "sync/orders_feed.h"
+#include "sync/outbox.h"
+#include "sync/till_messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

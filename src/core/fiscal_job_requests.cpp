@@ -1,5 +1,6 @@
 #include "core/fiscal_job_requests.h"
 
+#include "core/http.h"
 #include "core/url_encoding.h"
 
 namespace velk::inline core {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/answer_limits.h"
 #include "core/service_identity.h"
 
 #include <QByteArray>
@@ -87,12 +88,6 @@ private:
 // ---- the shared HTTP client -------------------------------------------------
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
-
-// Answer size caps. Lists and records stay far below the default; the menu
-// of a large location (50 000 products) is some 16 MB.
-inline constexpr qint64 kDefaultMaxAnswerBytes = 16 * 1024 * 1024;
-inline constexpr qint64 kMaxFileAnswerBytes = 64 * 1024 * 1024;
-inline constexpr qint64 kMaxMenuAnswerBytes = 128 * 1024 * 1024;
 
 // A timed-out request keeps running so that a late 426 is still seen, but not
 // for ever.

@@ -1,6 +1,7 @@
 #include "core/service_client.h"
 
 #include "core/api_rejected.h"
+#include "core/http.h"
 #include "core/refusal_text.h"
 #include "core/url_encoding.h"
 

@@ -1,17 +1,26 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/answer_limits.h"
 #include "core/json.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
+class QUrl;
+
 namespace velk::inline core {
+
+struct HttpAnswer;
 
 // The REST client bound to one location, with the service's answer rules. It
 // holds nothing but the id, so callers make one wherever they need it; the
-// request groups (sign_in_requests.h, order_requests.h, …) sit on it.
+// request groups (sign_in_requests.h, order_requests.h, …) sit on it. The
+// transport and its failures are in http.h, which only the files that send
+// or catch them include.
 class ServiceClient
 {
 public:

@@ -3,6 +3,7 @@
 #include "core/sign_in_requests.h"
 #include "core/api_rejected.h"
 #include "core/device_link_storage.h"
+#include "core/http.h"
 #include "core/multipart_form.h"
 #include "core/record_reading.h"
 #include "core/refusal_text.h"

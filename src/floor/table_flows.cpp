@@ -8,6 +8,7 @@
 #include "i18n/string_table.h"
 #include "sync/lenient_json.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 
 #include <QPointer>
 

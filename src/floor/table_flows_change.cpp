@@ -10,6 +10,7 @@
 #include "i18n/offline_ops_l.h"
 #include "i18n/string_table.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QPointer>
 

@@ -11,7 +11,9 @@
 #include "i18n/offline_ops_l.h"
 #include "i18n/string_table.h"
 #include "printing/printer_settings.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QPointer>
 

@@ -11,6 +11,8 @@
 #include "i18n/string_table.h"
 #include "printing/payment_methods.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 
 #include <QPointer>
 

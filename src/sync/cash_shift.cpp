@@ -1,6 +1,7 @@
 #include "sync/cash_shift.h"
 
 #include "core/api_rejected.h"
+#include "core/http.h"
 #include "core/menu.h"
 #include "core/roster_user.h"
 #include "core/shift_requests.h"
@@ -8,6 +9,8 @@
 #include "core/wire_time.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
+#include "sync/store_storage.h"
 
 #include <QPointer>
 

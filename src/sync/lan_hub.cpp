@@ -5,11 +5,14 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "sync/json_lists.h"
+#include "sync/lan_exchange.h"
 #include "sync/lan_http_server.h"
 #include "sync/lan_nonce_window.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/sync_log.h"
 
 #include <QHttpServerRequest>
@@ -130,7 +133,7 @@ LanHub::LanHub(OfflineStore &store, QObject *parent)
     , m_store(store)
     , m_nonces(new LanNonceWindow)
 {
-    m_store.m_lanHub = this;
+    m_store.setLanHub(this);
     m_store.feed().setMainTillTab([self = QPointer<LanHub>(this)](QString tableId) {
         return self ? self->fetchTab(std::move(tableId))
                     : []() -> QCoro::Task<std::optional<Json>> { co_return std::nullopt; }();
@@ -140,8 +143,8 @@ LanHub::LanHub(OfflineStore &store, QObject *parent)
 LanHub::~LanHub()
 {
     closeServer();
-    if (m_store.m_lanHub == this) {
-        m_store.m_lanHub = nullptr;
+    if (m_store.lanHub() == this) {
+        m_store.setLanHub(nullptr);
         m_store.feed().setMainTillTab({});
     }
     delete m_nonces;
@@ -390,7 +393,7 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
     QByteArray answer;
     const QString path = request.url().path();
     if (method == "GET" && path == u"/velk/state") {
-        answer = m_store.lanStateText();
+        answer = LanExchange(m_store).stateText();
     } else if (method == "GET" && path == u"/velk/tab") {
         const QString table =
             QUrlQuery(request.url()).queryItemValue(QStringLiteral("table"), QUrl::FullyDecoded);
@@ -402,7 +405,7 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         if (const auto it = tab.find("orders"); it != tab.end() && it->is_array())
             orders = *it;
         tab["orders"] = std::move(orders);
-        tab["pendingClientUuids"] = jsonlist::toArray(m_store.queuedIds());
+        tab["pendingClientUuids"] = jsonlist::toArray(m_store.outbox().queuedIds());
         answer = json::dump(tab);
     } else if (method == "POST" && path == u"/velk/pending") {
         // Every element is checked before anything is taken: a push that
@@ -429,7 +432,7 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         }
         if (!readable)
             status = 400;
-        else if (!m_store.acceptLanPending(list))
+        else if (!LanExchange(m_store).acceptPending(list))
             status = 500; // not stored: the sender keeps its entries and tries again
         else
             answer = QByteArrayLiteral("{\"ok\":true}");
@@ -629,6 +632,18 @@ QCoro::Task<std::optional<Json>> LanHub::fetchObject(QString path, QString query
 QCoro::Task<std::optional<Json>> LanHub::fetchState()
 {
     co_return co_await fetchObject(QStringLiteral("/velk/state"), QString());
+}
+
+QCoro::Task<bool> LanHub::pullState()
+{
+    QPointer<LanHub> self(this);
+    const quint64 epoch = m_store.epoch();
+    auto asking = fetchState();
+    const std::optional<Json> state = co_await std::move(asking);
+    // The store outlives its hub: with the hub still here, so is the store.
+    if (!self || m_store.epoch() != epoch || !state)
+        co_return false;
+    co_return LanExchange(m_store).applyState(*state);
 }
 
 QCoro::Task<std::optional<Json>> LanHub::fetchTab(QString tableId)

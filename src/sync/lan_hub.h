@@ -31,7 +31,8 @@ class OfflineStore;
 // (velk.lan.hubAddress), reads from it when the service does not answer and
 // pushes it a copy of its outbox. Whole-run, one per store: made for a store,
 // it tells the store, which then asks it when its refreshes fail, pushes to it
-// when a replay stops and stops it when the device is unlinked.
+// when a replay stops and stops it when the device is unlinked. What the tills
+// hand each other is read from and taken into the store by LanExchange.
 //
 // Every request and every answer is signed with the location's LAN key (see
 // lan_signature.h); the key comes from the service, is kept in the secret
@@ -116,6 +117,10 @@ public:
     // Forgets the discovered hub and the last probe, then finds the hub.
     QCoro::Task<std::optional<QString>> discover();
     QCoro::Task<std::optional<Json>> fetchState();
+    // The main till's state fetched and taken as this store's (LanExchange::
+    // applyState); false without a main till or a readable answer, or when
+    // the store moved to another state meanwhile.
+    QCoro::Task<bool> pullState();
     QCoro::Task<std::optional<Json>> fetchTab(QString tableId);
     // True when the main till took the push (a signed 200).
     QCoro::Task<bool> pushPending(QList<Json> entries);

@@ -1,7 +1,9 @@
 #include "sync/list_caches.h"
 
+#include "core/service_client.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
+#include "sync/store_storage.h"
 
 #include <QPointer>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/service_client.h"
 #include "sync/single_flight.h"
 
 #include <QHash>
@@ -14,6 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace velk::inline core {
+class ServiceClient;
+} // namespace velk::inline core
 
 namespace velk::inline sync {
 

@@ -10,17 +10,20 @@
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
-#include "sync/json_lists.h"
+#include "sync/cash_shift.h"
 #include "sync/lan_hub.h"
+#include "sync/list_caches.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
-#include "sync/outbox_entries.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/pin_cache.h"
+#include "sync/store_storage.h"
 #include "sync/sync_log.h"
+#include "sync/till_messages.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -29,9 +32,14 @@ namespace velk::inline sync {
 
 OfflineStore::OfflineStore(QObject *parent)
     : QObject(parent)
+    , m_outbox(std::make_unique<Outbox>(*this))
+    , m_shift(std::make_unique<CashShift>(*this))
+    , m_feed(std::make_unique<OrdersFeed>(*this))
+    , m_lists(std::make_unique<ListCaches>(*this))
+    , m_messages(std::make_unique<TillMessages>(*this))
 {
     m_disk.setMaxThreadCount(1);
-    m_feed.followViewInputs();
+    m_feed->followViewInputs();
 }
 
 OfflineStore::~OfflineStore()
@@ -66,7 +74,7 @@ bool OfflineStore::readBack(const QString &locationId)
     const bool menuStored = earlierMenu || QFileInfo::exists(storage.menuPath());
     // Before the state is reset: this location's store may be the one in use.
     if (m_locationId == locationId)
-        m_outbox.restore({}, {});
+        m_outbox->restore({}, {});
     OutboxDb::Opened outbox = storage.openOutbox(Outbox::kDeliveredKept);
 
     stopWork();
@@ -76,11 +84,11 @@ bool OfflineStore::readBack(const QString &locationId)
 
     m_syncedAt = back.syncedAt;
     m_menuStored = menuStored;
-    m_outbox.restore(std::move(outbox.db), std::move(outbox.contents));
-    m_shift.restore(std::move(back.shift));
-    m_feed.restore(std::move(back.orders), std::move(back.tables));
-    m_lists.restore(std::move(back.lists));
-    m_messages.restore(std::move(back.messages), std::move(back.messagesUser), std::move(back.pendingReads));
+    m_outbox->restore(std::move(outbox.db), std::move(outbox.contents));
+    m_shift->restore(std::move(back.shift));
+    m_feed->restore(std::move(back.orders), std::move(back.tables));
+    m_lists->restore(std::move(back.lists));
+    m_messages->restore(std::move(back.messages), std::move(back.messagesUser), std::move(back.pendingReads));
 
     MenuSource::setProvider([self = QPointer<OfflineStore>(this)]() -> std::shared_ptr<const Menu> {
         return self ? self->menu() : nullptr;
@@ -105,7 +113,7 @@ void OfflineStore::announceAndRun(const QString &locationId)
     m_syncTimer->start(kSyncPeriodMs);
 
     m_live = new LiveRefresh(
-        locationId, [this] { return m_feed.refreshAll(); }, kLivePollMs, this);
+        locationId, [this] { return m_feed->refreshAll(); }, kLivePollMs, this);
     m_live->start();
 }
 
@@ -240,11 +248,11 @@ void OfflineStore::resetState()
     m_locationId.reset();
     m_menu.reset();
     m_syncedAt.reset();
-    m_outbox.restore({}, {});
-    m_shift.restore(std::nullopt);
-    m_feed.restore({}, std::nullopt);
-    m_lists.restore({});
-    m_messages.restore({}, std::nullopt, {});
+    m_outbox->restore({}, {});
+    m_shift->restore(std::nullopt);
+    m_feed->restore({}, std::nullopt);
+    m_lists->restore({});
+    m_messages->restore({}, std::nullopt, {});
     // Work under way belongs to the state just left: it drops its answer,
     // and nobody waits for it in place of their own.
     m_syncFlight.abandon();
@@ -254,11 +262,11 @@ void OfflineStore::resetState()
 
 void OfflineStore::notifyAll()
 {
-    Q_EMIT m_outbox.changed();
-    Q_EMIT m_shift.changed();
-    Q_EMIT m_feed.changed();
-    Q_EMIT m_lists.changed();
-    Q_EMIT m_messages.changed();
+    Q_EMIT m_outbox->changed();
+    Q_EMIT m_shift->changed();
+    Q_EMIT m_feed->changed();
+    Q_EMIT m_lists->changed();
+    Q_EMIT m_messages->changed();
     Q_EMIT changed();
 }
 
@@ -365,7 +373,7 @@ QCoro::Task<bool> OfflineStore::doSync()
         reached = true;
         // The service's answer replaces any shift held, one opened offline
         // included: that one comes back once its queued opening is delivered.
-        m_shift.set(std::move(shift));
+        m_shift->set(std::move(shift));
     } catch (const DeviceUnlinkedException &) {
         unlinked = true;
     } catch (const std::exception &) {
@@ -379,14 +387,14 @@ QCoro::Task<bool> OfflineStore::doSync()
     }
 
     if (reached) {
-        const bool messagesChanged = co_await m_messages.sync();
+        const bool messagesChanged = co_await m_messages->sync();
         if (!moved() && messagesChanged)
-            Q_EMIT m_messages.changed();
+            Q_EMIT m_messages->changed();
         if (moved())
             co_return false;
     }
     if (m_online) {
-        auto orders = m_feed.refreshOrders();
+        auto orders = m_feed->refreshOrders();
         co_await std::move(orders);
         if (moved())
             co_return false;
@@ -395,7 +403,7 @@ QCoro::Task<bool> OfflineStore::doSync()
     if (moved()) // a listener cleared the store (an unlinked device)
         co_return false;
     if (m_online) {
-        auto replay = m_outbox.replay();
+        auto replay = m_outbox->replay();
         co_await std::move(replay);
     }
     co_return reached;
@@ -432,162 +440,6 @@ bool OfflineStore::pinCacheLocked() const
     if (!m_locationId || !m_prefs)
         return false;
     return PinCache(*m_prefs, SecretStore::instance(), *m_locationId).locked();
-}
-
-// ---- the LAN hub's side -------------------------------------------------------------
-
-Json OfflineStore::lanState() const
-{
-    return json::parse(lanStateText());
-}
-
-QByteArray OfflineStore::lanStateText() const
-{
-    Json reservations = Json::array();
-    if (const auto &raw = m_feed.rawTables(); raw && raw->is_object())
-        if (const auto it = raw->find("reservations"); it != raw->end() && it->is_array())
-            reservations = *it;
-    const auto list = [](QByteArray &out, const QList<Json> &rows) {
-        out += '[';
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            out += json::dump(rows[i]);
-        }
-        out += ']';
-    };
-    QByteArray out;
-    out += R"({"tables":{"tables":)";
-    list(out, m_feed.tables().tables);
-    out += R"(,"reservations":)";
-    out += json::dump(reservations);
-    out += R"(},"orders":)";
-    list(out, m_feed.activeOrders());
-    out += R"(,"pendingClientUuids":)";
-    out += json::dump(jsonlist::toArray(queuedIds()));
-    out += R"(,"shift":)";
-    out += m_shift.current() ? json::dump(*m_shift.current()) : QByteArrayLiteral("null");
-    out += '}';
-    return out;
-}
-
-QStringList OfflineStore::queuedIds() const
-{
-    QStringList ids;
-    for (const Json &entry : m_outbox.entries()) {
-        const auto it = entry.find("clientUuid");
-        if (it != entry.end() && !it->is_null())
-            ids.append(json::toText(*it));
-    }
-    return ids;
-}
-
-bool OfflineStore::lanEntryAllowed(const Json &entry)
-{
-    if (!entry.is_object())
-        return false;
-    const auto path = entry.find("_path");
-    if (path == entry.end() || path->is_null())
-        return true;
-    if (!path->is_string())
-        return false;
-    // An id is what the till's own ids are made of; nothing that could
-    // climb out of the path ("..") or start a query, fragment, escape or
-    // user part.
-    // Anchored at the very end: "$" would let a final line feed through.
-    static const QRegularExpression allowed(QRegularExpression::anchoredPattern(QStringLiteral(
-        "/api/(orders/[A-Za-z0-9_:-]+/(items/[A-Za-z0-9_:-]+/move|merge|fire-course|status|refund)|"
-        "tables/[A-Za-z0-9_:-]+/close-tab|shifts)")));
-    if (!allowed.match(json::toQString(path->get_ref<const std::string &>())).hasMatch())
-        return false;
-    const auto method = entry.find("_method");
-    return method != entry.end() && method->is_string() && (*method == "POST" || *method == "PATCH");
-}
-
-bool OfflineStore::acceptLanPending(const QList<Json> &entries)
-{
-    QSet<QString> known;
-    for (const Json &entry : m_outbox.entries())
-        if (const auto uuid = outbox::clientUuidOf(entry))
-            known.insert(*uuid);
-    for (const Json &entry : m_outbox.rejected())
-        if (const auto uuid = outbox::clientUuidOf(entry))
-            known.insert(*uuid);
-    for (const QString &uuid : m_outbox.delivered())
-        known.insert(uuid);
-
-    QList<Json> kept;
-    for (const Json &entry : entries) {
-        const auto uuid = entry.is_object() ? entry.find("clientUuid") : entry.end();
-        if (uuid == entry.end() || !uuid->is_string() || !lanEntryAllowed(entry))
-            continue;
-        const QString id = json::toQString(uuid->get_ref<const std::string &>());
-        if (known.contains(id))
-            continue;
-        known.insert(id);
-        kept.append(entry);
-    }
-    if (kept.isEmpty())
-        return true;
-    if (!m_outbox.appendAll(std::move(kept)))
-        return false;
-    m_outbox.replay(); // not awaited
-    return true;
-}
-
-bool OfflineStore::applyLanState(const Json &state)
-{
-    if (!state.is_object())
-        return false;
-    // Everything is read before anything changes.
-    std::optional<Json> rawTables;
-    TableFloorSummary summary;
-    if (const auto it = state.find("tables"); it != state.end() && !it->is_null()) {
-        if (!it->is_object())
-            return false;
-        try {
-            summary = TableFloorSummary::fromJson(*it);
-        } catch (const std::exception &) {
-            return false;
-        }
-        rawTables = *it;
-    }
-    std::optional<QList<Json>> orders;
-    if (const auto it = state.find("orders"); it != state.end() && !it->is_null()) {
-        if (!it->is_array())
-            return false;
-        orders = jsonlist::objects(*it);
-    }
-    QSet<QString> queued;
-    if (const auto it = state.find("pendingClientUuids"); it != state.end() && !it->is_null()) {
-        if (!it->is_array())
-            return false;
-        for (const QString &id : jsonlist::texts(*it))
-            queued.insert(id);
-    }
-    const auto shift = state.find("shift");
-    if (shift != state.end() && !shift->is_null() && !shift->is_object())
-        return false;
-
-    if (shift != state.end()) {
-        std::optional<Json> held = shift->is_null() ? std::nullopt : std::optional<Json>(*shift);
-        m_shift.set(std::move(held)); // stores and notifies only when it differs
-    }
-    m_feed.takeHubState(std::move(rawTables), std::move(summary), std::move(orders), std::move(queued));
-    return true;
-}
-
-QCoro::Task<bool> OfflineStore::tryLan()
-{
-    if (!m_lanHub)
-        co_return false;
-    QPointer<OfflineStore> self(this);
-    const quint64 epoch = m_epoch;
-    auto asking = m_lanHub->fetchState();
-    const std::optional<Json> state = co_await std::move(asking);
-    if (!self || m_epoch != epoch || !state)
-        co_return false;
-    co_return applyLanState(*state);
 }
 
 } // namespace velk::inline sync

@@ -1,14 +1,8 @@
 #pragma once
 
-#include "core/json.h"
-#include "sync/cash_shift.h"
-#include "sync/list_caches.h"
-#include "sync/orders_feed.h"
-#include "sync/outbox.h"
 #include "sync/single_flight.h"
-#include "sync/store_storage.h"
-#include "sync/till_messages.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -31,8 +25,14 @@ struct RosterUser;
 
 namespace velk::inline sync {
 
+class CashShift;
 class LanHub;
+class ListCaches;
 class LiveRefresh;
+class OrdersFeed;
+class Outbox;
+class StoreStorage;
+class TillMessages;
 
 // The whole-run store of the paired location, kept in memory and on the
 // device so the till keeps selling without the service. It owns the
@@ -52,6 +52,9 @@ class LiveRefresh;
 // menu, sync time, online, the unlink flag); there is no signal for "any
 // part changed". start() and clear() replace every part's state and fire
 // every part's changed() and the store's.
+//
+// The parts are only declared here: a file that uses one includes its header,
+// so a change to one part rebuilds its users and not every user of the store.
 class OfflineStore : public QObject
 {
     Q_OBJECT
@@ -103,16 +106,16 @@ public:
 
     // ---- parts ----
 
-    Outbox &outbox() { return m_outbox; }
-    const Outbox &outbox() const { return m_outbox; }
-    CashShift &shift() { return m_shift; }
-    const CashShift &shift() const { return m_shift; }
-    OrdersFeed &feed() { return m_feed; }
-    const OrdersFeed &feed() const { return m_feed; }
-    ListCaches &lists() { return m_lists; }
-    const ListCaches &lists() const { return m_lists; }
-    TillMessages &messages() { return m_messages; }
-    const TillMessages &messages() const { return m_messages; }
+    Outbox &outbox() { return *m_outbox; }
+    const Outbox &outbox() const { return *m_outbox; }
+    CashShift &shift() { return *m_shift; }
+    const CashShift &shift() const { return *m_shift; }
+    OrdersFeed &feed() { return *m_feed; }
+    const OrdersFeed &feed() const { return *m_feed; }
+    ListCaches &lists() { return *m_lists; }
+    const ListCaches &lists() const { return *m_lists; }
+    TillMessages &messages() { return *m_messages; }
+    const TillMessages &messages() const { return *m_messages; }
 
     // ---- the store's own state ----
 
@@ -160,47 +163,21 @@ public:
     // Too many unknown PINs lately: the cache answers nothing for a while.
     bool pinCacheLocked() const;
 
-    // ---- the LAN hub's side ----
+    // ---- the LAN hub ----
 
     // The hub that serves and asks for this store; none until a LanHub is
-    // made for it (its constructor tells the store).
+    // made for it. Its parts ask it when the service does not answer (the
+    // feed for the main till's state, the outbox to push its copy), and
+    // clear() stops it.
     LanHub *lanHub() const { return m_lanHub; }
-    // What the main till hands the other tills, built from memory for each
-    // request: the overlaid tables and reservations, the overlaid orders,
-    // the ids queued here and the open shift.
-    Json lanState() const;
-    // The same state as JSON text, written straight from the views without
-    // copying them first: what the main till sends.
-    QByteArray lanStateText() const;
-    // The clientUuid of every outbox entry that has one, as text, in order.
-    QStringList queuedIds() const;
-    // Takes into the outbox, in their order, copies of the entries another
-    // till sent that this till has not seen (not queued, refused or
-    // delivered here, not twice in the push) and that may come from another
-    // till (lanEntryAllowed); then notifies and starts a replay. The entries
-    // must be objects (the caller checks). Finding and appending happen in
-    // one step, so pushes handled side by side never queue an id twice.
-    // False when the outbox store refused them: then none is taken.
-    bool acceptLanPending(const QList<Json> &entries);
-    // Whether an entry from another till may enter the outbox: typed kinds
-    // (no path), or a POST or PATCH to one of the paths the till's own
-    // generic kinds use, whose ids are made of letters, digits, "_", "-" and
-    // ":" alone.
-    static bool lanEntryAllowed(const Json &entry);
-    // Takes the main till's state as this till's orders, tables, queued ids
-    // and shift. The whole state is checked first: one that does not read
-    // changes nothing and gives false.
-    bool applyLanState(const Json &state);
-    // The main till's state fetched and applied; false without a hub, a main
-    // till or a readable answer.
-    QCoro::Task<bool> tryLan();
+    // A hub made for this store says so, and unsays it when it goes.
+    void setLanHub(LanHub *hub) { m_lanHub = hub; }
 
 Q_SIGNALS:
     void changed();
 
 private:
     friend class Outbox; // a replay learns whether the service answers
-    friend class LanHub; // a hub made for the store says so
 
     // The location's state read back and the menu read begun; false when the
     // store already runs (or is starting) for it.
@@ -234,11 +211,12 @@ private:
     bool m_menuStored = false; // a menu was on the device at start
     QThreadPool m_disk;
 
-    Outbox m_outbox{*this};
-    CashShift m_shift{*this};
-    OrdersFeed m_feed{*this};
-    ListCaches m_lists{*this};
-    TillMessages m_messages{*this};
+    // Made in the constructor, in this order, once the store's own state is.
+    const std::unique_ptr<Outbox> m_outbox;
+    const std::unique_ptr<CashShift> m_shift;
+    const std::unique_ptr<OrdersFeed> m_feed;
+    const std::unique_ptr<ListCaches> m_lists;
+    const std::unique_ptr<TillMessages> m_messages;
 };
 
 } // namespace velk::inline sync

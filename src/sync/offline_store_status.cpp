@@ -1,6 +1,8 @@
 #include "sync/offline_store_status.h"
 
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 namespace velk::inline sync {
 

@@ -5,8 +5,12 @@
 #include "core/table_requests.h"
 #include "sync/feed_overlay.h"
 #include "sync/json_lists.h"
+#include "sync/lan_hub.h"
 #include "sync/lenient_json.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
+#include "sync/store_storage.h"
 
 #include <QPointer>
 
@@ -359,10 +363,12 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
     if (!self || m_store.epoch() != epoch)
         co_return false;
     // Without the service, the main till's state stands in for it.
-    auto lan = m_store.tryLan();
-    const bool fromMainTill = co_await std::move(lan);
-    if (!self || m_store.epoch() != epoch || fromMainTill)
-        co_return false;
+    if (LanHub *hub = m_store.lanHub()) {
+        auto lan = hub->pullState();
+        const bool fromMainTill = co_await std::move(lan);
+        if (!self || m_store.epoch() != epoch || fromMainTill)
+            co_return false;
+    }
     bool &fresh = half == Half::Orders ? m_ordersFresh : m_tablesFresh;
     if (fresh) {
         fresh = false;

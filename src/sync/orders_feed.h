@@ -99,11 +99,18 @@ public:
     // Drops the orders with this id from the feed in memory.
     void removeOrder(const QString &id);
 
+    // The main till's state as this till's feed (LanExchange): the tables
+    // and orders given (none keeps the held ones), its queued ids in place of
+    // the held ones; both halves count as fresh and as from the hub. Not
+    // written to the device.
+    void takeHubState(std::optional<Json> rawTables, TableFloorSummary summary,
+                      std::optional<QList<Json>> orders, QSet<QString> queued);
+
 Q_SIGNALS:
     void changed();
 
 private:
-    friend class OfflineStore; // start, clear and the main till's state replace the feed
+    friend class OfflineStore; // start and clear replace the feed
 
     void restore(QList<Json> orders, std::optional<Json> tables);
     // Connects what the views are made of; called once the store is whole.
@@ -124,12 +131,6 @@ private:
     // The outbox changed: each view looks again at the entries it applies.
     void outboxChanged() { ++m_viewInputs; }
     void addHubQueued(const QStringList &ids);
-    // The main till's state as this till's feed: the tables and orders given
-    // (none keeps the held ones), its queued ids in place of the held ones;
-    // both halves count as fresh and as from the hub. Not written to the
-    // device.
-    void takeHubState(std::optional<Json> rawTables, TableFloorSummary summary,
-                      std::optional<QList<Json>> orders, QSet<QString> queued);
     TableOverlayLookups lookups() const;
     void setTables(std::optional<Json> raw);
     enum class Half { Orders, Tables };

@@ -6,8 +6,10 @@
 #include "core/uuid.h"
 #include "core/wire_time.h"
 #include "platform/clock.h"
+#include "sync/cash_shift.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/sync_log.h"
 
 #include <QPointer>
@@ -204,6 +206,17 @@ void Outbox::rememberDelivered(const QString &clientUuid)
 bool Outbox::holdsShiftChange() const
 {
     return std::any_of(m_queues.outbox.cbegin(), m_queues.outbox.cend(), isShiftEntry);
+}
+
+QStringList Outbox::queuedIds() const
+{
+    QStringList ids;
+    for (const Json &entry : m_queues.outbox) {
+        const auto it = entry.find("clientUuid");
+        if (it != entry.end() && !it->is_null())
+            ids.append(json::toText(*it));
+    }
+    return ids;
 }
 
 // ---- enqueue -------------------------------------------------------------------------

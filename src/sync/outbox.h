@@ -56,6 +56,8 @@ public:
     int pendingCount() const;
     // An opening or closing of the shift waits in the outbox.
     bool holdsShiftChange() const;
+    // The clientUuid of every entry that has one, as text, in order.
+    QStringList queuedIds() const;
 
     // Stores the entry at the end of the outbox and notifies, without
     // replaying. True only when the entry is durably on the device; false

@@ -1,9 +1,11 @@
 #include "sync/till_messages.h"
 
 #include "core/api_rejected.h"
+#include "core/service_client.h"
 #include "core/table_requests.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
+#include "sync/store_storage.h"
 
 #include <QPointer>
 

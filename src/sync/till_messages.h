@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/service_client.h"
 
 #include <QList>
 #include <QObject>
@@ -12,6 +11,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+
+namespace velk::inline core {
+class ServiceClient;
+} // namespace velk::inline core
 
 namespace velk::inline sync {
 

@@ -1,7 +1,9 @@
 #include "till/refund_sending.h"
 
 #include "core/shift_requests.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "till/refusal_or.h"
 #include "till/shift_receipts.h"
 

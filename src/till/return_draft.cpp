@@ -10,6 +10,7 @@
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
 #include "printing/return_item.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 
 #include <QPointer>

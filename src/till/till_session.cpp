@@ -10,7 +10,10 @@
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "platform/clock.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/till_messages.h"
 #include "till/customer_display_seam.h"
 #include "till/promotions.h"
 

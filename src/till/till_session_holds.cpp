@@ -11,6 +11,7 @@
 #include "i18n/l.h"
 #include "i18n/till_money_l.h"
 #include "platform/clock.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "till/reservation_orders.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/api_rejected.h"
 #include "core/device_link_storage.h"
+#include "core/http.h"
 #include "core/region.h"
 #include "core/sign_in_requests.h"
 #include "platform/clock.h"

@@ -8,6 +8,8 @@
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 
 #include <QTest>

@@ -11,6 +11,7 @@
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "till/table_pick.h"
 
 #include <QTest>

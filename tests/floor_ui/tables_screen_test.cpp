@@ -24,6 +24,7 @@
 #include "kit/till/option_chooser.h"
 #include "shell/ui/login_screen.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 
 #include <QLabel>
 #include <QScrollArea>

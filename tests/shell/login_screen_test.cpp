@@ -8,6 +8,7 @@
 #include "shell/ui/auth_dialog.h"
 #include "shell/ui/login_screen.h"
 #include "shell/ui/shell_screens.h"
+#include "sync/cash_shift.h"
 #include "sync/device_pairing.h"
 #include "sync/offline_store.h"
 

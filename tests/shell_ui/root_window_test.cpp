@@ -17,6 +17,7 @@
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QAbstractButton>
 #include <QLabel>

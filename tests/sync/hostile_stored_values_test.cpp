@@ -2,7 +2,12 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
+#include "sync/cash_shift.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
+#include "sync/till_messages.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

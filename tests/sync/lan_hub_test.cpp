@@ -3,9 +3,11 @@
 
 #include "sync/device_pairing.h"
 #include "sync/json_lists.h"
+#include "sync/lan_exchange.h"
 #include "sync/lan_hub.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
+#include "sync/orders_feed.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
@@ -379,7 +381,7 @@ private slots:
             QCOMPARE(js(json::parse(sent.body)), js(json::parse(answer)));
         if (status == 200 && target == "/velk/state") {
             const Json state = json::parse(sent.body);
-            QCOMPARE(js(state), js(main.till.store->lanState()));
+            QCOMPARE(js(state), js(LanExchange(*main.till.store).state()));
         }
     }
 
@@ -400,7 +402,7 @@ private slots:
         }
         for (QNetworkReply *push : pushes)
             QCOMPARE(Signer::answerOf(push).status, 200);
-        QCOMPARE(main.till.store->queuedIds(), (QStringList{u"push-1"_s, u"push-2"_s}));
+        QCOMPARE(main.till.store->outbox().queuedIds(), (QStringList{u"push-1"_s, u"push-2"_s}));
         Signer signer{
             .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
         const Json tab = json::parse(signer.send(main.hub.httpPort(), "GET", "/velk/tab?table=t-1").body);

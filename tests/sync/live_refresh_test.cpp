@@ -4,6 +4,7 @@
 
 #include "sync/live_refresh.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 
 #include <QTest>
 

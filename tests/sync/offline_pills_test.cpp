@@ -8,6 +8,7 @@
 #include "kit/offline_badge.h"
 #include "kit/shift_status_chip.h"
 #include "sync/offline_store_status.h"
+#include "sync/cash_shift.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>

@@ -6,12 +6,17 @@
 #include "core/menu.h"
 #include "core/menu_source.h"
 #include "core/roster_user.h"
+#include "sync/cash_shift.h"
 #include "sync/device_pairing.h"
 #include "sync/json_lists.h"
+#include "sync/list_caches.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/store_storage.h"
+#include "sync/till_messages.h"
 
 #include <QDir>
 #include <QScopeGuard>

@@ -4,6 +4,8 @@
 #include "core/table_requests.h"
 #include "core/uuid.h"
 #include "sync/lenient_json.h"
+#include "sync/list_caches.h"
+#include "sync/orders_feed.h"
 
 #include <QTest>
 

@@ -4,6 +4,7 @@
 #include "test_paths.h"
 
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

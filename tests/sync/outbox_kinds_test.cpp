@@ -8,6 +8,8 @@
 #include "core/menu.h"
 #include "core/roster_user.h"
 #include "core/wire_time.h"
+#include "sync/cash_shift.h"
+#include "sync/orders_feed.h"
 
 #include <QTest>
 

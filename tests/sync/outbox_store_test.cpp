@@ -6,7 +6,9 @@
 
 #include "core/roster_user.h"
 #include "core/uuid.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QDir>
 #include <QDirIterator>

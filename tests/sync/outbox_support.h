@@ -4,6 +4,8 @@
 #include "sync_fixture.h"
 
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
+#include "sync/outbox_entries.h"
 
 #include <QString>
 #include <QTest>

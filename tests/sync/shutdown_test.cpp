@@ -3,7 +3,9 @@
 #include "test_main.h"
 #include "test_paths.h"
 
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QProcess>
 #include <QTcpServer>

@@ -5,11 +5,16 @@
 #include "test_main.h"
 
 #include "core/menu.h"
+#include "sync/cash_shift.h"
+#include "sync/list_caches.h"
 #include "sync/live_refresh.h"
 #include "sync/menu_file.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/pin_cache.h"
 #include "sync/shared_menu.h"
+#include "sync/till_messages.h"
 
 #include <QDir>
 #include <QFileInfo>

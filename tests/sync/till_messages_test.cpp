@@ -4,6 +4,7 @@
 #include "test_main.h"
 
 #include "sync/offline_store.h"
+#include "sync/till_messages.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -11,6 +11,7 @@
 #include "printing/printer_settings.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "till/return_draft.h"
 
 #include <QTest>

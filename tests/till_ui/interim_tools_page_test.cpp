@@ -6,6 +6,7 @@
 #include "core/shift_requests.h"
 #include "kit/kit_button.h"
 #include "kit/text_block.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "till/ui/interim_tools_page.h"
 

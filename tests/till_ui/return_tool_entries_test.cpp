@@ -7,6 +7,7 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "till/ui/interim_tools_page.h"
 #include "till/ui/receipts_screen.h"

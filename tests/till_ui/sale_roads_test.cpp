@@ -24,7 +24,9 @@
 #include "printing/receipt_printer.h"
 #include "private_cups.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 #include "till/till_session.h"
 #include "till/ui/sale_roads.h"
@@ -152,7 +154,7 @@ private:
     // Entries of earlier rows may still wait for their delivery.
     static bool pendingHas(const QString &clientUuid)
     {
-        return OfflineStore::instance().queuedIds().contains(clientUuid);
+        return OfflineStore::instance().outbox().queuedIds().contains(clientUuid);
     }
 
     // The location's settings as a row changed them at the service, in the
@@ -537,13 +539,13 @@ private slots:
         openTill(user({u"order.pay"_s}));
         const QWidget *top = m_nav->top();
         // An earlier test's sale may still wait for its delivery.
-        const QStringList queued = OfflineStore::instance().queuedIds();
+        const QStringList queued = OfflineStore::instance().outbox().queuedIds();
         velktest::await(m_till->roads().reprint());
         QCOMPARE(toastText(), u"На этой смене ещё не было оплаченных чеков"_s);
         QCOMPARE(m_nav->top(), top);
         velktest::await(m_till->roads().preCheck());
         QCOMPARE(m_nav->top(), top);
-        QCOMPARE(OfflineStore::instance().queuedIds(), queued);
+        QCOMPARE(OfflineStore::instance().outbox().queuedIds(), queued);
     }
 
     // The bar on the running till at 400 wide keeps "Чек" and "Ещё"; at 600

@@ -19,6 +19,7 @@
 #include "kit/velk_toast.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "till/till_session.h"
 #include "till/ui/parked_row.h"
 #include "till/ui/parked_sheet.h"

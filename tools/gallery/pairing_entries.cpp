@@ -14,8 +14,10 @@
 #include "kit/theme.h"
 #include "platform/prefs.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 #include "sync/ui/pairing_screen.h"
 

@@ -13,6 +13,7 @@
 #include "printing/printer_settings.h"
 #include "standin.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 
 #include <QDateTime>
 

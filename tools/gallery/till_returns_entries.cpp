@@ -11,6 +11,8 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "till/return_draft.h"
 #include "till/return_product_list.h"

@@ -14,6 +14,8 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/theme.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 
 #include <QHBoxLayout>
 #include <QLayout>

@@ -29,6 +29,8 @@
 #include "platform/clock.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

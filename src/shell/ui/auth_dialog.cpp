@@ -1,5 +1,6 @@
 #include "shell/ui/auth_dialog.h"
 
+#include "core/http.h"
 #include "core/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"

@@ -28,6 +28,7 @@
 #include "shell/ui/pin_reconnect.h"
 #include "shell/ui/sign_in_hooks.h"
 #include "shell/ui/support_modal.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 
 #include <QCoreApplication>

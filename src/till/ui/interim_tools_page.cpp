@@ -12,6 +12,7 @@
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "till/ui/cash_shift_actions.h"
 #include "till/ui/personal_shift_action.h"

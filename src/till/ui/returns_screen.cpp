@@ -25,6 +25,7 @@
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
 #include "printing/payment_methods.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "till/return_product_list.h"
 #include "till/ui/return_line_row.h"

@@ -7,6 +7,7 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "till/till_bar_model.h"
 #include "till/till_session.h"
 #include "till/ui/interim_tools_page.h"

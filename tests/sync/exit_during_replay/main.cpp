@@ -1,6 +1,8 @@
 #include "core/http.h"
 #include "platform/prefs.h"
+#include "sync/list_caches.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 
 #include <QCoreApplication>

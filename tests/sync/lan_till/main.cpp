@@ -4,9 +4,12 @@
 #include "core/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
+#include "sync/cash_shift.h"
 #include "sync/json_lists.h"
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
 #include "sync/outbox_journal.h"
 
 #include <QCoreApplication>
@@ -84,11 +87,11 @@ QCoro::Task<> run(Till &till, QString command)
              {"shift", till.store.shift().id() ? Json(json::toStd(*till.store.shift().id())) : Json(nullptr)},
              {"fresh", till.store.feed().ordersLoaded()}});
     } else if (verb == u"queued") {
-        say({{"queued", jsonlist::toArray(till.store.queuedIds())}});
+        say({{"queued", jsonlist::toArray(till.store.outbox().queuedIds())}});
     } else if (verb == u"sync") {
         co_await till.store.sync();
         co_await till.store.outbox().flush();
-        say({{"ok", true}, {"queued", jsonlist::toArray(till.store.queuedIds())}});
+        say({{"ok", true}, {"queued", jsonlist::toArray(till.store.outbox().queuedIds())}});
     } else if (verb == u"hub") {
         say({{"discovered",
               till.hub.discoveredHub() ? Json(json::toStd(*till.hub.discoveredHub())) : Json(nullptr)},

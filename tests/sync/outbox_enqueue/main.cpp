@@ -2,6 +2,7 @@
 #include "await.h"
 
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 
 #include <QCoreApplication>
 #include <QDir>

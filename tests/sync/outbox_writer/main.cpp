@@ -4,6 +4,7 @@
 #include "core/http.h"
 #include "platform/prefs.h"
 #include "sync/offline_store.h"
+#include "sync/outbox.h"
 #include "sync/outbox_db.h"
 #include "sync/outbox_entries.h"
 #include "sync/outbox_journal.h"

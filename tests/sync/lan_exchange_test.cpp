@@ -1,7 +1,10 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
+#include "sync/cash_shift.h"
 #include "sync/json_lists.h"
+#include "sync/lan_exchange.h"
+#include "sync/orders_feed.h"
 #include "sync/outbox_entries.h"
 
 #include <QSignalSpy>
@@ -11,7 +14,7 @@ using namespace velk;
 using namespace outboxtest;
 using namespace Qt::StringLiterals;
 
-namespace lanstoretest {
+namespace lanexchangetest {
 
 Json pathEntry(const QString &path, const QString &method)
 {
@@ -30,19 +33,19 @@ QString uuidsOf(const QList<Json> &entries)
     return ids.join(u',');
 }
 
-} // namespace lanstoretest
+} // namespace lanexchangetest
 
-using namespace lanstoretest;
+using namespace lanexchangetest;
 
-// The store's side of the LAN hub: which entries another till may hand in,
-// how a push is taken, the state the main till hands out and how another
-// till takes it.
-class LanStoreTest : public QObject
+// What the tills exchange through the LAN hub: which entries another till
+// may hand in, how a push is taken, the state the main till hands out and how
+// another till takes it.
+class LanExchangeTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void lanEntryAllowed_data()
+    void entryAllowed_data()
     {
         QTest::addColumn<QByteArray>("entry");
         QTest::addColumn<bool>("allowed");
@@ -80,18 +83,18 @@ private slots:
         row("a line feed at the end", pathEntry(u"/api/shifts\n"_s, u"POST"_s), false);
     }
 
-    void lanEntryAllowed()
+    void entryAllowed()
     {
         QFETCH(QByteArray, entry);
         QFETCH(bool, allowed);
-        QCOMPARE(OfflineStore::lanEntryAllowed(json::parse(entry)), allowed);
+        QCOMPARE(LanExchange::entryAllowed(json::parse(entry)), allowed);
     }
 
     // Ids this till knows in any of its lists are skipped, so are entries
     // without a text id and entries no other till may hand in; one id twice
     // in a push is taken once; what is taken keeps every key, in the push's
     // order, after what was queued; one notice; and it is on the device.
-    void acceptLanPendingTakesWhatIsNew()
+    void acceptPendingTakesWhatIsNew()
     {
         Till till;
         till.service().script("POST", u"/api/orders"_s,
@@ -117,15 +120,15 @@ private slots:
                                   order(u"new-2"_s),
                                   order(u"new-1"_s)};
         QSignalSpy changed(&till.store->outbox(), &Outbox::changed);
-        QVERIFY(till.store->acceptLanPending(push));
+        QVERIFY(LanExchange(*till.store).acceptPending(push));
         QCOMPARE(uuidsOf(till.store->outbox().entries()), u"queued,new-1,new-2"_s);
         QCOMPARE(js(till.store->outbox().entries()[1]), js(foreign));
         QVERIFY(changed.count() >= 1);
-        QCOMPARE(till.store->queuedIds(), (QStringList{u"queued"_s, u"new-1"_s, u"new-2"_s}));
+        QCOMPARE(till.store->outbox().queuedIds(), (QStringList{u"queued"_s, u"new-1"_s, u"new-2"_s}));
 
         // Nothing new: nothing changes.
         changed.clear();
-        QVERIFY(till.store->acceptLanPending({order(u"new-2"_s), order(u"queued"_s)}));
+        QVERIFY(LanExchange(*till.store).acceptPending({order(u"new-2"_s), order(u"queued"_s)}));
         QCOMPARE(changed.count(), 0);
         QCOMPARE(uuidsOf(till.store->outbox().entries()), u"queued,new-1,new-2"_s);
 
@@ -135,12 +138,12 @@ private slots:
 
     // The state another till reads: the overlaid tables with the held
     // reservations, the overlaid orders, the queued ids and the shift.
-    void lanStateIsTheOverlaidViews()
+    void stateIsTheOverlaidViews()
     {
         Till till;
         till.service().setDown(true);
         QVERIFY(till.store->outbox().enqueueOrder(order(u"pending-1"_s, u"t-12"_s)));
-        const Json state = till.store->lanState();
+        const Json state = LanExchange(*till.store).state();
         QCOMPARE(js(state["orders"]), js(jsonlist::toArray(till.store->feed().activeOrders())));
         QCOMPARE(js(state["tables"]["tables"]), js(jsonlist::toArray(till.store->feed().tables().tables)));
         QVERIFY(state["tables"]["reservations"].is_array());
@@ -156,7 +159,7 @@ private slots:
 
     // A state is checked whole before anything changes; a shift key absent
     // leaves the shift, null clears it and its stored copy.
-    void applyLanState_data()
+    void applyState_data()
     {
         QTest::addColumn<QByteArray>("state");
         QTest::addColumn<bool>("applied");
@@ -183,7 +186,7 @@ private slots:
         QTest::newRow("shift a text") << QByteArray(R"({"orders":[],"shift":"s"})") << false << u"kept"_s;
     }
 
-    void applyLanState()
+    void applyState()
     {
         QFETCH(QByteArray, state);
         QFETCH(bool, applied);
@@ -195,7 +198,7 @@ private slots:
         const QByteArray tablesBefore = js(till.store->feed().rawTables());
         QSignalSpy feedChanged(&till.store->feed(), &OrdersFeed::changed);
 
-        QCOMPARE(till.store->applyLanState(json::parse(state)), applied);
+        QCOMPARE(LanExchange(*till.store).applyState(json::parse(state)), applied);
         const Json parsed = json::parse(state);
         if (!applied) {
             QCOMPARE(feedChanged.count(), 0);
@@ -238,7 +241,8 @@ private slots:
         // The main till's row of t-12 holds mine-1 already.
         Json hubTables = served;
         hubTables["tables"].push_back(Json{{"tableId", "t-12"}, {"total", 2800000}, {"orderCount", 1}});
-        QVERIFY(till.store->applyLanState(Json{{"tables", hubTables}, {"pendingClientUuids", {"mine-1"}}}));
+        QVERIFY(LanExchange(*till.store)
+                    .applyState(Json{{"tables", hubTables}, {"pendingClientUuids", {"mine-1"}}}));
         QCOMPARE(uuidsOf(till.store->feed().overlayEntries()), u"mine-2"_s);
         QHash<QString, qint64> counts;
         for (const Json &row : till.store->feed().tables().tables)
@@ -247,7 +251,8 @@ private slots:
         QCOMPARE(counts.value(u"t-11"_s), 1);
 
         // The same summary as the hub's, from the service: taken all the same.
-        QVERIFY(till.store->applyLanState(Json{{"tables", served}, {"pendingClientUuids", {"mine-1"}}}));
+        QVERIFY(LanExchange(*till.store)
+                    .applyState(Json{{"tables", served}, {"pendingClientUuids", {"mine-1"}}}));
         till.service().setDown(false);
         QSignalSpy feedChanged(&till.store->feed(), &OrdersFeed::changed);
         velktest::await(till.store->feed().refreshTables());
@@ -257,6 +262,6 @@ private slots:
     }
 };
 
-VELK_TEST(LanStoreTest)
+VELK_TEST(LanExchangeTest)
 
-#include "lan_store_test.moc"
+#include "lan_exchange_test.moc"
