@@ -7,8 +7,8 @@
 #include "i18n/current_language.h"
 #include "kit/offline_badge.h"
 #include "kit/shift_status_chip.h"
-#include "sync/offline_store_status.h"
 #include "sync/cash_shift.h"
+#include "sync/offline_store_status.h"
 
 #include <QHBoxLayout>
 #include <QLoggingCategory>
