@@ -3,10 +3,17 @@
 #include "kit/navigator.h"
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
-#include "till/till_context.h"
-#include "till/ui/payment_dialog.h"
-#include "till/ui/slip_preview.h"
-#include "till/ui/till_screen.h"
+#include "till/session/till_context.h"
+#include "till/ui/payment/payment_dialog.h"
+#include "till/ui/receipts/slip_preview.h"
+#include "till/ui/screen/till_screen.h"
+
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace velk {
 
@@ -23,8 +30,8 @@ QCoro::Task<> AppFloorScreenSeams::openTill(QWidget *context, ServiceClient api,
 QCoro::Task<std::optional<PaymentResult>> AppFloorScreenSeams::takePayment(QWidget *context, QString currency,
                                                                            qint64 due, bool extras)
 {
-    return ui::takePayment(context, OfflineStore::instance().menu(), std::move(currency), due, std::nullopt,
-                           extras);
+    return till::takePayment(context, OfflineStore::instance().menu(), std::move(currency), due, std::nullopt,
+                             extras);
 }
 
 QCoro::Task<> AppFloorScreenSeams::showSlip(QWidget *context, QString title, QStringList lines,

@@ -1,6 +1,11 @@
 #pragma once
 
-#include "floor/ui/floor_screen_seams.h"
+#include "floor/ui/tables/floor_screen_seams.h"
+
+using namespace velk::core;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::floor;
 
 namespace velk {
 

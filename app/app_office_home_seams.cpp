@@ -1,9 +1,9 @@
 #include "app/app_office_home_seams.h"
 
-#include "core/menu.h"
-#include "core/service_client.h"
-#include "floor/ui/floor_editor_screen.h"
-#include "floor/ui/tables_screen.h"
+#include "core/menu/menu.h"
+#include "core/service/service_client.h"
+#include "floor/ui/editor/floor_editor_screen.h"
+#include "floor/ui/tables/tables_screen.h"
 #include "i18n/device_links_l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -14,12 +14,21 @@
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
 #include "sync/ui/device_links_card.h"
-#include "till/till_context.h"
-#include "till/ui/interim_tools_page.h"
-#include "till/ui/return_tool_entries.h"
-#include "till/ui/till_screen.h"
+#include "till/session/till_context.h"
+#include "till/ui/returns/return_tool_entries.h"
+#include "till/ui/screen/till_screen.h"
+#include "till/ui/shift/interim_tools_page.h"
 
 #include <QVBoxLayout>
+
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 
 namespace velk {
 

@@ -2,6 +2,9 @@
 
 #include "office/ui/office_home_seams.h"
 
+using namespace velk::core;
+using namespace velk::office;
+
 namespace velk {
 
 // The office home's screens as the run has them.

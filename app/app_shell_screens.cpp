@@ -3,6 +3,10 @@
 #include "office/ui/office_home_page.h"
 #include "sync/ui/pairing_screen.h"
 
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::office;
+
 namespace velk {
 
 QWidget *AppShellScreens::pairing()

@@ -2,6 +2,9 @@
 
 #include "shell/ui/shell_screens.h"
 
+using namespace velk::core;
+using namespace velk::shell;
+
 namespace velk {
 
 // The shell's screens of other areas as the run has them; the kitchen

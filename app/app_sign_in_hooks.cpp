@@ -6,7 +6,7 @@ namespace velk {
 
 void AppSignInHooks::showDeviceSettings(QWidget *context, const QString &locationId)
 {
-    ui::showDeviceSettings(context, locationId);
+    sync::showDeviceSettings(context, locationId);
 }
 
 } // namespace velk

@@ -2,6 +2,8 @@
 
 #include "shell/ui/sign_in_hooks.h"
 
+using namespace velk::shell;
+
 namespace velk {
 
 // The sign-in's calls into later areas as the run has them.

@@ -6,6 +6,10 @@
 #include "shell/ui/auth_dialog.h"
 #include "shell/ui/shell_screens.h"
 
+using namespace velk::shell;
+using namespace velk::printing;
+using namespace velk::kit;
+
 namespace velk {
 
 QWidget *AppSyncScreenSeams::loginScreen(const QString &locationId)

@@ -2,6 +2,8 @@
 
 #include "sync/ui/sync_screen_seams.h"
 
+using namespace velk::sync;
+
 namespace velk {
 
 // The pairing screen's and the device settings' pages of other areas as the

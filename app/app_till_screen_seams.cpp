@@ -1,10 +1,17 @@
 #include "app/app_till_screen_seams.h"
 
-#include "floor/ui/table_picker_screen.h"
-#include "floor/ui/tables_screen.h"
+#include "floor/ui/tables/table_picker_screen.h"
+#include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 
 namespace velk {
 

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "till/ui/till_screen_seams.h"
+#include "till/ui/screen/till_screen_seams.h"
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 
 namespace velk {
 

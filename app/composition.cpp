@@ -7,12 +7,18 @@
 #include "app/app_sync_screen_seams.h"
 #include "app/app_till_screen_seams.h"
 
-#include "floor/ui/floor_screen_seams.h"
+#include "floor/ui/tables/floor_screen_seams.h"
 #include "office/ui/office_home_seams.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/sign_in_hooks.h"
 #include "sync/ui/sync_screen_seams.h"
-#include "till/ui/till_screen_seams.h"
+#include "till/ui/screen/till_screen_seams.h"
+
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::office;
 
 namespace velk {
 

@@ -3,6 +3,8 @@
 #include "first_paint_wait.h"
 #include "kit/screen_log.h"
 
+using namespace velk::kit;
+
 namespace velk {
 
 void FirstPaintLog::watch(QWidget *screen)

@@ -3,8 +3,8 @@
 
 #include "app/composition.h"
 
-#include "core/http.h"
-#include "core/sign_in_requests.h"
+#include "core/http/http.h"
+#include "core/service/sign_in_requests.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
@@ -36,6 +36,11 @@
 #include <optional>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 
 namespace {
 

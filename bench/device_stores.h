@@ -15,9 +15,9 @@ namespace bench {
 class DeviceStores
 {
 public:
-    DeviceStores() { velk::OutboxJournal::setFolder(m_stores.path(QStringLiteral("velk_outbox"))); }
+    DeviceStores() { velk::sync::OutboxJournal::setFolder(m_stores.path(QStringLiteral("velk_outbox"))); }
 
-    velk::Prefs &prefs() { return m_stores.prefs(); }
+    velk::platform::Prefs &prefs() { return m_stores.prefs(); }
     QString filePath(const QString &name) const { return m_stores.path(name); }
 
 private:

@@ -19,6 +19,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

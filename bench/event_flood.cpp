@@ -23,6 +23,7 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::sync;
 
 namespace {
 

@@ -4,7 +4,7 @@
 // checkpoint a drag takes at its start (a copy of the whole document).
 
 #include "floor/editor/floor_editor.h"
-#include "floor/ui/floor_editor_canvas.h"
+#include "floor/ui/editor/floor_editor_canvas.h"
 
 #include "bench_stats.h"
 #include "sync/offline_store.h"
@@ -18,6 +18,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
 
 namespace {
 

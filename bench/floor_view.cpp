@@ -3,7 +3,7 @@
 // changed, and each step of a pan and of a zoom (the drawings stretched
 // while the plan moves). A first paint from nothing is reported beside them.
 
-#include "floor/ui/floor_plan_view.h"
+#include "floor/ui/plan/floor_plan_view.h"
 
 #include "bench_stats.h"
 
@@ -19,6 +19,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 
 namespace {
 

@@ -5,8 +5,8 @@
 // percentile of keystrokes.
 
 #include "bench_stats.h"
-#include "core/menu_product.h"
-#include "core/name_map.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/name_map.h"
 #include "printing/label_product_filter.h"
 #include "printing/label_product_list.h"
 
@@ -17,6 +17,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::printing;
 
 namespace {
 

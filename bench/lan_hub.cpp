@@ -7,7 +7,7 @@
 // queuing a single one: the push is one write to the outbox store, so it
 // must cost far less than a thousand single writes (target <= 20 singles).
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
 #include "platform/prefs.h"
 #include "sync/lan_exchange.h"
@@ -27,6 +27,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::sync;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "bench_stats.h"
 #include "menu_snapshot.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "platform/prefs.h"
 #include "sync/menu_file.h"
 
@@ -22,6 +22,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

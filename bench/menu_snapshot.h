@@ -4,10 +4,13 @@
 
 #include <string>
 
+using namespace velk::platform;
+using namespace velk::core;
+
 // The menu benchmarks read, write and show.
 namespace bench {
 
-using velk::Json;
+using velk::core::Json;
 
 inline constexpr int kCategories = 200;
 

@@ -14,7 +14,7 @@
 #include "paired_device.h"
 #include "tick_watch.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "sync/offline_store.h"
 
 #include <QCoreApplication>
@@ -24,6 +24,7 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::sync;
 
 namespace {
 

@@ -31,6 +31,7 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::kit;
 
 namespace {
 

@@ -5,13 +5,13 @@
 // wide till does on every tap; each is held to one 60 Hz frame.
 
 #include "bench_stats.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "kit/theme.h"
 #include "sync/offline_store.h"
-#include "till/order_panel_view.h"
-#include "till/till_session.h"
-#include "till/ui/order_panel.h"
+#include "till/order/order_panel_view.h"
+#include "till/session/till_session.h"
+#include "till/ui/order/order_panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +21,11 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

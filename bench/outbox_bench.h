@@ -2,7 +2,7 @@
 
 #include "await.h"
 #include "bench_stats.h"
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
 #include "device_stores.h"
 #include "sync/offline_store.h"
@@ -24,22 +24,22 @@ namespace bench {
 class OutboxBench
 {
 public:
-    OutboxBench() { velk::velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); }
+    OutboxBench() { velk::core::velkHttp().identity().setBase(QStringLiteral("http://127.0.0.1:9")); }
 
     QString filePath(const QString &name) const { return m_device.filePath(name); }
 
     // One started store per count, named `prefix` and the count, its queue
     // written in one go from `entry(seedPrefix, n)`; empty when one could
     // not be made.
-    std::vector<std::unique_ptr<velk::OfflineStore>>
+    std::vector<std::unique_ptr<velk::sync::OfflineStore>>
     stores(const QString &prefix, std::span<const int> pendingCounts,
-           const std::function<velk::Json(const QString &, int)> &entry) const
+           const std::function<velk::core::Json(const QString &, int)> &entry) const
     {
-        std::vector<std::unique_ptr<velk::OfflineStore>> out;
+        std::vector<std::unique_ptr<velk::sync::OfflineStore>> out;
         for (const int pending : pendingCounts) {
             const QString loc = QStringLiteral("%1-%2").arg(prefix).arg(pending);
             {
-                velk::OutboxDb::Opened opened = velk::OutboxDb::open(loc, 500);
+                velk::sync::OutboxDb::Opened opened = velk::sync::OutboxDb::open(loc, 500);
                 if (!opened.db)
                     return {};
                 for (int n = 0; n < pending; ++n)
@@ -47,7 +47,7 @@ public:
                 if (!opened.db->writeAll(opened.contents))
                     return {};
             }
-            out.push_back(std::make_unique<velk::OfflineStore>());
+            out.push_back(std::make_unique<velk::sync::OfflineStore>());
             velktest::await(out.back()->start(loc));
             if (out.back()->outbox().entries().size() != pending)
                 return {};

@@ -6,9 +6,9 @@
 #include "device_stores.h"
 #include "signed_in_stand_in.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
-#include "core/order_requests.h"
+#include "core/service/order_requests.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
@@ -20,6 +20,9 @@
 #include <cstdio>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

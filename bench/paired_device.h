@@ -5,7 +5,7 @@
 #include "proc_status.h"
 #include "signed_in_stand_in.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "standin.h"
 
@@ -49,7 +49,7 @@ public:
             &m_anchor, [this] { m_service.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
-        velk::velkHttp().identity().setToken(std::nullopt);
+        velk::core::velkHttp().identity().setToken(std::nullopt);
     }
 
     PairedDevice(const PairedDevice &) = delete;
@@ -57,7 +57,7 @@ public:
 
     // The stand-in answers.
     bool listening() const { return m_listening; }
-    velk::Prefs &prefs() { return m_stores.prefs(); }
+    velk::platform::Prefs &prefs() { return m_stores.prefs(); }
 
     // Runs `work` with the stand-in on its thread and returns when it is done.
     void onService(const std::function<void(standin::StandIn &)> &work)

@@ -4,12 +4,12 @@
 // scan of the same lower-cased names in the same run, and the repaint of the
 // tiles in view is reported against one 60 Hz frame.
 
-#include "till/ui/product_board.h"
+#include "till/ui/board/product_board.h"
 #include "bench_stats.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "kit/theme.h"
-#include "till/board_view.h"
-#include "till/ui/product_grid.h"
+#include "till/board/board_view.h"
+#include "till/ui/board/product_grid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +21,10 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

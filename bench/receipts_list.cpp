@@ -6,9 +6,9 @@
 
 #include "bench_stats.h"
 #include "core/json.h"
-#include "till/receipt_row_list.h"
-#include "till/shift_receipts.h"
-#include "till/ui/receipt_row_delegate.h"
+#include "till/receipts/receipt_row_list.h"
+#include "till/receipts/shift_receipts.h"
+#include "till/ui/receipts/receipt_row_delegate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +22,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 
 namespace {
 

@@ -4,10 +4,10 @@
 // its layout in a shown view with the row painter. Budget: 5 ms a keystroke.
 
 #include "bench_stats.h"
-#include "core/menu_product.h"
-#include "core/name_map.h"
-#include "till/return_product_list.h"
-#include "till/ui/return_product_delegate.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/name_map.h"
+#include "till/returns/return_product_list.h"
+#include "till/ui/returns/return_product_delegate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +17,9 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 
 namespace {
 

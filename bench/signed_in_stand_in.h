@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "standin.h"
 
 #include <QString>
@@ -17,8 +17,8 @@ inline bool signedInStandIn(standin::StandIn &service, const QString &location)
         std::fprintf(stderr, "the stand-in could not listen\n");
         return false;
     }
-    velk::velkHttp().identity().setBase(service.baseUrl());
-    velk::velkHttp().identity().setToken(service.issueToken(location));
+    velk::core::velkHttp().identity().setBase(service.baseUrl());
+    velk::core::velkHttp().identity().setToken(service.issueToken(location));
     return true;
 }
 

@@ -2,7 +2,7 @@
 // and two EAN-13 codes, laid out afresh and painted whole, against a budget
 // of one frame.
 #include "kit/paper/slip_view.h"
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +14,8 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

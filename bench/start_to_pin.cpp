@@ -22,6 +22,8 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::sync;
 
 namespace {
 

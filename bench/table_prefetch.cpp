@@ -29,6 +29,8 @@
 #include <functional>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::sync;
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "core/json.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
-#include "floor/ui/hall_button.h"
-#include "floor/ui/tables_screen.h"
+#include "core/service/service_client.h"
+#include "floor/ui/tables/hall_button.h"
+#include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
 #include "standin.h"
 #include "sync/offline_store.h"
@@ -31,6 +31,10 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
+using namespace velk::kit;
 
 namespace {
 

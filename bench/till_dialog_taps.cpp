@@ -5,15 +5,15 @@
 // after a tap is shown beside it.
 
 #include "bench_stats.h"
-#include "core/menu.h"
-#include "core/pricing_context.h"
+#include "core/menu/menu.h"
+#include "core/menu/pricing_context.h"
 #include "kit/theme.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
 #include "kit/toggle_switch.h"
-#include "till/ui/cash_amount.h"
-#include "till/ui/payment_panel_view.h"
-#include "till/ui/product_options_view.h"
+#include "till/ui/order/product_options_view.h"
+#include "till/ui/payment/cash_amount.h"
+#include "till/ui/payment/payment_panel_view.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +27,10 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTcpSocket>
 
+using namespace velk::platform;
+
 namespace standin {
 
 struct FiscalBridge::Pending
@@ -44,7 +46,8 @@ protected:
         received.moduleId = QUrl::fromPercentEncoding(segments[1].toUtf8());
         received.headers = req.headers();
         received.body = req.body();
-        const Json parsed = velk::tryParseJson(received.body).value_or(Json(Json::value_t::discarded));
+        const Json parsed =
+            velk::platform::tryParseJson(received.body).value_or(Json(Json::value_t::discarded));
         received.json = parsed.is_discarded() ? Json() : parsed;
         m_owner->m_received.append(received);
 
@@ -112,7 +115,7 @@ void FiscalBridge::reset()
 
 FiscalBridge::Given FiscalBridge::control(const QString &what, const QByteArray &body)
 {
-    const Json request = velk::tryParseJson(body).value_or(Json(Json::value_t::discarded));
+    const Json request = velk::platform::tryParseJson(body).value_or(Json(Json::value_t::discarded));
     if (what == u"script" && request.is_object()) {
         const std::string kind = request.value("answer", std::string("receipt"));
         const int status = request.value("status", 200);
@@ -150,7 +153,7 @@ FiscalBridge::Given FiscalBridge::control(const QString &what, const QByteArray 
 
 std::optional<FiscalBridge::Given> FiscalBridge::answer(const QString &moduleId, const QByteArray &body)
 {
-    const Json request = velk::tryParseJson(body).value_or(Json(Json::value_t::discarded));
+    const Json request = velk::platform::tryParseJson(body).value_or(Json(Json::value_t::discarded));
     const QString txid = request.is_object() && request.contains("txid") && request["txid"].is_string()
                              ? QString::fromStdString(request["txid"].get<std::string>())
                              : QString();

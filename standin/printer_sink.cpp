@@ -83,8 +83,8 @@ void PrinterSink::setTrickle(qint64 chunk, qint64 everyMs)
 {
     m_chunk = qMax<qint64>(chunk, 1);
     if (!m_trickle) {
-        m_trickle = new velk::ClockTimer(this);
-        connect(m_trickle, &velk::ClockTimer::timeout, this, [this] {
+        m_trickle = new velk::platform::ClockTimer(this);
+        connect(m_trickle, &velk::platform::ClockTimer::timeout, this, [this] {
             for (QTcpSocket *socket : m_open.keys())
                 take(socket);
         });

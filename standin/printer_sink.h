@@ -76,7 +76,7 @@ private:
     Mode m_mode = Mode::Accept;
     qint64 m_dropAfter = 0;
     qint64 m_chunk = 0;
-    velk::ClockTimer *m_trickle = nullptr;
+    velk::platform::ClockTimer *m_trickle = nullptr;
     int m_connections = 0;
     // The bytes of each connection still open, a job once it closes.
     QHash<QTcpSocket *, QByteArray> m_open;

@@ -2,6 +2,8 @@
 
 #include "platform/checked_json.h"
 
+using namespace velk::platform;
+
 namespace standin {
 
 ResourceStore::ResourceStore(StandIn &service, const QString &scope, const char *resource)
@@ -93,7 +95,7 @@ std::optional<Reply> denied(const StandIn &service, const Request &request, cons
     Reply reply = service.requirePermission(request, permission);
     if (reply.status == 0)
         return std::nullopt;
-    const Json body = velk::tryParseJson(reply.body).value_or(Json(Json::value_t::discarded));
+    const Json body = velk::platform::tryParseJson(reply.body).value_or(Json(Json::value_t::discarded));
     const std::string text = body.is_object() ? body.value("message", std::string()) : std::string();
     return Reply::json(Json{{"message", text}, {"error", text}}, reply.status);
 }

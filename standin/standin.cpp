@@ -21,6 +21,8 @@
 
 #include <algorithm>
 
+using namespace velk::platform;
+
 // The seed lives in the library's resources; a static library must ask for them.
 static void initStandinResources()
 {
@@ -40,7 +42,7 @@ QByteArray Request::header(const QByteArray &name) const
 
 Json Request::json() const
 {
-    Json out = velk::tryParseJson(body).value_or(Json(Json::value_t::discarded));
+    Json out = velk::platform::tryParseJson(body).value_or(Json(Json::value_t::discarded));
     return out.is_discarded() ? Json() : out;
 }
 
@@ -248,9 +250,9 @@ protected:
         };
         if (t.everyMs > 0) {
             // Paced on the clock, so that a test clock paces it.
-            auto *timer = new velk::ClockTimer(socket);
+            auto *timer = new velk::platform::ClockTimer(socket);
             timer->setInterval(t.everyMs);
-            QObject::connect(timer, &velk::ClockTimer::timeout, socket,
+            QObject::connect(timer, &velk::platform::ClockTimer::timeout, socket,
                              [timer, step] { step([timer] { timer->stop(); }); });
             timer->start();
             return;
@@ -298,7 +300,7 @@ static Json loadJson(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return Json::object();
     const QByteArray bytes = file.readAll();
-    Json out = velk::tryParseJson(bytes).value_or(Json(Json::value_t::discarded));
+    Json out = velk::platform::tryParseJson(bytes).value_or(Json(Json::value_t::discarded));
     return out.is_discarded() ? Json::object() : out;
 }
 

@@ -1,7 +1,7 @@
 #include "core/core_log.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 Q_LOGGING_CATEGORY(lcCore, "velk.core")
 
-} // namespace velk::inline core
+} // namespace velk::core

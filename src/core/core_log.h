@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // What the service client and the data model report.
 Q_DECLARE_LOGGING_CATEGORY(lcCore)
 
-} // namespace velk::inline core
+} // namespace velk::core

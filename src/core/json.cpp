@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace json {
 
@@ -243,4 +243,4 @@ Json fromStringList(const QStringList &list)
 
 } // namespace json
 
-} // namespace velk::inline core
+} // namespace velk::core

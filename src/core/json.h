@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/checked_json.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,7 +24,7 @@ template <> struct adl_serializer<QString>
 };
 NLOHMANN_JSON_NAMESPACE_END
 
-namespace velk::inline core {
+namespace velk::core {
 
 // Key order matters: name maps read "the first value", bodies keep their order.
 using Json = nlohmann::ordered_json;
@@ -94,4 +95,4 @@ Json fromStringList(const QStringList &list);
 
 } // namespace json
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,7 +1,7 @@
 #include "core/locale_controller.h"
 
-#include "core/http.h"
-#include "core/region.h"
+#include "core/http/http.h"
+#include "core/http/region.h"
 #include "i18n/current_language.h"
 #include "i18n/string_table.h"
 #include "platform/prefs.h"
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 const QString kLocaleKey = QStringLiteral("velk.locale");
@@ -112,4 +112,4 @@ void LocaleController::apply(const QString &code)
     Q_EMIT changed(code);
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "i18n/l.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class Prefs;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline core {
+namespace velk::core {
 
 // The interface language of the whole program: chosen at start by load(),
 // changed only by setLocale(), kept under "velk.locale".
@@ -69,4 +70,4 @@ private:
 // the others keep Qt's English. The controller calls it on every change.
 void followWithQtTexts(const QString &code);
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,10 +1,10 @@
 #include "core/loyalty_customer.h"
 
-#include "core/record_reading.h"
+#include "core/menu/record_reading.h"
 
 #include <cmath>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -36,4 +36,4 @@ LoyaltyCustomer LoyaltyCustomer::fromJson(const Json &j)
     };
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

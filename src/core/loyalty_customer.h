@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // A member of the loyalty programme.
 struct LoyaltyCustomer
@@ -20,4 +21,4 @@ struct LoyaltyCustomer
     static LoyaltyCustomer fromJson(const Json &j);
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velk::inline core {
+namespace velk::core {
 
 bool officeSearchMatch(const QString &query, const QList<QVariant> &values)
 {
@@ -45,4 +45,4 @@ qint64 officeSharePercent(double value, double total)
     return officeRounded(value / total * 100).value_or(0);
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // The office rules the kit's office widgets apply (the search field, the KPI
 // tile, the share list), below the kit; office/office_rules.h holds the rest.
@@ -27,4 +29,4 @@ qint64 officeSharePercent(double value, double total);
 // overflowing; nothing for a value that is not finite.
 std::optional<qint64> officeRounded(double value);
 
-} // namespace velk::inline core
+} // namespace velk::core

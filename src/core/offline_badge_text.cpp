@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-namespace velk::inline core {
+namespace velk::core {
 
 OfflineBadgeText OfflineBadgeText::of(bool online, int pending, int rejected)
 {
@@ -22,4 +22,4 @@ OfflineBadgeText OfflineBadgeText::of(bool online, int pending, int rejected)
     return badge;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // What the offline badge says: "Офлайн" while the service cannot be
 // reached, "⏳" and the money entries waiting, "⚠" and the refused ones,
@@ -16,4 +18,4 @@ struct OfflineBadgeText
     static OfflineBadgeText of(bool online, int pending, int rejected);
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-namespace velk::inline core {
+namespace velk::core {
 
 QList<OptionGroup> OptionGroup::group(const QList<std::optional<QString>> &captions)
 {
@@ -25,4 +25,4 @@ QList<OptionGroup> OptionGroup::group(const QList<std::optional<QString>> &capti
     return groups;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

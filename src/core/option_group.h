@@ -5,7 +5,9 @@
 
 #include <optional>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // One block of the option chooser: a caption (or none) and the positions of
 // its options in the caller's list.
@@ -22,4 +24,4 @@ struct OptionGroup
     static QList<OptionGroup> group(const QList<std::optional<QString>> &captions);
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

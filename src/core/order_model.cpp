@@ -1,6 +1,6 @@
 #include "core/order_model.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "core/uuid.h"
 #include "i18n/service_l.h"
 #include "i18n/string_table.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -349,4 +349,4 @@ Json settlementPayments(qint64 prepaid, const QString &defaultMethod, const Json
     return out;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,10 +2,11 @@
 
 #include "core/json.h"
 #include "core/loyalty_customer.h"
-#include "core/menu_floor.h"
-#include "core/menu_price_rule.h"
-#include "core/menu_product.h"
-#include "core/pricing_context.h"
+#include "core/menu/menu_floor.h"
+#include "core/menu/menu_price_rule.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/pricing_context.h"
+#include "platform/namespaces.h"
 
 #include <QDateTime>
 #include <QList>
@@ -15,7 +16,7 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // The sale the till builds in memory, and the order JSON the service receives.
 // Every figure is computed from the current fields on each read: the till
@@ -165,4 +166,4 @@ struct TillOrder
 // payments taken; never an empty list.
 Json settlementPayments(qint64 prepaid, const QString &defaultMethod, const Json &payments);
 
-} // namespace velk::inline core
+} // namespace velk::core

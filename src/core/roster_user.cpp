@@ -1,8 +1,8 @@
 #include "core/roster_user.h"
 
-#include "core/record_reading.h"
+#include "core/menu/record_reading.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 RosterUser RosterUser::fromJson(const Json &j)
 {
@@ -29,4 +29,4 @@ Json RosterUser::toJson() const
     return j;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // A staff member as the till knows it; the offline PIN cache stores the same
 // record through toJson.
@@ -31,4 +32,4 @@ struct RosterUser
     bool operator==(const RosterUser &) const = default;
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

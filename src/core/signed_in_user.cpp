@@ -1,6 +1,6 @@
 #include "core/signed_in_user.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -22,4 +22,4 @@ void setSignedInUserId(std::optional<QString> userId)
     signedInUserSlot() = std::move(userId);
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

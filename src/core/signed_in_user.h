@@ -4,7 +4,9 @@
 
 #include <optional>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // The user whose PIN opened the pages now shown (set at every landing). A
 // page built while they are signed in acts for them, so its lock lets only
@@ -12,4 +14,4 @@ namespace velk::inline core {
 std::optional<QString> signedInUserId();
 void setSignedInUserId(std::optional<QString> userId);
 
-} // namespace velk::inline core
+} // namespace velk::core

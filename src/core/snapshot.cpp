@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velk::inline core {
+namespace velk::core {
 
 Snapshot::Snapshot(bool value)
     : m_value(value)
@@ -252,4 +252,4 @@ bool sameSnapshot(const Snapshot &a, const Snapshot &b)
     return false;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // A value tree that an edit page builds from its current state so that its
 // unsaved-changes guard can tell whether anything changed. Nodes are maps
@@ -85,4 +86,4 @@ private:
 
 bool sameSnapshot(const Snapshot &a, const Snapshot &b);
 
-} // namespace velk::inline core
+} // namespace velk::core

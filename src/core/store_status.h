@@ -5,7 +5,9 @@
 
 #include <optional>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // What the bars show of the device's offline store: whether the service
 // answers, the writes waiting and the ones refused, whether a cash shift is
@@ -29,4 +31,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

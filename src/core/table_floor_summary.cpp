@@ -1,8 +1,8 @@
 #include "core/table_floor_summary.h"
 
-#include "core/record_reading.h"
+#include "core/menu/record_reading.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -44,4 +44,4 @@ TableFloorSummary TableFloorSummary::fromJson(const Json &j)
     return s;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // A booking shown on the floor.
 struct TableReservation
@@ -33,4 +34,4 @@ struct TableFloorSummary
     static TableFloorSummary fromJson(const Json &j);
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

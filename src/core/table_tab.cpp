@@ -1,12 +1,12 @@
 #include "core/table_tab.h"
 
-#include "core/record_reading.h"
+#include "core/menu/record_reading.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -126,4 +126,4 @@ TableTab TableTab::fromJson(const Json &j)
     return tab;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

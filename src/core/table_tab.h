@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/name_map.h"
+#include "core/menu/name_map.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 
 // The open bill of one table, as GET /api/tables/{id}/tab answers it (or as
 // the device put it together). `orders` and `total` must be there; every
@@ -77,4 +78,4 @@ struct TableTab
     static TableTab fromJson(const Json &j);
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -3,7 +3,7 @@
 #include "platform/prefs.h"
 #include "platform/sound_player.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 const QString kTapSoundKey = QStringLiteral("velk.tapSound");
@@ -78,4 +78,4 @@ void TapSound::play(Sound sound)
         clip.reset();
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -5,13 +5,15 @@
 #include <array>
 #include <memory>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 class Prefs;
 class SoundClip;
 class SoundPlayer;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline core {
+namespace velk::core {
 
 // The short sounds of the interface: a click on taps, an error with every
 // error toast, a success after a payment. The user can switch them off on this
@@ -57,4 +59,4 @@ private:
     std::array<std::unique_ptr<SoundClip>, 3> m_clips;
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

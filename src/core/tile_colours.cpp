@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 
@@ -39,4 +39,4 @@ QColor tileTextOn(const QColor &fill)
     return relativeLuminance(fill) > 0.5 ? QColor::fromRgba(kDarkOnLight) : QColor(Qt::white);
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

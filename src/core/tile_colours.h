@@ -2,7 +2,9 @@
 
 #include <QColor>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // A colour dark enough to carry white text: moved 8 % toward opaque black at
 // a time, at most 20 times, until its contrast with white reaches 5.0.
@@ -12,4 +14,4 @@ QColor tileTextOn(const QColor &fill);
 // WCAG 2 relative luminance, alpha ignored.
 double relativeLuminance(const QColor &colour);
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,7 +2,7 @@
 
 #include <QRandomGenerator>
 
-namespace velk::inline core {
+namespace velk::core {
 
 QString newUuid()
 {
@@ -24,4 +24,4 @@ QString newUuid()
     return out;
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

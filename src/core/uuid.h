@@ -2,9 +2,11 @@
 
 #include <QString>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 
 // A random version-4 UUID from the system's secure random source.
 QString newUuid();
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,7 +2,7 @@
 
 #include "platform/prefs.h"
 
-namespace velk::inline core {
+namespace velk::core {
 
 namespace {
 const QString kTileSizeKey = QStringLiteral("velk.tileSize");
@@ -93,4 +93,4 @@ void WorkplacePrefs::setShowPrices(bool on)
     prefs().setBoolean(kShowPricesKey, on);
 }
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -6,11 +6,13 @@
 
 #include <optional>
 
-namespace velk::inline platform {
-class Prefs;
-} // namespace velk::inline platform
+#include "platform/namespaces.h"
 
-namespace velk::inline core {
+namespace velk::platform {
+class Prefs;
+} // namespace velk::platform
+
+namespace velk::core {
 
 // Stored by position under velk.tileSize: 0, 1, 2.
 enum class TileSize { Small, Medium, Large };
@@ -56,4 +58,4 @@ private:
     bool m_showPrices = true;
 };
 
-} // namespace velk::inline core
+} // namespace velk::core

@@ -2,7 +2,7 @@
 
 #include "i18n/floor_l.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 BadgeFace BadgeFace::of(const TableReservation &reservation, const QDateTime &now)
 {
@@ -16,4 +16,4 @@ BadgeFace BadgeFace::of(const TableReservation &reservation, const QDateTime &no
     return {mark + u' ' + clock, late ? QColor(0xFF, 0x45, 0x3A) : QColor(0xFF, 0xD6, 0x0A)};
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

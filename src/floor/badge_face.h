@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/table_floor_summary.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QString>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // A reservation's badge on a table or a tile: "Р 09:05" ("Б" for a banquet),
 // yellow until the booked time and red once it has passed. Decided when
@@ -21,4 +22,4 @@ struct BadgeFace
     static BadgeFace of(const TableReservation &reservation, const QDateTime &now);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -87,4 +87,4 @@ QList<ChairPlace> chairPlaces(int seats, bool round, QSizeF box)
     return out;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -4,7 +4,9 @@
 #include <QPointF>
 #include <QSizeF>
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 // One chair beside a table, in plan units inside the table's own box (its
 // top-left corner is 0, 0): the centre of the chair, its width along the
@@ -30,4 +32,4 @@ inline constexpr int kMostChairs = 16;
 // square table of four).
 QList<ChairPlace> chairPlaces(int seats, bool round, QSizeF box);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

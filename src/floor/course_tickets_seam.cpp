@@ -1,6 +1,6 @@
 #include "floor/course_tickets_seam.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -18,4 +18,4 @@ void setCourseTickets(CourseTicketsSeam *tickets)
     g_tickets = tickets;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/table_tab.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // How the tables screen prints the kitchen tickets of a course it fired. The
 // kitchen comes after the floor: its stations' printing implements this and
@@ -32,4 +33,4 @@ CourseTicketsSeam *courseTickets();
 // Not owned; nullptr: none.
 void setCourseTickets(CourseTicketsSeam *tickets);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -158,4 +158,4 @@ DecorFace DecorFace::of(const FloorObject &object)
     return face;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

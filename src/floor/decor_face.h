@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/floor_plan.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QString>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // How one decor object is drawn, worked out from its fields by its drawing
 // class; the drawing only follows it. Lengths are plan units unless named
@@ -61,4 +62,4 @@ int labelQuarterTurns(const FloorObject &object);
 // Dark ink on light colours, white on dark ones.
 QColor inkOn(const QColor &color);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

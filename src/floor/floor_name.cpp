@@ -1,9 +1,9 @@
 #include "floor/floor_name.h"
 
-#include "core/name_map.h"
+#include "core/menu/name_map.h"
 #include "i18n/current_language.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 QString floorName(const Json &value)
 {
@@ -12,4 +12,4 @@ QString floorName(const Json &value)
     return NameMap::fromJson(value).text(currentLanguage());
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // A name as the floor, kitchen and pickup screens show it: a plain value as
 // its text; a map from language to text gives the interface language's
@@ -12,4 +13,4 @@ namespace velk::inline floor {
 // the mark the lists use for a name they cannot tell.
 QString floorName(const Json &value);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

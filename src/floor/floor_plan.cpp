@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -234,4 +234,4 @@ std::optional<QColor> parseHex(QStringView text)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/table_colors.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QList>
@@ -23,7 +24,7 @@
 // coordinates are whole plan units on a 1000 x 700 canvas per hall; rotations
 // are whole degrees, clockwise on screen, about the item's centre.
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What a table means to the person looking at it. Compared only, never
 // stored, sent or ordered.
@@ -75,4 +76,4 @@ int decorLayer(const FloorObject &object);
 // "#RRGGBB" in either case as an opaque colour; anything else is nothing.
 std::optional<QColor> parseHex(QStringView text);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 PlanLayout PlanLayout::of(const QList<MenuTable> &tables, const QList<FloorObject> &objects, QSizeF viewport)
 {
@@ -70,4 +70,4 @@ QTransform coveringPan(const QTransform &matrix, QSizeF viewport)
     return {matrix.m11(), matrix.m12(), matrix.m21(), matrix.m22(), dx, dy};
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

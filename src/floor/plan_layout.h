@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QPointF>
@@ -10,7 +11,7 @@
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // Where a hall's plan goes in a viewport: the objects drawn (by layer, the
 // pictures never), the placed tables, the plan rectangle they span, the
@@ -44,4 +45,4 @@ QTransform zoomedTo(const QTransform &matrix, double target, QPointF focal);
 // viewport: at zoom 1 it cannot move at all.
 QTransform coveringPan(const QTransform &matrix, QSizeF viewport);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,7 +1,7 @@
 #include "floor/tab_guest_bill.h"
 
-#include "core/format.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "floor/tab_item_name.h"
 #include "i18n/paper_labels.h"
 #include "printing/receipt_printer.h"
@@ -9,7 +9,7 @@
 
 #include <QDateTime>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -112,4 +112,4 @@ QStringList TabGuestBill::lines(const TableTab &tab, const MenuTable &table, con
     return slip.lines;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

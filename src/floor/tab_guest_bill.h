@@ -1,19 +1,20 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "core/table_tab.h"
+#include "platform/namespaces.h"
 
 #include <QStringList>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 struct Slip;
-} // namespace velk::inline printing
+} // namespace velk::printing
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The guest bill of a table's tab: what the guests are shown before they
 // pay, from whatever tab is at hand (the device's copy too), in the receipt
@@ -39,4 +40,4 @@ private:
     static void items(Slip &slip, const TableTab &tab, const QString &language);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,8 +1,8 @@
 #include "floor/tab_item_name.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 QString receiptLanguage(const Menu *menu)
 {
@@ -16,4 +16,4 @@ QString tabItemName(const NameMap &name, const QString &language)
     return name.text(language);
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "core/name_map.h"
+#include "core/menu/name_map.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The language tab items are named in on paper and in the table actions:
 // the receipt layout's, "ru" without a menu.
@@ -19,4 +20,4 @@ QString receiptLanguage(const Menu *menu);
 // floor uses for a name it cannot tell.
 QString tabItemName(const NameMap &name, const QString &language);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,7 +1,7 @@
 #include "floor/tab_reader.h"
 
-#include "core/api_rejected.h"
-#include "core/table_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/table_requests.h"
 #include "i18n/floor_l.h"
 #include "platform/clock.h"
 #include "sync/orders_feed.h"
@@ -9,7 +9,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 struct TabReader::Pending
 {
@@ -95,4 +95,4 @@ QCoro::Task<TabReader::Result> TabReader::read(QString tableId, bool allowOfflin
     co_return Result{.failure = floorL().noConnection};
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "core/table_tab.h"
+#include "platform/namespaces.h"
 
 #include <QHash>
 #include <QString>
@@ -11,11 +12,11 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OrdersFeed;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // Every table action reads the table's tab through here. A tap on a busy
 // table starts the request at once (prefetch) so that the sheet and the
@@ -58,4 +59,4 @@ private:
     QHash<QString, std::shared_ptr<Pending>> m_prefetched;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -4,7 +4,7 @@
 #include "floor/tables_rules.h"
 #include "i18n/floor_l.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 QString tableActionText(TableAction action)
 {
@@ -48,4 +48,4 @@ QList<TableAction> tableActions(const RosterUser &user, const Json &row, const C
     return actions;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "core/capabilities.h"
 #include "core/json.h"
+#include "core/menu/capabilities.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
 
-namespace velk::inline core {
+namespace velk::core {
 struct RosterUser;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What can be done with a busy table, in the order the sheet lists them.
 enum class TableAction {
@@ -33,4 +34,4 @@ QString tableActionText(TableAction action);
 // its right. Moving and merging check their right when chosen.
 QList<TableAction> tableActions(const RosterUser &user, const Json &row, const Capabilities &capabilities);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -2,7 +2,9 @@
 
 #include <QColor>
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 // How a table is painted for its viewer: outline, body and the name on it.
 struct TableColors
@@ -14,4 +16,4 @@ struct TableColors
     bool operator==(const TableColors &) const = default;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,13 +1,13 @@
 #include "floor/table_face.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -129,4 +129,4 @@ TableFace tableFace(const MenuTable &table, double scale, const Json *row, Table
     return face;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/floor_plan.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -11,7 +12,7 @@
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What one table of the plan shows, worked out from its fields so that the
 // drawing only lays it out. Sizes are pixels at the given scale.
@@ -59,4 +60,4 @@ std::optional<qint64> minutesOpen(const Json *row, const QDateTime &now);
 TableFace tableFace(const MenuTable &table, double scale, const Json *row, TableState state,
                     const QString &currency, bool dimmed, bool selected, bool pressed, const QDateTime &now);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,8 +1,8 @@
 #include "floor/table_flows.h"
 
-#include "core/format.h"
-#include "core/menu.h"
-#include "core/table_requests.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
+#include "core/service/table_requests.h"
 #include "floor/tables_rules.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -237,4 +237,4 @@ QCoro::Task<> TableFlows::refresh() const
     return m_store.feed().refreshTables();
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "core/table_floor_summary.h"
 #include "floor/tab_reader.h"
 #include "floor/table_action.h"
 #include "floor/table_seam.h"
 #include "floor/tables_floor.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 
@@ -15,11 +16,11 @@
 
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What a tap on a table leads to, over the screen's seam: a free table asks
 // for its guests and opens the till; a reserved one seats the booking or
@@ -148,4 +149,4 @@ private:
     TabReader m_tabs;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

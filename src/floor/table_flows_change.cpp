@@ -1,9 +1,9 @@
 #include "floor/table_flows.h"
 
-#include "core/api_rejected.h"
 #include "core/json.h"
-#include "core/menu.h"
-#include "core/order_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
 #include "core/uuid.h"
 #include "floor/tab_item_name.h"
 #include "i18n/floor_l.h"
@@ -16,7 +16,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -263,4 +263,4 @@ QCoro::Task<> TableFlows::moveItem(MenuTable table)
     toast(movedText(offlineOpsL().movedOffline, itemName, target.name));
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

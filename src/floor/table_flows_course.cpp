@@ -1,8 +1,8 @@
 #include "floor/table_flows.h"
 
-#include "core/api_rejected.h"
-#include "core/menu.h"
-#include "core/order_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
 #include "core/uuid.h"
 #include "floor/course_tickets_seam.h"
 #include "floor/tab_guest_bill.h"
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -196,4 +196,4 @@ QCoro::Task<> TableFlows::printCourse(MenuTable table, QList<TableTab::Order> or
         toast(failures.join(u'\n'), true);
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,9 +1,9 @@
 #include "floor/table_flows.h"
 
-#include "core/api_rejected.h"
-#include "core/format.h"
-#include "core/menu.h"
-#include "core/order_requests.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
 #include "core/tap_sound.h"
 #include "core/uuid.h"
 #include "i18n/floor_l.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -327,4 +327,4 @@ QCoro::Task<bool> TableFlows::queueGuest(MenuTable table, TableTab tab, QString 
     co_return false;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 TablePickerView TablePickerView::of(const QList<MenuTable> &tables, const QList<FloorObject> &objects,
                                     const std::optional<QString> &selected)
@@ -32,4 +32,4 @@ TablePickerView TablePickerView::of(const QList<MenuTable> &tables, const QList<
     return view;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What the till's table picker shows for the menu's tables and decor and the
 // hall the cashier chose: the halls for the rail, the current one, whether
@@ -31,4 +32,4 @@ struct TablePickerView
                               const std::optional<QString> &selected);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

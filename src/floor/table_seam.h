@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "printing/printer_settings.h"
-#include "till/payment_result.h"
-#include "till/till_opening.h"
+#include "till/payment/payment_result.h"
+#include "till/session/till_opening.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What the table flows need of the screen: the till's small dialogs, the
 // payment dialog, a question, the busy layer, the till itself, a toast and a
@@ -42,4 +43,4 @@ struct TableSeam
     std::function<QCoro::Task<>(QString title, QStringList lines, PrinterSettings printer)> showSlip;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -2,7 +2,7 @@
 
 #include "sync/lenient_json.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 TablesFloor TablesFloor::of(const TableFloorSummary &summary)
 {
@@ -33,4 +33,4 @@ const TableReservation *TablesFloor::reservation(const QString &tableId) const
     return found == reservations.cend() ? nullptr : &*found;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -2,12 +2,13 @@
 
 #include "core/json.h"
 #include "core/table_floor_summary.h"
+#include "platform/namespaces.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The tables screen's reading of the store's table summary: the busy rows
 // and the reservations keyed by their table's id. A later entry for the same
@@ -26,4 +27,4 @@ struct TablesFloor
     const TableReservation *reservation(const QString &tableId) const;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

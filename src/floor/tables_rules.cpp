@@ -1,11 +1,11 @@
 #include "floor/tables_rules.h"
 
-#include "core/menu.h"
-#include "core/name_map.h"
+#include "core/menu/menu.h"
+#include "core/menu/name_map.h"
 #include "core/roster_user.h"
 #include "sync/lenient_json.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -55,4 +55,4 @@ QColor onBusy(const QColor &colour)
     return colour == kWarn ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 struct RosterUser;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // Small rules of the tables screen.
 
@@ -33,4 +34,4 @@ QString itemDisplayName(const Json &name, const QString &receiptLanguage);
 // Text on a busy colour: black on the warning yellow, white on the rest.
 QColor onBusy(const QColor &colour);
 
-} // namespace velk::inline floor
+} // namespace velk::floor

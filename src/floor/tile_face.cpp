@@ -1,13 +1,13 @@
 #include "floor/tile_face.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "floor/table_face.h"
 #include "floor/tables_rules.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
 #include "sync/lenient_json.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -64,4 +64,4 @@ TileFace TileFace::of(const MenuTable &table, const Json *row, bool live, const 
     return face;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What a table tile of the tables screen shows (a hall nobody has drawn):
 // its texts, its status line and its frame.
@@ -36,4 +37,4 @@ struct TileFace
     bool operator==(const TileFace &) const = default;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 QList<WaiterSection> WaiterSection::of(const TablesFloor &floor, const QString &userId,
                                        const QString &userName)
@@ -38,4 +38,4 @@ QList<WaiterSection> WaiterSection::of(const TablesFloor &floor, const QString &
     return sections;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 struct TablesFloor;
 
@@ -38,4 +39,4 @@ struct WaiterSection
     static constexpr int kCellGap = 6;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

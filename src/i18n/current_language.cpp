@@ -1,6 +1,6 @@
 #include "i18n/current_language.h"
 
-namespace velk::inline i18n {
+namespace velk::i18n {
 
 CurrentLanguage &CurrentLanguage::instance()
 {
@@ -16,4 +16,4 @@ void CurrentLanguage::setCode(const QString &code)
     Q_EMIT changed(code);
 }
 
-} // namespace velk::inline i18n
+} // namespace velk::i18n

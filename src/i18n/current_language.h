@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-namespace velk::inline i18n {
+#include "platform/namespaces.h"
+
+namespace velk::i18n {
 
 // The interface language, as a two-letter code ("ru", "uz", "en", ...). Kept
 // below every other area so records such as multilingual names can read it;
@@ -29,4 +31,4 @@ inline QString currentLanguage()
     return CurrentLanguage::instance().code();
 }
 
-} // namespace velk::inline i18n
+} // namespace velk::i18n

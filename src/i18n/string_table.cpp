@@ -2,7 +2,7 @@
 
 #include "i18n/current_language.h"
 
-namespace velk::inline i18n {
+namespace velk::i18n {
 
 const QStringList &interfaceLanguages()
 {
@@ -75,4 +75,4 @@ QString fmt(const QString &text, const QList<QPair<QString, QString>> &values)
     return out;
 }
 
-} // namespace velk::inline i18n
+} // namespace velk::i18n

@@ -7,7 +7,9 @@
 
 #include <functional>
 
-namespace velk::inline i18n {
+#include "platform/namespaces.h"
+
+namespace velk::i18n {
 
 // The string tables: one JSON file per table in src/i18n (field -> language ->
 // text); the build turns each into a typed record and its accessor in a
@@ -56,4 +58,4 @@ struct StringTableInfo
 // Every table of src/i18n (generated).
 const QList<const StringTableInfo *> &allStringTables();
 
-} // namespace velk::inline i18n
+} // namespace velk::i18n

@@ -1,6 +1,6 @@
 #include "kit/board_pictures.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,7 +9,7 @@
 
 #include <exception>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -81,4 +81,4 @@ QCoro::Task<> BoardPictures::load(QString url)
     Q_EMIT settled(url);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

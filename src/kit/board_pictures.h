@@ -7,7 +7,9 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The product board's pictures, loaded through the shared HTTP client and
 // kept by address for the whole run. A picture that cannot be had (no answer,
@@ -47,4 +49,4 @@ private:
 // decode beyond the pixel budget.
 QImage decodeBoardPicture(const QByteArray &bytes);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -112,4 +112,4 @@ BusyScope::~BusyScope()
     delete m_layer.data();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,13 +7,15 @@
 
 #include <type_traits>
 
+#include "platform/namespaces.h"
+
 class QVariantAnimation;
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A layer over a whole window that swallows every pointer event from the
 // moment it is made; after 400 ms it also dims the window and shows a
@@ -67,4 +69,4 @@ template <typename Task> auto runWithBusy(QWidget *context, Task task) -> std::i
     co_return co_await task();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 CloseCrossButton::CloseCrossButton(int side, qreal iconPx, const QColor &colour, QWidget *parent)
     : QAbstractButton(parent)
@@ -30,4 +30,4 @@ void CloseCrossButton::paintEvent(QPaintEvent *)
     painter.drawText(rect(), Qt::AlignCenter, QString(kit::icon::close));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

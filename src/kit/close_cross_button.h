@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QColor>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The round cross that closes a sheet or an offer: the close glyph at
 // `iconPx` centred in a circle `side` wide that takes the press tint.
@@ -21,4 +23,4 @@ private:
     QColor m_colour;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class SvSquare : public QWidget
 {
@@ -218,4 +218,4 @@ QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
     co_return co_await showOfficeDialog<QColor>(context, builder, title, options);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

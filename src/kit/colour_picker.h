@@ -7,9 +7,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QLineEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The colour picker: a saturation/value square, a hue slider and a hex field
 // (no transparency), in portrait layout. Hue is kept apart from the colour
@@ -51,4 +53,4 @@ private:
 // Shows the picker in an office modal; nothing when it is dismissed.
 QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

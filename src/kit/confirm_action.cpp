@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -85,4 +85,4 @@ QCoro::Task<bool> confirmAction(QWidget *context, ConfirmRequest request)
     co_return answer.value_or(false);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

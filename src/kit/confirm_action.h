@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The texts and manner of a yes/no question.
 struct ConfirmRequest
@@ -27,4 +29,4 @@ struct ConfirmRequest
 // button was pressed; cancel, the close button and a tap outside are false.
 QCoro::Task<bool> confirmAction(QWidget *context, ConfirmRequest request);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/content_scroll.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 ContentScroll::ContentScroll(QWidget *content, QWidget *parent)
     : QScrollArea(parent)
@@ -46,4 +46,4 @@ bool ContentScroll::eventFilter(QObject *watched, QEvent *event)
     return QScrollArea::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

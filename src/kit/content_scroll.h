@@ -4,7 +4,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A vertical scroll that asks for its whole content's height (so a modal is
 // no taller than its content) and scrolls only when given less.
@@ -23,4 +25,4 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/cover_picture.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 
 #include <QCache>
 #include <QPointer>
@@ -8,7 +8,7 @@
 
 #include <exception>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -92,4 +92,4 @@ QCoro::Task<> CoverPicture::load(QString url)
     Q_EMIT changed();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The picture behind the PIN screen and on the cover page's preview, loaded
 // over the network. Null while it loads and when it cannot be loaded: the
@@ -48,4 +50,4 @@ QCoro::Task<QImage> fetchCoverPicture(QString url);
 // returns the part that falls inside it.
 QImage coverCrop(const QImage &picture, const QSize &area);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QScroller>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -185,4 +185,4 @@ bool EdgeFadeScroll::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

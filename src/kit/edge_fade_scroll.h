@@ -4,10 +4,12 @@
 #include <QList>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QHBoxLayout;
 class QScrollArea;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A row of widgets at their natural widths that scrolls sideways when it
 // does not fit, with an 18 px fade into the background colour on each edge
@@ -57,4 +59,4 @@ private:
     bool m_adjusting = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

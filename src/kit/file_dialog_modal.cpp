@@ -7,7 +7,7 @@
 #include <QFileDialog>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 QCoro::Task<std::optional<QString>> askFilePath(QWidget *context, std::function<void(QFileDialog *)> setUp)
 {
@@ -38,4 +38,4 @@ QCoro::Task<std::optional<QString>> askFilePath(QWidget *context, std::function<
     co_return path;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

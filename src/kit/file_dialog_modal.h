@@ -7,10 +7,12 @@
 #include <functional>
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QFileDialog;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The system's file dialog drawn inside the window (a kit modal, not a second
 // native window) and driven by the window's own event loop. `setUp` gives it
@@ -18,4 +20,4 @@ namespace velk::inline kit {
 // the dialog was closed without one.
 QCoro::Task<std::optional<QString>> askFilePath(QWidget *context, std::function<void(QFileDialog *)> setUp);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,7 @@
 #include <QStyle>
 #include <QWidget>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 FlowLayout::FlowLayout(QWidget *parent, int gap)
     : QLayout(parent)
@@ -84,4 +84,4 @@ int FlowLayout::arrange(const QRect &rect, bool place) const
     return y + rowHeight - rect.y() + m.bottom();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QLayout>
 #include <QList>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // Lays its items out in rows that wrap, from the start of the writing
 // direction, with the till's gaps both ways (chips, tiles).
@@ -32,4 +34,4 @@ private:
     int m_gap;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Outside any namespace: the resource initialiser of a static library is
 // reached by this name only.
@@ -91,4 +91,4 @@ QFont iconFont(qreal px)
     return f;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

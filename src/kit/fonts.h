@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QObject>
 
+#include "platform/namespaces.h"
+
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The workplace text scale (1.0, 0.85, 1.15 or 1.3) that every text of the
 // interface is drawn at. The workplace preferences of the shell set it;
@@ -39,4 +41,4 @@ void setFont(QWidget *widget, qreal px, int weight = 400);
 // scale); its glyphs are in kit/icons.h.
 QFont iconFont(qreal px);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

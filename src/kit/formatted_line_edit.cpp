@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 FormattedLineEdit *FormattedLineEdit::attach(QLineEdit *edit, std::shared_ptr<const EditRule> rule)
 {
@@ -30,4 +30,4 @@ void FormattedLineEdit::apply()
     Q_EMIT edited(result.text);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/edit_rule.h"
+#include "core/numbers/edit_rule.h"
+#include "platform/namespaces.h"
 
 #include <QLineEdit>
 #include <QObject>
@@ -8,7 +9,7 @@
 
 #include <memory>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Wires an edit rule to a line edit: every edit the user makes (typing,
 // deleting, pasting) is replaced by the rule's text and caret. Text set from
@@ -35,4 +36,4 @@ private:
     bool m_applying = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,9 @@
 
 #include <QChar>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The glyphs the kit draws with the icon font (Material Design Icons).
 namespace icon {
@@ -42,4 +44,4 @@ inline constexpr QChar checkCircle{0xe86c};
 inline constexpr QChar noFood{0xf1a7};
 } // namespace icon
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -145,4 +145,4 @@ void KitButton::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QColor>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The kit's own buttons: a filled, outlined or plain (text) button with a
 // rounded outline, its label centred (wrapping when it must), and the press
@@ -54,4 +56,4 @@ private:
     bool m_keyboardFocus = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,7 +1,7 @@
 #include "kit/kit_log.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 Q_LOGGING_CATEGORY(lcKit, "velk.kit")
 
-} // namespace velk::inline kit
+} // namespace velk::kit

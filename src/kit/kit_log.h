@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // What the shared widget kit reports.
 Q_DECLARE_LOGGING_CATEGORY(lcKit)
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -395,4 +395,4 @@ bool LanguageMenu::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -5,13 +5,15 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QPainter;
 
-namespace velk::inline core {
+namespace velk::core {
 class LocaleController;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The 24 × 16 flag of an interface language, drawn from a few shapes; any
 // code without a flag of its own gets the cross flag.
@@ -99,4 +101,4 @@ private:
     QWidget *m_card = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

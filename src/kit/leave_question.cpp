@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 LeaveQuestion::LeaveQuestion(QWidget *page, Needed needed, Ask ask)
     : QObject(page)
@@ -25,4 +25,4 @@ QCoro::Task<bool> LeaveQuestion::confirmLeave()
     co_return leave;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,9 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A page's own question before it is left while something on it would be
 // lost that no save keeps (not an edit: see UnsavedGuard): whether asking is
@@ -35,4 +37,4 @@ private:
     bool m_asking = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -16,7 +16,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -249,4 +249,4 @@ RouteFuture openCenteredModal(QWidget *context, ModalBuilder builder, int width,
     return future;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,6 +2,7 @@
 
 #include "kit/navigator.h"
 #include "kit/theme.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QString>
@@ -11,7 +12,7 @@
 
 class QVBoxLayout;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 struct ModalOptions
 {
@@ -82,4 +83,4 @@ private:
     bool m_pressOnBarrier = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

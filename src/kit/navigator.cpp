@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace detail {
 
@@ -303,6 +303,6 @@ void Navigator::resizeEvent(QResizeEvent *event)
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit
 
 #include "navigator.moc"

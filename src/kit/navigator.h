@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 class ToastHost;
 
@@ -148,4 +150,4 @@ private:
 // exists (and after it is gone).
 Navigator *navigatorKey();
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/office_dialog.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 RouteFuture openOfficeDialog(QWidget *context, ModalBuilder builder, const QString &title,
                              OfficeDialogOptions options)
@@ -21,4 +21,4 @@ RouteFuture openOfficeDialog(QWidget *context, ModalBuilder builder, const QStri
         options.maxWidth, modal);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/modal.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 struct OfficeDialogOptions
 {
@@ -29,4 +30,4 @@ QCoro::Task<std::optional<T>> showOfficeDialog(QWidget *context, ModalBuilder bu
     co_return resultAs<T>(co_await future);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

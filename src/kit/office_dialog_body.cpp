@@ -4,7 +4,7 @@
 
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeDialogBody::OfficeDialogBody(QWidget *content, QWidget *actions, QWidget *parent)
     : QWidget(parent)
@@ -30,4 +30,4 @@ OfficeDialogBody::OfficeDialogBody(QWidget *content, QWidget *actions, QWidget *
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The body shared by office dialogs: the content scrolling under insets, the
 // actions (as a rule the button row) below it and always in view.
@@ -19,4 +21,4 @@ private:
     QScrollArea *m_scroll = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

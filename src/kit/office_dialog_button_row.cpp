@@ -4,7 +4,7 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -128,4 +128,4 @@ QWidget *officeDialogButtons(QWidget *parent, const OfficeDialogActions &actions
     return new OfficeDialogButtonRow(actions, parent);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

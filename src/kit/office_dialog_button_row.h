@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 class KitButton;
 
@@ -59,4 +61,4 @@ private:
 
 QWidget *officeDialogButtons(QWidget *parent, const OfficeDialogActions &actions);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -104,4 +104,4 @@ void OfflineBadge::paintEvent(QPaintEvent *)
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

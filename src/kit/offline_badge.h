@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/offline_badge_text.h"
+#include "platform/namespaces.h"
 
 #include <QWidget>
 
-namespace velk::inline core {
+namespace velk::core {
 class StoreStatus;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The pill at the end of a top bar that tells the store cannot reach the
 // service, or how many operations wait or were refused: "Офлайн ⏳3 ⚠1" after
@@ -41,4 +42,4 @@ private:
     bool m_hiddenByItself = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

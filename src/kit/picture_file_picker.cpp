@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -72,4 +72,4 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context, QStr
     co_return readPictureFile(*path);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

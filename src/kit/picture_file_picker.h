@@ -8,9 +8,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A picture the user picked from disk: its file name (no folders) and bytes.
 struct PickedPicture
@@ -51,4 +53,4 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context,
 // limit meanwhile while it is read.
 std::optional<PickedPicture> readPictureFile(const QString &path);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -95,4 +95,4 @@ QLabel *passiveLabel(QWidget *parent)
     return label;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,10 +4,12 @@
 #include <QRgb>
 #include <QString>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A label that shows its text as plain text (never as markup) in the
 // interface font at `px` and `weight`, in one colour. Left and right
@@ -24,4 +26,4 @@ QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent);
 // An empty centred plain-text label that lets taps through to its owner.
 QLabel *passiveLabel(QWidget *parent);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 PressInk::PressInk(QWidget *content, QWidget *parent)
     : QWidget(parent)
@@ -126,4 +126,4 @@ bool PressInk::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // Press feedback for the program's own tiles, keys and bar buttons: the
 // content drawn over a tint (white at 15 %) while a pointer is down on it or
@@ -52,4 +54,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

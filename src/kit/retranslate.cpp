@@ -2,7 +2,7 @@
 
 #include "i18n/current_language.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 void bindTexts(QObject *owner, std::function<void()> retranslate)
 {
@@ -11,4 +11,4 @@ void bindTexts(QObject *owner, std::function<void()> retranslate)
                      [retranslate = std::move(retranslate)] { retranslate(); });
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // How a widget follows the interface language: `retranslate` sets its texts
 // (from l(), deviceL() and the other tables) and runs now and after every
@@ -14,4 +16,4 @@ namespace velk::inline kit {
 //   bindTexts(this, [this] { m_title->setText(l().screenSettings); });
 void bindTexts(QObject *owner, std::function<void()> retranslate);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -43,4 +43,4 @@ void SaveFileChooser::setInstance(SaveFileChooser *chooser)
     g_chooser = chooser;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,9 +6,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Where to save a file: the save-file dialog behind a seam tests answer. The
 // standard chooser shows the system's dialog inside the window with the
@@ -25,4 +27,4 @@ public:
     static void setInstance(SaveFileChooser *chooser);
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

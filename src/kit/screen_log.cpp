@@ -1,7 +1,7 @@
 #include "kit/screen_log.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 Q_LOGGING_CATEGORY(lcScreen, "velk.screen", QtWarningMsg)
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -11,7 +11,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -126,4 +126,4 @@ void ShiftStatusChip::paintEvent(QPaintEvent *)
     p.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, text);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,11 +4,13 @@
 
 #include <optional>
 
-namespace velk::inline core {
-class StoreStatus;
-} // namespace velk::inline core
+#include "platform/namespaces.h"
 
-namespace velk::inline kit {
+namespace velk::core {
+class StoreStatus;
+} // namespace velk::core
+
+namespace velk::kit {
 
 // The pill that tells whether the location's cash shift is open: a green dot
 // and "Смена открыта", or a grey dot and "Смена не открыта". On a window
@@ -46,4 +48,4 @@ private:
     std::optional<bool> m_loggedOpen; // what the screen log last read of it
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 SignInSpinner::SignInSpinner(int diameter, const QColor &colour, QWidget *parent)
     : QWidget(parent)
@@ -47,4 +47,4 @@ void SignInSpinner::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,9 +3,11 @@
 #include <QColor>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QVariantAnimation;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A small turning arc for the sign-in screens' waits.
 class SignInSpinner : public QWidget
@@ -28,4 +30,4 @@ private:
     qreal m_angle = 0;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The assets are compiled into the static widget library; a static library's
 // resources are registered only when asked for.
@@ -80,4 +80,4 @@ void connectTapSound(SoundPlayer *player)
     });
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "platform/sound_player.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Plays the program's sounds with QSoundEffect: the file stays loaded after it
 // played and starts with low latency. The composition root installs it on
@@ -22,4 +23,4 @@ public:
 // without audio a RecordingSoundPlayer; nullptr silences both.
 void connectTapSound(SoundPlayer *player);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/sounds.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 std::function<void(Sound)> &player()
@@ -21,4 +21,4 @@ void playSound(Sound sound)
         player()(sound);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,9 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The short sounds the kit plays (an error toast plays Error). The tap-sound
 // service of the shell installs the player at start-up and decides whether
@@ -14,4 +16,4 @@ void setSoundPlayer(std::function<void(Sound)> player);
 // Starts the sound and returns at once.
 void playSound(Sound sound);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -126,4 +126,4 @@ void TextBlock::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A paragraph of plain text that wraps to its width, with a line height
 // given as a multiple of the font size (1.35 for dialog messages). Text is
@@ -39,4 +41,4 @@ private:
     bool m_centred = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -341,4 +341,4 @@ std::pair<QColor, QColor> pressOverlay()
     return {rgba(palette::pressTint), QColor(Qt::transparent)};
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tile_colours.h" // tileFill, tileTextOn: the board logic picks tile colours too
+#include "platform/namespaces.h"
 
 #include <QColor>
 #include <QMetaType>
@@ -15,7 +16,7 @@ class QApplication;
 class QPainter;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The colours of both looks, by role, as 0xAARRGGBB.
 namespace palette {
@@ -100,13 +101,13 @@ struct PressButtonStyle
 inline constexpr PressButtonStyle kPressButtonStyle{palette::pressTint};
 
 // The kit paints tiles in the colours the logic picks.
-using velk::relativeLuminance;
-using velk::tileFill;
-using velk::tileTextOn;
+using velk::core::relativeLuminance;
+using velk::core::tileFill;
+using velk::core::tileTextOn;
 
 // (pressed, idle) tint for views that paint their own press feedback.
 std::pair<QColor, QColor> pressOverlay();
 
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-Q_DECLARE_METATYPE(velk::Theme)
+Q_DECLARE_METATYPE(velk::kit::Theme)

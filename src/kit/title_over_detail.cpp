@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -52,4 +52,4 @@ void TitleOverDetail::paint(QPainter &painter, const QRectF &box, Qt::LayoutDire
         detailMetrics.elidedText(detail, Qt::ElideRight, width));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

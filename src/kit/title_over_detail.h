@@ -3,10 +3,12 @@
 #include <QRgb>
 #include <QString>
 
+#include "platform/namespaces.h"
+
 class QPainter;
 class QRectF;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The text of a tappable row or card: a title (15 px semi-bold) over a
 // detail line (13 px), the pair centred on the box's height, each line cut
@@ -25,4 +27,4 @@ struct TitleOverDetail
     void paint(QPainter &painter, const QRectF &box, Qt::LayoutDirection direction) const;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

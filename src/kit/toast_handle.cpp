@@ -6,7 +6,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -70,4 +70,4 @@ void showFloorToast(ToastHost *host, const QString &message, bool error, QString
                     {.actionLabel = std::move(actionLabel), .onAction = std::move(onAction)});
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,6 +2,7 @@
 
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "platform/namespaces.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A shown toast: close it, or wait until it has closed.
 class ToastHandle
@@ -44,4 +45,4 @@ ToastHandle showVelkToastOn(ToastHost *host, const QString &message, ToastKind k
 void showFloorToast(ToastHost *host, const QString &message, bool error = false, QString actionLabel = {},
                     std::function<void()> onAction = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

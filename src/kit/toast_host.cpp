@@ -2,7 +2,7 @@
 
 #include "kit/velk_toast.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -90,4 +90,4 @@ bool ToastHost::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

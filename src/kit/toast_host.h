@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kit/velk_toast.h"
+#include "platform/namespaces.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The host of transient messages over an area (the root window's navigator
 // has one): it shows one toast at a time along the area's bottom, above
@@ -42,4 +43,4 @@ private:
     QPointer<VelkToast> m_current;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

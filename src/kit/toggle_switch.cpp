@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -40,4 +40,4 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     painter.drawEllipse(QRectF(x, track.top() + 2, knob, knob));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // An on/off switch: a rounded track, accent when on, with a white knob at
 // the end of the writing direction when on and at its start when off.
@@ -20,4 +22,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

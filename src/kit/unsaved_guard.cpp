@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -393,4 +393,4 @@ void guardWindowClose(QWidget *window, Navigator *navigator)
     new WindowCloseFilter(window, navigator);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

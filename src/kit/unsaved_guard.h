@@ -2,6 +2,7 @@
 
 #include "core/snapshot.h"
 #include "kit/navigator.h"
+#include "platform/namespaces.h"
 
 #include <QWidget>
 
@@ -10,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class Navigator;
 
@@ -82,4 +83,4 @@ QCoro::Task<bool> allowWindowClose(Navigator *navigator);
 // once allowWindowClose agrees.
 void guardWindowClose(QWidget *window, Navigator *navigator);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

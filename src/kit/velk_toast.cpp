@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -189,4 +189,4 @@ void VelkToast::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

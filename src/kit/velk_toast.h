@@ -10,11 +10,13 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline platform {
-class ClockTimer;
-} // namespace velk::inline platform
+#include "platform/namespaces.h"
 
-namespace velk::inline kit {
+namespace velk::platform {
+class ClockTimer;
+} // namespace velk::platform
+
+namespace velk::kit {
 
 enum class ToastKind { Success, Info, Warning, Error };
 
@@ -77,4 +79,4 @@ private:
     bool m_closed = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,9 +1,9 @@
 #include "office/office_rules.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "core/roster_user.h"
 
-namespace velk::inline office {
+namespace velk::office {
 
 bool officeCan(const RosterUser &user, const QString &permission)
 {
@@ -40,4 +40,4 @@ OfficeSize officeSizeOf(double width)
     return OfficeSize::Desktop;
 }
 
-} // namespace velk::inline office
+} // namespace velk::office

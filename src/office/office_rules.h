@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/office_widget_rules.h" // the search match and the percentages
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline core {
+namespace velk::core {
 struct RosterUser;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline office {
+namespace velk::office {
 
 // Small rules that every back-office page shares; the ones the kit's office
 // widgets apply too are in core/office_widget_rules.h.
@@ -33,4 +34,4 @@ QString officeMoney(qint64 minor, const QString &currency);
 enum class OfficeSize { Phone, Tablet, Desktop };
 OfficeSize officeSizeOf(double width);
 
-} // namespace velk::inline office
+} // namespace velk::office

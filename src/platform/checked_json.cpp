@@ -1,6 +1,6 @@
 #include "platform/checked_json.h"
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 bool jsonNestingWithinLimit(QByteArrayView bytes)
 {
@@ -37,4 +37,4 @@ std::optional<nlohmann::ordered_json> tryParseJson(QByteArrayView bytes)
     return out;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

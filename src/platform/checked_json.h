@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // Deeper than this is refused as unreadable: real documents stay within a
 // dozen levels, and copying or destroying a value nests as deep as it does
@@ -22,4 +24,4 @@ bool jsonNestingWithinLimit(QByteArrayView bytes);
 // The document, or none when it is not JSON or nested too deep. Never throws.
 std::optional<nlohmann::ordered_json> tryParseJson(QByteArrayView bytes);
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -7,7 +7,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 SystemClock g_systemClock;
@@ -172,4 +172,4 @@ QCoro::Task<> sleepFor(qint64 ms)
     co_await qCoro(&timer, &ClockTimer::timeout);
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

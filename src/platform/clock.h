@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 class ClockTimer;
 
@@ -111,4 +113,4 @@ private:
 // co_await sleepFor(ms): a wait on the current clock.
 QCoro::Task<> sleepFor(qint64 ms);
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 
@@ -117,4 +117,4 @@ SpoolResult CupsSpooler::writeNow(const QString &printer, const QString &title, 
     return SpoolResult::WriteFailed;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "platform/spooler.h"
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 // The spooler over CUPS. Each call opens its own connection on a pool
 // worker, so nothing of libcups' per-thread state is shared between calls.
@@ -28,4 +29,4 @@ private:
     QString m_server;
 };
 
-} // namespace velk::inline platform
+} // namespace velk::platform

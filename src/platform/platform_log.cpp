@@ -1,7 +1,7 @@
 #include "platform/platform_log.h"
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 Q_LOGGING_CATEGORY(lcPlatform, "velk.platform")
 
-} // namespace velk::inline platform
+} // namespace velk::platform

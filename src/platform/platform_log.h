@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // What the OS facilities report (preferences, secrets, sound, processes).
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 
@@ -402,4 +402,4 @@ bool Prefs::flushCached()
     return ok;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // The same alias as core/json.h; platform sits below core and cannot include it.
 using Json = nlohmann::ordered_json;
@@ -114,4 +116,4 @@ private:
 // such bound exists (the prefix is empty or all U+10FFFF).
 QString prefixUpperBound(const QString &prefix);
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 bool DetachedProcessLauncher::startDetached(const QString &program, const QStringList &arguments)
 {
@@ -21,4 +21,4 @@ bool RecordingProcessLauncher::startDetached(const QString &program, const QStri
     return !refuse;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // Starts other programs. The real launcher hands them to the system as
 // detached processes that outlive this one; tests use the recorder below,
@@ -38,4 +40,4 @@ public:
     bool refuse = false;  // answer as a system that cannot start it
 };
 
-} // namespace velk::inline platform
+} // namespace velk::platform

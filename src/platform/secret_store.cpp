@@ -20,7 +20,7 @@
 #include <chrono>
 #include <memory>
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 
@@ -261,4 +261,4 @@ QCoro::Task<bool> SecretStore::remove(QString key)
     co_return fileWrite(key, std::nullopt) && gone;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // Where the device keeps its secrets (the device token, keys): the operating
 // system's credential store through QtKeychain when one answers, otherwise a
@@ -73,4 +75,4 @@ private:
     Backend m_backend = Backend::Undecided;
 };
 
-} // namespace velk::inline platform
+} // namespace velk::platform

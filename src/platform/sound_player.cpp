@@ -1,6 +1,6 @@
 #include "platform/sound_player.h"
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::unique_ptr<SoundClip> RecordingSoundPlayer::load(const QString &asset)
     return std::make_unique<RecordedClip>(*this, asset);
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // One sound, loaded once and kept for replays.
 class SoundClip
@@ -42,4 +44,4 @@ public:
     QStringList failing;   // assets whose clips refuse to play
 };
 
-} // namespace velk::inline platform
+} // namespace velk::platform

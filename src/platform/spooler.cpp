@@ -2,7 +2,7 @@
 
 #include "platform/cups_spooler.h"
 
-namespace velk::inline platform {
+namespace velk::platform {
 
 namespace {
 
@@ -23,4 +23,4 @@ void Spooler::setInstance(Spooler *spooler)
     g_installed = spooler;
 }
 
-} // namespace velk::inline platform
+} // namespace velk::platform

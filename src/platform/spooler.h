@@ -6,7 +6,9 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 
 // How a raw job ended. The printing library turns a failure into the text a
 // person reads; the spooler itself knows no language.
@@ -41,4 +43,4 @@ public:
     static void setInstance(Spooler *spooler); // nullptr: back to the default
 };
 
-} // namespace velk::inline platform
+} // namespace velk::platform

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -82,4 +82,4 @@ QStringList BarcodeLabels::lines(const Product &product, int copies, const QStri
     return out;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // Shelf labels of one product: its name, price, barcode, the moment it was
 // made and, when a period is given, the day it must be sold by.
@@ -44,4 +46,4 @@ public:
     static bool sellByTooLarge(QStringView field);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

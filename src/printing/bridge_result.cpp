@@ -1,6 +1,6 @@
 #include "printing/bridge_result.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 BridgeResult BridgeResult::success(QString receiptId, QString fiscalSign, QString qrUrl)
 {
@@ -22,4 +22,4 @@ Json BridgeResult::toJson() const
     return Json{{"ok", false}, {"retryable", retryable}, {"error", error}};
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The outcome of one fiscal job, as the relay reports it to the service.
 struct BridgeResult
@@ -23,4 +24,4 @@ struct BridgeResult
     Json toJson() const;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "printing/receipt_payment.h"
 
 #include <QList>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The amounts of a payment that a sale receipt prints besides the order, in
 // minor units. The guest bill reads only `bonusUsed`.
@@ -18,4 +19,4 @@ struct CheckAmounts
     qint64 tip = 0;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

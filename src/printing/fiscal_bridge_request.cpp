@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -85,4 +85,4 @@ Json fiscalBridgeRequest(const Json &input, const QString &txid)
     return request;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

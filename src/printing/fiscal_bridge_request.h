@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The receipt request the local fiscal bridge takes for one job, keys in the
 // bridge's order: type, txid, refundReceiptId (refunds only), received
@@ -19,4 +20,4 @@ Json fiscalBridgeRequest(const Json &input, const QString &txid);
 // rate of 0 or less.
 qint64 vatPortion(qint64 total, qint64 vatPercent);
 
-} // namespace velk::inline printing
+} // namespace velk::printing

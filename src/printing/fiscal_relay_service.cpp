@@ -1,8 +1,8 @@
 #include "printing/fiscal_relay_service.h"
 
-#include "core/fiscal_job_requests.h"
-#include "core/http.h"
-#include "core/url_encoding.h"
+#include "core/http/http.h"
+#include "core/http/url_encoding.h"
+#include "core/service/fiscal_job_requests.h"
 #include "platform/clock.h"
 #include "printing/fiscal_bridge_request.h"
 #include "printing/printing_log.h"
@@ -11,7 +11,7 @@
 
 #include <exception>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -189,4 +189,4 @@ QCoro::Task<> FiscalRelayService::report(QString jobId, BridgeResult result)
     }
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

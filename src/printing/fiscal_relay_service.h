@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "printing/bridge_result.h"
 
 #include <QObject>
@@ -9,11 +10,11 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
 }
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // Passes the location's fiscal jobs from the service to the local fiscal
 // bridge and reports each outcome back. One runs per paired device; which
@@ -54,4 +55,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,7 +1,7 @@
 #include "printing/guest_bill.h"
 
-#include "core/format.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "core/order_model.h"
 #include "i18n/paper_labels.h"
 #include "printing/receipt_printer.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <set>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 qint64 GuestBill::serviceCharge(qint64 base, double percent)
 {
@@ -86,4 +86,4 @@ QStringList GuestBill::lines(const TillOrder &order, const QString &cashier, int
     return slip.lines;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

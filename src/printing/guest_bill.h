@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 struct Menu;
 struct TillOrder;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The bill handed to the guests before payment: items by guest, the
 // deductions, the bill's own service charge and rounding, and the amount due,
@@ -23,4 +25,4 @@ public:
     static qint64 serviceCharge(qint64 base, double percent);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 LabelProductFilter::LabelProductFilter(LabelProductList *list, QObject *parent)
     : QAbstractListModel(parent)
@@ -97,4 +97,4 @@ QVariant LabelProductFilter::data(const QModelIndex &index, int role) const
     return m_list->data(m_list->index(sourceRow(index.row())), role);
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -3,7 +3,9 @@
 #include <QAbstractListModel>
 #include <QList>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 class LabelProductList;
 
@@ -43,4 +45,4 @@ private:
     QList<int> m_rows; // the list's rows shown, in order, unless m_all
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

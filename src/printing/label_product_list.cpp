@@ -1,6 +1,6 @@
 #include "printing/label_product_list.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -93,4 +93,4 @@ QVariant LabelProductList::data(const QModelIndex &index, int role) const
     }
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/menu_product.h"
+#include "core/menu/menu_product.h"
+#include "platform/namespaces.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The products a label can be printed for: the menu's products in menu order
 // without gift certificates, each with the text a search looks in (every
@@ -51,4 +52,4 @@ private:
     QHash<QString, QString> m_generated;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

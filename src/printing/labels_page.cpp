@@ -1,8 +1,8 @@
 #include "printing/labels_page.h"
 
-#include "core/api_rejected.h"
-#include "core/menu.h"
-#include "core/menu_setup_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/api_rejected.h"
+#include "core/service/menu_setup_requests.h"
 #include "i18n/barcode_l.h"
 #include "i18n/string_table.h"
 #include "printing/barcode_labels.h"
@@ -15,7 +15,7 @@
 
 #include <QPointer>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 const QString LabelsPage::kPermission = QStringLiteral("menu.manage");
 
@@ -207,4 +207,4 @@ QCoro::Task<std::optional<LabelsPage::Toast>> LabelsPage::replace()
     co_return co_await generate();
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/menu_product.h"
+#include "core/menu/menu_product.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QString>
@@ -13,15 +14,15 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 }
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
 }
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 class LabelProductFilter;
 class LabelProductList;
@@ -105,4 +106,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

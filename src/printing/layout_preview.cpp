@@ -1,7 +1,7 @@
 #include "printing/layout_preview.h"
 
-#include "core/menu.h"
-#include "core/receipt_layout.h"
+#include "core/menu/menu.h"
+#include "core/menu/receipt_layout.h"
 #include "i18n/l.h"
 #include "i18n/receipt_labels.h"
 #include "platform/clock.h"
@@ -9,7 +9,7 @@
 #include "printing/sale_receipt.h"
 #include "printing/slip.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -87,4 +87,4 @@ QStringList LayoutPreview::lines(const ReceiptLayout &layout, const Menu *menu)
     return slip.lines;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

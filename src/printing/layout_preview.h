@@ -2,12 +2,14 @@
 
 #include <QStringList>
 
-namespace velk::inline core {
+#include "platform/namespaces.h"
+
+namespace velk::core {
 struct Menu;
 struct ReceiptLayout;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // A sample sale receipt laid out by a receipt layout, for the layout screen:
 // three sample items in the layout's language, order "№ 57", a sample
@@ -21,4 +23,4 @@ public:
     static QStringList lines(const ReceiptLayout &layout, const Menu *menu);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

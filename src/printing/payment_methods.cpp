@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -73,4 +73,4 @@ QString paymentMethodLabel(const L &t, const QString &key, const Menu *menu)
     return builtIn ? builtIn->label : key;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/l.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QStringList>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The one source of payment method keys and of the names shown for them, on
 // screens and on paper alike, each over the menu its caller holds (null when
@@ -26,4 +27,4 @@ QString defaultPaymentMethodKey(const Menu *menu);
 // key reads as itself.
 QString paymentMethodLabel(const L &t, const QString &key, const Menu *menu);
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -103,4 +103,4 @@ QCoro::Task<bool> PrinterDiscovery::isOpen(QString host, int port)
     co_return open;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -7,7 +7,9 @@
 
 #include <functional>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // Finds network receipt printers: every address of the device's own private
 // /24 networks is tried on the printer port, and those that accept a TCP
@@ -45,4 +47,4 @@ private:
     Probe m_probe;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -5,7 +5,9 @@
 
 #include <exception>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // The one error of printing: the slip could not be encoded or sent. Callers
 // show its message to the person as it is, in an error toast; the sale or
@@ -23,4 +25,4 @@ private:
     QByteArray m_utf8;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

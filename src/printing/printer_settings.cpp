@@ -2,7 +2,7 @@
 
 #include "platform/prefs.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 bool PrinterSettings::configured() const
 {
@@ -36,4 +36,4 @@ void PrinterSettings::save() const
     prefs.setInteger(kWidthKey, width);
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

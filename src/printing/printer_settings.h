@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // The device's receipt printer, as kept in the preference store. Both
 // connections are kept at once; `useWindows` chooses the spooler (the
@@ -38,4 +40,4 @@ struct PrinterSettings
     bool operator==(const PrinterSettings &) const = default;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -2,7 +2,7 @@
 
 #include "printing/receipt_printer.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 PrinterSettingsForm::PrinterSettingsForm(QObject *parent)
     : QObject(parent)
@@ -133,4 +133,4 @@ QStringList PrinterSettingsForm::testSlip(int width, const QDateTime &now)
             rule};
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "printing/printer_settings.h"
 
 #include <QDateTime>
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The state of the receipt printer screen: what the form holds, the
 // spooler's printers and the last network search. The screen shows it and
@@ -64,4 +65,4 @@ Q_SIGNALS:
     void changed();
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,7 +1,7 @@
 #include "printing/printing_log.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 Q_LOGGING_CATEGORY(lcPrinting, "velk.printing")
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,6 +1,6 @@
 #include "printing/receipt_footer.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 ReceiptFooter &ReceiptFooter::shared()
 {
@@ -25,4 +25,4 @@ QString ReceiptFooter::choose(const ReceiptLayout &layout)
     return phrases[index];
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
+#include "platform/namespaces.h"
 
 #include <QRandomGenerator>
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The choice of the thank-you footer. In random mode the phrase is drawn
 // uniformly, and a draw of the phrase printed last moves on to the next one,
@@ -26,4 +27,4 @@ private:
     std::optional<qsizetype> m_last;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // One payment as a receipt lists it: a payment method key and its amount in
 // minor units.
@@ -12,4 +14,4 @@ struct ReceiptPayment
     qint64 amount = 0;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,10 +1,10 @@
 #include "printing/receipt_printer.h"
 
-#include "core/ean13.h"
-#include "core/format.h"
 #include "core/json.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "core/order_model.h"
+#include "core/paper/ean13.h"
 #include "i18n/printer_l.h"
 #include "i18n/string_table.h"
 #include "platform/clock.h"
@@ -26,7 +26,7 @@
 #include <cstring>
 #include <limits>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -471,4 +471,4 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
     }
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
+#include "platform/namespaces.h"
 #include "printing/barcode_labels.h"
 #include "printing/check_amounts.h"
 #include "printing/printer_settings.h"
@@ -17,13 +18,13 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 struct OrderLine;
 struct TillOrder;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // Slip lines to ESC/POS bytes for a thermal receipt printer, text in code
 // page 866, and the text helpers every document builder writes slips with.
@@ -138,4 +139,4 @@ public:
     static QCoro::Task<> sendBytes(QString host, int port, QByteArray bytes);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

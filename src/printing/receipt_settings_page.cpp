@@ -1,7 +1,7 @@
 #include "printing/receipt_settings_page.h"
 
-#include "core/api_rejected.h"
-#include "core/table_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/table_requests.h"
 #include "i18n/receipt_settings_l.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 const QString ReceiptSettingsPage::kPermission = QStringLiteral("settings.manage");
 
@@ -291,4 +291,4 @@ Snapshot ReceiptSettingsPage::snapshot() const
          {QStringLiteral("phrases"), trimmedList(phrases)}});
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

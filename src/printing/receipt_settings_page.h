@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "core/snapshot.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,15 +16,15 @@
 
 #include <optional>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
 }
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
 }
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The state of the receipt layout page without its widgets: the settings
 // object as the service sent it (kept whole, so keys this page does not know
@@ -121,4 +122,4 @@ private:
     platform::ClockTimer *m_savedTimer = nullptr;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

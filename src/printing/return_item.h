@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // One item taken back, as the return slip prints it: its name already in the
 // receipt language, its price in minor units and the quantity returned.
@@ -13,4 +15,4 @@ struct ReturnItem
     double qty = 1;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

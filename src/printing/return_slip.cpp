@@ -1,7 +1,7 @@
 #include "printing/return_slip.h"
 
-#include "core/format.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "i18n/l.h"
 #include "i18n/receipt_labels.h"
 #include "i18n/return_labels.h"
@@ -14,7 +14,7 @@
 #include <cmath>
 #include <limits>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 qint64 ReturnSlip::thousandths(double qty)
 {
@@ -73,4 +73,4 @@ QStringList ReturnSlip::lines(const QString &cashier, const QList<ReturnItem> &i
     return slip.lines;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "printing/return_item.h"
 
 #include <QList>
@@ -8,11 +9,11 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The slip of goods taken back without a receipt: the items and their
 // amounts, the refunded total, how the money went back, the reason and
@@ -30,4 +31,4 @@ public:
     static qint64 amount(qint64 price, qint64 thousandths);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

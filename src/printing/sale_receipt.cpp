@@ -1,9 +1,9 @@
 #include "printing/sale_receipt.h"
 
-#include "core/format.h"
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "core/order_model.h"
 #include "i18n/l.h"
 #include "i18n/receipt_labels.h"
@@ -11,7 +11,7 @@
 #include "printing/payment_methods.h"
 #include "printing/receipt_printer.h"
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -193,4 +193,4 @@ QStringList SaleReceipt::lines(const TillOrder &order, const QString &cashier, i
     return slip.lines;
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

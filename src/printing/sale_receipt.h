@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "printing/check_amounts.h"
 #include "printing/slip.h"
 
@@ -8,14 +9,14 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 struct OrderLine;
 struct ReceiptLayout;
 struct TillOrder;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // The receipt of a paid order, and the pieces the guest bill prints the same
 // way: the item block and the order discount's label.
@@ -59,4 +60,4 @@ public:
     static QString percentText(double percent);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 namespace {
 
@@ -176,4 +176,4 @@ void Slip::guestBillFooter(const QString &toPay, const QList<QPair<QString, QStr
     text(QStringLiteral("СПАСИБО! ЖДЁМ ВАС СНОВА!"), false, true);
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

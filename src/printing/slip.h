@@ -8,7 +8,9 @@
 
 #include <optional>
 
-namespace velk::inline printing {
+#include "platform/namespaces.h"
+
+namespace velk::printing {
 
 // A paper document before it is printed: lines of `width` characters (UTF-16
 // units) for a printer with fixed-width type. A line that begins with U+0001
@@ -64,4 +66,4 @@ struct Slip
     static QStringList wrap(QStringView text, int width);
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

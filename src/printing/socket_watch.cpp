@@ -2,7 +2,7 @@
 
 #include <QAbstractSocket>
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 SocketWatch::SocketWatch(QAbstractSocket *socket)
 {
@@ -27,4 +27,4 @@ SocketWatch::SocketWatch(QAbstractSocket *socket)
     });
 }
 
-} // namespace velk::inline printing
+} // namespace velk::printing

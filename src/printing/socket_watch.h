@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QString>
 
 class QAbstractSocket;
 
-namespace velk::inline printing {
+namespace velk::printing {
 
 // Wakes a coroutine that drives a socket on anything the socket or its
 // time limit on the clock reports. The coroutine looks at the state itself
@@ -49,4 +50,4 @@ private:
     qint64 m_stallMs = 0;
 };
 
-} // namespace velk::inline printing
+} // namespace velk::printing

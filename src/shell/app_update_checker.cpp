@@ -1,6 +1,6 @@
 #include "shell/app_update_checker.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
 #include "i18n/app_update_l.h"
 #include "platform/clock.h"
@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 namespace {
 
@@ -317,4 +317,4 @@ QCoro::Task<bool> AppUpdateChecker::install(QString version, QUrl url)
     co_return true;
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline platform {
+#include "platform/namespaces.h"
+
+namespace velk::platform {
 class ClockTimer;
 class ProcessLauncher;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 // Offers and installs new versions of the program. It reads the service's
 // manifest at start and every 3 hours and offers a newer version; nothing
@@ -124,4 +126,4 @@ private:
     ClockTimer *m_timer = nullptr;
 };
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 QString twoDigits(int n)
 {
@@ -100,4 +100,4 @@ QString ddmmyyyy(const QDateTime &dateTime)
     return ddmmyyyy(dateTime.date());
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

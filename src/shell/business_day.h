@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 // The business-day clock of the back office: a fixed UTC+5 with no daylight
 // saving, whatever zone the machine is set to. A business day runs from
@@ -42,4 +44,4 @@ QString twoDigits(int n);
 // The date a key names; nothing when it names none.
 std::optional<QDate> dateOfDayKey(const QString &key);
 
-} // namespace velk::inline shell
+} // namespace velk::shell

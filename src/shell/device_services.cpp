@@ -2,7 +2,7 @@
 
 #include "shell/shell_log.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 
@@ -11,7 +11,7 @@
 
 #include <qcoro/qcorosignal.h>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 namespace {
 
@@ -205,4 +205,4 @@ QCoro::Task<> DeviceServices::forgetDevice()
     m_hooks.showPairingScreen();
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -10,7 +10,9 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 // The stored pairing. The device link owns these keys; the defaults below
 // read and clear them until it is wired in.
@@ -125,4 +127,4 @@ private:
     int m_starting = 0;
 };
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 DeviceUnlinkWatch::DeviceUnlinkWatch(DeviceUnlinkHooks hooks, DeviceServices &services, QObject *parent)
     : QObject(parent)
@@ -37,4 +37,4 @@ QCoro::Task<> DeviceUnlinkWatch::unlinkFlow()
     m_busy = false;
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

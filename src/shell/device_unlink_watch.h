@@ -6,7 +6,9 @@
 
 #include <functional>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 class DeviceServices;
 
@@ -44,4 +46,4 @@ private:
     bool m_busy = false;
 };
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -1,6 +1,6 @@
 #include "shell/pin_sign_in.h"
-#include "core/refusal_text.h"
-#include "core/sign_in_requests.h"
+#include "core/service/refusal_text.h"
+#include "core/service/sign_in_requests.h"
 
 #include "i18n/device_l.h"
 #include "i18n/l.h"
@@ -9,7 +9,7 @@
 
 #include <exception>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 LoginLanding landingFor(const QStringList &accessTypes)
 {
@@ -172,4 +172,4 @@ QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks)
         call(hooks.showFreshLogin);
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/auth_results.h"
-#include "core/refusal_text.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/auth_results.h"
+#include "core/service/refusal_text.h"
+#include "core/service/service_client.h"
 #include "core/signed_in_user.h" // signedInUserId: the landing sets it
+#include "platform/namespaces.h"
 
 #include <QDateTime>
 #include <QString>
@@ -15,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 class PinSignInCache;
 
@@ -100,4 +101,4 @@ QCoro::Task<> recheckPin(ServiceClient api, QString pin, PinCheckHooks hooks);
 
 inline const QString kOfflineUnknown = QStringLiteral("offline-unknown");
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -1,6 +1,6 @@
 #include "shell/pin_sign_in_cache.h"
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 namespace {
 PinSignInCache *g_cache = nullptr;
@@ -16,4 +16,4 @@ void PinSignInCache::install(PinSignInCache *cache)
     g_cache = cache;
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 // The device's memory of PINs that the service confirmed, so that staff sign
 // in without a connection. The PIN screen uses it when one is installed and
@@ -31,4 +32,4 @@ public:
     static void install(PinSignInCache *cache);
 };
 
-} // namespace velk::inline shell
+} // namespace velk::shell

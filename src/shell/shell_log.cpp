@@ -1,7 +1,7 @@
 #include "shell/shell_log.h"
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 Q_LOGGING_CATEGORY(lcShell, "velk.shell")
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -2,9 +2,11 @@
 
 #include <QLoggingCategory>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 // What start-up, the updater and the other shell services report.
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 namespace {
 
@@ -69,4 +69,4 @@ bool verifyDetachedSignature(QByteArrayView data, QByteArrayView signature, QByt
     return valid;
 }
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -2,7 +2,9 @@
 
 #include <QByteArrayView>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 // True when `signature` is a valid detached signature of `data` under the
 // public key `publicKeyPem` (a PEM "PUBLIC KEY"). Ed25519 and Ed448 keys sign
@@ -10,4 +12,4 @@ namespace velk::inline shell {
 // a key that does not read, or an empty key or signature, is false.
 bool verifyDetachedSignature(QByteArrayView data, QByteArrayView signature, QByteArrayView publicKeyPem);
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -1,11 +1,11 @@
 #include "shell/startup.h"
 
-#include "core/http.h"
-#include "core/region.h"
+#include "core/http/http.h"
+#include "core/http/region.h"
 #include "platform/prefs.h"
 #include "shell/device_services.h"
 
-namespace velk::inline shell {
+namespace velk::shell {
 
 namespace startup {
 
@@ -76,7 +76,7 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
     if (!hooks.readLocationId)
         hooks.readLocationId = [] { return readPreference(pairingkeys::locationId); };
     if (!hooks.deviceCountry)
-        hooks.deviceCountry = velk::deviceCountry;
+        hooks.deviceCountry = velk::core::deviceCountry;
 
     setAppVersion(appVersionText(hooks.version, hooks.build));
 
@@ -101,4 +101,4 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
 
 } // namespace startup
 
-} // namespace velk::inline shell
+} // namespace velk::shell

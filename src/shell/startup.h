@@ -8,7 +8,9 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline shell {
+#include "platform/namespaces.h"
+
+namespace velk::shell {
 
 class DeviceServices;
 
@@ -74,4 +76,4 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services);
 
 } // namespace startup
 
-} // namespace velk::inline shell
+} // namespace velk::shell

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -54,4 +54,4 @@ void assignInPlace(Json &to, const Json &from)
     to = from;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

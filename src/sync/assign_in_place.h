@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // Makes `to` equal to `from`, keeping what `to` already holds where the two
 // have the same shape: objects with the same keys in the same order, arrays
@@ -12,4 +13,4 @@ namespace velk::inline sync {
 // before spares the allocator most of that work.
 void assignInPlace(Json &to, const Json &from);
 
-} // namespace velk::inline sync
+} // namespace velk::sync

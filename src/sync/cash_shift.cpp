@@ -1,12 +1,12 @@
 #include "sync/cash_shift.h"
 
-#include "core/api_rejected.h"
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
-#include "core/shift_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/shift_requests.h"
+#include "core/service/wire_time.h"
 #include "core/uuid.h"
-#include "core/wire_time.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
@@ -14,7 +14,7 @@
 
 #include <QPointer>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -176,4 +176,4 @@ QCoro::Task<> CashShift::refetch()
     }
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

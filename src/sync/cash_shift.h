@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -10,11 +11,11 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct RosterUser;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -78,4 +79,4 @@ private:
     std::optional<Json> m_shift;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -3,7 +3,7 @@
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -67,4 +67,4 @@ QCoro::Task<> DevicePairing::clear()
     co_await SecretStore::instance().remove(kLanKeySecret);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // The device's link to its location: the paired location id, the device id
 // given at pairing and the service's region base in the preference store, and
@@ -43,4 +45,4 @@ public:
     static QCoro::Task<> clear();
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -4,7 +4,7 @@
 #include "i18n/string_table.h"
 #include "sync/lan_hub.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 DeviceSettingsForm::DeviceSettingsForm(LanHub &hub, QObject *parent)
     : QObject(parent)
@@ -55,4 +55,4 @@ QCoro::Task<> DeviceSettingsForm::findHub()
     Q_EMIT searchingChanged(false);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/snapshot.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,7 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class LanHub;
 
@@ -54,4 +55,4 @@ private:
     bool m_searching = false;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

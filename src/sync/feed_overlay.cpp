@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -436,4 +436,4 @@ int countNewOrders(const QList<Json> &stored)
     }));
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The orders feed with the outbox's pending operations laid over it, so the
 // kitchen, the orders board and the pickup screen show a queued change at
@@ -38,4 +39,4 @@ QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries);
 // The stored feed's orders from other channels that wait to be accepted.
 int countNewOrders(const QList<Json> &stored);
 
-} // namespace velk::inline sync
+} // namespace velk::sync

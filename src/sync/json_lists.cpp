@@ -1,6 +1,6 @@
 #include "sync/json_lists.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace jsonlist {
 
@@ -47,4 +47,4 @@ QStringList texts(const Json &array)
 
 } // namespace jsonlist
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QStringList>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The store keeps lists of JSON objects (entries, orders, rows) and lists of
 // ids; these move them to and from JSON arrays.
@@ -20,4 +21,4 @@ QStringList texts(const Json &array);
 
 } // namespace jsonlist
 
-} // namespace velk::inline sync
+} // namespace velk::sync

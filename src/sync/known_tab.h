@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // A table's last known tab as a lookup hands it over: the list cache's own
 // list, shared rather than copied (a busy location has a tab per table, each
@@ -41,4 +42,4 @@ private:
     QList<Json> m_list;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 LanExchange::LanExchange(OfflineStore &store)
     : m_store(store)
@@ -148,4 +148,4 @@ bool LanExchange::applyState(const Json &state)
     return true;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QList>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -50,4 +51,4 @@ private:
     OfflineStore &m_store;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

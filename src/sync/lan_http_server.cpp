@@ -1,6 +1,6 @@
 #include "sync/lan_http_server.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 LanHttpServer::LanHttpServer(Handler handler, QObject *parent)
     : QAbstractHttpServer(parent)
@@ -13,4 +13,4 @@ bool LanHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket 
     return true;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

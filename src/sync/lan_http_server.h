@@ -5,7 +5,9 @@
 
 #include <functional>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // The HTTP side of the main till: every request goes to one handler with a
 // responder it may keep and answer through. No routing here; the hub decides.
@@ -25,4 +27,4 @@ private:
     Handler m_handler;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,6 +1,6 @@
 #include "sync/lan_hub.h"
 
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
@@ -31,7 +31,7 @@
 
 #include <memory>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -677,6 +677,6 @@ QCoro::Task<bool> LanHub::pushPending(QList<Json> entries)
     co_return answer.reached &&answer.status == 200;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync
 
 #include "lan_hub.moc"

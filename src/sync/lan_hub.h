@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -17,7 +18,7 @@ class QHttpServerRequest;
 class QHttpServerResponder;
 class QUdpSocket;
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class LanHttpServer;
 class LanNonceWindow;
@@ -168,4 +169,4 @@ private:
     quint64 m_run = 0; // counts starts and stops; late work of an older run drops its result
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 bool LanNonceWindow::admit(const QByteArray &stamp, const QByteArray &nonce, qint64 nowMs)
 {
@@ -30,4 +30,4 @@ void LanNonceWindow::forgetOld(qint64 nowMs)
     m_nextSweepMs = nowMs + 1000;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QHash>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // What keeps a signed request from being played again: its time stamp must
 // lie within kSkewMs of the main till's clock, and its nonce must not have
@@ -30,4 +32,4 @@ private:
     qint64 m_nextSweepMs = 0;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace velk::inline sync::lan {
+namespace velk::sync::lan {
 
 namespace {
 
@@ -74,4 +74,4 @@ QByteArray newNonce()
     return QByteArray(reinterpret_cast<const char *>(words.data()), sizeof(words)).toHex();
 }
 
-} // namespace velk::inline sync::lan
+} // namespace velk::sync::lan

@@ -3,7 +3,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // The credential of the tills of one location on the local network: an
 // HMAC-SHA256 under the location's LAN key, which the service issues only to
@@ -39,4 +41,4 @@ QByteArray newNonce();
 
 } // namespace lan
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -75,4 +75,4 @@ void LanTcpServer::incomingConnection(qintptr handle)
     addPendingConnection(socket);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,9 @@
 
 #include <QTcpServer>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // The main till's listening socket. The HTTP server reads a whole request
 // body into memory before anyone sees it, so every accepted connection is
@@ -23,4 +25,4 @@ protected:
     void incomingConnection(qintptr handle) override;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace velk::inline sync::lenient {
+namespace velk::sync::lenient {
 
 namespace {
 
@@ -117,4 +117,4 @@ bool textIs(const Json &object, const char *key, std::string_view wanted)
     return value && *value == wanted;
 }
 
-} // namespace velk::inline sync::lenient
+} // namespace velk::sync::lenient

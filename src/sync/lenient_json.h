@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // Reading the store's views tolerantly: outbox entries, feed rows and tabs
 // come from other tills and from files this build did not write, and the
@@ -39,4 +40,4 @@ bool textIs(const Json &object, const char *key, std::string_view wanted);
 
 } // namespace lenient
 
-} // namespace velk::inline sync
+} // namespace velk::sync

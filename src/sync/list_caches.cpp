@@ -1,13 +1,13 @@
 #include "sync/list_caches.h"
 
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
 
 #include <QPointer>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 ListCaches::ListCaches(OfflineStore &store)
     : m_store(store)
@@ -159,4 +159,4 @@ void ListCaches::patch(const QString &name, const Edit &edit)
     Q_EMIT changed();
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

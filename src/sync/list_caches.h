@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "sync/single_flight.h"
 
 #include <QHash>
@@ -14,11 +15,11 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 class ServiceClient;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -90,4 +91,4 @@ private:
     QHash<QString, std::shared_ptr<SingleFlight<bool>>> m_flights;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

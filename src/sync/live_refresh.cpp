@@ -1,7 +1,7 @@
 #include "sync/live_refresh.h"
 
-#include "core/http.h"
-#include "core/url_encoding.h"
+#include "core/http/http.h"
+#include "core/http/url_encoding.h"
 #include "platform/clock.h"
 #include "sync/sync_log.h"
 
@@ -11,7 +11,7 @@
 
 #include <limits>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 LiveRefresh::LiveRefresh(QString locationId, Refresh onChange, qint64 fallbackMs, QObject *parent)
     : QObject(parent)
@@ -250,4 +250,4 @@ void LiveRefresh::closeConnection()
     }
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "sync/sse_line_splitter.h"
 
 #include <QObject>
@@ -13,11 +14,11 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // Keeps one location's data fresh: listens to the service's event stream
 // (/api/pos/<locationId>/events) and runs the refresh on every `change`, and
@@ -109,4 +110,4 @@ private:
     qint64 m_lastRunMs; // monotonic
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

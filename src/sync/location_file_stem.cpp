@@ -4,7 +4,7 @@
 
 #include <QCryptographicHash>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 QString locationFileStem(const QString &locationId)
 {
@@ -16,4 +16,4 @@ QString locationFileStem(const QString &locationId)
     return safe.left(kReadable) + u'~' + QString::fromLatin1(hash.toHex().left(32));
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // The name, without extension, of a file that belongs to one location: the
 // id itself when it is short and made of letters, digits, '_' and '-' only,
@@ -10,4 +12,4 @@ namespace velk::inline sync {
 // whole id — one name per id, and none that climbs out of its folder.
 QString locationFileStem(const QString &locationId);
 
-} // namespace velk::inline sync
+} // namespace velk::sync

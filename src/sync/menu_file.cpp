@@ -1,8 +1,8 @@
 #include "sync/menu_file.h"
 
 #include "core/json.h"
-#include "core/menu.h"
-#include "core/menu_reader.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_reader.h"
 #include "sync/location_file_stem.h"
 #include "sync/shared_menu.h"
 #include "sync/sync_log.h"
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 QString MenuFile::pathFor(const QString &prefsPath, const QString &locationId)
 {
@@ -101,4 +101,4 @@ void MenuFile::remove(const QString &path)
         QFile::remove(path);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -5,11 +5,13 @@
 
 #include <memory>
 
-namespace velk::inline core {
-struct Menu;
-} // namespace velk::inline core
+#include "platform/namespaces.h"
 
-namespace velk::inline sync {
+namespace velk::core {
+struct Menu;
+} // namespace velk::core
+
+namespace velk::sync {
 
 // A location's menu snapshot on the device: the body the service sent, in a
 // file of its own beside the preference database ("velk_menus/<location>.json").
@@ -40,4 +42,4 @@ public:
     static void remove(const QString &path);
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

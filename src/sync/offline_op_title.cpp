@@ -1,12 +1,12 @@
 #include "sync/offline_op_title.h"
 
-#include "core/name_map.h"
+#include "core/menu/name_map.h"
 #include "i18n/offline_ops_l.h"
 #include "i18n/string_table.h"
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -54,4 +54,4 @@ std::optional<QString> offlineOpTitle(const Json &entry, const QString &language
     return std::nullopt;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

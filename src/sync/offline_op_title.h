@@ -2,12 +2,13 @@
 
 #include "core/json.h"
 #include "i18n/current_language.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The title the orders board lists a queued operation under, in the given
 // interface language: moves, merges, guest payments, cancellations, refunds
@@ -15,4 +16,4 @@ namespace velk::inline sync {
 // entries none (the board names those itself).
 std::optional<QString> offlineOpTitle(const Json &entry, const QString &language = currentLanguage());
 
-} // namespace velk::inline sync
+} // namespace velk::sync

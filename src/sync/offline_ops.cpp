@@ -1,6 +1,6 @@
 #include "sync/offline_ops.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "sync/lenient_json.h"
 #include "sync/outbox_entries.h"
 #include "sync/reserve_members.h"
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -529,4 +529,4 @@ std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *
     return tab->outline(std::move(itemsStorage));
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

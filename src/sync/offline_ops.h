@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "sync/tab_outline.h"
 
 #include <QList>
@@ -10,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // A table's tab with the outbox entries that wait for it laid over, as if
 // each had reached the service: new rounds, cancellations, moves, merges,
@@ -60,4 +61,4 @@ std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *
                                             const ProductNameLookup &productName,
                                             Json itemsStorage = nullptr);
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,12 +1,12 @@
 #include "sync/offline_store.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
-#include "core/shift_requests.h"
-#include "core/sign_in_requests.h"
+#include "core/service/service_client.h"
+#include "core/service/shift_requests.h"
+#include "core/service/sign_in_requests.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
@@ -28,7 +28,7 @@
 
 #include <qcoro/qcorofuture.h>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 OfflineStore::OfflineStore(QObject *parent)
     : QObject(parent)
@@ -442,4 +442,4 @@ bool OfflineStore::pinCacheLocked() const
     return PinCache(*m_prefs, SecretStore::instance(), *m_locationId).locked();
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/namespaces.h"
 #include "sync/single_flight.h"
 
 #include <QByteArray>
@@ -13,17 +14,17 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
 class Prefs;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 struct RosterUser;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class CashShift;
 class LanHub;
@@ -219,4 +220,4 @@ private:
     const std::unique_ptr<TillMessages> m_messages;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

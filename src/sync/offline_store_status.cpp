@@ -4,7 +4,7 @@
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 OfflineStoreStatus &OfflineStoreStatus::of(OfflineStore &store)
 {
@@ -47,4 +47,4 @@ std::optional<QString> OfflineStoreStatus::locationId() const
     return m_store.locationId();
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

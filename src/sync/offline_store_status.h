@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/store_status.h"
+#include "platform/namespaces.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -27,4 +28,4 @@ private:
     OfflineStore &m_store;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,8 +1,8 @@
 #include "sync/orders_feed.h"
 
-#include "core/menu.h"
-#include "core/order_requests.h"
-#include "core/table_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/order_requests.h"
+#include "core/service/table_requests.h"
 #include "sync/feed_overlay.h"
 #include "sync/json_lists.h"
 #include "sync/lan_hub.h"
@@ -14,7 +14,7 @@
 
 #include <QPointer>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -451,4 +451,4 @@ void OrdersFeed::prefetchTabs()
     m_store.lists().refreshTogether(std::move(fetches));
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

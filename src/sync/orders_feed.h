@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/table_floor_summary.h"
+#include "platform/namespaces.h"
 #include "sync/single_flight.h"
 #include "sync/table_overlay.h"
 
@@ -17,11 +18,11 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -179,4 +180,4 @@ private:
     mutable QHash<QString, Json> m_productNames;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

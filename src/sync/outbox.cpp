@@ -1,10 +1,10 @@
 #include "sync/outbox.h"
 
-#include "core/api_rejected.h"
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
+#include "core/service/wire_time.h"
 #include "core/uuid.h"
-#include "core/wire_time.h"
 #include "platform/clock.h"
 #include "sync/cash_shift.h"
 #include "sync/lan_hub.h"
@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -498,4 +498,4 @@ QCoro::Task<bool> Outbox::runReplay()
     co_return true;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

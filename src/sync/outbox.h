@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "sync/outbox_db.h"
 #include "sync/outbox_entries.h"
 #include "sync/outbox_queues.h"
@@ -16,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -143,4 +144,4 @@ private:
     bool m_flushing = false;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -13,7 +13,7 @@
 #include <QSqlError>
 #include <QVariant>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -396,4 +396,4 @@ bool OutboxDb::writeAll(Contents &contents)
     return true;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "sync/outbox_queues.h"
 
 #include <QList>
@@ -11,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // A location's outbox queues on the device: one SQLite file per location in
 // the outbox folder, one row per entry, in WAL mode with a full sync on every
@@ -122,4 +123,4 @@ private:
         m_deleteRejected, m_addDelivered, m_trimDelivered;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

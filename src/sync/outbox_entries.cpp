@@ -1,13 +1,13 @@
 #include "sync/outbox_entries.h"
-#include "core/url_encoding.h"
+#include "core/http/url_encoding.h"
 #include "core/uuid.h"
 
-#include "core/wire_time.h"
+#include "core/service/wire_time.h"
 #include "platform/clock.h"
 
 #include <cmath>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace outbox {
 
@@ -472,4 +472,4 @@ ReplayCall replayCallFor(const Json &entry)
 
 } // namespace outbox
 
-} // namespace velk::inline sync
+} // namespace velk::sync

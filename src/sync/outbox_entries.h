@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/close_tab_extras.h"
 #include "core/json.h"
+#include "core/service/close_tab_extras.h"
+#include "platform/namespaces.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The outbox's entries: what each kind of queued operation holds, how it is
 // built, and which request replays it.
@@ -203,4 +204,4 @@ ReplayCall replayCallFor(const Json &entry);
 
 } // namespace outbox
 
-} // namespace velk::inline sync
+} // namespace velk::sync

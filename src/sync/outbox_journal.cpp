@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -151,4 +151,4 @@ void OutboxJournal::remove(const QString &locationId)
         syncFolder(QFileInfo(path).absolutePath());
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The journal file of the earlier form of the outbox: a copy of a location's
 // queues as one JSON object per location in "velk_outbox" under the
@@ -50,4 +51,4 @@ public:
     static void setFolder(const QString &path);
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,7 @@
 
 #include "sync/json_lists.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 bool OutboxQueues::isGeneration(const Json &value)
 {
@@ -48,4 +48,4 @@ void OutboxQueues::readOutboxPreference(const Json &value, QList<Json> &entries,
         generation = isGeneration(*stamp) ? stamp->get<qint64>() : -1;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

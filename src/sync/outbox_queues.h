@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QStringList>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The outbox's three lists. The earlier form of the store kept them twice on
 // the device, in the journal file and in the preference store, each write
@@ -35,4 +36,4 @@ struct OutboxQueues
     static void readOutboxPreference(const Json &value, QList<Json> &entries, qint64 &generation);
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

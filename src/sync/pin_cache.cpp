@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -198,4 +198,4 @@ QCoro::Task<> PinCache::forget(QString pin)
     m_prefs.set(prefKey("pins"), *pins);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

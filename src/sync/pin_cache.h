@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/roster_user.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,12 +11,12 @@
 
 #include <optional>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class Prefs;
 class SecretStore;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The offline PIN cache of one location, kept in the preference store under
 // "velk.offline.<locationId>.pins".
@@ -72,4 +73,4 @@ private:
     QString m_locationId;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

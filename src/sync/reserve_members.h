@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <cstddef>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // Gives the object room for `count` members (anything else is left as it
 // is). An ordered object that outgrows its room copies every member it
@@ -16,4 +17,4 @@ inline void reserveMembers(Json &value, std::size_t count)
         value.get_ref<Json::object_t &>().reserve(count);
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

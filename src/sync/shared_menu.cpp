@@ -1,10 +1,10 @@
 #include "sync/shared_menu.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 
 #include <QPointer>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 std::shared_ptr<Menu> sharedMenu(Menu menu, QThreadPool *pool)
 {
@@ -16,4 +16,4 @@ std::shared_ptr<Menu> sharedMenu(Menu menu, QThreadPool *pool)
     });
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

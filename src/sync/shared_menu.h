@@ -4,11 +4,13 @@
 
 #include <memory>
 
-namespace velk::inline core {
-struct Menu;
-} // namespace velk::inline core
+#include "platform/namespaces.h"
 
-namespace velk::inline sync {
+namespace velk::core {
+struct Menu;
+} // namespace velk::core
+
+namespace velk::sync {
 
 // A menu owned the way the store hands it out: whoever lets go of it last
 // (the store swapping in a newer one, a screen moving on), it is taken apart
@@ -18,4 +20,4 @@ namespace velk::inline sync {
 // where it is let go once the pool is gone.
 std::shared_ptr<Menu> sharedMenu(Menu menu, QThreadPool *pool = QThreadPool::globalInstance());
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // Tells the callers who share one flight that it has landed.
 class FlightLanded : public QObject
@@ -94,4 +96,4 @@ private:
     std::shared_ptr<Slot> m_running = std::make_shared<Slot>();
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,6 +1,6 @@
 #include "sync/sse_line_splitter.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 QList<QByteArray> SseLineSplitter::feed(QByteArrayView chunk)
 {
@@ -50,4 +50,4 @@ void SseLineSplitter::reset()
     m_overlong = false;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

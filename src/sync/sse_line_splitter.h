@@ -4,7 +4,9 @@
 #include <QByteArrayView>
 #include <QList>
 
-namespace velk::inline sync {
+#include "platform/namespaces.h"
+
+namespace velk::sync {
 
 // Cuts a server-sent-event stream into lines as its chunks arrive. A line
 // ends at CR, LF or CRLF, and a CRLF may be torn between two chunks: the LF
@@ -30,4 +32,4 @@ private:
     bool m_overlong = false; // the current line passed kMaxLine
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -2,7 +2,7 @@
 
 #include "sync/offline_store.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 StorePinCache::StorePinCache(OfflineStore &store)
     : m_store(store)
@@ -28,4 +28,4 @@ bool StorePinCache::locked() const
     return m_store.pinCacheLocked();
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

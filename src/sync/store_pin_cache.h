@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "platform/namespaces.h"
 #include "shell/pin_sign_in_cache.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -29,4 +30,4 @@ private:
     OfflineStore &m_store;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

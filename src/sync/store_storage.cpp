@@ -8,7 +8,7 @@
 
 #include <QUrl>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 StoreStorage::StoreStorage(Prefs &prefs, QString locationId)
     : m_prefs(prefs)
@@ -217,4 +217,4 @@ void StoreStorage::removeAllButQueues() const
     }
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 #include "sync/outbox_db.h"
 #include "sync/outbox_queues.h"
 
@@ -12,11 +13,11 @@
 
 #include <optional>
 
-namespace velk::inline platform {
+namespace velk::platform {
 class Prefs;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // Where the offline store keeps one location's data on the device: every
 // value under "velk.offline.<locationId>.<name>" in the preference store, and
@@ -107,4 +108,4 @@ private:
     QString m_locationId;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

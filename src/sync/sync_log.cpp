@@ -1,7 +1,7 @@
 #include "sync/sync_log.h"
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 Q_LOGGING_CATEGORY(lcSync, "velk.sync")
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <utility>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -75,4 +75,4 @@ TabOutline TabOutline::of(const Json &tab, Json storage)
     return outline;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <cstddef>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // What a table's floor row shows of its tab: made from the overlaid tab's
 // working state, so the summary does not copy every order of every table it
@@ -33,4 +34,4 @@ private:
     std::size_t m_filled = 0; // lines of m_items written; the rest are lent
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

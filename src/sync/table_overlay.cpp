@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -277,4 +277,4 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
     return summary;
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

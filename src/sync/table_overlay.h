@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/table_floor_summary.h"
+#include "platform/namespaces.h"
 #include "sync/known_tab.h"
 #include "sync/offline_ops.h"
 
@@ -12,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 // The table summary with the outbox's pending operations laid over it: a
 // table whose tab a pending operation changes gets its row rebuilt from the
@@ -47,4 +48,4 @@ std::optional<TableFloorSummary> overlayTables(const TableFloorSummary &stored, 
                                                const TableOverlayLookups &lookups,
                                                std::optional<TableFloorSummary> previous = std::nullopt);
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,8 +1,8 @@
 #include "sync/till_messages.h"
 
-#include "core/api_rejected.h"
-#include "core/service_client.h"
-#include "core/table_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/service_client.h"
+#include "core/service/table_requests.h"
 #include "sync/json_lists.h"
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 namespace {
 
@@ -176,4 +176,4 @@ QCoro::Task<> TillMessages::markRead(QStringList ids, ServiceClient client, QStr
     persist();
 }
 
-} // namespace velk::inline sync
+} // namespace velk::sync

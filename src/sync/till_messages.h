@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QObject>
@@ -12,11 +13,11 @@
 
 #include <optional>
 
-namespace velk::inline core {
+namespace velk::core {
 class ServiceClient;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline sync {
+namespace velk::sync {
 
 class OfflineStore;
 
@@ -64,4 +65,4 @@ private:
     QSet<QString> m_pendingReads;
 };
 
-} // namespace velk::inline sync
+} // namespace velk::sync

@@ -1,8 +1,8 @@
 #include "till/refusal_or.h"
 
-#include "core/api_rejected.h"
+#include "core/service/api_rejected.h"
 
-namespace velk::inline till {
+namespace velk::till {
 
 QString refusalOr(const std::exception_ptr &failure, const QString &otherwise)
 {
@@ -28,4 +28,4 @@ bool isRefusal(const std::exception_ptr &failure)
     return false;
 }
 
-} // namespace velk::inline till
+} // namespace velk::till

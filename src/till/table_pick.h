@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
+#include "platform/namespaces.h"
 
 #include <optional>
 
-namespace velk::inline till {
+namespace velk::till {
 
 // The table picker's answer: the table chosen, or none for "no table". Left
 // with Back, the picker answers nothing at all.
@@ -13,4 +14,4 @@ struct TablePick
     std::optional<MenuTable> table;
 };
 
-} // namespace velk::inline till
+} // namespace velk::till

@@ -1,11 +1,11 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/device_link_storage.h"
-#include "core/http.h"
-#include "core/region.h"
-#include "core/sign_in_requests.h"
+#include "core/http/device_link_storage.h"
+#include "core/http/http.h"
+#include "core/http/region.h"
+#include "core/service/api_rejected.h"
+#include "core/service/sign_in_requests.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
@@ -15,6 +15,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::Script;
 using standin::StandIn;

@@ -1,13 +1,15 @@
 #include "test_main.h"
 
-#include "core/board_settings.h"
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/menu/board_settings.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 class BoardSettingsTest : public QObject
 {

@@ -1,13 +1,14 @@
 #include "test_main.h"
 
-#include "core/grouped_decimal_input_formatter.h"
-#include "core/money_input_formatter.h"
+#include "core/numbers/grouped_decimal_input_formatter.h"
+#include "core/numbers/money_input_formatter.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::core;
 
 // One edit at a time: the new text and caret in, the shown text and caret out.
 // Typing sequences through a real line edit are in the kit tests.

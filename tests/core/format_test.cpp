@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 
 #include <QTest>
 
@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::core;
 
 namespace {
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 class JsonTest : public QObject
 {

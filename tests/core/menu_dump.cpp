@@ -1,8 +1,10 @@
 #include "menu_dump.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "menu_dump.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/menu_reader.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_reader.h"
 
 #include "i18n/current_language.h"
 
@@ -15,6 +15,9 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
 
 namespace {
 

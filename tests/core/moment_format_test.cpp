@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "local_time.h"
 
 #include <QTest>
@@ -9,6 +9,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::core;
 
 // A moment is written from its own fields: the same text in every zone the
 // suite runs under.

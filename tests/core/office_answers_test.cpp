@@ -3,10 +3,10 @@
 #include "request_outcome.h"
 #include "test_main.h"
 
-#include "core/menu_setup_requests.h"
-#include "core/report_requests.h"
-#include "core/staff_requests.h"
-#include "core/stock_requests.h"
+#include "core/service/menu_setup_requests.h"
+#include "core/service/report_requests.h"
+#include "core/service/staff_requests.h"
+#include "core/service/stock_requests.h"
 
 #include <QHash>
 #include <QTest>
@@ -14,6 +14,8 @@
 #include <functional>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using namespace officefixture;
 using standin::Script;

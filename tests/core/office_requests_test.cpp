@@ -4,12 +4,12 @@
 #include "request_outcome.h"
 #include "test_main.h"
 
-#include "core/menu_setup_requests.h"
-#include "core/multipart_form.h"
-#include "core/report_requests.h"
-#include "core/staff_requests.h"
-#include "core/stock_requests.h"
-#include "core/wire_time.h"
+#include "core/http/multipart_form.h"
+#include "core/service/menu_setup_requests.h"
+#include "core/service/report_requests.h"
+#include "core/service/staff_requests.h"
+#include "core/service/stock_requests.h"
+#include "core/service/wire_time.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
@@ -19,6 +19,8 @@
 #include <vector>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using namespace officefixture;
 using standin::StandIn;

@@ -2,8 +2,8 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "core/order_model.h"
 #include "platform/clock.h"
 
@@ -14,6 +14,9 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 
 #include <QFile>
 #include <QTest>
@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::core;
 
 namespace {
 

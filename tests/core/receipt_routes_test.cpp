@@ -1,8 +1,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "fiscal_queue.h"
 #include "request_outcome.h"
@@ -14,6 +14,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::StandIn;
 

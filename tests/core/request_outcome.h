@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/api_rejected.h"
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
+#include "core/service/api_rejected.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +10,7 @@
 #include <optional>
 
 using namespace velk;
+using namespace velk::core;
 
 // What a request came to, in a form a table row can state.
 struct RequestOutcome

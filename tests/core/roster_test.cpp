@@ -9,6 +9,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 namespace {
 Json parsed(const QString &text)

@@ -9,6 +9,8 @@
 #include <limits>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 Q_DECLARE_METATYPE(Snapshot)
 

@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
 
 // The tab as the till and the tables screen read it: what must be there,
 // what every other key means when it is absent, and that a wrong type fails

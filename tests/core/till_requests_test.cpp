@@ -1,11 +1,11 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/api_rejected.h"
 #include "core/order_model.h"
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
-#include "core/table_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
+#include "core/service/table_requests.h"
 #include "core/uuid.h"
 #include "pos_state.h"
 #include "request_outcome.h"
@@ -16,6 +16,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::StandIn;
 

@@ -2,9 +2,9 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/service_client.h"
-#include "core/sign_in_requests.h"
-#include "core/url_encoding.h"
+#include "core/http/url_encoding.h"
+#include "core/service/service_client.h"
+#include "core/service/sign_in_requests.h"
 #include "core/uuid.h"
 #include "platform/clock.h"
 #include "request_outcome.h"
@@ -24,6 +24,8 @@
 #include <zlib.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::Script;
 using standin::StandIn;

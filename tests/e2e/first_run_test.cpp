@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::StandIn;
 

@@ -1,8 +1,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/service_client.h"
+#include "core/http/http.h"
+#include "core/service/service_client.h"
 #include "fiscal_bridge.h"
 #include "pos_client.h"
 #include "standin.h"
@@ -10,6 +10,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::FiscalBridge;
 using standin::StandIn;

@@ -128,7 +128,7 @@ public:
     void presetPrinter(int port)
     {
         QVERIFY(QDir().mkpath(QFileInfo(preferencesPath()).path()));
-        velk::Prefs prefs(preferencesPath());
+        velk::platform::Prefs prefs(preferencesPath());
         prefs.setBoolean(QStringLiteral("velk.printer.useWindows"), false);
         prefs.setString(QStringLiteral("velk.printer.host"), QStringLiteral("127.0.0.1"));
         prefs.setInteger(QStringLiteral("velk.printer.port"), port);

@@ -1,20 +1,23 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
+#include "core/http/http.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "pos_client.h"
 #include "printed_texts.h"
 #include "printer_paper.h"
 #include "printer_sink.h"
 #include "standin.h"
-#include "till/receipt_copy_lines.h"
+#include "till/receipts/receipt_copy_lines.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 // A paid receipt's copy in the shipped client: with a cash shift open at the

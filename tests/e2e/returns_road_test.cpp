@@ -1,8 +1,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/shift_requests.h"
+#include "core/http/http.h"
+#include "core/service/shift_requests.h"
 #include "pos_client.h"
 #include "printer_sink.h"
 #include "standin.h"
@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
 using namespace Qt::StringLiterals;
 
 // Goods taken back without a receipt in the shipped client: the demo owner

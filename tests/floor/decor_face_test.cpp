@@ -1,16 +1,18 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/decor_face.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::DecorFace::Shape)
-Q_DECLARE_METATYPE(velk::DecorFace::Fill)
+Q_DECLARE_METATYPE(velk::floor::DecorFace::Shape)
+Q_DECLARE_METATYPE(velk::floor::DecorFace::Fill)
 
 namespace {
 

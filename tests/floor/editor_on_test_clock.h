@@ -11,14 +11,15 @@ struct EditorOnTestClock
 {
     struct Installed
     {
-        velk::TestClock clock;
-        Installed() { velk::Clock::setInstance(&clock); }
-        ~Installed() { velk::Clock::setInstance(nullptr); }
+        velk::platform::TestClock clock;
+        Installed() { velk::platform::Clock::setInstance(&clock); }
+        ~Installed() { velk::platform::Clock::setInstance(nullptr); }
     };
 
     Installed installed;
-    velk::FloorEditor editor{velk::OfflineStore::instance(), velk::ServiceClient(QStringLiteral("loc-test")),
-                             QStringLiteral("u-owner")};
+    velk::floor::FloorEditor editor{velk::sync::OfflineStore::instance(),
+                                    velk::core::ServiceClient(QStringLiteral("loc-test")),
+                                    QStringLiteral("u-owner")};
 
     EditorOnTestClock() { editor.load({}, {}); }
 };

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::floor;
 
 namespace {
 

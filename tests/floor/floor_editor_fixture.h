@@ -15,22 +15,22 @@ class FloorEditorFixture : public QObject
 
 protected:
     std::unique_ptr<EditorOnTestClock> m_on;
-    velk::TestClock *m_clock = nullptr;
-    velk::FloorEditor *m_editor = nullptr;
+    velk::platform::TestClock *m_clock = nullptr;
+    velk::floor::FloorEditor *m_editor = nullptr;
 
-    velk::FloorEditor &editor() { return *m_editor; }
-    const velk::FloorDocument &doc() { return m_editor->document(); }
+    velk::floor::FloorEditor &editor() { return *m_editor; }
+    const velk::floor::FloorDocument &doc() { return m_editor->document(); }
 
     // The items added one by one to an empty selection, in this order.
-    void select(const QList<velk::EItem *> &items)
+    void select(const QList<velk::floor::EItem *> &items)
     {
         editor().clearSelection();
-        for (velk::EItem *item : items)
+        for (velk::floor::EItem *item : items)
             editor().press(item, true);
     }
 
     // An unplaced table reads as (-1, -1).
-    static QPointF positionOf(const velk::EItem *item)
+    static QPointF positionOf(const velk::floor::EItem *item)
     {
         return {item->x.value_or(-1), item->y.value_or(-1)};
     }

@@ -7,6 +7,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,7 +2,7 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "floor/editor/floor_editor.h"
 #include "standin.h"
 #include "sync/offline_store.h"
@@ -10,6 +10,10 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

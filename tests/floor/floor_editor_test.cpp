@@ -9,6 +9,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -6,5 +6,5 @@
 
 // Column types of the floor tests, declared once: the tests build four to a
 // unit.
-Q_DECLARE_METATYPE(velk::TableState)
-Q_DECLARE_METATYPE(velk::DecorStyle)
+Q_DECLARE_METATYPE(velk::floor::TableState)
+Q_DECLARE_METATYPE(velk::floor::DecorStyle)

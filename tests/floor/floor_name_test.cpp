@@ -7,6 +7,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::floor;
 
 class FloorNameTest : public QObject
 {

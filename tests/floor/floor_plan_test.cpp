@@ -2,7 +2,7 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/floor_plan.h"
 
 #include <QTest>
@@ -11,6 +11,9 @@
 #include <limits>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 
 namespace {
 
@@ -148,7 +151,7 @@ private Q_SLOTS:
         QFETCH(QString, tables);
         QFETCH(QString, objects);
         QFETCH(QStringList, halls);
-        QCOMPARE(velk::hallKeys(listOf<MenuTable>(tables), listOf<FloorObject>(objects)), halls);
+        QCOMPARE(velk::floor::hallKeys(listOf<MenuTable>(tables), listOf<FloorObject>(objects)), halls);
     }
 
     void objectInHall_data()
@@ -183,7 +186,7 @@ private Q_SLOTS:
         QFETCH(QString, hall);
         QFETCH(QStringList, halls);
         QFETCH(bool, shown);
-        QCOMPARE(velk::objectInHall(FloorObject::fromJson(parsed(object)), hall, halls), shown);
+        QCOMPARE(velk::floor::objectInHall(FloorObject::fromJson(parsed(object)), hall, halls), shown);
     }
 
     void planBounds_data()
@@ -208,7 +211,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<QRectF>, rects);
         QFETCH(QRectF, bounds);
-        QCOMPARE(velk::planBounds(rects), bounds);
+        QCOMPARE(velk::floor::planBounds(rects), bounds);
     }
 
     void rotatedBounds_data()
@@ -234,7 +237,7 @@ private Q_SLOTS:
         QFETCH(int, degrees);
         QFETCH(QSizeF, size);
         const QRectF rect(10, 40, 100, 20);
-        const QRectF out = velk::rotatedBounds(rect, degrees);
+        const QRectF out = velk::floor::rotatedBounds(rect, degrees);
         QVERIFY(std::isfinite(out.width()) && std::isfinite(out.height()));
         QVERIFY(std::isfinite(out.left()) && std::isfinite(out.top()));
         QCOMPARE(out.center(), rect.center());
@@ -244,17 +247,17 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("%1 x %2").arg(out.width()).arg(out.height())));
         }
         // What the shapes draw through rotatedOnPlan fits what the bounds say.
-        QVERIFY(near(velk::rotatedOnPlan(degrees, rect).mapRect(rect), out));
+        QVERIFY(near(velk::floor::rotatedOnPlan(degrees, rect).mapRect(rect), out));
     }
 
     void rotatedOnPlan()
     {
         const QRectF box(0, 0, 100, 20);
-        QVERIFY(velk::rotatedOnPlan(0, box).isIdentity());
-        QVERIFY(velk::rotatedOnPlan(-720, box).isIdentity());
+        QVERIFY(velk::floor::rotatedOnPlan(0, box).isIdentity());
+        QVERIFY(velk::floor::rotatedOnPlan(-720, box).isIdentity());
         // Clockwise on screen about the centre (50, 10): the top-left corner
         // swings up and to the right.
-        const QTransform quarter = velk::rotatedOnPlan(90, box);
+        const QTransform quarter = velk::floor::rotatedOnPlan(90, box);
         QCOMPARE(quarter.map(box.center()), box.center());
         const QPointF corner = quarter.map(QPointF(0, 0));
         QVERIFY2(std::abs(corner.x() - 60) < 1e-9 && std::abs(corner.y() + 40) < 1e-9,
@@ -353,7 +356,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, colour);
-        const std::optional<QColor> parsedColour = velk::parseHex(text);
+        const std::optional<QColor> parsedColour = velk::floor::parseHex(text);
         QCOMPARE(parsedColour.has_value(), !colour.isEmpty());
         if (parsedColour) {
             QCOMPARE(parsedColour->name(), colour);

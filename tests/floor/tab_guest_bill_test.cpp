@@ -1,7 +1,7 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/table_tab.h"
 #include "floor/tab_guest_bill.h"
 #include "platform/clock.h"
@@ -9,6 +9,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

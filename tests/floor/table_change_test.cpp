@@ -402,3 +402,8 @@ private Q_SLOTS:
 
 VELK_TEST(TableChangeTest)
 #include "table_change_test.moc"
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;

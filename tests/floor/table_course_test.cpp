@@ -284,3 +284,9 @@ private Q_SLOTS:
 
 VELK_TEST(TableCourseTest)
 #include "table_course_test.moc"
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::floor;

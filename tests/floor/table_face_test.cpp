@@ -2,7 +2,7 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "core/table_floor_summary.h"
 #include "floor/badge_face.h"
 #include "floor/chair_place.h"
@@ -14,9 +14,12 @@
 #include <cmath>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::TableFace::Mark)
+Q_DECLARE_METATYPE(velk::floor::TableFace::Mark)
 
 namespace {
 

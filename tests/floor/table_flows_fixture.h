@@ -3,7 +3,7 @@
 #include "await.h"
 #include "installed_stores.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "floor/table_flows.h"
 #include "platform/clock.h"
 #include "standin.h"
@@ -17,6 +17,12 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 // The screen's side of the flows, answered from a script: what each dialog

@@ -1,9 +1,9 @@
 #include "table_flows_fixture.h"
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/format.h"
-#include "core/order_requests.h"
+#include "core/numbers/format.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
 
 // Taps on tables and the one road of the tab, against the stand-in over
 // loopback with the store of the demo location, on the test clock.
@@ -508,3 +508,9 @@ private Q_SLOTS:
 
 VELK_TEST(TableFlowsTest)
 #include "table_flows_test.moc"
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::floor;

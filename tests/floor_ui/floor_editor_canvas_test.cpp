@@ -3,13 +3,16 @@
 
 #include "floor/editor/canvas_math.h"
 #include "floor/editor/floor_editor.h"
-#include "floor/ui/floor_editor_canvas.h"
+#include "floor/ui/editor/floor_editor_canvas.h"
 #include "platform/clock.h"
 
 #include <QMouseEvent>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

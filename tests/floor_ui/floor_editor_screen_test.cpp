@@ -3,13 +3,13 @@
 #include "test_main.h"
 
 #include "floor/editor/floor_editor.h"
-#include "floor/ui/floor_editor_screen.h"
-#include "floor/ui/floor_editor_toolbar.h"
-#include "floor/ui/floor_hall_tabs.h"
-#include "floor/ui/floor_side_panel.h"
-#include "floor/ui/floor_table_props.h"
-#include "floor/ui/floor_text_field.h"
-#include "floor/ui/floor_tool_button.h"
+#include "floor/ui/editor/floor_editor_screen.h"
+#include "floor/ui/editor/floor_editor_toolbar.h"
+#include "floor/ui/editor/floor_hall_tabs.h"
+#include "floor/ui/editor/floor_side_panel.h"
+#include "floor/ui/editor/floor_table_props.h"
+#include "floor/ui/editor/floor_text_field.h"
+#include "floor/ui/editor/floor_tool_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_chip.h"
@@ -28,6 +28,9 @@
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Qt::Key)

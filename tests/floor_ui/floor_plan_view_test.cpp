@@ -3,7 +3,7 @@
 #include "test_paths.h"
 
 #include "core/json.h"
-#include "floor/ui/floor_plan_view.h"
+#include "floor/ui/plan/floor_plan_view.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +14,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

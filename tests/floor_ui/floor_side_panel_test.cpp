@@ -2,17 +2,17 @@
 #include "test_main.h"
 
 #include "floor/editor/floor_editor.h"
-#include "floor/ui/floor_empty_panel.h"
-#include "floor/ui/floor_group_panel.h"
-#include "floor/ui/floor_item_actions.h"
-#include "floor/ui/floor_object_props.h"
-#include "floor/ui/floor_rotation_controls.h"
-#include "floor/ui/floor_side_panel.h"
-#include "floor/ui/floor_stepper.h"
-#include "floor/ui/floor_swatch.h"
-#include "floor/ui/floor_table_props.h"
-#include "floor/ui/floor_text_field.h"
-#include "floor/ui/floor_tool_button.h"
+#include "floor/ui/editor/floor_empty_panel.h"
+#include "floor/ui/editor/floor_group_panel.h"
+#include "floor/ui/editor/floor_item_actions.h"
+#include "floor/ui/editor/floor_object_props.h"
+#include "floor/ui/editor/floor_rotation_controls.h"
+#include "floor/ui/editor/floor_side_panel.h"
+#include "floor/ui/editor/floor_stepper.h"
+#include "floor/ui/editor/floor_swatch.h"
+#include "floor/ui/editor/floor_table_props.h"
+#include "floor/ui/editor/floor_text_field.h"
+#include "floor/ui/editor/floor_tool_button.h"
 #include "kit/office/office_chip.h"
 #include "kit/toggle_switch.h"
 #include "platform/clock.h"
@@ -24,6 +24,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,12 +2,12 @@
 #include "pixels.h"
 #include "test_main.h"
 
-#include "core/picture_url.h"
-#include "floor/ui/floor_editor_canvas.h"
-#include "floor/ui/floor_editor_toolbar.h"
-#include "floor/ui/floor_tool_button.h"
-#include "floor/ui/pdf_first_page.h"
-#include "floor/ui/underlay_picture.h"
+#include "core/http/picture_url.h"
+#include "floor/ui/editor/floor_editor_canvas.h"
+#include "floor/ui/editor/floor_editor_toolbar.h"
+#include "floor/ui/editor/floor_tool_button.h"
+#include "floor/ui/editor/pdf_first_page.h"
+#include "floor/ui/editor/underlay_picture.h"
 #include "kit/board_pictures.h"
 #include "kit/picture_file_picker.h"
 #include "platform/clock.h"
@@ -34,6 +34,10 @@
 #include <unistd.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

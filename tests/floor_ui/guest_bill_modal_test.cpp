@@ -3,8 +3,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "floor/ui/tables_screen.h"
+#include "core/menu/menu.h"
+#include "floor/ui/tables/tables_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/paper/slip_view.h"
@@ -20,6 +20,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 // Table 1's guest bill asked for on the tables screen against the stand-in:

@@ -4,7 +4,7 @@
 #include "await.h"
 
 #include "floor/editor/floor_editor.h"
-#include "floor/ui/floor_editor_screen.h"
+#include "floor/ui/editor/floor_editor_screen.h"
 #include "kit/navigator.h"
 #include "kit/till/form_field.h"
 #include "kit/till/primary_button.h"
@@ -17,6 +17,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
+using namespace velk::kit;
 
 using namespace Qt::StringLiterals;
 

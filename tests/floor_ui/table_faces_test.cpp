@@ -1,12 +1,12 @@
 #include "test_main.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "core/table_floor_summary.h"
 #include "floor/tile_face.h"
-#include "floor/ui/order_card.h"
-#include "floor/ui/reservation_badge.h"
-#include "floor/ui/table_tile.h"
-#include "floor/ui/waiter_tile.h"
+#include "floor/ui/plan/reservation_badge.h"
+#include "floor/ui/tables/order_card.h"
+#include "floor/ui/tables/table_tile.h"
+#include "floor/ui/tables/waiter_tile.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -18,6 +18,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {

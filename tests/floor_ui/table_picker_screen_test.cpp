@@ -2,11 +2,11 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "floor/ui/floor_plan_view.h"
-#include "floor/ui/hall_chip.h"
-#include "floor/ui/table_button.h"
-#include "floor/ui/table_picker_screen.h"
+#include "core/menu/menu.h"
+#include "floor/ui/plan/floor_plan_view.h"
+#include "floor/ui/tables/hall_chip.h"
+#include "floor/ui/tables/table_button.h"
+#include "floor/ui/tables/table_picker_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
@@ -17,6 +17,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,16 +2,18 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "floor/ui/floor_object_shape.h"
-#include "floor/ui/floor_table_shape.h"
+#include "floor/ui/plan/floor_object_shape.h"
+#include "floor/ui/plan/floor_table_shape.h"
 
 #include <QPainter>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::TableState)
+Q_DECLARE_METATYPE(velk::floor::TableState)
 
 namespace {
 

@@ -4,19 +4,19 @@
 #include "test_main.h"
 #include "ui/shown_toast.h"
 
-#include "core/menu.h"
-#include "floor/ui/all_tables_view.h"
-#include "floor/ui/by_waiter_view.h"
-#include "floor/ui/floor_offline_mark.h"
-#include "floor/ui/floor_plan_view.h"
-#include "floor/ui/hall_body.h"
-#include "floor/ui/hall_button.h"
-#include "floor/ui/order_card.h"
-#include "floor/ui/plan_chip.h"
-#include "floor/ui/table_cell.h"
-#include "floor/ui/table_tile.h"
-#include "floor/ui/tables_screen.h"
-#include "floor/ui/waiter_tile.h"
+#include "core/menu/menu.h"
+#include "floor/ui/plan/floor_plan_view.h"
+#include "floor/ui/tables/all_tables_view.h"
+#include "floor/ui/tables/by_waiter_view.h"
+#include "floor/ui/tables/floor_offline_mark.h"
+#include "floor/ui/tables/hall_body.h"
+#include "floor/ui/tables/hall_button.h"
+#include "floor/ui/tables/order_card.h"
+#include "floor/ui/tables/plan_chip.h"
+#include "floor/ui/tables/table_cell.h"
+#include "floor/ui/tables/table_tile.h"
+#include "floor/ui/tables/tables_screen.h"
+#include "floor/ui/tables/waiter_tile.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
@@ -31,6 +31,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -22,7 +22,7 @@ inline QStringList fixtureLines(const QString &name)
 }
 
 // One language's record of a table, in field order.
-inline QStringList recordTexts(const velk::StringTableInfo &info, qsizetype language)
+inline QStringList recordTexts(const velk::i18n::StringTableInfo &info, qsizetype language)
 {
     QStringList texts;
     for (qsizetype f = 0; f < info.fields.size(); ++f)
@@ -32,7 +32,7 @@ inline QStringList recordTexts(const velk::StringTableInfo &info, qsizetype lang
 
 // Where a language's record differs from its fixture: "" when it matches
 // text for text, else the first difference (or the differing counts).
-inline QString recordMismatch(const QString &table, const velk::StringTableInfo &info,
+inline QString recordMismatch(const QString &table, const velk::i18n::StringTableInfo &info,
                               const QString &language, const QString &fixture)
 {
     const QStringList expected = fixtureLines(fixture);

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
 
 // The floor tables are read by the tables screen, the table picker, the
 // kitchen display, the pickup screen and the floor editor.

@@ -10,6 +10,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
 
 namespace {
 

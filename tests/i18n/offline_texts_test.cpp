@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
 
 // The texts of queued operations and of the personal and cash shift, which
 // the offline badge, the shift chip, the tables screen, the orders board and

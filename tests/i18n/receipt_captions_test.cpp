@@ -10,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
 
 // The captions of the paper documents, printed in the receipt layout's
 // language whatever the interface speaks.

@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
 
 // The texts of the returns screen and of the waiter debts screen.
 class ReturnTextsTest : public QObject

@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 using namespace velk;
+using namespace velk::i18n;
 using namespace Qt::StringLiterals;
 
 namespace {

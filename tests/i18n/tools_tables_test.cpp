@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
 
 // The tools' and the receipt cashier's Russian and English records,
 // character for character against lists typed apart from the tables (the

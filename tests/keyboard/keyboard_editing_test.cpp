@@ -8,6 +8,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::kit;
 
 Q_DECLARE_METATYPE(EditingValue)
 

@@ -16,6 +16,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::kit;
 
 // A window whose content sits in a keyboard host, with a controller of its
 // own over a fresh preference store and a test clock.

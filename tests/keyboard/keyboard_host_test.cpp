@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::kit;
 
 // The host: the panel under the content, the content shorter by its height,
 // the focused field kept in view, the floating toggle of dialogs.

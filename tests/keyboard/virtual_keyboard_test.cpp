@@ -2,8 +2,8 @@
 
 #include "keyboard_fixture.h"
 
-#include "core/grouped_decimal_input_formatter.h"
-#include "core/money_input_formatter.h"
+#include "core/numbers/grouped_decimal_input_formatter.h"
+#include "core/numbers/money_input_formatter.h"
 #include "kit/formatted_line_edit.h"
 #include "kit/keyboard/keyboard_text_toggle.h"
 #include "kit/keyboard/keyboard_toggle_button.h"
@@ -17,6 +17,9 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

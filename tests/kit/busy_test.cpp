@@ -13,6 +13,9 @@
 #include <stdexcept>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

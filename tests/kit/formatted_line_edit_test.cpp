@@ -1,7 +1,7 @@
 #include "test_main.h"
 
-#include "core/grouped_decimal_input_formatter.h"
-#include "core/money_input_formatter.h"
+#include "core/numbers/grouped_decimal_input_formatter.h"
+#include "core/numbers/money_input_formatter.h"
 #include "kit/formatted_line_edit.h"
 
 #include <QApplication>
@@ -13,6 +13,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

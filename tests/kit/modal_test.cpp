@@ -22,6 +22,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

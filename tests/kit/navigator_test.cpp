@@ -11,6 +11,7 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::kit;
 
 namespace {
 

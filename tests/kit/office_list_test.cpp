@@ -27,6 +27,7 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::kit;
 
 namespace {
 

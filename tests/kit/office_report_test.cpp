@@ -22,6 +22,8 @@
 #include <QToolTip>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::kit;
 
 Q_DECLARE_METATYPE(QList<double>)
 

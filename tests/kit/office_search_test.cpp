@@ -20,6 +20,7 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::kit;
 
 namespace {
 

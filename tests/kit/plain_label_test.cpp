@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QtEndian>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

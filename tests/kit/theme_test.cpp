@@ -14,6 +14,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

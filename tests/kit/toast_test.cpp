@@ -17,6 +17,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::kit;
 
 namespace {
 

@@ -26,6 +26,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <limits>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::office;
 
 class OfficeRulesTest : public QObject
 {

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
 
 class ClockTest : public QObject
 {

@@ -18,6 +18,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 class PrefsTest : public QObject
 {

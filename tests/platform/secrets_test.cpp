@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::printing;
 using namespace paper;
 using namespace Qt::StringLiterals;
 

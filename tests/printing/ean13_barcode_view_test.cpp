@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "core/ean13.h"
+#include "core/paper/ean13.h"
 #include "kit/paper/ean13_barcode_view.h"
 
 #include <QImage>
@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::kit;
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "test_main.h"
 
-#include "core/ean13.h"
+#include "core/paper/ean13.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
 
 class Ean13Test : public QObject
 {
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QFETCH(int, grams);
         QFETCH(QString, unit);
         QFETCH(double, qty);
-        QCOMPARE(::velk::weightFromGrams(grams, unit), qty);
+        QCOMPARE(::velk::core::weightFromGrams(grams, unit), qty);
     }
 
     void pluMatch_data()

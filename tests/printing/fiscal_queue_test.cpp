@@ -1,14 +1,16 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/fiscal_job_requests.h"
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/service/fiscal_job_requests.h"
 #include "fiscal_queue.h"
 #include "standin.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::FiscalQueue;
 using standin::StandIn;

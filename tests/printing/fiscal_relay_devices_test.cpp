@@ -13,6 +13,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 using standin::FiscalBridge;
 using standin::FiscalQueue;

@@ -1,8 +1,8 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/fiscal_job_requests.h"
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/service/fiscal_job_requests.h"
 #include "fiscal_bridge.h"
 #include "fiscal_queue.h"
 #include "platform/clock.h"
@@ -15,6 +15,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::printing;
 using namespace Qt::Literals::StringLiterals;
 
 using standin::FiscalBridge;

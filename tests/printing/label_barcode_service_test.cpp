@@ -2,11 +2,11 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/ean13.h"
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/menu_setup_requests.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "core/paper/ean13.h"
+#include "core/service/api_rejected.h"
+#include "core/service/menu_setup_requests.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
@@ -14,6 +14,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 using namespace Qt::StringLiterals;
 
 namespace {

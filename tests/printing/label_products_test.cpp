@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::printing;
 using namespace paper;
 using namespace Qt::StringLiterals;
 

@@ -4,9 +4,9 @@
 #include "printer_sink.h"
 #include "test_main.h"
 
-#include "core/ean13.h"
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "core/paper/ean13.h"
 #include "i18n/barcode_l.h"
 #include "i18n/string_table.h"
 #include "kit/kit_button.h"
@@ -34,6 +34,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 using standin::PrinterPaper;
 using standin::PrinterSink;

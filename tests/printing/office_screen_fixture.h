@@ -3,7 +3,7 @@
 #include "await.h"
 #include "ui/shown_toast.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "kit/navigator.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
@@ -21,14 +21,14 @@
 template <typename Screen> struct ShownOfficeScreen
 {
     QWidget window;
-    velk::Navigator *navigator = nullptr;
+    velk::kit::Navigator *navigator = nullptr;
     QPointer<Screen> screen;
 
     ShownOfficeScreen(Screen *made, QSize size)
     {
         window.resize(size);
-        velk::ToastHost::attach(&window);
-        navigator = new velk::Navigator(&window);
+        velk::kit::ToastHost::attach(&window);
+        navigator = new velk::kit::Navigator(&window);
         navigator->resize(size);
         navigator->push(new QWidget);
         screen = made;
@@ -50,14 +50,14 @@ struct ServedLocation
     {
         service = std::make_unique<standin::StandIn>();
         QVERIFY(service->listen());
-        velk::velkHttp().identity().setBase(service->baseUrl());
-        velk::velkHttp().identity().setToken(service->issueToken(location));
-        velktest::await(velk::OfflineStore::instance().start(location));
-        velktest::await(velk::OfflineStore::instance().sync());
+        velk::core::velkHttp().identity().setBase(service->baseUrl());
+        velk::core::velkHttp().identity().setToken(service->issueToken(location));
+        velktest::await(velk::sync::OfflineStore::instance().start(location));
+        velktest::await(velk::sync::OfflineStore::instance().sync());
     }
     void stop()
     {
-        velk::OfflineStore::instance().clear();
+        velk::sync::OfflineStore::instance().clear();
         service.reset();
     }
     standin::StandIn *operator->() const { return service.get(); }

@@ -2,7 +2,7 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/clock.h"
 #include "printing/receipt_printer.h"
 
@@ -13,6 +13,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::printing;
 using namespace paper;
 
 using Build = std::function<QStringList()>;

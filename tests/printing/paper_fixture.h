@@ -1,9 +1,9 @@
 #pragma once
 
 #include "control_line.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
+#include "core/menu/receipt_layout.h"
 #include "core/order_model.h"
-#include "core/receipt_layout.h"
 
 #include <QDateTime>
 #include <QString>
@@ -14,6 +14,8 @@
 namespace paper {
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 // A label and a value flush right on a line of `width`.
 inline QString lr(const QString &left, const QString &right, int width = 48)

@@ -12,6 +12,8 @@
 #include <limits>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::printing;
 using namespace paper;
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,7 @@
 #include "standin.h"
 #include "test_main.h"
 
-#include "core/slip_display_lines.h"
+#include "core/paper/slip_display_lines.h"
 #include "platform/cups_spooler.h"
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
@@ -18,6 +18,10 @@
 #include <functional>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
 using namespace paper;
 using namespace Qt::StringLiterals;
 using standin::PrinterPaper;

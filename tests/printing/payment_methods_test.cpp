@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/l.h"
 #include "printing/payment_methods.h"
 #include "sync/offline_store.h"
@@ -10,6 +10,10 @@
 #include <optional>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::printing;
 using namespace Qt::StringLiterals;
 
 // The search's candidates and batches, with the interface list and the

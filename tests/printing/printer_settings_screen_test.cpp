@@ -22,6 +22,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::printing;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 using standin::PrinterSink;
 

@@ -18,6 +18,10 @@
 #include <cups/cups.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
 using standin::PrinterSink;
 using namespace Qt::StringLiterals;
 

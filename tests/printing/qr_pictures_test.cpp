@@ -3,7 +3,7 @@
 #include "private_cups.h"
 #include "test_main.h"
 
-#include "core/qr_matrix.h"
+#include "core/paper/qr_matrix.h"
 #include "kit/paper/print_destination_chooser.h"
 #include "kit/paper/qr_pictures.h"
 #include "kit/paper/qr_view.h"
@@ -23,6 +23,9 @@
 #include <cups/cups.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 using standin::PrinterSink;
 

@@ -6,11 +6,16 @@
 
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
-#include "till/receipt_copy_lines.h"
+#include "till/receipts/receipt_copy_lines.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 using standin::PrinterPaper;
 using standin::PrinterSink;

@@ -1,7 +1,7 @@
 #include "paper_fixture.h"
 #include "test_main.h"
 
-#include "core/slip_display_lines.h"
+#include "core/paper/slip_display_lines.h"
 #include "kit/paper/slip_view.h"
 #include "platform/clock.h"
 #include "printing/receipt_printer.h"
@@ -15,6 +15,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 using namespace paper;
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "control_line.h"
 #include "test_main.h"
 
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
 #include "printing/printer_exception.h"
 #include "printing/receipt_printer.h"
 #include "sync/offline_store.h"
@@ -12,6 +12,9 @@
 #include <optional>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
 
 namespace {
 

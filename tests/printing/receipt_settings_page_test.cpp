@@ -4,8 +4,8 @@
 #include "printer_sink.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "i18n/receipt_settings_l.h"
 #include "kit/paper/slip_view.h"
 #include "platform/clock.h"
@@ -22,6 +22,12 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 using standin::StandIn;
 

@@ -3,8 +3,8 @@
 #include "office_screen_fixture.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "i18n/receipt_settings_l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -35,6 +35,12 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

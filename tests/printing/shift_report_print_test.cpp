@@ -4,17 +4,22 @@
 #include "sync/offline_store.h"
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "platform/clock.h"
 #include "platform/cups_spooler.h"
 #include "printing/printer_exception.h"
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
-#include "till/shift_report_lines.h"
+#include "till/shift/shift_report_lines.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 using standin::PrinterSink;
 

@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace velk;
+using namespace velk::printing;
 
 using SlipOps = std::function<void(Slip &)>;
 Q_DECLARE_METATYPE(SlipOps)

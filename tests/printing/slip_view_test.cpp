@@ -1,9 +1,9 @@
 #include "control_line.h"
 #include "test_main.h"
 
-#include "core/receipt_layout.h"
-#include "core/receipt_logo_bmp.h"
-#include "core/slip_display_lines.h"
+#include "core/menu/receipt_layout.h"
+#include "core/paper/receipt_logo_bmp.h"
+#include "core/paper/slip_display_lines.h"
 #include "kit/paper/ean13_barcode_view.h"
 #include "kit/paper/slip_view.h"
 
@@ -13,6 +13,8 @@
 #include <QtEndian>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,7 +2,7 @@
 #include "signing_key.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/clock.h"
 #include "platform/process_launcher.h"
 #include "shell/app_update_checker.h"
@@ -16,6 +16,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
 
 using standin::Json;
 using standin::StandIn;

@@ -1,5 +1,5 @@
 #include "await.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
@@ -11,6 +11,9 @@
 #include <QLineEdit>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QTimeZone>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::shell;
 
 namespace {
 

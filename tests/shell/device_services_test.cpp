@@ -2,7 +2,7 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/clock.h"
 #include "shell/device_services.h"
 #include "shell/device_unlink_watch.h"
@@ -13,6 +13,9 @@
 #include <qcoro/qcorosignal.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
 
 namespace {
 

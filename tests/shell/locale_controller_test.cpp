@@ -1,8 +1,8 @@
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/http/region.h"
 #include "core/locale_controller.h"
-#include "core/region.h"
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
@@ -19,6 +19,10 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::kit;
 
 class LocaleControllerTest : public QObject
 {

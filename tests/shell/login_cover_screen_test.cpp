@@ -1,10 +1,10 @@
 #include "await.h"
-#include "core/sign_in_requests.h"
+#include "core/service/sign_in_requests.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
+#include "core/http/picture_url.h"
 #include "core/json.h"
-#include "core/picture_url.h"
 #include "shell/ui/login_cover_screen.h"
 
 #include <QBuffer>
@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
 
 namespace {
 

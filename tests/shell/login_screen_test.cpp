@@ -22,6 +22,12 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::kit;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "await.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "sign_in_fixture.h"
 #include "test_main.h"
 
@@ -9,6 +9,9 @@
 #include <QHash>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
 
 namespace {
 

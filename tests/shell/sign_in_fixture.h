@@ -4,7 +4,7 @@
 
 #include "app/composition.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "i18n/current_language.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -19,6 +19,11 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::kit;
 
 // One till for a sign-in test: its own stores, the stand-in as the service
 // (both regions), a device token for the location, a root window with the

@@ -2,7 +2,7 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
@@ -11,6 +11,8 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
 
 using standin::StandIn;
 

@@ -12,6 +12,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 namespace {
 

@@ -17,6 +17,11 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::kit;
 
 using standin::Json;
 

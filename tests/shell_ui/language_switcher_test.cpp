@@ -15,6 +15,9 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::kit;
 
 namespace {
 

@@ -26,6 +26,10 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 
 namespace {
 

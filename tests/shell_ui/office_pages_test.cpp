@@ -21,6 +21,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "installed_stores.h"
 #include "kit/office/page_lock.h"
 #include "shell/ui/login_screen.h"
@@ -17,6 +17,10 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::kit;
 
 // A device of the test's own: preferences, a file secret store and the
 // outbox journal folder in a temporary folder, and the stand-in service as

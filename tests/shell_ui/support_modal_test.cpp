@@ -13,6 +13,9 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::kit;
 
 class SupportModalTest : public QObject
 {

@@ -172,13 +172,16 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("found");
-        QTest::newRow("own screen folder") << u"src/till/ui/payment/payment_dialog.cpp"_s
-                                           << u"#include \"till/ui/till_dialogs.h\""_s << QStringList();
-        QTest::newRow("another area's screen") << u"src/floor/ui/tables_screen.cpp"_s
-                                               << u"#include <QWidget>\n#include \"till/ui/till_screen.h\""_s
-                                               << QStringList{u"2 till/ui/till_screen.h"_s};
+        QTest::newRow("own screen folder")
+            << u"src/till/ui/payment/payment_dialog.cpp"_s << u"#include \"till/ui/dialogs/till_dialogs.h\""_s
+            << QStringList();
+        QTest::newRow("another area's screen")
+            << u"src/floor/ui/tables/tables_screen.cpp"_s
+            << u"#include <QWidget>\n#include \"till/ui/screen/till_screen.h\""_s
+            << QStringList{u"2 till/ui/screen/till_screen.h"_s};
         QTest::newRow("another area's logic")
-            << u"src/floor/ui/tables_screen.cpp"_s << u"#include \"till/till_session.h\""_s << QStringList();
+            << u"src/floor/ui/tables/tables_screen.cpp"_s << u"#include \"till/session/till_session.h\""_s
+            << QStringList();
         QTest::newRow("the kit") << u"src/sync/ui/pairing_screen.cpp"_s << u"# include \"kit/chip.h\""_s
                                  << QStringList();
         QTest::newRow("commented out") << u"src/shell/ui/login_screen.cpp"_s

@@ -2,21 +2,24 @@
 
 #include "await.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/order_model.h"
-#include "core/service_client.h"
-#include "core/sign_in_requests.h"
+#include "core/service/service_client.h"
+#include "core/service/sign_in_requests.h"
 #include "standin.h"
 
 #include <QString>
 
 #include <memory>
 
+using namespace velk::core;
+
 // This process as a till of the stand-in's location, and the menu the
 // stand-in serves it, as the till screen's tests start.
-inline std::shared_ptr<const velk::Menu> signInDemoTill(standin::StandIn &service, const QString &location)
+inline std::shared_ptr<const velk::core::Menu> signInDemoTill(standin::StandIn &service,
+                                                              const QString &location)
 {
     using namespace velk;
     velkHttp().identity().setBase(service.baseUrl());
@@ -27,9 +30,9 @@ inline std::shared_ptr<const velk::Menu> signInDemoTill(standin::StandIn &servic
 }
 
 // The menu's product; the test stops when the menu has no such product.
-inline const velk::MenuProduct &menuProduct(const velk::Menu &menu, const QString &productId)
+inline const velk::core::MenuProduct &menuProduct(const velk::core::Menu &menu, const QString &productId)
 {
-    for (const velk::MenuProduct &product : menu.products) {
+    for (const velk::core::MenuProduct &product : menu.products) {
         if (product.id == productId)
             return product;
     }
@@ -37,8 +40,8 @@ inline const velk::MenuProduct &menuProduct(const velk::Menu &menu, const QStrin
 }
 
 // A plain line of the menu's product at its list price.
-inline velk::OrderLine menuLine(const velk::Menu &menu, const QString &productId)
+inline velk::core::OrderLine menuLine(const velk::core::Menu &menu, const QString &productId)
 {
-    const velk::MenuProduct &product = menuProduct(menu, productId);
-    return velk::OrderLine(product, product.basePrice);
+    const velk::core::MenuProduct &product = menuProduct(menu, productId);
+    return velk::core::OrderLine(product, product.basePrice);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 
@@ -9,6 +9,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 // A preference store and a secret store (file only) of the test's own,
 // installed as the application's for the fixture's lifetime; the transport's

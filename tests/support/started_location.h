@@ -3,7 +3,7 @@
 #include "await.h"
 #include "installed_stores.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
@@ -19,15 +19,15 @@ public:
     StartedLocation(standin::StandIn &service, const QString &locationId)
         : m_service(service)
     {
-        velk::velkHttp().identity().setBase(service.baseUrl());
-        velk::velkHttp().identity().setToken(service.issueToken(locationId));
-        velktest::await(velk::OfflineStore::instance().start(locationId));
+        velk::core::velkHttp().identity().setBase(service.baseUrl());
+        velk::core::velkHttp().identity().setToken(service.issueToken(locationId));
+        velktest::await(velk::sync::OfflineStore::instance().start(locationId));
     }
 
     ~StartedLocation()
     {
         m_service.setDown(false);
-        velk::OfflineStore::instance().clear();
+        velk::sync::OfflineStore::instance().clear();
     }
 
 private:

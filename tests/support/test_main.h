@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(velk::Json)
+Q_DECLARE_METATYPE(velk::core::Json)
 
 // One executable per area holds several test classes; each registers itself
 // with VELK_TEST(Class) and the shared main runs them in turn.

@@ -1,7 +1,7 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "i18n/device_links_l.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -24,6 +24,9 @@
 #include <qcoro/qcorosignal.h>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace linkscardtest {

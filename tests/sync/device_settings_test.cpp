@@ -22,6 +22,11 @@
 #include <QUdpSocket>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 using namespace outboxtest;
 using namespace Qt::StringLiterals;
 

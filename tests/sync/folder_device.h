@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "sync/outbox_journal.h"
@@ -9,6 +9,9 @@
 #include <QString>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 // The device of a till the tests run as a process of its own, kept in a
 // folder: its preferences, secrets (file only) and outbox there, installed

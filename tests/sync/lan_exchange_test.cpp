@@ -11,6 +11,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 using namespace outboxtest;
 using namespace Qt::StringLiterals;
 

@@ -19,6 +19,9 @@
 #include <QUdpSocket>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 using namespace outboxtest;
 using namespace Qt::StringLiterals;
 

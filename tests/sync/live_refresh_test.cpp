@@ -11,6 +11,9 @@
 #include <qcoro/qcorosignal.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 using standin::Reply;
 using standin::Request;

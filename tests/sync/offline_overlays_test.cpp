@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

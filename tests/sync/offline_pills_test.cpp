@@ -17,6 +17,11 @@
 #include <QWidget>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 using namespace outboxtest;
 
 namespace {

@@ -1,10 +1,10 @@
 #include "await.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "core/roster_user.h"
 #include "sync/cash_shift.h"
 #include "sync/device_pairing.h"
@@ -26,6 +26,9 @@
 #include <QTimer>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

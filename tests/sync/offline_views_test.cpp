@@ -1,7 +1,7 @@
 #include "outbox_support.h"
 #include "test_main.h"
 
-#include "core/table_requests.h"
+#include "core/service/table_requests.h"
 #include "core/uuid.h"
 #include "sync/lenient_json.h"
 #include "sync/list_caches.h"
@@ -10,6 +10,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 using namespace outboxtest;
 
 namespace {

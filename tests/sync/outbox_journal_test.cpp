@@ -10,6 +10,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 class OutboxJournalTest : public QObject
 {

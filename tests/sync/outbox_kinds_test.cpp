@@ -1,19 +1,22 @@
-#include "core/api_rejected.h"
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "outbox_support.h"
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
-#include "core/wire_time.h"
+#include "core/service/wire_time.h"
 #include "sync/cash_shift.h"
 #include "sync/orders_feed.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 using namespace outboxtest;
 

@@ -1,13 +1,16 @@
-#include "core/shift_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "outbox_support.h"
 #include "test_main.h"
 
-#include "core/wire_time.h"
+#include "core/service/wire_time.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 using namespace outboxtest;
 

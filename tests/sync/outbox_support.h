@@ -11,6 +11,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 // A paired till of the stand-in's demo location, started, with its first
 // sync behind it, so a test decides alone when the outbox is replayed.

@@ -1,9 +1,9 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/region.h"
-#include "core/sign_in_requests.h"
+#include "core/http/region.h"
+#include "core/menu/menu.h"
+#include "core/service/sign_in_requests.h"
 #include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "kit/kit_button.h"
@@ -19,6 +19,12 @@
 #include <QScopeGuard>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
+using namespace velk::kit;
 
 using standin::StandIn;
 

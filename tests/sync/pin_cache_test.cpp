@@ -3,7 +3,7 @@
 #include "test_main.h"
 
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "shell/pin_sign_in.h"
 #include "sync/offline_store.h"
 #include "sync/pin_cache.h"
@@ -15,6 +15,10 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::sync;
 
 namespace {
 

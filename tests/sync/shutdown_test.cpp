@@ -12,6 +12,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 // A till that quits while its requests still wait: the shutdown aborts them
 // and lets the network go before the application object does. Quitting with

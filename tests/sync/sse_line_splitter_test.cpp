@@ -5,6 +5,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::sync;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
@@ -18,6 +18,9 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 Q_DECLARE_METATYPE(standin::Script)
 

@@ -4,7 +4,7 @@
 #include "sync_fixture.h"
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "sync/cash_shift.h"
 #include "sync/list_caches.h"
 #include "sync/live_refresh.h"
@@ -25,6 +25,9 @@
 #include <QTimer>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 using standin::Request;
 using standin::Script;

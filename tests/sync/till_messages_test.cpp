@@ -1,5 +1,5 @@
 #include "await.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "sync_fixture.h"
 #include "test_main.h"
 
@@ -10,6 +10,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 using standin::Request;
 

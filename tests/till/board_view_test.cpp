@@ -1,15 +1,18 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/tile_colours.h"
-#include "till/board_view.h"
-#include "till/color_from_hex.h"
+#include "till/board/board_view.h"
+#include "till/board/color_from_hex.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

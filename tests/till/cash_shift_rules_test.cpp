@@ -1,22 +1,26 @@
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
+#include "core/service/api_rejected.h"
 #include "core/table_floor_summary.h"
 #include "i18n/current_language.h"
-#include "till/cash_op_body.h"
-#include "till/cash_permission.h"
-#include "till/close_shift_route.h"
-#include "till/receipt_cashier_option.h"
+#include "till/receipts/receipt_cashier_option.h"
+#include "till/shift/cash_op_body.h"
+#include "till/shift/cash_permission.h"
+#include "till/shift/close_shift_route.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::CashAction)
+Q_DECLARE_METATYPE(velk::till::CashAction)
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "await.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/clock.h"
 #include "standin.h"
-#include "till/customer_search.h"
+#include "till/forms/customer_search.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -12,6 +12,9 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 using standin::StandIn;

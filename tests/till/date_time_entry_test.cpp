@@ -1,10 +1,11 @@
 #include "test_main.h"
 
-#include "till/date_time_entry.h"
+#include "till/dialogs/date_time_entry.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::till;
 
 namespace {
 

@@ -3,15 +3,17 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/service_client.h"
-#include "core/sign_in_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/service_client.h"
+#include "core/service/sign_in_requests.h"
 #include "standin.h"
-#include "till/promotions.h"
+#include "till/order/promotions.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 // The stand-in's snapshot serves the location's promotions, so the demo till

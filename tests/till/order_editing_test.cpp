@@ -1,21 +1,25 @@
 #include "promotion_fixture.h"
 #include "test_main.h"
 
-#include "core/menu_source.h"
+#include "core/menu/menu_source.h"
 #include "core/uuid.h"
 #include "i18n/l.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
-#include "till/order_choice_texts.h"
-#include "till/till_session.h"
+#include "till/order/order_choice_texts.h"
+#include "till/session/till_session.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::LineMenuEntry)
+Q_DECLARE_METATYPE(velk::till::LineMenuEntry)
 
 namespace {
 

@@ -1,12 +1,15 @@
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "till/exact_percent.h"
-#include "till/payment_panel.h"
+#include "core/menu/menu.h"
+#include "till/payment/exact_percent.h"
+#include "till/payment/payment_panel.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,15 +1,18 @@
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/pricing_context.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/menu/pricing_context.h"
 #include "platform/clock.h"
-#include "till/product_options.h"
+#include "till/order/product_options.h"
 
 #include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

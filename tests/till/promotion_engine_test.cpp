@@ -1,7 +1,7 @@
 #include "promotion_fixture.h"
 #include "test_main.h"
 
-#include "till/promotions.h"
+#include "till/order/promotions.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -9,6 +9,9 @@
 #include <map>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 using namespace promofixture;
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/menu.h"
-#include "core/menu_product.h"
-#include "core/menu_sales.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/menu_sales.h"
+#include "core/menu/pricing_context.h"
 #include "core/order_model.h"
-#include "core/pricing_context.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,6 +15,8 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
 
 // Orders written as short texts, one token per line, so that a table row
 // shows the lines that go in and the lines that come out:

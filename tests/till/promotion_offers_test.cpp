@@ -1,11 +1,13 @@
 #include "promotion_fixture.h"
 #include "test_main.h"
 
-#include "till/promotions.h"
+#include "till/order/promotions.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 using namespace promofixture;
 

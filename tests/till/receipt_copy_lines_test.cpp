@@ -1,12 +1,15 @@
 #include "slip_fixture.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "till/receipt_copy_lines.h"
+#include "core/menu/menu.h"
+#include "till/receipts/receipt_copy_lines.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,15 +1,17 @@
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/http.h"
-#include "till/refund_plan.h"
+#include "core/http/http.h"
+#include "core/service/api_rejected.h"
+#include "till/returns/refund_plan.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
-Q_DECLARE_METATYPE(velk::RefundPlan::After)
+Q_DECLARE_METATYPE(velk::till::RefundPlan::After)
 
 // The refund's decisions without its dialogs: the amount offered and taken,
 // where a failure leads, and the clientUuid a retry reuses.

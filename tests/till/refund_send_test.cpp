@@ -2,22 +2,26 @@
 #include "started_location.h"
 #include "test_main.h"
 
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
 #include "sync/outbox_journal.h"
-#include "till/refund_plan.h"
-#include "till/refund_sending.h"
+#include "till/returns/refund_plan.h"
+#include "till/returns/refund_sending.h"
 
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

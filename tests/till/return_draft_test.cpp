@@ -1,16 +1,20 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu_product.h"
-#include "core/name_map.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/name_map.h"
 #include "sync/offline_store.h"
-#include "till/return_draft.h"
+#include "till/returns/return_draft.h"
 
 #include <QTest>
 
 #include <limits>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,12 +1,15 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/name_map.h"
-#include "till/return_product_list.h"
+#include "core/menu/name_map.h"
+#include "till/returns/return_product_list.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

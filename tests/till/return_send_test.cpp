@@ -2,9 +2,9 @@
 #include "started_location.h"
 #include "test_main.h"
 
-#include "core/http.h"
-#include "core/menu_product.h"
-#include "core/name_map.h"
+#include "core/http/http.h"
+#include "core/menu/menu_product.h"
+#include "core/menu/name_map.h"
 #include "core/roster_user.h"
 #include "platform/clock.h"
 #include "printer_sink.h"
@@ -12,11 +12,16 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
-#include "till/return_draft.h"
+#include "till/returns/return_draft.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

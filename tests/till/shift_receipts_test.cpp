@@ -1,13 +1,17 @@
 #include "test_main.h"
 
-#include "core/api_rejected.h"
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/service/api_rejected.h"
 #include "i18n/tools_l.h"
-#include "till/shift_receipts.h"
+#include "till/receipts/shift_receipts.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

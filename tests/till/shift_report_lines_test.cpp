@@ -1,13 +1,16 @@
 #include "slip_fixture.h"
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "platform/clock.h"
-#include "till/shift_report_lines.h"
+#include "till/shift/shift_report_lines.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -10,11 +10,14 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace velk::platform;
+using namespace velk::core;
+
 // What the slip tests share: a service answer with a few keys changed, and
 // the golden lines a slip is compared with.
 namespace slipfixture {
 
-using velk::Json;
+using velk::core::Json;
 
 // A value that, given as a change, leaves its key out.
 inline Json dropped()

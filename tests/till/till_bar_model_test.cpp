@@ -1,13 +1,15 @@
 #include "test_main.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "core/order_model.h"
 #include "core/roster_user.h"
-#include "till/till_bar_model.h"
+#include "till/bar/till_bar_model.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

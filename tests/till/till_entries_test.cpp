@@ -1,14 +1,17 @@
 #include "test_main.h"
 
-#include "core/number_entry.h"
+#include "core/numbers/number_entry.h"
 #include "core/option_group.h"
-#include "till/discount_choice.h"
-#include "till/prepayment_entry.h"
-#include "till/weight_entry.h"
+#include "till/dialogs/discount_choice.h"
+#include "till/dialogs/weight_entry.h"
+#include "till/payment/prepayment_entry.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,13 +1,16 @@
 #include "test_main.h"
 
-#include "till/banquet_form.h"
-#include "till/delivery_form.h"
-#include "till/phone_rule.h"
-#include "till/worked_time.h"
+#include "till/forms/banquet_form.h"
+#include "till/forms/delivery_form.h"
+#include "till/forms/phone_rule.h"
+#include "till/shift/worked_time.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

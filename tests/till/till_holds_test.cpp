@@ -3,25 +3,30 @@
 #include "started_location.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/order_requests.h"
-#include "core/pricing_context.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/menu/pricing_context.h"
+#include "core/service/order_requests.h"
 #include "i18n/l.h"
 #include "i18n/till_money_l.h"
 #include "standin.h"
 #include "sync/list_caches.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
-#include "till/parked_entry.h"
-#include "till/preorder_lines.h"
-#include "till/reservation_orders.h"
-#include "till/till_session.h"
+#include "till/holds/parked_entry.h"
+#include "till/holds/preorder_lines.h"
+#include "till/holds/reservation_orders.h"
+#include "till/session/till_session.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

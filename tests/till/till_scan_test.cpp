@@ -1,16 +1,20 @@
 #include "test_main.h"
 
 #include "core/json.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
-#include "till/scan_match.h"
-#include "till/till_session.h"
+#include "till/session/scan_match.h"
+#include "till/session/till_session.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

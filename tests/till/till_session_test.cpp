@@ -3,20 +3,25 @@
 #include "installed_stores.h"
 #include "test_main.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
-#include "core/sign_in_requests.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
+#include "core/service/sign_in_requests.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/customer_display_seam.h"
-#include "till/till_session.h"
+#include "till/session/customer_display_seam.h"
+#include "till/session/till_session.h"
 #include "watched_display.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

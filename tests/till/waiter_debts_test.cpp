@@ -2,16 +2,20 @@
 #include "started_location.h"
 #include "test_main.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/roster_user.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/waiter_debts.h"
+#include "till/debts/waiter_debts.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -5,8 +5,8 @@
 #include "till_dialog_fixture.h"
 #include "ui/shown_toast.h"
 
-#include "core/order_requests.h"
-#include "core/shift_requests.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "kit/paper/slip_view.h"
 #include "kit/till/chip.h"
@@ -24,14 +24,20 @@
 #include "sync/orders_feed.h"
 #include "sync/outbox.h"
 #include "sync/outbox_entries.h"
-#include "till/cash_op_body.h"
-#include "till/ui/cash_shift_actions.h"
-#include "till/ui/shift_report_view.h"
+#include "till/shift/cash_op_body.h"
+#include "till/ui/shift/cash_shift_actions.h"
+#include "till/ui/shift/shift_report_view.h"
 
 #include <QLabel>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -3,13 +3,15 @@
 
 #include "kit/till/primary_button.h"
 #include "platform/clock.h"
-#include "till/ui/date_page.h"
-#include "till/ui/till_dialogs.h"
-#include "till/ui/time_page.h"
+#include "till/ui/dialogs/date_page.h"
+#include "till/ui/dialogs/till_dialogs.h"
+#include "till/ui/dialogs/time_page.h"
 
 #include <QLabel>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 namespace {

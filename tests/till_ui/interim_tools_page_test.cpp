@@ -3,16 +3,20 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
-#include "core/shift_requests.h"
+#include "core/service/shift_requests.h"
 #include "kit/kit_button.h"
 #include "kit/text_block.h"
 #include "sync/cash_shift.h"
 #include "sync/offline_store.h"
-#include "till/ui/interim_tools_page.h"
+#include "till/ui/shift/interim_tools_page.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

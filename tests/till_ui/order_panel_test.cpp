@@ -4,11 +4,11 @@
 
 #include "i18n/aggregators_l.h"
 #include "i18n/l.h"
-#include "till/ui/guest_header.h"
-#include "till/ui/line_row.h"
-#include "till/ui/order_panel.h"
-#include "till/ui/panel_button.h"
-#include "till/ui/total_row.h"
+#include "till/ui/order/guest_header.h"
+#include "till/ui/order/line_row.h"
+#include "till/ui/order/order_panel.h"
+#include "till/ui/order/panel_button.h"
+#include "till/ui/order/total_row.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -16,6 +16,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 using namespace promofixture;
 

@@ -7,11 +7,11 @@
 #include "ui/widget_input.h"
 #include "watched_display.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
-#include "core/sign_in_requests.h"
-#include "floor/ui/table_picker_screen.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
+#include "core/service/sign_in_requests.h"
+#include "floor/ui/tables/table_picker_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -23,16 +23,16 @@
 #include "kit/velk_toast.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/till_session.h"
-#include "till/ui/guest_header.h"
-#include "till/ui/line_row.h"
-#include "till/ui/order_panel.h"
-#include "till/ui/panel_button.h"
-#include "till/ui/product_board.h"
-#include "till/ui/product_grid.h"
-#include "till/ui/till_screen.h"
-#include "till/ui/till_screen_flows.h"
-#include "till/ui/total_row.h"
+#include "till/session/till_session.h"
+#include "till/ui/board/product_board.h"
+#include "till/ui/board/product_grid.h"
+#include "till/ui/order/guest_header.h"
+#include "till/ui/order/line_row.h"
+#include "till/ui/order/order_panel.h"
+#include "till/ui/order/panel_button.h"
+#include "till/ui/order/total_row.h"
+#include "till/ui/screen/till_screen.h"
+#include "till/ui/screen/till_screen_flows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +41,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -1,20 +1,25 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "i18n/l.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
 #include "kit/till/primary_button.h"
 #include "kit/toggle_switch.h"
-#include "till/ui/cash_amount.h"
-#include "till/ui/payment_dialog.h"
-#include "till/ui/payment_panel_view.h"
+#include "till/ui/payment/cash_amount.h"
+#include "till/ui/payment/payment_dialog.h"
+#include "till/ui/payment/payment_panel_view.h"
 
 #include <QLabel>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -2,16 +2,20 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "kit/text_block.h"
 #include "kit/velk_toast.h"
 #include "platform/clock.h"
 #include "standin.h"
-#include "till/ui/personal_shift_action.h"
+#include "till/ui/shift/personal_shift_action.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 using standin::StandIn;

@@ -2,20 +2,20 @@
 #include "test_main.h"
 #include "test_paths.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/picture_url.h"
+#include "core/http/http.h"
+#include "core/http/picture_url.h"
+#include "core/menu/menu.h"
 #include "kit/board_pictures.h"
 #include "kit/fonts.h"
 #include "standin.h"
-#include "till/board_view.h"
-#include "till/ui/board_heading_bar.h"
-#include "till/ui/fit_name.h"
-#include "till/ui/group_tile.h"
-#include "till/ui/head_tab_button.h"
-#include "till/ui/popping_number.h"
-#include "till/ui/product_board.h"
-#include "till/ui/product_grid.h"
+#include "till/board/board_view.h"
+#include "till/ui/board/board_heading_bar.h"
+#include "till/ui/board/fit_name.h"
+#include "till/ui/board/group_tile.h"
+#include "till/ui/board/head_tab_button.h"
+#include "till/ui/board/popping_number.h"
+#include "till/ui/board/product_board.h"
+#include "till/ui/board/product_grid.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,6 +30,10 @@
 #include <QToolButton>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

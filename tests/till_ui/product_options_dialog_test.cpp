@@ -4,12 +4,16 @@
 #include "i18n/l.h"
 #include "kit/till/chip.h"
 #include "kit/till/primary_button.h"
-#include "till/ui/product_options_dialog.h"
-#include "till/ui/product_options_view.h"
+#include "till/ui/order/product_options_dialog.h"
+#include "till/ui/order/product_options_view.h"
 
 #include <QLabel>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

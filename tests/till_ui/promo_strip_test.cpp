@@ -2,12 +2,15 @@
 #include "test_main.h"
 
 #include "kit/theme.h"
-#include "till/ui/promo_chip.h"
-#include "till/ui/promo_strip.h"
+#include "till/ui/order/promo_chip.h"
+#include "till/ui/order/promo_strip.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 using namespace promofixture;
 

@@ -3,10 +3,10 @@
 #include "test_main.h"
 #include "ui/widget_input.h"
 
-#include "core/menu.h"
-#include "core/order_requests.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
-#include "core/shift_requests.h"
+#include "core/service/order_requests.h"
+#include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "i18n/current_language.h"
 #include "kit/modal.h"
@@ -33,12 +33,12 @@
 #include "sync/outbox.h"
 #include "sync/outbox_entries.h"
 #include "sync/outbox_journal.h"
-#include "till/receipt_copy_lines.h"
-#include "till/receipt_row_list.h"
-#include "till/ui/receipt_copy_view.h"
-#include "till/ui/receipt_row_delegate.h"
-#include "till/ui/receipts_screen.h"
-#include "till/ui/shift_card.h"
+#include "till/receipts/receipt_copy_lines.h"
+#include "till/receipts/receipt_row_list.h"
+#include "till/ui/receipts/receipt_copy_view.h"
+#include "till/ui/receipts/receipt_row_delegate.h"
+#include "till/ui/receipts/receipts_screen.h"
+#include "till/ui/receipts/shift_card.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -48,6 +48,13 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

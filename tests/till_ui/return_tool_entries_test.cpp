@@ -9,15 +9,19 @@
 #include "standin.h"
 #include "sync/cash_shift.h"
 #include "sync/offline_store.h"
-#include "till/ui/interim_tools_page.h"
-#include "till/ui/receipts_screen.h"
-#include "till/ui/return_tool_entries.h"
-#include "till/ui/returns_screen.h"
-#include "till/ui/waiter_debts_screen.h"
+#include "till/ui/debts/waiter_debts_screen.h"
+#include "till/ui/receipts/receipts_screen.h"
+#include "till/ui/returns/return_tool_entries.h"
+#include "till/ui/returns/returns_screen.h"
+#include "till/ui/shift/interim_tools_page.h"
 
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 // The tools page's entries for receipts, returns and waiters' cash: who gets them, and

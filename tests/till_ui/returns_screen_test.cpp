@@ -24,9 +24,9 @@
 #include "sync/cash_shift.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
-#include "till/return_product_list.h"
-#include "till/ui/return_line_row.h"
-#include "till/ui/returns_screen.h"
+#include "till/returns/return_product_list.h"
+#include "till/ui/returns/return_line_row.h"
+#include "till/ui/returns/returns_screen.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -39,6 +39,12 @@
 #include <QTextLayout>
 
 using namespace velk;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

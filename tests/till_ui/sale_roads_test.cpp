@@ -7,10 +7,10 @@
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
-#include "floor/ui/table_picker_screen.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
+#include "floor/ui/tables/table_picker_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -28,12 +28,12 @@
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
 #include "sync/outbox_journal.h"
-#include "till/till_session.h"
-#include "till/ui/sale_roads.h"
-#include "till/ui/till_bottom_bar.h"
-#include "till/ui/till_pay_button.h"
-#include "till/ui/till_screen.h"
-#include "till/ui/till_screen_flows.h"
+#include "till/session/till_session.h"
+#include "till/ui/screen/sale_roads.h"
+#include "till/ui/screen/till_bottom_bar.h"
+#include "till/ui/screen/till_pay_button.h"
+#include "till/ui/screen/till_screen.h"
+#include "till/ui/screen/till_screen_flows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +42,13 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

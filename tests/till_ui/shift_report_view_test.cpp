@@ -2,7 +2,7 @@
 
 #include "kit/paper/slip_view.h"
 #include "kit/theme.h"
-#include "till/ui/shift_report_view.h"
+#include "till/ui/shift/shift_report_view.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +10,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 // The report sheet never scrolls sideways, so the whole width of its lines

@@ -1,17 +1,20 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
-#include "core/number_entry.h"
+#include "core/numbers/number_entry.h"
 #include "kit/sounds.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
 #include "kit/till/primary_button.h"
-#include "till/ui/form_fields.h"
+#include "till/ui/forms/form_fields.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

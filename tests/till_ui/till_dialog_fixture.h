@@ -16,6 +16,7 @@
 #include <optional>
 
 using namespace velk;
+using namespace velk::kit;
 
 // A dialog left running while the test taps it: what it gave, once it ended.
 template <typename T> struct Pending

@@ -2,8 +2,8 @@
 #include "till_dialog_fixture.h"
 #include "ui/ink_side.h"
 
-#include "core/format.h"
-#include "core/pricing_context.h"
+#include "core/menu/pricing_context.h"
+#include "core/numbers/format.h"
 #include "i18n/discounts_l.h"
 #include "i18n/l.h"
 #include "i18n/unsaved_l.h"
@@ -14,16 +14,19 @@
 #include "kit/till/number_pad_panel.h"
 #include "kit/till/option_chooser.h"
 #include "kit/till/primary_button.h"
-#include "till/ui/discount_chooser.h"
-#include "till/ui/prepayment_panel.h"
-#include "till/ui/till_dialogs.h"
-#include "till/ui/weight_pad_panel.h"
+#include "till/ui/dialogs/discount_chooser.h"
+#include "till/ui/dialogs/till_dialogs.h"
+#include "till/ui/dialogs/weight_pad_panel.h"
+#include "till/ui/payment/prepayment_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

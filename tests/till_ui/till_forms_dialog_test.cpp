@@ -2,22 +2,25 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "kit/till/chip.h"
 #include "kit/till/form_field.h"
 #include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "standin.h"
-#include "till/ui/banquet_panel.h"
-#include "till/ui/customer_panel.h"
-#include "till/ui/delivery_panel.h"
-#include "till/ui/pick_field.h"
-#include "till/ui/till_forms.h"
+#include "till/ui/forms/banquet_panel.h"
+#include "till/ui/forms/customer_panel.h"
+#include "till/ui/forms/delivery_panel.h"
+#include "till/ui/forms/pick_field.h"
+#include "till/ui/forms/till_forms.h"
 
 #include <QLabel>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
 using namespace Qt::StringLiterals;
 
 using standin::StandIn;

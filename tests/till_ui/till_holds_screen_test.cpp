@@ -6,9 +6,9 @@
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -20,13 +20,13 @@
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
-#include "till/till_session.h"
-#include "till/ui/parked_row.h"
-#include "till/ui/parked_sheet.h"
-#include "till/ui/till_bottom_bar.h"
-#include "till/ui/till_screen.h"
-#include "till/ui/till_screen_flows.h"
-#include "till/ui/till_screen_seams.h"
+#include "till/session/till_session.h"
+#include "till/ui/holds/parked_row.h"
+#include "till/ui/holds/parked_sheet.h"
+#include "till/ui/screen/till_bottom_bar.h"
+#include "till/ui/screen/till_screen.h"
+#include "till/ui/screen/till_screen_flows.h"
+#include "till/ui/screen/till_screen_seams.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +34,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -7,10 +7,10 @@
 #include "ui/widget_input.h"
 #include "watched_display.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/shift_requests.h"
-#include "core/sign_in_requests.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/shift_requests.h"
+#include "core/service/sign_in_requests.h"
 #include "core/tap_sound.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -25,14 +25,14 @@
 #include "platform/sound_player.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/till_session.h"
-#include "till/ui/interim_tools_page.h"
-#include "till/ui/product_board.h"
-#include "till/ui/product_grid.h"
-#include "till/ui/product_options_view.h"
-#include "till/ui/till_bottom_bar.h"
-#include "till/ui/till_screen.h"
-#include "till/ui/till_screen_flows.h"
+#include "till/session/till_session.h"
+#include "till/ui/board/product_board.h"
+#include "till/ui/board/product_grid.h"
+#include "till/ui/order/product_options_view.h"
+#include "till/ui/screen/till_bottom_bar.h"
+#include "till/ui/screen/till_screen.h"
+#include "till/ui/screen/till_screen_flows.h"
+#include "till/ui/shift/interim_tools_page.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,6 +42,11 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -16,6 +16,9 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

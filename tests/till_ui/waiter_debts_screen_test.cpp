@@ -12,14 +12,18 @@
 #include "kit/velk_toast.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/ui/waiter_debt_card.h"
-#include "till/ui/waiter_debts_screen.h"
-#include "till/waiter_debts.h"
+#include "till/debts/waiter_debts.h"
+#include "till/ui/debts/waiter_debt_card.h"
+#include "till/ui/debts/waiter_debts_screen.h"
 
 #include <QLabel>
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -4,7 +4,7 @@
 // hub and store are the entry's own, over the stand-in's demo location.
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
@@ -24,6 +24,10 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 
 namespace {
 

@@ -3,20 +3,20 @@
 // table picker and the floor plan editor over the stand-in's demo location.
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
+#include "core/http/picture_url.h"
 #include "core/json.h"
-#include "core/menu.h"
-#include "core/picture_url.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
 #include "floor/editor/floor_editor.h"
 #include "floor/floor_plan.h"
-#include "floor/ui/floor_editor_canvas.h"
-#include "floor/ui/floor_editor_screen.h"
-#include "floor/ui/floor_object_shape.h"
-#include "floor/ui/floor_offline_mark.h"
-#include "floor/ui/floor_plan_view.h"
-#include "floor/ui/floor_table_shape.h"
-#include "floor/ui/table_picker_screen.h"
+#include "floor/ui/editor/floor_editor_canvas.h"
+#include "floor/ui/editor/floor_editor_screen.h"
+#include "floor/ui/plan/floor_object_shape.h"
+#include "floor/ui/plan/floor_plan_view.h"
+#include "floor/ui/plan/floor_table_shape.h"
+#include "floor/ui/tables/floor_offline_mark.h"
+#include "floor/ui/tables/table_picker_screen.h"
 #include "i18n/floor_l.h"
 #include "kit/board_pictures.h"
 #include "kit/navigator.h"
@@ -34,6 +34,13 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
+using namespace velk::floor;
+using namespace velk::kit;
 
 namespace {
 

@@ -6,13 +6,17 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 class Navigator;
-} // namespace velk::inline kit
-namespace velk::inline platform {
+} // namespace velk::kit
+namespace velk::platform {
 class TestClock;
-} // namespace velk::inline platform
+} // namespace velk::platform
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::kit;
 class QWidget;
 
 namespace gallery {

@@ -22,6 +22,8 @@
 using namespace Qt::StringLiterals;
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::kit;
 
 namespace {
 

@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::kit;
 
 namespace {
 

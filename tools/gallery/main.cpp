@@ -27,6 +27,11 @@
 #include <map>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 
 // velk-gallery --screen <name> --state <state> [--lang xx] [--size WxH] --out file.png
 // Renders one screen in one state offscreen, for review. --list names every entry.

@@ -3,7 +3,7 @@
 // cashier's with the till's.
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/roster_user.h"
 #include "kit/navigator.h"
 #include "office/ui/office_home_page.h"
@@ -13,6 +13,9 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::office;
 
 namespace {
 

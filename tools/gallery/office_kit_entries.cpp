@@ -41,6 +41,9 @@
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::office;
+using namespace velk::kit;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // of their own and a stand-in service that is up or down.
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/uuid.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -32,6 +32,10 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::kit;
 
 namespace {
 

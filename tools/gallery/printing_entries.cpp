@@ -4,8 +4,8 @@
 // layout preview; the receipt layout screen and the labels screen.
 #include "gallery.h"
 
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "core/order_model.h"
 #include "i18n/barcode_l.h"
 #include "kit/navigator.h"
@@ -44,6 +44,12 @@
 #include <memory>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::kit;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/app_shell_screens.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/locale_controller.h"
 #include "core/tap_sound.h"
 #include "core/workplace_prefs.h"
@@ -34,6 +34,10 @@
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::shell;
+using namespace velk::kit;
 
 namespace {
 

@@ -2,10 +2,10 @@
 // refusal, the device menu, the lock screen, the reconnect offer), the
 // administrator dialog in both modes and the login cover page. They talk to a
 // stand-in service of their own.
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "i18n/l.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
@@ -20,6 +20,8 @@
 #include <QThread>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::shell;
 
 namespace {
 

@@ -4,10 +4,10 @@
 // its guest bill.
 #include "gallery.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "floor/ui/hall_button.h"
-#include "floor/ui/tables_screen.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "floor/ui/tables/hall_button.h"
+#include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
 #include "printing/printer_settings.h"
@@ -20,6 +20,10 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::printing;
+using namespace velk::floor;
 
 namespace {
 

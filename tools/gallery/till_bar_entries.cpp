@@ -5,14 +5,17 @@
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "printing/printer_settings.h"
-#include "till/till_bar_inputs.h"
-#include "till/ui/slip_preview.h"
-#include "till/ui/till_bottom_bar.h"
+#include "till/bar/till_bar_inputs.h"
+#include "till/ui/receipts/slip_preview.h"
+#include "till/ui/screen/till_bottom_bar.h"
 
 #include <QPalette>
 #include <QVBoxLayout>
 
 using namespace velk;
+using namespace velk::printing;
+using namespace velk::till;
+using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
 namespace {

@@ -3,7 +3,7 @@
 // pages of the date-time entry, each in its telling state.
 #include "gallery.h"
 
-#include "core/pricing_context.h"
+#include "core/menu/pricing_context.h"
 #include "i18n/l.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -12,14 +12,17 @@
 #include "kit/till/keypad.h"
 #include "kit/till/screen_settings.h"
 #include "platform/clock.h"
-#include "till/ui/prepayment_panel.h"
-#include "till/ui/till_dialogs.h"
+#include "till/ui/dialogs/till_dialogs.h"
+#include "till/ui/payment/prepayment_panel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

@@ -2,20 +2,20 @@
 // the promotions strip with gift hints and offers over the stand-in's demo menu.
 #include "gallery.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/picture_url.h"
-#include "core/service_client.h"
-#include "core/sign_in_requests.h"
+#include "core/http/http.h"
+#include "core/http/picture_url.h"
+#include "core/menu/menu.h"
+#include "core/service/service_client.h"
+#include "core/service/sign_in_requests.h"
 #include "core/workplace_prefs.h"
 #include "kit/board_pictures.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "standin.h"
-#include "till/board_view.h"
-#include "till/promotions.h"
-#include "till/ui/product_board.h"
-#include "till/ui/promo_strip.h"
+#include "till/board/board_view.h"
+#include "till/order/promotions.h"
+#include "till/ui/board/product_board.h"
+#include "till/ui/order/promo_strip.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -23,6 +23,10 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

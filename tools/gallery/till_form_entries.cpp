@@ -3,18 +3,20 @@
 // the banquet form in their telling states.
 #include "gallery.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "kit/navigator.h"
 #include "kit/till/form_field.h"
 #include "platform/clock.h"
 #include "standin.h"
-#include "till/ui/banquet_panel.h"
-#include "till/ui/customer_panel.h"
-#include "till/ui/till_forms.h"
+#include "till/ui/forms/banquet_panel.h"
+#include "till/ui/forms/customer_panel.h"
+#include "till/ui/forms/till_forms.h"
 
 #include <QAbstractButton>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::till;
 
 namespace {
 

@@ -4,20 +4,24 @@
 // picked yet, a complete choice, a sum below zero shown as 0).
 #include "gallery.h"
 
-#include "core/menu.h"
-#include "core/menu_source.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
 #include "kit/navigator.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
 #include "kit/till/primary_button.h"
-#include "till/ui/payment_dialog.h"
-#include "till/ui/payment_panel_view.h"
-#include "till/ui/product_options_dialog.h"
-#include "till/ui/product_options_view.h"
+#include "till/ui/order/product_options_dialog.h"
+#include "till/ui/order/product_options_view.h"
+#include "till/ui/payment/payment_dialog.h"
+#include "till/ui/payment/payment_panel_view.h"
 
 #include <QAbstractButton>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

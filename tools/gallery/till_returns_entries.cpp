@@ -5,8 +5,8 @@
 // window.
 #include "gallery.h"
 
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -14,14 +14,14 @@
 #include "sync/cash_shift.h"
 #include "sync/list_caches.h"
 #include "sync/offline_store.h"
-#include "till/return_draft.h"
-#include "till/return_product_list.h"
-#include "till/ui/receipt_copy_view.h"
-#include "till/ui/receipts_screen.h"
-#include "till/ui/returns_screen.h"
-#include "till/ui/shift_card.h"
-#include "till/ui/waiter_debts_screen.h"
-#include "till/waiter_debts.h"
+#include "till/debts/waiter_debts.h"
+#include "till/returns/return_draft.h"
+#include "till/returns/return_product_list.h"
+#include "till/ui/debts/waiter_debts_screen.h"
+#include "till/ui/receipts/receipt_copy_view.h"
+#include "till/ui/receipts/receipts_screen.h"
+#include "till/ui/receipts/shift_card.h"
+#include "till/ui/returns/returns_screen.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -30,6 +30,11 @@
 #include <algorithm>
 
 #include <qcoro/qcorotask.h>
+
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 
 namespace {
 

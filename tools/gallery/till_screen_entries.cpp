@@ -4,23 +4,26 @@
 // panel's states on a wide till, and the sheet of parked orders.
 #include "gallery.h"
 
-#include "core/http.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/service_client.h"
-#include "core/shift_requests.h"
-#include "core/sign_in_requests.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/service/service_client.h"
+#include "core/service/shift_requests.h"
+#include "core/service/sign_in_requests.h"
 #include "kit/navigator.h"
 #include "standin.h"
 #include "sync/offline_store.h"
-#include "till/till_session.h"
-#include "till/ui/till_screen.h"
+#include "till/session/till_session.h"
+#include "till/ui/screen/till_screen.h"
 
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::till;
 
 namespace {
 

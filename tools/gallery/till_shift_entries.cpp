@@ -3,19 +3,24 @@
 // and the interim tools page.
 #include "gallery.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/receipt_cashier_l.h"
 #include "i18n/tools_l.h"
 #include "kit/confirm_action.h"
 #include "kit/navigator.h"
-#include "till/close_shift_route.h"
-#include "till/receipt_cashier_option.h"
-#include "till/shift_report_lines.h"
-#include "till/ui/interim_tools_page.h"
-#include "till/ui/shift_report_view.h"
-#include "till/ui/till_dialogs.h"
+#include "till/receipts/receipt_cashier_option.h"
+#include "till/shift/close_shift_route.h"
+#include "till/shift/shift_report_lines.h"
+#include "till/ui/dialogs/till_dialogs.h"
+#include "till/ui/shift/interim_tools_page.h"
+#include "till/ui/shift/shift_report_view.h"
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::i18n;
+using namespace velk::core;
+using namespace velk::till;
+using namespace velk::kit;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace velk::inline floor::arrange {
+namespace velk::floor::arrange {
 
 namespace {
 
@@ -107,4 +107,4 @@ QSizeF underlayFit(int width, int height)
     return {FloorDocument::kPlanHeight * ratio, FloorDocument::kPlanHeight};
 }
 
-} // namespace velk::inline floor::arrange
+} // namespace velk::floor::arrange

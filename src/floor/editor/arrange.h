@@ -4,7 +4,9 @@
 #include <QPointF>
 #include <QSizeF>
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 struct EItem;
 
@@ -34,4 +36,4 @@ QSizeF underlayFit(int width, int height);
 
 } // namespace arrange
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace velk::inline floor::canvas {
+namespace velk::floor::canvas {
 
 namespace {
 
@@ -136,4 +136,4 @@ bool marqueeTakes(const QRectF &marquee, const EItem &item)
            bounds.bottom() > marquee.top() && bounds.top() < marquee.bottom();
 }
 
-} // namespace velk::inline floor::canvas
+} // namespace velk::floor::canvas

@@ -5,7 +5,9 @@
 #include <QRectF>
 #include <QSizeF>
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 struct EItem;
 
@@ -54,4 +56,4 @@ bool marqueeTakes(const QRectF &marquee, const EItem &item);
 
 } // namespace canvas
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -2,7 +2,7 @@
 
 #include "i18n/floor_editor_l.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 const QStringList &DecorPreset::tools()
 {
@@ -40,4 +40,4 @@ std::optional<DecorPreset> DecorPreset::of(const QString &tool, const FloorEdito
     return std::nullopt;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -5,11 +5,13 @@
 
 #include <optional>
 
-namespace velk::inline i18n {
+#include "platform/namespaces.h"
+
+namespace velk::i18n {
 struct FloorEditorL;
 }
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // What one decor tool of the editor's toolbar makes. The plan view knows a
 // window from a wall only by kind, colour, label and size, so these values
@@ -29,4 +31,4 @@ struct DecorPreset
     static std::optional<DecorPreset> of(const QString &tool, const FloorEditorL &texts);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

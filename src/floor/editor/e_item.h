@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 // What the floor editor's tables and decor objects share: the hall, the box
 // in plan units and the turn. Positions and sizes are real while editing
@@ -51,4 +53,4 @@ inline int planUnits(double value)
     return static_cast<int>(std::lround(value));
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

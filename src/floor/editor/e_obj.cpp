@@ -1,6 +1,6 @@
 #include "floor/editor/e_obj.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 FloorObject EObj::view() const
 {
@@ -38,4 +38,4 @@ std::shared_ptr<EObj> EObj::of(const FloorObject &object, const QString &zone)
     return out;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

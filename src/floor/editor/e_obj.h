@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/editor/e_item.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // A decor object as the floor editor edits it; always on the plan.
 struct EObj final : EItem
@@ -29,4 +30,4 @@ struct EObj final : EItem
     static std::shared_ptr<EObj> of(const FloorObject &object, const QString &zone);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

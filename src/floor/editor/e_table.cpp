@@ -1,6 +1,6 @@
 #include "floor/editor/e_table.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 MenuTable ETable::view() const
 {
@@ -41,4 +41,4 @@ std::shared_ptr<ETable> ETable::of(const MenuTable &table)
     return out;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

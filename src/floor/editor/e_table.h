@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/editor/e_item.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // A table as the floor editor edits it.
 struct ETable final : EItem
@@ -26,4 +27,4 @@ struct ETable final : EItem
     static std::shared_ptr<ETable> of(const MenuTable &table);
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 void EditorHistory::checkpoint(const FloorDocument &document, bool coalesce)
 {
@@ -46,4 +46,4 @@ void EditorHistory::clear()
     m_lastCheckpointMs = 0;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "floor/editor/floor_document.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 
 #include <optional>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The floor editor's undo and redo: whole-document snapshots, newest last,
 // at most 100 steps between the two stacks. Edits that come within 600 ms of
@@ -39,4 +40,4 @@ private:
     qint64 m_lastCheckpointMs = 0; // 0 is the epoch: no run of coalesced edits
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -266,4 +266,4 @@ Json FloorDocument::saveBody(const QString &userId, const QString &tableWord) co
     return body;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

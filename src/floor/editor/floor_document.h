@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/menu_floor.h"
+#include "core/menu/menu_floor.h"
 #include "floor/editor/e_obj.h"
 #include "floor/editor/e_table.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QPointF>
@@ -13,7 +14,7 @@
 
 #include <memory>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The floor editor's document: the halls, tables and decor of one location
 // as they are being edited, and what a save sends. A hall is only a name: the
@@ -67,4 +68,4 @@ struct FloorDocument
     QList<EObj *> objectsInHallOrder() const;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

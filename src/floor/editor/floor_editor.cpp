@@ -1,8 +1,8 @@
 #include "floor/editor/floor_editor.h"
 
-#include "core/api_rejected.h"
-#include "core/menu.h"
-#include "core/table_requests.h"
+#include "core/menu/menu.h"
+#include "core/service/api_rejected.h"
+#include "core/service/table_requests.h"
 #include "floor/editor/canvas_math.h"
 #include "floor/editor/decor_preset.h"
 #include "i18n/floor_editor_l.h"
@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 namespace {
 
@@ -650,4 +650,4 @@ bool FloorEditor::reloadWhenSaved()
     return true;
 }
 
-} // namespace velk::inline floor
+} // namespace velk::floor

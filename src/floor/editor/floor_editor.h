@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "floor/editor/arrange.h"
 #include "floor/editor/editor_history.h"
 #include "floor/editor/floor_document.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QPointF>
@@ -16,11 +17,11 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline floor {
+namespace velk::floor {
 
 // The floor plan editor's state: the document, its history, the selection
 // and the save. The screen draws it and forwards input; every operation
@@ -195,4 +196,4 @@ private:
     std::optional<Upload> m_pendingUnderlay;
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace velk::inline floor {
+#include "platform/namespaces.h"
+
+namespace velk::floor {
 
 // The arithmetic of a property panel's minus/value/plus row: a step either
 // way is offered only when it stays within the bounds. The value shown may
@@ -23,4 +25,4 @@ struct StepperRange
     static StepperRange rotation(int degrees) { return {degrees, 15, -15, 360}; }
 };
 
-} // namespace velk::inline floor
+} // namespace velk::floor

@@ -191,7 +191,7 @@ std::string header(const Table &t)
     std::ostringstream o;
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
       << "#pragma once\n\n#include <QString>\n#include <QStringView>\n\n"
-      << "namespace velk::inline i18n {\n\n"
+      << "namespace velk::i18n {\n\n"
       << "struct StringTableInfo;\n\n"
       << "// Languages: ";
     for (size_t i = 0; i < t.languages.size(); ++i)
@@ -206,7 +206,7 @@ std::string header(const Table &t)
       << "const " << t.type << " &" << t.accessor << "(QStringView language);\n"
       << "// The table seen as rows and columns, for the checks over every table.\n"
       << "const StringTableInfo &" << t.accessor << "Info();\n\n"
-      << "} // namespace velk::inline i18n\n";
+      << "} // namespace velk::i18n\n";
     return o.str();
 }
 
@@ -216,7 +216,7 @@ std::string source(const Table &t)
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
       << "#include \"i18n/" << t.file << ".h\"\n\n"
       << "#include \"i18n/current_language.h\"\n#include \"i18n/string_table.h\"\n\n"
-      << "namespace velk::inline i18n {\n\n"
+      << "namespace velk::i18n {\n\n"
       << "namespace {\n\n"
       << "constexpr const char16_t *kLanguages[] = {";
     for (size_t i = 0; i < t.languages.size(); ++i)
@@ -263,7 +263,7 @@ std::string source(const Table &t)
       << "        return i;\n"
       << "    }();\n"
       << "    return info;\n}\n\n"
-      << "} // namespace velk::inline i18n\n";
+      << "} // namespace velk::i18n\n";
     return o.str();
 }
 
@@ -274,11 +274,11 @@ std::string registry(const std::vector<Table> &tables)
       << "#include \"i18n/string_table.h\"\n\n";
     for (const auto &t : tables)
         o << "#include \"i18n/" << t.file << ".h\"\n";
-    o << "\nnamespace velk::inline i18n {\n\nconst QList<const StringTableInfo *> &allStringTables()\n{\n"
+    o << "\nnamespace velk::i18n {\n\nconst QList<const StringTableInfo *> &allStringTables()\n{\n"
       << "    static const QList<const StringTableInfo *> tables = {\n";
     for (const auto &t : tables)
         o << "        &" << t.accessor << "Info(),\n";
-    o << "    };\n    return tables;\n}\n\n} // namespace velk::inline i18n\n";
+    o << "    };\n    return tables;\n}\n\n} // namespace velk::i18n\n";
     return o.str();
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 std::pair<int, int> editRange(const EditingValue &value)
 {
@@ -71,4 +71,4 @@ void ShiftState::letterTyped()
         m_shift = false;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,7 +4,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The pure side of the on-screen keyboard's editing keys: what a key press
 // makes of a field's text and selection. Offsets count UTF-16 code units, as
@@ -70,4 +72,4 @@ private:
     std::optional<qint64> m_lastTapMs;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

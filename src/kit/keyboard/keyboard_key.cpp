@@ -11,7 +11,7 @@
 #include <QStyleHints>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -167,4 +167,4 @@ void KeyboardKey::stopHold()
         m_hold->stop();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

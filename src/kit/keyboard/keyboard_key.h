@@ -6,11 +6,13 @@
 
 #include <functional>
 
-namespace velk::inline platform {
-class ClockTimer;
-} // namespace velk::inline platform
+#include "platform/namespaces.h"
 
-namespace velk::inline kit {
+namespace velk::platform {
+class ClockTimer;
+} // namespace velk::platform
+
+namespace velk::kit {
 
 class PressInk;
 
@@ -73,4 +75,4 @@ private:
     bool m_longPressed = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

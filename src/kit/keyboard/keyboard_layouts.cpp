@@ -2,7 +2,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -73,4 +73,4 @@ const KeyRows &symbolRows()
     return symbols;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -5,7 +5,9 @@
 
 #include <array>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The languages of the on-screen keyboard's letter keys, in the order its
 // language key steps through them.
@@ -22,4 +24,4 @@ using KeyRows = std::array<QStringList, 3>;
 const KeyRows &letterRows(KeyboardLanguage language);
 const KeyRows &symbolRows();
 
-} // namespace velk::inline kit
+} // namespace velk::kit

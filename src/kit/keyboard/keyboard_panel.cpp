@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 const QChar KeyboardPanel::kShiftIcon{0xe5d8};     // arrow upward
 const QChar KeyboardPanel::kCapsLockIcon{0xe318};  // keyboard capslock
@@ -301,4 +301,4 @@ KeyboardKey *KeyboardPanel::iconKey(QChar icon) const
     return nullptr;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

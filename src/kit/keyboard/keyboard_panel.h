@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 class KeyboardKey;
 class VirtualKeyboard;
@@ -56,4 +58,4 @@ private:
 // The action key's caption for the connected field.
 QString keyboardActionLabel(const VirtualKeyboard &keyboard);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -5,7 +5,7 @@
 #include "kit/keyboard/virtual_keyboard_host.h"
 #include "kit/office/office_footer_bar.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 QWidget *wrapWithKeyboardHost(QWidget *content)
 {
@@ -30,4 +30,4 @@ void loadKeyboard()
     VirtualKeyboard::instance().load();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/namespaces.h"
+
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class OfficeFooterBar;
 
@@ -22,4 +24,4 @@ void followKeyboardPanel(OfficeFooterBar *footer);
 // The keyboard's own preferences, loaded once the root window is shown.
 void loadKeyboard();
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -12,7 +12,7 @@
 
 #include <QHBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 KeyboardTextToggle::KeyboardTextToggle(QWidget *parent)
     : QWidget(parent)
@@ -62,4 +62,4 @@ void KeyboardTextToggle::refresh()
     setVisible(m_keyboard.mode() != KeyboardMode::Off);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class PressInk;
 class VirtualKeyboard;
@@ -31,4 +33,4 @@ private:
     QLabel *m_text = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -13,7 +13,7 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -141,4 +141,4 @@ void KeyboardToggleButton::refresh()
     updateGeometry();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

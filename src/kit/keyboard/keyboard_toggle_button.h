@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class PressInk;
 class VirtualKeyboard;
@@ -40,4 +42,4 @@ private:
     QLabel *m_caption = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

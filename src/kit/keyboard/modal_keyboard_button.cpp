@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -78,4 +78,4 @@ void ModalKeyboardButton::resizeEvent(QResizeEvent *event)
     clipToRoundedBox(this, kFloatingRadius);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

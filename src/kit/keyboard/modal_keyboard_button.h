@@ -1,12 +1,13 @@
 #pragma once
 
 #include "kit/keyboard/keyboard_toggle_button.h"
+#include "platform/namespaces.h"
 
 #include <QWidget>
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class VirtualKeyboard;
 
@@ -42,4 +43,4 @@ private:
     std::optional<bool> m_shown;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -489,4 +489,4 @@ bool VirtualKeyboard::onHardwareKey(QEvent *event)
     return false;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,6 +2,7 @@
 
 #include "kit/keyboard/keyboard_editing.h"
 #include "kit/keyboard/keyboard_layouts.h"
+#include "platform/namespaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,11 +12,11 @@
 
 class QWidget;
 
-namespace velk::inline platform {
+namespace velk::platform {
 class Prefs;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The panel and the toggle buttons count as part of the focused field: a
 // press on them never takes the focus from it (see VirtualKeyboardHost).
@@ -170,4 +171,4 @@ private:
     QMetaObject::Connection m_focusConnection;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

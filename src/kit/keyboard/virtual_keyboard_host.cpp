@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -191,4 +191,4 @@ void VirtualKeyboardHost::restoreFocusPolicies()
     m_heldPolicies.clear();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 class KeyboardPanel;
 class ModalKeyboardButton;
@@ -59,4 +61,4 @@ private:
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_heldPolicies;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

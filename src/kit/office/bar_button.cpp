@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -310,4 +310,4 @@ bool BarButton::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

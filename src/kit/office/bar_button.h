@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 class PressInk;
 
@@ -89,4 +91,4 @@ private:
     QPointer<QWidget> m_watchedWindow;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

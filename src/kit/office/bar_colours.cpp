@@ -2,7 +2,7 @@
 
 #include "kit/theme.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 BarColours barColours(bool light)
 {
@@ -13,4 +13,4 @@ BarColours barColours(bool light)
             rgba(palette::tillSurface), rgba(palette::tillSecondary)};
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

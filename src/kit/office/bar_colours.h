@@ -2,7 +2,9 @@
 
 #include <QColor>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The colours of the app bar, the footer bar and the lock, by look.
 struct BarColours
@@ -13,4 +15,4 @@ struct BarColours
 // The office look (light) or the till look.
 BarColours barColours(bool light);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeAppBar::OfficeAppBar(const QString &title, OfficeAppBarOptions options, QWidget *parent)
     : QWidget(parent)
@@ -82,4 +82,4 @@ OfficeAppBar *officeAppBar(const QString &title, OfficeAppBarOptions options)
     return new OfficeAppBar(title, std::move(options));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

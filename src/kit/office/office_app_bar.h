@@ -6,9 +6,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 struct OfficeAppBarOptions
 {
@@ -43,4 +45,4 @@ private:
 
 OfficeAppBar *officeAppBar(const QString &title, OfficeAppBarOptions options = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

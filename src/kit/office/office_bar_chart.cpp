@@ -11,7 +11,7 @@
 #include <QStyleHints>
 #include <QToolTip>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeBarChart::OfficeBarChart(OfficeBars bars, QWidget *parent)
     : QWidget(parent)
@@ -220,4 +220,4 @@ bool OfficeBarChart::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,11 +8,13 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline platform {
-class ClockTimer;
-} // namespace velk::inline platform
+#include "platform/namespaces.h"
 
-namespace velk::inline kit {
+namespace velk::platform {
+class ClockTimer;
+} // namespace velk::platform
+
+namespace velk::kit {
 
 struct OfficeBars
 {
@@ -68,4 +70,4 @@ private:
     bool m_heldLong = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

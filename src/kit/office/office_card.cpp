@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeCard::OfficeCard(const QString &title, QWidget *child, QWidget *trailing, bool flush, QWidget *parent)
     : QWidget(parent)
@@ -63,4 +63,4 @@ QWidget *officeEmpty(const QString &text, QWidget *parent)
     return label;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A titled card of a report page: header (title, trailing control), a
 // divider, then the child (inset 14, or flush).
@@ -22,4 +24,4 @@ protected:
 // The grey empty-state text of a report.
 QWidget *officeEmpty(const QString &text, QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

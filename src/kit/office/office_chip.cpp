@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeChip::OfficeChip(const QString &label, bool selected, QWidget *parent)
     : QAbstractButton(parent)
@@ -64,4 +64,4 @@ void OfficeChip::paintEvent(QPaintEvent *)
     painter.drawText(content, Qt::AlignCenter, text());
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QString>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // One choice chip of the office look: a rounded outline, filled blue with a
 // check when selected.
@@ -24,4 +26,4 @@ private:
     bool m_selected;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

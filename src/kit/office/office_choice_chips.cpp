@@ -4,7 +4,7 @@
 
 #include <QHBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeChoiceChips::OfficeChoiceChips(QList<OfficeOption> options, QVariant selected,
                                      std::function<void(const QVariant &)> onChanged, QWidget *parent)
@@ -44,4 +44,4 @@ void OfficeChoiceChips::setLabels(const QStringList &labels)
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_option.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QVariant>
@@ -8,7 +9,7 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class OfficeChip;
 
@@ -33,4 +34,4 @@ private:
     QVariant m_selected;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

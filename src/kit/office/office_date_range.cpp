@@ -14,7 +14,7 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -133,4 +133,4 @@ QCoro::Task<std::optional<OfficeDateRange>> pickOfficeRange(QWidget *view,
     co_return co_await showCenteredModal<OfficeDateRange>(view, builder, 400, options);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 struct OfficeDateRange
 {
@@ -23,4 +25,4 @@ std::pair<QDate, QDate> officeRangeBounds();
 QCoro::Task<std::optional<OfficeDateRange>> pickOfficeRange(QWidget *view,
                                                             std::optional<OfficeDateRange> initial);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

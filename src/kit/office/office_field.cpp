@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
     : QWidget(parent)
@@ -20,4 +20,4 @@ OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
         column->addWidget(field);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A labelled field: the label in small grey over the field.
 class OfficeField : public QWidget
@@ -17,4 +19,4 @@ private:
     QWidget *m_field;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,7 @@
 
 #include "kit/theme.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 void paintOfficeFieldFrame(QPainter &painter, const QRectF &rect, bool focused)
 {
@@ -16,4 +16,4 @@ void paintOfficeFieldFrame(QPainter &painter, const QRectF &rect, bool focused)
     painter.restore();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

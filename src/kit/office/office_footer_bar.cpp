@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeFooterBar::OfficeFooterBar(std::function<void()> onBack, OfficeFooterOptions options, QWidget *parent)
     : QWidget(parent)
@@ -136,4 +136,4 @@ OfficeFooterBar *officeFooterBar(std::function<void()> onBack, OfficeFooterOptio
     return new OfficeFooterBar(std::move(onBack), std::move(options));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

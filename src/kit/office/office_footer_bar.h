@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/bar_button.h"
+#include "platform/namespaces.h"
 
 #include <QHBoxLayout>
 #include <QList>
@@ -12,7 +13,7 @@
 
 class QHBoxLayout;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class EdgeFadeScroll;
 
@@ -74,4 +75,4 @@ private:
 
 OfficeFooterBar *officeFooterBar(std::function<void()> onBack, OfficeFooterOptions options = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

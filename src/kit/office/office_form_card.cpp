@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeFormCard::OfficeFormCard(const std::optional<QString> &title, const QList<QWidget *> &children,
                                QWidget *parent)
@@ -35,4 +35,4 @@ void OfficeFormCard::paintEvent(QPaintEvent *)
     paintRoundedFill(painter, this, palette::officeSurface, 12);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A card of fields on an office form: the title (when given) and the
 // children, stretched to the card's width, in order.
@@ -21,4 +23,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/office/office_form_columns.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -70,4 +70,4 @@ void OfficeFormColumns::resizeEvent(QResizeEvent *event)
         m_right->setGeometry(0, leftHeight + kGap, width, layoutHeightFor(m_right, width));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_form_card.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -8,7 +9,7 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Two cards of fields: side by side, half the width each, from 840 wide;
 // one under the other below that. Without right children there is no right
@@ -40,4 +41,4 @@ private:
     OfficeFormCard *m_right = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -14,7 +14,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidget *parent)
     : OfficePage(parent)
@@ -85,4 +85,4 @@ void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)
     m_guard->setSaveAction(std::move(save));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

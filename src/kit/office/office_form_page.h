@@ -2,6 +2,7 @@
 
 #include "kit/office/office_page.h"
 #include "kit/unsaved_guard.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class BarButton;
 
@@ -59,4 +60,4 @@ private:
     UnsavedGuard::SaveAction m_onSave;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeIconButton::OfficeIconButton(QChar glyph, qreal iconPx, QColor colour, qreal splashRadius,
                                    QWidget *parent)
@@ -92,4 +92,4 @@ QAbstractButton *clearFieldSuffix(QPlainTextEdit *editor, std::function<void()> 
     return clearButtonFor(editor, std::move(onClear), parent);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

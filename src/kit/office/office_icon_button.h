@@ -7,10 +7,12 @@
 
 #include <functional>
 
+#include "platform/namespaces.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A round icon button without inner margin (the clear button of office
 // fields, the refresh button of report pages).
@@ -39,4 +41,4 @@ QAbstractButton *clearFieldSuffix(QLineEdit *editor, std::function<void()> onCle
 QAbstractButton *clearFieldSuffix(QPlainTextEdit *editor, std::function<void()> onClear,
                                   QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

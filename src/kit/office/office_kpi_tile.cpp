@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -146,4 +146,4 @@ void OfficeKpiTile::paintEvent(QPaintEvent *)
                      QFontMetrics(captionFont).elidedText(*m_kpi.caption, Qt::ElideRight, rest));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 struct OfficeKpi
 {
@@ -46,4 +48,4 @@ private:
     OfficeKpi m_kpi;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

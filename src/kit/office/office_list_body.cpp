@@ -9,7 +9,7 @@
 
 #include <QBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 QScrollArea *verticalScroll(QWidget *content, QWidget *parent)
 {
@@ -133,4 +133,4 @@ void OfficeListBody::resizeEvent(QResizeEvent *event)
     placeTopBar();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,10 +9,12 @@
 #include <functional>
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 class QScrollArea;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class OfficeSearchField;
 
@@ -73,4 +75,4 @@ QWidget *officeListBody(const QList<QWidget *> &children, OfficeListOptions opti
 // frame, never sideways, the page's background showing through.
 QScrollArea *verticalScroll(QWidget *content, QWidget *parent);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

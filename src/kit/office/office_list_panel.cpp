@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeListPanel::OfficeListPanel(OfficeTableRows *rows, QWidget *header, QWidget *parent)
     : QWidget(parent)
@@ -277,4 +277,4 @@ bool OfficeListPanel::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

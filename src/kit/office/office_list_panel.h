@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 struct OfficeTableRow;
 class OfficeTableRows;
@@ -85,4 +87,4 @@ private:
 
 QWidget *officeListPanel(QList<OfficeTableRow> rows, QWidget *header = nullptr, QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

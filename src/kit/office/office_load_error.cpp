@@ -12,7 +12,7 @@
 
 #include <QBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeLoadError::OfficeLoadError(const QString &message, std::function<void()> retry, QWidget *parent)
     : QWidget(parent)
@@ -91,4 +91,4 @@ QWidget *officeStateBody(const std::optional<QString> &error, std::function<void
     return officeLoading(parent);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

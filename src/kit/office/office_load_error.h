@@ -7,9 +7,11 @@
 #include <functional>
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The full-page load-failure panel: icon, the page's message, and a retry
 // button only when there is a retry action.
@@ -33,4 +35,4 @@ private:
 QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry = {},
                          QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -13,7 +13,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeLoadPage::OfficeLoadPage(OfficeLoadPageOptions options, QWidget *parent)
     : OfficePage(parent)
@@ -89,4 +89,4 @@ void OfficeLoadPage::showEvent(QShowEvent *event)
     m_load();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_page.h"
+#include "platform/namespaces.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +14,7 @@ class QAbstractButton;
 class QShowEvent;
 class QStackedWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class BarButton;
 class OfficeAppBar;
@@ -76,4 +77,4 @@ private:
     BarButton *m_back = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -90,4 +90,4 @@ OfficeLockAction *officeLockAction(OfficeLockOptions options)
     return new OfficeLockAction(std::move(options));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

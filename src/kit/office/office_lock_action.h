@@ -8,9 +8,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QAbstractButton;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 struct OfficeLockOptions
 {
@@ -44,4 +46,4 @@ private:
 
 OfficeLockAction *officeLockAction(OfficeLockOptions options = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

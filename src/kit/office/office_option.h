@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // One choice of a back-office picker: a value (a null QVariant is allowed)
 // and the label shown for it. Lists of options keep the order given.
@@ -13,4 +15,4 @@ struct OfficeOption
     QString label;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

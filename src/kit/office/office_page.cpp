@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficePage::OfficePage(QWidget *parent)
     : QWidget(parent)
@@ -22,4 +22,4 @@ void OfficePage::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), rgba(palette::officePage));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

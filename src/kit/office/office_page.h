@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // The ground every office page stands on: the page colour under its bars
 // and body, and the way back out of it.
@@ -21,4 +23,4 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QScrollArea>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficePeriodChips::OfficePeriodChips(QList<OfficeOption> options, QVariant selected,
                                      std::function<void(const QVariant &)> onChanged,
@@ -52,4 +52,4 @@ OfficePeriodChips::OfficePeriodChips(QList<OfficeOption> options, QVariant selec
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_option.h"
+#include "platform/namespaces.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -13,7 +14,7 @@
 
 class QAbstractButton;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A strip of choice chips; a tap on any chip (the selected one too) reports
 // its value. An optional period text follows the chips.
@@ -30,4 +31,4 @@ private:
     QList<QAbstractButton *> m_chips;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficePickerField::OfficePickerField(const QString &text, QChar icon, std::function<void()> onTap,
                                      QWidget *parent)
@@ -49,4 +49,4 @@ void OfficePickerField::paintEvent(QPaintEvent *)
     paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,9 +6,11 @@
 
 #include <functional>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class PressInk;
 
@@ -33,4 +35,4 @@ private:
     QLabel *m_text = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -12,7 +12,7 @@
 
 #include <QBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent)
     : OfficePage(parent)
@@ -67,4 +67,4 @@ void OfficeReportScaffold::setRefreshing(bool refreshing)
     m_spinner->setVisible(refreshing);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_page.h"
+#include "platform/namespaces.h"
 
 #include <QAbstractButton>
 #include <QList>
@@ -12,7 +13,7 @@
 
 class QAbstractButton;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 struct OfficeReportSettings
 {
@@ -42,4 +43,4 @@ private:
     QWidget *m_spinner = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

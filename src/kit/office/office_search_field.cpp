@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeSearchField::OfficeSearchField(std::function<void(const QString &)> onChange,
                                      std::optional<QString> hint, bool autofocus, QWidget *parent)
@@ -97,4 +97,4 @@ bool OfficeSearchField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,9 +9,11 @@
 #include <functional>
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QLineEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The back-office search field: a search icon, the hint, the clear button;
 // every edit reports the whole text.
@@ -44,4 +46,4 @@ private:
     bool m_focusedOnce = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

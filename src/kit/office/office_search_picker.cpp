@@ -20,7 +20,7 @@
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -249,4 +249,4 @@ void OfficeSearchPicker::paintEvent(QPaintEvent *)
     paintOfficeFieldFrame(painter, rect(), m_ink->hasFocus());
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

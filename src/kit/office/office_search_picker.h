@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_option.h"
+#include "platform/namespaces.h"
 
 #include <QLabel>
 #include <QList>
@@ -12,7 +13,7 @@
 
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class PressInk;
 
@@ -53,4 +54,4 @@ private:
     QLabel *m_label = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

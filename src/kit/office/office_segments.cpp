@@ -5,7 +5,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -157,4 +157,4 @@ void OfficeSegments::changeEvent(QEvent *event)
         updateGeometry();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_option.h"
+#include "platform/namespaces.h"
 
 #include <QEvent>
 #include <QList>
@@ -10,7 +11,7 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A segmented choice: one row when every segment fits its share of the
 // width (the widest label plus 32), else a stack of 52 px segments.
@@ -49,4 +50,4 @@ private:
 QWidget *officeSegments(QList<OfficeOption> options, QVariant selected,
                         std::function<void(const QVariant &)> onChanged, QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -83,4 +83,4 @@ OfficeShareList::OfficeShareList(const QList<OfficeShareRow> &rows, double total
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,7 +6,9 @@
 
 #include <functional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 struct OfficeShareRow
 {
@@ -24,4 +26,4 @@ public:
     static double barFraction(double value, double total);
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

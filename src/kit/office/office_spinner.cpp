@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeSpinner::OfficeSpinner(QRgb colour, int diameter, qreal stroke, QWidget *parent)
     : QWidget(parent)
@@ -55,4 +55,4 @@ QWidget *officeLoading(QWidget *parent)
     return new OfficeSpinner(palette::accent, 36, 4, parent);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

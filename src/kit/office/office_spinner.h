@@ -4,7 +4,9 @@
 #include <QTimerEvent>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A blue circular spinner, centred in its space.
 class OfficeSpinner : public QWidget
@@ -29,4 +31,4 @@ private:
 };
 QWidget *officeLoading(QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

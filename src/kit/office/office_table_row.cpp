@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -87,4 +87,4 @@ OfficeTableRow officeTableRow(QList<OfficeCell> cells, OfficeTableRowOptions opt
     return {std::move(cells), std::move(options)};
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

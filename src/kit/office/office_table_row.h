@@ -9,7 +9,9 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // A cell of an office table: text, share of the row's width, alignment.
 struct OfficeCell
@@ -48,4 +50,4 @@ struct OfficeTableRow
 
 OfficeTableRow officeTableRow(QList<OfficeCell> cells, OfficeTableRowOptions options = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -217,4 +217,4 @@ void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const Of
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

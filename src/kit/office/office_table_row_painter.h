@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/office/office_table_row.h"
+#include "platform/namespaces.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,7 +15,7 @@
 
 class QPainter;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // How an office table row is laid out and drawn: inset 16 on every side, the
 // cells sharing the width by weight as a box layout shares it, each text in
@@ -71,4 +72,4 @@ private:
     std::vector<Span> m_spans;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

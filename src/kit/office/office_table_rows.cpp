@@ -1,6 +1,6 @@
 #include "kit/office/office_table_rows.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeTableRows::OfficeTableRows(QList<OfficeTableRow> rows, QObject *parent)
     : QAbstractListModel(parent)
@@ -46,4 +46,4 @@ QVariant OfficeTableRows::data(const QModelIndex &index, int role) const
     return row.cells.isEmpty() ? QString() : row.cells.first().text;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/office/office_table_row.h"
+#include "platform/namespaces.h"
 
 #include <QAbstractListModel>
 #include <QList>
 
 #include <functional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The rows of an office table and which of them are shown. A page keeps one
 // for the life of its list: a search or a filter changes the rows shown in
@@ -45,4 +46,4 @@ private:
     quint64 m_revision = 0;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,7 @@
 
 #include <QBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -104,4 +104,4 @@ QWidget *officeSplit(bool sideBySide, QWidget *first, QWidget *second, int first
     return split;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // Tiles in rows of `columns` equal cells, 10 apart; a short last row keeps
 // its cells empty so every tile has the same width. Fewer than one column
@@ -36,4 +38,4 @@ private:
 QWidget *officeSplit(bool sideBySide, QWidget *first, QWidget *second, int firstWeight = 1,
                      int secondWeight = 1, QWidget *parent = nullptr);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "kit/office/office_width_box.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OfficeWidthBox::OfficeWidthBox(QWidget *child, int maxWidth, QWidget *parent)
     : QWidget(parent)
@@ -74,4 +74,4 @@ bool OfficeWidthBox::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

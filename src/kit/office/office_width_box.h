@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // Its child centred horizontally at most a maximum width (the office page
 // width: 960, 1200 when wide), stretched to that width when there is room.
@@ -33,4 +35,4 @@ inline constexpr int kOfficePageWidth = 960;
 inline constexpr int kOfficeWidePageWidth = 1200;
 QWidget *officePageWidth(QWidget *child, bool wide = false);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

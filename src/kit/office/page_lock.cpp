@@ -1,6 +1,6 @@
 #include "kit/office/page_lock.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -43,4 +43,4 @@ const StoreStatus *pageLockStatus()
     return installedStatus();
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

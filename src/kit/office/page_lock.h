@@ -2,6 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/store_status.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 
@@ -12,7 +13,7 @@
 
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Locks a page: a PIN screen over it that hands back the user who continues
 // it, or none when someone else signed in and the page is gone. The PIN
@@ -33,4 +34,4 @@ QCoro::Task<std::optional<RosterUser>> runPageLock(QWidget *page, QString locati
 void setPageLockStatus(const StoreStatus *status);
 const StoreStatus *pageLockStatus();
 
-} // namespace velk::inline kit
+} // namespace velk::kit

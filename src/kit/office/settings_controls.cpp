@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -83,4 +83,4 @@ KitButton *settingsOutlinedButton(QWidget *parent)
                          parent);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

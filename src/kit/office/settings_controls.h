@@ -2,12 +2,14 @@
 
 #include <QString>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class KitButton;
 
@@ -25,4 +27,4 @@ QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent);
 KitButton *settingsFilledButton(QWidget *parent);
 KitButton *settingsOutlinedButton(QWidget *parent);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

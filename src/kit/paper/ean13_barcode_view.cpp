@@ -1,13 +1,13 @@
 #include "kit/paper/ean13_barcode_view.h"
 
-#include "core/ean13.h"
+#include "core/paper/ean13.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -79,4 +79,4 @@ void Ean13BarcodeView::paintEvent(QPaintEvent *)
                      Qt::AlignHCenter | Qt::AlignTop, m_code);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

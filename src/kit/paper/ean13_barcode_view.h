@@ -4,7 +4,9 @@
 #include <QString>
 #include <QWidget>
 
-namespace velk::inline kit {
+#include "platform/namespaces.h"
+
+namespace velk::kit {
 
 // An EAN-13 code as bars with its digits below, as a label shows it. An
 // invalid code takes no room at all: a size of zero.
@@ -33,4 +35,4 @@ private:
     QList<bool> m_modules;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -48,4 +48,4 @@ void PrintDestinationChooser::setInstance(PrintDestinationChooser *chooser)
     g_chooser = chooser;
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

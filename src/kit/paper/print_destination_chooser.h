@@ -6,9 +6,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Which printer takes a document: the system's print dialog behind a seam
 // tests answer. The standard chooser opens the dialog without a nested event
@@ -25,4 +27,4 @@ public:
     static void setInstance(PrintDestinationChooser *chooser);
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -163,4 +163,4 @@ QCoro::Task<> printQrPng(QWidget *context, QByteArray png, QString name)
         throw std::runtime_error("the printer did not take the sheet");
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/qr_matrix.h"
+#include "core/paper/qr_matrix.h"
+#include "platform/namespaces.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -13,7 +14,7 @@
 class QPainter;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // Paints the dark modules of a code in a square of side `side` at `origin`:
 // each a black rectangle half a unit wider and taller than its module, so
@@ -43,4 +44,4 @@ QCoro::Task<bool> saveQrPng(QWidget *context, QByteArray png, QString name);
 // raises std::runtime_error when the printer would not take it.
 QCoro::Task<> printQrPng(QWidget *context, QByteArray png, QString name);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 QrView::QrView(const QString &data, qreal size, QWidget *parent)
     : QWidget(parent)
@@ -49,4 +49,4 @@ void QrView::paintEvent(QPaintEvent *)
     paintQrModules(painter, *m_matrix, QPointF(margin, margin), m_size - 2 * margin);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

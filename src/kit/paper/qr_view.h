@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/qr_matrix.h"
+#include "core/paper/qr_matrix.h"
+#include "platform/namespaces.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A QR code on screen: a white square with rounded corners and a margin of
 // 4 % of its side, the modules inside it.
@@ -34,4 +35,4 @@ private:
     std::optional<QrMatrix> m_matrix;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

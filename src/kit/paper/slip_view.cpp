@@ -1,10 +1,10 @@
 #include "kit/paper/slip_view.h"
 
-#include "core/ean13.h"
-#include "core/menu.h"
-#include "core/menu_source.h"
-#include "core/receipt_logo_bmp.h"
-#include "core/slip_display_lines.h"
+#include "core/menu/menu.h"
+#include "core/menu/menu_source.h"
+#include "core/paper/ean13.h"
+#include "core/paper/receipt_logo_bmp.h"
+#include "core/paper/slip_display_lines.h"
 #include "kit/paper/ean13_barcode_view.h"
 
 #include <QFontMetricsF>
@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -158,4 +158,4 @@ void SlipView::addLogo(const ReceiptLayout *layout)
     m_column->addWidget(logo, 0, Qt::AlignLeading);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
+#include "platform/namespaces.h"
 
 #include <QFont>
 #include <QStringList>
@@ -11,11 +12,11 @@
 
 class QVBoxLayout;
 
-namespace velk::inline core {
+namespace velk::core {
 struct Menu;
 }
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A slip on screen as the paper would show it: monospaced text blocks, the
 // logo and EAN-13 bars, one column as tall as its content. The paper width W
@@ -61,4 +62,4 @@ private:
     std::shared_ptr<const Menu> m_menu; // keeps the current layout while shown
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

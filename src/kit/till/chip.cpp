@@ -10,7 +10,7 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -135,4 +135,4 @@ void Chip::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,9 +6,11 @@
 
 #include <optional>
 
+#include "platform/namespaces.h"
+
 class QVariantAnimation;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The till dialogs' selectable chip: a rounded tile at least 96 × 52 with its
 // label centred in 16-point semi-bold type and an optional second line in 14
@@ -49,4 +51,4 @@ private:
     QVariantAnimation *m_fade = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -9,7 +9,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 DisplayBox::DisplayBox(QWidget *parent)
     : QWidget(parent)
@@ -33,4 +33,4 @@ void DisplayBox::paintEvent(QPaintEvent *)
     paintRoundedFill(painter, this, kTillTile, kTillRadius);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

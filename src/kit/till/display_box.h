@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 class QVBoxLayout;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The keypads' display: a box on the grey tile holding lines of text aligned
 // to its right edge, where figures are read in every writing direction.
@@ -25,4 +27,4 @@ private:
     QVBoxLayout *m_column = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -50,4 +50,4 @@ QCoro::Task<std::optional<QString>> editText(QWidget *context, QString title, QS
     co_return co_await showCenteredModal<QString>(context, builder, 640, tillDialogOptions(title, 0.92));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,6 +2,7 @@
 
 #include "kit/modal.h"
 #include "kit/till/option_chooser.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,7 @@
 
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The small entry dialogs in the till's look, which the till and the floor
 // both ask with. Each opens as a centred modal over the context's page with
@@ -60,4 +61,4 @@ QCoro::Task<std::optional<qint64>> pickNumber(QWidget *context, QString title,
 QCoro::Task<std::optional<QString>> editText(QWidget *context, QString title, QString hint = {},
                                              QString initial = {});
 
-} // namespace velk::inline kit
+} // namespace velk::kit

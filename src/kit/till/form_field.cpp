@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -110,4 +110,4 @@ void FormField::paintEvent(QPaintEvent *)
     paintRoundedFill(painter, this, kTillTile, kTillRadius);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

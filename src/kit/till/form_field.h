@@ -3,11 +3,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/namespaces.h"
+
 class QAbstractButton;
 class QLineEdit;
 class QPlainTextEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // A text field of the till's forms: a dense field on the grey tile with
 // rounded corners and no border line, the hint dimmed while it is empty and
@@ -40,4 +42,4 @@ private:
     QAbstractButton *m_clear = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

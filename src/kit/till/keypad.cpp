@@ -10,7 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -79,4 +79,4 @@ QAbstractButton *Keypad::key(const QString &label) const
     return findChild<QAbstractButton *>(QStringLiteral("key ") + label);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -5,9 +5,11 @@
 
 #include <functional>
 
+#include "platform/namespaces.h"
+
 class QAbstractButton;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The till's keypad (payment, prepayment, number and weight entry): the keys
 // in a grid of three columns, each a rounded tile with its label in large
@@ -28,4 +30,4 @@ private:
     std::function<void(const QString &)> m_onKey;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

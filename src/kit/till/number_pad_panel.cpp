@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 NumberPadPanel::NumberPadPanel(std::optional<qint64> initial, qint64 min, qint64 max, QWidget *parent)
     : QWidget(parent)
@@ -50,4 +50,4 @@ void NumberPadPanel::refresh()
     }
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/number_entry.h"
+#include "core/numbers/number_entry.h"
+#include "platform/namespaces.h"
 
 #include <QWidget>
 
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class Keypad;
 class PrimaryButton;
@@ -35,4 +36,4 @@ private:
     PrimaryButton *m_confirm = nullptr;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

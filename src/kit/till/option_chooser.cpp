@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 OptionChooser::OptionChooser(const QList<OptionChip> &options, QWidget *parent)
     : QWidget(parent)
@@ -49,4 +49,4 @@ OptionChooser::OptionChooser(const QList<OptionChip> &options, QWidget *parent)
     outer->addWidget(new ContentScroll(content, this));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

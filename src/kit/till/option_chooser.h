@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/option_group.h"
+#include "platform/namespaces.h"
 
 #include <QList>
 #include <QWidget>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class Chip;
 
@@ -34,4 +35,4 @@ private:
     QList<Chip *> m_chips;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -2,7 +2,7 @@
 
 #include "kit/theme.h"
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 PrimaryButton::PrimaryButton(const QString &label, std::function<void()> action, std::optional<QColor> colour,
                              QWidget *parent)
@@ -32,4 +32,4 @@ void PrimaryButton::setAction(std::function<void()> action)
     setEnabled(bool(m_action));
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

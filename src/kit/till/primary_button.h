@@ -1,13 +1,14 @@
 #pragma once
 
 #include "kit/kit_button.h"
+#include "platform/namespaces.h"
 
 #include <QColor>
 
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The till dialogs' full-width confirm button, 60 high, its label in 16-point
 // bold type on the given colour or else the accent. Without an action it is
@@ -26,4 +27,4 @@ private:
     std::function<void()> m_action;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 namespace {
 
@@ -160,4 +160,4 @@ QCoro::Task<> showScreenSettings(QWidget *context)
     co_await openCenteredModal(context, builder, 520, options);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

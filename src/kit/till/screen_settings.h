@@ -7,9 +7,11 @@
 
 #include <functional>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class Chip;
 
@@ -51,4 +53,4 @@ private:
 // titled "Настройки экрана"; ends when it closes.
 QCoro::Task<> showScreenSettings(QWidget *context);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 TextEntryPanel::TextEntryPanel(const QString &hint, const QString &initial, QWidget *parent)
     : QWidget(parent)
@@ -46,4 +46,4 @@ void TextEntryPanel::showEvent(QShowEvent *event)
                        [editor = m_field->editor()] { editor->setFocus(Qt::OtherFocusReason); });
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

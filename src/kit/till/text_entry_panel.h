@@ -1,10 +1,11 @@
 #pragma once
 
 #include "kit/till/form_field.h"
+#include "platform/namespaces.h"
 
 #include <QWidget>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 class PrimaryButton;
 
@@ -31,4 +32,4 @@ private:
     bool m_focused = false;
 };
 
-} // namespace velk::inline kit
+} // namespace velk::kit

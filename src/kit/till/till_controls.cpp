@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 QLabel *tillLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent, bool wrap)
 {
@@ -70,4 +70,4 @@ QString figuresInText(const QString &figures)
     return QChar(0x2066) + figures + QChar(0x2069);
 }
 
-} // namespace velk::inline kit
+} // namespace velk::kit

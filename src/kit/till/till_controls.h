@@ -4,10 +4,12 @@
 #include <QRgb>
 #include <QString>
 
+#include "platform/namespaces.h"
+
 class QLabel;
 class QWidget;
 
-namespace velk::inline kit {
+namespace velk::kit {
 
 // The till dialogs' colours beside the theme's: idle chips, keys and fields
 // sit on a translucent grey tile; the keypad's clear and backspace keys on a
@@ -46,4 +48,4 @@ void setScrollingBody(QWidget *dialog, QWidget *content, QWidget *footer);
 // The big figures of the keypads' displays: 34-point bold.
 void setDisplayFont(QLabel *label);
 
-} // namespace velk::inline kit
+} // namespace velk::kit

@@ -1,6 +1,6 @@
 #include "office/ui/office_home_page.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/app_update_l.h"
 #include "i18n/barcode_l.h"
 #include "i18n/device_l.h"
@@ -33,7 +33,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::office {
 
 namespace {
 
@@ -190,4 +190,4 @@ void OfficeHomePage::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
 }
 
-} // namespace velk::inline ui
+} // namespace velk::office

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "kit/screen_namespaces.h"
 
 #include <QList>
 #include <QString>
@@ -9,11 +10,11 @@
 #include <functional>
 #include <utility>
 
-namespace velk::inline kit {
+namespace velk::kit {
 class BarButton;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::office {
 
 class OfficeHomeSeams;
 
@@ -51,4 +52,4 @@ private:
     QString m_logged;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::office

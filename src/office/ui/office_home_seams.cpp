@@ -1,6 +1,6 @@
 #include "office/ui/office_home_seams.h"
 
-namespace velk::inline ui {
+namespace velk::office {
 
 namespace {
 
@@ -18,4 +18,4 @@ void setOfficeHomeSeams(OfficeHomeSeams *seams)
     g_seams = seams;
 }
 
-} // namespace velk::inline ui
+} // namespace velk::office

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "kit/screen_namespaces.h"
 
 #include <QString>
 
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::office {
 
 // What the office home opens in the areas whose screens it offers, each over
 // the home (`context`) for its location and signed-in user. The composition
@@ -37,4 +38,4 @@ public:
 OfficeHomeSeams *officeHomeSeams();
 void setOfficeHomeSeams(OfficeHomeSeams *seams);
 
-} // namespace velk::inline ui
+} // namespace velk::office

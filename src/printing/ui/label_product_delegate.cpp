@@ -1,6 +1,6 @@
 #include "printing/ui/label_product_delegate.h"
 
-#include "core/format.h"
+#include "core/numbers/format.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 #include "printing/label_product_list.h"
@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 void LabelProductDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
@@ -58,4 +58,4 @@ QSize LabelProductDelegate::sizeHint(const QStyleOptionViewItem &option, const Q
     return {option.rect.width(), kRowHeight};
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

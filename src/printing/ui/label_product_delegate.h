@@ -2,7 +2,9 @@
 
 #include <QStyledItemDelegate>
 
-namespace velk::inline ui {
+#include "kit/screen_namespaces.h"
+
+namespace velk::printing {
 
 // One row of the labels list: the name in the interface language with the
 // barcode under it when there is one, the list price at the end; the chosen
@@ -25,4 +27,4 @@ private:
     QString m_selectedId;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

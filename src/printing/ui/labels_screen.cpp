@@ -33,7 +33,7 @@
 
 #include <cmath>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 namespace {
 
@@ -326,4 +326,4 @@ void LabelsScreen::resizeEvent(QResizeEvent *event)
     refresh();
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "kit/office/office_page.h"
+#include "kit/screen_namespaces.h"
 
 #include <QWidget>
 
@@ -13,19 +14,19 @@ class QLineEdit;
 class QListView;
 class QStackedWidget;
 
-namespace velk::inline printing {
+namespace velk::printing {
 class LabelsPage;
 }
 
-namespace velk::inline kit {
+namespace velk::kit {
 class BarButton;
 class KitButton;
 class OfficeAppBar;
 class OfficeSearchField;
 class SlipView;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 class LabelProductDelegate;
 
@@ -94,4 +95,4 @@ private:
     SlipView *m_preview = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 PrinterChoiceTile::PrinterChoiceTile(QChar icon, const QString &title, QWidget *parent)
     : QAbstractButton(parent)
@@ -93,4 +93,4 @@ void PrinterChoiceTile::paintEvent(QPaintEvent *)
     painter.drawText(bottom, side, QFontMetrics(small).elidedText(m_note, Qt::ElideRight, bottom.width()));
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QString>
 
-namespace velk::inline ui {
+#include "kit/screen_namespaces.h"
+
+namespace velk::printing {
 
 // One printer to pick on the printer screen: an optional icon, the name, an
 // optional red note under it, and a green check when it is the chosen one.
@@ -29,4 +31,4 @@ private:
     bool m_chosen = false;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

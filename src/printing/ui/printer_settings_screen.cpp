@@ -34,7 +34,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 namespace {
 
@@ -380,4 +380,4 @@ QCoro::Task<> PrinterSettingsScreen::testPrint()
         m_form->setTesting(false);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

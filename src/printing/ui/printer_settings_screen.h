@@ -2,6 +2,7 @@
 
 #include "core/snapshot.h"
 #include "kit/office/office_page.h"
+#include "kit/screen_namespaces.h"
 #include "printing/printer_discovery.h"
 
 #include <QList>
@@ -14,19 +15,19 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
-namespace velk::inline printing {
+namespace velk::printing {
 class PrinterSettingsForm;
 }
 
-namespace velk::inline kit {
+namespace velk::kit {
 class KitButton;
 class OfficeChoiceChips;
 class OfficeIconButton;
 class OfficeSpinner;
 class UnsavedGuard;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 class PrinterChoiceTile;
 
@@ -98,4 +99,4 @@ private:
     KitButton *m_test = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

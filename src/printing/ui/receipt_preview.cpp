@@ -15,7 +15,7 @@
 
 #include <cmath>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 namespace {
 
@@ -124,4 +124,4 @@ void ReceiptPreview::paintEvent(QPaintEvent *)
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "core/receipt_layout.h"
+#include "core/menu/receipt_layout.h"
+#include "kit/screen_namespaces.h"
 
 #include <QWidget>
 
 class QLabel;
 class QScrollArea;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class SlipView;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 // How a sale receipt looks with a layout being edited: a white paper box
 // with a dark rounded border that scrolls vertically, holding a small grey
@@ -44,4 +45,4 @@ private:
     QScrollArea *m_across = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

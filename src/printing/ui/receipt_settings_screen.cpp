@@ -1,7 +1,7 @@
 #include "printing/ui/receipt_settings_screen.h"
 
-#include "core/http.h"
-#include "core/service_identity.h"
+#include "core/http/http.h"
+#include "core/http/service_identity.h"
 #include "i18n/receipt_settings_l.h"
 #include "kit/cover_picture.h"
 #include "kit/fonts.h"
@@ -35,7 +35,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 namespace {
 
@@ -557,4 +557,4 @@ void ReceiptSettingsScreen::resizeEvent(QResizeEvent *event)
     placePreview();
 }
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
 #include "kit/office/office_page.h"
+#include "kit/screen_namespaces.h"
 
 #include <QList>
 #include <QWidget>
@@ -18,19 +19,19 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace velk::inline printing {
+namespace velk::printing {
 class ReceiptSettingsPage;
 }
 
-namespace velk::inline kit {
+namespace velk::kit {
 class CoverPicture;
 class KitButton;
 class OfficeAppBar;
 class ToggleSwitch;
 class UnsavedGuard;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::printing {
 
 class ReceiptPreview;
 
@@ -142,4 +143,4 @@ private:
     QString m_showLogoLabelText;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::printing

@@ -1,6 +1,6 @@
 #include "shell/ui/app_update_host.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/close_cross_button.h"
@@ -18,7 +18,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -186,4 +186,4 @@ void AppUpdateHost::follow()
     m_offer->setVisible(offered);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

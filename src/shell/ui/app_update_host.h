@@ -2,22 +2,24 @@
 
 #include <QWidget>
 
+#include "kit/screen_namespaces.h"
+
 class QAbstractButton;
 class QLabel;
 
-namespace velk::inline shell {
+namespace velk::shell {
 class AppUpdateChecker;
-} // namespace velk::inline shell
+} // namespace velk::shell
 
-namespace velk::inline kit {
+namespace velk::kit {
 class KitButton;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline core {
+namespace velk::core {
 class UpdateRequired;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // The update strips over every screen: a red one, for good, once the service
 // has said this version is too old (any 426); a grey one while a newer
@@ -53,4 +55,4 @@ private:
     QAbstractButton *m_close = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::shell

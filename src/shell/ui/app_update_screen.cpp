@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -255,4 +255,4 @@ void AppUpdateScreen::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), QColor::fromRgba(palette::officePage));
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

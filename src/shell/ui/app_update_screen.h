@@ -2,20 +2,22 @@
 
 #include <QWidget>
 
+#include "kit/screen_namespaces.h"
+
 class QLabel;
 
-namespace velk::inline shell {
+namespace velk::shell {
 class AppUpdateChecker;
-} // namespace velk::inline shell
+} // namespace velk::shell
 
-namespace velk::inline kit {
+namespace velk::kit {
 class BarButton;
 class OfficeAppBar;
 class OfficeFooterBar;
 class TextBlock;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // The update page of the back office: the installed and latest versions,
 // when the service was last asked, what the checker is doing, and the check
@@ -61,4 +63,4 @@ private:
     bool m_checkedOnOpen = false;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::shell

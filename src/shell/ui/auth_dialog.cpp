@@ -1,7 +1,7 @@
 #include "shell/ui/auth_dialog.h"
 
-#include "core/http.h"
-#include "core/sign_in_requests.h"
+#include "core/http/http.h"
+#include "core/service/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/content_scroll.h"
@@ -29,7 +29,7 @@
 
 #include <exception>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -446,7 +446,7 @@ QCoro::Task<> AuthDialog::afterRegister(RegisterResult result)
 {
     QPointer<AuthDialog> self(this);
     const QString locationId = *result.locationId;
-    co_await DevicePairing::saveLocationId(locationId);
+    co_await sync::DevicePairing::saveLocationId(locationId);
     co_await DeviceServices::instance().start(locationId);
     if (!self || !Navigator::isShown(this))
         co_return;
@@ -482,4 +482,4 @@ QCoro::Task<std::optional<RosterUser>> AuthDialog::open(QWidget *context, Settin
     co_return co_await showCenteredModal<RosterUser>(context, builder, kModalWidth, options);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

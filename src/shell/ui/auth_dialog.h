@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/auth_results.h"
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/auth_results.h"
+#include "core/service/service_client.h"
+#include "kit/screen_namespaces.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,13 +17,13 @@ class QLineEdit;
 class QScrollArea;
 class QToolButton;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class KitButton;
 class SignInSpinner;
 class TextBlock;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 enum class AuthMode { Login, Register };
 
@@ -104,4 +105,4 @@ private:
     KitButton *m_back = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -12,9 +12,9 @@
 
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
-DeviceUnlinkHost::DeviceUnlinkHost(QWidget *child, OfflineStore &store, DeviceServices &services,
+DeviceUnlinkHost::DeviceUnlinkHost(QWidget *child, sync::OfflineStore &store, DeviceServices &services,
                                    QWidget *parent)
     : QWidget(parent)
     , m_child(child)
@@ -29,7 +29,7 @@ DeviceUnlinkHost::DeviceUnlinkHost(QWidget *child, OfflineStore &store, DeviceSe
     hooks.showUnlinkedModal = [] { return showDeviceUnlinkedModal(navigatorKey()); };
     m_watch = new DeviceUnlinkWatch(std::move(hooks), services, this);
     // Listens only while the host lives: the connection dies with it.
-    connect(&store, &OfflineStore::changed, m_watch, &DeviceUnlinkWatch::storeChanged);
+    connect(&store, &sync::OfflineStore::changed, m_watch, &DeviceUnlinkWatch::storeChanged);
 }
 
 QCoro::Task<> showDeviceUnlinkedModal(QWidget *context)
@@ -58,4 +58,4 @@ QCoro::Task<> showDeviceUnlinkedModal(QWidget *context)
     co_await closed;
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

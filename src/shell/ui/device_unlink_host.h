@@ -4,16 +4,18 @@
 
 #include <qcoro/qcorotask.h>
 
-namespace velk::inline shell {
+#include "kit/screen_namespaces.h"
+
+namespace velk::shell {
 class DeviceServices;
 class DeviceUnlinkWatch;
-} // namespace velk::inline shell
+} // namespace velk::shell
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // Watches the offline store for the service unlinking this device: one
 // "device unlinked" modal however often the flag is raised, then the device
@@ -22,7 +24,7 @@ class DeviceUnlinkHost : public QWidget
 {
     Q_OBJECT
 public:
-    DeviceUnlinkHost(QWidget *child, OfflineStore &store, DeviceServices &services,
+    DeviceUnlinkHost(QWidget *child, sync::OfflineStore &store, DeviceServices &services,
                      QWidget *parent = nullptr);
 
     QWidget *child() const { return m_child; }
@@ -37,4 +39,4 @@ private:
 // its button or in any other way.
 QCoro::Task<> showDeviceUnlinkedModal(QWidget *context);
 
-} // namespace velk::inline ui
+} // namespace velk::shell

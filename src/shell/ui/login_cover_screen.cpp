@@ -1,8 +1,8 @@
 #include "shell/ui/login_cover_screen.h"
-#include "core/api_rejected.h"
-#include "core/sign_in_requests.h"
+#include "core/service/api_rejected.h"
+#include "core/service/sign_in_requests.h"
 
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/l.h"
 #include "i18n/login_cover_l.h"
 #include "kit/cover_picture.h"
@@ -28,7 +28,7 @@
 
 #include <exception>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -39,16 +39,17 @@ class StoreCoverSource : public LoginCoverSource
 public:
     StoreCoverSource()
     {
-        connect(&OfflineStore::instance(), &OfflineStore::changed, this, &LoginCoverSource::changed);
+        connect(&sync::OfflineStore::instance(), &sync::OfflineStore::changed, this,
+                &LoginCoverSource::changed);
     }
 
     std::optional<QString> customCover() const override
     {
-        const auto menu = OfflineStore::instance().menu();
+        const auto menu = sync::OfflineStore::instance().menu();
         return menu ? menu->loginCoverImage : std::nullopt;
     }
 
-    QCoro::Task<> sync() override { co_await OfflineStore::instance().sync(); }
+    QCoro::Task<> sync() override { co_await sync::OfflineStore::instance().sync(); }
 };
 
 QCoro::Task<std::optional<QString>> pickWithFileDialog(QWidget *parent)
@@ -388,4 +389,4 @@ QCoro::Task<> LoginCoverScreen::clear()
     repaintState();
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

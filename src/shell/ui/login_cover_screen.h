@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
+#include "kit/screen_namespaces.h"
 
 #include <QWidget>
 
@@ -13,12 +14,12 @@
 
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class CoverPicture;
 class KitButton;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 class LoginCoverPreview;
 
@@ -82,4 +83,4 @@ private:
     KitButton *m_back = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::shell

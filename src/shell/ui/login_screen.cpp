@@ -1,13 +1,13 @@
 #include "shell/ui/login_screen.h"
 
-#include "core/refusal_text.h"
-#include "core/sign_in_requests.h"
+#include "core/service/refusal_text.h"
+#include "core/service/sign_in_requests.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
 #include "shell/ui/shell_screens.h"
 
-#include "core/http.h"
-#include "core/menu.h"
+#include "core/http/http.h"
+#include "core/menu/menu.h"
 #include "i18n/device_l.h"
 #include "i18n/string_table.h"
 #include "i18n/tools_l.h"
@@ -43,7 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -408,8 +408,8 @@ PinCheckHooks LoginScreen::checkHooks(const QString &locationId)
 {
     PinCheckHooks hooks;
     hooks.cache = PinSignInCache::installed();
-    hooks.startSync = [] { OfflineStore::instance().sync(); };
-    hooks.markDeviceUnlinked = [] { OfflineStore::instance().markDeviceUnlinked(); };
+    hooks.startSync = [] { sync::OfflineStore::instance().sync(); };
+    hooks.markDeviceUnlinked = [] { sync::OfflineStore::instance().markDeviceUnlinked(); };
     hooks.showFreshLogin = [locationId] {
         if (Navigator *root = navigatorKey())
             root->replaceAll(new LoginScreen(locationId, false));
@@ -448,14 +448,14 @@ void LoginScreen::onStore()
     // Until the device services have started, the store has not read the
     // location's shift back: no notice rather than a wrong one.
     m_notice->setVisible(!DeviceServices::instance().isStarting() &&
-                         !OfflineStore::instance().shift().id().has_value());
+                         !sync::OfflineStore::instance().shift().id().has_value());
     m_cover->setUrl(coverUrl());
     update();
 }
 
 QString LoginScreen::coverUrl() const
 {
-    if (const auto menu = OfflineStore::instance().menu(); menu && menu->loginCoverImage)
+    if (const auto menu = sync::OfflineStore::instance().menu(); menu && menu->loginCoverImage)
         return *menu->loginCoverImage;
     return SignInRequests::defaultCoverUrl();
 }
@@ -556,8 +556,8 @@ void LoginScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // The cover comes with the menu, the notice with the shift.
-    connect(&OfflineStore::instance(), &OfflineStore::changed, this, &LoginScreen::onStore);
-    connect(&OfflineStore::instance().shift(), &CashShift::changed, this, &LoginScreen::onStore);
+    connect(&sync::OfflineStore::instance(), &sync::OfflineStore::changed, this, &LoginScreen::onStore);
+    connect(&sync::OfflineStore::instance().shift(), &sync::CashShift::changed, this, &LoginScreen::onStore);
     connect(&DeviceServices::instance(), &DeviceServices::startEnded, this, &LoginScreen::onStore);
     if (SignInHooks *hooks = signInHooks())
         hooks->lockScreenShown();
@@ -607,7 +607,7 @@ QCoro::Task<> LoginScreen::submit()
     }
     if (!m_returnUser) {
         // The screens after this one sell from the menu; it may still be read.
-        co_await OfflineStore::instance().menuReady();
+        co_await sync::OfflineStore::instance().menuReady();
         if (!self || !Navigator::isShown(this))
             co_return;
     }
@@ -703,7 +703,7 @@ QCoro::Task<> LoginScreen::openAuth()
     if (!self || !user || !Navigator::isShown(this))
         co_return;
     if (!m_returnUser) {
-        co_await OfflineStore::instance().menuReady();
+        co_await sync::OfflineStore::instance().menuReady();
         if (!self || !Navigator::isShown(this))
             co_return;
     }
@@ -771,4 +771,4 @@ QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationI
     co_return std::nullopt;
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/roster_user.h"
-#include "core/service_client.h"
+#include "core/service/service_client.h"
+#include "kit/screen_namespaces.h"
 #include "shell/pin_sign_in.h"
 
 #include <QImage>
@@ -17,16 +18,16 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
-namespace velk::inline platform {
+namespace velk::platform {
 class ClockTimer;
-} // namespace velk::inline platform
+} // namespace velk::platform
 
-namespace velk::inline kit {
+namespace velk::kit {
 class CoverPicture;
 class SignInSpinner;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 class FrostKey;
 class PinDots;
@@ -132,4 +133,4 @@ private:
 QCoro::Task<std::optional<RosterUser>> lockPage(QWidget *page, QString locationId,
                                                 std::optional<QString> lockedById);
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -8,7 +8,7 @@
 
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -49,4 +49,4 @@ QCoro::Task<> forgetDeviceLink()
     co_await DeviceServices::instance().forgetDevice();
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "kit/screen_namespaces.h"
 #include "shell/pin_sign_in.h"
 
 #include <qcoro/qcorotask.h>
 
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // Offers to pair the device again: a centred modal with the offer's text and
 // one button. True only when the button was pressed.
@@ -16,4 +17,4 @@ QCoro::Task<bool> offerReconnect(QWidget *context, ReconnectOffer offer);
 // route (the device services' one way of doing it).
 QCoro::Task<> forgetDeviceLink();
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -33,7 +33,8 @@ public:
         auto *column = new QVBoxLayout(this);
         auto *top = new QHBoxLayout;
         top->addStretch(1);
-        top->addWidget(new OfflineBadge(OfflineStoreStatus::of(OfflineStore::instance()), false, this));
+        top->addWidget(
+            new OfflineBadge(sync::OfflineStoreStatus::of(sync::OfflineStore::instance()), false, this));
         column->addLayout(top);
         QLabel *label = plainLabel(caption, 20, 500, 0xFFFFFFFF, this);
         label->setAlignment(Qt::AlignCenter);
@@ -119,4 +120,4 @@ QWidget *makeKdsScreen(const QString &locationId)
     return new ScreenPlaceholder(QStringLiteral("kds"), QStringLiteral("KDS"));
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/roster_user.h"
+#include "kit/screen_namespaces.h"
 
 #include <QString>
 
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // The screens the shell opens but does not own: the pairing screen of a
 // device that is not paired, the office home of a signed-in user and the
@@ -54,4 +55,4 @@ QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user);
 QWidget *makeCabinetScreen(const QString &locationId, const RosterUser &user);
 QWidget *makeKdsScreen(const QString &locationId);
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -1,6 +1,6 @@
 #include "shell/ui/sign_in_hooks.h"
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -18,4 +18,4 @@ void setSignInHooks(SignInHooks *hooks)
     g_hooks = hooks;
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

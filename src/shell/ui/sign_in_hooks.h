@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include "kit/screen_namespaces.h"
+
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // Where the sign-in screens call into areas built after them. The
 // composition root implements it once (setSignInHooks); while none is set,
@@ -26,4 +28,4 @@ public:
 SignInHooks *signInHooks();
 void setSignInHooks(SignInHooks *hooks);
 
-} // namespace velk::inline ui
+} // namespace velk::shell

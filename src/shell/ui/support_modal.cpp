@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -148,4 +148,4 @@ QCoro::Task<> showSupportModal(QWidget *context, bool light)
         openExternalLink(*link);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

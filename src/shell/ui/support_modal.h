@@ -7,9 +7,11 @@
 
 #include <functional>
 
+#include "kit/screen_namespaces.h"
+
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 // The vendor's support contacts, settings of the build.
 struct SupportContacts
@@ -34,4 +36,4 @@ void openExternalLink(const QUrl &url);
 // opens nothing.
 QCoro::Task<> showSupportModal(QWidget *context, bool light = false);
 
-} // namespace velk::inline ui
+} // namespace velk::shell

@@ -1,6 +1,6 @@
 #include "shell/ui/velk_native_app.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/locale_controller.h"
 #include "core/tap_sound.h"
 #include "core/workplace_prefs.h"
@@ -17,7 +17,7 @@
 
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 namespace {
 
@@ -34,7 +34,7 @@ RootServices withInstances(RootServices services)
     if (!services.updateRequired)
         services.updateRequired = &updateRequired();
     if (!services.store)
-        services.store = &OfflineStore::instance();
+        services.store = &sync::OfflineStore::instance();
     if (!services.devices)
         services.devices = &DeviceServices::instance();
     return services;
@@ -85,4 +85,4 @@ void VelkNativeApp::showEvent(QShowEvent *event)
     loadKeyboard();
 }
 
-} // namespace velk::inline ui
+} // namespace velk::shell

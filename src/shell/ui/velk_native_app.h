@@ -5,30 +5,32 @@
 
 #include <optional>
 
-namespace velk::inline core {
+#include "kit/screen_namespaces.h"
+
+namespace velk::core {
 class LocaleController;
 class TapSound;
 class WorkplacePrefs;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline shell {
+namespace velk::shell {
 class AppUpdateChecker;
 class DeviceServices;
-} // namespace velk::inline shell
+} // namespace velk::shell
 
-namespace velk::inline kit {
+namespace velk::kit {
 class Navigator;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline sync {
+namespace velk::sync {
 class OfflineStore;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline core {
+namespace velk::core {
 class UpdateRequired;
-} // namespace velk::inline core
+} // namespace velk::core
 
-namespace velk::inline ui {
+namespace velk::shell {
 
 class AppUpdateHost;
 class DeviceUnlinkHost;
@@ -42,7 +44,7 @@ struct RootServices
     TapSound *tapSound = nullptr;
     AppUpdateChecker *updates = nullptr;
     UpdateRequired *updateRequired = nullptr;
-    OfflineStore *store = nullptr;
+    sync::OfflineStore *store = nullptr;
     DeviceServices *devices = nullptr;
 };
 
@@ -76,4 +78,4 @@ private:
     bool m_loaded = false;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::shell

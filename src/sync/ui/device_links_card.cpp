@@ -1,6 +1,6 @@
 #include "sync/ui/device_links_card.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "i18n/device_links_l.h"
 #include "kit/paper/qr_view.h"
 #include "kit/plain_label.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -119,4 +119,4 @@ void DeviceLinksCard::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -5,14 +5,16 @@
 
 #include <optional>
 
+#include "kit/screen_namespaces.h"
+
 class QBoxLayout;
 class QLabel;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class QrView;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 class LinkRow;
 class QrActions;
@@ -60,4 +62,4 @@ private:
     bool m_wide = false;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -1,8 +1,8 @@
 #include "sync/ui/device_settings_sheet.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/locale_controller.h"
-#include "core/menu.h"
+#include "core/menu/menu.h"
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
 #include "kit/content_scroll.h"
@@ -34,7 +34,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -276,4 +276,4 @@ QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &h
     co_await openCenteredModal(context, builder, 440, options);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -6,22 +6,24 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "kit/screen_namespaces.h"
+
 class QLabel;
 class QLineEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class Chip;
 class KitButton;
 class ToggleSwitch;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline sync {
+namespace velk::sync {
 class DeviceSettingsForm;
 class LanHub;
 class OfflineStore;
-} // namespace velk::inline sync
+} // namespace velk::sync
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 class SettingsNavRow;
 
@@ -71,4 +73,4 @@ QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId);
 // The same over a hub and store of the caller's.
 QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &hub, OfflineStore &store);
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -95,4 +95,4 @@ void LinkRow::paintEvent(QPaintEvent *)
     painter.fillPath(tile, QColor::fromRgba(kTile));
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -1,9 +1,9 @@
 #include "pairing_screen.h"
 
-#include "core/auth_results.h"
-#include "core/http.h"
+#include "core/http/http.h"
 #include "core/json.h"
-#include "core/sign_in_requests.h"
+#include "core/service/auth_results.h"
+#include "core/service/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/fonts.h"
@@ -26,7 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -323,4 +323,4 @@ void PairingScreen::resizeEvent(QResizeEvent *event)
     }
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

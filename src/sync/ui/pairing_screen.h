@@ -8,14 +8,16 @@
 
 #include <functional>
 
+#include "kit/screen_namespaces.h"
+
 class QLabel;
 class QLineEdit;
 
-namespace velk::inline kit {
+namespace velk::kit {
 class KitButton;
-} // namespace velk::inline kit
+} // namespace velk::kit
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 // What runs for a freshly paired location before the PIN sign-in opens.
 // Default: the device services. Tests put their own in its place.
@@ -64,4 +66,4 @@ private:
     bool m_focusedOnce = false;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::sync

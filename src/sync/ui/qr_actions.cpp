@@ -13,7 +13,7 @@
 
 #include <exception>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -113,4 +113,4 @@ void QrActions::setBusy(bool busy)
     m_print->setEnabled(!busy);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -8,11 +8,13 @@
 #include <functional>
 #include <optional>
 
-namespace velk::inline kit {
-class KitButton;
-} // namespace velk::inline kit
+#include "kit/screen_namespaces.h"
 
-namespace velk::inline ui {
+namespace velk::kit {
+class KitButton;
+} // namespace velk::kit
+
+namespace velk::sync {
 
 // Save and print of one QR picture: two outlined buttons, both off while
 // either action runs (its dialogs included). A failure is an error toast; a
@@ -46,4 +48,4 @@ private:
     KitButton *m_print = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -14,7 +14,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -91,4 +91,4 @@ void SettingsNavRow::changeEvent(QEvent *event)
     QAbstractButton::changeEvent(event);
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -2,9 +2,11 @@
 
 #include <QAbstractButton>
 
+#include "kit/screen_namespaces.h"
+
 class QLabel;
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 // A row of the device settings that leads somewhere: an icon, a title, a
 // subtitle and a chevron on a rounded tile; the whole row is the button.
@@ -27,4 +29,4 @@ private:
     QLabel *m_chevron = nullptr;
 };
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -1,6 +1,6 @@
 #include "sync/ui/sync_screen_seams.h"
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 namespace {
 
@@ -18,4 +18,4 @@ void setSyncScreenSeams(SyncScreenSeams *seams)
     g_seams = seams;
 }
 
-} // namespace velk::inline ui
+} // namespace velk::sync

@@ -4,9 +4,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "kit/screen_namespaces.h"
+
 class QWidget;
 
-namespace velk::inline ui {
+namespace velk::sync {
 
 // What the pairing screen and the device settings open in other areas. The
 // composition root implements it once (setSyncScreenSeams); while none is
@@ -30,4 +32,4 @@ public:
 SyncScreenSeams *syncScreenSeams();
 void setSyncScreenSeams(SyncScreenSeams *seams);
 
-} // namespace velk::inline ui
+} // namespace velk::sync

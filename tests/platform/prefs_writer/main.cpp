@@ -5,6 +5,7 @@
 #include <cstdio>
 
 using namespace velk;
+using namespace velk::platform;
 
 // velk_prefs_writer <database>: writes in a loop, durable values and cached
 // copies, and reports each completed durable write on stdout, until it is

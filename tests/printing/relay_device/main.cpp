@@ -1,10 +1,12 @@
-#include "core/http.h"
+#include "core/http/http.h"
 #include "printing/fiscal_relay_service.h"
 
 #include <QCoreApplication>
 #include <QUrl>
 
 using namespace velk;
+using namespace velk::core;
+using namespace velk::printing;
 
 // velk_fiscal_relay_device <service base> <locationId> <bridge base> <interval ms>:
 // one paired device's fiscal relay, with the device token from

@@ -8,17 +8,17 @@
 namespace velktest {
 
 // The toast showing over `context`'s window, or none once it has closed.
-inline velk::VelkToast *shownToast(const QWidget *context)
+inline velk::kit::VelkToast *shownToast(const QWidget *context)
 {
-    velk::ToastHost *host = velk::ToastHost::of(context);
-    velk::VelkToast *toast = host ? host->current() : nullptr;
+    velk::kit::ToastHost *host = velk::kit::ToastHost::of(context);
+    velk::kit::VelkToast *toast = host ? host->current() : nullptr;
     return toast && !toast->isClosed() ? toast : nullptr;
 }
 
 // Its message; empty while none shows.
 inline QString shownToastText(const QWidget *context)
 {
-    const velk::VelkToast *toast = shownToast(context);
+    const velk::kit::VelkToast *toast = shownToast(context);
     return toast ? toast->message() : QString();
 }
 

@@ -1,4 +1,4 @@
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "sync/list_caches.h"
 #include "sync/offline_store.h"
@@ -12,6 +12,9 @@
 #include <string>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 // velk_exit_during_replay <folder> <base>: starts the offline store of a
 // device kept in <folder> with the service at <base> (an address nothing

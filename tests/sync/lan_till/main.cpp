@@ -1,7 +1,7 @@
 #include "../folder_device.h"
 #include "await.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "sync/cash_shift.h"
@@ -21,6 +21,9 @@
 #include <unistd.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "../folder_device.h"
 #include "await.h"
 
-#include "core/http.h"
+#include "core/http/http.h"
 #include "platform/prefs.h"
 #include "sync/offline_store.h"
 #include "sync/outbox.h"
@@ -16,6 +16,9 @@
 #include <string>
 
 using namespace velk;
+using namespace velk::platform;
+using namespace velk::core;
+using namespace velk::sync;
 
 namespace {
 

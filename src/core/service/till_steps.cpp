@@ -1,0 +1,32 @@
+#include "core/service/till_steps.h"
+
+#include "core/http/url_encoding.h"
+#include "core/service/api_rejected.h"
+
+namespace velk::core {
+
+namespace till_steps {
+
+QString orderPath(const QString &orderId)
+{
+    return QStringLiteral("/api/orders/") + url::segment(orderId);
+}
+
+Json decodeAlways(const QByteArray &body)
+{
+    return json::parse(body);
+}
+
+void reject(int status, const RefusalText &refusal)
+{
+    throw ApiRejected(status, refusal.error, refusal.code);
+}
+
+void rejectWithoutCode(int status, const Json &body)
+{
+    throw ApiRejected(status, RefusalText::fromBody(body).error);
+}
+
+} // namespace till_steps
+
+} // namespace velk::core
