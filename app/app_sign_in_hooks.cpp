@@ -1,12 +1,14 @@
 #include "app/app_sign_in_hooks.h"
 
+#include "app/composition.h"
+#include "sync/offline_store.h"
 #include "sync/ui/device_settings_sheet.h"
 
 namespace velk {
 
 void AppSignInHooks::showDeviceSettings(QWidget *context, const QString &locationId)
 {
-    sync::showDeviceSettings(context, locationId);
+    sync::showDeviceSettings(context, locationId, deviceLanHub(), sync::OfflineStore::instance());
 }
 
 } // namespace velk

@@ -11,6 +11,8 @@
 #include "office/ui/office_home_seams.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/sign_in_hooks.h"
+#include "sync/lan_hub.h"
+#include "sync/offline_store.h"
 #include "sync/ui/sync_screen_seams.h"
 #include "till/ui/screen/till_screen_seams.h"
 
@@ -46,6 +48,12 @@ void removeComposition()
     setSyncScreenSeams(nullptr);
     setTillScreenSeams(nullptr);
     setFloorScreenSeams(nullptr);
+}
+
+sync::LanHub &deviceLanHub()
+{
+    static auto *hub = new sync::LanHub(sync::OfflineStore::instance());
+    return *hub;
 }
 
 } // namespace velk

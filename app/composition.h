@@ -1,5 +1,9 @@
 #pragma once
 
+namespace velk::sync {
+class LanHub;
+} // namespace velk::sync
+
 namespace velk {
 
 // The one wiring of the run: fills every seam the areas declare with the
@@ -9,5 +13,9 @@ namespace velk {
 void installComposition();
 // Takes every seam out again: a test's run goes on as a process without them.
 void removeComposition();
+
+// The LAN hub of the device's store, made on first use; it lives as long as
+// the store it serves.
+sync::LanHub &deviceLanHub();
 
 } // namespace velk

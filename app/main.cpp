@@ -90,7 +90,7 @@ QCoro::Task<> startOfflineStore(QString locationId)
 
 QCoro::Task<> startLanHub(QString locationId)
 {
-    co_await LanHub::instance().start(std::move(locationId));
+    co_await deviceLanHub().start(std::move(locationId));
 }
 
 // The one fiscal relay of the process. Stopped, it lets a tick under way run

@@ -150,13 +150,6 @@ LanHub::~LanHub()
     delete m_nonces;
 }
 
-LanHub &LanHub::instance()
-{
-    // Lives for the whole process, like the store it serves.
-    static LanHub *hub = new LanHub(OfflineStore::instance());
-    return *hub;
-}
-
 // ---- lifecycle ----------------------------------------------------------------------
 
 QCoro::Task<> LanHub::start(QString locationId)

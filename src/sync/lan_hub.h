@@ -78,9 +78,6 @@ public:
     explicit LanHub(OfflineStore &store, QObject *parent = nullptr);
     ~LanHub() override;
 
-    // The hub of the run's store, made on first use.
-    static LanHub &instance();
-
     void setPorts(Ports ports) { m_ports = std::move(ports); }
 
     // ---- lifecycle ----

@@ -247,11 +247,6 @@ void DeviceSettingsSheet::showAbout()
     }
 }
 
-QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId)
-{
-    co_await showDeviceSettings(context, std::move(locationId), LanHub::instance(), OfflineStore::instance());
-}
-
 QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &hub, OfflineStore &store)
 {
     // A local: a temporary std::function inside co_await is destroyed twice.

@@ -67,10 +67,9 @@ private:
     QList<QLabel *> m_aboutValues;
 };
 
-// Opens the sheet of the location in a centred modal 440 wide, at most 92 %
-// of the window high, inside the unsaved-changes guard; ends when it closes.
-QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId);
-// The same over a hub and store of the caller's.
+// Opens the sheet of the location over the device's hub and store in a
+// centred modal 440 wide, at most 92 % of the window high, inside the
+// unsaved-changes guard; ends when it closes.
 QCoro::Task<> showDeviceSettings(QWidget *context, QString locationId, LanHub &hub, OfflineStore &store);
 
 } // namespace velk::sync
