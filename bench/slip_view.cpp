@@ -1,6 +1,7 @@
 // How long a long slip takes on screen: a SlipView of 400 lines with a logo
 // and two EAN-13 codes, laid out afresh and painted whole, against a budget
-// of one frame.
+// of one frame. Includes the layout and the paint into an image, not the
+// flush to a window.
 #include "kit/paper/slip_view.h"
 #include "core/menu/receipt_layout.h"
 
@@ -45,6 +46,9 @@ QStringList slip()
 
 int main(int argc, char **argv)
 {
+    // Without a display Qt aborts when the application starts; the view is
+    // painted into an image, so the offscreen platform measures the same work.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ReceiptLayout layout;
     layout.width = 576;
