@@ -99,10 +99,12 @@ class AnsweredPrintChooser final : public PrintDestinationChooser
 public:
     std::optional<QString> answer;
     QString documentName;
-    QCoro::Task<std::optional<QString>> choose(QWidget *, QString name) override
+    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *, QString name) override
     {
         documentName = name;
-        co_return answer;
+        if (!answer)
+            co_return std::nullopt;
+        co_return PrintDestination{*answer, {}, {}};
     }
 };
 

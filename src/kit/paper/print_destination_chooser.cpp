@@ -14,7 +14,7 @@ namespace {
 class SystemPrintDialog final : public PrintDestinationChooser
 {
 public:
-    QCoro::Task<std::optional<QString>> choose(QWidget *context, QString documentName) override
+    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *context, QString documentName) override
     {
         // The dialog holds the printer until it is gone itself.
         auto printer = std::make_shared<QPrinter>();
@@ -22,14 +22,23 @@ public:
         auto *dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
         QObject::connect(dialog, &QObject::destroyed, [printer] {});
         dialog->setWindowModality(Qt::WindowModal);
-        // Only the printer is asked: the sheet is laid out already.
-        dialog->setOptions(QAbstractPrintDialog::PrintDialogOptions());
+        // Only the printer, its page and a file are asked: the document is
+        // laid out for the page chosen, whole.
+        dialog->setOptions(QAbstractPrintDialog::PrintToFile);
         dialog->open();
         const int result = co_await qCoro(dialog, &QDialog::finished);
         dialog->deleteLater();
-        if (result != QDialog::Accepted || printer->printerName().isEmpty())
+        if (result != QDialog::Accepted)
             co_return std::nullopt;
-        co_return printer->printerName();
+        PrintDestination destination;
+        destination.layout = printer->pageLayout();
+        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+            destination.file = printer->outputFileName();
+        else if (!printer->printerName().isEmpty())
+            destination.printer = printer->printerName();
+        else
+            co_return std::nullopt;
+        co_return destination;
     }
 };
 

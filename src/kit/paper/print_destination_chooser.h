@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "kit/paper/print_destination.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <optional>
@@ -19,8 +21,8 @@ class PrintDestinationChooser
 {
 public:
     virtual ~PrintDestinationChooser() = default;
-    // The spooler's name of the chosen printer; none when cancelled.
-    virtual QCoro::Task<std::optional<QString>> choose(QWidget *context, QString documentName) = 0;
+    // The chosen printer (or file) and page; none when cancelled.
+    virtual QCoro::Task<std::optional<PrintDestination>> choose(QWidget *context, QString documentName) = 0;
 
     static PrintDestinationChooser &instance();
     // Tests put their own chooser in; nullptr restores the standard one.

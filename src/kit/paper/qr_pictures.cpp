@@ -1,8 +1,7 @@
 #include "kit/paper/qr_pictures.h"
 
 #include "kit/paper/print_destination_chooser.h"
-#include "kit/save_file_chooser.h"
-#include "platform/spooler.h"
+#include "kit/save_or_share_file.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -12,7 +11,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
@@ -142,25 +140,17 @@ QByteArray qrSheetPdf(const QByteArray &png)
 
 QCoro::Task<bool> saveQrPng(QWidget *context, QByteArray png, QString name)
 {
-    const std::optional<QString> path = co_await SaveFileChooser::instance().choose(context, name);
-    if (!path)
-        co_return false;
-    QSaveFile file(*path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit())
-        throw std::runtime_error("the file could not be written");
-    co_return true;
+    co_return co_await saveOrShareFile(context, std::move(png), std::move(name));
 }
 
 QCoro::Task<> printQrPng(QWidget *context, QByteArray png, QString name)
 {
     const QByteArray pdf = qrSheetPdf(png);
-    const std::optional<QString> printer = co_await PrintDestinationChooser::instance().choose(context, name);
-    if (!printer)
+    const std::optional<PrintDestination> destination =
+        co_await PrintDestinationChooser::instance().choose(context, name);
+    if (!destination)
         co_return;
-    const SpoolResult result =
-        co_await Spooler::instance().writeDocument(*printer, name, pdf, QByteArrayLiteral("application/pdf"));
-    if (result != SpoolResult::Done)
-        throw std::runtime_error("the printer did not take the sheet");
+    co_await deliverPdf(*destination, name, pdf);
 }
 
 } // namespace velk::kit

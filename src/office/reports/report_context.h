@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/roster_user.h"
+#include "platform/namespaces.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace velk::i18n {
+struct ReportsL;
+} // namespace velk::i18n
+
+namespace velk::office {
+
+struct ReportTab;
+
+// Everything a tab builder reads besides the report document: the texts and
+// the language they are in, the menu's currency, the moment the tab is made
+// and who looks at it. A builder reads nothing else, so the same document and
+// context always give the same tab.
+struct ReportContext
+{
+    const i18n::ReportsL *texts = nullptr;
+    QString language;
+    QString currency;
+    QDateTime now;
+    core::RosterUser user;
+};
+
+// A tab builder: a pure function of the report document and the context.
+using ReportTabBuilder = std::function<ReportTab(const core::Json &document, const ReportContext &context)>;
+
+} // namespace velk::office

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "office/reports/report_block.h"
+#include "office/reports/report_delta.h"
+#include "platform/namespaces.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace velk::office {
+
+// One item of a report tab: what the page shows for it and the blocks it
+// prints, made together so the PDF never drifts from the screen. The
+// builders of report_kit.h make them; the tab view draws them (consecutive
+// rows share one panel) and printBlocks() collects their blocks.
+struct ReportItem
+{
+    enum class Kind {
+        Row,     // a line of a list panel: blocks hold its ReportLine
+        Section, // a heading: blocks hold its ReportHeading
+        Stats,   // stat tiles: `stats` and `deltas`; blocks hold the printed values
+        Note,    // a grey note: blocks hold its ReportNote
+        View,    // a chart, a button...: shown by `makeView`, printing nothing
+    };
+
+    Kind kind = Kind::View;
+    QList<ReportBlock> blocks;
+
+    // A row that reacts to taps runs this.
+    std::function<void()> onTap;
+    // Stat tiles as shown: each (label, value), and by position the change
+    // against the previous period, where there is one.
+    QList<QPair<QString, QString>> stats;
+    QList<std::optional<ReportDelta>> deltas;
+    // Space the page leaves around a note (it does not reach the PDF).
+    QMargins space;
+    // Makes the widget of a view-only item, owned by `parent`.
+    std::function<QWidget *(QWidget *parent)> makeView;
+};
+
+} // namespace velk::office

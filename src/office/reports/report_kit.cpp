@@ -1,0 +1,125 @@
+#include "office/reports/report_kit.h"
+
+namespace velk::office {
+
+ReportItem reportRow(QString label, QString value, std::optional<QString> sub, std::optional<QRgb> colour,
+                     std::function<void()> onTap)
+{
+    ReportLine line;
+    line.label = std::move(label);
+    line.sub = std::move(sub);
+    line.value = std::move(value);
+    line.colour = colour;
+    return reportLineRow(std::move(line), std::move(onTap));
+}
+
+ReportItem reportLineRow(ReportLine line, std::function<void()> onTap)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Row;
+    item.blocks = {std::move(line)};
+    item.onTap = std::move(onTap);
+    return item;
+}
+
+ReportItem reportSection(QString title)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Section;
+    item.blocks = {ReportHeading{std::move(title)}};
+    return item;
+}
+
+ReportItem reportStats(QList<QPair<QString, QString>> items, QList<std::optional<ReportDelta>> deltas)
+{
+    ReportStats printed;
+    printed.items.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QString value = items[i].second;
+        if (i < deltas.size() && deltas[i])
+            value += QStringLiteral(" (") + deltas[i]->text + u')';
+        printed.items.append({items[i].first, value});
+    }
+    ReportItem item;
+    item.kind = ReportItem::Kind::Stats;
+    item.blocks = {std::move(printed)};
+    item.stats = std::move(items);
+    item.deltas = std::move(deltas);
+    return item;
+}
+
+ReportItem reportNote(QString text, QMargins space)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Note;
+    item.blocks = {ReportNote{std::move(text)}};
+    item.space = space;
+    return item;
+}
+
+ReportItem reportView(std::function<QWidget *(QWidget *parent)> makeView)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::View;
+    item.makeView = std::move(makeView);
+    return item;
+}
+
+ReportTab reportList(QList<ReportItem> items)
+{
+    return {std::move(items), false};
+}
+
+ReportTab reportNoExt()
+{
+    return {{}, true};
+}
+
+QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items)
+{
+    QList<std::pair<int, int>> placed;
+    for (int i = 0; i < int(items.size()); ++i) {
+        const bool row = items[i].kind == ReportItem::Kind::Row;
+        if (row && !placed.isEmpty() && items[placed.back().first].kind == ReportItem::Kind::Row &&
+            placed.back().first + placed.back().second == i)
+            ++placed.back().second;
+        else
+            placed.append({i, 1});
+    }
+    return placed;
+}
+
+QList<ReportBlock> printBlocks(const ReportTab &tab)
+{
+    QList<ReportBlock> blocks;
+    for (const ReportItem &item : tab.items)
+        blocks.append(item.blocks);
+    return blocks;
+}
+
+QList<core::Json> reportListOf(const core::Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (!value.is_array())
+        throw core::JsonShapeError("a list was expected");
+    QList<core::Json> list;
+    list.reserve(qsizetype(value.size()));
+    for (const core::Json &element : value)
+        list.append(element);
+    return list;
+}
+
+const core::Json *reportExt(const core::Json &document)
+{
+    if (!document.is_object())
+        return nullptr;
+    const auto found = document.find("extended");
+    if (found == document.end() || found->is_null())
+        return nullptr;
+    if (!found->is_object())
+        throw core::JsonShapeError("\"extended\" is not an object");
+    return &*found;
+}
+
+} // namespace velk::office

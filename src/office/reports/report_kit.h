@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/json.h"
+#include "office/reports/report_delta.h"
+#include "office/reports/report_item.h"
+#include "office/reports/report_tab.h"
+#include "platform/namespaces.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPair>
+#include <QRgb>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace velk::office {
+
+// The row kit of the report tabs: every tab is a list of these items, each a
+// view on the page and the blocks it prints at once.
+
+// A list-panel row: the label (and, whenever `sub` is given, even empty, a
+// grey line under it) and the value in `colour`; `onTap` makes it tappable.
+// Prints one plain ReportLine (the PDF leaves an empty `sub` out).
+ReportItem reportRow(QString label, QString value, std::optional<QString> sub = std::nullopt,
+                     std::optional<QRgb> colour = std::nullopt, std::function<void()> onTap = {});
+// A row of a tab's own ReportLine (strong, indented, with a value sub-line).
+ReportItem reportLineRow(ReportLine line, std::function<void()> onTap = {});
+ReportItem reportSection(QString title);
+// Stat tiles; `deltas` by position, where a tile has one. Each printed value
+// carries its delta in brackets: "1 200 (▲ 12%)".
+ReportItem reportStats(QList<QPair<QString, QString>> items, QList<std::optional<ReportDelta>> deltas = {});
+ReportItem reportNote(QString text, QMargins space = {});
+// A view-only item (a chart, a button): shown, never printed.
+ReportItem reportView(std::function<QWidget *(QWidget *parent)> makeView);
+
+// A tab of these items, in order.
+ReportTab reportList(QList<ReportItem> items);
+// A tab whose part of the report document is missing: it shows that the
+// server must be updated and prints nothing.
+ReportTab reportNoExt();
+
+// Where the items of a tab stand on the page, in order, as (first, count):
+// consecutive rows share one panel, every other item stands by itself.
+QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items);
+
+// The blocks of a tab, item after item; an empty list prints the empty-report
+// note.
+QList<ReportBlock> printBlocks(const ReportTab &tab);
+
+// A JSON value read as a list: null gives none, an array its elements.
+// Anything else throws core::JsonShapeError.
+QList<core::Json> reportListOf(const core::Json &value);
+// The document's "extended" object, or nullptr when the document is null or
+// has none (absent or null). A value that is not an object throws
+// core::JsonShapeError.
+const core::Json *reportExt(const core::Json &document);
+
+} // namespace velk::office

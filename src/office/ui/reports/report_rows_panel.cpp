@@ -1,0 +1,223 @@
+#include "office/ui/reports/report_rows_panel.h"
+
+#include "kit/fonts.h"
+#include "kit/theme.h"
+#include "office/ui/reports/report_row_painter.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace velk::office {
+
+namespace {
+
+constexpr int kPanelRadius = 10;
+// Narrower than this the rows are not measured: layouts looking for their
+// least size ask at widths no panel is shown at.
+constexpr int kLeastMeasuredWidth = 160;
+
+} // namespace
+
+ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
+    : QWidget(parent)
+    , m_rows(std::move(rows))
+    , m_fade(new QVariantAnimation(this))
+{
+    setMouseTracking(true);
+    m_fade->setDuration(kInkMs);
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setInk(m_inked, value.toReal()); });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] { setInk(-1, 0); });
+    connect(&TextScale::instance(), &TextScale::changed, this, [this] {
+        m_painter.reset();
+        m_topsWidth = -1;
+        updateGeometry();
+        update();
+    });
+}
+
+ReportRowsPanel::~ReportRowsPanel() = default;
+
+ReportRowPainter &ReportRowsPanel::painter() const
+{
+    if (!m_painter)
+        m_painter = std::make_unique<ReportRowPainter>(font());
+    return *m_painter;
+}
+
+const std::vector<int> &ReportRowsPanel::topsAt(int width) const
+{
+    if (m_topsWidth == width)
+        return m_tops;
+    m_topsWidth = width;
+    m_tops.resize(size_t(m_rows.size()) + 1);
+    int y = 0;
+    const bool measured = width >= kLeastMeasuredWidth;
+    const int oneLine = measured ? 0 : painter().height(ReportItem{}, kLeastMeasuredWidth);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        m_tops[size_t(i)] = y;
+        y += (measured ? painter().height(m_rows[i], width) : oneLine) + 1;
+    }
+    m_tops.back() = y;
+    return m_tops;
+}
+
+int ReportRowsPanel::heightForWidth(int width) const
+{
+    if (m_rows.isEmpty())
+        return 0;
+    if (width == this->width())
+        return topsAt(width).back() - 1;
+    // Another width asked in passing: measured without forgetting this one.
+    const int kept = m_topsWidth;
+    std::vector<int> keep = m_tops;
+    const int h = topsAt(width).back() - 1;
+    m_topsWidth = kept;
+    m_tops = std::move(keep);
+    return h;
+}
+
+QSize ReportRowsPanel::sizeHint() const
+{
+    if (width() > 0 && m_topsWidth == width())
+        return {2 * ReportRowPainter::kInsetX, heightForWidth(width())};
+    return {2 * ReportRowPainter::kInsetX, int(m_rows.size()) * (2 * ReportRowPainter::kInsetY + 20)};
+}
+
+QSize ReportRowsPanel::minimumSizeHint() const
+{
+    return {2 * ReportRowPainter::kInsetX, 0};
+}
+
+QRect ReportRowsPanel::rowRect(int index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        return {};
+    const std::vector<int> &y = topsAt(width());
+    return {0, y[size_t(index)], width(), y[size_t(index) + 1] - y[size_t(index)] - 1};
+}
+
+int ReportRowsPanel::rowAt(int y) const
+{
+    const std::vector<int> &starts = topsAt(width());
+    const int count = int(m_rows.size());
+    if (count == 0 || y < 0 || y >= starts.back() - 1)
+        return -1;
+    const int row = int(std::upper_bound(starts.begin(), starts.begin() + count, y) - starts.begin()) - 1;
+    return y < starts[size_t(row) + 1] - 1 ? row : -1;
+}
+
+void ReportRowsPanel::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    paintRoundedFill(p, this, palette::officeSurface, kPanelRadius);
+    if (m_rows.isEmpty())
+        return;
+    const std::vector<int> &starts = topsAt(width());
+    const int count = int(m_rows.size());
+    const QRect dirty = event->rect();
+    const QColor divider = rgba(palette::officeOutline);
+    ReportRowPainter &rows = painter();
+    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, dirty.top()) - starts.begin()) - 1;
+    for (row = std::max(0, row); row < count && starts[size_t(row)] - 1 <= dirty.bottom(); ++row) {
+        const int top = starts[size_t(row)];
+        if (row > 0)
+            p.fillRect(0, top - 1, width(), 1, divider);
+        const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
+        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0);
+    }
+}
+
+void ReportRowsPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The press ink stays inside the rounded corners.
+    clipToRoundedBox(this, kPanelRadius);
+}
+
+void ReportRowsPanel::setInk(int row, qreal strength)
+{
+    const int before = m_inked;
+    m_inked = row;
+    m_ink = strength;
+    update(rowRect(before));
+    update(rowRect(row));
+}
+
+void ReportRowsPanel::fadeInk()
+{
+    m_pressed = false;
+    if (m_inked >= 0)
+        m_fade->start();
+}
+
+void ReportRowsPanel::mousePressEvent(QMouseEvent *event)
+{
+    const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
+    if (row < 0 || !m_rows[row].onTap) {
+        event->ignore();
+        return;
+    }
+    m_fade->stop();
+    m_pressed = true;
+    setInk(row, 1);
+    event->accept();
+}
+
+void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_pressed) {
+        if (!rowRect(m_inked).contains(at))
+            fadeInk();
+        event->accept();
+        return;
+    }
+    const int row = rowAt(at.y());
+    setCursor(row >= 0 && m_rows[row].onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    event->ignore();
+}
+
+void ReportRowsPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = m_inked;
+    const bool tap =
+        m_pressed && event->button() == Qt::LeftButton && rowRect(row).contains(event->position().toPoint());
+    fadeInk();
+    event->accept();
+    if (tap) {
+        const auto onTap = m_rows[row].onTap; // the action may replace the rows
+        onTap();
+    }
+}
+
+bool ReportRowsPanel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Leave:
+    case QEvent::UngrabMouse:
+    case QEvent::TouchCancel:
+        if (m_pressed)
+            fadeInk();
+        break;
+    case QEvent::FontChange:
+        m_painter.reset();
+        m_topsWidth = -1;
+        updateGeometry();
+        break;
+    case QEvent::LayoutDirectionChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace velk::office

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "kit/screen_namespaces.h"
+#include "office/reports/report_item.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace velk::office {
+
+class ReportRowPainter;
+
+// One rounded panel of report rows with a 1-px divider between neighbours.
+// The rows are painted, not made of widgets: the panel measures each row
+// once a width and draws only those on screen, so a tab of tens of thousands
+// of rows scrolls as a short one does. A tappable row shows the press ink,
+// which fades over 200 ms after the tap, and runs its action.
+class ReportRowsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kInkMs = 200;
+
+    explicit ReportRowsPanel(QList<ReportItem> rows, QWidget *parent = nullptr);
+    ~ReportRowsPanel() override;
+
+    const QList<ReportItem> &rows() const { return m_rows; }
+    QRect rowRect(int index) const;
+    // The row at `y`; -1 over a divider or nothing.
+    int rowAt(int y) const;
+    int inkedRow() const { return m_inked; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    ReportRowPainter &painter() const;
+    // Where every row starts at `width`, and where the last one ends.
+    const std::vector<int> &topsAt(int width) const;
+    void setInk(int row, qreal strength);
+    void fadeInk();
+
+    QList<ReportItem> m_rows;
+    mutable std::unique_ptr<ReportRowPainter> m_painter;
+    mutable int m_topsWidth = -1;
+    mutable std::vector<int> m_tops;
+    int m_inked = -1;
+    qreal m_ink = 0;
+    bool m_pressed = false;
+    QVariantAnimation *m_fade = nullptr;
+};
+
+} // namespace velk::office
