@@ -70,6 +70,7 @@ struct Piece
     int face = 0;
     QRgb colour = kText;
     bool alignEnd = false; // right in left-to-right pages
+    bool figures = false;  // set left to right on every page, so "1 200" never reads "200 1"
 };
 
 // One unbreakable piece of the flow: a heading, a note, a line, a row of tiles.
@@ -179,11 +180,13 @@ Element lineElement(const Layout &layout, const ReportLine &line, qreal width)
     qreal rightBottom = kLinePad;
     e.pieces.append(layout.text(reportPdfText(line.value), Layout::BodyBold, line.colour.value_or(kText),
                                 valueX, rightBottom, right, true, &h));
+    e.pieces.back().figures = true;
     rightBottom += h;
     // An empty value sub-line still takes its line.
     if (line.valueSub) {
         e.pieces.append(layout.text(reportPdfText(*line.valueSub), Layout::Small, kGrey, valueX, rightBottom,
                                     right, true, &h));
+        e.pieces.back().figures = true;
         rightBottom += h;
     }
     e.height = std::max(leftBottom, rightBottom) + kLinePad;
@@ -222,6 +225,7 @@ QList<Element> statsElements(const Layout &layout, const ReportStats &stats, qre
         y += h + 2;
         row.pieces.append(layout.text(reportPdfText(stats.items[i].second), Layout::Stat, kText, x + kTilePad,
                                       y, inner, false, &h));
+        row.pieces.back().figures = true;
         y += h + kTilePad;
         row.pieces[at].rect = QRectF(x, 0, tileWidth, y);
         row.height = std::max(row.height, y);
@@ -306,7 +310,8 @@ public:
             const QString number = QString::number(p + 1) + QStringLiteral(" / ") + QString::number(pages);
             qreal h = 0;
             footer = m_layout.text(number, Layout::Small, kGrey, 0, footerTop(), contentWidth(), true, &h);
-            paint(footer, 0, true);
+            footer.figures = true;
+            paint(footer, 0);
             for (; next < placed.size() && placed[next].page == p; ++next) {
                 for (const Piece &piece : elements[qsizetype(next)].pieces)
                     paint(piece, placed[next].top);
@@ -315,8 +320,7 @@ public:
     }
 
 private:
-    // `numbers`: set left to right whatever the page's direction ("1 / 3").
-    void paint(const Piece &piece, qreal top, bool numbers = false)
+    void paint(const Piece &piece, qreal top)
     {
         QRectF r = piece.rect.translated(kMargin, top);
         if (m_rtl)
@@ -337,7 +341,7 @@ private:
         const Face &face = m_layout.face(piece.face);
         m_painter.setFont(face.font);
         m_painter.setPen(QColor::fromRgba(piece.colour));
-        m_painter.setLayoutDirection(m_rtl && !numbers ? Qt::RightToLeft : Qt::LeftToRight);
+        m_painter.setLayoutDirection(m_rtl && !piece.figures ? Qt::RightToLeft : Qt::LeftToRight);
         if (piece.kind == Piece::Kind::Text) {
             m_painter.drawText(QPointF(r.left(), r.top() + face.metrics.ascent()), piece.text);
             return;

@@ -101,6 +101,8 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
         painter.drawText(place(c.labelX, y, c.labelWidth, textHeight(m_sub, *line.sub, c.labelWidth)),
                          startFlag | Qt::TextWordWrap, *line.sub);
     }
+    // Figures read left to right in every language: "1 200" never "200 1".
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.setFont(m_value.font);
     painter.setPen(kit::rgba(line.colour.value_or(kit::palette::officeText)));
     painter.drawText(place(c.valueX, top, c.valueWidth, textHeight(m_value, line.value, c.valueWidth)),

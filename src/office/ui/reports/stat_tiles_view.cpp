@@ -96,6 +96,7 @@ void StatTilesView::paintEvent(QPaintEvent *)
         p.setBrush(rgba(palette::officeSurface));
         p.drawRoundedRect(tile, kTileRadius, kTileRadius);
         const QRect inner = tile.adjusted(kTilePad, kTilePad, -kTilePad, -kTilePad);
+        p.setLayoutDirection(layoutDirection());
         p.setFont(labelFont);
         p.setPen(rgba(palette::officeSecondary));
         const QString label =
@@ -108,6 +109,8 @@ void StatTilesView::paintEvent(QPaintEvent *)
         if (wide > inner.width() && wide > 0)
             valueFont.setPixelSize(std::max(1, int(valueFont.pixelSize() * inner.width() / wide)));
         const int valueTop = inner.top() + labelLine + kTileLabelGap;
+        // Figures read left to right in every language: "1 200" never "200 1".
+        p.setLayoutDirection(Qt::LeftToRight);
         p.setFont(valueFont);
         p.setPen(rgba(palette::officeText));
         p.drawText(QRect(inner.left(), valueTop, inner.width(), valueLine), start | Qt::AlignVCenter,
