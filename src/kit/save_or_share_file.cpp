@@ -12,7 +12,13 @@ namespace velk::kit {
 void writeFileWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // A write cut short (a full disk) shows only in the flush: commit() alone
+    // renames the temporary file into place with whatever part reached it.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        file.cancelWriting();
+        throw std::runtime_error("the file could not be written");
+    }
+    if (!file.commit())
         throw std::runtime_error("the file could not be written");
 }
 
