@@ -347,7 +347,8 @@ private:
             return;
         }
         const bool right = piece.alignEnd != m_rtl;
-        m_painter.drawText(r, Qt::TextWordWrap | (right ? Qt::AlignRight : Qt::AlignLeft), piece.text);
+        m_painter.drawText(r, Qt::TextWordWrap | Qt::AlignAbsolute | (right ? Qt::AlignRight : Qt::AlignLeft),
+                           piece.text);
     }
 
     QPainter m_painter;

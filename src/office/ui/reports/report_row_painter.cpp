@@ -84,8 +84,9 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
     const auto place = [&](int x, int y, int w, int h) {
         return QRect(rtl ? rect.right() + 1 - x - w : rect.left() + x, y, w, h);
     };
-    const int startFlag = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    const int endFlag = rtl ? Qt::AlignLeft : Qt::AlignRight;
+    // Absolute: the painter's direction would flip them back.
+    const int startFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const int endFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
     const int top = rect.top() + kInsetY;
 
     painter.setLayoutDirection(direction);

@@ -85,7 +85,8 @@ void StatTilesView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int start = rtl ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the painter's direction would flip it back.
+    const int start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const QFont labelFont = kit::font(12, 400);
     const QFont deltaFont = kit::font(12, 700);
     const int labelLine = tileLineOf(12, 400);
