@@ -68,8 +68,7 @@ QStringList BarcodeLabels::lines(const Product &product, int copies, const QStri
         slip.width = width;
         slip.language = language;
         slip.text(product.name, true, true);
-        slip.lines.append(ReceiptPrinter::bigLine(
-            (ReceiptPrinter::receiptMoney(product.price) + u' ' + currency).trimmed()));
+        slip.big((ReceiptPrinter::receiptMoney(product.price) + u' ' + currency).trimmed());
         if (product.barcode && !product.barcode->isEmpty())
             slip.lines.append(QChar(0x01) + QStringLiteral("BC:") + *product.barcode);
         slip.text(c.made + QStringLiteral(": ") + ReceiptPrinter::dateTime(now));

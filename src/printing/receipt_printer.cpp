@@ -30,8 +30,6 @@ namespace velk::printing {
 
 namespace {
 
-constexpr QChar kControl = QChar(0x01);
-
 // Count fields of the commands: one byte for a barcode, two for QR data (the
 // count includes three bytes of the command) and for the logo's row size and
 // row count.

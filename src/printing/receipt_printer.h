@@ -41,6 +41,8 @@ namespace velk::printing {
 class ReceiptPrinter
 {
 public:
+    // The mark a control line begins with.
+    static constexpr QChar kControl = QChar(0x01);
     // ESC p 0 25 250: pulse the drawer on pin 2, 50 ms on, 500 ms off.
     static const QByteArray kDrawerKick;
 

@@ -41,6 +41,18 @@ QString spaces(qsizetype n)
     return QString(std::max<qsizetype>(n, 0), u' ');
 }
 
+// Outside text (a product or table name, a note, the venue's lines) without
+// the control mark: at the start of a line, or of a piece the wrap puts on a
+// line of its own, it would make the rest a printer command (a cut, a QR
+// code) instead of text. Taken out, the words print as they were typed.
+QString plain(const QString &s)
+{
+    if (!s.contains(ReceiptPrinter::kControl))
+        return s;
+    QString out = s;
+    return out.remove(ReceiptPrinter::kControl);
+}
+
 } // namespace
 
 QStringList Slip::wrap(QStringView text, int width)
@@ -62,7 +74,7 @@ QStringList Slip::wrap(QStringView text, int width)
 
 void Slip::text(const QString &s, bool bold, bool center)
 {
-    for (QString piece : wrap(s, width)) {
+    for (QString piece : wrap(plain(s), width)) {
         if (center && piece.size() < width)
             piece.prepend(spaces((width - piece.size()) / 2));
         lines.append(bold ? ReceiptPrinter::boldLine(piece) : piece);
@@ -74,13 +86,14 @@ void Slip::title(const QString &s)
     text(s, true, true);
 }
 
-void Slip::pair(const QString &left, const QString &right, bool bold)
+void Slip::pair(const QString &left, const QString &value, bool bold)
 {
+    const QString right = plain(value);
     QStringList out;
     if (right.isEmpty()) {
-        out = wrap(left, width);
+        out = wrap(plain(left), width);
     } else {
-        QString label = left;
+        QString label = plain(left);
         qsizetype space = width - label.size() - right.size();
         if (space < 1) {
             const int labelWidth =
@@ -103,9 +116,9 @@ void Slip::detail(const QString &label, const QString &value)
 void Slip::item(const QString &name, const QString &qty, const QString &amount)
 {
     const int nameWidth = width - 18;
-    QStringList pieces = wrap(name, nameWidth);
-    lines.append(pieces.takeFirst().leftJustified(nameWidth) + qty.rightJustified(7) +
-                 amount.rightJustified(11));
+    QStringList pieces = wrap(plain(name), nameWidth);
+    lines.append(pieces.takeFirst().leftJustified(nameWidth) + plain(qty).rightJustified(7) +
+                 plain(amount).rightJustified(11));
     lines.append(pieces);
 }
 
@@ -128,7 +141,7 @@ void Slip::gap()
 
 void Slip::big(const QString &s)
 {
-    lines.append(ReceiptPrinter::bigLine(s));
+    lines.append(ReceiptPrinter::bigLine(plain(s)));
 }
 
 void Slip::qr(const QString &data)
@@ -140,7 +153,7 @@ void Slip::venue(bool logo, const std::optional<QString> &name, const QStringLis
                  const std::optional<QString> &promoQr, const QStringList &promoLines)
 {
     const qsizetype before = lines.size();
-    const QString trimmed = name.value_or(QString()).trimmed();
+    const QString trimmed = plain(name.value_or(QString())).trimmed();
     if (logo)
         lines.append(ReceiptPrinter::logoLine());
     if (!trimmed.isEmpty()) {
