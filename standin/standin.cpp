@@ -31,6 +31,15 @@ static void initStandinResources()
 
 namespace standin {
 
+namespace {
+qint64 g_dripped = 0;
+} // namespace
+
+qint64 StandIn::drippedBytes()
+{
+    return g_dripped;
+}
+
 QByteArray Request::header(const QByteArray &name) const
 {
     for (const auto &[key, value] : headers) {
@@ -242,6 +251,7 @@ protected:
             const QByteArray piece = source.isEmpty() ? QByteArray(n, 'x') : source.mid(*sent, n);
             socket->write(chunked ? QByteArray::number(n, 16) + "\r\n" + piece + "\r\n" : piece);
             *sent += n;
+            g_dripped += n;
             if (t.total >= 0 && *sent >= t.total) {
                 if (chunked)
                     socket->write("0\r\n\r\n");

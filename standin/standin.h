@@ -131,6 +131,10 @@ public:
     void clearScripts();
 
     QList<Request> log() const { return m_log; }
+    // The body bytes every drip answer (Reply::trickle) of this process has
+    // put on the wire so far: what a client that stops reading still made
+    // the stand-in send.
+    static qint64 drippedBytes();
     QList<Request> logFor(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
     void clearLog() { m_log.clear(); }

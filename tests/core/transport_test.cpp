@@ -531,6 +531,49 @@ private Q_SLOTS:
             QVERIFY2(got.value.startsWith("answer larger than"), got.value.constData());
     }
 
+    // An endless answer at loopback speed is stopped at its cap as it
+    // arrives, by the shared client and by a plain one (the fiscal bridge's,
+    // the updater's): the client reads no further than its cap and a small
+    // buffer, so the stand-in, which sends only what the client takes,
+    // cannot have sent much more. Taken whole before it was checked, the
+    // answer reached hundreds of megabytes.
+    void endlessAnswerStopsAtTheCap_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<bool>("announced");
+        const qint64 mib = 1024 * 1024;
+        QTest::newRow("shared, default cap") << false << kDefaultMaxAnswerBytes << false;
+        QTest::newRow("shared, 1 MiB") << false << mib << false;
+        QTest::newRow("plain, default cap") << true << kDefaultMaxAnswerBytes << false;
+        QTest::newRow("plain, 1 MiB, announced") << true << mib << true;
+    }
+    void endlessAnswerStopsAtTheCap()
+    {
+        QFETCH(bool, plain);
+        QFETCH(qint64, cap);
+        QFETCH(bool, announced);
+        // Kernel buffers of both ends on loopback and the client's own.
+        const qint64 slack = 16 * 1024 * 1024;
+        m_service.script("GET", QStringLiteral("/api/endless"),
+                         {.status = 200,
+                          .trickle = standin::Reply::Trickle{.total = announced ? 1024 * cap : -1,
+                                                             .chunk = 1024 * 1024,
+                                                             .announced = announced}});
+        const qint64 before = StandIn::drippedBytes();
+        HttpRequest request{.url = ServiceClient::urlFor(QStringLiteral("/api/endless")), .maxBytes = cap};
+        request.timeoutMs = 600'000; // the cap ends it, never the time
+        const Outcome got = outcomeOf([&]() -> QByteArray {
+            const HttpAnswer answer = velktest::await(plain ? VelkHttp::sendPlain(std::move(request))
+                                                            : velkHttp().send(std::move(request)));
+            return answer.body.left(16);
+        });
+        QCOMPARE(got.kind, QStringLiteral("failure"));
+        QVERIFY2(got.value.startsWith("answer larger than"), got.value.constData());
+        const qint64 sent = StandIn::drippedBytes() - before;
+        QVERIFY2(sent <= cap + slack, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+    }
+
     // A body that drips past the time-out fails at the time-out, and what
     // arrives later is not kept.
     void dripPastTheTimeout()

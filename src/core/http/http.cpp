@@ -1,6 +1,7 @@
 #include "core/http/http.h"
 
 #include "core/http/byte_download.h"
+#include "core/http/capped_body.h"
 #include "core/http/content_coding.h"
 #include "core/http/region.h"
 #include "core/http/url_encoding.h"
@@ -32,7 +33,6 @@ class Exchange : public QObject
     Q_OBJECT
 public:
     bool timedOut = false;
-    bool tooLarge = false;
 Q_SIGNALS:
     void done();
 };
@@ -169,30 +169,17 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
 
     // Taken a piece at a time as it arrives: a large answer (a menu of
     // megabytes) read whole at its end held the UI thread for the one copy
-    // of all of it.
-    QByteArray body;
+    // of all of it. Beyond the cap nothing more is taken and the request
+    // ends.
+    const qint64 cap = request.maxBytes;
     Exchange exchange;
+    CappedBody body(reply, cap);
     ClockTimer timer;
     timer.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &exchange, &Exchange::done);
     QObject::connect(&timer, &ClockTimer::timeout, &exchange, [&exchange] {
         exchange.timedOut = true;
         Q_EMIT exchange.done();
-    });
-    // Beyond the cap nothing more is taken: the reply is told to stop once
-    // its signal has returned.
-    const qint64 cap = request.maxBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &exchange,
-                     [&exchange, reply, cap](qint64 received, qint64 total) {
-                         if (exchange.tooLarge || (received <= cap && total <= cap))
-                             return;
-                         exchange.tooLarge = true;
-                         reply->setReadBufferSize(1);
-                         QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-                     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &exchange, [&body, &exchange, reply] {
-        if (!exchange.tooLarge)
-            body += reply->readAll();
     });
     if (request.stallTimeout) {
         // Each arrival (the head, a piece of the body) starts the wait afresh.
@@ -226,7 +213,7 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         manager->deleteLater();
     HttpAnswer answer;
     answer.status = statusOf(reply);
-    if (exchange.tooLarge)
+    if (body.tooLarge())
         throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
                              QStringLiteral(" bytes: ") + request.url.path());
     if (answer.status == 0) {
@@ -236,8 +223,7 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         raiseOnUpgrade(answer.status);
     for (const auto &[name, value] : reply->rawHeaderPairs())
         answer.headers.append({name, value});
-    body += reply->readAll();
-    answer.body = std::move(body);
+    answer.body = body.take();
     if (cutShort(reply, request.method, answer.body.size()))
         throw ConnectionFailure(QStringLiteral("no answer: cut short: ") + request.url.path());
     if (!answer.body.isEmpty() && request.method != "HEAD") {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/namespaces.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class QNetworkReply;
+
+namespace velk::core {
+
+// Takes a reply's body as it arrives and holds it to a cap. The reply's read
+// buffer is bounded, so the network stack stops reading from the connection
+// while we have not taken what it holds: an answer that comes faster than the
+// event loop turns (an endless one at loopback speed) waits in the socket,
+// not in our memory. The moment the body (announced or counted) passes the
+// cap, what was taken goes, the request is aborted and exceeded() is told.
+class CappedBody : public QObject
+{
+    Q_OBJECT
+public:
+    // What the network stack may hold for us between two reads.
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;
+
+    CappedBody(QNetworkReply *reply, qint64 cap);
+
+    bool tooLarge() const { return m_tooLarge; }
+    qint64 cap() const { return m_cap; }
+    // The body taken so far with whatever the reply still holds; empty once
+    // it was too large.
+    QByteArray take();
+
+Q_SIGNALS:
+    void exceeded();
+
+private:
+    void readMore();
+    void checkAnnounced();
+    void exceed();
+
+    QNetworkReply *m_reply;
+    qint64 m_cap;
+    QByteArray m_body;
+    bool m_tooLarge = false;
+};
+
+} // namespace velk::core
