@@ -1,5 +1,6 @@
 #include "sync/lan_hub.h"
 
+#include "core/http/capped_body.h"
 #include "core/service/service_client.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
@@ -559,18 +560,11 @@ QCoro::Task<LanHub::Answer> LanHub::call(QString hub, QByteArray method, QString
     // Each step has its own two seconds: connecting and sending, the head,
     // the body.
     connect(r, &QNetworkReply::requestSent, &wait, [&step] { step.start(kStepMs); });
-    connect(r, &QNetworkReply::metaDataChanged, &wait, [&step, r, fail] {
-        bool known = false;
-        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && length > kMaxAnswer)
-            fail();
-        else
-            step.start(kStepMs);
-    });
-    connect(r, &QNetworkReply::readyRead, &wait, [r, fail] {
-        if (r->bytesAvailable() > kMaxAnswer)
-            fail();
-    });
+    // The answer is held to its cap as it arrives: a machine on the hub's
+    // address that answers without end is stopped at the cap.
+    core::CappedBody capped(r, kMaxAnswer);
+    connect(&capped, &core::CappedBody::exceeded, &wait, [&wait] { wait.failed = true; });
+    connect(r, &QNetworkReply::metaDataChanged, &wait, [&step] { step.start(kStepMs); });
     step.start(kStepMs);
     if (!r->isFinished())
         co_await qCoro(&wait, &Wait::done);
@@ -585,7 +579,7 @@ QCoro::Task<LanHub::Answer> LanHub::call(QString hub, QByteArray method, QString
     if (wait.failed || !status.isValid() || transportFailed)
         co_return answer;
     answer.status = status.toInt();
-    answer.body = r->readAll();
+    answer.body = capped.take();
     bool known = false;
     const qint64 announced = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && answer.body.size() != announced)

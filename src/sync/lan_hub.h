@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/answer_limits.h"
 #include "core/json.h"
 #include "platform/namespaces.h"
 
@@ -54,8 +55,9 @@ public:
     static constexpr qint64 kMissRememberedMs = 30'000;
     static constexpr qint64 kStepMs = 2000;
     static constexpr qint64 kConnectedMs = 120'000;
-    // A till reads no more of an answer than this.
-    static constexpr qint64 kMaxAnswer = 32 * 1024 * 1024;
+    // A till reads no more of an answer than this: the cap of the service's
+    // own answers.
+    static constexpr qint64 kMaxAnswer = core::kDefaultMaxAnswerBytes;
     // A push holds no more entries than this.
     static constexpr qsizetype kMaxPushEntries = 10'000;
 

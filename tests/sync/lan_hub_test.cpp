@@ -116,8 +116,9 @@ class FakeHub : public QObject
 {
     Q_OBJECT
 public:
-    // Deep: a signed 200 whose body is nested 100 000 deep.
-    enum class Mode { Answer, HeadThenStall, Silent, Huge, Deep };
+    // Deep: a signed 200 whose body is nested 100 000 deep. Endless: a 200
+    // whose chunked body never ends, sent as fast as the till takes it.
+    enum class Mode { Answer, HeadThenStall, Silent, Huge, Deep, Endless };
     Mode mode = Mode::Answer;
     int status = 200;
     QByteArray body = R"({"orders":[{"id":"o-fake"}]})";
@@ -127,6 +128,7 @@ public:
     bool answerSearches = true;
     int searches = 0;
     int requests = 0;
+    qint64 sent = 0; // body bytes of endless answers put on the wire
 
     explicit FakeHub(QByteArray key_)
         : key(std::move(key_))
@@ -184,6 +186,22 @@ private:
         if (mode == Mode::Huge) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
                           QByteArray::number(LanHub::kMaxAnswer + 1) + "\r\n\r\n" + QByteArray(4096, ' '));
+            return;
+        }
+        if (mode == Mode::Endless) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: "
+                          "chunked\r\n\r\n");
+            // Only what the till has taken is topped up.
+            const auto pump = [this, socket] {
+                const QByteArray piece(64 * 1024, ' ');
+                while (socket->state() == QAbstractSocket::ConnectedState &&
+                       socket->bytesToWrite() < 256 * 1024) {
+                    socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+                    sent += piece.size();
+                }
+            };
+            connect(socket, &QTcpSocket::bytesWritten, this, pump);
+            pump();
             return;
         }
         if (mode == Mode::HeadThenStall) {
@@ -492,10 +510,12 @@ private slots:
             << u"state"_s << answer << 500 << true << false << false << qint64(0);
         QTest::newRow("state: the head, then nothing")
             << u"state"_s << stall << 200 << true << false << false << qint64(LanHub::kStepMs);
-        QTest::newRow("state over 32 MiB")
+        QTest::newRow("state over the cap")
             << u"state"_s << huge << 200 << true << false << false << qint64(0);
         QTest::newRow("state nested 100 000 deep")
             << u"state"_s << int(FakeHub::Mode::Deep) << 200 << true << false << false << qint64(0);
+        QTest::newRow("state without end")
+            << u"state"_s << int(FakeHub::Mode::Endless) << 200 << true << false << false << qint64(0);
         QTest::newRow("push") << u"push"_s << answer << 200 << true << true << true << qint64(0);
         QTest::newRow("push answered 500")
             << u"push"_s << answer << 500 << true << false << true << qint64(0);
@@ -555,6 +575,9 @@ private slots:
         QCOMPARE(got, result);
         QCOMPARE(client.hub.discoveredHub().has_value(), hubKept);
         QCOMPARE(fake.searches, 1);
+        // Read no further than the cap and the buffers of both ends.
+        QVERIFY2(fake.sent <= LanHub::kMaxAnswer + 16 * 1024 * 1024,
+                 qPrintable(QString::number(fake.sent) + u" bytes sent"_s));
     }
 
     // A fixed address is used as it is, or with the HTTP port; no search is
