@@ -220,6 +220,16 @@ quint16 LanHub::httpPort() const
     return m_tcp ? m_tcp->serverPort() : 0;
 }
 
+int LanHub::openConnections() const
+{
+    return m_tcp ? m_tcp->connectionCount() : 0;
+}
+
+qint64 LanHub::bytesReceived() const
+{
+    return m_tcp ? m_tcp->bytesReceived() : 0;
+}
+
 quint16 LanHub::discoveryPort() const
 {
     return m_udp ? m_udp->localPort() : 0;

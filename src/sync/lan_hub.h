@@ -111,6 +111,10 @@ public:
     // The ports bound while serving (0 when not).
     quint16 httpPort() const;
     quint16 discoveryPort() const;
+    // Connections open to the server now, and the bytes that peers'
+    // connections brought to it so far.
+    int openConnections() const;
+    qint64 bytesReceived() const;
 
     // ---- client calls ----
 

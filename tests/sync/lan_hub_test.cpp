@@ -458,6 +458,111 @@ private slots:
         QCOMPARE(main.till.store->outbox().entries().size(), 0);
     }
 
+    // Peers without the key hold little and not for long: a head over its
+    // limit, a head or a body that stops coming, a body a route does not
+    // take, a chunked one. Each is answered or cut off (the slow ones at the
+    // step limit on the clock, not before), and the main till still answers
+    // a real till afterwards.
+    void hostilePeers_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("answer"); // the status line's start; empty: cut without one
+        const QByteArray post = "POST /velk/pending HTTP/1.1\r\nHost: x\r\nx-velk-location: loc-center\r\n";
+        QTest::newRow("a head over the limit")
+            << "GET /velk/state HTTP/1.1\r\nX-Pad: " + QByteArray(LanTcpServer::kMaxHead, 'a') + "\r\n"
+            << QByteArray("HTTP/1.1 431");
+        QTest::newRow("a head that stops")
+            << QByteArray("GET /velk/state HTTP/1.1\r\nHost: x") << QByteArray();
+        QTest::newRow("a body that stops")
+            << post + "Content-Length: 1000\r\n\r\n{\"entries\"" << QByteArray();
+        QTest::newRow("a body on a read")
+            << "GET /velk/state HTTP/1.1\r\nContent-Length: " +
+                   QByteArray::number(LanTcpServer::kMaxOtherBody + 1) + "\r\n\r\n"
+            << QByteArray("HTTP/1.1 413");
+        QTest::newRow("a chunked push") << post + "Transfer-Encoding: chunked\r\n\r\n10\r\n"
+                                        << QByteArray("HTTP/1.1 411");
+        QTest::newRow("an idle connection") << QByteArray() << QByteArray();
+    }
+    void hostilePeers()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, answer);
+        MainTill main;
+        TestClock &clock = main.till.device.clock;
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write(sent);
+        QByteArray got;
+        if (!answer.isEmpty()) {
+            QTRY_VERIFY((got += peer.readAll()).contains("\r\n\r\n"));
+            QVERIFY2(got.startsWith(answer), got.constData());
+        } else {
+            // Everything sent is in before the clock moves.
+            QTRY_COMPARE(main.hub.openConnections(), 1);
+            QTRY_COMPARE(main.hub.bytesReceived(), sent.size());
+            clock.advance(LanTcpServer::kStepMs - 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(peer.state(), QAbstractSocket::ConnectedState);
+            clock.advance(1);
+        }
+        QTRY_COMPARE(peer.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(main.hub.connectedTills(), 0);
+        Signer signer{.key = main.key(), .location = kLoc.toUtf8(), .stampMs = clock.nowMs()};
+        QCOMPARE(signer.send(main.hub.httpPort(), "GET", "/velk/state").status, 200);
+    }
+
+    // One address holds no more than its share of connections, and the
+    // bodies being read together no more than their budget; what a peer
+    // held is given back when its connections end.
+    void connectionAndBodyCaps()
+    {
+        MainTill main;
+        TestClock &clock = main.till.device.clock;
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i <= LanTcpServer::kMaxPerPeer; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+            QVERIFY(idle.back()->waitForConnected(5000));
+        }
+        // The one over the share is closed at once.
+        QTRY_COMPARE(idle.back()->state(), QAbstractSocket::UnconnectedState);
+        for (int i = 0; i < LanTcpServer::kMaxPerPeer; ++i)
+            QCOMPARE(idle[size_t(i)]->state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(main.hub.openConnections(), LanTcpServer::kMaxPerPeer);
+        clock.advance(LanTcpServer::kStepMs);
+        for (const auto &socket : idle)
+            QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(main.hub.openConnections(), 0);
+
+        // Announced pushes that fill the budget; one more is turned away.
+        const QByteArray head = "POST /velk/pending HTTP/1.1\r\nHost: x\r\nContent-Length: ";
+        const qint64 seen = main.hub.bytesReceived();
+        std::vector<std::unique_ptr<QTcpSocket>> pushes;
+        for (qint64 held = 0; held < LanTcpServer::kMaxBodiesInFlight; held += LanTcpServer::kMaxBody) {
+            pushes.push_back(std::make_unique<QTcpSocket>());
+            pushes.back()->connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+            QVERIFY(pushes.back()->waitForConnected(5000));
+            pushes.back()->write(head + QByteArray::number(LanTcpServer::kMaxBody) + "\r\n\r\n");
+        }
+        const qint64 heads = qint64(pushes.size()) * (head.size() + 12);
+        QTRY_COMPARE(main.hub.bytesReceived(), seen + heads);
+        QTcpSocket over;
+        over.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(over.waitForConnected(5000));
+        over.write(head + "100\r\n\r\n");
+        QByteArray got;
+        QTRY_VERIFY((got += over.readAll()).contains("\r\n\r\n"));
+        QVERIFY2(got.startsWith("HTTP/1.1 503"), got.constData());
+
+        // Bodies that never come free the budget at the step limit.
+        clock.advance(LanTcpServer::kStepMs);
+        for (const auto &socket : pushes)
+            QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        Signer signer{.key = main.key(), .location = kLoc.toUtf8(), .stampMs = clock.nowMs()};
+        QCOMPARE(signer.send(main.hub.httpPort(), "POST", "/velk/pending", R"({"entries":[]})").status, 200);
+    }
+
     // The HTTP port taken: the system's text is the error, the till stays
     // the main till and still answers searches.
     void portTaken()

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/namespaces.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+namespace velk::sync {
+
+class LanTcpServer;
+
+// Watches one connection of the main till for LanTcpServer: frames each
+// request by its head and announced length as the bytes arrive (without
+// taking them from the server), keeps the head and body limits and the
+// step time-outs, and gives back its share of the server's counts when the
+// connection goes.
+class LanConnectionGuard : public QObject
+{
+    Q_OBJECT
+public:
+    LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer);
+    ~LanConnectionGuard() override;
+
+private:
+    enum class Step { Head, Body, Answering };
+
+    void arrived();
+    void written();
+    void timedOut();
+    // The head is whole: its limits, the body's share of the budget.
+    bool headRead(const QByteArray &head);
+    void bodyDone();
+    void refuse(const QByteArray &statusLine);
+    void release();
+
+    LanTcpServer &m_server;
+    QTcpSocket *m_socket;
+    QString m_peer;
+    platform::ClockTimer m_timer;
+    Step m_step = Step::Head;
+    QByteArray m_head;
+    qint64 m_bodyLeft = 0;
+    qint64 m_reserved = 0;
+    bool m_refused = false;
+};
+
+} // namespace velk::sync
