@@ -3,6 +3,8 @@
 #include "floor/ui/tables/table_picker_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
+#include "office/ui/hub_screen.h"
+#include "office/ui/messages_envelope_button.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
 
@@ -12,6 +14,7 @@ using namespace velk::shell;
 using namespace velk::till;
 using namespace velk::floor;
 using namespace velk::kit;
+using namespace velk::office;
 
 namespace velk {
 
@@ -41,6 +44,21 @@ QCoro::Task<std::optional<TablePick>> AppTillScreenSeams::pickTable(QWidget *con
 void AppTillScreenSeams::showSupport(QWidget *context)
 {
     showSupportModal(context);
+}
+
+QCoro::Task<std::optional<QString>> AppTillScreenSeams::openTools(QWidget *context, ServiceClient api,
+                                                                  RosterUser user)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    co_return co_await navigator->push<QString>(new HubScreen(std::move(api), std::move(user)));
+}
+
+// The till's bar shows the envelope in the till's colours.
+QWidget *AppTillScreenSeams::messagesEnvelope(ServiceClient api, RosterUser user, bool hideWhenNone)
+{
+    return new MessagesEnvelopeButton(std::move(api), std::move(user), false, hideWhenNone);
 }
 
 QWidget *AppTillScreenSeams::unlockScreen(const QString &locationId)

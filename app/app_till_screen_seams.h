@@ -9,7 +9,7 @@ using namespace velk::till;
 namespace velk {
 
 // The till screen's screens of other areas as the run has them; the orders
-// board and the messages are not built yet.
+// board is not built yet.
 class AppTillScreenSeams : public TillScreenSeams
 {
 public:
@@ -21,7 +21,9 @@ public:
                                                     std::optional<MenuTable> current) override;
     void showSupport(QWidget *context) override;
     QWidget *unlockScreen(const QString &locationId) override;
-    QWidget *messagesEnvelope(ServiceClient, RosterUser) override { return nullptr; }
+    QCoro::Task<std::optional<QString>> openTools(QWidget *context, ServiceClient api,
+                                                  RosterUser user) override;
+    QWidget *messagesEnvelope(ServiceClient api, RosterUser user, bool hideWhenNone) override;
 };
 
 } // namespace velk

@@ -6,9 +6,11 @@
 #include "app/app_sign_in_hooks.h"
 #include "app/app_sync_screen_seams.h"
 #include "app/app_till_screen_seams.h"
+#include "app/app_till_tool_seams.h"
 
 #include "floor/ui/tables/floor_screen_seams.h"
 #include "office/ui/office_home_seams.h"
+#include "office/ui/till_tool_seams.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/sign_in_hooks.h"
 #include "sync/lan_hub.h"
@@ -36,6 +38,8 @@ void installComposition()
     setSyncScreenSeams(&sync);
     static AppTillScreenSeams till;
     setTillScreenSeams(&till);
+    static AppTillToolSeams tillTools;
+    setTillToolSeams(&tillTools);
     static AppFloorScreenSeams floor;
     setFloorScreenSeams(&floor);
 }
@@ -47,6 +51,7 @@ void removeComposition()
     setSignInHooks(nullptr);
     setSyncScreenSeams(nullptr);
     setTillScreenSeams(nullptr);
+    setTillToolSeams(nullptr);
     setFloorScreenSeams(nullptr);
 }
 

@@ -57,6 +57,15 @@ Json atLocation(StandIn &service, const char *key, const QString &locationId)
     return out;
 }
 
+// A till message goes to its location, or to every location of the
+// organisation (the stand-in plays one) when `allLocations` is true.
+bool forLocation(const Json &message, const QString &locationId)
+{
+    const auto all = message.find("allLocations");
+    return (all != message.end() && all->is_boolean() && all->get<bool>()) ||
+           text(message, "locationId") == locationId;
+}
+
 Json *rowAt(StandIn &service, const char *key, const QString &id, const QString &locationId)
 {
     Json *row = byId(list(service, key), id);
@@ -552,7 +561,9 @@ void installLocationSettingRoutes(StandIn &service)
     pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/messages"), [svc](Request &request) {
         const QString userId = request.queryValue(QStringLiteral("userId"));
         Json messages = Json::array();
-        for (Json message : atLocation(*svc, "tillMessages", loc(request))) {
+        for (Json message : list(*svc, "tillMessages")) {
+            if (!forLocation(message, loc(request)))
+                continue;
             const Json readBy = message.value("readBy", Json::array());
             message["read"] = !userId.isEmpty() &&
                               std::find(readBy.begin(), readBy.end(), Json(str(userId))) != readBy.end();
@@ -569,7 +580,7 @@ void installLocationSettingRoutes(StandIn &service)
         const Json ids = body.value("ids", Json::array());
         qint64 marked = 0;
         for (auto &message : list(*svc, "tillMessages")) {
-            if (text(message, "locationId") != loc(request) ||
+            if (!forLocation(message, loc(request)) ||
                 std::find(ids.begin(), ids.end(), message["id"]) == ids.end())
                 continue;
             Json &readBy = message["readBy"];

@@ -42,6 +42,24 @@ inline constexpr QChar receipt{0xe8b0};
 inline constexpr QChar alert{0xe000};
 inline constexpr QChar checkCircle{0xe86c};
 inline constexpr QChar noFood{0xf1a7};
+// The tiles of the office pages and the till's tools.
+inline constexpr QChar badge{0xea67};
+inline constexpr QChar pointOfSale{0xf17e};
+inline constexpr QChar build{0xe869};
+inline constexpr QChar personOutline{0xe7ff};
+inline constexpr QChar payments{0xef63};
+inline constexpr QChar moneyOff{0xe25c};
+inline constexpr QChar barChart{0xe26b};
+inline constexpr QChar lockClock{0xef57};
+inline constexpr QChar swapHoriz{0xe8d4};
+inline constexpr QChar inbox{0xe156};
+inline constexpr QChar volunteerActivism{0xea70};
+inline constexpr QChar receiptLong{0xef6e};
+inline constexpr QChar block{0xe14b};
+inline constexpr QChar tv{0xe333};
+inline constexpr QChar mail{0xe158};
+inline constexpr QChar priorityHigh{0xe645};
+inline constexpr QChar edit{0xe3c9};
 } // namespace icon
 
 } // namespace velk::kit

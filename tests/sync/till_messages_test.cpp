@@ -60,9 +60,15 @@ std::unique_ptr<OfflineStore> startedStore(Device &device)
     return store;
 }
 
-// A store whose messages user is u-owner with msg-1 fetched and unread.
+// A store whose messages user is u-owner with msg-1 fetched and unread, the
+// one message these cases follow.
 std::unique_ptr<OfflineStore> storeWithMessages(Device &device)
 {
+    standin::Json &messages = device.service->state()["tillMessages"];
+    messages.erase(
+        std::remove_if(messages.begin(), messages.end(),
+                       [](const standin::Json &m) { return m.value("id", std::string()) != "msg-1"; }),
+        messages.end());
     auto store = startedStore(device);
     QSignalSpy fetched(&store->messages(), &TillMessages::changed);
     store->messages().setUser(QStringLiteral("u-owner"));

@@ -21,6 +21,7 @@
 #include "kit/till/chip.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "office/ui/hub_screen.h"
 #include "platform/clock.h"
 #include "platform/sound_player.h"
 #include "standin.h"
@@ -46,6 +47,7 @@ using namespace velk::platform;
 using namespace velk::core;
 using namespace velk::sync;
 using namespace velk::till;
+using namespace velk::office;
 using namespace velk::kit;
 using namespace Qt::StringLiterals;
 
@@ -390,7 +392,11 @@ private slots:
         QVERIFY(tools);
         QVERIFY(tools->isActive());
         tap(tools);
-        QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
+        // The run's tools hub, or the till's own interim page without it.
+        if (composed)
+            QTRY_VERIFY(qobject_cast<HubScreen *>(m_nav->top()));
+        else
+            QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
     }
 
     void closing()

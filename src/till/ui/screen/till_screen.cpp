@@ -231,7 +231,10 @@ void TillScreen::buildAppBar()
     // The support modal and the lock's PIN screen are other areas', reached
     // through the seams: without them both buttons are drawn disabled.
     TillScreenSeams *seams = tillScreenSeams();
-    m_envelope = seams ? seams->messagesEnvelope(m_session->api(), m_session->user()) : nullptr;
+    // A narrow window keeps the envelope only while something is unread.
+    const Navigator *navigator = Navigator::of(this);
+    const bool narrow = navigator && navigator->width() < 600;
+    m_envelope = seams ? seams->messagesEnvelope(m_session->api(), m_session->user(), narrow) : nullptr;
     if (!m_envelope)
         m_envelope = gap(0);
     auto *settings = barIcon(kTextFields, nullptr);

@@ -91,6 +91,8 @@ public:
     QCoro::Task<> reweigh(QString lineId);
     // The change of cashier: the PIN screen, then the session's rule.
     QCoro::Task<> lock();
+    // The tools; the change of cashier asked there locks the till.
+    QCoro::Task<> openTools();
 
     // ---- parked orders and banquets (till_screen_holds.cpp) ----
     // Starts a hold load and shows the parked orders; a tap reopens one.

@@ -83,8 +83,7 @@ void TillScreen::barAction(TillBarButton::Action action)
             seams->openTables(this, m_session->api(), m_session->user());
         break;
     case A::Tools:
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(makeToolsPage(m_session->api(), m_session->user()));
+        openTools();
         break;
     case A::Priority:
         m_session->update([this] { m_session->active().priority = !m_session->active().priority; });
@@ -113,6 +112,23 @@ void TillScreen::barAction(TillBarButton::Action action)
     case A::More:
         break;
     }
+}
+
+QCoro::Task<> TillScreen::openTools()
+{
+    TillScreenSeams *seams = tillScreenSeams();
+    // Without the run's screens the till's own interim tools stand in.
+    if (!seams) {
+        if (Navigator *navigator = Navigator::of(this))
+            navigator->push(makeToolsPage(m_session->api(), m_session->user()));
+        co_return;
+    }
+    QPointer<TillScreen> self(this);
+    const std::optional<QString> result =
+        co_await seams->openTools(this, m_session->api(), m_session->user());
+    if (!self || result != QStringLiteral("switch-cashier") || !Navigator::isShown(this))
+        co_return;
+    co_await lock();
 }
 
 QCoro::Task<> TillScreen::showCheck()

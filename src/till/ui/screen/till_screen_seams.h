@@ -39,13 +39,19 @@ public:
     // "no table"), or none when the user went back.
     virtual QCoro::Task<std::optional<TablePick>> pickTable(QWidget *context, QString userId,
                                                             std::optional<MenuTable> current) = 0;
+    // The till's tools over the context for its service and user; answers
+    // "switch-cashier" when the user asked to change the cashier, none on
+    // any other way out.
+    virtual QCoro::Task<std::optional<QString>> openTools(QWidget *context, ServiceClient api,
+                                                          RosterUser user) = 0;
     // The support modal over the context.
     virtual void showSupport(QWidget *context) = 0;
     // The PIN screen of the lock, which closes with the signed-in RosterUser.
     virtual QWidget *unlockScreen(const QString &locationId) = 0;
-    // The app bar's messages envelope for the acting user; nullptr while
-    // there are no messages to show.
-    virtual QWidget *messagesEnvelope(ServiceClient api, RosterUser user) = 0;
+    // The app bar's messages envelope for the acting user; `hideWhenNone`
+    // (a narrow window) lets it take no room while nothing is unread.
+    // nullptr: no envelope.
+    virtual QWidget *messagesEnvelope(ServiceClient api, RosterUser user, bool hideWhenNone) = 0;
 };
 
 // The run's seams, or none before the composition root sets them.
