@@ -299,17 +299,17 @@ const std::vector<Shape> &shapes()
          ""},
         {"postStockMovement supply",
          [o](ServiceClient &a) {
-             run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), 5.5, QStringLiteral("supply"), o, 1250050,
+             run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), Decimal(55, 1), QStringLiteral("supply"), o, 1250050,
                                      QDate(2026, 4, 1), QStringLiteral(" партия 7 ")));
          },
          "POST", pos("/stock"),
          R"({"userId":"u-owner","action":"movement","productId":"p 2&x","type":"supply","quantity":5.5,)"
          R"("costPerUnit":1250050,"note":"партия 7","expiresAt":"2026-04-01"})"},
         {"postStockMovement writeoff",
-         [o](ServiceClient &a) { run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), 1, QStringLiteral("writeoff"), o)); },
+         [o](ServiceClient &a) { run(StockRequests(a).postStockMovement(QStringLiteral("p 2&x"), Decimal(1), QStringLiteral("writeoff"), o)); },
          "POST", pos("/stock"),
          R"({"userId":"u-owner","action":"movement","productId":"p 2&x","type":"writeoff","quantity":1.0})"},
-        {"postProduction", [o](ServiceClient &a) { run(StockRequests(a).postProduction(QStringLiteral("p-1"), 2.5, o)); }, "POST",
+        {"postProduction", [o](ServiceClient &a) { run(StockRequests(a).postProduction(QStringLiteral("p-1"), Decimal(25, 1), o)); }, "POST",
          pos("/stock"), R"({"userId":"u-owner","action":"production","productId":"p-1","quantity":2.5})"},
         {"stockExpiry", [o](ServiceClient &a) { run(StockRequests(a).stockExpiry(7, o)); }, "GET",
          pos("/stock/expiry?userId=u-owner&days=7"), ""},

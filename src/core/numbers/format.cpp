@@ -1,5 +1,7 @@
 #include "core/numbers/format.h"
 
+#include "core/numbers/decimal_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -55,79 +57,6 @@ QString fractionDigits(quint64 fraction, int width)
     return text;
 }
 
-// A typed decimal number taken apart: the grammar of the quantity fields.
-struct DecimalText
-{
-    bool negative = false;
-    QString digits;         // integer and fraction digits together
-    qsizetype pointAt = 0;  // digits before the decimal point
-    qint64 exponent = 0;    // clamped far beyond anything a double holds
-    std::string normalized; // ASCII form for the double reader
-};
-
-std::optional<DecimalText> decompose(const QString &text)
-{
-    QString compact;
-    compact.reserve(text.size());
-    for (QChar c : text) {
-        if (c.isSpace())
-            continue;
-        compact.append(c == u',' ? u'.' : c);
-    }
-    DecimalText out;
-    qsizetype i = 0;
-    const qsizetype n = compact.size();
-    if (i < n && (compact[i] == u'+' || compact[i] == u'-')) {
-        out.negative = compact[i] == u'-';
-        ++i;
-    }
-    bool point = false;
-    qsizetype mantissaDigits = 0;
-    for (; i < n; ++i) {
-        const QChar c = compact[i];
-        if (c >= u'0' && c <= u'9') {
-            out.digits.append(c);
-            ++mantissaDigits;
-            if (!point)
-                ++out.pointAt;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (mantissaDigits == 0)
-        return std::nullopt;
-    if (i < n && (compact[i] == u'e' || compact[i] == u'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (compact[i] == u'+' || compact[i] == u'-')) {
-            negativeExponent = compact[i] == u'-';
-            ++i;
-        }
-        qsizetype exponentDigits = 0;
-        qint64 exponent = 0;
-        for (; i < n && compact[i] >= u'0' && compact[i] <= u'9'; ++i) {
-            ++exponentDigits;
-            if (exponent < 1'000'000'000)
-                exponent = exponent * 10 + (compact[i].unicode() - u'0');
-        }
-        if (exponentDigits == 0)
-            return std::nullopt;
-        out.exponent = negativeExponent ? -exponent : exponent;
-    }
-    if (i != n)
-        return std::nullopt;
-
-    // Only ASCII is left once the grammar has accepted the text.
-    QByteArray ascii = out.pointAt > 0 ? out.digits.left(out.pointAt).toLatin1() : QByteArrayLiteral("0");
-    if (out.pointAt < out.digits.size())
-        ascii += '.' + out.digits.mid(out.pointAt).toLatin1();
-    ascii += 'e' + QByteArray::number(out.exponent);
-    out.normalized = ascii.toStdString();
-    return out;
-}
-
 } // namespace
 
 qint64 saturatedMinor(__int128 value)
@@ -181,6 +110,11 @@ QString formatMoney(qint64 minor)
     return units < 0 ? u'-' + digits : digits;
 }
 
+QString formatMoney(const Decimal &minor)
+{
+    return formatMoney(minor.roundedWhole());
+}
+
 QString formatMoneyExact(qint64 minor)
 {
     if (minor == 0)
@@ -221,7 +155,7 @@ qint64 parseMoneyInput(const QString &text)
 
 std::optional<qint64> parseMoneyExactInput(const QString &text)
 {
-    const auto decimal = decompose(text.trimmed());
+    const auto decimal = DecimalText::read(text.trimmed());
     if (!decimal)
         return std::nullopt;
     // Exact on the typed digits: the integer part of value × 100 and the first
@@ -263,9 +197,22 @@ QString formatQty(double q)
     return *t < 0 ? u'-' + text : text;
 }
 
+QString formatQty(const Decimal &q)
+{
+    const Decimal shown = q.rounded(3);
+    const QString text = shown.toString();
+    const bool negative = text.startsWith(u'-');
+    const QStringView plain = QStringView(text).mid(negative ? 1 : 0);
+    const qsizetype point = plain.indexOf(u'.');
+    QString out = groupThousands(point < 0 ? plain : plain.first(point));
+    if (point >= 0)
+        out += plain.mid(point);
+    return negative ? u'-' + out : out;
+}
+
 std::optional<double> parseQtyInput(const QString &text)
 {
-    const auto decimal = decompose(text.trimmed());
+    const auto decimal = DecimalText::read(text.trimmed());
     if (!decimal)
         return std::nullopt;
     double value = 0;

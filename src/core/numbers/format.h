@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/numbers/decimal.h"
 #include "platform/namespaces.h"
 
 #include <QDateTime>
@@ -18,6 +19,9 @@ namespace velk::core {
 
 // Whole units, rounded: 123456 -> "1 235", -49 -> "0".
 QString formatMoney(qint64 minor);
+// An exact amount in minor units: rounded to whole minor units first (half
+// away from zero), then as above.
+QString formatMoney(const Decimal &minor);
 // Units with at most two decimals, trailing zeros dropped: 123450 -> "1 234.5".
 QString formatMoneyExact(qint64 minor);
 // Starting text of a whole-unit money field: "" for 0.
@@ -38,6 +42,7 @@ std::optional<qint64> parseMoneyExactInput(const QString &text);
 
 // Rounded to thousandths, trailing zeros dropped, grouped: 1234.5678 -> "1 234.568".
 QString formatQty(double q);
+QString formatQty(const Decimal &q);
 // Spaces removed, "," read as ".", then sign, digits with at most one point
 // and an optional exponent. Nothing else: no "inf", "nan" or hex forms.
 std::optional<double> parseQtyInput(const QString &text);

@@ -110,7 +110,7 @@ QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, Q
     co_return co_await getMap(path);
 }
 
-QCoro::Task<Json> StockRequests::postStockMovement(QString productId, double quantity, QString type,
+QCoro::Task<Json> StockRequests::postStockMovement(QString productId, Decimal quantity, QString type,
                                                    QString userId, std::optional<qint64> costPerUnit,
                                                    std::optional<QDate> expiresAt,
                                                    std::optional<QString> note)
@@ -120,7 +120,7 @@ QCoro::Task<Json> StockRequests::postStockMovement(QString productId, double qua
               {"action", "movement"},
               {"productId", productId},
               {"type", type},
-              {"quantity", quantity}};
+              {"quantity", quantity.toJson()}};
     if (costPerUnit)
         body["costPerUnit"] = *costPerUnit;
     if (note)
@@ -130,11 +130,13 @@ QCoro::Task<Json> StockRequests::postStockMovement(QString productId, double qua
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 
-QCoro::Task<Json> StockRequests::postProduction(QString productId, double quantity, QString userId)
+QCoro::Task<Json> StockRequests::postProduction(QString productId, Decimal quantity, QString userId)
 {
     const QString path = posPath() + QStringLiteral("/stock");
-    const Json body{
-        {"userId", userId}, {"action", "production"}, {"productId", productId}, {"quantity", quantity}};
+    const Json body{{"userId", userId},
+                    {"action", "production"},
+                    {"productId", productId},
+                    {"quantity", quantity.toJson()}};
     co_return co_await send(QStringLiteral("POST"), path, body);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers/decimal.h"
 #include "core/service/office_collection.h"
 #include "core/service/service_client.h"
 #include "platform/namespaces.h"
@@ -45,11 +46,11 @@ public:
                                      std::optional<QDateTime> to, QString userId);
     // `costPerUnit` in minor units; the pages give it and `expiresAt` for a
     // supply only.
-    QCoro::Task<Json> postStockMovement(QString productId, double quantity, QString type, QString userId,
+    QCoro::Task<Json> postStockMovement(QString productId, Decimal quantity, QString type, QString userId,
                                         std::optional<qint64> costPerUnit = {},
                                         std::optional<QDate> expiresAt = {},
                                         std::optional<QString> note = {});
-    QCoro::Task<Json> postProduction(QString productId, double quantity, QString userId);
+    QCoro::Task<Json> postProduction(QString productId, Decimal quantity, QString userId);
     QCoro::Task<Json> stockExpiry(int days, QString userId);
 
     // A new count, or the one already open.
