@@ -8,6 +8,7 @@ namespace standin {
 namespace {
 
 const QString kStockManage = QStringLiteral("stock.manage");
+const QString kSuppliersManage = QStringLiteral("suppliers.manage");
 
 double numberOf(const Json &object, const char *key)
 {
@@ -15,14 +16,15 @@ double numberOf(const Json &object, const char *key)
                                                                                  : 0.0;
 }
 
-// The balance row of a product at a location, made when first needed.
+// The stock item of a product at a location, made when first needed: the
+// stock list's keys, the balance among them.
 Json &balanceRow(StandIn &service, const QString &location, const QString &productId)
 {
     ResourceStore balances(service, location, "stock");
     if (Json *row = balances.find(productId))
         return *row;
     return balances.upsert(
-        Json{{"id", productId.toStdString()}, {"productId", productId.toStdString()}, {"quantity", 0.0}});
+        Json{{"id", productId.toStdString()}, {"productId", productId.toStdString()}, {"balance", 0.0}});
 }
 
 // One movement: the balance changes and the history keeps the row.
@@ -30,20 +32,21 @@ Json &recordMovement(StandIn &service, const QString &location, const QString &p
                      Json row)
 {
     Json &balance = balanceRow(service, location, productId);
-    balance["quantity"] = numberOf(balance, "quantity") + delta;
+    balance["balance"] = numberOf(balance, "balance") + delta;
     row["productId"] = productId.toStdString();
     row["delta"] = delta;
-    row["balance"] = balance["quantity"];
+    row["balance"] = balance["balance"];
     row["at"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     return ResourceStore(service, location, "movements").upsert(row);
 }
 
 void installSuppliersAndOrders(StandIn &service)
 {
-    serveResource(service, {QStringLiteral("suppliers"), "suppliers", "suppliers", "supplier", kStockManage});
+    serveResource(service,
+                  {QStringLiteral("suppliers"), "suppliers", "suppliers", "supplier", kSuppliersManage});
     // A supplier that purchase orders name stays.
     service.route("DELETE", QStringLiteral("/api/pos/{loc}/suppliers"), [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = denied(service, request, kSuppliersManage))
             return *no;
         const QString id = request.queryValue(QStringLiteral("id"));
         for (const Json &order : ResourceStore(service, locationOf(request), "purchaseOrders").rows()) {
@@ -57,23 +60,38 @@ void installSuppliersAndOrders(StandIn &service)
 
     const QString orders = QStringLiteral("/api/pos/{loc}/purchase-orders");
     serveResource(service, {QStringLiteral("purchase-orders"), "purchaseOrders", "purchaseOrders",
-                            "purchaseOrder", kStockManage});
+                            "purchaseOrder", kSuppliersManage});
     service.route("POST", orders, [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = denied(service, request, kSuppliersManage))
             return *no;
         Json body = request.json();
         if (!body.is_object() ||
             !ResourceStore(service, locationOf(request), "suppliers").find(textOf(body, "supplierId")))
             return Reply::message(400, QStringLiteral("Поставщик не найден"));
         body.erase("id");
+        const QString location = locationOf(request);
+        const Json supplier = *ResourceStore(service, location, "suppliers").find(textOf(body, "supplierId"));
+        ResourceStore orders(service, location, "purchaseOrders");
+        // Numbers count per location; the list shows who, when and how many lines.
+        qint64 last = 0;
+        for (const Json &order : orders.rows())
+            if (order.contains("number") && order["number"].is_number_integer())
+                last = std::max(last, order["number"].get<qint64>());
+        body["number"] = last + 1;
         body["status"] = "draft";
-        const Json &row = ResourceStore(service, locationOf(request), "purchaseOrders").upsert(body);
+        body["supplier"] = Json{{"name", supplier.value("name", Json(""))}};
+        body["supplierName"] = supplier.value("name", Json(""));
+        body["lineCount"] = body.value("lines", Json::array()).size();
+        body["createdAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+        const Json *author = service.staffById(textOf(request.json(), "userId"));
+        body["createdByName"] = author ? author->value("name", Json("")) : Json("");
+        const Json &row = orders.upsert(body);
         return Reply::json(Json{{"id", row["id"]}});
     });
     // The document's life: draft -> ordered -> received, or cancelled before
     // it is received; a received order may still have its invoice changed.
     service.route("PATCH", orders, [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = denied(service, request, kSuppliersManage))
             return *no;
         const Json body = request.json();
         // Receiving moves stock: those tables exist before an order is held.
@@ -242,7 +260,7 @@ void installStockCounts(StandIn &service)
                     continue;
                 const Json &balance = balanceRow(service, locationOf(request), textOf(line, "productId"));
                 recordMovement(service, locationOf(request), textOf(line, "productId"),
-                               line["countedQuantity"].get<double>() - numberOf(balance, "quantity"),
+                               line["countedQuantity"].get<double>() - numberOf(balance, "balance"),
                                Json{{"type", "inventory_adjust"}});
             }
             (*count)["status"] = "completed";

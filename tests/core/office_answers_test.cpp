@@ -528,7 +528,7 @@ private Q_SLOTS:
 
         const Json balances = velktest::await(StockRequests(api).stock().list(kOwner));
         QCOMPARE(balances.size(), size_t(1));
-        QCOMPARE(balances[0]["quantity"].get<double>(), 22.0);
+        QCOMPARE(balances[0]["balance"].get<double>(), 22.0);
 
         const RequestOutcome cancel = outcomeOf([&] {
             velktest::await(StockRequests(api).cancelPurchaseOrder(id, kOwner));
