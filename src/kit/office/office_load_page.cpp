@@ -38,8 +38,8 @@ OfficeLoadPage::OfficeLoadPage(OfficeLoadPageOptions options, QWidget *parent)
     column->addWidget(m_stack, 1);
 
     std::function<void()> back = options.onBack ? std::move(options.onBack) : [this] { leave(); };
-    OfficeFooterBar *footer =
-        officeFooterBar(std::move(back), {.backLabel = options.backLabel, .light = true});
+    OfficeFooterBar *footer = officeFooterBar(
+        std::move(back), {.backLabel = options.backLabel, .trailing = options.footerActions, .light = true});
     m_back = footer->backButton();
     column->addWidget(footer);
 }

@@ -34,6 +34,8 @@ struct OfficeLoadPageOptions
     std::optional<QString> backLabel;
     // The footer's back; none: leave().
     std::function<void()> onBack;
+    // The page's commands at the footer's end.
+    QList<QWidget *> footerActions;
 };
 
 // An office page that shows what it loads: the app bar (the page's actions,

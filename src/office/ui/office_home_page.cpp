@@ -9,10 +9,12 @@
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
 #include "i18n/receipt_settings_l.h"
+#include "i18n/suppliers_l.h"
 #include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/language_switcher.h"
+#include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_footer_bar.h"
@@ -23,6 +25,7 @@
 #include "kit/theme.h"
 #include "office/office_rules.h"
 #include "office/ui/office_home_seams.h"
+#include "office/ui/suppliers_screen.h"
 #include "printing/labels_page.h"
 #include "printing/receipt_settings_page.h"
 #include "sync/offline_store.h"
@@ -115,6 +118,21 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
                                [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
                                    seams.openLabels(home, locationId_, user_);
                                }));
+    }
+    // The suppliers, to a user who may manage them; the office's own screen.
+    if (m_user.has(QString::fromLatin1(SuppliersScreen::kPermission))) {
+        auto *suppliers =
+            new BarButton(QChar(0xe558), suppliersL().homeTitle,
+                          {.onTap =
+                               [this] {
+                                   if (Navigator *navigator = Navigator::of(this))
+                                       navigator->push(new SuppliersScreen(ServiceClient(m_locationId),
+                                                                           m_user, suppliersL().homeTitle));
+                               },
+                           .light = true});
+        suppliers->setObjectName(QStringLiteral("openSuppliers"));
+        m_commands.append(suppliers);
+        leading.append(suppliers);
     }
 
     QList<QWidget *> trailing;

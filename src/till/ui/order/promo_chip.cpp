@@ -22,7 +22,7 @@ constexpr int kIcon = 20;
 constexpr int kIconGap = 8;
 constexpr int kPriceGap = 12;
 constexpr int kLineGap = 2;
-constexpr qreal kRadius = 12;
+constexpr qreal kPromoChipRadius = 12;
 
 QFont titleFont()
 {
@@ -46,7 +46,7 @@ PromoChip::PromoChip(Content content, QWidget *parent)
     : PressInk(nullptr, parent)
     , m_content(std::move(content))
 {
-    setRadius(kRadius);
+    setRadius(kPromoChipRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&kit::TextScale::instance(), &kit::TextScale::changed, this, [this] {
         updateGeometry();
@@ -124,7 +124,7 @@ void PromoChip::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPromoChipRadius, kPromoChipRadius);
     painter.fillPath(shape, fill);
     painter.setPen(QPen(border, 1));
     painter.drawPath(shape);
