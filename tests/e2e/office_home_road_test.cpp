@@ -68,9 +68,10 @@ private slots:
         // The floor's commands come once the synced menu says the location
         // serves tables and has some.
         QTRY_VERIFY2_WITH_TIMEOUT(
-            m_client.log().contains(u"office home: openTill openFloorEditor openTables openTools openLabels "
-                                    "openReceiptSettings openPrinterSettings openDeviceLinks openSupport "
-                                    "openAppUpdate\n"_s),
+            m_client.log().contains(
+                u"office home: openTill openFloorEditor openTables openTools openLabels "
+                "openSuppliers openReceiptSettings openPrinterSettings openDeviceLinks openSupport "
+                "openAppUpdate\n"_s),
             qPrintable(m_client.log()), 30000);
 
         const QList<OfficeCommand> commands{
@@ -79,6 +80,7 @@ private slots:
             {"openTables", 277, u"TablesScreen tables"_s},
             {"openTools", 385, u"InterimToolsPage toolsPage"_s},
             {"openLabels", 493, u"LabelsScreen labelsScreen"_s},
+            {"openSuppliers", 601, u"SuppliersScreen suppliersScreen"_s},
             {"openReceiptSettings", 785, u"ReceiptSettingsScreen receiptSettingsScreen"_s},
             {"openPrinterSettings", 893, u"PrinterSettingsScreen printerSettingsScreen"_s},
             {"openDeviceLinks", 1001, u"ModalRoute"_s, true},

@@ -135,7 +135,11 @@ private Q_SLOTS:
         shown.dialog()->buttons()->saveButton()->click();
         QTRY_COMPARE(requests("PATCH"), 1);
         QTRY_COMPARE(requests("GET"), gets + 1);
-        const standin::Request patch = m_service.log()[m_service.log().size() - 2];
+        standin::Request patch;
+        for (const standin::Request &request : m_service.log()) {
+            if (request.method == "PATCH")
+                patch = request;
+        }
         QVERIFY(patch.json() ==
                 json::parse(R"({"id":"sup-fruit","userId":"u-owner","name":"ФруктОпт",)"
                             R"("phone":"+998 90 123 45 67","note":"Привозят по вторникам и пятницам"})"));

@@ -146,7 +146,9 @@ QCoro::Task<std::optional<SupplierDialogResult>> SupplierDialog::open(QWidget *c
         dialog->follow();
         return guard;
     };
-    co_return co_await showOfficeDialog<SupplierDialogResult>(context, builder, title, {.maxWidth = 480});
+    OfficeDialogOptions options;
+    options.maxWidth = 480;
+    co_return co_await showOfficeDialog<SupplierDialogResult>(context, builder, title, options);
 }
 
 } // namespace velk::office
