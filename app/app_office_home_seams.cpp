@@ -1,25 +1,23 @@
 #include "app/app_office_home_seams.h"
 
-#include "core/menu/menu.h"
 #include "core/service/service_client.h"
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
-#include "i18n/device_links_l.h"
-#include "kit/modal.h"
+#include "i18n/locations_l.h"
+#include "i18n/settings_l.h"
 #include "kit/navigator.h"
+#include "office/ui/locations_screen.h"
+#include "office/ui/settings_screen.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
 #include "printing/ui/receipt_settings_screen.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
-#include "sync/ui/device_links_card.h"
 #include "till/session/till_context.h"
 #include "till/ui/returns/return_tool_entries.h"
 #include "till/ui/screen/till_screen.h"
 #include "till/ui/shift/interim_tools_page.h"
-
-#include <QVBoxLayout>
 
 using namespace velk::i18n;
 using namespace velk::core;
@@ -76,6 +74,16 @@ void AppOfficeHomeSeams::openReceiptSettings(QWidget *context, const QString &lo
     push(context, [&] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
 }
 
+void AppOfficeHomeSeams::openSettings(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new SettingsScreen(ServiceClient(locationId), user, settingsL().title); });
+}
+
+void AppOfficeHomeSeams::openLocations(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new LocationsScreen(ServiceClient(locationId), user, locationsL().title); });
+}
+
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
 {
     push(context, [&] { return new PrinterSettingsScreen; });
@@ -84,23 +92,6 @@ void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
 void AppOfficeHomeSeams::openAppUpdate(QWidget *context)
 {
     push(context, [&] { return new AppUpdateScreen; });
-}
-
-// The screen links of the location, in a modal of their own until the
-// office settings page shows them in its card.
-void AppOfficeHomeSeams::showDeviceLinks(QWidget *context, const QString &locationId)
-{
-    const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
-    const std::optional<QString> name = menu ? menu->locationName : std::nullopt;
-    openCenteredModal(context,
-                      [locationId, name](QWidget *modal) -> QWidget * {
-                          auto *body = new QWidget(modal);
-                          auto *column = new QVBoxLayout(body);
-                          column->setContentsMargins(20, 8, 20, 20);
-                          column->addWidget(new DeviceLinksCard(locationId, name, body));
-                          return body;
-                      },
-                      560, {.title = deviceLinksL().title, .showClose = true});
 }
 
 void AppOfficeHomeSeams::showSupport(QWidget *context)

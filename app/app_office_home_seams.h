@@ -17,9 +17,10 @@ public:
     void openTools(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openLocations(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
-    void showDeviceLinks(QWidget *context, const QString &locationId) override;
     void showSupport(QWidget *context) override;
 };
 

@@ -218,7 +218,18 @@ void installAuthRoutes(StandIn &service)
         const auto found = codes.is_object() ? codes.find(str(code)) : codes.end();
         if (code.isEmpty() || found == codes.end())
             return signInRefused(404, QStringLiteral("Код не найден или уже использован"));
-        const QString locationId = QString::fromStdString(found->get<std::string>());
+        // A seeded code is the location alone; an issued one carries its expiry.
+        const bool issued = found->is_object();
+        const QString locationId = issued               ? text(*found, "locationId")
+                                   : found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                        : QString();
+        if (issued) {
+            const QDateTime expiresAt = QDateTime::fromString(text(*found, "expiresAt"), Qt::ISODateWithMs);
+            if (!expiresAt.isValid() || expiresAt <= QDateTime::currentDateTimeUtc()) {
+                codes.erase(found);
+                return signInRefused(410, QStringLiteral("Срок действия кода истёк"));
+            }
+        }
         const Json *location = findById(state["locations"], locationId);
         if (!location)
             return signInRefused(404, QStringLiteral("Точка этого кода удалена"));

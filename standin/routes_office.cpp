@@ -11,6 +11,7 @@ namespace {
 const QString kStaffManage = QStringLiteral("staff.manage");
 const QString kReportsView = QStringLiteral("reports.view");
 const QString kSettingsManage = QStringLiteral("settings.manage");
+const QString kLocationsManage = QStringLiteral("locations.manage");
 
 // A staff member as the office sees them: never the PIN or the password.
 Json staffCard(const Json &member)
@@ -45,6 +46,41 @@ Json *locationRow(StandIn &service, const QString &id)
             return &location;
     }
     return nullptr;
+}
+
+// One location as the settings page reads it: its settings and switches as
+// keys of the location itself, where the stand-in keeps them apart for the
+// menu snapshot.
+Json locationSettings(const Json &row)
+{
+    Json out = row;
+    out.erase("capabilities");
+    const auto held = row.find("capabilities");
+    if (held != row.end() && held->is_object())
+        out.update(*held);
+    return out;
+}
+
+// An id no location has had: the count alone repeats after a delete.
+std::string freshLocationId(StandIn &service)
+{
+    for (size_t n = service.state()["locations"].size() + 1;; ++n) {
+        const std::string id = "loc-" + std::to_string(n);
+        if (!locationRow(service, QString::fromStdString(id)))
+            return id;
+    }
+}
+
+bool hasOrders(StandIn &service, const QString &locationId)
+{
+    const Json &orders = service.state()["orders"];
+    if (!orders.is_array())
+        return false;
+    for (const Json &order : orders) {
+        if (textOf(order, "locationId") == locationId)
+            return true;
+    }
+    return false;
 }
 
 // Staff card fields onto the stored member: the PIN code becomes the PIN the
@@ -216,27 +252,30 @@ void installOrganisation(StandIn &service)
     serveResource(service, {QStringLiteral("expenses"), "expenses", "expenses", "expense", kReportsView});
 
     const QString locations = QStringLiteral("/api/pos/{loc}/locations");
+    // The list serves the locations page and the settings page alike; one
+    // location's settings only the settings page.
     service.route("GET", locations, [&service](Request &request) {
-        if (auto no = denied(service, request, kSettingsManage))
-            return *no;
         if (request.query.hasQueryItem(QStringLiteral("id"))) {
+            if (auto no = denied(service, request, kSettingsManage))
+                return *no;
             const Json *row = locationRow(service, request.queryValue(QStringLiteral("id")));
             if (!row)
                 return Reply::message(404, QStringLiteral("Точка не найдена"));
-            Json out = *row;
-            if (!out.contains("capabilities"))
-                out["capabilities"] = Json::object();
-            return Reply::json(Json{{"location", out}});
+            return Reply::json(Json{{"location", locationSettings(*row)}});
+        }
+        if (denied(service, request, kLocationsManage)) {
+            if (auto no = denied(service, request, kSettingsManage))
+                return *no;
         }
         return Reply::json(Json{{"locations", service.state()["locations"]}});
     });
     service.route("POST", locations, [&service](Request &request) {
-        if (auto no = denied(service, request, kSettingsManage))
+        if (auto no = denied(service, request, kLocationsManage))
             return *no;
         const Json body = request.json();
         if (textOf(body, "name").trimmed().isEmpty())
             return Reply::message(400, QStringLiteral("Нужно название"));
-        Json row{{"id", "loc-" + std::to_string(service.state()["locations"].size() + 1)},
+        Json row{{"id", freshLocationId(service)},
                  {"organizationId", service.state()["organization"].value("id", std::string())},
                  {"name", body["name"]},
                  {"address", body.value("address", Json())},
@@ -244,32 +283,44 @@ void installOrganisation(StandIn &service)
         service.state()["locations"].push_back(row);
         return Reply::json(Json{{"location", row}});
     });
-    // A rename, or the location's capabilities.
+    // A rename (locations.manage), or the location's settings (settings.manage).
     service.route("PATCH", locations, [&service](Request &request) {
-        if (auto no = denied(service, request, kSettingsManage))
-            return *no;
         const Json body = request.json();
+        const bool settingsOnly = body.is_object() && body.contains("capabilities");
+        if (auto no = denied(service, request, settingsOnly ? kSettingsManage : kLocationsManage))
+            return *no;
         Json *row = locationRow(service, textOf(body, "id"));
         if (!row)
             return Reply::message(404, QStringLiteral("Точка не найдена"));
-        if (body.contains("capabilities")) {
+        if (settingsOnly) {
             if (!body["capabilities"].is_object())
                 return Reply::message(400, QStringLiteral("Неверные настройки"));
-            (*row)["capabilities"] = body["capabilities"];
-        } else {
-            (*row)["name"] = body.value("name", Json());
-            (*row)["address"] = body.value("address", Json());
+            // Merged: keys the page never sends (the offline switches) stay.
+            Json &held = (*row)["capabilities"];
+            if (!held.is_object())
+                held = Json::object();
+            held.update(body["capabilities"]);
+            if (held.contains("fiscalModuleId"))
+                (*row)["fiscalModuleId"] = held["fiscalModuleId"];
+            return Reply::json(Json{{"location", locationSettings(*row)}});
         }
+        (*row)["name"] = body.value("name", Json());
+        (*row)["address"] = body.value("address", Json());
         return Reply::json(Json{{"location", *row}});
     });
-    // The location a device works at cannot delete itself.
+    // The location a device works at cannot delete itself, nor can a location
+    // with order history or the organisation's last one be deleted.
     service.route("DELETE", locations, [&service](Request &request) {
-        if (auto no = denied(service, request, kSettingsManage))
+        if (auto no = denied(service, request, kLocationsManage))
             return *no;
         const QString id = request.queryValue(QStringLiteral("id"));
         if (id == locationOf(request))
             return refused(409, QStringLiteral("Нельзя удалить текущую точку"));
         Json &all = service.state()["locations"];
+        if (all.size() <= 1)
+            return refused(409, QStringLiteral("Нельзя удалить последнюю точку организации"));
+        if (hasOrders(service, id))
+            return refused(409, QStringLiteral("У точки есть история заказов, её нельзя удалить"));
         for (auto it = all.begin(); it != all.end(); ++it) {
             if (textOf(*it, "id") == id) {
                 all.erase(it);
@@ -279,9 +330,10 @@ void installOrganisation(StandIn &service)
         return refused(404, QStringLiteral("not_found"));
     });
 
-    // A fresh code that pairs a new till with the chosen location.
+    // A fresh code that pairs a new till with the chosen location, once,
+    // within its quarter of an hour.
     service.route("POST", QStringLiteral("/api/pos/{loc}/pairing-code"), [&service](Request &request) {
-        if (auto no = denied(service, request, kSettingsManage))
+        if (auto no = denied(service, request, kLocationsManage))
             return *no;
         const Json body = request.json();
         const QString target =
@@ -292,8 +344,9 @@ void installOrganisation(StandIn &service)
         do {
             code = QString::number(QRandomGenerator::global()->bounded(100000, 1000000));
         } while (service.state()["pairingCodes"].contains(code.toStdString()));
-        service.state()["pairingCodes"][code.toStdString()] = target.toStdString();
         const QString expires = QDateTime::currentDateTimeUtc().addSecs(15 * 60).toString(Qt::ISODateWithMs);
+        service.state()["pairingCodes"][code.toStdString()] = {{"locationId", target.toStdString()},
+                                                               {"expiresAt", expires.toStdString()}};
         return Reply::json(Json{{"code", code.toStdString()}, {"expiresAt", expires.toStdString()}});
     });
 

@@ -18,7 +18,7 @@ namespace {
 constexpr int kHeight = 24;
 constexpr int kBadgeSide = 8;
 constexpr int kIcon = 14;
-constexpr int kGap = 4;
+constexpr int kOfflineBadgeGap = 4;
 constexpr int kTextMax = 110;
 
 QFont textFont()
@@ -76,7 +76,7 @@ bool OfflineBadge::event(QEvent *event)
 QSize OfflineBadge::sizeHint() const
 {
     const int text = std::min(QFontMetrics(textFont()).horizontalAdvance(m_text.text), kTextMax);
-    return {kBadgeSide + kIcon + (text > 0 ? kGap + text : 0) + kBadgeSide, kHeight};
+    return {kBadgeSide + kIcon + (text > 0 ? kOfflineBadgeGap + text : 0) + kBadgeSide, kHeight};
 }
 
 void OfflineBadge::paintEvent(QPaintEvent *)
@@ -98,8 +98,8 @@ void OfflineBadge::paintEvent(QPaintEvent *)
         return;
     const QFont f = textFont();
     p.setFont(f);
-    const int textWidth = width() - 2 * kBadgeSide - kIcon - kGap;
-    const QRect text(rtl ? kBadgeSide : kBadgeSide + kIcon + kGap, 0, textWidth, height());
+    const int textWidth = width() - 2 * kBadgeSide - kIcon - kOfflineBadgeGap;
+    const QRect text(rtl ? kBadgeSide : kBadgeSide + kIcon + kOfflineBadgeGap, 0, textWidth, height());
     const QString shown = QFontMetrics(f).elidedText(m_text.text, Qt::ElideRight, textWidth);
     p.drawText(text, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, shown);
 }

@@ -618,7 +618,7 @@ private Q_SLOTS:
             velktest::await(StaffRequests(api).pairingCode(QStringLiteral("loc-park"), kOwner));
         QCOMPARE(code.code.size(), 6);
         QVERIFY(code.expiresAt && code.expiresAt->isValid());
-        QVERIFY(m_service.state()["pairingCodes"][code.code.toStdString()] == Json("loc-park"));
+        QVERIFY(m_service.state()["pairingCodes"][code.code.toStdString()]["locationId"] == Json("loc-park"));
     }
 };
 

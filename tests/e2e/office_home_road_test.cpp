@@ -70,7 +70,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.log().contains(
                 u"office home: openTill openFloorEditor openTables openTools openLabels "
-                "openSuppliers openReceiptSettings openPrinterSettings openDeviceLinks openSupport "
+                "openReceiptSettings openPrinterSettings openSettings openLocations openSupport "
                 "openAppUpdate\n"_s),
             qPrintable(m_client.log()), 30000);
 
@@ -80,10 +80,10 @@ private slots:
             {"openTables", 277, u"TablesScreen tables"_s},
             {"openTools", 385, u"InterimToolsPage toolsPage"_s},
             {"openLabels", 493, u"LabelsScreen labelsScreen"_s},
-            {"openSuppliers", 601, u"SuppliersScreen suppliersScreen"_s},
-            {"openReceiptSettings", 785, u"ReceiptSettingsScreen receiptSettingsScreen"_s},
-            {"openPrinterSettings", 893, u"PrinterSettingsScreen printerSettingsScreen"_s},
-            {"openDeviceLinks", 1001, u"ModalRoute"_s, true},
+            {"openReceiptSettings", 677, u"ReceiptSettingsScreen receiptSettingsScreen"_s},
+            {"openPrinterSettings", 785, u"PrinterSettingsScreen printerSettingsScreen"_s},
+            {"openSettings", 893, u"SettingsScreen settingsScreen"_s},
+            {"openLocations", 1001, u"LocationsScreen locationsScreen"_s},
             {"openSupport", 1109, u"ModalRoute"_s, true},
             {"openAppUpdate", 1217, u"AppUpdateScreen appUpdateScreen"_s},
         };

@@ -4,14 +4,14 @@
 #include "core/http/http.h"
 #include "i18n/device_links_l.h"
 #include "kit/kit_button.h"
+#include "kit/links/device_links_card.h"
+#include "kit/links/link_row.h"
+#include "kit/links/qr_actions.h"
 #include "kit/navigator.h"
 #include "kit/paper/qr_pictures.h"
 #include "kit/paper/qr_view.h"
 #include "kit/save_file_chooser.h"
 #include "kit/velk_toast.h"
-#include "sync/ui/device_links_card.h"
-#include "sync/ui/link_row.h"
-#include "sync/ui/qr_actions.h"
 #include "ui/widget_input.h"
 
 #include <QClipboard>

@@ -5,6 +5,7 @@
 #include "gallery.h"
 
 #include "core/http/http.h"
+#include "kit/links/device_links_card.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "platform/prefs.h"
@@ -13,7 +14,6 @@
 #include "sync/lan_hub.h"
 #include "sync/offline_store.h"
 #include "sync/outbox_journal.h"
-#include "sync/ui/device_links_card.h"
 #include "sync/ui/device_settings_sheet.h"
 
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "i18n/app_update_l.h"
 #include "i18n/barcode_l.h"
 #include "i18n/device_l.h"
-#include "i18n/device_links_l.h"
 #include "i18n/floor_editor_l.h"
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
+#include "i18n/locations_l.h"
 #include "i18n/receipt_settings_l.h"
-#include "i18n/suppliers_l.h"
+#include "i18n/settings_l.h"
 #include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -25,7 +25,6 @@
 #include "kit/theme.h"
 #include "office/office_rules.h"
 #include "office/ui/office_home_seams.h"
-#include "office/ui/suppliers_screen.h"
 #include "printing/labels_page.h"
 #include "printing/receipt_settings_page.h"
 #include "sync/offline_store.h"
@@ -119,21 +118,6 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
                                    seams.openLabels(home, locationId_, user_);
                                }));
     }
-    // The suppliers, to a user who may manage them; the office's own screen.
-    if (m_user.has(QString::fromLatin1(SuppliersScreen::kPermission))) {
-        auto *suppliers =
-            new BarButton(QChar(0xe558), suppliersL().homeTitle,
-                          {.onTap =
-                               [this] {
-                                   if (Navigator *navigator = Navigator::of(this))
-                                       navigator->push(new SuppliersScreen(ServiceClient(m_locationId),
-                                                                           m_user, suppliersL().homeTitle));
-                               },
-                           .light = true});
-        suppliers->setObjectName(QStringLiteral("openSuppliers"));
-        m_commands.append(suppliers);
-        leading.append(suppliers);
-    }
 
     QList<QWidget *> trailing;
     // The receipt's layout with its preview, to a user who may change the
@@ -147,11 +131,20 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
     // This device's printer, open to anyone as in the device settings.
     trailing.append(command("openPrinterSettings", kit::icon::print, deviceL().printerTitle,
                             [](OfficeHomeSeams &seams, QWidget *home) { seams.openPrinterSettings(home); }));
-    // The screen links of the signed-in location, until the office settings
-    // page shows them in its own card.
-    trailing.append(command(
-        "openDeviceLinks", QChar(0xe157), deviceLinksL().title,
-        [locationId_](OfficeHomeSeams &seams, QWidget *home) { seams.showDeviceLinks(home, locationId_); }));
+    // The organisation's and the location's settings (with the screen
+    // links), and the locations with their pairing codes.
+    if (m_user.has(QStringLiteral("settings.manage"))) {
+        trailing.append(command("openSettings", QChar(0xe8b8), settingsL().title,
+                                [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                    seams.openSettings(home, locationId_, user_);
+                                }));
+    }
+    if (m_user.has(QStringLiteral("locations.manage"))) {
+        trailing.append(command("openLocations", QChar(0xe55f), locationsL().title,
+                                [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
+                                    seams.openLocations(home, locationId_, user_);
+                                }));
+    }
     trailing.append(command("openSupport", QChar(0xe8fd), l().support,
                             [](OfficeHomeSeams &seams, QWidget *home) { seams.showSupport(home); }));
     trailing.append(command("openAppUpdate", kit::icon::systemUpdate, appUpdateL().title,

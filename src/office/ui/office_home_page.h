@@ -21,7 +21,8 @@ class OfficeHomeSeams;
 // Stands for the office home until it is built: a signed-in user lands on a
 // page with the office bars, whose footer opens every office screen built so
 // far that the user may use (the till's and the floor's, the labels and the
-// receipt layout, the printer, the screen links, support and the update).
+// receipt layout, the printer, the settings, the locations, support and the
+// update).
 class OfficeHomePage : public QWidget
 {
     Q_OBJECT

@@ -27,10 +27,11 @@ public:
     virtual void openTools(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openLocations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
     // Modals over the home.
-    virtual void showDeviceLinks(QWidget *context, const QString &locationId) = 0;
     virtual void showSupport(QWidget *context) = 0;
 };
 

@@ -5,12 +5,12 @@
 
 #include <optional>
 
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
 class QLabel;
 class QToolButton;
 
-namespace velk::sync {
+namespace velk::kit {
 
 // One link on a dark tile: an icon, an optional title and subtitle, the
 // address as selectable text, and a button that copies the address.
@@ -41,4 +41,4 @@ private:
     QToolButton *m_copy = nullptr;
 };
 
-} // namespace velk::sync
+} // namespace velk::kit

@@ -1,19 +1,19 @@
-#include "sync/ui/qr_actions.h"
+#include "kit/links/qr_actions.h"
 
 #include "i18n/device_links_l.h"
 #include "kit/flow_layout.h"
 #include "kit/kit_button.h"
+#include "kit/kit_log.h"
 #include "kit/navigator.h"
 #include "kit/paper/qr_pictures.h"
 #include "kit/retranslate.h"
 #include "kit/toast_handle.h"
-#include "sync/sync_log.h"
 
 #include <QPointer>
 
 #include <exception>
 
-namespace velk::sync {
+namespace velk::kit {
 
 namespace {
 
@@ -96,7 +96,7 @@ QCoro::Task<> QrActions::run(std::function<QCoro::Task<>()> action, QString fail
     try {
         co_await action();
     } catch (const std::exception &error) {
-        qCInfo(lcSync) << "QR picture action failed:" << error.what();
+        qCInfo(lcKit) << "QR picture action failed:" << error.what();
         failed = true;
     }
     if (!self)
@@ -113,4 +113,4 @@ void QrActions::setBusy(bool busy)
     m_print->setEnabled(!busy);
 }
 
-} // namespace velk::sync
+} // namespace velk::kit

@@ -1,4 +1,4 @@
-#include "sync/ui/link_row.h"
+#include "kit/links/link_row.h"
 
 #include "i18n/device_links_l.h"
 #include "kit/fonts.h"
@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace velk::sync {
+namespace velk::kit {
 
 namespace {
 
@@ -95,4 +95,4 @@ void LinkRow::paintEvent(QPaintEvent *)
     painter.fillPath(tile, QColor::fromRgba(kTile));
 }
 
-} // namespace velk::sync
+} // namespace velk::kit

@@ -5,16 +5,14 @@
 
 #include <optional>
 
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
 class QBoxLayout;
 class QLabel;
 
 namespace velk::kit {
-class QrView;
-} // namespace velk::kit
 
-namespace velk::sync {
+class QrView;
 
 class LinkRow;
 class QrActions;
@@ -62,4 +60,4 @@ private:
     bool m_wide = false;
 };
 
-} // namespace velk::sync
+} // namespace velk::kit

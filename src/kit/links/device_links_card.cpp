@@ -1,19 +1,19 @@
-#include "sync/ui/device_links_card.h"
+#include "kit/links/device_links_card.h"
 
 #include "core/http/http.h"
 #include "i18n/device_links_l.h"
+#include "kit/links/link_row.h"
+#include "kit/links/qr_actions.h"
 #include "kit/paper/qr_view.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
-#include "sync/ui/link_row.h"
-#include "sync/ui/qr_actions.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
 
-namespace velk::sync {
+namespace velk::kit {
 
 namespace {
 
@@ -119,4 +119,4 @@ void DeviceLinksCard::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
 }
 
-} // namespace velk::sync
+} // namespace velk::kit

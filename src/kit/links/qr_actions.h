@@ -8,13 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
 namespace velk::kit {
-class KitButton;
-} // namespace velk::kit
 
-namespace velk::sync {
+class KitButton;
 
 // Save and print of one QR picture: two outlined buttons, both off while
 // either action runs (its dialogs included). A failure is an error toast; a
@@ -48,4 +46,4 @@ private:
     KitButton *m_print = nullptr;
 };
 
-} // namespace velk::sync
+} // namespace velk::kit

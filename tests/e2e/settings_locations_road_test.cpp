@@ -1,0 +1,156 @@
+#include "await.h"
+#include "test_main.h"
+
+#include "core/http/http.h"
+#include "core/json.h"
+#include "core/service/auth_results.h"
+#include "core/service/sign_in_requests.h"
+#include "pos_client.h"
+#include "standin.h"
+
+#include <QTest>
+
+using namespace velk;
+using namespace velk::core;
+using namespace Qt::StringLiterals;
+
+using standin::StandIn;
+
+namespace {
+
+// Where the 1280×800 window draws them: the service charge field, the
+// bookings switch once the settings are scrolled to their end, the dialog's
+// save button, and the connect button of the third location's row.
+constexpr int kChargeX = 640, kChargeY = 0;
+constexpr int kBookingsX = 0, kBookingsY = 0;
+constexpr int kDialogSaveX = 0, kDialogSaveY = 0;
+constexpr int kConnectX = 0, kThirdRowY = 0;
+
+} // namespace
+
+// The owner's settings and locations with the shipped client: the service
+// charge typed with a decimal comma and the bookings switched on reach the
+// service, which the client then syncs; a new location gets a till through
+// a code that a second client, with a fresh profile, pairs with once.
+class SettingsLocationsRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    StandIn m_service;
+    PosClient m_owner;
+    PosClient m_newTill;
+
+    QString requests() const
+    {
+        QString text;
+        for (const auto &request : m_service.log())
+            text += QString::fromUtf8(request.method) + u' ' + QString::fromUtf8(request.target) + u'\n';
+        return text;
+    }
+
+    // Where the request `method path` stands in the service's log; -1 when absent.
+    qsizetype lastIndexOf(const QByteArray &method, const QString &path) const
+    {
+        const QList<standin::Request> log = m_service.log();
+        for (qsizetype i = log.size() - 1; i >= 0; --i) {
+            if (log[i].method == method && log[i].path == path)
+                return i;
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_owner.setUp(m_service);
+        if (!QTest::currentTestFailed())
+            m_newTill.startDisplay();
+    }
+
+    void cleanup()
+    {
+        m_owner.stop();
+        m_newTill.stop();
+    }
+
+    void settingsThenANewTill()
+    {
+        m_owner.openOfficeHome(m_service, u"1111"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Settings: the service charge with a comma, bookings on, saved.
+        QVERIFY2(m_owner.pressUntilShown(893, 767, u"SettingsScreen settingsScreen"_s),
+                 qPrintable(m_owner.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
+                                  qPrintable(m_owner.log()), 30000);
+        m_owner.click(kChargeX, kChargeY);
+        m_owner.xdotool({u"key"_s, u"ctrl+a"_s});
+        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"12,5"_s});
+        for (int i = 0; i < 40; ++i)
+            m_owner.xdotool({u"click"_s, u"5"_s});
+        m_owner.click(kBookingsX, kBookingsY);
+        m_service.clearLog();
+        m_owner.click(1217, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", u"/api/pos/loc-center/locations"_s) == 1,
+                                  qPrintable(requests()), 30000);
+        QVERIFY(m_service.state()["orgSettings"]["serviceChargePercent"] == Json(12.5));
+        const Json &center = m_service.state()["locations"][0];
+        QVERIFY(center["capabilities"]["reservationsEnabled"] == Json(true));
+        // Kept: the page never sends them.
+        QVERIFY(center["capabilities"]["offlineOps"] == Json(true));
+        const qsizetype patched = lastIndexOf("PATCH", u"/api/pos/loc-center/locations"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > patched,
+                                  qPrintable(requests()), 30000);
+        m_owner.click(61, 767);
+        QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"OfficeHomePage officeHome"_s, 30000);
+
+        // Locations: a new one, then a code for its first till.
+        QVERIFY2(m_owner.pressUntilShown(1001, 767, u"LocationsScreen locationsScreen"_s),
+                 qPrintable(m_owner.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 1, 30000);
+        QVERIFY2(m_owner.pressUntilShown(1217, 767, u"ModalRoute"_s), qPrintable(m_owner.log()));
+        QTRY_VERIFY_WITH_TIMEOUT(m_owner.drawn(u"ModalRoute"_s), 30000);
+        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Велк Сити"_s});
+        m_owner.click(kDialogSaveX, kDialogSaveY);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"].size() == 3, qPrintable(requests()), 30000);
+        const Json added = m_service.state()["locations"][2];
+        QVERIFY(added["name"] == Json("Велк Сити"));
+        const QString addedId = QString::fromStdString(added["id"].get<std::string>());
+        QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 2, 30000);
+        m_owner.click(kConnectX, kThirdRowY);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("POST", u"/api/pos/loc-center/pairing-code"_s) == 1,
+                                  qPrintable(requests()), 30000);
+        const Json asked = m_service.logFor("POST", u"/api/pos/loc-center/pairing-code"_s).first().json();
+        QVERIFY(asked["targetLocationId"] == Json(addedId.toStdString()));
+        QString code;
+        for (auto it = m_service.state()["pairingCodes"].begin();
+             it != m_service.state()["pairingCodes"].end(); ++it) {
+            if (it->is_object() && it->value("locationId", std::string()) == addedId.toStdString())
+                code = QString::fromStdString(it.key());
+        }
+        QCOMPARE(code.size(), 6);
+
+        // The new till, with a profile of its own, pairs with it.
+        m_newTill.start(m_service);
+        QTRY_VERIFY_WITH_TIMEOUT(m_newTill.shows(u"PairingScreen"_s), 30000);
+        m_newTill.pairWith(code);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_newTill.drawn(u"LoginScreen"_s), qPrintable(m_newTill.log()), 30000);
+        const QString menu = u"/api/pos/"_s + addedId + u"/menu"_s;
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("GET", menu) >= 1, qPrintable(requests()), 30000);
+        bool pairedThere = false;
+        for (const Json &device : m_service.state()["devices"])
+            pairedThere = pairedThere || device.value("locationId", std::string()) == addedId.toStdString();
+        QVERIFY(pairedThere);
+
+        // Once.
+        velkHttp().identity().setBase(m_service.baseUrl());
+        const PairResult again = velktest::await(SignInRequests::pairDevice(code, u"linux"_s));
+        QVERIFY(!again.ok);
+    }
+};
+
+VELK_TEST(SettingsLocationsRoadTest)
+
+#include "settings_locations_road_test.moc"
