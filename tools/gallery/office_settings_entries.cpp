@@ -5,6 +5,8 @@
 
 #include "core/http/http.h"
 #include "core/service/pairing_code_result.h"
+#include "i18n/locations_l.h"
+#include "i18n/settings_l.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "office/locations_page.h"
@@ -22,6 +24,7 @@
 #include <qcoro/qcorotask.h>
 
 using namespace velk::core;
+using namespace velk::i18n;
 using namespace velk::sync;
 using namespace velk::office;
 
@@ -54,14 +57,14 @@ standin::StandIn *officeService(gallery::Stage &stage)
 
 SettingsScreen *openSettings(gallery::Stage &stage, const RosterUser &user = kManager)
 {
-    auto *screen = new SettingsScreen(ServiceClient(kHere), user, QStringLiteral("Настройки"));
+    auto *screen = new SettingsScreen(ServiceClient(kHere), user, settingsL().title);
     stage.navigator->push(screen);
     return screen;
 }
 
 LocationsScreen *openLocations(gallery::Stage &stage, const RosterUser &user = kManager)
 {
-    auto *screen = new LocationsScreen(ServiceClient(kHere), user, QStringLiteral("Точки"));
+    auto *screen = new LocationsScreen(ServiceClient(kHere), user, locationsL().title);
     stage.navigator->push(screen);
     return screen;
 }
