@@ -2,6 +2,7 @@
 
 #include "i18n/device_links_l.h"
 #include "i18n/settings_l.h"
+#include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/links/device_links_card.h"
 #include "kit/office/bar_button.h"
