@@ -71,12 +71,15 @@ std::string freshLocationId(StandIn &service)
     }
 }
 
+// Looks without adding the key: the state keeps its keys in a vector, and a
+// caller may hold a reference into it.
 bool hasOrders(StandIn &service, const QString &locationId)
 {
-    const Json &orders = service.state()["orders"];
-    if (!orders.is_array())
+    const Json &state = service.state();
+    const auto orders = state.find("orders");
+    if (orders == state.end() || !orders->is_array())
         return false;
-    for (const Json &order : orders) {
+    for (const Json &order : *orders) {
         if (textOf(order, "locationId") == locationId)
             return true;
     }
@@ -316,11 +319,11 @@ void installOrganisation(StandIn &service)
         const QString id = request.queryValue(QStringLiteral("id"));
         if (id == locationOf(request))
             return refused(409, QStringLiteral("Нельзя удалить текущую точку"));
+        if (hasOrders(service, id))
+            return refused(409, QStringLiteral("У точки есть история заказов, её нельзя удалить"));
         Json &all = service.state()["locations"];
         if (all.size() <= 1)
             return refused(409, QStringLiteral("Нельзя удалить последнюю точку организации"));
-        if (hasOrders(service, id))
-            return refused(409, QStringLiteral("У точки есть история заказов, её нельзя удалить"));
         for (auto it = all.begin(); it != all.end(); ++it) {
             if (textOf(*it, "id") == id) {
                 all.erase(it);

@@ -252,8 +252,9 @@ QCoro::Task<> LocationsScreen::edit(std::optional<Json> row)
         nameEdit->setFocus();
         return guard;
     };
-    const std::optional<bool> saved = co_await showOfficeDialog<bool>(
-        this, builder, row ? t.editTitle : t.newTitle, {.maxWidth = kDialogWidth});
+    const OfficeDialogOptions options{.maxWidth = kDialogWidth};
+    const std::optional<bool> saved =
+        co_await showOfficeDialog<bool>(this, builder, row ? t.editTitle : t.newTitle, options);
     if (!self || !saved.value_or(false))
         co_return;
     const std::optional<QString> failure = co_await m_page->save(row, typed->first, typed->second);
