@@ -1,3 +1,4 @@
+#include "app/app_till_screen_seams.h"
 #include "app/composition.h"
 #include "await.h"
 #include "demo_till.h"
@@ -21,9 +22,13 @@
 #include "kit/till/chip.h"
 #include "kit/toast_host.h"
 #include "kit/velk_toast.h"
+#include "office/ui/column_grid.h"
+#include "office/ui/group_column_card.h"
+#include "office/ui/group_tile_cell.h"
 #include "office/ui/hub_screen.h"
 #include "platform/clock.h"
 #include "platform/sound_player.h"
+#include "shell/ui/login_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 #include "till/session/till_session.h"
@@ -75,6 +80,24 @@ public:
 
 private:
     QStringList &m_users;
+};
+
+// The run's seams, noting what the tools answered the till.
+class RecordedTools : public AppTillScreenSeams
+{
+public:
+    QCoro::Task<std::optional<QString>> openTools(QWidget *context, ServiceClient api,
+                                                  RosterUser user) override
+    {
+        const std::optional<QString> result =
+            co_await AppTillScreenSeams::openTools(context, std::move(api), std::move(user));
+        answer = result;
+        answered = true;
+        co_return result;
+    }
+
+    std::optional<QString> answer;
+    bool answered = false;
 };
 
 } // namespace
@@ -397,6 +420,59 @@ private slots:
             QTRY_VERIFY(qobject_cast<HubScreen *>(m_nav->top()));
         else
             QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
+    }
+
+    // The run's tools hub over the till: "Сменить пользователя" answers
+    // exactly "switch-cashier" and the lock's PIN screen, for a returning
+    // user, comes over the till; back answers nothing and leaves the till
+    // as it was, its order and cashier kept.
+    void toolsHubAnswer_data()
+    {
+        QTest::addColumn<bool>("switchUser");
+        QTest::newRow("switch user") << true;
+        QTest::newRow("back") << false;
+    }
+    void toolsHubAnswer()
+    {
+        QFETCH(bool, switchUser);
+        installComposition();
+        RecordedTools tools;
+        setTillScreenSeams(&tools);
+        const auto unwire = qScopeGuard([] { removeComposition(); });
+        open();
+        m_till->tapProduct(product(u"p-tea"_s));
+        QCOMPARE(session().active().lines.size(), 1);
+        const int depth = m_nav->depth();
+
+        tap(m_till->bottomBar()->button(TillBarButton::Action::Tools));
+        HubScreen *hub = nullptr;
+        QTRY_VERIFY((hub = qobject_cast<HubScreen *>(m_nav->top())));
+        if (switchUser) {
+            GroupTileCell *cell = nullptr;
+            for (GroupTileCell *each : hub->grid()->cards()[1]->cells()) {
+                if (each->label() == u"Сменить пользователя"_s)
+                    cell = each;
+            }
+            QVERIFY(cell);
+            QTest::mouseClick(cell, Qt::LeftButton);
+        } else {
+            hub->leave();
+        }
+        QTRY_VERIFY(tools.answered);
+        settle();
+        QCOMPARE(tools.answer, switchUser ? std::optional<QString>(u"switch-cashier"_s) : std::nullopt);
+        if (switchUser) {
+            auto *pin = qobject_cast<shell::LoginScreen *>(m_nav->top());
+            QVERIFY(pin);
+            QVERIFY(pin->returnUser());
+            QCOMPARE(m_nav->depth(), depth + 1);
+            QCOMPARE(m_nav->routeAt(depth - 1), m_till.data());
+        } else {
+            QCOMPARE(m_nav->top(), m_till.data());
+            QCOMPARE(m_nav->depth(), depth);
+        }
+        QCOMPARE(session().user().id, u"u-cashier"_s);
+        QCOMPARE(session().active().lines.size(), 1);
     }
 
     void closing()
