@@ -6,6 +6,7 @@
 #include "kit/icons.h"
 #include "kit/navigator.h"
 #include "kit/retranslate.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "office/ui/messages_screen.h"
 #include "sync/offline_store.h"
@@ -42,6 +43,11 @@ MessagesEnvelopeButton::MessagesEnvelopeButton(ServiceClient api, RosterUser use
 void MessagesEnvelopeButton::refresh()
 {
     m_unread = OfflineStore::instance().messages().unreadCount();
+    // Each change in the screen log: the end-to-end roads read the badge there.
+    if (m_unread != m_logged) {
+        m_logged = m_unread;
+        qCInfo(lcScreen).noquote() << "envelope:" << m_unread;
+    }
     setToolTip(m_unread == 0
                    ? messagesL().title
                    : fmt(messagesL().unreadTooltip, {{QStringLiteral("n"), QString::number(m_unread)}}));

@@ -35,6 +35,7 @@ private:
     bool m_officeLook;
     bool m_hideWhenNone;
     int m_unread = 0;
+    int m_logged = -1; // the count the screen log saw last
 };
 
 } // namespace velk::office
