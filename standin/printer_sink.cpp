@@ -130,10 +130,15 @@ void PrinterSink::pace(QTcpSocket *socket)
         socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kSmallWindow);
         socket->setReadBufferSize(m_chunk);
         break;
+    case Mode::DropAfter:
+        // The printer reads its bytes and not one more: what follows stays
+        // unread with the system when it goes.
+        socket->setReadBufferSize(qMax<qint64>(m_dropAfter, 1));
+        take(socket);
+        break;
     case Mode::Accept:
     case Mode::Refuse:
     case Mode::AcceptNothing:
-    case Mode::DropAfter:
         socket->setReadBufferSize(0);
         take(socket);
         break;
@@ -146,8 +151,12 @@ void PrinterSink::take(QTcpSocket *socket)
     if (open == m_open.end())
         return;
     QByteArray &job = *open;
-    job += socket->readAll();
-    if (m_mode == Mode::DropAfter && job.size() >= m_dropAfter) {
+    if (m_mode != Mode::DropAfter) {
+        job += socket->readAll();
+        return;
+    }
+    job += socket->read(qMax<qint64>(m_dropAfter - job.size(), 0));
+    if (job.size() >= m_dropAfter) {
         job.truncate(m_dropAfter);
         // Unread bytes left behind make the close a reset the sender sees.
         socket->abort();

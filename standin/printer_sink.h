@@ -28,7 +28,7 @@ public:
         Accept,
         Refuse,        // nothing listens on the port
         AcceptNothing, // the accept queue is full: a connect never completes
-        DropAfter,     // a connection is cut after dropAfter bytes
+        DropAfter,     // a connection is cut once dropAfter bytes are read, the rest left unread
         Stall,         // connections are kept and not read: the buffers fill and the sender's writes stop
         Trickle,       // connections are read a chunk at a time on the clock (setTrickle)
     };

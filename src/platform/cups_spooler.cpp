@@ -8,6 +8,7 @@
 
 #include <cups/cups.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace velk::platform {
@@ -28,6 +29,22 @@ Connection connectTo(const QString &server)
     const QByteArray host = server.isEmpty() ? QByteArray(cupsServer()) : server.toUtf8();
     return Connection(httpConnect2(host.constData(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                    kConnectTimeoutMs, nullptr));
+}
+
+bool isStopped(cups_dest_t *dest)
+{
+    const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    return state && std::atoi(state) == IPP_PSTATE_STOPPED;
+}
+
+bool isStopped(http_t *http, const QByteArray &name)
+{
+    cups_dest_t *dest = cupsGetNamedDest(http, name.constData(), nullptr);
+    if (!dest)
+        return false;
+    const bool stopped = isStopped(dest);
+    cupsFreeDests(1, dest);
+    return stopped;
 }
 
 } // namespace
@@ -93,7 +110,12 @@ SpoolResult CupsSpooler::writeNow(const QString &printer, const QString &title, 
     cups_dest_t *dest = cupsGetNamedDest(http.get(), name.constData(), nullptr);
     if (!dest)
         return SpoolResult::NotFound;
+    const bool paused = isStopped(dest);
     cupsFreeDests(1, dest);
+    // A stopped queue takes the job and holds it: the spooler would call it
+    // done while nothing prints, and it might print long after the sale.
+    if (paused)
+        return SpoolResult::Paused;
 
     const QByteArray jobTitle = title.toUtf8();
     const int job = cupsCreateJob(http.get(), name.constData(), jobTitle.constData(), 0, nullptr);
@@ -109,8 +131,14 @@ SpoolResult CupsSpooler::writeNow(const QString &printer, const QString &title, 
     // Finishing also ends a document cut short, so the scheduler is not left
     // waiting for the rest of it.
     const bool finished = cupsFinishDocument(http.get(), name.constData()) == IPP_STATUS_OK;
-    if (written && finished)
-        return SpoolResult::Done;
+    if (written && finished) {
+        // The queue may have stopped while the job was on its way: it would
+        // wait there, so it goes rather than printing late.
+        if (!isStopped(http.get(), name))
+            return SpoolResult::Done;
+        cupsCancelJob2(http.get(), name.constData(), job, 0);
+        return SpoolResult::Paused;
+    }
     qCInfo(lcPlatform) << "spooler job cut short:" << cupsLastErrorString();
     // What reached the spooler of a job cut short must not print.
     cupsCancelJob2(http.get(), name.constData(), job, 0);

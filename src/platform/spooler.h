@@ -16,6 +16,7 @@ enum class SpoolResult {
     Done,
     NotFound,    // no printer of that name
     Refused,     // the printer would not take a job
+    Paused,      // the printer's queue is stopped: a job would wait there unprinted
     WriteFailed, // the job was taken but not all bytes reached the spooler
 };
 

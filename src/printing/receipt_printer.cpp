@@ -17,6 +17,8 @@
 #include "printing/sale_receipt.h"
 #include "printing/socket_watch.h"
 
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 
 #include <qcoro/qcorosignal.h>
@@ -25,6 +27,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace velk::printing {
 
@@ -125,6 +130,8 @@ QString spoolerText(SpoolResult result)
 #endif
     case SpoolResult::Refused:
         return printerL().spoolerRefused;
+    case SpoolResult::Paused:
+        return printerL().spoolerPaused;
     case SpoolResult::WriteFailed:
     case SpoolResult::Done:
         break;
@@ -451,12 +458,10 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
     socket.write(bytes);
     while (socket.bytesToWrite() > 0 && watch.failure.isEmpty() && !watch.timedOut)
         co_await qCoro(&watch, &SocketWatch::changed);
-    if (watch.failure.isEmpty() && !watch.timedOut) {
-        socket.disconnectFromHost();
-        while (socket.state() != QAbstractSocket::UnconnectedState && watch.failure.isEmpty() &&
-               !watch.timedOut)
-            co_await qCoro(&watch, &SocketWatch::changed);
-    }
+    const auto stalled = [&] {
+        return PrinterException(fmt(printerL().stalled, {{QStringLiteral("host"), host},
+                                                         {QStringLiteral("port"), QString::number(port)}}));
+    };
     watch.stopTimer();
     if (!watch.failure.isEmpty()) {
         socket.abort();
@@ -464,8 +469,39 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
     }
     if (watch.timedOut) {
         socket.abort();
-        throw PrinterException(fmt(printerL().stalled, {{QStringLiteral("host"), host},
-                                                        {QStringLiteral("port"), QString::number(port)}}));
+        throw stalled();
+    }
+
+    // Written is not printed: the bytes may still sit in the buffers of
+    // either end, and a printer that never reads or drops the connection
+    // halfway would lose them unseen. We close our side and wait for the
+    // printer to close its own: a clean close means it read to the end,
+    // while closing with bytes unread resets the connection. The socket's
+    // own reading cannot tell the two apart, so the wait reads a copy of
+    // the descriptor itself.
+    const int fd = ::dup(int(socket.socketDescriptor()));
+    if (fd < 0) {
+        socket.abort();
+        throw notResponding(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    socket.abort();
+    ::shutdown(fd, SHUT_WR);
+    QSocketNotifier readable(fd, QSocketNotifier::Read);
+    QObject::connect(&readable, &QSocketNotifier::activated, &watch, &SocketWatch::changed);
+    watch.startTimer(kStallTimeoutMs);
+    for (;;) {
+        char scrap[4096];
+        const ssize_t n = ::recv(fd, scrap, sizeof scrap, 0);
+        if (n == 0)
+            break;
+        if (n > 0 || errno == EINTR)
+            continue; // a status byte the printer sent back
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            throw notResponding(QString::fromLocal8Bit(std::strerror(errno)));
+        if (watch.timedOut)
+            throw stalled();
+        co_await qCoro(&watch, &SocketWatch::changed);
     }
 }
 

@@ -134,10 +134,13 @@ public:
     // The drawer kick alone, no initialisation and no cut.
     static QCoro::Task<> openDrawer(PrinterSettings settings);
     // The network transport: connect (within kConnectTimeoutMs on the
-    // clock), write everything, close. Any socket failure becomes the
-    // not-responding PrinterException with the system's reason; a printer
-    // that takes no bytes for kStallTimeoutMs on the clock fails the send
-    // with the stalled PrinterException. No retry.
+    // clock), write everything, close our side and wait for the printer to
+    // close its own. Only that clean close counts as printed. Any socket
+    // failure, a reset among them (a printer that drops the connection with
+    // bytes unread), becomes the not-responding PrinterException with the
+    // system's reason; a printer that takes no bytes, or does not close once
+    // it has them all, for kStallTimeoutMs on the clock fails the send with
+    // the stalled PrinterException. No retry.
     static QCoro::Task<> sendBytes(QString host, int port, QByteArray bytes);
 };
 

@@ -205,6 +205,49 @@ private slots:
             QTRY_COMPARE(sink.lastJob().size(), 1000);
     }
 
+    // A slip small enough to vanish whole into the system's buffers is not
+    // printed until the printer has read it to the end: one that takes the
+    // connection and never reads fails on the clock, one that drops the
+    // connection partway fails with the system's reason.
+    void slipTheBuffersHoldIsPrintedOnlyWhenRead_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("size");
+        QTest::newRow("accepts and never reads, 1 KB") << int(PrinterSink::Mode::Stall) << 1000;
+        QTest::newRow("accepts and never reads, 1 MB") << int(PrinterSink::Mode::Stall) << 1000000;
+        QTest::newRow("closes after 300 bytes of 1 KB") << int(PrinterSink::Mode::DropAfter) << 1000;
+        QTest::newRow("closes after 300 bytes of 100 KB") << int(PrinterSink::Mode::DropAfter) << 100000;
+    }
+    void slipTheBuffersHoldIsPrintedOnlyWhenRead()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, size);
+        constexpr qint64 kLimit = ReceiptPrinter::kStallTimeoutMs;
+        TestClock clock;
+        Clock::setInstance(&clock);
+        const auto restore = qScopeGuard([] { Clock::setInstance(nullptr); });
+        PrinterSink sink;
+        sink.setMode(PrinterSink::Mode(mode), 300);
+        auto task = ReceiptPrinter::sendBytes(u"127.0.0.1"_s, sink.port(), QByteArray(size, 'x'));
+        if (PrinterSink::Mode(mode) == PrinterSink::Mode::DropAfter) {
+            QTRY_VERIFY(task.isReady());
+            const auto failure = failureOf(std::move(task));
+            QVERIFY(failure);
+            QVERIFY2(failure->startsWith(notResponding(sink.port())), qPrintable(*failure));
+            QCOMPARE(sink.lastJob().size(), 300);
+            return;
+        }
+        QTRY_VERIFY(sink.connectionCount() == 1 && clock.hasTimerDueAt(clock.monotonicMs() + kLimit));
+        // No event runs between the two moves, so the last byte taken was
+        // taken now.
+        clock.advance(kLimit - 1);
+        QVERIFY(!task.isReady());
+        clock.advance(1);
+        QTRY_VERIFY(task.isReady());
+        QCOMPARE(failureOf(std::move(task)),
+                 u"Принтер 127.0.0.1:%1 перестал принимать данные, печать прервана"_s.arg(sink.port()));
+    }
+
     void handshakeThatNeverEndsTimesOutOnTheClock()
     {
         TestClock clock;
@@ -312,6 +355,8 @@ private slots:
         QVERIFY(m_cups.addRawQueue(QStringLiteral("velk-raw"), uri));
         QVERIFY(m_cups.addRawQueue(QStringLiteral("velk-closed"), uri));
         QVERIFY(m_cups.reject(QStringLiteral("velk-closed")));
+        QVERIFY(m_cups.addRawQueue(QStringLiteral("velk-paused"), uri));
+        QVERIFY(m_cups.pause(QStringLiteral("velk-paused")));
         m_spooler = std::make_unique<CupsSpooler>(m_cups.server());
         Spooler::setInstance(m_spooler.get());
     }
@@ -320,7 +365,8 @@ private slots:
 
     void listNamesTheQueuesInOrder()
     {
-        QCOMPARE(velktest::await(Spooler::instance().list()), (QStringList{u"velk-closed"_s, u"velk-raw"_s}));
+        QCOMPARE(velktest::await(Spooler::instance().list()),
+                 (QStringList{u"velk-closed"_s, u"velk-paused"_s, u"velk-raw"_s}));
         QCOMPARE(velktest::await(CupsSpooler(m_cups.server() + u".none"_s).list()), QStringList());
     }
 
@@ -360,6 +406,7 @@ private slots:
         QTest::newRow("unknown name") << u"Нет такого"_s << u"Принтер «Нет такого» не найден в системе"_s;
         QTest::newRow("queue refusing jobs")
             << u"velk-closed"_s << u"Принтер «velk-closed» не принял задание"_s;
+        QTest::newRow("paused queue") << u"velk-paused"_s << u"Принтер «velk-paused» приостановлен"_s;
     }
     void failuresGiveTheSpoolerTexts()
     {

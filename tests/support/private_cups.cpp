@@ -110,6 +110,11 @@ bool PrivateCups::reject(const QString &name)
     return run(QStringLiteral("cupsreject"), {name});
 }
 
+bool PrivateCups::pause(const QString &name)
+{
+    return run(QStringLiteral("cupsdisable"), {name});
+}
+
 bool PrivateCups::remove(const QString &name)
 {
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});

@@ -26,6 +26,8 @@ public:
     bool addRawQueue(const QString &name, const QString &deviceUri);
     // The queue stops taking jobs.
     bool reject(const QString &name);
+    // The queue is stopped: it still takes jobs but holds them.
+    bool pause(const QString &name);
     bool remove(const QString &name);
 
 private:

@@ -127,14 +127,19 @@ QCoro::Task<> ShiftReportView::print()
         co_return;
     QPointer<ShiftReportView> self(this);
     m_printing = true;
+    // Held while the printer has the job, which ends within the printer's
+    // time limits whatever it does: printed, or failed and said why.
+    m_print->setEnabled(false);
     try {
         co_await ReceiptPrinter::printLines(m_settings, m_lines, OfflineStore::instance().menu());
     } catch (const PrinterException &failure) {
         if (self)
             showVelkToast(self, failure.message(), ToastKind::Error);
     }
-    if (self)
-        m_printing = false;
+    if (!self)
+        co_return;
+    m_printing = false;
+    m_print->setEnabled(true);
 }
 
 QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width)
