@@ -461,6 +461,33 @@ private slots:
         QVERIFY(candidates.contains(u"P42"_s));
     }
 
+    // A product whose price came out below zero costs nothing as a half, as
+    // it does on a line of its own: no half is ever a negative line.
+    void mixClampsANegativePrice_data()
+    {
+        QTest::addColumn<qint64>("other");
+        QTest::addColumn<qint64>("firstHalf");
+        QTest::addColumn<qint64>("secondHalf");
+        QTest::newRow("negative and dearer") << qint64(35'001) << qint64(17'500) << qint64(17'501);
+        QTest::newRow("both negative") << qint64(-1) << qint64(0) << qint64(0);
+    }
+    void mixClampsANegativePrice()
+    {
+        QFETCH(qint64, other);
+        QFETCH(qint64, firstHalf);
+        QFETCH(qint64, secondHalf);
+        m_menu->products.append({product("NEG", -5'000), product("OTHER", other)});
+        const MenuProduct &negative = m_menu->products[m_menu->products.size() - 2];
+        const MenuProduct &second = m_menu->products.last();
+        QCOMPARE(session().makeLine(negative).total(), 0);
+        session().addMix(negative, second);
+        const QList<OrderLine> &lines = session().active().lines;
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0].total(), firstHalf);
+        QCOMPARE(lines[1].total(), secondHalf);
+        QCOMPARE(session().active().subtotal(), firstHalf + secondHalf);
+    }
+
     // ---- guests and courses ----
 
     void removeGuest_data()

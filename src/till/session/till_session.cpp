@@ -630,8 +630,10 @@ QList<MenuProduct> TillSession::mixCandidates(const Menu &menu)
 void TillSession::addMix(const MenuProduct &first, const MenuProduct &second)
 {
     const PricingContext prices = pricing();
-    const qint64 a = prices.priceOf(first);
-    const qint64 b = prices.priceOf(second);
+    // A price below zero counts as 0, as on a line of its own: the halves
+    // are never negative lines.
+    const qint64 a = std::max<qint64>(prices.priceOf(first), 0);
+    const qint64 b = std::max<qint64>(prices.priceOf(second), 0);
     const qint64 pair = a > b ? a : b;
     OrderLineOptions options;
     options.qty = 1;
