@@ -84,7 +84,7 @@ bool OfflineStore::readBack(const QString &locationId)
 
     m_syncedAt = back.syncedAt;
     m_menuStored = menuStored;
-    m_outbox->restore(std::move(outbox.db), std::move(outbox.contents));
+    m_outbox->restore(std::move(outbox));
     m_shift->restore(std::move(back.shift));
     m_feed->restore(std::move(back.orders), std::move(back.tables));
     m_lists->restore(std::move(back.lists));

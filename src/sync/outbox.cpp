@@ -5,6 +5,8 @@
 #include "core/service/shift_requests.h"
 #include "core/service/wire_time.h"
 #include "core/uuid.h"
+#include "i18n/outbox_l.h"
+#include "i18n/string_table.h"
 #include "platform/clock.h"
 #include "sync/cash_shift.h"
 #include "sync/lan_hub.h"
@@ -12,6 +14,7 @@
 #include "sync/orders_feed.h"
 #include "sync/sync_log.h"
 
+#include <QDir>
 #include <QPointer>
 
 #include <algorithm>
@@ -125,6 +128,30 @@ void Outbox::restore(std::unique_ptr<OutboxDb> db, OutboxDb::Contents contents)
     m_outboxRows.resize(m_queues.outbox.size());
     m_rejectedRows.resize(m_queues.rejected.size());
     m_unsaved.clear();
+    m_setAside = 0;
+    m_setAsideExact = true;
+    m_setAsideFile.clear();
+    m_setAsideUnseen = false;
+}
+
+void Outbox::restore(OutboxDb::Opened opened)
+{
+    restore(std::move(opened.db), std::move(opened.contents));
+    if (opened.setAside > 0) {
+        m_setAside = opened.setAside;
+        m_setAsideExact = opened.setAsideExact;
+        m_setAsideFile = opened.movedAside;
+        m_setAsideUnseen = true;
+    }
+}
+
+QString Outbox::setAsideNotice() const
+{
+    if (m_setAside <= 0)
+        return {};
+    return fmt(m_setAsideExact ? outboxL().queueSetAside : outboxL().queueSetAsideAtLeast,
+               {{QStringLiteral("count"), QString::number(m_setAside)},
+                {QStringLiteral("file"), QDir::toNativeSeparators(m_setAsideFile)}});
 }
 
 // ---- the queues ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace velk::sync {
 
@@ -72,6 +73,20 @@ public:
 
     // The outbox store can take entries (start found or made it).
     bool canStore() const { return m_db != nullptr; }
+    // Entries of a damaged store that this start could not read back; they
+    // wait in the file moved aside (`setAsideFile`). 0 when nothing was
+    // damaged; with `setAsideExact` false the store did not read far enough
+    // to count them, and this is the fewest there were.
+    int setAsideCount() const { return m_setAside; }
+    bool setAsideExact() const { return m_setAsideExact; }
+    const QString &setAsideFile() const { return m_setAsideFile; }
+    // The owner's text about them; empty when nothing was set aside.
+    QString setAsideNotice() const;
+    // The same, once per start: the first screen that asks shows it.
+    QString takeSetAsideNotice()
+    {
+        return std::exchange(m_setAsideUnseen, false) ? setAsideNotice() : QString();
+    }
 
     // ---- enqueue ----
     // Every enqueue stores the entry before it returns, notifies, and starts
@@ -119,6 +134,7 @@ private:
 
     // The location's store and what it holds; none for a store without a location.
     void restore(std::unique_ptr<OutboxDb> db, OutboxDb::Contents contents);
+    void restore(OutboxDb::Opened opened);
     // Writes the changes gathered so far; they are kept for the next try
     // when the disk refuses.
     bool save();
@@ -142,6 +158,10 @@ private:
     quint64 m_replayEpoch = 0; // the store state the running replay belongs to
     quint64 m_replayRun = 0;   // counts runs, so a stale one leaves the flag alone
     bool m_flushing = false;
+    int m_setAside = 0;
+    bool m_setAsideExact = true;
+    QString m_setAsideFile;
+    bool m_setAsideUnseen = false;
 };
 
 } // namespace velk::sync

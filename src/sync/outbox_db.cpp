@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QVariant>
 
@@ -96,6 +98,89 @@ std::optional<Json> entryOf(const QSqlQuery &query)
     if (!parsed || !parsed->is_object())
         return std::nullopt;
     return parsed;
+}
+
+// What a damaged store still gives. A broken page ends a scan, so each
+// list is read from both ends: the rows before the damage and after it.
+struct Salvage
+{
+    OutboxDb::Contents contents;
+    int lost = 0;
+    bool exact = true;
+};
+
+Salvage salvageStore(const QString &path)
+{
+    Salvage salvage;
+    const QString name = nextOutboxConnection();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            salvage.lost = 1;
+            salvage.exact = false;
+        } else {
+            QSet<QString> uuids;
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            const auto readList = [&](const QString &table, QList<Json> &entries) {
+                QMap<qint64, Json> rows;
+                QSet<qint64> unreadable;
+                bool whole = false;
+                for (const char *order : {"ASC", "DESC"}) {
+                    if (!q.exec(QStringLiteral("SELECT row, entry FROM %1 ORDER BY row %2")
+                                    .arg(table, QLatin1String(order))))
+                        continue;
+                    while (q.next()) {
+                        const qint64 row = q.value(0).toLongLong();
+                        if (rows.contains(row) || unreadable.contains(row))
+                            break; // the two scans met
+                        if (auto entry = entryOf(q))
+                            rows.insert(row, std::move(*entry));
+                        else
+                            unreadable.insert(row);
+                    }
+                    whole = q.lastError().type() == QSqlError::NoError;
+                    if (whole)
+                        break; // read to the end
+                }
+                for (Json &entry : rows) {
+                    // Two rows under one clientUuid would send one sale twice.
+                    const QString uuid = QString::fromStdString(entry.value("clientUuid", std::string()));
+                    if (!uuid.isEmpty() && uuids.contains(uuid))
+                        continue;
+                    uuids.insert(uuid);
+                    entries.append(std::move(entry));
+                }
+                const int read = int(rows.size() + unreadable.size());
+                salvage.lost += int(unreadable.size());
+                if (whole)
+                    return;
+                if (q.exec(QStringLiteral("SELECT count(*) FROM ") + table) && q.next())
+                    salvage.lost += std::max(0, q.value(0).toInt() - read);
+                else
+                    salvage.exact = false;
+            };
+            OutboxQueues &queues = salvage.contents.queues;
+            readList(QStringLiteral("outbox"), queues.outbox);
+            readList(QStringLiteral("rejected"), queues.rejected);
+            if (q.exec(QStringLiteral("SELECT uuid FROM delivered ORDER BY row"))) {
+                while (q.next())
+                    queues.delivered.append(q.value(0).toString());
+            }
+            if (!salvage.exact)
+                salvage.lost = std::max(salvage.lost, 1);
+            // A sale the service already took is not sent again.
+            const QSet<QString> delivered(queues.delivered.cbegin(), queues.delivered.cend());
+            queues.outbox.removeIf([&](const Json &entry) {
+                return delivered.contains(QString::fromStdString(entry.value("clientUuid", std::string())));
+            });
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return salvage;
 }
 
 } // namespace
@@ -187,6 +272,7 @@ bool OutboxDb::openConnection(bool &damaged)
                 // would go to the wrong place.
                 qCWarning(lcSync).noquote() << "OutboxDb:" << m_path << "holds another location's queue";
                 damaged = true;
+                m_foreign = true;
                 close();
                 return false;
             }
@@ -290,16 +376,22 @@ OutboxDb::Opened OutboxDb::open(const QString &locationId, int deliveredKept)
     if (path.isEmpty())
         return opened;
     moveEarlierStore(locationId, path);
+    bool foreign = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::unique_ptr<OutboxDb> db(new OutboxDb(path, locationId, deliveredKept));
         bool damaged = false;
         if (db->openConnection(damaged)) {
             if (db->readAll(opened.contents, opened.fresh)) {
+                // Another location's queue is only moved aside: none of its
+                // sales are this location's to send.
+                if (!opened.movedAside.isEmpty() && !foreign)
+                    db->takeSalvage(opened);
                 opened.db = std::move(db);
                 return opened;
             }
             damaged = true;
         }
+        foreign = foreign || db->m_foreign;
         db.reset();
         if (!damaged || attempt > 0)
             break;
@@ -313,6 +405,27 @@ OutboxDb::Opened OutboxDb::open(const QString &locationId, int deliveredKept)
     opened.contents = {};
     opened.fresh = false;
     return opened;
+}
+
+void OutboxDb::takeSalvage(Opened &opened)
+{
+    Salvage salvage = salvageStore(opened.movedAside);
+    opened.setAside = salvage.lost;
+    opened.setAsideExact = salvage.exact;
+    const OutboxQueues &queues = salvage.contents.queues;
+    if (queues.outbox.isEmpty() && queues.rejected.isEmpty() && queues.delivered.isEmpty())
+        return;
+    if (!writeAll(salvage.contents)) {
+        // Still in the file moved aside; counted as set aside with the rest.
+        qCWarning(lcSync).noquote() << "OutboxDb: the entries read back could not be stored";
+        opened.setAside += int(queues.outbox.size() + queues.rejected.size());
+        return;
+    }
+    qCWarning(lcSync).noquote() << "OutboxDb: read back" << queues.outbox.size() << "queued and"
+                                << queues.rejected.size() << "refused entries," << salvage.lost
+                                << "set aside";
+    opened.contents = std::move(salvage.contents);
+    opened.fresh = false;
 }
 
 bool OutboxDb::execChange(const Change &c)

@@ -38,7 +38,10 @@ namespace velk::sync {
 // or not at all.
 //
 // A file that is not a database, or whose queues do not read, is damaged: it
-// is moved aside (never written over) and a fresh store takes its place.
+// is moved aside (never written over) and a fresh store takes its place,
+// holding every entry that still reads in the old one, each under its own
+// clientUuid, so the service takes none of them twice; what does not read
+// stays in the file moved aside and is counted for the owner.
 class OutboxDb
 {
 public:
@@ -75,6 +78,11 @@ public:
         bool fresh = false;
         Contents contents;
         QString movedAside; // a damaged store went here
+        // Entries of the damaged store that could not be read back; they stay
+        // in the file moved aside. None when nothing was damaged; when the
+        // store did not read far enough to tell how many, at least one.
+        int setAside = 0;
+        bool setAsideExact = true;
     };
 
     // Opens (and makes) the location's store and reads it back: rows that
@@ -108,6 +116,8 @@ private:
     OutboxDb(QString path, QString locationId, int deliveredKept);
     bool openConnection(bool &damaged);
     bool readAll(Contents &contents, bool &fresh);
+    // Takes into this fresh store what still reads in the damaged one.
+    void takeSalvage(Opened &opened);
     bool exec(QSqlQuery &query);
     bool execChange(const Change &change);
     bool commitChanges(const QList<Change> &changes, bool replaceAll);
@@ -118,6 +128,7 @@ private:
     QString m_name;
     int m_deliveredKept;
     qint64 m_nextRow = 1;
+    bool m_foreign = false; // the file holds another location's queue
     QSqlDatabase m_db;
     std::optional<QSqlQuery> m_insertOutbox, m_updateOutbox, m_deleteOutbox, m_insertRejected,
         m_deleteRejected, m_addDelivered, m_trimDelivered;

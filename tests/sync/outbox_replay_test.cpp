@@ -5,6 +5,8 @@
 
 #include "core/service/wire_time.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace velk;
@@ -387,6 +389,52 @@ private slots:
         QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("o1,o2"));
         QCOMPARE(store.outbox().delivered(), QStringList({QStringLiteral("o1"), QStringLiteral("o2")}));
         QVERIFY(store.outbox().rejected().isEmpty());
+    }
+
+    // A store damaged in the middle of its queue: the sales that still read
+    // start in the new store under their own clientUuids and reach the
+    // service once each; the one on the broken page is counted for the owner
+    // and stays in the file moved aside.
+    void damagedStoreKeepsWhatStillReads()
+    {
+        Till till;
+        till.service().setDown(true);
+        QStringList ids;
+        for (int i = 0; i < 30; ++i) {
+            ids.append(QStringLiteral("o%1").arg(i, 2, 10, QChar(u'0')));
+            Json sale = order(ids.last());
+            sale["comment"] = std::string(3000, 'n'); // a page of its own
+            QVERIFY(till.store->outbox().enqueueOrder(sale));
+        }
+        velktest::await(till.store->outbox().replay());
+        till.store.reset();
+
+        const QString path = till.device.outboxDbPath(kLoc);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+        const qsizetype at = bytes.indexOf(QByteArrayLiteral("\"clientUuid\":\"o15\""));
+        QVERIFY2(at > 0 && pageSize >= 512, "the store was not written back into its file");
+        QVERIFY(file.seek(at - at % pageSize));
+        file.write(QByteArray(pageSize, char(0xEE)));
+        file.close();
+
+        till.restart();
+        ids.removeOne(QStringLiteral("o15"));
+        QCOMPARE(uuids(till.store->outbox().entries()), ids.join(u','));
+        QCOMPARE(till.store->outbox().setAsideCount(), 1);
+        QVERIFY(QFileInfo::exists(till.store->outbox().setAsideFile()));
+        QVERIFY2(till.store->outbox().setAsideNotice().contains(till.store->outbox().setAsideFile()),
+                 qPrintable(till.store->outbox().setAsideNotice()));
+
+        till.service().setDown(false);
+        velktest::await(till.store->outbox().replay());
+        QVERIFY(till.store->outbox().entries().isEmpty());
+        till.restart();
+        velktest::await(till.store->outbox().replay());
+        QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), ids.join(u','));
+        QCOMPARE(till.store->outbox().setAsideCount(), 0);
     }
 
     // Entries queued while a run waits for an answer go out in the same run;

@@ -28,6 +28,7 @@
 #include "kit/velk_toast.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
+#include "sync/outbox.h"
 #include "till/board/board_menu.h"
 #include "till/board/board_view.h"
 #include "till/order/order_choice_texts.h"
@@ -203,6 +204,18 @@ TillScreen::TillScreen(TillContext context, ServiceClient api, RosterUser user, 
     session.start();
     qApp->installEventFilter(this);
     showState();
+    // Sales a damaged queue could not give back: said once, when the till is
+    // on the screen to say it.
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            if (const QString notice = OfflineStore::instance().outbox().takeSetAsideNotice();
+                !notice.isEmpty())
+                self->toast(notice, true);
+        },
+        Qt::QueuedConnection);
 }
 
 TillScreen::~TillScreen()
