@@ -160,6 +160,13 @@ QCoro::Task<> LanHub::start(QString locationId)
     stop();
     m_locationId = locationId;
     Prefs &prefs = Prefs::instance();
+    const qint64 now = Clock::instance().nowMs();
+    for (const QString &key : prefs.keys(kSeenNoncePrefix)) {
+        const QByteArray nonce = QByteArray::fromHex(key.mid(kSeenNoncePrefix.size()).toLatin1());
+        const std::optional<qint64> until = prefs.integer(key);
+        if (!until || !m_nonces->restore(nonce, *until, now))
+            prefs.remove(key);
+    }
     m_mainTill = prefs.boolean(kMainTillKey).value_or(false);
     m_fixedAddress = prefs.string(kHubAddressKey);
     if (m_fixedAddress && m_fixedAddress->trimmed().isEmpty())
@@ -386,6 +393,14 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         lan::sameSignature(signature, lan::requestSignature(m_key, method, target, location, stamp, nonce,
                                                             lan::bodyHash(body))) &&
         m_nonces->admit(stamp, nonce, Clock::instance().nowMs());
+    for (const QByteArray &forgotten : m_nonces->takeForgotten())
+        Prefs::instance().remove(kSeenNoncePrefix + QString::fromLatin1(forgotten.toHex()));
+    if (credited) {
+        // On the disk before the answer: a till killed after answering
+        // still knows the request once it is back.
+        Prefs::instance().setInteger(kSeenNoncePrefix + QString::fromLatin1(nonce.toHex()),
+                                     LanNonceWindow::untilOf(stamp));
+    }
     if (!credited) {
         responder.write(QByteArray(), {{"Content-Type", kJsonType}},
                         QHttpServerResponder::StatusCode::Forbidden);

@@ -62,6 +62,9 @@ public:
     static constexpr qsizetype kMaxPushEntries = 10'000;
 
     static inline const QString kMainTillKey = QStringLiteral("velk.lan.mainTill");
+    // The nonces of requests answered, one key each (the nonce in hex): a
+    // request played again after a restart is refused as before it.
+    static inline const QString kSeenNoncePrefix = QStringLiteral("velk.lan.seen.");
     static inline const QString kHubAddressKey = QStringLiteral("velk.lan.hubAddress");
     // The secret holding the location and its key (DevicePairing::clear
     // removes it).

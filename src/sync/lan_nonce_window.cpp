@@ -22,11 +22,26 @@ bool LanNonceWindow::admit(const QByteArray &stamp, const QByteArray &nonce, qin
     return true;
 }
 
+bool LanNonceWindow::restore(const QByteArray &nonce, qint64 untilMs, qint64 nowMs)
+{
+    // A copy that says longer than any stamp could is not believed.
+    if (nonce.isEmpty() || untilMs < nowMs || untilMs > nowMs + 2 * kSkewMs)
+        return false;
+    if (m_seen.size() < kMostRemembered)
+        m_seen.insert(nonce, untilMs);
+    return true;
+}
+
 void LanNonceWindow::forgetOld(qint64 nowMs)
 {
     if (nowMs < m_nextSweepMs && m_seen.size() < kMostRemembered)
         return;
-    m_seen.removeIf([nowMs](const auto &it) { return it.value() < nowMs; });
+    m_seen.removeIf([this, nowMs](const auto &it) {
+        if (it.value() >= nowMs)
+            return false;
+        m_forgotten.append(it.key());
+        return true;
+    });
     m_nextSweepMs = nowMs + 1000;
 }
 

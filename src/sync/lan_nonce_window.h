@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
+
+#include <utility>
 
 #include "platform/namespaces.h"
 
@@ -25,10 +28,19 @@ public:
 
     qsizetype remembered() const { return m_seen.size(); }
 
+    // A nonce seen before this window was made (read back after a restart),
+    // remembered until `untilMs`; false when it no longer matters at nowMs.
+    bool restore(const QByteArray &nonce, qint64 untilMs, qint64 nowMs);
+    // When an admitted nonce stops mattering.
+    static qint64 untilOf(const QByteArray &stamp) { return stamp.toLongLong() + kSkewMs; }
+    // The nonces forgotten since the last call, for whoever keeps a copy.
+    QList<QByteArray> takeForgotten() { return std::exchange(m_forgotten, {}); }
+
 private:
     void forgetOld(qint64 nowMs);
 
     QHash<QByteArray, qint64> m_seen; // nonce -> when it stops mattering
+    QList<QByteArray> m_forgotten;
     qint64 m_nextSweepMs = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "sync/json_lists.h"
 #include "sync/lan_exchange.h"
 #include "sync/lan_hub.h"
+#include "sync/lan_nonce_window.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
 #include "sync/orders_feed.h"
@@ -404,6 +405,39 @@ private slots:
             const Json state = json::parse(sent.body);
             QCOMPARE(js(state), js(LanExchange(*main.till.store).state()));
         }
+    }
+
+    // A request caught on the wire and played again after the main till
+    // restarted is refused as it would have been before: the nonces answered
+    // outlast the process. A fresh request still passes, and so does a
+    // remembered one's copy once its stamp could no longer pass anyway.
+    void aRequestPlayedAfterARestartIsRefused()
+    {
+        Till till;
+        const auto mainHub = [&] {
+            auto hub = std::make_unique<LanHub>(*till.store);
+            hub->setPorts(freePorts());
+            velktest::await(hub->start(kLoc));
+            hub->setMainTill(true);
+            return hub;
+        };
+        auto hub = mainHub();
+        Signer caught{
+            .key = lanKeyOf(till.service()), .location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
+        QCOMPARE(caught.send(hub->httpPort(), "GET", "/velk/state").status, 200);
+
+        hub.reset();
+        till.restart();
+        hub = mainHub();
+        QCOMPARE(caught.send(hub->httpPort(), "GET", "/velk/state").status, 403);
+        Signer fresh{.key = caught.key, .location = caught.location, .stampMs = till.device.clock.nowMs()};
+        QCOMPARE(fresh.send(hub->httpPort(), "GET", "/velk/state").status, 200);
+
+        // Long after, the kept nonces go at the next start.
+        hub.reset();
+        till.device.clock.advance(2 * LanNonceWindow::kSkewMs + 1);
+        hub = mainHub();
+        QVERIFY(Prefs::instance().keys(LanHub::kSeenNoncePrefix).isEmpty());
     }
 
     // A push goes into the main till's outbox once, however often it comes.
