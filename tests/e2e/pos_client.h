@@ -135,16 +135,30 @@ public:
         prefs.setInteger(QStringLiteral("velk.printer.width"), 48);
     }
 
+    // How long one xdotool run may take, and how long the client's window
+    // may take to show and take the keyboard: past them the road fails and
+    // says what it waited for, never hangs.
+    static constexpr int kToolMs = 15000;
+    static constexpr int kWindowMs = 30000;
+
+    // Nothing more is sent once the road has failed: every step after would
+    // only wait out its own limit.
     void xdotool(const QStringList &arguments)
     {
+        if (QTest::currentTestFailed())
+            return;
         QProcess tool;
         runXdotool(tool, arguments);
-        QCOMPARE(tool.exitCode(), 0);
+        QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0,
+                 qPrintable(QStringLiteral("xdotool ") + arguments.join(u' ') + QStringLiteral(" failed: ") +
+                            QString::fromUtf8(tool.readAllStandardError()).trimmed()));
     }
 
     // What a query printed; empty when it found nothing.
     QString xdotoolOutput(const QStringList &arguments)
     {
+        if (QTest::currentTestFailed())
+            return {};
         QProcess tool;
         runXdotool(tool, arguments);
         return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
@@ -153,17 +167,38 @@ public:
     // The client names its first screen before its window is shown: input
     // waits until the window is on the screen and holds the keyboard. The X
     // server then hands the client every later press in order, however busy
-    // the machine is.
+    // the machine is. The focus is asked for and then looked at, each query
+    // a run of its own, so no single wait lasts beyond its limit.
     void waitForWindow()
     {
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(m_client && m_client->state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the client is not running; its log:\n") + m_log.right(4000)));
         const QString pid = QString::number(m_client->processId());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(window = xdotoolOutput(
-                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid}))
-                 .isEmpty(),
-            30000);
-        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.section(u'\n', 0, 0)});
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                window = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), pid})
+                             .section(u'\n', 0, 0);
+                return !window.isEmpty() || QTest::currentTestFailed();
+            },
+            kWindowMs);
+        QVERIFY2(shown && !window.isEmpty(),
+                 qPrintable(QStringLiteral("the client's window did not show within %1 s; its log:\n")
+                                .arg(kWindowMs / 1000) +
+                            m_log.right(4000)));
+        const bool focused = QTest::qWaitFor(
+            [&] {
+                xdotool({QStringLiteral("windowfocus"), window});
+                return xdotoolOutput({QStringLiteral("getwindowfocus")}) == window ||
+                       QTest::currentTestFailed();
+            },
+            kWindowMs);
+        QVERIFY2(focused && !QTest::currentTestFailed(),
+                 qPrintable(QStringLiteral("the client's window did not take the keyboard within %1 s")
+                                .arg(kWindowMs / 1000)));
     }
 
     // A click where the 1280×800 window draws something.
@@ -231,7 +266,12 @@ private:
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
-        QVERIFY(tool.waitForFinished(30000));
+        if (tool.waitForFinished(kToolMs))
+            return;
+        tool.kill();
+        tool.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("xdotool ") + arguments.join(u' ') +
+                         QStringLiteral(" did not finish within %1 s").arg(kToolMs / 1000)));
     }
 
     QProcessEnvironment environment(const standin::StandIn &service) const
