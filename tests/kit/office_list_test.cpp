@@ -431,6 +431,50 @@ private Q_SLOTS:
     // A row with a tap action runs it on a completed tap and shows the press
     // tint while held; a press dragged off the row, or a row without an
     // action, does nothing.
+    // A row's badge keeps its own width at the row's end, clear of the
+    // cells, on the side the interface ends on, and the row is at least as
+    // tall as the badge.
+    void badgeAtTheRowsEnd_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("ltr") << Qt::LeftToRight;
+        QTest::newRow("rtl") << Qt::RightToLeft;
+    }
+    void badgeAtTheRowsEnd()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        const QList<OfficeCell> cells{{QStringLiteral("ФруктОпт"), 1}};
+        OfficeTableRow row =
+            officeTableRow(cells, {.strong = true, .sub = QStringLiteral("Заказ №2 · 5 позиций")});
+        OfficeTableRow badged = row;
+        badged.options.badge = OfficeRowBadge{QStringLiteral("Черновик"), 0xFFFFD60A};
+        QWidget host;
+        OfficeTableRowPainter painter(host.font());
+        const QRect box(0, 0, 600, painter.height(badged, 600));
+        const QRect badge = painter.badgeRect(badged, box, direction);
+        QVERIFY(!badge.isEmpty());
+        QVERIFY(box.contains(badge));
+        QVERIFY(painter.height(badged, 600) >= badge.height() + 2 * OfficeTableRowPainter::kInset);
+        QVERIFY(painter.badgeRect(row, box, direction).isEmpty());
+        const auto texts = painter.texts(badged, box, direction);
+        QCOMPARE(texts.size(), 3);
+        QCOMPARE(texts.last().text, QStringLiteral("Черновик"));
+        QCOMPARE(texts.last().rect, badge);
+        QCOMPARE(texts.last().colour, QRgb(0xFFFFD60A));
+        const auto plain = painter.texts(row, box, direction);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(!texts[i].rect.intersects(badge));
+            QVERIFY(texts[i].rect.width() < plain[i].rect.width());
+        }
+        if (direction == Qt::RightToLeft) {
+            QCOMPARE(badge.left(), OfficeTableRowPainter::kInset);
+            QCOMPARE(texts[0].rect.right(), plain[0].rect.right());
+        } else {
+            QCOMPARE(badge.right(), box.right() - OfficeTableRowPainter::kInset);
+            QCOMPARE(texts[0].rect.left(), plain[0].rect.left());
+        }
+    }
+
     void tableRowTaps()
     {
         QList<int> tapped;

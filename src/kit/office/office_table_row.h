@@ -30,6 +30,13 @@ QWidget *officeTableHeader(const QList<OfficeCell> &cells, QWidget *parent = nul
 // the text itself then decides the direction it is set in.
 int officeCellTextFlags(Qt::Alignment asked, Qt::LayoutDirection interface, const QString &text);
 
+// A tinted rounded tag at a row's end: a status in its own colour.
+struct OfficeRowBadge
+{
+    QString text;
+    QRgb colour = 0;
+};
+
 struct OfficeTableRowOptions
 {
     QMap<int, QRgb> colors; // text colour by cell index
@@ -37,6 +44,7 @@ struct OfficeTableRowOptions
     std::function<void()> onTap;
     bool strong = false;
     std::optional<QString> sub;
+    std::optional<OfficeRowBadge> badge;
 };
 
 // A row of an office table as data. The panel that shows it lays out and

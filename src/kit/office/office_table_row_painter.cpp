@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velk::kit {
@@ -157,10 +158,32 @@ const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(con
     return m_spans;
 }
 
+QSize OfficeTableRowPainter::badgeSize(const OfficeTableRow &row)
+{
+    if (!row.options.badge)
+        return {};
+    Face &f = face(12, 600);
+    return {int(std::ceil(f.exact.horizontalAdvance(row.options.badge->text))) + 2 * kBadgePadX,
+            f.lineHeight + 2 * kBadgePadY};
+}
+
+QRect OfficeTableRowPainter::badgeRect(const OfficeTableRow &row, const QRect &rect,
+                                       Qt::LayoutDirection direction)
+{
+    const QSize size = badgeSize(row);
+    if (size.isEmpty())
+        return {};
+    const int x = direction == Qt::RightToLeft ? kInset : rect.width() - kInset - size.width();
+    return {QPoint(rect.left() + x, rect.top() + (rect.height() - size.height()) / 2), size};
+}
+
 int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
 {
-    const std::vector<Span> &cells = spans(row.cells, width);
-    int tallest = 0;
+    // The badge keeps its width at the row's end; the cells share the rest.
+    const QSize badge = badgeSize(row);
+    const int reserve = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
+    const std::vector<Span> &cells = spans(row.cells, width - reserve);
+    int tallest = badge.height();
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const int cellWidth = cells[size_t(i)].width;
         const bool strong = i == 0 && row.options.strong;
@@ -175,7 +198,11 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
 QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTableRow &row, const QRect &rect,
                                                                 Qt::LayoutDirection direction)
 {
-    const std::vector<Span> &cells = spans(row.cells, rect.width());
+    const QRect badge = badgeRect(row, rect, direction);
+    const int reserve = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
+    const std::vector<Span> &cells = spans(row.cells, rect.width() - reserve);
+    // Right to left the cells' spans, mirrored over the whole width, stand
+    // clear of the badge at the left as they do at the right.
     QList<Text> out;
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const OfficeCell &cell = row.cells[i];
@@ -200,6 +227,12 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                         officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
         }
     }
+    if (!badge.isEmpty()) {
+        const OfficeRowBadge &tag = *row.options.badge;
+        out.append({badge, tag.text, face(12, 600).font, tag.colour,
+                    Qt::AlignCenter | Qt::TextSingleLine |
+                        (tag.text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)});
+    }
     return out;
 }
 
@@ -210,6 +243,15 @@ void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const Of
         painter.fillRect(rect, pressOverlay().first);
     if (row.options.highlighted)
         painter.fillRect(rect, atPercent(palette::accent, 12));
+    const QRect badge = badgeRect(row, rect, direction);
+    if (!badge.isEmpty()) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(atPercent(row.options.badge->colour, 15));
+        painter.drawRoundedRect(badge, 6, 6);
+        painter.restore();
+    }
     for (const Text &text : texts(row, rect, direction)) {
         painter.setFont(text.font);
         painter.setPen(QColor::fromRgba(text.colour));

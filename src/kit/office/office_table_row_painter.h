@@ -28,6 +28,9 @@ class OfficeTableRowPainter
 public:
     static constexpr int kInset = 16;
     static constexpr int kSubGap = 2;
+    static constexpr int kBadgeGap = 12;
+    static constexpr int kBadgePadX = 8;
+    static constexpr int kBadgePadY = 3;
 
     // A text of the row as drawn: where, in what font and colour, with the
     // flags given to QPainter::drawText.
@@ -48,6 +51,9 @@ public:
 
     int height(const OfficeTableRow &row, int width);
     QList<Text> texts(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
+    // Where the row's badge stands, empty without one; its text is the last
+    // of texts(), centred in it.
+    QRect badgeRect(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
     // The press tint, the highlight and the texts; dividers are the panel's.
     void paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row, Qt::LayoutDirection direction,
                bool pressed);
@@ -62,6 +68,8 @@ private:
 
     Face &face(int px, int weight);
     int textHeight(Face &face, const QString &text, int width);
+    // The badge's size, empty without one.
+    QSize badgeSize(const OfficeTableRow &row);
     // Where each cell stands from the row's left edge, left to right.
     const std::vector<Span> &spans(const QList<OfficeCell> &cells, int width);
 
