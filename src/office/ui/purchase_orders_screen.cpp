@@ -3,63 +3,27 @@
 #include "core/office_widget_rules.h"
 #include "core/service/api_rejected.h"
 #include "i18n/purchase_orders_l.h"
-#include "kit/icons.h"
-#include "kit/office/bar_button.h"
 #include "kit/office/office_list_body.h"
-#include "kit/office/office_list_panel.h"
-#include "kit/office/office_load_error.h"
 #include "kit/office/office_table_rows.h"
-#include "kit/plain_label.h"
-#include "kit/theme.h"
 #include "office/purchase_order_status.h"
 #include "office/stock_captions.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 
 namespace velk::office {
 
 PurchaseOrdersScreen::PurchaseOrdersScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent)
-    : PurchaseOrdersScreen(std::move(api), std::move(user), std::move(title),
-                           new BarButton(kit::icon::addCircleOutline, purchaseOrdersL().add, {.light = true}),
-                           parent)
-{}
-
-PurchaseOrdersScreen::PurchaseOrdersScreen(ServiceClient api, RosterUser user, QString title, BarButton *add,
-                                           QWidget *parent)
-    : OfficeLoadPage({.title = title,
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("purchaseOrdersRefresh"),
-                      .userId = user.id,
-                      .footerActions = {add}},
-                     parent)
+    : OfficeRecordsPage({.title = title,
+                         .name = QStringLiteral("purchaseOrders"),
+                         .emptyText = purchaseOrdersL().empty,
+                         .addText = purchaseOrdersL().add,
+                         .userId = user.id,
+                         .load = [this] { load(); }},
+                        parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
-    , m_add(add)
 {
     setObjectName(QStringLiteral("purchaseOrdersScreen"));
-    const PurchaseOrdersL &t = purchaseOrdersL();
-    m_add->setObjectName(QStringLiteral("purchaseOrdersAdd"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("purchaseOrdersError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(t.empty, 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("purchaseOrdersEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    m_rows = new OfficeTableRows({}, this);
-    auto *panel = new OfficeListPanel(m_rows);
-    panel->setObjectName(QStringLiteral("purchaseOrdersPanel"));
-    m_list = new OfficeListBody({panel},
-                                {.onSearch =
-                                     [this](const QString &query) {
-                                         m_query = query;
-                                         fillRows();
-                                     }},
-                                body());
-    m_list->setObjectName(QStringLiteral("purchaseOrdersList"));
-    addState(QStringLiteral("list"), m_list);
     refresh();
 }
 
@@ -115,30 +79,15 @@ QCoro::Task<> PurchaseOrdersScreen::create()
 
 void PurchaseOrdersScreen::refresh()
 {
-    const bool listed = m_orders && !m_errorText;
-    m_add->setVisible(listed);
     QPointer<PurchaseOrdersScreen> self(this);
-    m_add->setOnTap(listed && !m_loading ? std::function<void()>([self] {
-        if (self)
-            self->create();
-    })
-                                         : std::function<void()>());
-    if (m_errorText) {
-        const bool noAccess = *m_errorText == purchaseOrdersL().noAccess;
-        showPanel(
-            m_error, *m_errorText, noAccess ? std::function<void()>() : [this] { load(); });
-        return;
-    }
-    if (!m_orders) {
-        showLoading();
-        return;
-    }
-    if (m_orders->empty()) {
-        showState(m_empty);
-        return;
-    }
-    fillRows();
-    showState(m_list);
+    showRecords({.error = m_errorText,
+                 .retry = m_errorText != purchaseOrdersL().noAccess,
+                 .empty = m_orders ? std::optional<bool>(m_orders->empty()) : std::nullopt,
+                 .busy = m_loading,
+                 .onAdd = [self] {
+                     if (self)
+                         self->create();
+                 }});
 }
 
 void PurchaseOrdersScreen::fillRows()
@@ -157,13 +106,13 @@ void PurchaseOrdersScreen::fillRows()
                                    {.strong = true,
                                     .sub = orderCaption(order, t),
                                     .badge = OfficeRowBadge{status.label, status.colour}}));
-        if (orderMatches(order, m_query))
+        if (orderMatches(order, query()))
             kept.append(int(i));
     }
-    m_rows->setRows(rows);
+    this->rows()->setRows(rows);
     if (kept.size() != rows.size())
-        m_rows->setFilter([kept](int row) { return kept.contains(row); });
-    m_list->setNoMatches(kept.isEmpty());
+        this->rows()->setFilter([kept](int row) { return kept.contains(row); });
+    listBody()->setNoMatches(kept.isEmpty());
 }
 
 } // namespace velk::office

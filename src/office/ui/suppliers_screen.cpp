@@ -3,21 +3,14 @@
 #include "core/office_widget_rules.h"
 #include "core/service/api_rejected.h"
 #include "i18n/suppliers_l.h"
-#include "kit/icons.h"
-#include "kit/office/bar_button.h"
 #include "kit/office/office_list_body.h"
-#include "kit/office/office_list_panel.h"
-#include "kit/office/office_load_error.h"
 #include "kit/office/office_table_rows.h"
-#include "kit/plain_label.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/stock_captions.h"
 #include "office/ui/supplier_dialog.h"
 
-#include <QLabel>
 #include <QPointer>
-#include <QStackedWidget>
 
 namespace velk::office {
 
@@ -31,44 +24,17 @@ QString textOf(const Json &row, const char *key)
 } // namespace
 
 SuppliersScreen::SuppliersScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent)
-    : SuppliersScreen(std::move(api), std::move(user), std::move(title),
-                      new BarButton(kit::icon::addCircleOutline, suppliersL().add, {.light = true}), parent)
-{}
-
-SuppliersScreen::SuppliersScreen(ServiceClient api, RosterUser user, QString title, BarButton *add,
-                                 QWidget *parent)
-    : OfficeLoadPage({.title = title,
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("suppliersRefresh"),
-                      .userId = user.id,
-                      .footerActions = {add}},
-                     parent)
+    : OfficeRecordsPage({.title = title,
+                         .name = QStringLiteral("suppliers"),
+                         .emptyText = suppliersL().empty,
+                         .addText = suppliersL().add,
+                         .userId = user.id,
+                         .load = [this] { load(); }},
+                        parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
-    , m_add(add)
 {
     setObjectName(QStringLiteral("suppliersScreen"));
-    const SuppliersL &t = suppliersL();
-    m_add->setObjectName(QStringLiteral("suppliersAdd"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("suppliersError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(t.empty, 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("suppliersEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    m_rows = new OfficeTableRows({}, this);
-    auto *panel = new OfficeListPanel(m_rows);
-    panel->setObjectName(QStringLiteral("suppliersPanel"));
-    m_list = new OfficeListBody({panel},
-                                {.onSearch =
-                                     [this](const QString &query) {
-                                         m_query = query;
-                                         fillRows();
-                                     }},
-                                body());
-    m_list->setObjectName(QStringLiteral("suppliersList"));
-    addState(QStringLiteral("list"), m_list);
     refresh();
 }
 
@@ -155,30 +121,15 @@ void SuppliersScreen::setBusy(bool busy)
 
 void SuppliersScreen::refresh()
 {
-    const bool listed = m_suppliers && !m_errorText;
-    m_add->setVisible(listed);
     QPointer<SuppliersScreen> self(this);
-    m_add->setOnTap(listed && !m_busy ? std::function<void()>([self] {
-        if (self)
-            self->openForm(std::nullopt);
-    })
-                                      : std::function<void()>());
-    if (m_errorText) {
-        const bool noAccess = *m_errorText == suppliersL().noAccess;
-        showPanel(
-            m_error, *m_errorText, noAccess ? std::function<void()>() : [this] { load(); });
-        return;
-    }
-    if (!m_suppliers) {
-        showLoading();
-        return;
-    }
-    if (m_suppliers->empty()) {
-        showState(m_empty);
-        return;
-    }
-    fillRows();
-    showState(m_list);
+    showRecords({.error = m_errorText,
+                 .retry = m_errorText != suppliersL().noAccess,
+                 .empty = m_suppliers ? std::optional<bool>(m_suppliers->empty()) : std::nullopt,
+                 .busy = m_busy,
+                 .onAdd = [self] {
+                     if (self)
+                         self->openForm(std::nullopt);
+                 }});
 }
 
 void SuppliersScreen::fillRows()
@@ -205,13 +156,13 @@ void SuppliersScreen::fillRows()
         QList<OfficeCell> cells{{name, 3, Qt::AlignLeading}};
         cells.append({phone, 2, Qt::AlignTrailing | Qt::AlignVCenter});
         rows.append(officeTableRow(cells, options));
-        if (officeSearchMatch(m_query, {name, phone, note}))
+        if (officeSearchMatch(query(), {name, phone, note}))
             kept.append(int(i));
     }
-    m_rows->setRows(rows);
+    this->rows()->setRows(rows);
     if (kept.size() != rows.size())
-        m_rows->setFilter([kept](int row) { return kept.contains(row); });
-    m_list->setNoMatches(kept.isEmpty());
+        this->rows()->setFilter([kept](int row) { return kept.contains(row); });
+    listBody()->setNoMatches(kept.isEmpty());
 }
 
 } // namespace velk::office

@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service/stock_requests.h"
-#include "kit/office/office_load_page.h"
+#include "kit/office/office_records_page.h"
 #include "kit/screen_namespaces.h"
 
 #include <QString>
@@ -12,20 +12,11 @@
 
 #include <optional>
 
-class QLabel;
-
-namespace velk::kit {
-class BarButton;
-class OfficeListBody;
-class OfficeLoadError;
-class OfficeTableRows;
-} // namespace velk::kit
-
 namespace velk::office {
 
 // The location's suppliers: a searchable list and one dialog that creates,
 // edits and deletes a supplier. Every change is one request and a fresh load.
-class SuppliersScreen : public OfficeLoadPage
+class SuppliersScreen : public OfficeRecordsPage
 {
     Q_OBJECT
 public:
@@ -33,12 +24,6 @@ public:
 
     SuppliersScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent = nullptr);
 
-    // What the page shows (showing()): "error", "loading", "empty" or "list".
-    kit::OfficeLoadError *loadError() const { return m_error; }
-    QLabel *emptyLabel() const { return m_empty; }
-    kit::OfficeListBody *listBody() const { return m_list; }
-    kit::OfficeTableRows *rows() const { return m_rows; }
-    kit::BarButton *addButton() const { return m_add; }
     bool isBusy() const { return m_busy; }
 
     QCoro::Task<> load();
@@ -46,10 +31,11 @@ public:
     // then the one request it asks for.
     QCoro::Task<> openForm(std::optional<qsizetype> index);
 
+protected:
+    void fillRows() override;
+
 private:
-    SuppliersScreen(ServiceClient api, RosterUser user, QString title, kit::BarButton *add, QWidget *parent);
     void refresh();
-    void fillRows();
     void setBusy(bool busy);
 
     StockRequests m_api;
@@ -57,14 +43,7 @@ private:
     std::optional<Json> m_suppliers;
     std::optional<QString> m_errorText;
     bool m_busy = false;
-    QString m_query;
     quint64 m_generation = 0;
-
-    kit::OfficeLoadError *m_error = nullptr;
-    QLabel *m_empty = nullptr;
-    kit::OfficeListBody *m_list = nullptr;
-    kit::OfficeTableRows *m_rows = nullptr;
-    kit::BarButton *m_add = nullptr;
 };
 
 } // namespace velk::office

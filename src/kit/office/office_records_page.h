@@ -1,0 +1,76 @@
+#pragma once
+
+#include "kit/office/office_load_page.h"
+#include "platform/namespaces.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace velk::kit {
+
+class BarButton;
+class OfficeListBody;
+class OfficeLoadError;
+class OfficeTableRows;
+
+struct OfficeRecordsPageOptions
+{
+    QString title;
+    // The prefix of the parts' object names: "<name>Add", "<name>Error",
+    // "<name>Empty", "<name>Panel", "<name>List", "<name>Refresh".
+    QString name;
+    QString emptyText;
+    QString addText;
+    QString userId;
+    std::function<void()> load;
+};
+
+// An office page of one list of records that it loads: a failure or
+// no-access panel, the spinner until the first load, a text when there are
+// none, else a search field over a painted panel of rows; its add command
+// in the footer while records are shown. The page says what it holds, the
+// rows are its own.
+class OfficeRecordsPage : public OfficeLoadPage
+{
+    Q_OBJECT
+public:
+    // What the page shows (showing()): "error", "loading", "empty" or "list".
+    OfficeLoadError *loadError() const { return m_error; }
+    QLabel *emptyLabel() const { return m_empty; }
+    OfficeListBody *listBody() const { return m_list; }
+    OfficeTableRows *rows() const { return m_rows; }
+    BarButton *addButton() const { return m_add; }
+
+protected:
+    OfficeRecordsPage(OfficeRecordsPageOptions options, QWidget *parent = nullptr);
+
+    struct Shown
+    {
+        std::optional<QString> error;
+        bool retry = true;         // the error panel offers a retry
+        std::optional<bool> empty; // none: nothing loaded yet
+        bool busy = false;         // the add command is off
+        std::function<void()> onAdd;
+    };
+    void showRecords(const Shown &shown);
+    // Fills rows() for the search; run by the search and by showRecords().
+    virtual void fillRows() = 0;
+    const QString &query() const { return m_query; }
+
+private:
+    OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton *add, QWidget *parent);
+
+    std::function<void()> m_load;
+    QString m_query;
+    OfficeLoadError *m_error = nullptr;
+    QLabel *m_empty = nullptr;
+    OfficeListBody *m_list = nullptr;
+    OfficeTableRows *m_rows = nullptr;
+    BarButton *m_add = nullptr;
+};
+
+} // namespace velk::kit
