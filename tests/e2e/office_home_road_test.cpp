@@ -68,21 +68,18 @@ private slots:
         // The floor's commands come once the synced menu says the location
         // serves tables and has some.
         QTRY_VERIFY2_WITH_TIMEOUT(
-            m_client.log().contains(u"office home: openTill openFloorEditor openTables openTools openLabels "
-                                    "openSuppliers openPurchaseOrders openReceiptSettings "
-                                    "openPrinterSettings openSettings openLocations openSupport "
-                                    "openAppUpdate\n"_s),
+            m_client.log().contains(
+                u"office home: openTill openFloorEditor openTables openTools openLabels "
+                "openReceiptSettings openPrinterSettings openSettings openLocations openSupport "
+                "openAppUpdate\n"_s),
             qPrintable(m_client.log()), 30000);
 
-        // The purchase orders stand past the leading row's visible end at
-        // this width; their page has its own test.
         const QList<OfficeCommand> commands{
             {"openTill", 61, u"TillScreen till"_s},
             {"openFloorEditor", 169, u"FloorEditorScreen floorEditor"_s},
             {"openTables", 277, u"TablesScreen tables"_s},
             {"openTools", 385, u"InterimToolsPage toolsPage"_s},
             {"openLabels", 493, u"LabelsScreen labelsScreen"_s},
-            {"openSuppliers", 601, u"SuppliersScreen suppliersScreen"_s},
             {"openReceiptSettings", 677, u"ReceiptSettingsScreen receiptSettingsScreen"_s},
             {"openPrinterSettings", 785, u"PrinterSettingsScreen printerSettingsScreen"_s},
             {"openSettings", 893, u"SettingsScreen settingsScreen"_s},

@@ -25,9 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kOrdersLocation = u"loc-center"_s;
+const QString kOrderListLocation = u"loc-center"_s;
 const QString kOrdersPath = u"/api/pos/loc-center/purchase-orders"_s;
-const QString kSuppliersPath = u"/api/pos/loc-center/suppliers"_s;
+const QString kOrderSuppliersPath = u"/api/pos/loc-center/suppliers"_s;
 
 RosterUser buyer(QStringList permissions = {u"suppliers.manage"_s})
 {
@@ -47,7 +47,7 @@ struct ShownOrders
         navigator = new Navigator(&window);
         navigator->resize(window.size());
         navigator->push(new QWidget);
-        screen = new PurchaseOrdersScreen(ServiceClient(kOrdersLocation), std::move(user), u"Закупки"_s);
+        screen = new PurchaseOrdersScreen(ServiceClient(kOrderListLocation), std::move(user), u"Закупки"_s);
         navigator->push(screen);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -77,7 +77,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kOrdersLocation);
+        m_location = std::make_unique<StartedLocation>(m_service, kOrderListLocation);
     }
     void cleanup() { m_location.reset(); }
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QVERIFY(!shown.screen->loadError()->retryButton());
         QVERIFY(!shown.screen->addButton()->isVisibleTo(shown.screen));
         QCOMPARE(m_service.count("GET", kOrdersPath), 0);
-        QCOMPARE(m_service.count("GET", kSuppliersPath), 0);
+        QCOMPARE(m_service.count("GET", kOrderSuppliersPath), 0);
     }
 
     // Orders first, then the suppliers; each row its caption and its badge.
@@ -105,7 +105,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < log.size(); ++i) {
             if (log[i].path == kOrdersPath && orders < 0)
                 orders = i;
-            if (log[i].path == kSuppliersPath && suppliers < 0)
+            if (log[i].path == kOrderSuppliersPath && suppliers < 0)
                 suppliers = i;
         }
         QVERIFY(orders >= 0 && orders < suppliers);
@@ -183,7 +183,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("orders") << kOrdersPath;
-        QTest::newRow("suppliers") << kSuppliersPath;
+        QTest::newRow("suppliers") << kOrderSuppliersPath;
     }
     void failedLoadAndRetry()
     {
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(m_service.releaseHeld(), 1);
         shown.screen->load();
         QTRY_COMPARE(shown.screen->showing(), u"error"_s);
-        QCOMPARE(m_service.count("GET", kSuppliersPath), 1);
+        QCOMPARE(m_service.count("GET", kOrderSuppliersPath), 1);
         QCOMPARE(shown.screen->rows()->rowCount(), 4);
         QCOMPARE(shown.screen->rows()->shown(0).cells[0].text, u"ФруктОпт"_s);
     }

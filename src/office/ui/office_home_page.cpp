@@ -8,10 +8,8 @@
 #include "i18n/floor_l.h"
 #include "i18n/l.h"
 #include "i18n/locations_l.h"
-#include "i18n/purchase_orders_l.h"
 #include "i18n/receipt_settings_l.h"
 #include "i18n/settings_l.h"
-#include "i18n/suppliers_l.h"
 #include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -27,8 +25,6 @@
 #include "kit/theme.h"
 #include "office/office_rules.h"
 #include "office/ui/office_home_seams.h"
-#include "office/ui/purchase_orders_screen.h"
-#include "office/ui/suppliers_screen.h"
 #include "printing/labels_page.h"
 #include "printing/receipt_settings_page.h"
 #include "sync/offline_store.h"
@@ -121,36 +117,6 @@ OfficeHomePage::OfficeHomePage(QString locationId, RosterUser user, QWidget *par
                                [locationId_, user_](OfficeHomeSeams &seams, QWidget *home) {
                                    seams.openLabels(home, locationId_, user_);
                                }));
-    }
-    // The suppliers, to a user who may manage them; the office's own screen.
-    if (m_user.has(QString::fromLatin1(SuppliersScreen::kPermission))) {
-        auto *suppliers =
-            new BarButton(QChar(0xe558), suppliersL().homeTitle,
-                          {.onTap =
-                               [this] {
-                                   if (Navigator *navigator = Navigator::of(this))
-                                       navigator->push(new SuppliersScreen(ServiceClient(m_locationId),
-                                                                           m_user, suppliersL().homeTitle));
-                               },
-                           .light = true});
-        suppliers->setObjectName(QStringLiteral("openSuppliers"));
-        m_commands.append(suppliers);
-        leading.append(suppliers);
-    }
-    // The orders to suppliers, to the same users; the office's own screen.
-    if (m_user.has(QString::fromLatin1(PurchaseOrdersScreen::kPermission))) {
-        auto *orders =
-            new BarButton(QChar(0xe8cc), purchaseOrdersL().homeTitle,
-                          {.onTap =
-                               [this] {
-                                   if (Navigator *navigator = Navigator::of(this))
-                                       navigator->push(new PurchaseOrdersScreen(
-                                           ServiceClient(m_locationId), m_user, purchaseOrdersL().homeTitle));
-                               },
-                           .light = true});
-        orders->setObjectName(QStringLiteral("openPurchaseOrders"));
-        m_commands.append(orders);
-        leading.append(orders);
     }
 
     QList<QWidget *> trailing;
