@@ -1,13 +1,11 @@
 #include "kit/office/office_report_scaffold.h"
 
 #include "kit/fonts.h"
-#include "kit/icons.h"
 #include "kit/navigator.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_footer_bar.h"
-#include "kit/office/office_icon_button.h"
 #include "kit/office/office_lock_action.h"
-#include "kit/office/office_spinner.h"
+#include "kit/office/office_refresh_action.h"
 #include "kit/theme.h"
 
 #include <QBoxLayout>
@@ -20,20 +18,9 @@ OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidge
     applyTheme(this, officeLightTheme(themeOf(parent)));
     QList<QWidget *> actions;
     if (settings.onRefresh) {
-        auto *holder = new QWidget;
-        auto *stack = new QHBoxLayout(holder);
-        stack->setContentsMargins(0, 0, 0, 0);
-        auto *button =
-            new OfficeIconButton(kit::icon::refresh, 24, rgba(palette::officeSecondary), 20, holder);
-        button->setObjectName(QStringLiteral("reportRefresh"));
-        button->setToolTip(settings.refreshTooltip);
-        connect(button, &QAbstractButton::clicked, button, settings.onRefresh);
-        m_refresh = button;
-        m_spinner = new OfficeSpinner(palette::officeSecondary, 16, 2, holder);
-        m_spinner->setFixedSize(40, 40);
-        stack->addWidget(m_refresh);
-        stack->addWidget(m_spinner);
-        actions.append(holder);
+        m_refresh = new OfficeRefreshAction(settings.onRefresh, settings.refreshTooltip);
+        m_refresh->button()->setObjectName(QStringLiteral("reportRefresh"));
+        actions.append(m_refresh);
     }
     actions.append(officeLockAction({.light = true, .userId = settings.userId}));
     auto *lockSpace = new QWidget;
@@ -58,13 +45,20 @@ OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidge
     setRefreshing(settings.refreshing);
 }
 
+QAbstractButton *OfficeReportScaffold::refreshButton() const
+{
+    return m_refresh ? m_refresh->button() : nullptr;
+}
+
+QWidget *OfficeReportScaffold::refreshSpinner() const
+{
+    return m_refresh ? m_refresh->spinner() : nullptr;
+}
+
 void OfficeReportScaffold::setRefreshing(bool refreshing)
 {
-    if (!m_refresh)
-        return;
-    m_refresh->setVisible(!refreshing);
-    m_refresh->setEnabled(!refreshing);
-    m_spinner->setVisible(refreshing);
+    if (m_refresh)
+        m_refresh->setRefreshing(refreshing);
 }
 
 } // namespace velk::kit

@@ -15,6 +15,8 @@ class QAbstractButton;
 
 namespace velk::kit {
 
+class OfficeRefreshAction;
+
 struct OfficeReportSettings
 {
     QString title;
@@ -35,12 +37,11 @@ class OfficeReportScaffold : public OfficePage
 public:
     OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent = nullptr);
     void setRefreshing(bool refreshing);
-    QAbstractButton *refreshButton() const { return m_refresh; }
-    QWidget *refreshSpinner() const { return m_spinner; }
+    QAbstractButton *refreshButton() const;
+    QWidget *refreshSpinner() const;
 
 private:
-    QAbstractButton *m_refresh = nullptr;
-    QWidget *m_spinner = nullptr;
+    OfficeRefreshAction *m_refresh = nullptr;
 };
 
 } // namespace velk::kit
