@@ -16,6 +16,9 @@ struct GroupTile
     QChar icon;
     QString label;
     std::function<void()> action;
+    // The object name of the tile's cell, which the screen log and the
+    // tests know it by; none for a tile nobody looks up.
+    QString name = {};
 };
 
 } // namespace velk::office

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/namespaces.h"
+
+namespace velk::office {
+
+// What an office home tile does when tapped: the screen it opens over the
+// home or the till action it runs, for the acting user. The catalogue says
+// which; the office home carries it out (the screens are widgets, the
+// catalogue is not). A screen that takes a title gets the tile's label.
+enum class CabinetAction {
+    PersonalShift, // clock in or out; the home asks the status again after either
+    Messages,      // the till messages, in the office look
+    PrinterSettings,
+    Labels,
+    Locations,
+    FloorEditor,
+    LoginCover,
+    AppUpdate,
+    ReceiptSettings,
+    Settings,
+    CashIn,
+    CashOut,
+    XReport,
+    OpenShift,
+    CloseShift,
+    ReceiptCashier,
+    OpenDrawer,
+    Receipts,
+    Returns,
+    WaiterDebts,
+};
+
+} // namespace velk::office

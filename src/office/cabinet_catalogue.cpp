@@ -1,0 +1,210 @@
+#include "office/cabinet_catalogue.h"
+
+#include "core/office_widget_rules.h"
+#include "i18n/attendance_l.h"
+#include "i18n/barcode_l.h"
+#include "i18n/cabinet_l.h"
+#include "i18n/receipt_cashier_l.h"
+#include "i18n/returns_l.h"
+#include "i18n/tools_l.h"
+#include "office/shift_status_lines.h"
+#include "office/tile_icons.h"
+
+#include <QVariant>
+
+#include <optional>
+
+namespace velk::office {
+
+namespace {
+
+using Facts = CabinetFacts;
+
+enum class Group { Personal, Guests, Services, Menu, Stock, Staff, Account, Finance, Till };
+
+// A group: how it looks and what its status line says.
+struct GroupRow
+{
+    Group group;
+    QChar icon;
+    QString (*title)(const Facts &);
+    QRgb colour;
+    std::optional<QString> (*status)(const Facts &);
+    bool centredStatus;
+    bool wide;
+};
+
+// A tile: its group, the name its cell goes by, its icon, where its label
+// comes from, who sees it and what a tap does.
+struct TileRow
+{
+    Group group;
+    const char *name;
+    QChar icon;
+    QString (*label)(const Facts &);
+    bool (*shown)(const Facts &);
+    CabinetAction action;
+};
+
+bool always(const Facts &)
+{
+    return true;
+}
+
+std::optional<QString> noStatus(const Facts &)
+{
+    return std::nullopt;
+}
+
+const GroupRow kGroups[] = {
+    {Group::Personal, tileIcon::nameBadge, [](const Facts &f) { return f.user.name; }, 0xFFAF52DE,
+     [](const Facts &f) -> std::optional<QString> { return personalShiftStatus(f.personalSince); }, true,
+     false},
+    {Group::Guests, tileIcon::groupOfPeople, [](const Facts &) { return cabinetL().guestsGroup; }, 0xFF3F6E9E,
+     noStatus, false, false},
+    {Group::Services, tileIcon::gears, [](const Facts &) { return cabinetL().servicesGroup; }, 0xFF5E5CE6,
+     noStatus, false, false},
+    {Group::Menu, tileIcon::knifeAndFork, [](const Facts &) { return cabinetL().menuGroup; }, 0xFF0F766E,
+     noStatus, false, false},
+    {Group::Stock, tileIcon::stockBoxes, [](const Facts &) { return cabinetL().stockGroup; }, 0xFF0284C7,
+     noStatus, false, false},
+    {Group::Staff, tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staffGroup; }, 0xFF8572B8,
+     noStatus, false, false},
+    {Group::Account, tileIcon::personWithGear, [](const Facts &) { return cabinetL().accountGroup; },
+     0xFF475569, noStatus, false, false},
+    {Group::Finance, tileIcon::wallet, [](const Facts &) { return cabinetL().financeGroup; }, 0xFFA2845E,
+     noStatus, false, false},
+    {Group::Till, tileIcon::pointOfSale, [](const Facts &) { return toolsL().tillGroup; }, 0xFF1CB48D,
+     [](const Facts &f) -> std::optional<QString> {
+         return cashShiftStatus(f.shiftId, f.shiftOpenedAt, f.shiftManagerName, f.receiptCashierName);
+     },
+     false, true},
+};
+
+// In each group in the order shown. A screen that is built adds its row.
+const TileRow kTiles[] = {
+    // Personal: every tile always.
+    {Group::Personal, "tilePersonalShift", tileIcon::clock,
+     [](const Facts &f) {
+         return f.personalSince ? attendanceL().closePersonalShift : attendanceL().openPersonalShift;
+     },
+     always, CabinetAction::PersonalShift},
+
+    // Services.
+    {Group::Services, "tileReceiptPrinter", tileIcon::printer,
+     [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
+    {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return barcodeL().printLabels; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
+
+    // Account.
+    {Group::Account, "tileFloorPlan", tileIcon::map, [](const Facts &) { return cabinetL().floorPlan; },
+     [](const Facts &f) { return f.caps().tableService && f.can(QStringLiteral("floor.manage")); },
+     CabinetAction::FloorEditor},
+    {Group::Account, "tileLoginCover", tileIcon::picture, [](const Facts &) { return cabinetL().loginCover; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::LoginCover},
+    {Group::Account, "tileAppUpdate", tileIcon::downloadIntoTray,
+     [](const Facts &) { return cabinetL().appUpdate; }, always, CabinetAction::AppUpdate},
+    {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
+     [](const Facts &) { return cabinetL().receipt; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+
+    // Till: the tests are the office's (an owner passes); the actions check
+    // the plain permission list again when they run.
+    {Group::Till, "tileCashIn", tileIcon::banknotes, [](const Facts &) { return toolsL().cashIn; },
+     [](const Facts &f) { return f.can(QStringLiteral("cash.manage")); }, CabinetAction::CashIn},
+    {Group::Till, "tileCashOut", tileIcon::moneyCrossedOut, [](const Facts &) { return toolsL().cashOut; },
+     [](const Facts &f) { return f.can(QStringLiteral("cash.manage")); }, CabinetAction::CashOut},
+    {Group::Till, "tileXReport", tileIcon::barChart, [](const Facts &) { return toolsL().xReport; },
+     [](const Facts &f) { return f.can(QStringLiteral("cash.manage")); }, CabinetAction::XReport},
+    // One place, opening or closing as the shift stands.
+    {Group::Till, "tileShift", tileIcon::lockWithClock, [](const Facts &) { return toolsL().openShift; },
+     [](const Facts &f) { return !f.shiftId && f.can(QStringLiteral("shift.manage")); },
+     CabinetAction::OpenShift},
+    {Group::Till, "tileShift", tileIcon::lockWithClock, [](const Facts &) { return toolsL().closeShift; },
+     [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("shift.manage")); },
+     CabinetAction::CloseShift},
+    {Group::Till, "tileReceiptCashier", tileIcon::nameBadge,
+     [](const Facts &) { return receiptCashierL().title; },
+     [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("shift.manage")); },
+     CabinetAction::ReceiptCashier},
+    {Group::Till, "tileDrawer", tileIcon::inboxTray, [](const Facts &) { return toolsL().openDrawer; },
+     [](const Facts &f) { return f.can(QStringLiteral("cash.manage")); }, CabinetAction::OpenDrawer},
+    {Group::Till, "tileReceipts", tileIcon::longReceipt, [](const Facts &) { return toolsL().receipts; },
+     [](const Facts &f) { return f.can(QStringLiteral("order.pay")); }, CabinetAction::Receipts},
+    {Group::Till, "tileReturns", tileIcon::returnBox, [](const Facts &) { return returnsL().tileTitle; },
+     [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("refund.unlinked")); },
+     CabinetAction::Returns},
+    {Group::Till, "tileWaiterDebts", tileIcon::handWithHeart,
+     [](const Facts &) { return toolsL().waiterCash; },
+     [](const Facts &f) { return f.can(QStringLiteral("order.pay")) && f.caps().waiterCashEnabled; },
+     CabinetAction::WaiterDebts},
+};
+
+bool matches(const QString &query, const QString &text)
+{
+    return officeSearchMatch(query, {QVariant(text)});
+}
+
+} // namespace
+
+QList<TileGroup> cabinetGroups(const CabinetFacts &facts, const CabinetRun &run)
+{
+    QList<TileGroup> groups;
+    for (const GroupRow &row : kGroups) {
+        TileGroup group{.icon = row.icon,
+                        .title = row.title(facts),
+                        .colour = row.colour,
+                        .subtitle = row.status(facts),
+                        .centredSubtitle = row.centredStatus,
+                        .wide = row.wide};
+        for (const TileRow &tile : kTiles) {
+            if (tile.group != row.group || !tile.shown(facts))
+                continue;
+            const QString label = tile.label(facts);
+            group.tiles.append({.icon = tile.icon,
+                                .label = label,
+                                .action = [run, action = tile.action, label] { run(action, label); },
+                                .name = QString::fromLatin1(tile.name)});
+        }
+        if (!group.tiles.isEmpty())
+            groups.append(std::move(group));
+    }
+    return groups;
+}
+
+QList<TileGroup> searchCabinetGroups(const QList<TileGroup> &groups, const QString &query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.isEmpty())
+        return groups;
+    QList<TileGroup> kept;
+    for (const TileGroup &group : groups) {
+        if (matches(trimmed, group.title)) {
+            kept.append(group);
+            continue;
+        }
+        TileGroup some = group;
+        some.tiles.clear();
+        for (const GroupTile &tile : group.tiles) {
+            if (matches(trimmed, tile.label))
+                some.tiles.append(tile);
+        }
+        if (!some.tiles.isEmpty())
+            kept.append(std::move(some));
+    }
+    return kept;
+}
+
+OrdersDestination ordersDestination(const CabinetFacts &facts)
+{
+    if (facts.opens(QStringLiteral("till")))
+        return OrdersDestination::Till;
+    if (!facts.opens(QStringLiteral("waiter")))
+        return OrdersDestination::None;
+    const Capabilities caps = facts.caps();
+    if ((caps.tableService && facts.tableCount() > 0) || caps.waiterMode)
+        return OrdersDestination::WaiterTables;
+    return OrdersDestination::None;
+}
+
+} // namespace velk::office

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/namespaces.h"
+
+#include <QChar>
+
+namespace velk::office {
+
+// The glyphs of the office tiles and their groups in the icon font (Material
+// Design Icons), by what they show; the office home's catalogue is data
+// below the widgets, so it names them here rather than through the kit.
+namespace tileIcon {
+inline constexpr QChar nameBadge{0xea67};
+inline constexpr QChar groupOfPeople{0xe7ef};
+inline constexpr QChar gears{0xf10c};
+inline constexpr QChar knifeAndFork{0xe56c};
+inline constexpr QChar stockBoxes{0xe1a1};
+inline constexpr QChar peopleOutline{0xe7fc};
+inline constexpr QChar personWithGear{0xf02e};
+inline constexpr QChar wallet{0xe850};
+inline constexpr QChar pointOfSale{0xf17e};
+inline constexpr QChar clock{0xe8b5};
+inline constexpr QChar personOutline{0xe7ff};
+inline constexpr QChar envelope{0xe158};
+inline constexpr QChar printer{0xe8ad};
+inline constexpr QChar qrCode{0xef6b};
+inline constexpr QChar apartment{0xea40};
+inline constexpr QChar map{0xe55b};
+inline constexpr QChar picture{0xe3f4};
+inline constexpr QChar downloadIntoTray{0xe8d7};
+inline constexpr QChar longReceipt{0xef6e};
+inline constexpr QChar gear{0xe8b8};
+inline constexpr QChar banknotes{0xef63};
+inline constexpr QChar moneyCrossedOut{0xe25c};
+inline constexpr QChar barChart{0xe26b};
+inline constexpr QChar lockWithClock{0xef57};
+inline constexpr QChar inboxTray{0xe156};
+inline constexpr QChar returnBox{0xe860};
+inline constexpr QChar handWithHeart{0xea70};
+} // namespace tileIcon
+
+} // namespace velk::office
