@@ -3,23 +3,22 @@
 #include "core/service/service_client.h"
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
-#include "i18n/locations_l.h"
-#include "i18n/settings_l.h"
 #include "kit/navigator.h"
-#include "office/ui/locations_screen.h"
-#include "office/ui/settings_screen.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
 #include "printing/ui/receipt_settings_screen.h"
 #include "shell/ui/app_update_screen.h"
+#include "shell/ui/login_cover_screen.h"
+#include "shell/ui/shell_screens.h"
 #include "shell/ui/support_modal.h"
 #include "sync/offline_store.h"
 #include "till/session/till_context.h"
-#include "till/ui/returns/return_tool_entries.h"
+#include "till/ui/returns/returns_screen.h"
 #include "till/ui/screen/till_screen.h"
-#include "till/ui/shift/interim_tools_page.h"
+#include "till/ui/shift/cash_shift_actions.h"
 
-using namespace velk::i18n;
+#include <QCoreApplication>
+
 using namespace velk::core;
 using namespace velk::shell;
 using namespace velk::sync;
@@ -58,11 +57,6 @@ void AppOfficeHomeSeams::openTables(QWidget *context, const QString &locationId,
     push(context, [&] { return new TablesScreen(ServiceClient(locationId), user, true); });
 }
 
-void AppOfficeHomeSeams::openTools(QWidget *context, const QString &locationId, const RosterUser &user)
-{
-    push(context, [&] { return makeToolsPage(ServiceClient(locationId), user); });
-}
-
 void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)
 {
     push(context, [&] { return new LabelsScreen(ServiceClient(locationId), user); });
@@ -74,14 +68,14 @@ void AppOfficeHomeSeams::openReceiptSettings(QWidget *context, const QString &lo
     push(context, [&] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
 }
 
-void AppOfficeHomeSeams::openSettings(QWidget *context, const QString &locationId, const RosterUser &user)
+void AppOfficeHomeSeams::openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new SettingsScreen(ServiceClient(locationId), user, settingsL().title); });
+    push(context, [&] { return new LoginCoverScreen(ServiceClient(locationId), user); });
 }
 
-void AppOfficeHomeSeams::openLocations(QWidget *context, const QString &locationId, const RosterUser &user)
+void AppOfficeHomeSeams::openReturns(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new LocationsScreen(ServiceClient(locationId), user, locationsL().title); });
+    push(context, [&] { return new ReturnsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
@@ -94,9 +88,29 @@ void AppOfficeHomeSeams::openAppUpdate(QWidget *context)
     push(context, [&] { return new AppUpdateScreen; });
 }
 
+QCoro::Task<> AppOfficeHomeSeams::chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user)
+{
+    co_await receiptCashierAction(context, ServiceClient(std::move(locationId)), std::move(user));
+}
+
 void AppOfficeHomeSeams::showSupport(QWidget *context)
 {
     showSupportModal(context, true);
+}
+
+QCoro::Task<std::optional<RosterUser>> AppOfficeHomeSeams::signInAgain(QWidget *context, QString locationId)
+{
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    co_return co_await navigator->push<RosterUser>(makeUnlockScreen(locationId));
+}
+
+// The end of the event loop runs the store's shutdown, which writes what it
+// keeps in memory.
+void AppOfficeHomeSeams::exitProgram()
+{
+    QCoreApplication::quit();
 }
 
 } // namespace velk

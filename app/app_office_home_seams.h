@@ -14,14 +14,16 @@ public:
     void openTill(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openTables(QWidget *context, const QString &locationId, const RosterUser &user) override;
-    void openTools(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
-    void openSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
-    void openLocations(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
+    QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;
     void showSupport(QWidget *context) override;
+    QCoro::Task<std::optional<RosterUser>> signInAgain(QWidget *context, QString locationId) override;
+    void exitProgram() override;
 };
 
 } // namespace velk

@@ -1,6 +1,7 @@
 #include "app/app_shell_screens.h"
 
-#include "office/ui/office_home_page.h"
+#include "core/service/service_client.h"
+#include "office/ui/cabinet_screen.h"
 #include "sync/ui/pairing_screen.h"
 
 using namespace velk::core;
@@ -16,7 +17,7 @@ QWidget *AppShellScreens::pairing()
 
 QWidget *AppShellScreens::officeHome(const QString &locationId, const RosterUser &user)
 {
-    return new OfficeHomePage(locationId, user);
+    return new CabinetScreen(ServiceClient(locationId), user);
 }
 
 QWidget *AppShellScreens::kitchenDisplay(const QString &)

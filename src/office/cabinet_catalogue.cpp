@@ -4,6 +4,7 @@
 #include "i18n/attendance_l.h"
 #include "i18n/barcode_l.h"
 #include "i18n/cabinet_l.h"
+#include "i18n/messages_l.h"
 #include "i18n/receipt_cashier_l.h"
 #include "i18n/returns_l.h"
 #include "i18n/tools_l.h"
@@ -89,6 +90,13 @@ const TileRow kTiles[] = {
          return f.personalSince ? attendanceL().closePersonalShift : attendanceL().openPersonalShift;
      },
      always, CabinetAction::PersonalShift},
+    {Group::Personal, "tileMessages", tileIcon::envelope,
+     [](const Facts &f) {
+         const QString title = messagesL().title;
+         return f.unreadMessages > 0 ? title + QStringLiteral(" · ") + QString::number(f.unreadMessages)
+                                     : title;
+     },
+     always, CabinetAction::Messages},
 
     // Services.
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,
@@ -97,6 +105,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Account.
+    {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },
+     [](const Facts &f) { return f.can(QStringLiteral("locations.manage")); }, CabinetAction::Locations},
     {Group::Account, "tileFloorPlan", tileIcon::map, [](const Facts &) { return cabinetL().floorPlan; },
      [](const Facts &f) { return f.caps().tableService && f.can(QStringLiteral("floor.manage")); },
      CabinetAction::FloorEditor},
@@ -107,6 +117,8 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
 
     // Till: the tests are the office's (an owner passes); the actions check
     // the plain permission list again when they run.

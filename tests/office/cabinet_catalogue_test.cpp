@@ -84,7 +84,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shiftOpen");
         QTest::addColumn<QStringList>("groups");
 
-        const QString personal = u"Азиза: Открыть личную смену"_s;
+        const QString personal = u"Азиза: Открыть личную смену, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
@@ -95,16 +95,17 @@ private Q_SLOTS:
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
-                           u"Аккаунт: Обложка входа, Обновление программы, Чек"_s,
+                           u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек"_s,
-                           u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
-                           "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
+            << QStringList{
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
+                   u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
+                   "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
@@ -113,7 +114,7 @@ private Q_SLOTS:
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек"_s};
+                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
@@ -184,6 +185,26 @@ private Q_SLOTS:
         QVERIFY(catalogueLines(unclear)[3].contains(u"Закрыть смену"_s));
     }
 
+    // The messages tile counts the unread ones after a dot, none alone.
+    void unreadMessages_data()
+    {
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("none") << 0 << u"Сообщения"_s;
+        QTest::newRow("one") << 1 << u"Сообщения · 1"_s;
+        QTest::newRow("three") << 3 << u"Сообщения · 3"_s;
+        QTest::newRow("many, not capped") << 120 << u"Сообщения · 120"_s;
+    }
+    void unreadMessages()
+    {
+        QFETCH(int, unread);
+        QFETCH(QString, label);
+        CabinetFacts facts = catalogueFacts(u"cook"_s, {}, {u"kds"_s}, {}, false);
+        facts.unreadMessages = unread;
+        QCOMPARE(catalogueLines(cabinetGroups(facts, kNoRun)).first(),
+                 u"Азиза: Открыть личную смену, "_s + label);
+    }
+
     // A tap asks the home for the tile's action with the tile's own label,
     // and the cells are known by name.
     void tilesAskForTheirAction_data()
@@ -193,6 +214,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::newRow("personal shift")
             << u"tilePersonalShift"_s << int(CabinetAction::PersonalShift) << u"Открыть личную смену"_s;
+        QTest::newRow("messages") << u"tileMessages"_s << int(CabinetAction::Messages) << u"Сообщения · 3"_s;
+        QTest::newRow("locations") << u"tileLocations"_s << int(CabinetAction::Locations) << u"Точки"_s;
+        QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
@@ -223,8 +247,9 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, action);
         QFETCH(QString, label);
-        const CabinetFacts facts =
+        CabinetFacts facts =
             catalogueFacts(u"owner"_s, {}, {}, {u"tableService"_s, u"waiterCashEnabled"_s}, true);
+        facts.unreadMessages = 3;
         QList<std::pair<CabinetAction, QString>> asked;
         const QList<TileGroup> groups = cabinetGroups(facts, [&asked](CabinetAction a, const QString &l) {
             asked.append({a, l});
@@ -266,13 +291,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("groups");
-        const QString personal = u"Азиза: Открыть личную смену"_s;
+        const QString personal = u"Азиза: Открыть личную смену, Сообщения"_s;
         const QString till = u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                              "Открыть денежный ящик, Чеки и возвраты, Возврат товаров"_s;
         QTest::newRow("blanks keep every group")
             << u"   "_s
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек"_s, till};
+            << QStringList{
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
+                   till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")
             << u"чек"_s

@@ -106,6 +106,10 @@ private slots:
         QVERIFY(!find(row, A::Prepay)->enabled);
         QVERIFY(!find(row, A::PreCheck)->enabled);
         QVERIFY(find(row, A::Reprint)->enabled);
+        QVERIFY(!find(row, A::Tools)->enabled); // the hub is another area's screen
+        in.toolsHub = true;
+        const QList<TillBarButton> withHub = TillBarModel::buttons(in);
+        QVERIFY(find(withHub, A::Tools)->enabled);
         QCOMPARE(find(row, A::Check)->badge, 3);
         QCOMPARE(find(row, A::Orders)->badge, 4);
         QCOMPARE(find(row, A::Parked)->badge, 2);

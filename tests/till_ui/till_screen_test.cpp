@@ -38,7 +38,6 @@
 #include "till/ui/screen/till_bottom_bar.h"
 #include "till/ui/screen/till_screen.h"
 #include "till/ui/screen/till_screen_flows.h"
-#include "till/ui/shift/interim_tools_page.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -387,8 +386,8 @@ private slots:
 
     // A bar button whose screen is not there is drawn disabled and does
     // nothing: "Заказы" while there is no orders board, with the run's
-    // composition or without any seams. "Инструменты" opens the till's own
-    // tools page either way, as it needs no other area.
+    // composition or without any seams; "Инструменты" without the seams
+    // that reach the tools hub.
     void barButtonsWithoutTheirScreens_data()
     {
         QTest::addColumn<bool>("composed");
@@ -413,13 +412,12 @@ private slots:
 
         BarButton *tools = m_till->bottomBar()->button(TillBarButton::Action::Tools);
         QVERIFY(tools);
-        QVERIFY(tools->isActive());
+        QCOMPARE(tools->isActive(), composed);
         tap(tools);
-        // The run's tools hub, or the till's own interim page without it.
         if (composed)
             QTRY_VERIFY(qobject_cast<HubScreen *>(m_nav->top()));
         else
-            QTRY_VERIFY(qobject_cast<InterimToolsPage *>(m_nav->top()));
+            QCOMPARE(m_nav->top(), m_till.data());
     }
 
     // The run's tools hub over the till: "Сменить пользователя" answers

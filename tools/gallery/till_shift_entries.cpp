@@ -1,6 +1,5 @@
 // Gallery entries of the cash shift's actions: the X and Z report windows
-// at both paper widths, the receipt-cashier chooser, the closing question
-// and the interim tools page.
+// at both paper widths, the receipt-cashier chooser and the closing question.
 #include "gallery.h"
 
 #include "core/menu/menu.h"
@@ -12,7 +11,6 @@
 #include "till/shift/close_shift_route.h"
 #include "till/shift/shift_report_lines.h"
 #include "till/ui/dialogs/till_dialogs.h"
-#include "till/ui/shift/interim_tools_page.h"
 #include "till/ui/shift/shift_report_view.h"
 
 using namespace velk;
@@ -72,11 +70,4 @@ VELK_GALLERY_ENTRY("close-shift", "question", [](gallery::Stage &stage) {
                                     .confirmLabel = t.closeShift,
                                     .cancelLabel = t.keepOpen,
                                     .danger = true});
-});
-
-VELK_GALLERY_ENTRY("tools-page", "no-shift", [](gallery::Stage &stage) {
-    RosterUser user;
-    user.id = u"u-cashier"_qs;
-    user.name = u"Тимур Юсупов"_qs;
-    stage.navigator->push(new InterimToolsPage(ServiceClient(u"loc-center"_qs), user));
 });

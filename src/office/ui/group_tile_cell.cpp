@@ -32,6 +32,7 @@ void GroupTileCell::setTile(const GroupTile &tile)
         setAccessibleName(m_label);
         update();
     }
+    setObjectName(tile.name);
     // An empty action would drop a press that is being held.
     setOnTap(tile.action ? tile.action : [] {});
 }

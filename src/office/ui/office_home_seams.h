@@ -5,14 +5,17 @@
 
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
 class QWidget;
 
 namespace velk::office {
 
-// What the office home opens in the areas whose screens it offers, each over
-// the home (`context`) for its location and signed-in user. The composition
-// root implements it once; while none is set, the home draws those buttons
-// disabled.
+// What the office home opens or runs in the other areas, each over the home
+// (`context`) for its location and acting user. The composition root
+// implements it once; while none is set, those tiles and buttons do nothing.
 class OfficeHomeSeams
 {
 public:
@@ -23,16 +26,21 @@ public:
     virtual void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     // The location's tables, opened for the user as its waiter.
     virtual void openTables(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
-    // The till's tools, until the tools hub exists.
-    virtual void openTools(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
-    virtual void openSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
-    virtual void openLocations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
+    // Who prints as the cashier on the open shift's receipts.
+    virtual QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) = 0;
     // Modals over the home.
     virtual void showSupport(QWidget *context) = 0;
+    // The PIN sign-in over the home: the user who signed in, or none when it
+    // was left.
+    virtual QCoro::Task<std::optional<RosterUser>> signInAgain(QWidget *context, QString locationId) = 0;
+    // Ends the program through its normal way out.
+    virtual void exitProgram() = 0;
 };
 
 // The run's seams, or none before the composition root sets them.

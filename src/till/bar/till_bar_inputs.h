@@ -27,6 +27,7 @@ struct TillBarInputs
     // button whose screen is not there is drawn disabled.
     bool tablesScreen = false;
     bool ordersBoard = false;
+    bool toolsHub = false;
 
     bool operator==(const TillBarInputs &) const = default;
 };

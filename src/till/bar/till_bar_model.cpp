@@ -55,7 +55,7 @@ QList<TillBarButton> TillBarModel::buttons(const TillBarInputs &in)
     row.append({A::Banquet, l().banquet, true, 0, false});
     row.append({A::PreCheck, l().preCheck, in.hasLines, 0, false});
     row.append({A::Reprint, l().print, true, 0, false});
-    row.append({A::Tools, l().tools, true, 0, false});
+    row.append({A::Tools, l().tools, in.toolsHub, 0, false});
     return row;
 }
 

@@ -11,11 +11,9 @@
 #include "till/bar/till_bar_model.h"
 #include "till/session/till_session.h"
 #include "till/ui/order/order_panel.h"
-#include "till/ui/returns/return_tool_entries.h"
 #include "till/ui/screen/sale_roads.h"
 #include "till/ui/screen/till_bottom_bar.h"
 #include "till/ui/screen/till_screen_seams.h"
-#include "till/ui/shift/interim_tools_page.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -65,6 +63,7 @@ void TillScreen::showBar()
     const TillScreenSeams *seams = tillScreenSeams();
     inputs.tablesScreen = seams != nullptr;
     inputs.ordersBoard = seams && seams->hasOrdersBoard();
+    inputs.toolsHub = seams != nullptr;
     m_bottomBar->setData(inputs);
 }
 
@@ -117,12 +116,8 @@ void TillScreen::barAction(TillBarButton::Action action)
 QCoro::Task<> TillScreen::openTools()
 {
     TillScreenSeams *seams = tillScreenSeams();
-    // Without the run's screens the till's own interim tools stand in.
-    if (!seams) {
-        if (Navigator *navigator = Navigator::of(this))
-            navigator->push(makeToolsPage(m_session->api(), m_session->user()));
+    if (!seams)
         co_return;
-    }
     QPointer<TillScreen> self(this);
     const std::optional<QString> result =
         co_await seams->openTools(this, m_session->api(), m_session->user());

@@ -1,0 +1,452 @@
+#include "office/ui/cabinet_screen.h"
+
+#include "i18n/cabinet_l.h"
+#include "i18n/l.h"
+#include "kit/confirm_action.h"
+#include "kit/fonts.h"
+#include "kit/icons.h"
+#include "kit/language_switcher.h"
+#include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/bar_colours.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_icon_button.h"
+#include "kit/office/office_refresh_action.h"
+#include "kit/office/office_search_field.h"
+#include "kit/offline_badge.h"
+#include "kit/retranslate.h"
+#include "kit/screen_log.h"
+#include "kit/shift_status_chip.h"
+#include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "office/cabinet_catalogue.h"
+#include "office/cabinet_state.h"
+#include "office/ui/column_grid.h"
+#include "office/ui/locations_screen.h"
+#include "office/ui/messages_envelope_button.h"
+#include "office/ui/messages_screen.h"
+#include "office/ui/office_home_seams.h"
+#include "office/ui/settings_screen.h"
+#include "office/ui/till_tool_seams.h"
+#include "sync/cash_shift.h"
+#include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
+#include "sync/till_messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace velk::office {
+
+namespace {
+
+// Below this width the bar's actions stand closer and the envelope takes no
+// room while nothing is unread.
+constexpr int kNarrow = 600;
+
+QCoro::Task<std::optional<QDateTime>> askPersonalSince(ServiceClient api, RosterUser user)
+{
+    TillToolSeams *seams = tillToolSeams();
+    if (!seams)
+        throw std::runtime_error("no till tools");
+    co_return co_await seams->personalOpenSince(std::move(api), std::move(user));
+}
+
+void pushPage(QWidget *context, QWidget *page)
+{
+    if (Navigator *navigator = Navigator::of(context))
+        navigator->push(page);
+    else
+        delete page;
+}
+
+} // namespace
+
+CabinetScreen::CabinetScreen(ServiceClient api, RosterUser user, QWidget *parent)
+    : OfficePage(parent)
+    , m_api(std::move(api))
+{
+    setObjectName(QStringLiteral("officeHome"));
+    applyTheme(this, officeLightTheme(themeOf(this)));
+    m_state = new CabinetState(
+        std::move(user), [api = m_api](RosterUser who) { return askPersonalSince(api, std::move(who)); },
+        this);
+
+    OfflineStore &store = OfflineStore::instance();
+    const StoreStatus &status = OfflineStoreStatus::of(store);
+    // The bar's actions in one row of our own, so that they can stand closer
+    // on a narrow window.
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 8, 0);
+    row->addWidget(new ShiftStatusChip(status, true));
+    row->addWidget(new OfflineBadge(status, true));
+    row->addWidget(new LanguageSwitcher);
+    m_envelopePlace = new QWidget(actions);
+    auto *envelopeRow = new QHBoxLayout(m_envelopePlace);
+    envelopeRow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_envelopePlace);
+    m_refresh = new OfficeRefreshAction([this] { refresh(); }, cabinetL().refresh, actions);
+    m_refresh->button()->setObjectName(QStringLiteral("cabinetRefresh"));
+    row->addWidget(m_refresh);
+    const BarColours colours = barColours(true);
+    auto *support = new OfficeIconButton(QChar(0xe8fd), 24, colours.lock, 20, actions);
+    support->setObjectName(QStringLiteral("cabinetSupport"));
+    connect(support, &QAbstractButton::clicked, this, [this] {
+        if (OfficeHomeSeams *seams = officeHomeSeams())
+            seams->showSupport(this);
+    });
+    row->addWidget(support);
+    auto *lockButton = new OfficeIconButton(kit::icon::lockOutline, 24, colours.lock, 20, actions);
+    lockButton->setObjectName(QStringLiteral("cabinetLock"));
+    connect(lockButton, &QAbstractButton::clicked, this, [this] { lock(); });
+    row->addWidget(lockButton);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(officeAppBar(QString(), {.actions = {actions}, .light = true}));
+
+    auto *searchPlace = new QWidget(this);
+    auto *searchRow = new QVBoxLayout(searchPlace);
+    searchRow->setContentsMargins(16, 12, 16, 4);
+    m_search = new OfficeSearchField(
+        [this](const QString &text) {
+            m_query = text;
+            repaint();
+        },
+        std::nullopt, false, searchPlace);
+    m_search->setObjectName(QStringLiteral("cabinetSearch"));
+    searchRow->addWidget(m_search);
+    column->addWidget(searchPlace);
+
+    m_grid = new TileColumnGrid({}, true, std::nullopt, this);
+    m_grid->scrollArea()->viewport()->installEventFilter(this);
+    column->addWidget(m_grid, 1);
+    m_nothing = new QLabel(this);
+    m_nothing->setObjectName(QStringLiteral("cabinetNothingFound"));
+    m_nothing->setTextFormat(Qt::PlainText);
+    m_nothing->setAlignment(Qt::AlignCenter);
+    kit::setFont(m_nothing, 16, 400);
+    QPalette grey = m_nothing->palette();
+    grey.setColor(QPalette::WindowText, rgba(palette::officeSecondary));
+    m_nothing->setPalette(grey);
+    m_nothing->hide();
+    column->addWidget(m_nothing, 1);
+
+    m_orders =
+        new BarButton(QChar(0xe896), cabinetL().orders, {.onTap = [this] { tapOrders(); }, .light = true});
+    m_orders->setObjectName(QStringLiteral("cabinetOrders"));
+    m_exit = new BarButton(QChar(0xe879), cabinetL().exit, {.light = true});
+    m_exit->setObjectName(QStringLiteral("cabinetExit"));
+    // The home is the bottom of the stack: its back leads nowhere.
+    column->addWidget(officeFooterBar([] {}, {.leading = {m_orders}, .trailing = {m_exit}, .light = true}));
+    Navigator::setPopGuard(this, [](const RouteResult &) { return false; });
+
+    connect(&store, &OfflineStore::changed, this, &CabinetScreen::repaint);
+    connect(&store.shift(), &CashShift::changed, this, &CabinetScreen::repaint);
+    connect(&store.messages(), &TillMessages::changed, this, &CabinetScreen::repaint);
+    connect(m_state, &CabinetState::changed, this, &CabinetScreen::repaint);
+    bindTexts(this, [this, support, lockButton] {
+        m_refresh->setToolTipText(cabinetL().refresh);
+        support->setToolTip(cabinetL().support);
+        lockButton->setToolTip(l().lock);
+        m_orders->setLabel(cabinetL().orders);
+        m_exit->setLabel(cabinetL().exit);
+        m_nothing->setText(l().nothingFound);
+        repaint();
+    });
+    placeEnvelope();
+    repaint();
+    m_state->loadPersonalStatus();
+    store.messages().setUser(m_state->user().id);
+}
+
+CabinetScreen::~CabinetScreen() = default;
+
+const RosterUser &CabinetScreen::user() const
+{
+    return m_state->user();
+}
+
+QList<TileGroup> CabinetScreen::groups() const
+{
+    return m_grid->isVisibleTo(this) ? m_grid->groups() : QList<TileGroup>();
+}
+
+CabinetFacts CabinetScreen::facts() const
+{
+    return CabinetFacts::read(OfflineStore::instance(), m_state->user(), m_state->personalSince());
+}
+
+void CabinetScreen::repaint()
+{
+    const CabinetFacts now = facts();
+    QPointer<CabinetScreen> self(this);
+    const QList<TileGroup> all = cabinetGroups(now, [self](CabinetAction action, const QString &label) {
+        if (self)
+            self->run(action, label);
+    });
+    // As many columns as the user has groups, whatever the search keeps: the
+    // grid does not change its columns while someone types.
+    m_grid->setColumnLimit(int(all.size()));
+    const QList<TileGroup> shown = searchCabinetGroups(all, m_query);
+    if (!shown.isEmpty())
+        m_grid->setGroups(shown);
+    m_grid->setVisible(!shown.isEmpty());
+    m_nothing->setVisible(shown.isEmpty());
+
+    m_orders->setVisible(ordersDestination(now) != OrdersDestination::None);
+    // No exception for the owner: the permission must be listed.
+    if (now.user.has(QStringLiteral("device.exit")))
+        m_exit->setOnTap([this] { confirmClose(); });
+    else
+        m_exit->setOnTap({});
+    logPlaces();
+}
+
+void CabinetScreen::placeEnvelope()
+{
+    const bool hideWhenNone = width() < kNarrow;
+    if (m_envelope && m_envelope->property("forUser").toString() == m_state->user().id &&
+        m_envelope->property("hideWhenNone").toBool() == hideWhenNone)
+        return;
+    delete m_envelope;
+    m_envelope = new MessagesEnvelopeButton(m_api, m_state->user(), true, hideWhenNone, m_envelopePlace);
+    m_envelope->setProperty("forUser", m_state->user().id);
+    m_envelope->setProperty("hideWhenNone", hideWhenNone);
+    m_envelopePlace->layout()->addWidget(m_envelope);
+}
+
+void CabinetScreen::resizeEvent(QResizeEvent *event)
+{
+    OfficePage::resizeEvent(event);
+    placeEnvelope();
+    if (QLayout *row = m_envelopePlace->parentWidget()->layout())
+        row->setSpacing(width() < kNarrow ? 0 : 6);
+    logPlaces();
+}
+
+void CabinetScreen::paintEvent(QPaintEvent *event)
+{
+    OfficePage::paintEvent(event);
+    logPlaces();
+}
+
+bool CabinetScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid's cells move without this page being painted.
+    if (event->type() == QEvent::Paint)
+        logPlaces();
+    return OfficePage::eventFilter(watched, event);
+}
+
+void CabinetScreen::logPlaces()
+{
+    // Each named control with its centre in the window, once the layouts
+    // have placed it: the screen log says where a road taps by name.
+    if (m_placesPending)
+        return;
+    m_placesPending = true;
+    QPointer<CabinetScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_placesPending = false;
+        if (!self->isVisible())
+            return;
+        QStringList placed;
+        for (QWidget *child : self->findChildren<QWidget *>()) {
+            const QString name = child->objectName();
+            if (!child->isVisible() || !(name.startsWith(u"tile") || name.startsWith(u"cabinet")))
+                continue;
+            const QPoint centre = child->mapTo(child->window(), child->rect().center());
+            placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
+        }
+        const QString text = placed.join(u' ');
+        if (text == self->m_logged)
+            return;
+        self->m_logged = text;
+        qCInfo(lcScreen).noquote() << "office home:" << text;
+    });
+}
+
+void CabinetScreen::run(CabinetAction action, const QString &label)
+{
+    const RosterUser user = m_state->user();
+    OfficeHomeSeams *home = officeHomeSeams();
+    TillToolSeams *till = tillToolSeams();
+    QPointer<CabinetScreen> self(this);
+    switch (action) {
+    case CabinetAction::PersonalShift:
+        if (till)
+            till->personalShift(
+                this, m_api,
+                [self] {
+                    if (self)
+                        self->m_state->loadPersonalStatus();
+                },
+                user);
+        return;
+    case CabinetAction::Messages:
+        pushPage(this, new MessagesScreen(m_api, user, true));
+        return;
+    case CabinetAction::Settings:
+        pushPage(this, new SettingsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Locations:
+        pushPage(this, new LocationsScreen(m_api, user, label));
+        return;
+    case CabinetAction::PrinterSettings:
+        if (home)
+            home->openPrinterSettings(this);
+        return;
+    case CabinetAction::Labels:
+        if (home)
+            home->openLabels(this, m_api.locationId, user);
+        return;
+    case CabinetAction::FloorEditor:
+        if (home)
+            home->openFloorEditor(this, m_api.locationId, user);
+        return;
+    case CabinetAction::LoginCover:
+        if (home)
+            home->openLoginCover(this, m_api.locationId, user);
+        return;
+    case CabinetAction::AppUpdate:
+        if (home)
+            home->openAppUpdate(this);
+        return;
+    case CabinetAction::ReceiptSettings:
+        if (home)
+            home->openReceiptSettings(this, m_api.locationId, user);
+        return;
+    case CabinetAction::ReceiptCashier:
+        if (home)
+            home->chooseReceiptCashier(this, m_api.locationId, user);
+        return;
+    case CabinetAction::Returns:
+        if (home)
+            home->openReturns(this, m_api.locationId, user);
+        return;
+    case CabinetAction::CashIn:
+    case CabinetAction::CashOut:
+        if (till)
+            till->cashOp(this, action == CabinetAction::CashIn, user);
+        return;
+    case CabinetAction::XReport:
+        if (till)
+            till->xReport(this, m_api, user);
+        return;
+    case CabinetAction::OpenShift:
+        if (till)
+            till->openShift(this, user);
+        return;
+    case CabinetAction::CloseShift:
+        if (till)
+            till->closeShift(this, m_api, user);
+        return;
+    case CabinetAction::OpenDrawer:
+        if (till)
+            till->openDrawer(this, user);
+        return;
+    case CabinetAction::Receipts:
+        if (till)
+            till->openReceipts(this, m_api, user);
+        return;
+    case CabinetAction::WaiterDebts:
+        if (till)
+            till->openWaiterDebts(this, m_api, user);
+        return;
+    }
+}
+
+QCoro::Task<> CabinetScreen::tapOrders()
+{
+    QPointer<CabinetScreen> self(this);
+    const OrdersDestination destination = ordersDestination(facts());
+    if (destination == OrdersDestination::None)
+        co_return;
+    const RosterUser user = m_state->user();
+    TillToolSeams *till = tillToolSeams();
+    if (!OfflineStore::instance().shift().id()) {
+        // No exception for the owner: opening a shift needs the permission.
+        if (!user.has(QStringLiteral("shift.manage"))) {
+            showVelkToast(this, l().shiftNotOpenAskManager, ToastKind::Error);
+            co_return;
+        }
+        if (!till)
+            co_return;
+        co_await till->openShift(this, user);
+        if (!self || !OfflineStore::instance().shift().id())
+            co_return; // cancelled or refused, said by the action
+    }
+    if (!m_state->personalSince()) {
+        // Clocked in, the user taps again.
+        if (till)
+            till->personalShift(
+                this, m_api,
+                [self] {
+                    if (self)
+                        self->m_state->loadPersonalStatus();
+                },
+                user);
+        co_return;
+    }
+    OfficeHomeSeams *home = officeHomeSeams();
+    if (!home)
+        co_return;
+    if (destination == OrdersDestination::Till)
+        home->openTill(this, m_api.locationId, user);
+    else
+        home->openTables(this, m_api.locationId, user);
+}
+
+QCoro::Task<> CabinetScreen::confirmClose()
+{
+    QPointer<CabinetScreen> self(this);
+    const CabinetL &c = cabinetL();
+    const ConfirmRequest question{.title = c.exitTitle,
+                                  .message = c.exitMessage,
+                                  .confirmLabel = c.exitConfirm,
+                                  .cancelLabel = c.stay,
+                                  .light = true};
+    const bool confirmed = co_await confirmAction(this, question);
+    if (!self || !confirmed)
+        co_return;
+    if (OfficeHomeSeams *home = officeHomeSeams())
+        home->exitProgram();
+}
+
+QCoro::Task<> CabinetScreen::lock()
+{
+    QPointer<CabinetScreen> self(this);
+    OfficeHomeSeams *home = officeHomeSeams();
+    if (!home)
+        co_return;
+    const std::optional<RosterUser> who = co_await home->signInAgain(this, m_api.locationId);
+    if (!self || !who)
+        co_return;
+    m_state->setUser(*who);
+    OfflineStore::instance().messages().setUser(who->id);
+    placeEnvelope();
+}
+
+QCoro::Task<> CabinetScreen::refresh()
+{
+    QPointer<CabinetScreen> self(this);
+    m_refresh->setRefreshing(true);
+    co_await OfflineStore::instance().sync();
+    if (!self)
+        co_return;
+    m_refresh->setRefreshing(false);
+}
+
+} // namespace velk::office
