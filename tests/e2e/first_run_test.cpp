@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/pair")), 1);
 
         m_client.typeOwnerPin();
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("OfficeHomePage officeHome")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("CabinetScreen officeHome")),
                                   qPrintable(m_client.log() + requests()), 30000);
         const auto checks = m_service.logFor("POST", QStringLiteral("/api/pos/loc-center/verify-pin"));
         QCOMPARE(checks.size(), 1);
@@ -72,7 +72,7 @@ private slots:
         m_client.start(m_service);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(QStringLiteral("LoginScreen")), 30000);
         m_client.typeOwnerPin();
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("OfficeHomePage officeHome")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("CabinetScreen officeHome")),
                                   qPrintable(m_client.log()), 30000);
         m_client.stop();
 
@@ -88,11 +88,11 @@ private slots:
         m_client.clearLog();
         m_client.typeOwnerPin();
         // In at once from the cache, then out again when the service refuses.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("OfficeHomePage officeHome")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("CabinetScreen officeHome")),
                                   qPrintable(m_client.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.log().indexOf(QStringLiteral("screen: LoginScreen")) >
-                m_client.log().indexOf(QStringLiteral("screen: OfficeHomePage officeHome")),
+                m_client.log().indexOf(QStringLiteral("screen: CabinetScreen officeHome")),
             qPrintable(m_client.log() + requests()), 30000);
         QCOMPARE(m_service.count("POST", QStringLiteral("/api/pos/loc-center/verify-pin")), 1);
     }

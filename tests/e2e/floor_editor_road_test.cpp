@@ -67,13 +67,15 @@ private slots:
 
     void ownerDrawsARoundTable()
     {
+        // The owner's day is under way: the cash shift open, clocked in.
+        PosClient::openDayOnService(m_service, "u-owner");
         m_client.openOfficeHome(m_service, QStringLiteral("1111"));
         if (QTest::currentTestFailed())
             return;
-        // "Схема зала", the second button at the footer's start, after
-        // "Заказы"; it shows once the menu says the location serves tables,
-        // so it is pressed until the editor opens.
-        QVERIFY2(m_client.pressUntilShown(153, 767, QStringLiteral("FloorEditorScreen floorEditor")),
+        // The "Схема зала" tile shows once the menu says the location serves
+        // tables, so it is pressed until the editor opens.
+        QVERIFY2(m_client.pressPlacedUntilShown(QStringLiteral("tileFloorPlan"),
+                                                QStringLiteral("FloorEditorScreen floorEditor")),
                  qPrintable(m_client.log()));
 
         // "Круглый" puts the table on the main hall's first free spot,
@@ -95,21 +97,23 @@ private slots:
         QVERIFY2(x >= 820 && x <= 880 && y >= 180 && y <= 240 && x % 10 == 0 && y % 10 == 0,
                  qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
 
-        // Back on the office page, "Столы" (the third button, after "Заказы"
-        // and "Схема зала") opens the tables; a tap where the new table
-        // stands asks for its guests, as on any free table.
+        // Back on the office home, "Заказы" opens the till and its "Столы"
+        // the tables; a tap where the new table stands asks for its guests,
+        // as on any free table.
         // The editor says the plan is saved once it has read it back; a back
         // before that would ask about the edits still under way.
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Схема сохранена")),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
         m_client.click(61, 767); // the editor's "Назад"
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("OfficeHomePage officeHome")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("CabinetScreen officeHome")),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.click(245, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TablesScreen tables")),
-                                  qPrintable(m_client.log()), 30000);
+        QVERIFY2(m_client.pressPlacedUntilShown(QStringLiteral("cabinetOrders"),
+                                                QStringLiteral("TillScreen till")),
+                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressUntilShown(301, 765, QStringLiteral("TablesScreen tables")),
+                 qPrintable(m_client.log()));
         m_client.clearLog();
         const QPoint at = onTablesScreen(table);
         m_client.click(at.x(), at.y());

@@ -9,22 +9,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One office command: where the 1280×800 window draws it in the office
-// page's footer, and the screen it opens. The leading commands stand from
-// the start in slots of 108, the trailing ones from the end.
-struct OfficeCommand
+// One tile of the office home, what finds it in the search, and the screen
+// it opens.
+struct OfficeTile
 {
     const char *name;
-    int x;
+    QString search;
     QString screen;
-    bool modal = false;
 };
 
 } // namespace
 
-// The shipped client as the demo owner (PIN 1111): the office page lists
-// every office screen built so far, and each of them opens from it and
-// leaves back to it.
+// The shipped client as the demo owner (PIN 1111): the office home's tiles
+// open their screens and each leaves back to the home; the search narrows
+// the tiles; "Закрыть" ends the program after its question.
 class OfficeHomeRoadTest : public QObject
 {
     Q_OBJECT
@@ -33,26 +31,21 @@ private:
     standin::StandIn m_service; // the demo data of scripts/run
     PosClient m_client;
 
-    // Clicks the footer's (x, 767) until the screen is named, then leaves it
-    // back to the office page, by its footer's "Назад" or, for a modal, a
-    // tap beside its card.
-    void openAndLeave(const OfficeCommand &command)
+    // Finds the tile by the search and taps it until its screen is named,
+    // then leaves it back to the home by the screen's footer "Назад".
+    void openAndLeave(const OfficeTile &tile)
     {
+        m_client.searchTiles(tile.search);
         m_client.clearLog();
-        m_client.click(command.x, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == command.screen,
-                                  qPrintable(QString::fromLatin1(command.name) + u": "_s + m_client.log()),
-                                  30000);
+        const QString name = QString::fromLatin1(tile.name);
+        QVERIFY2(m_client.pressPlacedUntilShown(name, tile.screen),
+                 qPrintable(name + u": "_s + m_client.log()));
         // A tap sent before the screen has drawn itself lands on what was there.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(command.screen), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(tile.screen), qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        if (command.modal)
-            m_client.click(100, 400);
-        else
-            m_client.click(61, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_client.lastScreen() == u"OfficeHomePage officeHome"_s,
-            qPrintable(QString::fromLatin1(command.name) + u" back: "_s + m_client.log()), 30000);
+        m_client.click(61, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
+                                  qPrintable(name + u" back: "_s + m_client.log()), 30000);
     }
 
 private slots:
@@ -60,38 +53,58 @@ private slots:
 
     void cleanup() { m_client.stop(); }
 
-    void ownerOpensEveryOfficeScreen()
+    void ownerOpensTheOfficeScreensSearchesAndCloses()
     {
         m_client.openOfficeHome(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        // The floor's commands come once the synced menu says the location
-        // serves tables and has some.
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_client.log().contains(
-                u"office home: openTill openFloorEditor openTables openTools openLabels "
-                "openReceiptSettings openPrinterSettings openSettings openLocations openSupport "
-                "openAppUpdate\n"_s),
-            qPrintable(m_client.log()), 30000);
-
-        const QList<OfficeCommand> commands{
-            {"openTill", 61, u"TillScreen till"_s},
-            {"openFloorEditor", 169, u"FloorEditorScreen floorEditor"_s},
-            {"openTables", 277, u"TablesScreen tables"_s},
-            {"openTools", 385, u"InterimToolsPage toolsPage"_s},
-            {"openLabels", 493, u"LabelsScreen labelsScreen"_s},
-            {"openReceiptSettings", 677, u"ReceiptSettingsScreen receiptSettingsScreen"_s},
-            {"openPrinterSettings", 785, u"PrinterSettingsScreen printerSettingsScreen"_s},
-            {"openSettings", 893, u"SettingsScreen settingsScreen"_s},
-            {"openLocations", 1001, u"LocationsScreen locationsScreen"_s},
-            {"openSupport", 1109, u"ModalRoute"_s, true},
-            {"openAppUpdate", 1217, u"AppUpdateScreen appUpdateScreen"_s},
+        // The floor plan comes once the synced menu says the location serves
+        // tables.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"tileFloorPlan"_s).has_value(), qPrintable(m_client.log()),
+                                  30000);
+        const QList<OfficeTile> tiles{
+            {"tileMessages", u"сообщ"_s, u"MessagesScreen messagesScreen"_s},
+            {"tileReceiptPrinter", u"принтер"_s, u"PrinterSettingsScreen printerSettingsScreen"_s},
+            {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
+            {"tileLocations", u"точки"_s, u"LocationsScreen locationsScreen"_s},
+            {"tileFloorPlan", u"схема"_s, u"FloorEditorScreen floorEditor"_s},
+            {"tileAppUpdate", u"обновление"_s, u"AppUpdateScreen appUpdateScreen"_s},
+            {"tileSettings", u"настройки"_s, u"SettingsScreen settingsScreen"_s},
+            {"tileReceipts", u"чеки и"_s, u"ReceiptsScreen receiptsScreen"_s},
         };
-        for (const OfficeCommand &command : commands) {
-            openAndLeave(command);
+        for (const OfficeTile &tile : tiles) {
+            openAndLeave(tile);
             if (QTest::currentTestFailed())
                 return;
         }
+
+        // "чек" leaves the tiles whose label holds it; "Чек" opens the
+        // receipt layout. Then "Закрыть", asked, ends the program with
+        // status 0.
+        m_client.searchTiles(u"чек"_s);
+        // Only the matching tiles stay: the printer's, the receipt layout's,
+        // the receipts'.
+        QVERIFY2(m_client.placed(u"tileReceiptSettings"_s) && m_client.placed(u"tileReceiptPrinter"_s) &&
+                     m_client.placed(u"tileReceipts"_s) && !m_client.placed(u"tileLabels"_s) &&
+                     !m_client.placed(u"tileLocations"_s),
+                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPlacedUntilShown(u"tileReceiptSettings"_s,
+                                                u"ReceiptSettingsScreen receiptSettingsScreen"_s),
+                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ReceiptSettingsScreen receiptSettingsScreen"_s),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        m_client.click(61, 767);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
+                                  qPrintable(m_client.log()), 30000);
+
+        QVERIFY2(m_client.pressPlacedUntilShown(u"cabinetExit"_s, u"ModalRoute"_s),
+                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
+        m_client.click(752, 464); // "Закрыть программу"
+        QVERIFY2(m_client.waitForExit(30000), qPrintable(m_client.log()));
+        QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_client.exitCode(), 0);
     }
 };
 

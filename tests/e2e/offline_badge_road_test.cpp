@@ -47,7 +47,7 @@ private slots:
         m_client.start(m_service);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), 30000);
         m_client.typeOwnerPin(); // the PIN the device keeps from the first sign-in
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"OfficeHomePage officeHome"_s), qPrintable(m_client.log()),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()),
                                   30000);
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"badge: struck cloud Офлайн"_s), qPrintable(m_client.log()), 30000);
         QVERIFY2(logged(u"shift chip: closed"_s), qPrintable(m_client.log()));
@@ -64,9 +64,9 @@ private slots:
              {"cashOps", standin::Json::array()}});
         m_service.setDown(false);
         m_client.clearLog();
-        // The bar's lock (left of the chip and the badge), then the PIN: the
-        // service confirms it in the background and a sync starts.
-        m_client.click(1016, 28);
+        // The bar's lock, then the PIN: the service confirms it in the
+        // background and a sync starts.
+        m_client.tapPlaced(u"cabinetLock"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
         m_client.typeOwnerPin();
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"badge: hidden"_s), qPrintable(m_client.log()), 30000);

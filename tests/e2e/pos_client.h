@@ -5,6 +5,7 @@
 #include "test_paths.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QPoint>
+
 #include <memory>
+#include <optional>
 
 // The client as it is shipped, run against a stand-in under a virtual X
 // server of its own with a clean profile, and driven with real key presses
@@ -94,11 +98,24 @@ public:
         m_client.reset();
     }
 
+    // Whether the client ended by itself within `ms`; its status and code
+    // then.
+    bool waitForExit(int ms) { return m_client && m_client->waitForFinished(ms); }
+    QProcess::ExitStatus exitStatus() const { return m_client->exitStatus(); }
+    int exitCode() const { return m_client->exitCode(); }
+
     // The client's data folder (XDG_DATA_HOME), where its preferences live.
     QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
 
     QString log() const { return m_log; }
-    void clearLog() { m_log.clear(); }
+    // Forgets what the client said, but for where the office home last said
+    // it draws its tiles, which it repeats only when they move.
+    void clearLog()
+    {
+        const QString mark = QStringLiteral("velk.screen: office home: ");
+        const qsizetype line = m_log.lastIndexOf(mark);
+        m_log = line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0) + u'\n';
+    }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
     // The screen the client named last ("ReturnsScreen returnsScreen"). The
     // screen category also says when a screen is first painted; only its
@@ -122,6 +139,26 @@ public:
     bool toasted(const QString &text) const { return m_log.contains(QStringLiteral("toast: ") + text); }
     // The client's preference file in its profile, which it reads at start.
     QString preferencesPath() const { return dataHome() + QStringLiteral("/Velk/Velk POS/prefs.sqlite"); }
+
+    // The day under way at the demo location before the client starts: its
+    // cash shift open on the service and the user clocked in.
+    static void openDayOnService(standin::StandIn &service, const std::string &userId)
+    {
+        const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+        service.state()["shifts"].push_back({{"id", "shift-road"},
+                                             {"locationId", "loc-center"},
+                                             {"status", "open"},
+                                             {"openedById", "u-owner"},
+                                             {"openedByName", "Азиза Каримова"},
+                                             {"openedAt", now},
+                                             {"openingCash", 0},
+                                             {"cashOps", standin::Json::array()}});
+        service.state()["store"]["org"]["attendance"].push_back({{"id", "att-road-" + userId},
+                                                                 {"userId", userId},
+                                                                 {"locationId", "loc-center"},
+                                                                 {"clockedInAt", now},
+                                                                 {"clockedOutAt", nullptr}});
+    }
 
     // The client's receipt printer on the network at `port` of loopback, as
     // its printer settings would save it, before the client starts.
@@ -220,6 +257,97 @@ public:
         return shows(screen);
     }
 
+    // Where the office home last said it draws the named tile or control
+    // (its screen log's "name@x,y"); none while it has not.
+    std::optional<QPoint> placed(const QString &name) const
+    {
+        const QString mark = QStringLiteral("velk.screen: office home: ");
+        const qsizetype line = m_log.lastIndexOf(mark);
+        if (line < 0)
+            return std::nullopt;
+        const QString places = m_log.mid(line + mark.size()).section(u'\n', 0, 0).trimmed();
+        for (const QString &place : places.split(u' ', Qt::SkipEmptyParts)) {
+            if (place.section(u'@', 0, 0) != name)
+                continue;
+            const QStringList xy = place.section(u'@', 1).split(u',');
+            return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+        }
+        return std::nullopt;
+    }
+
+    // Clicks the named tile or control of the office home once it is drawn.
+    void tapPlaced(const QString &name)
+    {
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(name).has_value(), qPrintable(name + QStringLiteral(": ") + log()),
+                                  30000);
+        const QPoint at = *placed(name);
+        click(at.x(), at.y());
+    }
+
+    // Types `text` into the office home's search in place of what it held
+    // (nothing: clears it), and waits until the home has placed its tiles
+    // anew.
+    void searchTiles(const QString &text)
+    {
+        const auto places = [this] {
+            const QString mark = QStringLiteral("velk.screen: office home: ");
+            const qsizetype line = m_log.lastIndexOf(mark);
+            return line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0);
+        };
+        const QString before = places();
+        tapPlaced(QStringLiteral("cabinetSearch"));
+        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+        if (!text.isEmpty())
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+        QTRY_VERIFY2_WITH_TIMEOUT(places() != before, qPrintable(text + QStringLiteral(": ") + log()), 30000);
+    }
+
+    // As pressUntilShown, for a named tile or control of the office home.
+    bool pressPlacedUntilShown(const QString &name, const QString &screen)
+    {
+        for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
+            if (const std::optional<QPoint> at = placed(name))
+                click(at->x(), at->y());
+            (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
+        }
+        return shows(screen);
+    }
+
+    // The first "Заказы" of the day on the office home, as a person takes
+    // it: no cash shift is open, so the keypad asks the opening cash (1 000
+    // typed); the shift open, the question to clock in follows and is
+    // confirmed; clocked in, "Заказы" again opens `screen`.
+    void openDayAndEnter(const QString &screen)
+    {
+        const auto dialogs = [this] { return m_log.count(QStringLiteral("screen: ModalRoute")); };
+        const qsizetype before = dialogs();
+        tapPlaced(QStringLiteral("cabinetOrders"));
+        QTRY_VERIFY2_WITH_TIMEOUT(dialogs() > before && drawn(QStringLiteral("ModalRoute")),
+                                  qPrintable(log()), 30000);
+        typeOnKeypad(QStringLiteral("1000"));
+        QTRY_VERIFY2_WITH_TIMEOUT(dialogs() > before + 1 && drawn(QStringLiteral("ModalRoute")),
+                                  qPrintable(log()), 30000);
+        click(752, 452); // the question's "Открыть"
+        QTRY_VERIFY2_WITH_TIMEOUT(toasted(QStringLiteral("Смена открыта в ")), qPrintable(log()), 30000);
+        QVERIFY2(pressPlacedUntilShown(QStringLiteral("cabinetOrders"), screen), qPrintable(log()));
+    }
+
+    // Digits on the number keypad of a till dialog, then its confirm button,
+    // where the 1280×800 window draws them: "1" at the start of the third
+    // row, "0" under "2", the button below.
+    void typeOnKeypad(const QString &digits)
+    {
+        for (const QChar digit : digits) {
+            if (digit == u'0') {
+                click(640, 544);
+                continue;
+            }
+            const int key = digit.digitValue() - 1;
+            click(530 + key % 3 * 110, 472 - key / 3 * 72);
+        }
+        click(640, 618);
+    }
+
     // A pairing code into the pairing screen's field, which has the focus
     // when the screen opens.
     void pairWith(const QString &code)
@@ -243,7 +371,7 @@ public:
         pairWith(QStringLiteral("482913"));
         QTRY_VERIFY_WITH_TIMEOUT(drawn(QStringLiteral("LoginScreen")), 30000);
         typePin(pin);
-        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("OfficeHomePage officeHome")), qPrintable(log()),
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("CabinetScreen officeHome")), qPrintable(log()),
                                   30000);
     }
 

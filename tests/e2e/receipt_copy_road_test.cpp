@@ -67,20 +67,11 @@ private slots:
         m_client.openOfficeHome(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        // The tools page places its entries by the menu and the shift, which
-        // the first sync brings: the chip shows the shift after both.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"shift chip: open\n"_s),
-                                  qPrintable(m_client.log()), 30000);
-        // "Инструменты" in the office page's footer, after the orders, the
-        // floor plan and the tables.
-        m_client.click(385, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"InterimToolsPage toolsPage"_s), qPrintable(m_client.log()),
-                                  30000);
-        // "Чеки и возвраты", the service group's third entry, after the
-        // returns and the cash from waiters.
-        m_client.click(594, 341);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"ReceiptsScreen receiptsScreen"_s),
-                                  qPrintable(m_client.log()), 30000);
+        // "Чеки и возвраты" in the office home's till group; the tiles move
+        // as the first sync brings the menu and the shift, so it is pressed
+        // where the home last placed it until the receipts open.
+        QVERIFY2(m_client.pressPlacedUntilShown(u"tileReceipts"_s, u"ReceiptsScreen receiptsScreen"_s),
+                 qPrintable(m_client.log()));
         // The list's one row, once the service's rows came; then "Печать
         // копии" at the right of the copy's two buttons, again while nothing
         // came out: a press as the copy comes up may miss it, and one after

@@ -44,14 +44,11 @@ private slots:
         m_client.openOfficeHome(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        // "Инструменты" in the office page's footer, after the orders, the
-        // floor plan and the tables.
-        m_client.click(385, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"InterimToolsPage toolsPage",
-                                  qPrintable(m_client.log()), 30000);
-        // "Возврат товаров", the service group's first entry while the shift is open.
-        m_client.click(130, 341);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"ReturnsScreen returnsScreen",
+        // "Возврат товаров" in the office home's till group, there while the
+        // shift is open: the first sync brings it.
+        QVERIFY2(m_client.pressPlacedUntilShown(u"tileReturns"_s, u"ReturnsScreen returnsScreen"_s),
+                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ReturnsScreen returnsScreen"_s),
                                   qPrintable(m_client.log()), 30000);
         // The menu's first product, Латте, then the footer's "Вернуть 28 000 UZS".
         m_client.click(1020, 185);
@@ -60,7 +57,7 @@ private slots:
                                   30000);
         // The question's "Вернуть 28 000".
         m_client.click(752, 464);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"InterimToolsPage toolsPage",
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome",
                                   qPrintable(m_client.log()), 30000);
 
         QTRY_COMPARE_WITH_TIMEOUT(sink.jobs().size(), 1, 30000);

@@ -49,14 +49,6 @@ private:
         return found;
     }
 
-    // A tap that brings up `screen`.
-    void tapFor(int x, int y, const QString &screen)
-    {
-        m_client.clearLog();
-        m_client.click(x, y);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(screen), qPrintable(m_client.log()), 30000);
-    }
-
     // "КАССА" at the bar's end, then "Оплатить" in the payment dialog, cash
     // and the exact amount being what it starts with.
     void payInCash()
@@ -109,24 +101,18 @@ private slots:
         m_client.openOfficeHome(m_service, QStringLiteral("2222"));
         if (QTest::currentTestFailed())
             return;
-        tapFor(61, 767, QStringLiteral("TillScreen till")); // "Заказы"
+        // No cash shift yet: "Заказы" first asks the cash in the drawer to
+        // open it (100 on the keypad and "Готово"); the cashier is clocked
+        // in, so the till follows.
+        m_client.clearLog();
+        m_client.tapPlaced(QStringLiteral("cabinetOrders"));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
+                                  30000);
+        m_client.typeOnKeypad(QStringLiteral("100"));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TillScreen till")),
+                                  qPrintable(m_client.log()), 30000);
         addTwoProducts();
-        // "КАССА" first asks the cash in the drawer to open the cash shift:
-        // 100 on the keypad and "Готово"; the payment dialog follows.
-        tapFor(1220, 760, QStringLiteral("ModalRoute"));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
-                                  30000);
-        m_client.clearLog();
-        m_client.click(530, 476);
-        m_client.click(639, 548);
-        m_client.click(639, 548);
-        m_client.click(639, 621);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
-                                  30000);
-        m_client.clearLog();
-        m_client.click(639, 709);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Оплачено")), qPrintable(m_client.log()),
-                                  30000);
+        payInCash();
 
         QTRY_COMPARE_WITH_TIMEOUT(m_printer.jobs().size(), 1, 30000);
         const QString paper = m_printer.paper().texts().join(u'\n');

@@ -80,7 +80,8 @@ private slots:
             return;
 
         // Settings: the service charge with a comma, saved.
-        QVERIFY2(m_owner.pressUntilShown(893, 767, u"SettingsScreen settingsScreen"_s),
+        m_owner.searchTiles(u"настройки"_s);
+        QVERIFY2(m_owner.pressPlacedUntilShown(u"tileSettings"_s, u"SettingsScreen settingsScreen"_s),
                  qPrintable(m_owner.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
@@ -100,10 +101,11 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > patched,
                                   qPrintable(requests()), 30000);
         m_owner.click(61, 767);
-        QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"OfficeHomePage officeHome"_s, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, 30000);
 
         // Locations: a new one, then a code for its first till.
-        QVERIFY2(m_owner.pressUntilShown(1001, 767, u"LocationsScreen locationsScreen"_s),
+        m_owner.searchTiles(u"точки"_s);
+        QVERIFY2(m_owner.pressPlacedUntilShown(u"tileLocations"_s, u"LocationsScreen locationsScreen"_s),
                  qPrintable(m_owner.log()));
         QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 1, 30000);
         QVERIFY2(m_owner.pressUntilShown(1217, 767, u"ModalRoute"_s), qPrintable(m_owner.log()));

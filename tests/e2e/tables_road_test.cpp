@@ -22,13 +22,16 @@ private:
 
     void openTables()
     {
+        // The waiter's day is under way: the cash shift open, clocked in.
+        PosClient::openDayOnService(m_service, "u-waiter");
         m_client.openOfficeHome(m_service, QStringLiteral("4444"));
         if (QTest::currentTestFailed())
             return;
-        // "Столы", the first button at the footer's start; it shows once the
-        // menu says the location serves tables, so it is pressed until the
-        // screen opens.
-        QVERIFY2(m_client.pressUntilShown(61, 767, QStringLiteral("TablesScreen tables")),
+        // "Заказы" leads the waiter to the tables; it shows once the menu
+        // says the location serves tables, so it is pressed until the screen
+        // opens.
+        QVERIFY2(m_client.pressPlacedUntilShown(QStringLiteral("cabinetOrders"),
+                                                QStringLiteral("TablesScreen tables")),
                  qPrintable(m_client.log()));
     }
 

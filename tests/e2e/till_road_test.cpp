@@ -27,10 +27,11 @@ private slots:
         m_client.openOfficeHome(m_service, QStringLiteral("2222"));
         if (QTest::currentTestFailed())
             return;
-        // "Заказы", the first button at the footer's start.
-        m_client.click(61, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TillScreen till")),
-                                  qPrintable(m_client.log()), 30000);
+        // No cash shift yet: "Заказы" asks the opening cash, then to clock
+        // in; clocked in, "Заказы" again opens the till.
+        m_client.openDayAndEnter(QStringLiteral("TillScreen till"));
+        QCOMPARE(m_service.count("POST", QStringLiteral("/api/shifts")), 1);
+        QCOMPARE(m_service.count("POST", QStringLiteral("/api/staff/clock-in")), 1);
     }
 };
 
