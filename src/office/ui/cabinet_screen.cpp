@@ -267,6 +267,9 @@ void CabinetScreen::logPlaces()
             const QString name = child->objectName();
             if (!child->isVisible() || !(name.startsWith(u"tile") || name.startsWith(u"cabinet")))
                 continue;
+            // A tile scrolled out of sight cannot be tapped where it stands.
+            if (!child->visibleRegion().contains(child->rect().center()))
+                continue;
             const QPoint centre = child->mapTo(child->window(), child->rect().center());
             placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
         }
