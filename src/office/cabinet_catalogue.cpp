@@ -104,6 +104,11 @@ const TileRow kTiles[] = {
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return barcodeL().printLabels; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
+    // Stock.
+    {Group::Stock, "tileSuppliers", tileIcon::deliveryTruck,
+     [](const Facts &) { return cabinetL().suppliers; },
+     [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::Suppliers},
+
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },
      [](const Facts &f) { return f.can(QStringLiteral("locations.manage")); }, CabinetAction::Locations},

@@ -35,9 +35,9 @@ private:
     // then leaves it back to the home by the screen's footer "Назад".
     void openAndLeave(const OfficeTile &tile)
     {
-        m_client.searchTiles(tile.search);
-        m_client.clearLog();
         const QString name = QString::fromLatin1(tile.name);
+        m_client.searchTiles(tile.search, name);
+        m_client.clearLog();
         QVERIFY2(m_client.pressPlacedUntilShown(name, tile.screen),
                  qPrintable(name + u": "_s + m_client.log()));
         // A tap sent before the screen has drawn itself lands on what was there.
@@ -66,6 +66,7 @@ private slots:
             {"tileMessages", u"сообщ"_s, u"MessagesScreen messagesScreen"_s},
             {"tileReceiptPrinter", u"принтер"_s, u"PrinterSettingsScreen printerSettingsScreen"_s},
             {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
+            {"tileSuppliers", u"постав"_s, u"SuppliersScreen suppliersScreen"_s},
             {"tileLocations", u"точки"_s, u"LocationsScreen locationsScreen"_s},
             {"tileFloorPlan", u"схема"_s, u"FloorEditorScreen floorEditor"_s},
             {"tileAppUpdate", u"обновление"_s, u"AppUpdateScreen appUpdateScreen"_s},
@@ -81,13 +82,14 @@ private slots:
         // "чек" leaves the tiles whose label holds it; "Чек" opens the
         // receipt layout. Then "Закрыть", asked, ends the program with
         // status 0.
-        m_client.searchTiles(u"чек"_s);
+        m_client.searchTiles(u"чек"_s, u"tileReceiptSettings"_s);
         // Only the matching tiles stay: the printer's, the receipt layout's,
         // the receipts'.
-        QVERIFY2(m_client.placed(u"tileReceiptSettings"_s) && m_client.placed(u"tileReceiptPrinter"_s) &&
-                     m_client.placed(u"tileReceipts"_s) && !m_client.placed(u"tileLabels"_s) &&
-                     !m_client.placed(u"tileLocations"_s),
-                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.placed(u"tileReceiptSettings"_s) && m_client.placed(u"tileReceiptPrinter"_s) &&
+                m_client.placed(u"tileReceipts"_s) && !m_client.placed(u"tileLabels"_s) &&
+                !m_client.placed(u"tileLocations"_s),
+            qPrintable(m_client.log()), 30000);
         QVERIFY2(m_client.pressPlacedUntilShown(u"tileReceiptSettings"_s,
                                                 u"ReceiptSettingsScreen receiptSettingsScreen"_s),
                  qPrintable(m_client.log()));

@@ -285,21 +285,27 @@ public:
     }
 
     // Types `text` into the office home's search in place of what it held
-    // (nothing: clears it), and waits until the home has placed its tiles
-    // anew.
-    void searchTiles(const QString &text)
+    // (nothing: clears it), until the home places `tile` (typed again when
+    // a key went astray).
+    void searchTiles(const QString &text, const QString &tile)
     {
         const auto places = [this] {
             const QString mark = QStringLiteral("velk.screen: office home: ");
             const qsizetype line = m_log.lastIndexOf(mark);
             return line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0);
         };
+        // The tiles move once the query is in: a place read before is stale.
         const QString before = places();
-        tapPlaced(QStringLiteral("cabinetSearch"));
-        xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
-        if (!text.isEmpty())
-            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
-        QTRY_VERIFY2_WITH_TIMEOUT(places() != before, qPrintable(text + QStringLiteral(": ") + log()), 30000);
+        for (int tries = 0; tries < 4; ++tries) {
+            tapPlaced(QStringLiteral("cabinetSearch"));
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            if (!text.isEmpty())
+                xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+            if (QTest::qWaitFor([&] { return places() != before && placed(tile).has_value(); }, 8000))
+                return;
+        }
+        QVERIFY2(places() != before && placed(tile).has_value(),
+                 qPrintable(text + QStringLiteral(": ") + log()));
     }
 
     // As pressUntilShown, for a named tile or control of the office home.

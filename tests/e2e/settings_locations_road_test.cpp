@@ -80,7 +80,7 @@ private slots:
             return;
 
         // Settings: the service charge with a comma, saved.
-        m_owner.searchTiles(u"настройки"_s);
+        m_owner.searchTiles(u"настройки"_s, u"tileSettings"_s);
         QVERIFY2(m_owner.pressPlacedUntilShown(u"tileSettings"_s, u"SettingsScreen settingsScreen"_s),
                  qPrintable(m_owner.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
@@ -104,7 +104,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, 30000);
 
         // Locations: a new one, then a code for its first till.
-        m_owner.searchTiles(u"точки"_s);
+        m_owner.searchTiles(u"точки"_s, u"tileLocations"_s);
         QVERIFY2(m_owner.pressPlacedUntilShown(u"tileLocations"_s, u"LocationsScreen locationsScreen"_s),
                  qPrintable(m_owner.log()));
         QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 1, 30000);

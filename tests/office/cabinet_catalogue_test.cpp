@@ -94,7 +94,7 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -102,7 +102,7 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -157,7 +157,7 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 4);
+        QCOMPARE(groups.size(), 5);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));
@@ -166,8 +166,9 @@ private Q_SLOTS:
         QCOMPARE(personal.tiles[0].label, u"Закрыть личную смену"_s);
         QCOMPARE(groups[1].colour, QRgb(0xFF5E5CE6));
         QCOMPARE(groups[1].subtitle, std::nullopt);
-        QCOMPARE(groups[2].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[3];
+        QCOMPARE(groups[2].colour, QRgb(0xFF0284C7));
+        QCOMPARE(groups[3].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[4];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -181,8 +182,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[3].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[3].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[4].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[4].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -216,6 +217,7 @@ private Q_SLOTS:
             << u"tilePersonalShift"_s << int(CabinetAction::PersonalShift) << u"Открыть личную смену"_s;
         QTest::newRow("messages") << u"tileMessages"_s << int(CabinetAction::Messages) << u"Сообщения · 3"_s;
         QTest::newRow("locations") << u"tileLocations"_s << int(CabinetAction::Locations) << u"Точки"_s;
+        QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
@@ -297,7 +299,7 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

@@ -28,6 +28,7 @@
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/settings_screen.h"
+#include "office/ui/suppliers_screen.h"
 #include "office/ui/till_tool_seams.h"
 #include "sync/cash_shift.h"
 #include "sync/offline_store.h"
@@ -306,6 +307,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Locations:
         pushPage(this, new LocationsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Suppliers:
+        pushPage(this, new SuppliersScreen(m_api, user, label));
         return;
     case CabinetAction::PrinterSettings:
         if (home)
