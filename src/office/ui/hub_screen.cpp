@@ -1,10 +1,8 @@
 #include "office/ui/hub_screen.h"
 
 #include "core/menu/menu.h"
-#include "core/numbers/format.h"
 #include "i18n/attendance_l.h"
 #include "i18n/l.h"
-#include "i18n/string_table.h"
 #include "i18n/tools_l.h"
 #include "kit/icons.h"
 #include "kit/navigator.h"
@@ -13,6 +11,7 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
 #include "kit/retranslate.h"
+#include "office/shift_status_lines.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/till_tool_seams.h"
 #include "sync/cash_shift.h"
@@ -76,15 +75,8 @@ void HubScreen::repaint()
 QString HubScreen::tillStatus() const
 {
     const CashShift &shift = OfflineStore::instance().shift();
-    const ToolsL &t = toolsL();
-    const std::optional<QDateTime> openedAt = shift.openedAt();
-    if (!shift.id() || !openedAt || !openedAt->isValid())
-        return t.shiftNotOpenTitle;
-    QStringList lines{fmt(t.shiftOpenSince, {{QStringLiteral("time"), fmtDateTime(*openedAt)}})};
-    if (const std::optional<QString> manager = shift.managerName(); manager && !manager->isEmpty())
-        lines.append(fmt(t.managerName, {{QStringLiteral("name"), *manager}}));
-    lines.append(fmt(t.cashierName, {{QStringLiteral("name"), shift.receiptCashierName(m_user)}}));
-    return lines.join(u'\n');
+    return cashShiftStatus(shift.id(), shift.openedAt(), shift.managerName(),
+                           shift.receiptCashierName(m_user));
 }
 
 QList<TileGroup> HubScreen::buildGroups() const
@@ -107,10 +99,7 @@ QList<TileGroup> HubScreen::buildGroups() const
     TileGroup personal{.icon = kit::icon::badge,
                        .title = m_user.name,
                        .colour = kPersonalColour,
-                       .subtitle = m_personalSince
-                                       ? fmt(a.onShiftSinceTemplate,
-                                             {{QStringLiteral("time"), fmtDateTime(*m_personalSince)}})
-                                       : a.personalShiftNotOpen,
+                       .subtitle = personalShiftStatus(m_personalSince),
                        .centredSubtitle = true};
     personal.tiles.append({kit::icon::schedule, m_personalSince ? a.closePersonalShift : a.openPersonalShift,
                            tool([api, user](TillToolSeams &seams, HubScreen *page) {
