@@ -13,6 +13,7 @@ enum class CabinetAction {
     Messages,      // the till messages, in the office look
     PrinterSettings,
     Labels,
+    PurchaseOrders,
     Suppliers,
     Locations,
     FloorEditor,

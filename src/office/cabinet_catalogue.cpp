@@ -105,6 +105,9 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Stock.
+    {Group::Stock, "tilePurchaseOrders", tileIcon::shoppingCart,
+     [](const Facts &) { return cabinetL().purchaseOrders; },
+     [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::PurchaseOrders},
     {Group::Stock, "tileSuppliers", tileIcon::deliveryTruck,
      [](const Facts &) { return cabinetL().suppliers; },
      [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::Suppliers},

@@ -23,6 +23,7 @@ inline constexpr QChar clock{0xe8b5};
 inline constexpr QChar personOutline{0xe7ff};
 inline constexpr QChar envelope{0xe158};
 inline constexpr QChar printer{0xe8ad};
+inline constexpr QChar shoppingCart{0xe8cc};
 inline constexpr QChar deliveryTruck{0xe558};
 inline constexpr QChar qrCode{0xef6b};
 inline constexpr QChar apartment{0xea40};

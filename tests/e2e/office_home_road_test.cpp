@@ -66,6 +66,7 @@ private slots:
             {"tileMessages", u"сообщ"_s, u"MessagesScreen messagesScreen"_s},
             {"tileReceiptPrinter", u"принтер"_s, u"PrinterSettingsScreen printerSettingsScreen"_s},
             {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
+            {"tilePurchaseOrders", u"закупки"_s, u"PurchaseOrdersScreen purchaseOrdersScreen"_s},
             {"tileSuppliers", u"постав"_s, u"SuppliersScreen suppliersScreen"_s},
             {"tileLocations", u"точки"_s, u"LocationsScreen locationsScreen"_s},
             {"tileFloorPlan", u"схема"_s, u"FloorEditorScreen floorEditor"_s},

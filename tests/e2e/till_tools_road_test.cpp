@@ -42,22 +42,6 @@ private:
 
     int dialogs() const { return int(m_client.log().count(u"screen: ModalRoute"_s)); }
 
-    // Digits on the number keypad of a till dialog, then its confirm button,
-    // where the 1280×800 window draws them: "1" at the start of the third
-    // row, "0" under "2", the button below.
-    void typeOnKeypad(const QString &digits)
-    {
-        for (const QChar digit : digits) {
-            if (digit == u'0') {
-                m_client.click(640, 544);
-                continue;
-            }
-            const int key = digit.digitValue() - 1;
-            m_client.click(530 + key % 3 * 110, 472 - key / 3 * 72);
-        }
-        m_client.click(640, 618);
-    }
-
     // Waits for a dialog more than `seen`, and drawn: a tap sent before
     // lands on the page beneath.
     void waitForDialog(int &seen)
@@ -105,9 +89,10 @@ private slots:
         m_client.openOfficeHome(m_service, u"2222"_s);
         if (QTest::currentTestFailed())
             return;
+        // "Заказы" on the office home: the cash shift opened with 1 000 and
+        // the cashier clocked in on the way, then the till.
         m_client.clearLog();
-        m_client.click(61, 767); // "Заказы"
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"TillScreen till"_s), qPrintable(m_client.log()), 30000);
+        m_client.openDayAndEnter(u"TillScreen till"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(logged(u"envelope: 3"_s), qPrintable(m_client.log()), 30000);
 
         // The envelope at the bar's end, then the first message: read, it
@@ -126,26 +111,19 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"TillScreen till"_s, qPrintable(m_client.log()),
                                   30000);
 
-        // The hub; "Открыть смену" with 1 000 in the till, so that the
-        // shift's lines stand over the tiles.
+        // The hub, with the shift's lines over the tiles.
         m_client.clearLog();
         openTools();
         if (QTest::currentTestFailed())
             return;
-        int seen = 0;
-        tapForDialog(1056, 227, seen);
-        typeOnKeypad(u"1000"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(openShift(m_service), 30000);
-        QTRY_VERIFY2_WITH_TIMEOUT(logged(u"shift chip: open"_s) &&
-                                      m_client.lastScreen() == u"HubScreen hubScreen"_s,
-                                  qPrintable(m_client.log()), 30000);
-        seen = dialogs();
+        QVERIFY(openShift(m_service));
+        int seen = dialogs();
         const QString cashPath = u"/api/shifts/%1/cash"_s.arg(
             QString::fromStdString(openShift(m_service)->value("id", std::string())));
 
         // "Внести деньги", 200 and no reason.
         tapForDialog(642, 206, seen);
-        typeOnKeypad(u"200"_s);
+        m_client.typeOnKeypad(u"200"_s);
         waitForDialog(seen);
         m_client.click(640, 470);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Внесено: 200"_s), qPrintable(m_client.log()), 30000);

@@ -94,7 +94,8 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                           u"Склад: Закупки, Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -102,7 +103,7 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -217,6 +218,8 @@ private Q_SLOTS:
             << u"tilePersonalShift"_s << int(CabinetAction::PersonalShift) << u"Открыть личную смену"_s;
         QTest::newRow("messages") << u"tileMessages"_s << int(CabinetAction::Messages) << u"Сообщения · 3"_s;
         QTest::newRow("locations") << u"tileLocations"_s << int(CabinetAction::Locations) << u"Точки"_s;
+        QTest::newRow("purchase orders")
+            << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
@@ -299,7 +302,7 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Поставщики"_s,
+                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
