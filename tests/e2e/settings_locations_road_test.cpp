@@ -25,6 +25,9 @@ constexpr int kChargeX = 618, kChargeY = 417;
 constexpr int kNameX = 640, kNameY = 367;
 constexpr int kDialogSaveX = 752, kDialogSaveY = 517;
 constexpr int kConnectX = 980, kThirdRowY = 194;
+// From the service charge: the two loyalty fields, the alerts switch, the chat, the
+// discount alert, the location picker, the venue type and three switches before it.
+constexpr int kTabsToReservations = 11;
 
 } // namespace
 
@@ -88,6 +91,13 @@ private slots:
         m_owner.click(kChargeX, kChargeY);
         m_owner.xdotool({u"key"_s, u"ctrl+a"_s});
         m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"12,5"_s});
+        // "Бронирования" lies below the fold: the keyboard walks to it from the charge
+        // field, the page scrolling along with the focus.
+        for (int i = 0; i < kTabsToReservations; ++i)
+            m_owner.xdotool({u"key"_s, u"Tab"_s});
+        m_owner.xdotool({u"key"_s, u"space"_s});
+        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: switch reservationsEnabled on"_s),
+                                  qPrintable(m_owner.log()), 30000);
         m_service.clearLog();
         m_owner.click(1217, 767);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", u"/api/pos/loc-center/locations"_s) == 1,
@@ -95,6 +105,7 @@ private slots:
         QVERIFY(m_service.state()["orgSettings"]["serviceChargePercent"] == Json(12.5));
         const Json &center = m_service.state()["locations"][0];
         QVERIFY(center["capabilities"]["tableService"] == Json(true));
+        QVERIFY2(center["capabilities"]["reservationsEnabled"] == Json(true), center.dump().c_str());
         // Kept: the page never sends them.
         QVERIFY(center["capabilities"]["offlineOps"] == Json(true));
         const qsizetype patched = lastIndexOf("PATCH", u"/api/pos/loc-center/locations"_s);

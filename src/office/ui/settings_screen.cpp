@@ -355,8 +355,10 @@ QWidget *SettingsScreen::buildLocationPart()
         toggle->setObjectName(QStringLiteral("switch_") + key);
         line->addWidget(toggle, 0, Qt::AlignVCenter);
         connect(toggle, &QAbstractButton::toggled, this, [this, key](bool on) {
-            if (!m_filling)
-                m_page->location.switches.insert(key, on);
+            if (m_filling)
+                return;
+            m_page->location.switches.insert(key, on);
+            qCInfo(lcScreen).noquote() << "settings: switch" << key << (on ? "on" : "off");
         });
         m_switches.insert(key, toggle);
         m_locationInputs.append(toggle);
