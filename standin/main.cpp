@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-// velk-standin [--seed file] [--port n] [--bridge-port n] [--demo-tabs] [--past-shift]: the service on
-// 127.0.0.1 for the demo run and multi-process tests, and with a bridge port
-// the local fiscal bridge beside it. Prints the base URL once it listens.
+// velk-standin [--seed file] [--data folder] [--port n] [--bridge-port n] [--demo-tabs] [--past-shift]: the
+// service on 127.0.0.1 for the demo run and multi-process tests, and with a bridge port the local fiscal
+// bridge beside it. Prints the base URL once it listens.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -21,7 +21,11 @@ int main(int argc, char **argv)
     QCommandLineOption bridgePort(QStringLiteral("bridge-port"),
                                   QStringLiteral("Also play the fiscal bridge on this port."),
                                   QStringLiteral("n"));
+    QCommandLineOption data(QStringLiteral("data"),
+                            QStringLiteral("Keep the service's state in this folder across restarts."),
+                            QStringLiteral("folder"));
     parser.addOption(seed);
+    parser.addOption(data);
     parser.addOption(port);
     QCommandLineOption demoTabs(QStringLiteral("demo-tabs"), QStringLiteral("Open the demo's table tabs."));
     QCommandLineOption pastShift(QStringLiteral("past-shift"),
@@ -36,10 +40,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n", qPrintable(parser.value(port)));
         return 1;
     }
-    if (parser.isSet(demoTabs))
-        service.addDemoTabs();
-    if (parser.isSet(pastShift))
-        service.addPastShift();
+    // A state read back already holds the demo's tabs and past shift.
+    const bool restored = parser.isSet(data) && service.keepStateIn(parser.value(data));
+    if (!restored) {
+        if (parser.isSet(demoTabs))
+            service.addDemoTabs();
+        if (parser.isSet(pastShift))
+            service.addPastShift();
+        service.saveState();
+    }
     standin::FiscalBridge bridge;
     if (parser.isSet(bridgePort) && !bridge.listen(quint16(parser.value(bridgePort).toUInt()))) {
         std::fprintf(stderr, "velk-standin: cannot listen on port %s\n",

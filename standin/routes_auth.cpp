@@ -409,17 +409,11 @@ void installAuthRoutes(StandIn &service)
         return signInRefused(401, QStringLiteral("Неверный email, телефон или пароль"));
     });
 
-    // The menu snapshot with its ETag; 410 for a device that was unlinked.
+    // The menu snapshot with its ETag (a device that was unlinked has had its
+    // 410 before the token check).
     service.route("GET", QStringLiteral("/api/pos/{loc}/menu"), [self](Request &request) {
         Json &state = authState(*self);
         const QString locationId = request.params.value(QStringLiteral("loc"));
-        const QString deviceId = request.queryValue(QStringLiteral("deviceId"));
-        if (!deviceId.isEmpty()) {
-            const Json &devices = state["devices"];
-            if (!devices.is_object() || !devices.contains(str(deviceId)) ||
-                text(devices[str(deviceId)], "locationId") != locationId)
-                return Reply::json(Json{{"error", "device-unlinked"}}, 410);
-        }
         const Json *location = findById(state["locations"], locationId);
         if (!location)
             return Reply::message(404, QStringLiteral("Точка не найдена"));

@@ -7,6 +7,7 @@
 
 #include <QAbstractHttpServer>
 #include <QAbstractSocket>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -14,6 +15,8 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeZone>
@@ -333,6 +336,45 @@ StandIn::StandIn(const QString &seedPath, QObject *parent)
 
 StandIn::~StandIn() = default;
 
+bool StandIn::keepStateIn(const QString &folder)
+{
+    QDir().mkpath(folder);
+    m_stateFile = QDir(folder).filePath(QStringLiteral("state.json"));
+    const Json saved = loadJson(m_stateFile);
+    const auto state = saved.find("state");
+    if (state == saved.end() || !state->is_object())
+        return false;
+    m_state = *state;
+    m_tokens.clear();
+    const Json tokens = saved.value("tokens", Json::object());
+    for (const auto &[token, owner] : tokens.items()) {
+        if (owner.is_array() && owner.size() == 2 && owner[0].is_string() && owner[1].is_string())
+            m_tokens.insert(QString::fromStdString(token),
+                            {QString::fromStdString(owner[0].get<std::string>()),
+                             QString::fromStdString(owner[1].get<std::string>())});
+    }
+    return true;
+}
+
+void StandIn::saveState() const
+{
+    if (m_stateFile.isEmpty())
+        return;
+    Json tokens = Json::object();
+    for (auto it = m_tokens.cbegin(); it != m_tokens.cend(); ++it)
+        tokens[it.key().toStdString()] = Json::array({it->first.toStdString(), it->second.toStdString()});
+    const Json saved{{"state", m_state}, {"tokens", tokens}};
+    // Through a temporary name: a stand-in killed mid-write keeps the last whole state.
+    QSaveFile file(m_stateFile);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("velk-standin: cannot write %s", qPrintable(m_stateFile));
+        return;
+    }
+    file.write(QByteArray::fromStdString(saved.dump()));
+    if (!file.commit())
+        qWarning("velk-standin: cannot write %s", qPrintable(m_stateFile));
+}
+
 void StandIn::placeToday(Json &seed)
 {
     // Bookings of the demo day are written as a time of the business day
@@ -487,6 +529,7 @@ void StandIn::reset()
     releaseHeld();
     m_dropAll = false;
     setDown(false);
+    saveState();
 }
 
 int StandIn::releaseHeld()
@@ -571,6 +614,12 @@ Reply StandIn::requirePermission(const Request &request, const QString &permissi
 
 void StandIn::handle(Request request, std::function<void(const Reply &)> respond, std::function<void()> drop)
 {
+    // Whatever a write changed is on disk before the next request is read.
+    const bool writes = request.method != "GET" && request.method != "HEAD";
+    const auto save = qScopeGuard([this, writes] {
+        if (writes)
+            saveState();
+    });
     if (request.path.startsWith(u"/__standin/")) {
         respond(control(request));
         return;
@@ -625,6 +674,16 @@ Reply StandIn::dispatch(Request &request)
                                      QStringLiteral("verify-registration"), QStringLiteral("device-token")};
     if (segments.size() >= 3 && segments[0] == u"api" && segments[1] == u"pos" &&
         !open.contains(segments[2])) {
+        // A device the service no longer knows learns so from the menu call,
+        // whatever token it shows: the answer that makes a till unlink.
+        const QString deviceId = request.queryValue(QStringLiteral("deviceId"));
+        if (request.method == "GET" && segments.size() == 4 && segments[3] == u"menu" &&
+            !deviceId.isEmpty()) {
+            const Json devices = m_state.value("devices", Json::object());
+            const Json device = devices.is_object() ? devices.value(deviceId.toStdString(), Json()) : Json();
+            if (!device.is_object() || device.value("locationId", std::string()) != segments[2].toStdString())
+                return Reply::json(Json{{"error", "device-unlinked"}}, 410);
+        }
         if (tokenLocation(request.header("Authorization")) != segments[2])
             return Reply::message(401, QStringLiteral("Unauthorized"));
     }

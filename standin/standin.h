@@ -151,6 +151,14 @@ public:
     // Gives the answers held back by scripts, oldest first; how many.
     int releaseHeld();
 
+    // Keeps the state and the issued tokens in <folder>/state.json, written
+    // after every request that may change them, so a stand-in started again
+    // on the folder is the same service: devices stay paired, orders and
+    // shifts stay, a delivery already taken is answered as before. True when
+    // the folder held a state, which then replaces the seed's.
+    bool keepStateIn(const QString &folder);
+    void saveState() const;
+
     // Back to the seed: state, scripts, log, issued tokens; hanging answers end.
     void reset();
 
@@ -215,6 +223,7 @@ private:
     quint16 m_port = 0;
     bool m_down = false;
     QString m_seedPath;
+    QString m_stateFile; // empty: the state lives in memory only
     Json m_seed;
     Json m_state;
     QList<Route> m_routes;

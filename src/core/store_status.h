@@ -25,6 +25,9 @@ public:
     virtual int rejectedCount() const = 0;
     virtual bool shiftOpen() const = 0;
     virtual std::optional<QString> locationId() const = 0;
+    // The service answers but refuses this device's credential (401): no
+    // sync gets through until the device is paired again.
+    virtual bool deviceRefused() const = 0;
 
 Q_SIGNALS:
     // Any of the answers may have changed.

@@ -42,7 +42,8 @@ OfflineBadge::OfflineBadge(const StoreStatus &status, bool light, QWidget *paren
 
 void OfflineBadge::refresh()
 {
-    m_text = OfflineBadgeText::of(m_status.online(), m_status.pendingCount(), m_status.rejectedCount());
+    m_text = OfflineBadgeText::of(m_status.online(), m_status.pendingCount(), m_status.rejectedCount(),
+                                  m_status.deviceRefused());
     setAccessibleName(m_text.text);
     // Each change in the screen log: the end-to-end roads see the bar there.
     const QString seen = !m_text.shown    ? QStringLiteral("hidden")

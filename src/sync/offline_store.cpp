@@ -258,6 +258,7 @@ void OfflineStore::resetState()
     m_syncFlight.abandon();
     m_menuLoad.abandon();
     m_announced = false;
+    m_deviceRefused = false;
 }
 
 void OfflineStore::notifyAll()
@@ -333,6 +334,7 @@ QCoro::Task<bool> OfflineStore::doSync()
 
     bool reached = false;
     bool unlinked = false;
+    bool refused = false;
     try {
         // Without a menu in memory the stored ETag would get a 304 for a
         // snapshot the device cannot show.
@@ -376,10 +378,13 @@ QCoro::Task<bool> OfflineStore::doSync()
         m_shift->set(std::move(shift));
     } catch (const DeviceUnlinkedException &) {
         unlinked = true;
+    } catch (const StatusFailure &failure) {
+        refused = failure.status() == 401;
     } catch (const std::exception &) {
     }
     if (moved())
         co_return false;
+    m_deviceRefused = !reached && refused;
     if (!reached) {
         m_online = false;
         if (unlinked)

@@ -125,6 +125,9 @@ public:
     const std::optional<QDateTime> &syncedAt() const { return m_syncedAt; }
     bool online() const { return m_online; }
 
+    // The last sync met 401 at the service: it answers, but not to this
+    // device's token. Lowered by the next sync that gets through.
+    bool deviceRefused() const { return m_deviceRefused; }
     bool deviceUnlinked() const { return m_deviceUnlinked; }
     // The service said this device is no longer paired; the root window
     // reacts. Only clear() lowers it.
@@ -201,6 +204,7 @@ private:
     std::optional<QDateTime> m_syncedAt;
     bool m_online = true;
     bool m_deviceUnlinked = false;
+    bool m_deviceRefused = false;
     ClockTimer *m_syncTimer = nullptr;
     LiveRefresh *m_live = nullptr;
     Prefs *m_prefs = nullptr;

@@ -47,4 +47,9 @@ std::optional<QString> OfflineStoreStatus::locationId() const
     return m_store.locationId();
 }
 
+bool OfflineStoreStatus::deviceRefused() const
+{
+    return m_store.deviceRefused();
+}
+
 } // namespace velk::sync

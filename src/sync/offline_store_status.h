@@ -21,6 +21,7 @@ public:
     int rejectedCount() const override;
     bool shiftOpen() const override;
     std::optional<QString> locationId() const override;
+    bool deviceRefused() const override;
 
 private:
     explicit OfflineStoreStatus(OfflineStore &store);

@@ -83,12 +83,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("rejected");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QString>("text");
-        QTest::newRow("online, nothing waiting") << true << 0 << 0 << false << QString();
-        QTest::newRow("offline alone") << false << 0 << 0 << true << QStringLiteral("Офлайн");
+        QTest::addColumn<bool>("deviceRefused");
+        QTest::newRow("online, nothing waiting") << true << 0 << 0 << false << QString() << false;
+        QTest::newRow("offline alone") << false << 0 << 0 << true << QStringLiteral("Офлайн") << false;
         QTest::newRow("offline, waiting and refused")
-            << false << 3 << 1 << true << QStringLiteral("Офлайн ⏳3 ⚠1");
-        QTest::newRow("online, refused") << true << 0 << 2 << true << QStringLiteral("⚠2");
-        QTest::newRow("online, waiting") << true << 4 << 0 << true << QStringLiteral("⏳4");
+            << false << 3 << 1 << true << QStringLiteral("Офлайн ⏳3 ⚠1") << false;
+        QTest::newRow("online, refused") << true << 0 << 2 << true << QStringLiteral("⚠2") << false;
+        QTest::newRow("online, waiting") << true << 4 << 0 << true << QStringLiteral("⏳4") << false;
+        QTest::newRow("device refused, waiting")
+            << false << 2 << 0 << true << QStringLiteral("Вход отклонён ⏳2") << true;
     }
 
     void badgeText()
@@ -98,7 +101,8 @@ private Q_SLOTS:
         QFETCH(int, rejected);
         QFETCH(bool, shown);
         QFETCH(QString, text);
-        const OfflineBadgeText badge = OfflineBadgeText::of(online, pending, rejected);
+        QFETCH(bool, deviceRefused);
+        const OfflineBadgeText badge = OfflineBadgeText::of(online, pending, rejected, deviceRefused);
         QCOMPARE(badge.shown, shown);
         QCOMPARE(badge.offline, !online);
         QCOMPARE(badge.text, text);
@@ -155,6 +159,32 @@ private Q_SLOTS:
         QVERIFY(till.store->online());
         QCOMPARE(badge.shown().text, QStringLiteral("⚠2"));
         QVERIFY(!badge.shown().offline);
+    }
+
+    // A service that answers 401 to the device's token (it has forgotten
+    // it) is told apart from one that does not answer at all, and the badge
+    // goes back to plain "Офлайн" once it is merely out of reach.
+    void badgeTellsARefusedDevice()
+    {
+        Till till;
+        OfflineBadge badge(OfflineStoreStatus::of(*till.store));
+        velkHttp().identity().setToken(QStringLiteral("tok-forgotten"));
+        velktest::await(till.store->sync());
+        QVERIFY(!till.store->online());
+        QVERIFY(till.store->deviceRefused());
+        QTRY_COMPARE(badge.shown().text, QStringLiteral("Вход отклонён"));
+        QVERIFY(badge.shown().offline);
+
+        till.service().setDown(true);
+        velktest::await(till.store->sync());
+        QVERIFY(!till.store->deviceRefused());
+        QTRY_COMPARE(badge.shown().text, QStringLiteral("Офлайн"));
+
+        till.service().setDown(false);
+        till.device.pair(kLoc);
+        velktest::await(till.store->sync());
+        QVERIFY(till.store->online());
+        QTRY_VERIFY(!badge.shown().shown);
     }
 
     // Each change of a pill is one line of the screen log, where the
