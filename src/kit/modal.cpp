@@ -76,6 +76,7 @@ ModalRoute::ModalRoute(int width, const ModalOptions &options, QWidget *parent)
     : QWidget(parent)
     , m_width(width)
     , m_heightFactor(options.maxHeightFactor)
+    , m_barrierCloses(options.barrierCloses)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *card = new ModalCard(options.backgroundColor, this);
@@ -182,7 +183,7 @@ void ModalRoute::mouseReleaseEvent(QMouseEvent *event)
     const bool tap = m_pressOnBarrier && !m_card->geometry().contains(event->position().toPoint());
     m_pressOnBarrier = false;
     event->accept();
-    if (tap)
+    if (tap && (!m_barrierCloses || m_barrierCloses()))
         dismiss();
 }
 

@@ -25,6 +25,9 @@ struct ModalOptions
     QColor foregroundColor = QColor::fromRgba(palette::tillText);
     // Share of the window height the modal may take.
     double maxHeightFactor = 0.85;
+    // Asked on a tap on the barrier: the modal closes only when it answers
+    // true. Empty: every such tap closes it.
+    std::function<bool()> barrierCloses;
 };
 
 // Builds the body of a modal. `modal` is the modal's own widget: the body is
@@ -77,6 +80,7 @@ private:
 
     int m_width;
     double m_heightFactor;
+    std::function<bool()> m_barrierCloses;
     QWidget *m_card = nullptr;
     QWidget *m_header = nullptr;
     QVBoxLayout *m_column = nullptr;

@@ -124,8 +124,9 @@ private slots:
         QCOMPARE(stage().navigator()->top(), stage().page());
     }
 
-    // Leaving before any money was taken closes at once; after a partial
-    // payment it asks, and only leaving drops the dialog (with nothing).
+    // Leaving before any money was taken closes at once (a tap beside the
+    // card only once nothing is entered); after a partial payment it asks,
+    // and only leaving drops the dialog (with nothing).
     void leavingAfterMoneyAsks_data()
     {
         QTest::addColumn<Dismissal>("how");
@@ -138,6 +139,12 @@ private slots:
         QFETCH(Dismissal, how);
         auto untouched = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 12345));
         pressKeys(u"50"_s);
+        if (how == Dismissal::BarrierTap) {
+            stage().dismiss(how);
+            settle();
+            QVERIFY(!untouched->done);
+            pressKeys(u"C"_s);
+        }
         stage().dismiss(how);
         QTRY_VERIFY(untouched->done);
         QCOMPARE(untouched->value, std::nullopt);
@@ -160,6 +167,45 @@ private slots:
         QTRY_VERIFY(payment->done);
         QCOMPARE(payment->value, std::nullopt);
         QCOMPARE(stage().navigator()->top(), stage().page());
+    }
+
+    // The accept button stays where the finger is whatever the method, the
+    // quick-cash amounts (four, then one after a partial payment) and the
+    // change; a tap beside the card after a change of method keeps the
+    // dialog and what was entered.
+    void acceptKeepsItsPlace()
+    {
+        MenuSource::setProvider([] { return cafeMenu(); });
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"сум"_s, 5050000));
+        PrimaryButton *pay = view()->acceptButton();
+        const auto place = [&] {
+            settle();
+            return QRect(pay->mapTo(pay->window(), QPoint()), pay->size());
+        };
+        const QRect first = place();
+        QCOMPARE(view()->cashTiles().size(), 5);
+
+        stage().tap(view()->methodChip(u"card_terminal"_s));
+        QVERIFY(!view()->cashTiles().first()->isVisible());
+        QCOMPARE(place(), first);
+
+        stage().dismiss(Dismissal::BarrierTap);
+        settle();
+        QVERIFY(!payment->done);
+        QCOMPARE(view()->panel().method(), u"card_terminal"_s);
+
+        stage().tap(view()->methodChip(u"cash"_s));
+        pressKeys(u"500"_s);
+        stage().tap(pay);
+        QCOMPARE(view()->cashTiles().size(), 2);
+        QCOMPARE(place(), first);
+
+        pressKeys(u"100000"_s);
+        QVERIFY(shown(u"changeAmount"_s));
+        QCOMPARE(place(), first);
+        stage().tap(pay);
+        QTRY_VERIFY(payment->done);
+        QVERIFY(payment->value);
     }
 
     // The customer display hears the start and every change.

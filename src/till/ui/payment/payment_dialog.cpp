@@ -22,8 +22,10 @@ QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, std::sha
         co_return nothing;
     }
     PaymentPanel::Terms terms = PaymentPanel::Terms::of(std::move(menu), std::move(aggregator), extras);
+    const auto shown = std::make_shared<QPointer<PaymentPanelView>>();
     const ModalBuilder builder = [=](QWidget *modal) -> QWidget * {
         auto *view = new PaymentPanelView(currency, due, terms, onProgress);
+        *shown = view;
         QPointer<PaymentPanelView> guarded(view);
         // Money already taken is not dropped by a stray tap: leaving then
         // asks first (there is nothing to save, only to stay or leave).
@@ -32,7 +34,12 @@ QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, std::sha
         };
         return new UnsavedGuard(taken, {}, view, modal);
     };
-    const ModalOptions options{.title = l().paymentTitle, .showClose = true, .maxHeightFactor = 0.95};
+    // A tap beside the card (one meant for a button, say) never drops what
+    // the cashier has entered; the close button and Esc still leave.
+    const ModalOptions options{.title = l().paymentTitle,
+                               .showClose = true,
+                               .maxHeightFactor = 0.95,
+                               .barrierCloses = [shown] { return !*shown || !(*shown)->hasInput(); }};
     co_return co_await showCenteredModal<PaymentResult>(context, builder, 720, options);
 }
 

@@ -67,6 +67,9 @@ PaymentPanelView::PaymentPanelView(QString currency, qint64 due, PaymentPanel::T
     , m_panel(due, std::move(terms), std::move(onProgress))
     , m_currency(std::move(currency))
     , m_methodKeys(m_panel.methodKeys())
+    , m_firstMethod(m_panel.method())
+    , m_firstTipPercent(m_panel.tipPercent())
+    , m_firstServiceOn(m_panel.serviceOn())
 {
     auto *content = new QWidget;
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight, content);
@@ -132,6 +135,7 @@ QWidget *PaymentPanelView::buildSummary()
     m_roundingAmount = plain({}, 16, 600, palette::tillSecondary, nullptr);
     m_roundingRow = summaryRow(summary, plain(money.rounding, 16, 400, palette::tillSecondary, nullptr),
                                m_roundingAmount);
+    keepRoomWhenHidden(m_roundingRow);
     column->addWidget(m_roundingRow);
 
     m_total = plain({}, 26, 700, palette::tillText, nullptr);
@@ -162,6 +166,7 @@ QWidget *PaymentPanelView::buildSummary()
     m_change = plain({}, 32, 700, palette::success, nullptr);
     m_change->setObjectName(u"changeAmount"_s);
     m_changeRow = summaryRow(summary, plain(l().change, 22, 600, palette::success, nullptr), m_change);
+    keepRoomWhenHidden(m_changeRow);
     column->addWidget(m_changeRow);
 
     column->addWidget(caption(l().paymentMethod, summary));
@@ -207,10 +212,12 @@ QWidget *PaymentPanelView::buildEntry()
             }
             refresh();
         });
+        keepRoomWhenHidden(tile);
         grid->addWidget(tile, i / 3, i % 3);
         m_cashTiles.append(tile);
     }
     quick->addLayout(grid);
+    keepRoomWhenHidden(m_quickBlock);
     column->addWidget(m_quickBlock);
 
     auto *box = new DisplayBox(entry);
@@ -262,6 +269,20 @@ QString PaymentPanelView::methodLabel(const QString &key) const
     if (aggregator && aggregator->key == key)
         return aggregator->label;
     return paymentMethodLabel(l(), key, m_panel.terms().menu.get());
+}
+
+void PaymentPanelView::keepRoomWhenHidden(QWidget *widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+bool PaymentPanelView::hasInput() const
+{
+    return !m_panel.entry().isEmpty() || m_panel.method() != m_firstMethod ||
+           m_panel.tipPercent() != m_firstTipPercent || m_panel.serviceOn() != m_firstServiceOn ||
+           !m_panel.payments().isEmpty();
 }
 
 QString PaymentPanelView::withCurrency(qint64 amount) const

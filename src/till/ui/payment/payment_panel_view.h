@@ -51,6 +51,11 @@ public:
     // The whole state again, in place.
     void refresh();
 
+    // Anything changed since the dialog opened (an entry, the method, the
+    // tip or the service charge, a payment): a stray tap beside the card
+    // must not throw it away.
+    bool hasInput() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
@@ -61,10 +66,16 @@ private:
     void placeColumns();
     QString methodLabel(const QString &key) const;
     QString withCurrency(qint64 amount) const;
+    // Hidden, it keeps its room: the blocks that come and go with the method
+    // and the amounts never move the accept button under a finger.
+    static void keepRoomWhenHidden(QWidget *widget);
 
     PaymentPanel m_panel;
     QString m_currency;
     QStringList m_methodKeys;
+    QString m_firstMethod;
+    int m_firstTipPercent = 0;
+    bool m_firstServiceOn = false;
     bool m_twoColumns = true;
     bool m_placed = false;
 
