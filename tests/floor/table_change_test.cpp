@@ -1,6 +1,9 @@
 #include "table_flows_fixture.h"
 #include "test_main.h"
 
+#include "core/service/auth_results.h"
+#include "core/service/sign_in_requests.h"
+
 #include <QSet>
 
 // Merging a table into another and moving an item from the tables screen,
@@ -124,6 +127,22 @@ private Q_SLOTS:
             QCOMPARE(m_script.toasts,
                      QStringList{u"! У вашей роли нет прав на перенос или объединение заказов"_s});
             QCOMPARE(tabGets(u"t-10"_s), 0);
+        }
+    }
+
+    // The demo's owner, as the service signs them in, may move and merge:
+    // the demo can show both.
+    void demoOwnerMovesAndMerges()
+    {
+        const VerifyPinResult signedIn =
+            velktest::await(SignInRequests(ServiceClient(kLocation)).verifyPinOnly(u"1111"_s));
+        QVERIFY(signedIn.ok && signedIn.user);
+        actAs(*signedIn.user);
+        for (const TableAction action : {TableAction::mergeTable, TableAction::moveItem}) {
+            m_script.asked.clear();
+            velktest::await(m_flows->runAction(action, table(u"t-10"_s)));
+            QCOMPARE(m_script.asked.size(), 1); // on to the first chooser
+            QVERIFY(m_script.toasts.isEmpty());
         }
     }
 
