@@ -1,6 +1,7 @@
 #include "floor/table_face.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/floor_l.h"
 #include "i18n/string_table.h"
 
@@ -95,7 +96,7 @@ TableFace tableFace(const MenuTable &table, double scale, const Json *row, Table
             {fmt(t.seats, {{QStringLiteral("n"), QString::number(table.seats)}}), 0.6 * fs, 400, 0.7});
     } else {
         const qint64 total = std::llround(numberField(row, "total").value_or(0));
-        face.lines.append({formatMoney(total) + u' ' + currency, 0.72 * fs, 700, 1});
+        face.lines.append({formatMoneyWithCurrency(total, currency), 0.72 * fs, 700, 1});
         QStringList info;
         if (const std::optional<double> guests = numberField(row, "guestCount"))
             info.append(fmt(t.guestsCount, {{QStringLiteral("n"), json::numberText(*guests)}}));

@@ -2,6 +2,7 @@
 
 #include "core/menu/menu.h"
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "core/service/api_rejected.h"
 #include "core/service/order_requests.h"
 #include "core/tap_sound.h"
@@ -56,7 +57,7 @@ QString tableText(const QString &text, const QString &table)
 
 QString waiterCashTitle(qint64 due, const QString &currency)
 {
-    return fmt(floorL().waiterCashTitle, {{u"amount"_s, formatMoney(due) + u' ' + currency}});
+    return fmt(floorL().waiterCashTitle, {{u"amount"_s, formatMoneyWithCurrency(due, currency)}});
 }
 
 QString guestChip(const TableTab::Guest &guest, const QString &currency)

@@ -1,6 +1,7 @@
 #include "floor/tile_face.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "floor/table_face.h"
 #include "floor/tables_rules.h"
 #include "i18n/floor_l.h"
@@ -57,7 +58,7 @@ TileFace TileFace::of(const MenuTable &table, const Json *row, bool live, const 
         detail.append(fmt(texts.minutes, {{QStringLiteral("n"), QString::number(*minutes)}}));
     face.detail = detail.join(QStringLiteral(" · "));
     face.waiter = lenient::text(*row, "waiterName");
-    face.amount = formatMoney(lenient::money(*row, "total")) + u' ' + currency;
+    face.amount = formatMoneyWithCurrency(lenient::money(*row, "total"), currency);
     face.border = face.statusColour;
     face.borderWidth = 2;
     face.fill = QColor(0x23, 0x23, 0x26);

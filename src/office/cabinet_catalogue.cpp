@@ -2,11 +2,8 @@
 
 #include "core/office_widget_rules.h"
 #include "i18n/attendance_l.h"
-#include "i18n/barcode_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/messages_l.h"
-#include "i18n/receipt_cashier_l.h"
-#include "i18n/returns_l.h"
 #include "i18n/tools_l.h"
 #include "office/shift_status_lines.h"
 #include "office/tile_icons.h"
@@ -101,7 +98,7 @@ const TileRow kTiles[] = {
     // Services.
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,
      [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
-    {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return barcodeL().printLabels; },
+    {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return cabinetL().printLabels; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Stock.
@@ -144,14 +141,14 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("shift.manage")); },
      CabinetAction::CloseShift},
     {Group::Till, "tileReceiptCashier", tileIcon::nameBadge,
-     [](const Facts &) { return receiptCashierL().title; },
+     [](const Facts &) { return cabinetL().receiptCashier; },
      [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("shift.manage")); },
      CabinetAction::ReceiptCashier},
     {Group::Till, "tileDrawer", tileIcon::inboxTray, [](const Facts &) { return toolsL().openDrawer; },
      [](const Facts &f) { return f.can(QStringLiteral("cash.manage")); }, CabinetAction::OpenDrawer},
     {Group::Till, "tileReceipts", tileIcon::longReceipt, [](const Facts &) { return toolsL().receipts; },
      [](const Facts &f) { return f.can(QStringLiteral("order.pay")); }, CabinetAction::Receipts},
-    {Group::Till, "tileReturns", tileIcon::returnBox, [](const Facts &) { return returnsL().tileTitle; },
+    {Group::Till, "tileReturns", tileIcon::returnBox, [](const Facts &) { return cabinetL().goodsReturn; },
      [](const Facts &f) { return f.shiftId && f.can(QStringLiteral("refund.unlinked")); },
      CabinetAction::Returns},
     {Group::Till, "tileWaiterDebts", tileIcon::handWithHeart,

@@ -1,6 +1,7 @@
 #include "office/office_rules.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "core/roster_user.h"
 
 namespace velk::office {
@@ -21,8 +22,7 @@ bool officeOpens(const RosterUser &user, const QString &accessType)
 
 QString officeMoney(qint64 minor, const QString &currency)
 {
-    const QString amount = formatMoney(minor);
-    return currency.isEmpty() ? amount : amount + u' ' + currency;
+    return formatMoneyWithCurrency(minor, currency);
 }
 
 QString officeMoney(double minor, const QString &currency)

@@ -1,7 +1,10 @@
 #include "test_main.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
+#include "i18n/current_language.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -59,6 +62,34 @@ private slots:
     }
 
     void moneyExactInputOfNone() { QCOMPARE(formatMoneyExactInput(std::nullopt), QString()); }
+
+    // An amount and its currency keep their order in an Arabic sentence
+    // (isolated as left to right), and are left alone elsewhere.
+    void moneyWithCurrency_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("minor");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("text");
+        const QString lri(QChar(0x2066));
+        const QString pdi(QChar(0x2069));
+        QTest::newRow("ru") << u"ru"_s << qint64(3700000) << u"UZS"_s << u"37 000 UZS"_s;
+        QTest::newRow("uz") << u"uz"_s << qint64(3700000) << u"so‘m"_s << u"37 000 so‘m"_s;
+        QTest::newRow("ar") << u"ar"_s << qint64(3700000) << u"UZS"_s << lri + u"37 000 UZS"_s + pdi;
+        QTest::newRow("ar, negative")
+            << u"ar"_s << qint64(-250000) << u"UZS"_s << lri + u"-2 500 UZS"_s + pdi;
+        QTest::newRow("no currency") << u"ar"_s << qint64(3700000) << u" "_s << lri + u"37 000"_s + pdi;
+    }
+    void moneyWithCurrency()
+    {
+        QFETCH(QString, language);
+        QFETCH(qint64, minor);
+        QFETCH(QString, currency);
+        QFETCH(QString, text);
+        CurrentLanguage::instance().setCode(language);
+        const auto back = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        QCOMPARE(formatMoneyWithCurrency(minor, currency), text);
+    }
 
     void parseMoney_data()
     {

@@ -5,6 +5,10 @@
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_facts.h"
 
+#include "i18n/current_language.h"
+
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -272,6 +276,28 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(int(asked[0].first), action);
         QCOMPARE(asked[0].second, label);
+    }
+
+    // Every tile an owner can see speaks the interface language: none keeps
+    // its Russian caption in Arabic or Uzbek.
+    void captionsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << u"ar"_s;
+        QTest::newRow("uz") << u"uz"_s;
+    }
+    void captionsFollowTheLanguage()
+    {
+        QFETCH(QString, language);
+        CurrentLanguage::instance().setCode(language);
+        const auto back = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        const QRegularExpression cyrillic(u"\\p{Cyrillic}"_s);
+        const CabinetFacts facts = catalogueFacts(
+            u"owner"_s, {}, {}, {u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s}, true);
+        for (const TileGroup &group : cabinetGroups(facts, kNoRun)) {
+            for (const GroupTile &tile : group.tiles)
+                QVERIFY2(!tile.label.contains(cyrillic), qPrintable(tile.name + u": "_s + tile.label));
+        }
     }
 
     // Tile names the screen log and the roads go by are never shared, but

@@ -3,6 +3,7 @@
 
 #include "core/menu/menu.h"
 #include "core/menu/menu_source.h"
+#include "i18n/current_language.h"
 #include "i18n/l.h"
 #include "kit/till/chip.h"
 #include "kit/till/keypad.h"
@@ -12,7 +13,9 @@
 #include "till/ui/payment/payment_dialog.h"
 #include "till/ui/payment/payment_panel_view.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 
 using namespace velk;
 using namespace velk::platform;
@@ -311,6 +314,28 @@ private slots:
         QTRY_VERIFY(!view()->isTwoColumns());
         stage().navigator()->resize(1280, 800);
         QTRY_VERIFY(view()->isTwoColumns());
+    }
+
+    // In Arabic the keypad keeps a phone's order (7 8 9 from the left) and
+    // the button reads the amount before its currency.
+    void arabicKeepsFigureOrder()
+    {
+        CurrentLanguage::instance().setCode(u"ar"_s);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto back = qScopeGuard([] {
+            CurrentLanguage::instance().setCode(u"ru"_s);
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+        auto payment = start(takePayment(stage().navigator(), MenuSource::current(), u"UZS"_s, 3700000));
+        settle();
+        const auto left = [this](const QString &key) {
+            QWidget *button = view()->keypad()->key(key);
+            return button->mapTo(button->window(), QPoint()).x();
+        };
+        QVERIFY(left(u"7"_s) < left(u"8"_s));
+        QVERIFY(left(u"8"_s) < left(u"9"_s));
+        QVERIFY(left(u"C"_s) < left(u"0"_s));
+        QCOMPARE(label(u"totalAmount"_s), QChar(0x2066) + u"37 000 UZS"_s + QChar(0x2069));
     }
 };
 

@@ -60,6 +60,8 @@ Keypad::Keypad(const QStringList &keys, std::function<void(const QString &)> onK
     : QWidget(parent)
     , m_onKey(std::move(onKey))
 {
+    // A phone's keypad in every language: 7 8 9 from the left in Arabic too.
+    setLayoutDirection(Qt::LeftToRight);
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(gap);

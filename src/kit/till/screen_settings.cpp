@@ -4,6 +4,7 @@
 #include "core/workplace_prefs.h"
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
+#include "i18n/string_table.h"
 #include "kit/flow_layout.h"
 #include "kit/keyboard/virtual_keyboard.h"
 #include "kit/modal.h"
@@ -47,7 +48,7 @@ ScreenSettings::ScreenSettings(QWidget *parent)
     for (double scale : WorkplacePrefs::textScales()) {
         text.choices.append({.label =
                                  [scale] {
-                                     return figuresInText(QString::number(std::lround(scale * 100))) +
+                                     return figuresInSentence(QString::number(std::lround(scale * 100))) +
                                             QStringLiteral(" %");
                                  },
                              .selected = [&prefs, scale] { return prefs.textScale() == scale; },

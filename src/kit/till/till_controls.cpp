@@ -63,11 +63,4 @@ void setScrollingBody(QWidget *dialog, QWidget *content, QWidget *footer)
     bottom->addWidget(footer);
 }
 
-QString figuresInText(const QString &figures)
-{
-    if (!QGuiApplication::isRightToLeft())
-        return figures;
-    return QChar(0x2066) + figures + QChar(0x2069);
-}
-
 } // namespace velk::kit

@@ -36,11 +36,6 @@ QWidget *caption(const QString &text, QWidget *parent = nullptr);
 // day of the week); Uzbek in its Latin script.
 QLocale interfaceLocale();
 
-// Figures set into a sentence of a right-to-left interface ("+15 000" in a
-// chip, an amount in a button's label) keep their own order: isolated as
-// left-to-right there, unchanged elsewhere.
-QString figuresInText(const QString &figures);
-
 // A till dialog's body: the content scrolls when the window is short while
 // the footer (its confirm button) stays in view below it.
 void setScrollingBody(QWidget *dialog, QWidget *content, QWidget *footer);

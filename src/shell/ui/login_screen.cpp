@@ -318,6 +318,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     panelColumn->addWidget(status);
     panelColumn->addSpacing(18);
     auto *keys = new QWidget(panel);
+    // A phone's keypad in every language: 1 2 3 from the left in Arabic too.
+    keys->setLayoutDirection(Qt::LeftToRight);
     auto *grid = new QGridLayout(keys);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(kKeyGap);

@@ -1,6 +1,7 @@
 #include "till/holds/parked_entry.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 
@@ -17,7 +18,7 @@ QList<ParkedEntry> ParkedEntry::of(const QList<TillOrder> &parked, const QString
         entries.append({.clientUuid = order.clientUuid,
                         .title = title,
                         .items = fmt(l().itemsCount, {{QStringLiteral("n"), QString::number(order.count())}}),
-                        .total = formatMoney(order.total()) + u' ' + currency});
+                        .total = formatMoneyWithCurrency(order.total(), currency)});
     }
     return entries;
 }

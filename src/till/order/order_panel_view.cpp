@@ -1,6 +1,7 @@
 #include "till/order/order_panel_view.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/aggregators_l.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
@@ -187,7 +188,7 @@ OrderPanelView OrderPanelView::of(const Inputs &in)
              .label = l().depositPaid,
              .amount = minus(std::clamp<qint64>(order.prepaid, 0, std::max<qint64>(total, 0)))});
     view.totalLabel = l().total;
-    view.total = formatMoney(total) + u' ' + in.currency;
+    view.total = formatMoneyWithCurrency(total, in.currency);
 
     view.lineActions =
         in.selectedLine && std::any_of(order.lines.cbegin(), order.lines.cend(),

@@ -1,6 +1,7 @@
 #include "till/receipts/receipt_row_list.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/string_table.h"
 #include "i18n/tools_l.h"
 #include "sync/lenient_json.h"
@@ -76,7 +77,7 @@ QVariant ReceiptRowList::data(const QModelIndex &index, int role) const
     case TimeRole:
         return ShiftReceipts::rowTime(row).value_or(QString());
     case AmountRole:
-        return (formatMoney(lenient::money(row, "total")) + u' ' + m_currency).trimmed();
+        return formatMoneyWithCurrency(lenient::money(row, "total"), m_currency);
     case FiscalRole:
         if (const auto fiscal = fiscalOf(row))
             return int(*fiscal);

@@ -2,6 +2,7 @@
 
 #include "core/menu/menu.h"
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "core/table_floor_summary.h"
 #include "i18n/offline_ops_l.h"
 #include "i18n/string_table.h"
@@ -57,8 +58,8 @@ std::optional<QString> CloseShiftRoute::offlineBlocker(const TableFloorSummary &
 
 QString CloseShiftRoute::confirmMessage(qint64 countedUnits, const QString &currency)
 {
-    const QString amount = (formatMoney(countedUnits * 100) + u' ' + currency).trimmed();
-    return fmt(toolsL().closeShiftMessage, {{QStringLiteral("amount"), figuresInSentence(amount)}});
+    const QString amount = formatMoneyWithCurrency(countedUnits * 100, currency);
+    return fmt(toolsL().closeShiftMessage, {{QStringLiteral("amount"), amount}});
 }
 
 } // namespace velk::till

@@ -1,5 +1,6 @@
 #include "floor/ui/tables/all_tables_view.h"
 
+#include "core/numbers/money_text.h"
 #include "floor/tables_rules.h"
 #include "floor/ui/tables/table_cell.h"
 #include "floor/ui/tables/waiter_tile.h"
@@ -84,7 +85,7 @@ void AllTablesView::setData(TablesListData data)
         const WaiterSection &section = sections[s];
         const bool own = section.id == m_data.userId;
         m_tiles[s]->setData(int(section.rows.size()), section.name,
-                            formatMoney(section.total) + u' ' + m_data.currency, own);
+                            formatMoneyWithCurrency(section.total, m_data.currency), own);
         const qsizetype first = m_firstCell[s];
         const qsizetype count = WaiterSection::lines(section.rows.size()) * WaiterSection::kCellsPerLine;
         for (qsizetype i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "floor/ui/tables/by_waiter_view.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "floor/tables_rules.h"
 #include "floor/ui/tables/empty_state.h"
 #include "floor/ui/tables/order_card.h"
@@ -55,7 +56,7 @@ OrderCard::Data bwCardData(const Json &row, const TablesListData &data, bool &kn
         card.items.append({name ? itemDisplayName(*name, data.receiptLanguage) : QString(),
                            formatQty(lenient::number(item, "quantity").value_or(1))});
     }
-    card.total = formatMoney(lenient::money(row, "total")) + u' ' + data.currency;
+    card.total = formatMoneyWithCurrency(lenient::money(row, "total"), data.currency);
     card.tappable = known;
     return card;
 }
@@ -109,7 +110,7 @@ void ByWaiterView::setData(TablesListData data)
         m_tiles[i]->setVisible(i < sections.size());
         if (i < sections.size())
             m_tiles[i]->setData(int(sections[i].rows.size()), sections[i].name,
-                                formatMoney(sections[i].total) + u' ' + m_data.currency, i == m_shown);
+                                formatMoneyWithCurrency(sections[i].total, m_data.currency), i == m_shown);
     }
 
     const QList<const Json *> rows = sections.isEmpty() ? QList<const Json *>() : sections[m_shown].rows;

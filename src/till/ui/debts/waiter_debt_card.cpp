@@ -1,6 +1,7 @@
 #include "till/ui/debts/waiter_debt_card.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/string_table.h"
 #include "i18n/waiter_debts_l.h"
 #include "kit/kit_button.h"
@@ -81,7 +82,7 @@ void WaiterDebtCard::setDebt(const Json &debt, const QString &currency, bool acc
 {
     m_debt = debt;
     m_waiter->setText(textOf(debt, "waiterName"));
-    m_amount->setText((formatMoney(amountOf(debt)) + u' ' + currency).trimmed());
+    m_amount->setText(formatMoneyWithCurrency(amountOf(debt), currency));
     m_accept->setEnabled(!accepting);
     retranslate();
 }

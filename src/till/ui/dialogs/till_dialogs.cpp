@@ -1,6 +1,7 @@
 #include "till/ui/dialogs/till_dialogs.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/modal.h"
@@ -76,7 +77,7 @@ QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString curren
 
 QCoro::Task<std::optional<qint64>> pickBonusRedemption(QWidget *context, QString currency, qint64 maximum)
 {
-    const QString amount = formatMoney(maximum) + u' ' + currency;
+    const QString amount = formatMoneyWithCurrency(maximum, currency);
     const ModalBuilder builder = [=](QWidget *modal) { return bonusBody(modal, amount, maximum); };
     const ModalOptions options = tillDialogOptions(fmt(l().redeemUpTo, {{u"amount"_s, amount}}));
     co_return co_await showCenteredModal<qint64>(context, builder, 420, options);

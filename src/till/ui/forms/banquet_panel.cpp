@@ -1,6 +1,7 @@
 #include "till/ui/forms/banquet_panel.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/flow_layout.h"
@@ -60,7 +61,7 @@ BanquetPanel::BanquetPanel(QString currency, int guests, QList<MenuTable> tables
     column->setContentsMargins(20, 4, 20, 16);
     column->setSpacing(0);
 
-    const QString amount = figuresInText(formatMoney(total));
+    const QString amount = figuresInSentence(formatMoney(total));
     auto *preorder =
         tillLabel(fmt(l().banquetPreorder, {{QStringLiteral("amount"), amount}, {u"currency"_s, m_currency}}),
                   15, QFont::Normal, palette::tillSecondary, content);
@@ -151,9 +152,8 @@ void BanquetPanel::refreshForm()
     m_guests->setText(QString::number(m_form.guests));
     if (m_table)
         m_table->setText(m_form.table ? m_form.table->name : l().notSelected);
-    m_prepaid->setText(m_form.prepaid() != 0
-                           ? figuresInText(formatMoney(m_form.prepaid())) + u' ' + m_currency
-                           : l().noPrepayment);
+    m_prepaid->setText(m_form.prepaid() != 0 ? formatMoneyWithCurrency(m_form.prepaid(), m_currency)
+                                             : l().noPrepayment);
     m_methods->setVisible(m_form.showsMethods());
     for (int i = 0; i < m_methodChips.size(); ++i)
         m_methodChips[i]->setData(m_methodChips[i]->text(), std::nullopt,

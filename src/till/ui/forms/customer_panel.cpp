@@ -165,7 +165,7 @@ void CustomerPanel::showState()
     if (found) {
         const QString name = found->name.value_or(QString());
         m_cardName->setText(name.isEmpty() ? found->phone : name);
-        m_cardBalance->setText(figuresInText(formatMoney(found->bonusBalance)));
+        m_cardBalance->setText(figuresInSentence(formatMoney(found->bonusBalance)));
         m_cardOrders->setText(
             fmt(l().ordersCount, {{QStringLiteral("n"), QString::number(found->totalOrders)}}));
     }

@@ -109,7 +109,7 @@ std::optional<QString> ProductOptionsView::deltaText(qint64 delta)
 std::optional<QString> ProductOptionsView::deltaLine(qint64 delta)
 {
     const std::optional<QString> text = deltaText(delta);
-    return text ? std::optional(figuresInText(*text)) : std::nullopt;
+    return text ? std::optional(figuresInSentence(*text)) : std::nullopt;
 }
 
 void ProductOptionsView::refresh()
@@ -123,8 +123,8 @@ void ProductOptionsView::refresh()
             chips[o]->setData(chips[o]->text(), chips[o]->secondLine(), m_options.isPicked(g, o));
     }
     if (m_options.isValid()) {
-        m_confirm->setText(
-            fmt(l().addWithPrice, {{u"price"_s, figuresInText(formatMoney(m_options.price(m_pricing())))}}));
+        m_confirm->setText(fmt(l().addWithPrice,
+                               {{u"price"_s, figuresInSentence(formatMoney(m_options.price(m_pricing())))}}));
         m_confirm->setAction([this] { confirm(); });
     } else {
         m_confirm->setText(l().pickRequired);

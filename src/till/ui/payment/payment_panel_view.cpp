@@ -1,6 +1,7 @@
 #include "till/ui/payment/payment_panel_view.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "i18n/till_money_l.h"
@@ -287,7 +288,7 @@ bool PaymentPanelView::hasInput() const
 
 QString PaymentPanelView::withCurrency(qint64 amount) const
 {
-    return m_currency.isEmpty() ? formatMoney(amount) : formatMoney(amount) + u' ' + m_currency;
+    return formatMoneyWithCurrency(amount, m_currency);
 }
 
 void PaymentPanelView::refresh()
@@ -344,7 +345,7 @@ void PaymentPanelView::refresh()
     m_entryAmount->setText(formatMoney(entered));
 
     m_accept->setText(p.isPartial()
-                          ? fmt(l().acceptPartial, {{u"amount"_s, figuresInText(formatMoney(entered))}})
+                          ? fmt(l().acceptPartial, {{u"amount"_s, figuresInSentence(formatMoney(entered))}})
                           : l().pay);
     if (p.canAccept())
         m_accept->setAction([this] { accept(); });

@@ -78,7 +78,8 @@ QString amountTitle(qint64 total)
 QString refundedText(const QString &text, const QString &money, const QString &currency)
 {
     if (!text.contains(QStringLiteral("{currency}")))
-        return fmt(text, {{QStringLiteral("amount"), (money + u' ' + currency).trimmed()}}).trimmed();
+        return fmt(text, {{QStringLiteral("amount"), figuresInSentence((money + u' ' + currency).trimmed())}})
+            .trimmed();
     return fmt(text, {{QStringLiteral("amount"), money}, {QStringLiteral("currency"), currency}}).trimmed();
 }
 

@@ -57,7 +57,7 @@ constexpr qreal kSubmitFontPxAtLeast = 11;
 
 QString withCurrency(const QString &amount, const QString &currency)
 {
-    return (amount + u' ' + currency).trimmed();
+    return figuresInSentence((amount + u' ' + currency).trimmed());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "till/ui/screen/till_pay_button.h"
 
 #include "core/numbers/format.h"
+#include "core/numbers/money_text.h"
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
@@ -45,7 +46,7 @@ TillPayButton::TillPayButton(QWidget *parent)
 
 void TillPayButton::setData(qint64 due, const QString &currency, std::function<void()> onTap)
 {
-    const QString amount = formatMoney(due) + u' ' + currency;
+    const QString amount = formatMoneyWithCurrency(due, currency);
     const bool grew = amount != m_amount;
     m_amount = amount;
     m_onTap = std::move(onTap);
