@@ -100,8 +100,8 @@ private slots:
         QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
         QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
         QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
-        QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << three;
-        QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << three;
+        QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << interfaceLanguages();
+        QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << interfaceLanguages();
     }
 
     void languagesHeld()
@@ -115,12 +115,13 @@ private slots:
 
     // The device table is the one the PIN screen, the device settings and the
     // printer settings share: all 64 texts, the five spooler texts a build
-    // on the system's printers (CUPS) shows in place of the Windows ones, and
+    // on the system's printers (CUPS) shows in place of the Windows ones, the
+    // offline badge's refused sign-in, and
     // date parts that split into seven weekdays and twelve months in every
     // language.
     void deviceTableShape()
     {
-        QCOMPARE(deviceLInfo().fields.size(), 64 + 5);
+        QCOMPARE(deviceLInfo().fields.size(), 64 + 5 + 1);
         for (const QString &language : interfaceLanguages()) {
             const DeviceL &t = deviceL(language);
             QVERIFY2(t.weekdays.split(u',').size() == 7, qPrintable(language));
@@ -189,8 +190,10 @@ private slots:
         const QStringList ruTexts = {ru.serviceCharge, ru.tips,        ru.noTip,
                                      ru.rounding,      ru.priceRule,   ru.tableRequired,
                                      ru.retry,         ru.queuedAgain, ru.holdNotReleased};
-        QCOMPARE(esTexts, ruTexts);
-        QCOMPARE(es.tips, u"Чаевые"_qs);
+        // Every language of the interface has its own texts, none Russian.
+        for (qsizetype i = 0; i < esTexts.size(); ++i)
+            QVERIFY2(esTexts[i] != ruTexts[i], qPrintable(ruTexts[i]));
+        QCOMPARE(es.tips, u"Propina"_qs);
     }
 
     // A table without a record for the interface language gives its Russian
