@@ -332,16 +332,22 @@ QCoro::Task<> SaleRoads::payRoad()
     }
 
     const Json payments = settlementPayments(prepaid, defaultPaymentMethodKey(menu.get()), result.payments);
+    // The paper's number comes from the shift's counter on this device, not
+    // from the till screen: it does not repeat within the shift however
+    // often the till is opened, nor after a restart.
+    TillOrder paid = order;
+    paid.number = OfflineStore::instance().shift().takeReceiptNumber(checks->shiftId);
     OrderApiArgs args = bodyArgs(checks->shiftId);
+    args.receiptNumber = paid.number;
     args.payments = payments;
     args.bonusUsed = bonusUsed;
     args.tip = result.tip;
     args.serviceCharge = result.serviceCharge;
     args.rounding = result.rounding;
-    if (!queue(order.toApi(args)))
+    if (!queue(paid.toApi(args)))
         co_return;
 
-    fireStations(order, menu);
+    fireStations(paid, menu);
     if (CustomerDisplaySeam *display = customerDisplay())
         display->showThanks(result.change, menu->currency, currentLanguage());
     const PrinterSettings settings = PrinterSettings::load();
@@ -352,7 +358,7 @@ QCoro::Task<> SaleRoads::payRoad()
                                .serviceCharge = result.serviceCharge,
                                .tip = result.tip};
     const QString cashier = OfflineStore::instance().shift().receiptCashierName(session().user());
-    const QStringList lines = ReceiptPrinter::paidCheck(order, cashier, settings.width, amounts, menu.get());
+    const QStringList lines = ReceiptPrinter::paidCheck(paid, cashier, settings.width, amounts, menu.get());
     session().update([&] {
         session().setLastReceipt(lines);
         session().resetAfterSend();
