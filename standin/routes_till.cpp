@@ -1096,6 +1096,8 @@ void installShiftRoutes(StandIn &service)
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/returns"), [svc](Request &request) {
         const QString locationId = request.params.value(QStringLiteral("loc"));
         const Json body = request.json();
+        // Money given back at a location is asked for by a till of it.
+        VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("refund.unlinked")));
         if (auto again = replayed(*svc, body.value("clientUuid", Json())))
             return *again;
