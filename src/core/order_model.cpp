@@ -332,8 +332,6 @@ Json TillOrder::toApi(const OrderApiArgs &args) const
         out["banquetId"] = *banquetId;
     out["source"] = source ? *source : delivery ? QStringLiteral("own_delivery") : QStringLiteral("pos");
     out["createdAt"] = isoUtc(args.createdAt);
-    if (args.receiptNumber)
-        out["receiptNumber"] = *args.receiptNumber;
     return out;
 }
 

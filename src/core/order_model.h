@@ -116,10 +116,6 @@ struct OrderApiArgs
     qint64 serviceCharge = 0;
     std::optional<QString> shiftId;
     qint64 tip = 0;
-    // The number the sale's paper receipt carries, so that a copy printed
-    // later from the service's data shows the same one; none when nothing
-    // was printed for it (sent unpaid, prepaid).
-    std::optional<int> receiptNumber;
 };
 
 struct TillOrder

@@ -338,13 +338,16 @@ QCoro::Task<> SaleRoads::payRoad()
     TillOrder paid = order;
     paid.number = OfflineStore::instance().shift().takeReceiptNumber(checks->shiftId);
     OrderApiArgs args = bodyArgs(checks->shiftId);
-    args.receiptNumber = paid.number;
     args.payments = payments;
     args.bonusUsed = bonusUsed;
     args.tip = result.tip;
     args.serviceCharge = result.serviceCharge;
     args.rounding = result.rounding;
-    if (!queue(paid.toApi(args)))
+    Json body = paid.toApi(args);
+    // The number the paper carries goes with the sale, so that a copy
+    // printed later from the service's data shows the same one.
+    body["receiptNumber"] = paid.number;
+    if (!queue(body))
         co_return;
 
     fireStations(paid, menu);

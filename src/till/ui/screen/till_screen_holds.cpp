@@ -7,6 +7,7 @@
 #include "core/menu/menu.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "i18n/till_money_l.h"
 #include "kit/busy_overlay.h"
 #include "kit/confirm_action.h"
 #include "kit/leave_question.h"
@@ -161,7 +162,7 @@ QCoro::Task<> TillScreen::back()
         QPointer<ToastHost> host(ToastHost::of(navigator));
         connect(this, &QObject::destroyed, navigator, [host] {
             if (host)
-                showVelkToastOn(host, l().orderParkedOnLeave, ToastKind::Success);
+                showVelkToastOn(host, tillMoneyL().orderParkedOnLeave, ToastKind::Success);
         });
     }
     if (m_session->openedForTable()) {
