@@ -29,12 +29,6 @@ QString numberOn(const standin::PrinterPaper &paper)
     return {};
 }
 
-// A caption and its amount on a line of the 48-column paper.
-QString paperRow(const QString &caption, const QString &amount)
-{
-    return caption + QString(48 - caption.size() - amount.size(), u' ') + amount;
-}
-
 } // namespace
 
 // A café's first evening in the shipped client, as the demo cashier (PIN
@@ -174,7 +168,8 @@ private slots:
         for (int attempt = 0; attempt < 8 && dialogs() <= seen; ++attempt) {
             if (const std::optional<QPoint> at = m_client.placed(u"tileShift"_s))
                 m_client.click(at->x(), at->y());
-            QTest::qWaitFor([&] { return dialogs() > seen; }, 5000);
+            if (QTest::qWaitFor([&] { return dialogs() > seen; }, 5000))
+                break;
         }
         QTRY_VERIFY2_WITH_TIMEOUT(dialogs() > seen, qPrintable(m_client.log()), 30000);
         seen = dialogs();

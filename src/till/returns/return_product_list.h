@@ -14,8 +14,9 @@ namespace velk::till {
 
 // The products goods can be returned as: the menu's products in menu order
 // without gift certificates, each at the price the till sells it for at the
-// pricing's moment (its price rule, else its list price), narrowed by a search over the product's name in
-// every language (trimmed query, any case, any part of a name). Names are
+// pricing's moment (its price rule, else its list price), narrowed by a
+// search over the product's name in every language (trimmed query, any
+// case, any part of a name). Names are
 // lower-cased once when the products come, not on every keystroke, and a
 // query keeps only the matching rows' places.
 class ReturnProductList : public QAbstractListModel
