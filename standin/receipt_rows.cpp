@@ -115,6 +115,8 @@ Json row(StandIn &service, const Json &order)
                 {"number", order.value("number", Json())},
                 {"createdAt", firstOf(order, {"createdAt", "receivedAt"})},
                 {"total", refundable(order)}};
+    if (order.contains("receiptNumber"))
+        out["receiptNumber"] = order["receiptNumber"];
     if (const auto status = fiscalStatus(service, order))
         out["fiscalStatus"] = *status;
     return out;
@@ -173,6 +175,9 @@ Json data(StandIn &service, const Json &order)
     const Json cashierName = chosen.is_string() ? chosen : cashier ? cashier->value("name", Json()) : Json();
     if (!cashierName.is_null())
         out["cashierName"] = cashierName;
+    // The number the till printed on the paper, kept as the till sent it.
+    if (order.contains("receiptNumber"))
+        out["receiptNumber"] = order["receiptNumber"];
     for (const auto &row : list(service, "receiptSettings")) {
         if (text(row, "locationId") != locationId)
             continue;

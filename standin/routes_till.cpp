@@ -12,6 +12,8 @@
 #include <QDateTime>
 #include <QSet>
 
+#include <cmath>
+
 namespace standin {
 
 using namespace pos;
@@ -116,7 +118,39 @@ bool isCashOut(const QString &type)
     return type == u"withdrawal" || type == u"out";
 }
 
-// Money the shift's drawer should hold now.
+// What a return without a receipt gave back: each item's price times its
+// quantity (to thousandths), rounded half away from zero as a till line is.
+qint64 returnAmount(const Json &goodsReturn)
+{
+    qint64 sum = 0;
+    for (const auto &item : goodsReturn.value("items", Json::array())) {
+        const Json qty = item.value("qty", Json(1));
+        const double quantity = qty.is_number() ? std::round(qty.get<double>() * 1000) / 1000 : 1;
+        sum += std::llround(double(number(item, "price")) * quantity);
+    }
+    return sum;
+}
+
+// Money that left the shift's drawer for the guest: refunds of its receipts
+// and returns without one, `cashOnly` for the cash among them.
+qint64 givenBack(StandIn &service, const QString &shiftId, bool cashOnly)
+{
+    qint64 sum = 0;
+    for (const auto &order : list(service, "orders")) {
+        for (const auto &refund : order.value("refunds", Json::array())) {
+            if (text(refund, "shiftId") == shiftId && (!cashOnly || text(refund, "method") == u"cash"))
+                sum += number(refund, "amount");
+        }
+    }
+    for (const auto &goodsReturn : list(service, "returns")) {
+        if (text(goodsReturn, "shiftId") == shiftId && (!cashOnly || text(goodsReturn, "method") == u"cash"))
+            sum += returnAmount(goodsReturn);
+    }
+    return sum;
+}
+
+// Money the shift's drawer should hold now: every movement of cash in the
+// shift, sales, refunds, returns and cash put in or taken out.
 qint64 expectedCash(StandIn &service, const Json &shift)
 {
     qint64 cash = number(shift, "openingCash");
@@ -124,11 +158,8 @@ qint64 expectedCash(StandIn &service, const Json &shift)
     for (const auto &order : list(service, "orders")) {
         if (text(order, "shiftId") == shiftId && order.value("paid", false))
             cash += cashIn(order.value("payments", Json::array()));
-        for (const auto &refund : order.value("refunds", Json::array())) {
-            if (text(refund, "shiftId") == shiftId && text(refund, "method") == u"cash")
-                cash -= number(refund, "amount");
-        }
     }
+    cash -= givenBack(service, shiftId, true);
     for (const auto &op : shift.value("cashOps", Json::array()))
         cash += isCashOut(text(op, "type")) ? -number(op, "amount") : number(op, "amount");
     return cash;
@@ -144,18 +175,11 @@ Json shiftReport(StandIn &service, const Json &shift)
     qint64 orders = 0;
     qint64 tips = 0;
     qint64 serviceCharge = 0;
-    qint64 refunds = 0;
-    qint64 cashRefunds = 0;
     Json byMethod = Json::object();
     const QString shiftId = text(shift, "id");
+    const qint64 refunds = givenBack(service, shiftId, false);
+    const qint64 cashRefunds = givenBack(service, shiftId, true);
     for (const auto &order : list(service, "orders")) {
-        for (const auto &refund : order.value("refunds", Json::array())) {
-            if (text(refund, "shiftId") != shiftId)
-                continue;
-            refunds += number(refund, "amount");
-            if (text(refund, "method") == u"cash")
-                cashRefunds += number(refund, "amount");
-        }
         if (text(order, "shiftId") != shiftId || !order.value("paid", false))
             continue;
         ++orders;
@@ -1072,6 +1096,8 @@ void installShiftRoutes(StandIn &service)
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/returns"), [svc](Request &request) {
         const QString locationId = request.params.value(QStringLiteral("loc"));
         const Json body = request.json();
+        // Money given back at a location is asked for by a till of it.
+        VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("refund.unlinked")));
         if (auto again = replayed(*svc, body.value("clientUuid", Json())))
             return *again;

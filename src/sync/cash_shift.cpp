@@ -14,6 +14,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace velk::sync {
 
 namespace {
@@ -69,6 +71,30 @@ QString CashShift::receiptCashierName(const RosterUser &user) const
 {
     const auto name = shiftText(m_shift, "receiptCashierName");
     return name && !name->isEmpty() ? *name : user.name;
+}
+
+int CashShift::lastReceiptNumber(const QString &shiftId) const
+{
+    const auto st = m_store.storage();
+    const std::optional<Json> counter = st ? st->readReceiptCounter() : std::nullopt;
+    if (!counter || shiftText(counter, "shiftId") != shiftId)
+        return 0;
+    const auto last = counter->find("last");
+    return last != counter->end() && last->is_number_integer() ? std::max(0, last->get<int>()) : 0;
+}
+
+int CashShift::nextReceiptNumber() const
+{
+    const std::optional<QString> shiftId = id();
+    return shiftId ? lastReceiptNumber(*shiftId) + 1 : 1;
+}
+
+int CashShift::takeReceiptNumber(const QString &shiftId)
+{
+    const int number = lastReceiptNumber(shiftId) + 1;
+    if (const auto st = m_store.storage())
+        st->writeReceiptCounter(Json{{"shiftId", shiftId.toStdString()}, {"last", number}});
+    return number;
 }
 
 void CashShift::setReceiptCashier(const std::optional<QString> &mode, const std::optional<QString> &name)

@@ -41,6 +41,15 @@ public:
     // The shift's receipt cashier when it names one, else the user.
     QString receiptCashierName(const RosterUser &user) const;
 
+    // Receipt numbers of this device and location: one counter for the open
+    // shift, kept on the device so that a restart continues it and a new
+    // shift starts again at 1. nextReceiptNumber() is the number the next
+    // receipt would get (1 without a shift); takeReceiptNumber() gives it to
+    // a receipt of the shift `shiftId` and stores the count before it
+    // returns, so a number once printed is not given again in that shift.
+    int nextReceiptNumber() const;
+    int takeReceiptNumber(const QString &shiftId);
+
     // With a shift open: stores a copy with the cashier mode and name set.
     void setReceiptCashier(const std::optional<QString> &mode, const std::optional<QString> &name);
     // Makes the object (or none) the shift and stores or removes it;
@@ -74,6 +83,8 @@ private:
     friend class OfflineStore; // start and clear replace the shift
 
     void restore(std::optional<Json> shift) { m_shift = std::move(shift); }
+    // The last number given in the shift; 0 when none was.
+    int lastReceiptNumber(const QString &shiftId) const;
 
     OfflineStore &m_store;
     std::optional<Json> m_shift;

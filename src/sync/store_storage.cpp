@@ -154,6 +154,19 @@ StoreStorage::ReadBack StoreStorage::readBack() const
     return r;
 }
 
+std::optional<Json> StoreStorage::readReceiptCounter() const
+{
+    std::optional<Json> counter = m_prefs.value(key(QStringLiteral("receiptCounter")));
+    if (counter && !counter->is_object())
+        return std::nullopt;
+    return counter;
+}
+
+void StoreStorage::writeReceiptCounter(const Json &counter) const
+{
+    m_prefs.set(key(QStringLiteral("receiptCounter")), counter);
+}
+
 void StoreStorage::writeShift(const std::optional<Json> &shift) const
 {
     if (shift)
@@ -210,7 +223,7 @@ void StoreStorage::removeAllButQueues() const
 {
     const QString prefix = keyFor(m_locationId, {});
     const QSet<QString> keep = {key(QStringLiteral("outbox")), key(QStringLiteral("rejected")),
-                                key(QStringLiteral("delivered"))};
+                                key(QStringLiteral("delivered")), key(QStringLiteral("receiptCounter"))};
     for (const QString &k : m_prefs.keys(prefix)) {
         if (!keep.contains(k))
             m_prefs.remove(k);

@@ -85,6 +85,12 @@ public:
     OutboxDb::Opened openOutbox(int deliveredKept) const;
 
     void writeShift(const std::optional<Json> &shift) const;
+    // The last receipt number this device printed in a shift of the
+    // location, as {"shiftId", "last"}; none when never stored. Written as
+    // a sale is (durably) and kept through clear(): a number printed once
+    // must not come again in the same shift, also after a new pairing.
+    std::optional<Json> readReceiptCounter() const;
+    void writeReceiptCounter(const Json &counter) const;
     void writeSyncedAt(const QDateTime &at) const;
     void writeOrders(const QList<Json> &orders) const;
     void writeTables(const Json &tables) const;
@@ -98,7 +104,8 @@ public:
     void removeList(const QString &name) const;
 
     // Removes every value of the location except the earlier form's three
-    // queues, which may not have moved yet (the outbox store stays as well).
+    // queues, which may not have moved yet (the outbox store stays as well),
+    // and the receipt counter.
     void removeAllButQueues() const;
 
 private:

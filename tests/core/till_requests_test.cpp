@@ -983,6 +983,121 @@ private slots:
         QCOMPARE(velktest::await(ShiftRequests(api).shiftHistory(u"u-cashier"_s)).size(), size_t(1));
     }
 
+    // The shift's sums follow every movement of money in it: sales by
+    // method, refunds of a receipt, returns without one (of a weighed
+    // quantity too), cash put in and taken out. Each movement is "kind
+    // method amount" in minor units ("sale cash 5000000"); a refund takes
+    // its amount back from the shift's first sale.
+    void shiftSums_data()
+    {
+        QTest::addColumn<QStringList>("movements");
+        QTest::addColumn<qint64>("expectedCash");
+        QTest::addColumn<qint64>("refunds");
+        QTest::addColumn<qint64>("cashRefunds");
+        QTest::addColumn<qint64>("deposits");
+        QTest::addColumn<qint64>("withdrawals");
+        QTest::addColumn<qint64>("revenue");
+
+        const qint64 opening = 1000000;
+        QTest::newRow("nothing") << QStringList() << opening << qint64(0) << qint64(0) << qint64(0)
+                                 << qint64(0) << qint64(0);
+        QTest::newRow("cash sale") << QStringList{u"sale cash 5000000"_s} << opening + 5000000 << qint64(0)
+                                   << qint64(0) << qint64(0) << qint64(0) << qint64(5000000);
+        QTest::newRow("card sale keeps the drawer")
+            << QStringList{u"sale card 3000000"_s} << opening << qint64(0) << qint64(0) << qint64(0)
+            << qint64(0) << qint64(3000000);
+        QTest::newRow("cash refund") << QStringList{u"sale cash 5000000"_s, u"refund cash 1200000"_s}
+                                     << opening + 3800000 << qint64(1200000) << qint64(1200000) << qint64(0)
+                                     << qint64(0) << qint64(5000000);
+        QTest::newRow("card refund") << QStringList{u"sale card 5000000"_s, u"refund card 1200000"_s}
+                                     << opening << qint64(1200000) << qint64(0) << qint64(0) << qint64(0)
+                                     << qint64(5000000);
+        QTest::newRow("cash return without a receipt")
+            << QStringList{u"sale cash 5000000"_s, u"return cash 1200000"_s} << opening + 3800000
+            << qint64(1200000) << qint64(1200000) << qint64(0) << qint64(0) << qint64(5000000);
+        QTest::newRow("weighed return")
+            << QStringList{u"return cash 1000000 0.75"_s} << opening - 750000 << qint64(750000)
+            << qint64(750000) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("card return") << QStringList{u"return card 500000"_s} << opening << qint64(500000)
+                                     << qint64(0) << qint64(0) << qint64(0) << qint64(0);
+        QTest::newRow("cash in and out")
+            << QStringList{u"in cash 200000"_s, u"out cash 70000"_s} << opening + 130000 << qint64(0)
+            << qint64(0) << qint64(200000) << qint64(70000) << qint64(0);
+        QTest::newRow("every movement")
+            << QStringList{u"sale cash 5000000"_s,   u"sale card 3000000"_s,  u"refund cash 1000000"_s,
+                           u"return cash 1200000"_s, u"return card 400000"_s, u"in cash 200000"_s,
+                           u"out cash 70000"_s}
+            << opening + 5000000 - 1000000 - 1200000 + 200000 - 70000 << qint64(2600000) << qint64(2200000)
+            << qint64(200000) << qint64(70000) << qint64(8000000);
+    }
+
+    void shiftSums()
+    {
+        QFETCH(QStringList, movements);
+        ServiceClient api(u"loc-center"_s);
+        const Json shift = velktest::await(ShiftRequests(api).openShift(1000000, u"u-owner"_s));
+        const QString shiftId = QString::fromStdString(shift["id"].get<std::string>());
+        const PricingContext pricing = PricingContext::current();
+        MenuProduct latte;
+        latte.id = u"p-latte"_s;
+        std::optional<QString> firstSale;
+        for (const QString &movement : movements) {
+            const QStringList parts = movement.split(u' ');
+            const QString &kind = parts[0];
+            const QString &method = parts[1];
+            const qint64 amount = parts[2].toLongLong();
+            if (kind == u"sale") {
+                latte.basePrice = amount;
+                TillOrder order(1, pricing.at);
+                order.lines = {OrderLine(latte, pricing)};
+                OrderApiArgs args;
+                args.createdAt = pricing.at;
+                args.cashierId = u"u-owner"_s;
+                args.locationId = api.locationId;
+                args.shiftId = shiftId;
+                args.payments = Json::array({{{"method", method}, {"amount", amount}}});
+                const Json stored = velktest::await(OrderRequests().postOrder(order.toApi(args)));
+                if (!firstSale)
+                    firstSale = QString::fromStdString(stored["id"].get<std::string>());
+            } else if (kind == u"refund") {
+                velktest::await(ShiftRequests(api).refund(*firstSale, amount, newUuid(), method, u"Брак"_s,
+                                                          u"u-owner"_s));
+            } else if (kind == u"return") {
+                const double qty = parts.size() > 3 ? parts[3].toDouble() : 1;
+                const Json body = {
+                    {"userId", "u-owner"},
+                    {"shiftId", shiftId.toStdString()},
+                    {"items",
+                     Json::array(
+                         {{{"productId", "p-latte"}, {"name", "Латте"}, {"qty", qty}, {"price", amount}}})},
+                    {"method", method.toStdString()},
+                    {"reason", nullptr},
+                    {"restock", false},
+                    {"clientUuid", newUuid().toStdString()}};
+                velktest::await(ShiftRequests(api).createReturn(body));
+            } else {
+                velktest::await(ShiftRequests().postCashOp(shiftId, {{"clientUuid", newUuid().toStdString()},
+                                                                     {"type", kind.toStdString()},
+                                                                     {"amount", amount},
+                                                                     {"userId", "u-owner"}}));
+            }
+        }
+        const Json x = velktest::await(ShiftRequests(api).xReport(shiftId, u"u-owner"_s));
+        QTEST(x["expectedCash"].get<qint64>(), "expectedCash");
+        QTEST(x["refunds"].get<qint64>(), "refunds");
+        QTEST(x["cashRefunds"].get<qint64>(), "cashRefunds");
+        QTEST(x["deposits"].get<qint64>(), "deposits");
+        QTEST(x["withdrawals"].get<qint64>(), "withdrawals");
+        QTEST(x["revenue"].get<qint64>(), "revenue");
+        // The Z report counts the same: the drawer holding what it should
+        // shows no shortage.
+        const qint64 expected = x["expectedCash"].get<qint64>();
+        const Json z =
+            velktest::await(ShiftRequests(api).closeShift(shiftId, expected, u"u-owner"_s, newUuid()));
+        QCOMPARE(z["expectedCash"].get<qint64>(), expected);
+        QCOMPARE(z["discrepancy"].get<qint64>(), qint64(0));
+    }
+
     // A clock-in is the attendance entry the manager sees for the day.
     void personalShift()
     {

@@ -24,12 +24,6 @@ const standin::Json *openShift(StandIn &service)
     return nullptr;
 }
 
-// A caption and its amount on a line of the 48-column paper.
-QString paperRow(const QString &caption, const QString &amount)
-{
-    return caption + QString(48 - caption.size() - amount.size(), u' ') + amount;
-}
-
 } // namespace
 
 // The demo cashier's cash shift in the shipped client: the office home's

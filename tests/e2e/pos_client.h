@@ -20,6 +20,13 @@
 #include <memory>
 #include <optional>
 
+// A caption and its amount on a line of the 48-column paper the roads'
+// printer sink receives.
+inline QString paperRow(const QString &caption, const QString &amount)
+{
+    return caption + QString(48 - caption.size() - amount.size(), u' ') + amount;
+}
+
 // The client as it is shipped, run against a stand-in under a virtual X
 // server of its own with a clean profile, and driven with real key presses
 // and clicks. What it shows is read from its screen log.

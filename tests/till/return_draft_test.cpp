@@ -53,7 +53,8 @@ void play(ReturnDraft &draft, const QStringList &steps)
     for (const QString &step : steps) {
         const QString arg = step.section(u' ', 1);
         if (step == u"tea" || step == u"samsa") {
-            draft.add(step == u"tea" ? tea() : samsa());
+            const MenuProduct tapped = step == u"tea" ? tea() : samsa();
+            draft.add(tapped, tapped.basePrice);
             for (const ReturnLine &line : draft.lines()) {
                 if (line.product.id == QStringLiteral("p-") + step)
                     key = line.key;

@@ -139,8 +139,8 @@ private Q_SLOTS:
         const int queued = OfflineStore::instance().outbox().pendingCount();
 
         ReturnDraft draft(OfflineStore::instance());
-        draft.add(latte());
-        draft.add(latte());
+        draft.add(latte(), latte().basePrice);
+        draft.add(latte(), latte().basePrice);
         draft.setReason(reason);
         const ReturnSent sent = velktest::await(
             draft.send(ServiceClient(kReturnLocation), returnUser(userId, u"Кассир Тест"_s), u"shift-1"_s));
@@ -203,7 +203,7 @@ private Q_SLOTS:
                              {.drop = true, .times = 1, .applyFirst = true});
         }
         ReturnDraft draft(OfflineStore::instance());
-        draft.add(latte());
+        draft.add(latte(), latte().basePrice);
         const RosterUser owner = returnUser(u"u-owner"_s, u"Азиза"_s);
         auto first = draft.send(ServiceClient(kReturnLocation), owner, u"shift-1"_s);
         if (late) {

@@ -17,6 +17,7 @@
 #include "kit/till/primary_button.h"
 #include "kit/till/text_entry_panel.h"
 #include "kit/toast_host.h"
+#include "kit/velk_toast.h"
 #include "printing/printer_settings.h"
 #include "printing/receipt_printer.h"
 #include "sync/cash_shift.h"
@@ -265,6 +266,61 @@ private slots:
         // Nothing left on the way when the next row starts.
         till.device.service.clearScripts();
         velktest::await(ShiftTill::store().outbox().flush());
+    }
+
+    // The closing question promises a Z report on paper: a configured
+    // printer gets it as the window opens, without a tap on "Печать". A
+    // printer that fails says so and the shift is closed all the same;
+    // without a printer nothing is tried.
+    void closingPrintsTheZReport_data()
+    {
+        QTest::addColumn<QString>("printer"); // sink, refusing, none
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<bool>("failureToast");
+        QTest::newRow("printed") << u"sink"_s << 1 << false;
+        QTest::newRow("printer fails") << u"refusing"_s << 0 << true;
+        QTest::newRow("no printer") << u"none"_s << 0 << false;
+    }
+    void closingPrintsTheZReport()
+    {
+        QFETCH(QString, printer);
+        QFETCH(int, jobs);
+        QFETCH(bool, failureToast);
+        ShiftTill till(false);
+        standin::PrinterSink sink;
+        if (printer == u"refusing")
+            sink.setMode(standin::PrinterSink::Mode::Refuse);
+        if (printer == u"none")
+            PrinterSettings{.useWindows = true, .windowsPrinter = QString()}.save();
+        else
+            PrinterSettings{.useWindows = false, .host = u"127.0.0.1"_s, .port = sink.port(), .width = 32}
+                .save();
+
+        auto done =
+            runAction(closeShiftAction(till.page(), ServiceClient(kShiftLocation), {}, shiftCashier()));
+        QTRY_VERIFY(till.stage.find<NumberPadPanel>());
+        till.typeNumber(1000);
+        QTRY_VERIFY(till.stage.find<QAbstractButton>(u"confirmOk"_s));
+        till.confirm();
+        QTRY_VERIFY(till.stage.find<ShiftReportView>());
+        auto *view = till.stage.find<ShiftReportView>();
+        QVERIFY(!ShiftTill::store().shift().current());
+        if (jobs) {
+            QTRY_COMPARE(sink.jobs().size(), jobs);
+            QVERIFY(sink.paper().texts().join(u'\n').contains(u"Z-ОТЧЁТ"_s));
+        }
+        if (failureToast) {
+            QTRY_VERIFY(velktest::shownToast(till.page()));
+            QCOMPARE(velktest::shownToast(till.page())->kind(), ToastKind::Error);
+        }
+        QTRY_VERIFY(view->printButton()->isEnabled()); // the print, if any, has ended
+        QCOMPARE(sink.jobs().size(), jobs);
+        if (!failureToast)
+            QVERIFY(!velktest::shownToast(till.page()));
+        QVERIFY(till.stage.find<ShiftReportView>()); // the window stays for another print
+        till.stage.dismiss(Dismissal::CloseButton);
+        QTRY_VERIFY(*done);
+        QVERIFY(!ShiftTill::store().shift().current());
     }
 
     // A closing the service made but whose answer was lost is queued; its

@@ -311,6 +311,29 @@ private Q_SLOTS:
         QVERIFY(shown.screen->submitButton()->isVisible());
     }
 
+    // A product the till sells under a price rule is listed, and taken
+    // back, at the rule's price: the orange juice of the day at 12 000, not
+    // its list price of 15 000.
+    void priceRule()
+    {
+        ShownReturns shown;
+        auto *list = shown.find<QListView>(u"returnsProducts"_s);
+        QString listed;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data(ReturnProductList::ProductIdRole).toString() == u"p-orange-juice")
+                listed = index.data(ReturnProductList::PriceRole).toString();
+        }
+        QCOMPARE(listed, u"12 000"_s);
+        shown.tap(u"p-orange-juice"_s);
+        QCOMPARE(shown.screen->draft()->lines().size(), 1);
+        QCOMPARE(shown.screen->draft()->lines().first().price, 1200000);
+        QCOMPARE(shown.row(0)->priceField()->text(), u"12 000"_s);
+        // A product without a rule keeps its list price.
+        shown.tap(u"p-latte"_s);
+        QCOMPARE(shown.screen->draft()->lines().last().price, 2800000);
+    }
+
     // The menu pane's search and what it says when nothing matches or no
     // menu is there.
     void productsPane()

@@ -10,6 +10,7 @@
 #include "core/menu/menu.h"
 #include "core/menu/menu_source.h"
 #include "core/service/shift_requests.h"
+#include "core/uuid.h"
 #include "floor/ui/tables/table_picker_screen.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -537,6 +538,58 @@ private slots:
             QTRY_VERIFY(toastText().startsWith(u"Принтер 127.0.0.1:%1 не отвечает"_s.arg(sink.port())));
         QCOMPARE(m_nav->top(), modal); // it stays for another try
         QCOMPARE(slip->blocks().isEmpty(), receipt.isEmpty());
+    }
+
+    // Paper numbers run on through the shift however often the till is
+    // opened: two sales with the till closed and opened again between them
+    // print № 1 and № 2, the service keeps those numbers for copies, and a
+    // new shift starts again at № 1.
+    void receiptNumbersRunThroughTheShift()
+    {
+        standin::PrinterSink sink;
+        PrinterSettings{.useWindows = false, .host = u"127.0.0.1"_s, .port = sink.port()}.save();
+        const RosterUser cashier = user({u"order.pay"_s, u"shift.manage"_s});
+        const auto sell = [&](int printed) {
+            openTill(cashier);
+            addAt(u"p-tea"_s, 1200000);
+            velktest::await(m_till->roads().pay());
+            QTRY_COMPARE(sink.jobs().size(), printed);
+            m_nav->popFrom(m_till);
+            QTRY_VERIFY(!m_till);
+        };
+        const auto numberOnPaper = [&](int job) {
+            for (const QString &line : sink.paper(job).texts()) {
+                if (line.trimmed().startsWith(u"№ "_s))
+                    return line.trimmed();
+            }
+            return QString();
+        };
+        sell(1);
+        // The till opened again starts its order at the shift's next number.
+        openTill(cashier);
+        QCOMPARE(session().active().number, 2);
+        m_nav->popFrom(m_till);
+        QTRY_VERIFY(!m_till);
+        sell(2);
+        QCOMPARE(numberOnPaper(0), u"№ 1"_s);
+        QCOMPARE(numberOnPaper(1), u"№ 2"_s);
+
+        velktest::await(OfflineStore::instance().outbox().flush());
+        QList<int> kept;
+        for (const auto &order : m_service.state()["orders"]) {
+            if (order.contains("receiptNumber"))
+                kept.append(order["receiptNumber"].get<int>());
+        }
+        QCOMPARE(kept, (QList<int>{1, 2}));
+
+        // A new shift: the numbers start again.
+        const QString shiftId = *OfflineStore::instance().shift().id();
+        velktest::await(
+            ShiftRequests(ServiceClient(kRoadLocation)).closeShift(shiftId, 0, u"u-cashier"_s, newUuid()));
+        OfflineStore::instance().shift().markClosed();
+        sell(3);
+        QVERIFY(OfflineStore::instance().shift().id() != shiftId);
+        QCOMPARE(numberOnPaper(2), u"№ 1"_s);
     }
 
     // Reprint before any sale is a toast, not a preview; pre-check on an

@@ -287,6 +287,69 @@ private slots:
         }
     }
 
+    // Leaving the till with lines on the order parks it as a hold, says so
+    // on the screen below and brings it back under "Отложены" when the till
+    // opens again; an empty order leaves without a word. A hold the service
+    // refuses leaves the order on this till only: the question asks first
+    // and nothing claims it was kept.
+    void leavingParksTheOrder_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("products");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<int>("back"); // parked orders the next opening finds
+
+        const QString said = u"Заказ отложен: он ждёт в «Отложены»"_s;
+        QTest::newRow("back with lines")
+            << u"back"_s << QStringList{u"p-tea"_s, u"p-tea"_s, u"p-samsa"_s} << false << said << 1;
+        QTest::newRow("Esc with lines") << u"esc"_s << QStringList{u"p-tea"_s} << false << said << 1;
+        QTest::newRow("back, empty") << u"back"_s << QStringList() << false << QString() << 0;
+        QTest::newRow("back, hold refused, agreed to leave")
+            << u"back"_s << QStringList{u"p-tea"_s} << true << QString() << 0;
+    }
+
+    void leavingParksTheOrder()
+    {
+        QFETCH(QString, way);
+        QFETCH(QStringList, products);
+        QFETCH(bool, refused);
+        QFETCH(QString, toast);
+        QFETCH(int, back);
+
+        open();
+        for (const QString &product : products)
+            add(product);
+        const QList<OrderLine> lines = session().active().lines;
+        if (refused)
+            m_service.script("POST", u"/api/reservations"_s,
+                             {.status = 422, .body = R"({"message":"Нельзя"})", .times = 1});
+        if (way == u"back")
+            tap(m_till->bottomBar()->backButton());
+        else
+            QTest::keyClick(m_nav->windowHandle(), Qt::Key_Escape);
+        if (refused) {
+            QTRY_VERIFY(modal() && modal()->findChild<TextBlock *>(u"confirmMessage"_s));
+            tapIn(u"confirmOk"_s);
+        }
+        QTRY_VERIFY(!m_till);
+        QCOMPARE(m_nav->depth(), 1);
+        QCOMPARE(toastText(), toast);
+        QCOMPARE(m_service.count("POST", u"/api/reservations"_s), products.isEmpty() ? 0 : 1);
+
+        open();
+        QTRY_COMPARE(session().parked().size(), back);
+        if (back) {
+            const TillOrder &found = session().parked().first();
+            QCOMPARE(found.lines.size(), lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                QCOMPARE(found.lines[i].product.id, lines[i].product.id);
+                QCOMPARE(found.lines[i].qty, lines[i].qty);
+            }
+        }
+        QVERIFY(session().active().isEmpty());
+    }
+
     void banquet_data()
     {
         QTest::addColumn<QStringList>("products");

@@ -64,18 +64,21 @@ RosterUser cashier()
     return RosterUser{.id = u"u-cashier"_s, .name = u"Тимур Юсупов"_s, .accessTypes = {u"till"_s}};
 }
 
-// The personal shift's flow notes whom it ran for, and does nothing else.
+// The personal shift's flow notes whom it ran for and, when told to, clocks
+// the user in as the cashier's "yes" would; else it does nothing.
 class RecordedShiftFlows : public TillScreenFlows
 {
 public:
     explicit RecordedShiftFlows(QStringList &users)
         : m_users(users)
     {}
-    QCoro::Task<> personalShiftAction(QWidget *, ServiceClient, RosterUser user) override
+    QCoro::Task<> personalShiftAction(QWidget *, ServiceClient api, RosterUser user) override
     {
         m_users.append(user.id);
-        co_return;
+        if (clocksIn)
+            co_await ShiftRequests(api).clockIn(user.id);
     }
+    bool clocksIn = false;
 
 private:
     QStringList &m_users;
@@ -287,9 +290,24 @@ private slots:
         QCOMPARE(weighings, (QList<std::optional<double>>{1.25, 1.25}));
     }
 
+    // A tap while the personal shift is known closed asks first; the
+    // tapped product is added once the cashier has clocked in, and not when
+    // the shift stays closed.
+    void closedPersonalShiftOpensTheFlow_data()
+    {
+        QTest::addColumn<bool>("clocksIn");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("clocked in: the tap counts") << true << 1;
+        QTest::newRow("still closed: nothing added") << false << 0;
+    }
+
     void closedPersonalShiftOpensTheFlow()
     {
+        QFETCH(bool, clocksIn);
+        QFETCH(int, lines);
         velktest::await(ShiftRequests(ServiceClient(kLocation)).clockOut(u"u-cashier"_s));
+        m_shiftFlows.clocksIn = clocksIn;
+        const auto restore = qScopeGuard([this] { m_shiftFlows.clocksIn = false; });
         open();
         QCOMPARE(session().personalShiftOpen(), std::optional(false));
         QVERIFY(m_till->personalShiftChip()->isVisible());
@@ -297,7 +315,12 @@ private slots:
 
         m_till->tapProduct(product(u"p-tea"_s));
         QTRY_COMPARE(m_flows, QStringList{u"u-cashier"_s});
-        QVERIFY(session().active().isEmpty());
+        QTRY_COMPARE(session().personalShiftOpen(), std::optional(clocksIn));
+        QTRY_COMPARE(session().active().lines.size(), lines);
+        if (lines)
+            QCOMPARE(session().active().lines.first().product.id, u"p-tea"_s);
+        settle();
+        QCOMPARE(session().active().lines.size(), lines);
     }
 
     void layout_data()

@@ -126,7 +126,10 @@ std::optional<QStringList> receiptCopyLines(const Json &data, int width, const M
     const ReceiptLayout &layout = *read;
     const ReceiptLabels &c = receiptLabels(layout.language);
     const std::optional<QDateTime> createdAt = localTime(data);
-    const QString orderNumber = valueText(data, "orderNumber").value_or(QString());
+    // A copy carries the number its original paper had, when the service
+    // kept it; else the service's order number.
+    const QString orderNumber =
+        valueText(data, "receiptNumber").value_or(valueText(data, "orderNumber").value_or(QString()));
 
     Slip slip;
     slip.width = width;

@@ -54,10 +54,21 @@ QString ReceiptRowList::fiscalText(const ToolsL &t, const Json &row)
                {{QStringLiteral("s"), lenient::text(row, "fiscalStatus").value_or(QString())}});
 }
 
+QString ReceiptRowList::number(const Json &row)
+{
+    // The number on the guest's paper, when the service keeps it, names the
+    // receipt as the guest knows it; else the service's own.
+    for (const char *key : {"receiptNumber", "number"}) {
+        const Json *number = lenient::member(row, key);
+        if (number && !number->is_null())
+            return json::toText(*number);
+    }
+    return {};
+}
+
 QString ReceiptRowList::numberText(const Json &row)
 {
-    const Json *number = lenient::member(row, "number");
-    return QStringLiteral("№ ") + (number && !number->is_null() ? json::toText(*number) : QString());
+    return QStringLiteral("№ ") + number(row);
 }
 
 int ReceiptRowList::rowCount(const QModelIndex &parent) const

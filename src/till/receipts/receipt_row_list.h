@@ -46,6 +46,9 @@ public:
     // The chip of a row; none without a `fiscalStatus`.
     static std::optional<Fiscal> fiscalOf(const Json &row);
     static QString fiscalText(const ToolsL &t, const Json &row);
+    // The receipt's number: the one its paper carries (`receiptNumber`)
+    // when the row has it, else the service's `number`; "" with neither.
+    static QString number(const Json &row);
     static QString numberText(const Json &row);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -75,7 +75,7 @@ ReturnLine *ReturnDraft::find(int key)
     return at < 0 ? nullptr : &m_lines[at];
 }
 
-void ReturnDraft::add(const MenuProduct &product)
+void ReturnDraft::add(const MenuProduct &product, qint64 price)
 {
     for (const ReturnLine &line : std::as_const(m_lines)) {
         if (line.product.id == product.id) {
@@ -87,9 +87,9 @@ void ReturnDraft::add(const MenuProduct &product)
     line.key = m_nextKey++;
     line.product = product;
     line.qty = 1;
-    line.price = product.basePrice;
+    line.price = price;
     line.qtyText = qtyText(1);
-    line.priceText = formatMoney(product.basePrice);
+    line.priceText = formatMoney(price);
     m_lines.append(std::move(line));
     Q_EMIT changed();
 }

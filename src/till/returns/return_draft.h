@@ -65,8 +65,9 @@ public:
     // The line's place in lines(), or -1.
     qsizetype indexOf(int key) const;
 
-    // The same product again adds one to its line.
-    void add(const MenuProduct &product);
+    // The same product again adds one to its line; a new line starts at
+    // `price`, what the till asks for the product now.
+    void add(const MenuProduct &product, qint64 price);
     // Sets the quantity and writes it into the field. A quantity that is not
     // above 0, or whose line amount would not fit the 64-bit count, changes
     // nothing.

@@ -14,9 +14,10 @@ ReturnProductList::ReturnProductList(QObject *parent)
     : QAbstractListModel(parent)
 {}
 
-void ReturnProductList::setProducts(const QList<MenuProduct> &products)
+void ReturnProductList::setProducts(const QList<MenuProduct> &products, PricingContext pricing)
 {
     beginResetModel();
+    m_pricing = std::move(pricing);
     m_products.clear();
     m_search.clear();
     for (const MenuProduct &product : products) {
@@ -77,7 +78,7 @@ QVariant ReturnProductList::data(const QModelIndex &index, int role) const
     case ProductIdRole:
         return p.id;
     case PriceRole:
-        return formatMoney(p.basePrice);
+        return formatMoney(m_pricing.priceOf(p));
     default:
         return {};
     }

@@ -114,7 +114,12 @@ void TillSession::setPaymentProgress(std::optional<PaymentProgress> progress)
 
 TillOrder TillSession::newOrder()
 {
-    return TillOrder(m_orderCounter++, Clock::instance().now().toLocalTime());
+    // Shown as the order's name until it is paid, when the shift's counter
+    // gives the paper its number: starting from that counter, the two agree
+    // unless orders were set aside meanwhile.
+    const int number = std::max(m_orderCounter, m_context.store.shift().nextReceiptNumber());
+    m_orderCounter = number + 1;
+    return TillOrder(number, Clock::instance().now().toLocalTime());
 }
 
 void TillSession::resetAfterSend()

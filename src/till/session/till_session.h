@@ -90,7 +90,8 @@ public:
 
     void update(const std::function<void()> &change = {});
 
-    // A new order numbered by this till, the counter then one up.
+    // A new order numbered by this till from the shift's next receipt
+    // number or past the orders it numbered before, the counter then one up.
     TillOrder newOrder();
     // A fresh order after one left the till; call inside update().
     void resetAfterSend();
@@ -240,6 +241,10 @@ public:
     // Sets a non-empty active order aside and saves it as a hold in the
     // background; the hold's id reaches the order when the service answers.
     void park();
+    // As park, and done once the service has answered the hold's save (or
+    // failed to): the order is then kept by a hold unless it is among
+    // unheldParkedCount().
+    QCoro::Task<> parkAndSave();
     // The location's holds into the parked list: the cached list at once,
     // then the service's. One load at a time; a call meanwhile shares the
     // running one. Never fails.

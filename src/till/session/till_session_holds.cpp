@@ -66,8 +66,13 @@ int TillSession::unheldParkedCount() const
 
 void TillSession::park()
 {
+    parkAndSave();
+}
+
+QCoro::Task<> TillSession::parkAndSave()
+{
     if (m_active.isEmpty())
-        return;
+        co_return;
     const QString uuid = m_active.clientUuid;
     update([&] {
         // A hold id it carries belongs to a hold already taken up; the one
@@ -79,12 +84,12 @@ void TillSession::park()
         m_currentGuest = 1;
     });
     if (m_savingHolds.contains(uuid))
-        return; // the first save's answer names the one hold of this order
+        co_return; // the first save's answer names the one hold of this order
     if (m_unsavedHolds.contains(uuid)) {
-        loadHolds(); // the save may have landed: adopt it, else save again
-        return;
+        co_await loadHolds(); // the save may have landed: adopt it, else save again
+        co_return;
     }
-    persistHold(uuid);
+    co_await persistHold(uuid);
 }
 
 QCoro::Task<> TillSession::persistHold(QString clientUuid)

@@ -109,8 +109,7 @@ ModalOptions copyModal(const QString &number)
 // The row's number as its title and question name it.
 QString numberOf(const Json &row)
 {
-    const Json *number = lenient::member(row, "number");
-    return number && !number->is_null() ? json::toText(*number) : QString();
+    return ReceiptRowList::number(row);
 }
 
 // The chooser's body: the failure's text, "no shifts yet", or the shifts in

@@ -1,6 +1,7 @@
 #include "till/ui/returns/returns_screen.h"
 
 #include "core/menu/menu.h"
+#include "core/menu/pricing_context.h"
 #include "core/numbers/format.h"
 #include "i18n/l.h"
 #include "i18n/returns_l.h"
@@ -243,7 +244,7 @@ void ReturnsScreen::takeMenu()
     if (menu.get() == m_menuSeen)
         return;
     m_menuSeen = menu.get();
-    m_products->setProducts(menu ? menu->products : QList<MenuProduct>());
+    m_products->setProducts(menu ? menu->products : QList<MenuProduct>(), PricingContext::current());
 }
 
 QString ReturnsScreen::currency() const
@@ -256,7 +257,8 @@ void ReturnsScreen::addProductAt(int row)
 {
     if (m_draft->busy() || row < 0 || row >= m_products->rowCount())
         return;
-    m_draft->add(m_products->product(row));
+    // Priced as the till would sell it at this moment, price rules included.
+    m_draft->add(m_products->product(row), PricingContext::current().priceOf(m_products->product(row)));
 }
 
 bool ReturnsScreen::sideBySide() const

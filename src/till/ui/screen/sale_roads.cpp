@@ -332,16 +332,25 @@ QCoro::Task<> SaleRoads::payRoad()
     }
 
     const Json payments = settlementPayments(prepaid, defaultPaymentMethodKey(menu.get()), result.payments);
+    // The paper's number comes from the shift's counter on this device, not
+    // from the till screen: it does not repeat within the shift however
+    // often the till is opened, nor after a restart.
+    TillOrder paid = order;
+    paid.number = OfflineStore::instance().shift().takeReceiptNumber(checks->shiftId);
     OrderApiArgs args = bodyArgs(checks->shiftId);
     args.payments = payments;
     args.bonusUsed = bonusUsed;
     args.tip = result.tip;
     args.serviceCharge = result.serviceCharge;
     args.rounding = result.rounding;
-    if (!queue(order.toApi(args)))
+    Json body = paid.toApi(args);
+    // The number the paper carries goes with the sale, so that a copy
+    // printed later from the service's data shows the same one.
+    body["receiptNumber"] = paid.number;
+    if (!queue(body))
         co_return;
 
-    fireStations(order, menu);
+    fireStations(paid, menu);
     if (CustomerDisplaySeam *display = customerDisplay())
         display->showThanks(result.change, menu->currency, currentLanguage());
     const PrinterSettings settings = PrinterSettings::load();
@@ -352,7 +361,7 @@ QCoro::Task<> SaleRoads::payRoad()
                                .serviceCharge = result.serviceCharge,
                                .tip = result.tip};
     const QString cashier = OfflineStore::instance().shift().receiptCashierName(session().user());
-    const QStringList lines = ReceiptPrinter::paidCheck(order, cashier, settings.width, amounts, menu.get());
+    const QStringList lines = ReceiptPrinter::paidCheck(paid, cashier, settings.width, amounts, menu.get());
     session().update([&] {
         session().setLastReceipt(lines);
         session().resetAfterSend();

@@ -440,13 +440,21 @@ QCoro::Task<> TillScreen::tapProduct(MenuProduct product, std::optional<double> 
         }
         line.weight = weight;
     }
-    add(line);
+    add({line});
 }
 
-void TillScreen::add(const OrderLine &line)
+QCoro::Task<> TillScreen::add(QList<OrderLine> lines)
 {
-    if (!m_session->add(line))
-        m_session->ensurePersonalShift(); // the line is dropped; the cashier taps again once clocked in
+    if (m_session->personalShiftOpen() == false) {
+        // The question comes first; the tap that raised it counts once the
+        // answer lets the sale go on.
+        QPointer<TillScreen> self(this);
+        const bool mayGoOn = co_await m_session->ensurePersonalShift();
+        if (!self || !mayGoOn || !Navigator::isShown(this))
+            co_return;
+    }
+    for (const OrderLine &line : std::as_const(lines))
+        m_session->add(line);
 }
 
 QCoro::Task<std::optional<double>> TillScreen::readWeight(MenuProduct product, qint64 unitPrice,
@@ -551,8 +559,7 @@ OrderPanel *TillScreen::buildPanel(QWidget *parent)
 
 void TillScreen::applyPromotion(const MenuPromotion &promotion)
 {
-    for (const OrderLine &line : manualPromotionLines(promotion, m_session->pricing()))
-        add(line);
+    add(manualPromotionLines(promotion, m_session->pricing()));
 }
 
 // ---- order settings ----

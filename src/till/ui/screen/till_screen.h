@@ -149,7 +149,9 @@ private:
     void offerUndo(const std::optional<LineRemoval> &removal);
     void showState();
     void layoutBody();
-    void add(const OrderLine &line);
+    // Adds the lines, after the personal shift's question when the shift is
+    // known closed; nothing when the answer does not let the sale go on.
+    QCoro::Task<> add(QList<OrderLine> lines);
     void onQuery(const QString &text);
     void scanned(const QString &code);
     bool onHardwareKey(QKeyEvent *event);

@@ -7,11 +7,14 @@
 #include "core/menu/menu.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "i18n/till_money_l.h"
 #include "kit/busy_overlay.h"
 #include "kit/confirm_action.h"
 #include "kit/leave_question.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/toast_handle.h"
+#include "kit/toast_host.h"
 #include "till/holds/parked_entry.h"
 #include "till/session/till_session.h"
 #include "till/ui/forms/till_forms.h"
@@ -20,6 +23,8 @@
 #include "till/ui/screen/till_screen_seams.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace velk::till {
 
@@ -124,12 +129,42 @@ QCoro::Task<bool> TillScreen::askLeave()
 QCoro::Task<> TillScreen::back()
 {
     QPointer<TillScreen> self(this);
+    // An order with lines is not thrown away by leaving: it is parked as
+    // the lock parks it, and saved as a hold so the next opening of the
+    // till brings it back under "Отложены". The save is awaited, so that
+    // the question below asks only about orders no hold keeps.
+    bool parked = false;
+    if (!m_session->active().isEmpty()) {
+        if (m_session->busy())
+            co_return; // a sale is on its way out; leaving now would race it
+        const QString uuid = m_session->active().clientUuid;
+        {
+            BusyScope busy(this);
+            co_await m_session->parkAndSave();
+        }
+        if (!self)
+            co_return;
+        // Only a hold outlasts the till; an order parked here alone is
+        // what the question below is about.
+        const QList<TillOrder> &orders = m_session->parked();
+        parked = std::any_of(orders.cbegin(), orders.cend(),
+                             [&](const TillOrder &order) { return order.clientUuid == uuid && order.id; });
+    }
     const bool leave = co_await m_leave->confirmLeave();
     if (!self || !leave)
         co_return;
     Navigator *navigator = Navigator::of(this);
     if (!navigator || !Navigator::isShown(this))
         co_return;
+    if (parked) {
+        // Said on the screen below, once the till has gone: the till takes
+        // its own toast with it when it closes.
+        QPointer<ToastHost> host(ToastHost::of(navigator));
+        connect(this, &QObject::destroyed, navigator, [host] {
+            if (host)
+                showVelkToastOn(host, tillMoneyL().orderParkedOnLeave, ToastKind::Success);
+        });
+    }
     if (m_session->openedForTable()) {
         navigator->popFrom(this);
         co_return;

@@ -117,13 +117,14 @@ QCoro::Task<std::optional<QString>> shiftAfterReplay(QWidget *context, RosterUse
 }
 
 // The X or Z report's window, at the printer's paper width, with the name
-// receipts print as cashier.
+// receipts print as cashier. The Z report goes to a configured printer at
+// once, as the closing question promised.
 QCoro::Task<> showReport(QWidget *context, QString title, Json report, QString cashier, bool closing)
 {
     const int width = PrinterSettings::load().width;
     co_await showShiftReport(
         context, title, shiftReportLines(report, cashier, currency(), width, closing, store().menu().get()),
-        width);
+        width, closing);
 }
 
 // Offline closing: refused while tables hold open tabs or the feed unpaid

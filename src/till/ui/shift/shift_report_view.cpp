@@ -142,11 +142,14 @@ QCoro::Task<> ShiftReportView::print()
     m_print->setEnabled(true);
 }
 
-QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width)
+QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width, bool printAtOnce)
 {
     const PrinterSettings settings = PrinterSettings::load();
     const ModalBuilder builder = [=](QWidget *modal) {
-        return new ShiftReportView(lines, width, settings, modal);
+        auto *view = new ShiftReportView(lines, width, settings, modal);
+        if (printAtOnce && settings.configured())
+            view->print();
+        return view;
     };
     const ModalOptions options{.title = title, .showClose = true, .maxHeightFactor = 0.92};
     co_await showCenteredModal<bool>(context, builder, kModalWidth, options);

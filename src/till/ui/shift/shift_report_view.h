@@ -24,6 +24,9 @@ public:
     ShiftReportView(QStringList lines, int width, PrinterSettings settings, QWidget *parent = nullptr);
 
     QAbstractButton *printButton() const { return m_print; }
+    // To the printer, as the print button does; a failure is the printer's
+    // error toast over the window.
+    QCoro::Task<> print();
     SlipView *slip() const { return m_slip; }
 
     static constexpr qreal kFacePx = 14;
@@ -32,7 +35,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QCoro::Task<> print();
     SlipView::Data slipData(qreal room) const;
 
     QStringList m_lines;
@@ -46,7 +48,9 @@ private:
 
 // Shows the report lines in a centred window 480 wide with the title and a
 // close button; completes when the window is closed. `width` is the lines'
-// characters per line.
-QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width);
+// characters per line. `printAtOnce` (the Z report a closing promises)
+// sends them to a configured printer as the window opens.
+QCoro::Task<> showShiftReport(QWidget *context, QString title, QStringList lines, int width,
+                              bool printAtOnce = false);
 
 } // namespace velk::till
