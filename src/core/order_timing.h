@@ -17,7 +17,10 @@ struct OrderTiming
 
     static OrderTiming of(const Json &order);
 
-    bool overdue(double elapsedMinutes) const { return expectedMinutes > 0 && elapsedMinutes >= overdueLimit; }
+    bool overdue(double elapsedMinutes) const
+    {
+        return expectedMinutes > 0 && elapsedMinutes >= overdueLimit;
+    }
     bool warning(double elapsedMinutes) const
     {
         return expectedMinutes > 0 && !overdue(elapsedMinutes) && elapsedMinutes >= warningLimit;

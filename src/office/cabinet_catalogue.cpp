@@ -5,6 +5,7 @@
 #include "i18n/barcode_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/messages_l.h"
+#include "i18n/orders_l.h"
 #include "i18n/receipt_cashier_l.h"
 #include "i18n/returns_l.h"
 #include "i18n/tools_l.h"
@@ -97,6 +98,11 @@ const TileRow kTiles[] = {
                                      : title;
      },
      always, CabinetAction::Messages},
+
+    // Guests.
+    {Group::Guests, "tileDeliveries", tileIcon::deliveryScooter,
+     [](const Facts &) { return ordersL().deliveriesTab; },
+     [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
 
     // Services.
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,

@@ -91,10 +91,13 @@ private Q_SLOTS:
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal,
+                           u"Гости: Доставки"_s,
+                           u"Сервисы: Принтер чеков, Печать этикеток"_s,
                            u"Склад: Закупки, Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
@@ -103,7 +106,10 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Гости: Доставки"_s,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -120,21 +126,24 @@ private Q_SLOTS:
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты, Нал. от официантов"_s};
         QTest::newRow("cashier, shift open: the receipt cashier comes, returns need their permission")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList() << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("returns follow the shift")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
-                           u"Касса: Возврат товаров"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s, u"Касса: Возврат товаров"_s};
         QTest::newRow("returns without a shift: the till group goes")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s};
     }
 
     void catalogue()
@@ -217,6 +226,7 @@ private Q_SLOTS:
         QTest::newRow("personal shift")
             << u"tilePersonalShift"_s << int(CabinetAction::PersonalShift) << u"Открыть личную смену"_s;
         QTest::newRow("messages") << u"tileMessages"_s << int(CabinetAction::Messages) << u"Сообщения · 3"_s;
+        QTest::newRow("deliveries") << u"tileDeliveries"_s << int(CabinetAction::Deliveries) << u"Доставки"_s;
         QTest::newRow("locations") << u"tileLocations"_s << int(CabinetAction::Locations) << u"Точки"_s;
         QTest::newRow("purchase orders")
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
@@ -302,7 +312,10 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Гости: Доставки"_s,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

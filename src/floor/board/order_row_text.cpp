@@ -7,6 +7,7 @@
 #include "floor/board/board_colours.h"
 #include "i18n/l.h"
 #include "i18n/orders_l.h"
+#include "i18n/string_table.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace velk::floor {
 
 namespace {
 
-const Json *field(const Json &object, const char *key)
+const Json *rowField(const Json &object, const char *key)
 {
     if (!object.is_object())
         return nullptr;
@@ -23,15 +24,15 @@ const Json *field(const Json &object, const char *key)
 }
 
 // Present and not null.
-const Json *present(const Json &object, const char *key)
+const Json *rowPresent(const Json &object, const char *key)
 {
-    const Json *value = field(object, key);
+    const Json *value = rowField(object, key);
     return value && !value->is_null() ? value : nullptr;
 }
 
-QString textOf(const Json &object, const char *key)
+QString rowText(const Json &object, const char *key)
 {
-    const Json *value = present(object, key);
+    const Json *value = rowPresent(object, key);
     return value ? json::toText(*value) : QString();
 }
 
@@ -59,7 +60,7 @@ qint64 OrderRowText::money(const Json &value)
 
 qint64 OrderRowText::money(const Json &object, const char *key)
 {
-    const Json *value = field(object, key);
+    const Json *value = rowField(object, key);
     return value ? money(*value) : 0;
 }
 
@@ -83,11 +84,12 @@ QString OrderRowText::amount(qint64 minor) const
 
 QString OrderRowText::where(const Json &order) const
 {
-    if (present(order, "tableName"))
-        return textOf(order, "tableName");
-    if (present(order, "delivery"))
+    if (rowPresent(order, "tableName"))
+        return rowText(order, "tableName");
+    if (rowPresent(order, "delivery"))
         return ordersL(m_language).delivery;
-    if (const Json *takeaway = field(order, "takeaway"); takeaway && takeaway->is_boolean() && takeaway->get<bool>())
+    if (const Json *takeaway = rowField(order, "takeaway");
+        takeaway && takeaway->is_boolean() && takeaway->get<bool>())
         return ordersL(m_language).takeaway;
     if (std::optional<QString> label = channel(order))
         return *label;
@@ -96,7 +98,7 @@ QString OrderRowText::where(const Json &order) const
 
 std::optional<QString> OrderRowText::channel(const Json &order) const
 {
-    const Json *source = present(order, "source");
+    const Json *source = rowPresent(order, "source");
     if (!source)
         return std::nullopt;
     const QString key = json::toText(*source);
@@ -121,7 +123,7 @@ std::optional<QString> OrderRowText::channel(const Json &order) const
 
 QString OrderRowText::itemsLine(const Json &order) const
 {
-    const Json *items = field(order, "items");
+    const Json *items = rowField(order, "items");
     if (!items || !items->is_array())
         return {};
     const UnitTexts unitNames = units();
@@ -129,15 +131,16 @@ QString OrderRowText::itemsLine(const Json &order) const
     for (const Json &item : *items) {
         if (!item.is_object())
             continue;
-        const Json *quantity = field(item, "quantity");
+        const Json *quantity = rowField(item, "quantity");
         const double qty = quantity && quantity->is_number() ? quantity->get<double>() : 1;
-        const Json *unit = field(item, "weightUnit");
+        const Json *unit = rowField(item, "weightUnit");
         const std::optional<QString> weightUnit =
             unit && unit->is_string() ? std::optional(json::toText(*unit)) : std::nullopt;
         QString part = qtyPrefix(qty, weightUnit, unitNames);
-        if (const Json *portion = field(item, "portion"); portion && portion->is_number() && portion->get<double>() < 1)
+        if (const Json *portion = rowField(item, "portion");
+            portion && portion->is_number() && portion->get<double>() < 1)
             part += QStringLiteral("½ ");
-        const Json *name = field(item, "name");
+        const Json *name = rowField(item, "name");
         part += name ? NameMap::fromJson(*name).text(m_language) : QString();
         parts.append(part);
     }
@@ -147,7 +150,7 @@ QString OrderRowText::itemsLine(const Json &order) const
 RowTiming OrderRowText::timing(const Json &order) const
 {
     QDateTime created;
-    if (const Json *at = present(order, "createdAt"))
+    if (const Json *at = rowPresent(order, "createdAt"))
         created = QDateTime::fromString(json::toText(*at), Qt::ISODateWithMs);
     const bool hasTime = created.isValid();
     const double elapsed = hasTime ? double(created.msecsTo(m_now)) / 60000.0 : 0;
@@ -176,7 +179,7 @@ RowTiming OrderRowText::timing(const Json &order) const
 BoardTag OrderRowText::statusTag(const Json &order) const
 {
     const OrdersL &t = ordersL(m_language);
-    const QString status = textOf(order, "status");
+    const QString status = rowText(order, "status");
     if (status == u"new")
         return {QChar(boardIcon::receipt), t.statusNew, boardColour::blue};
     if (status == u"in_progress")
@@ -186,10 +189,20 @@ BoardTag OrderRowText::statusTag(const Json &order) const
     return {QChar(boardIcon::question), status, boardColour::grey};
 }
 
+std::optional<QRgb> OrderRowText::stripe(const Json &order) const
+{
+    if (const Json *priority = rowField(order, "priority");
+        priority && priority->is_boolean() && priority->get<bool>())
+        return boardColour::yellow;
+    if (timing(order).overdue)
+        return boardColour::red;
+    return std::nullopt;
+}
+
 BoardTag OrderRowText::paymentLine(const Json &order) const
 {
     const OrdersL &t = ordersL(m_language);
-    if (present(order, "paidAt"))
+    if (rowPresent(order, "paidAt"))
         return {QChar(), t.paidOrder, boardColour::green};
     const qint64 due = money(order, "total") - money(order, "prepaid");
     return {QChar(), fmt(t.toPay, {{QStringLiteral("amount"), nb(formatMoney(due))}}), boardColour::yellow};

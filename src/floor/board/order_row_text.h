@@ -46,6 +46,8 @@ public:
     QString itemsLine(const Json &order) const;
     RowTiming timing(const Json &order) const;
     BoardTag statusTag(const Json &order) const;
+    // The row's stripe: yellow for priority, else red once overdue, else none.
+    std::optional<QRgb> stripe(const Json &order) const;
     // "к оплате …" in yellow while unpaid, "Оплачен" in green once paid.
     BoardTag paymentLine(const Json &order) const;
     // A table's name in the menu; empty when the menu has none by that id.

@@ -5,6 +5,7 @@
 #include "floor/board/outbox_cards.h"
 #include "i18n/current_language.h"
 #include "i18n/orders_l.h"
+#include "i18n/string_table.h"
 #include "i18n/till_money_l.h"
 #include "platform/clock.h"
 #include "sync/list_caches.h"
@@ -26,7 +27,7 @@ QString withCount(const QString &name, std::optional<qsizetype> count)
     return count ? name + QStringLiteral(" · ") + QString::number(*count) : name;
 }
 
-QString clientUuidOf(const Json &entry)
+QString boardClientUuid(const Json &entry)
 {
     const auto it = entry.find("clientUuid");
     return it != entry.end() && it->is_string() ? json::toText(*it) : QString();
@@ -95,7 +96,8 @@ QStringList OrdersBoard::tabLabels() const
         open = 0;
         for (const Json &delivery : *list) {
             const auto status = delivery.find("deliveryStatus");
-            if (!(status != delivery.end() && status->is_string() && status->get<std::string>() == "delivered"))
+            if (!(status != delivery.end() && status->is_string() &&
+                  status->get<std::string>() == "delivered"))
                 ++*open;
         }
     }
@@ -120,7 +122,7 @@ QList<BoardCard> OrdersBoard::rejectedCards() const
     QList<BoardCard> out;
     for (const Json &entry : m_store.outbox().rejected()) {
         BoardCard card = cards.rejected(entry);
-        const QString uuid = clientUuidOf(entry);
+        const QString uuid = boardClientUuid(entry);
         // By the entry's key, not its place: the list may change before the tap.
         const auto act = [self, uuid](void (OrdersBoard::*what)(const QString &)) -> std::function<void()> {
             if (uuid.isEmpty())

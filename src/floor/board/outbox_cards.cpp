@@ -5,6 +5,7 @@
 #include "floor/board/order_row_text.h"
 #include "i18n/l.h"
 #include "i18n/orders_l.h"
+#include "i18n/string_table.h"
 #include "sync/offline_op_title.h"
 
 namespace velk::floor {
@@ -17,7 +18,7 @@ QString kindOf(const Json &entry)
     return it != entry.end() && it->is_string() ? json::toText(*it) : QString();
 }
 
-QString textOf(const Json &entry, const char *key)
+QString entryText(const Json &entry, const char *key)
 {
     const auto it = entry.find(key);
     return it != entry.end() && !it->is_null() ? json::toText(*it) : QString();
@@ -49,7 +50,7 @@ BoardCard OutboxCards::rejected(const Json &entry) const
     else
         card.title = t.saleRejected;
     card.tags = {{QChar(boardIcon::error), t.rejectedSection, boardColour::red}};
-    card.detail = textOf(entry, "_error");
+    card.detail = entryText(entry, "_error");
     card.amount = amountOf(entry, kind == u"cash" ? "amount" : "total");
     return card;
 }
@@ -69,7 +70,8 @@ BoardCard OutboxCards::pending(const Json &entry) const
     // The close, the cash and the sale always show an amount, 0 without one.
     const auto amount = [&](const char *key) { return m_text.amount(OrderRowText::money(entry, key)); };
     if (kind == u"close_tab") {
-        card.title = fmt(t.closeTabTitle, {{QStringLiteral("table"), m_text.tableName(textOf(entry, "tableId"))}});
+        card.title =
+            fmt(t.closeTabTitle, {{QStringLiteral("table"), m_text.tableName(entryText(entry, "tableId"))}});
         card.amount = amount("total");
         return card;
     }
@@ -78,7 +80,7 @@ BoardCard OutboxCards::pending(const Json &entry) const
         card.amount = amount("amount");
         return card;
     }
-    const QString tableId = textOf(entry, "tableId");
+    const QString tableId = entryText(entry, "tableId");
     QString table = tableId.isEmpty() ? QString() : m_text.tableName(tableId);
     if (table.isEmpty())
         table = l(m_text.language()).noTable;
@@ -91,7 +93,7 @@ BoardCard OutboxCards::pending(const Json &entry) const
                 continue;
             const auto q = line.find("quantity");
             const double qty = q != line.end() && q->is_number() ? q->get<double>() : 1;
-            const std::optional<OrderRowText::Product> product = m_text.product(textOf(line, "productId"));
+            const std::optional<OrderRowText::Product> product = m_text.product(entryText(line, "productId"));
             lines.append(qtyPrefix(qty, product ? product->unit : std::nullopt, units) +
                          (product ? product->name : QStringLiteral("?")));
         }
