@@ -167,18 +167,19 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 5);
+        QCOMPARE(groups.size(), 6);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));
         QVERIFY(personal.centredSubtitle);
         QVERIFY(!personal.wide);
         QCOMPARE(personal.tiles[0].label, u"Закрыть личную смену"_s);
-        QCOMPARE(groups[1].colour, QRgb(0xFF5E5CE6));
-        QCOMPARE(groups[1].subtitle, std::nullopt);
-        QCOMPARE(groups[2].colour, QRgb(0xFF0284C7));
-        QCOMPARE(groups[3].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[4];
+        QCOMPARE(groups[1].colour, QRgb(0xFF3F6E9E));
+        QCOMPARE(groups[2].colour, QRgb(0xFF5E5CE6));
+        QCOMPARE(groups[2].subtitle, std::nullopt);
+        QCOMPARE(groups[3].colour, QRgb(0xFF0284C7));
+        QCOMPARE(groups[4].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[5];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -192,8 +193,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[4].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[4].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[5].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[5].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
