@@ -1,6 +1,7 @@
 #include "app/app_office_home_seams.h"
 
 #include "core/service/service_client.h"
+#include "floor/ui/board/orders_screen.h"
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
@@ -55,6 +56,13 @@ void AppOfficeHomeSeams::openFloorEditor(QWidget *context, const QString &locati
 void AppOfficeHomeSeams::openTables(QWidget *context, const QString &locationId, const RosterUser &user)
 {
     push(context, [&] { return new TablesScreen(ServiceClient(locationId), user, true); });
+}
+
+// The office home takes nothing back from the board.
+void AppOfficeHomeSeams::openOrders(QWidget *context, const QString &locationId, const RosterUser &user,
+                                    int tab)
+{
+    push(context, [&] { return new OrdersScreen(ServiceClient(locationId), user, tab); });
 }
 
 void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)

@@ -14,6 +14,7 @@ public:
     void openTill(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openTables(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openOrders(QWidget *context, const QString &locationId, const RosterUser &user, int tab) override;
     void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) override;

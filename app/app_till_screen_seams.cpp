@@ -1,5 +1,6 @@
 #include "app/app_till_screen_seams.h"
 
+#include "floor/ui/board/orders_screen.h"
 #include "floor/ui/tables/table_picker_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
@@ -25,10 +26,14 @@ QCoro::Task<> AppTillScreenSeams::openTables(QWidget *context, ServiceClient api
         co_await navigator->push(new TablesScreen(std::move(api), std::move(user), false));
 }
 
-// Never asked while hasOrdersBoard() says there is none.
-QCoro::Task<std::optional<Json>> AppTillScreenSeams::openOrders(QWidget *, ServiceClient, RosterUser)
+// On the orders tab; a banquet handed back is the till's to open.
+QCoro::Task<std::optional<Json>> AppTillScreenSeams::openOrders(QWidget *context, ServiceClient api,
+                                                                RosterUser user)
 {
-    co_return std::nullopt;
+    Navigator *navigator = Navigator::of(context);
+    if (!navigator)
+        co_return std::nullopt;
+    co_return co_await navigator->push<Json>(new OrdersScreen(std::move(api), std::move(user), 0));
 }
 
 QCoro::Task<std::optional<TablePick>> AppTillScreenSeams::pickTable(QWidget *context, QString userId,

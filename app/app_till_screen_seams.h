@@ -8,13 +8,12 @@ using namespace velk::till;
 
 namespace velk {
 
-// The till screen's screens of other areas as the run has them; the orders
-// board is not built yet.
+// The till screen's screens of other areas as the run has them.
 class AppTillScreenSeams : public TillScreenSeams
 {
 public:
     QCoro::Task<> openTables(QWidget *context, ServiceClient api, RosterUser user) override;
-    bool hasOrdersBoard() const override { return false; }
+    bool hasOrdersBoard() const override { return true; }
     QCoro::Task<std::optional<Json>> openOrders(QWidget *context, ServiceClient api,
                                                 RosterUser user) override;
     QCoro::Task<std::optional<TablePick>> pickTable(QWidget *context, QString userId,

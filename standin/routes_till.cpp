@@ -755,11 +755,27 @@ void installOrderRoutes(StandIn &service)
     pos::route(service, "GET", QStringLiteral("/api/orders/unpaid"), [svc](Request &request) {
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
+        // One check per order the kitchen closed while the guests had not paid.
         Json unpaid = Json::array();
         for (const auto &order : list(*svc, "orders")) {
-            if (text(order, "locationId") == locationId && text(order, "tableId").isEmpty() &&
-                isOpenTabOrder(order))
-                unpaid.push_back(order);
+            const bool paid =
+                order.value("paid", false) || (order.contains("paidAt") && !order["paidAt"].is_null());
+            if (text(order, "locationId") != locationId || text(order, "status") != u"completed" || paid)
+                continue;
+            const QString tableId = text(order, "tableId");
+            Json tableName = order.value("tableName", Json());
+            if (tableName.is_null() && !tableId.isEmpty()) {
+                if (const Json *table = tableById(*svc, tableId))
+                    tableName = table->value("name", Json());
+            }
+            unpaid.push_back({{"id", "chk-" + order.value("id", std::string())},
+                              {"orderIds", Json::array({order.value("id", Json())})},
+                              {"tableId", tableId.isEmpty() ? Json() : Json(str(tableId))},
+                              {"tableName", tableName},
+                              {"number", order.value("number", Json())},
+                              {"total", order.value("total", Json(0))},
+                              {"openedAt", order.value("createdAt", order.value("receivedAt", Json()))},
+                              {"items", order.value("items", order.value("lines", Json::array()))}});
         }
         return Reply::json(unpaid);
     });

@@ -4,6 +4,7 @@
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/messages_l.h"
+#include "i18n/orders_l.h"
 #include "i18n/tools_l.h"
 #include "office/shift_status_lines.h"
 #include "office/tile_icons.h"
@@ -94,6 +95,11 @@ const TileRow kTiles[] = {
                                      : title;
      },
      always, CabinetAction::Messages},
+
+    // Guests.
+    {Group::Guests, "tileDeliveries", tileIcon::deliveryScooter,
+     [](const Facts &) { return ordersL().deliveriesTab; },
+     [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
 
     // Services.
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,

@@ -609,6 +609,8 @@ private slots:
                "format", none);
         ok("unpaid object", "fetchUnpaidChecks", "GET", "/api/orders/unpaid?locationId=loc%201", 200,
            R"({"orders":[{"id":"o-1"}]})", "[]");
+        ok("unpaid list of other values", "fetchUnpaidChecks", "GET", "/api/orders/unpaid?locationId=loc%201",
+           200, R"([{"id":"c-1"},7])", "[]");
         failed("unpaid 500", "fetchUnpaidChecks", "GET", "/api/orders/unpaid?locationId=loc%201", 500, none,
                "status", "unpaid 500");
         ok("banquets null list", "fetchBanquets", "GET", "/api/reservations?locationId=loc%201&kind=banquet",

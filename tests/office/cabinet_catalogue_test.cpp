@@ -95,10 +95,13 @@ private Q_SLOTS:
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal,
+                           u"Гости: Доставки"_s,
+                           u"Сервисы: Принтер чеков, Печать этикеток"_s,
                            u"Склад: Закупки, Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
@@ -107,7 +110,10 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Гости: Доставки"_s,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -124,21 +130,24 @@ private Q_SLOTS:
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты, Нал. от официантов"_s};
         QTest::newRow("cashier, shift open: the receipt cashier comes, returns need their permission")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList() << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("returns follow the shift")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << true
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
-                           u"Касса: Возврат товаров"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s, u"Касса: Возврат товаров"_s};
         QTest::newRow("returns without a shift: the till group goes")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s};
     }
 
     void catalogue()
@@ -162,18 +171,19 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 5);
+        QCOMPARE(groups.size(), 6);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));
         QVERIFY(personal.centredSubtitle);
         QVERIFY(!personal.wide);
         QCOMPARE(personal.tiles[0].label, u"Закрыть личную смену"_s);
-        QCOMPARE(groups[1].colour, QRgb(0xFF5E5CE6));
-        QCOMPARE(groups[1].subtitle, std::nullopt);
-        QCOMPARE(groups[2].colour, QRgb(0xFF0284C7));
-        QCOMPARE(groups[3].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[4];
+        QCOMPARE(groups[1].colour, QRgb(0xFF3F6E9E));
+        QCOMPARE(groups[2].colour, QRgb(0xFF5E5CE6));
+        QCOMPARE(groups[2].subtitle, std::nullopt);
+        QCOMPARE(groups[3].colour, QRgb(0xFF0284C7));
+        QCOMPARE(groups[4].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[5];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -187,8 +197,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[4].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[4].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[5].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[5].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -221,6 +231,7 @@ private Q_SLOTS:
         QTest::newRow("personal shift")
             << u"tilePersonalShift"_s << int(CabinetAction::PersonalShift) << u"Открыть личную смену"_s;
         QTest::newRow("messages") << u"tileMessages"_s << int(CabinetAction::Messages) << u"Сообщения · 3"_s;
+        QTest::newRow("deliveries") << u"tileDeliveries"_s << int(CabinetAction::Deliveries) << u"Доставки"_s;
         QTest::newRow("locations") << u"tileLocations"_s << int(CabinetAction::Locations) << u"Точки"_s;
         QTest::newRow("purchase orders")
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
@@ -328,7 +339,10 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Гости: Доставки"_s,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

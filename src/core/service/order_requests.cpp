@@ -11,6 +11,8 @@
 #include "core/service/refusal_text.h"
 #include "core/service/till_steps.h"
 
+#include <algorithm>
+
 namespace velk::core {
 
 using till_steps::decodeAlways;
@@ -216,7 +218,10 @@ QCoro::Task<Json> OrderRequests::fetchUnpaidChecks()
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("unpaid"), answer.status);
     const Json reply = decodeAlways(answer.body);
-    co_return reply.is_array() ? reply : Json::array();
+    // Checks are objects: a list holding anything else is no list of checks.
+    const bool checks = reply.is_array() && std::all_of(reply.begin(), reply.end(),
+                                                        [](const Json &check) { return check.is_object(); });
+    co_return checks ? reply : Json::array();
 }
 
 QCoro::Task<Json> OrderRequests::fetchBanquets()

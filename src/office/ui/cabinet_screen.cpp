@@ -319,6 +319,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openPrinterSettings(this);
         return;
+    case CabinetAction::Deliveries:
+        if (home)
+            home->openOrders(this, m_api.locationId, user, 1);
+        return;
     case CabinetAction::Labels:
         if (home)
             home->openLabels(this, m_api.locationId, user);

@@ -26,6 +26,8 @@ public:
     virtual void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     // The location's tables, opened for the user as its waiter.
     virtual void openTables(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    // The orders board on the tab given (0 orders, 1 deliveries, 2 banquets).
+    virtual void openOrders(QWidget *context, const QString &locationId, const RosterUser &user, int tab) = 0;
     virtual void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) = 0;

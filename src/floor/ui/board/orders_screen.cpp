@@ -1,0 +1,231 @@
+#include "floor/ui/board/orders_screen.h"
+
+#include "core/tap_sound.h"
+#include "floor/board/orders_board.h"
+#include "floor/ui/board/board_card_list.h"
+#include "floor/ui/board/board_card_view.h"
+#include "floor/ui/board/board_tab_body.h"
+#include "floor/ui/board/board_tab_strip.h"
+#include "floor/ui/board/orders_tab_view.h"
+#include "i18n/orders_l.h"
+#include "kit/busy_overlay.h"
+#include "kit/icons.h"
+#include "kit/kit_button.h"
+#include "kit/navigator.h"
+#include "kit/office/office_app_bar.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_icon_button.h"
+#include "kit/office/office_lock_action.h"
+#include "kit/offline_badge.h"
+#include "kit/screen_log.h"
+#include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "kit/toast_host.h"
+#include "sync/offline_store.h"
+#include "sync/offline_store_status.h"
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace velk::floor {
+
+namespace {
+
+constexpr int kWideBar = 600;
+constexpr int kSwipe = 80; // pixels sideways that turn the page
+
+} // namespace
+
+OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ordersBoard"));
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor::fromRgba(palette::tillPage));
+    setPalette(colours);
+    initialTab = std::clamp(initialTab, 0, 2);
+
+    QPointer<OrdersScreen> self(this);
+    BoardSeam seam{
+        .underBusy = [self](std::function<QCoro::Task<>()> action) -> QCoro::Task<> {
+            if (self)
+                co_await runWithBusy(self.data(), std::move(action));
+            else
+                co_await action();
+        },
+        .toast =
+            [self](QString text, bool error) {
+                if (self)
+                    showVelkToast(self, text, error ? ToastKind::Error : ToastKind::Success);
+            },
+        .info =
+            [self](QString text) {
+                if (self)
+                    showVelkToast(self, text, ToastKind::Info);
+            },
+        .successSound = [] { TapSound::instance().success(); },
+    };
+    OfflineStore &store = OfflineStore::instance();
+    m_board = new OrdersBoard(store, std::move(api), std::move(user), initialTab, std::move(seam), this);
+
+    const OrdersL &t = ordersL();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_refreshText = new KitButton(t.refresh, {.kind = KitButton::Kind::Text,
+                                              .label = Qt::white,
+                                              .minHeight = 40,
+                                              .sidePadding = 12,
+                                              .fontPx = 15,
+                                              .icon = kit::icon::refresh});
+    m_refreshText->setObjectName(QStringLiteral("refresh"));
+    m_refreshIcon = new OfficeIconButton(kit::icon::refresh, 24, Qt::white, 20);
+    m_refreshIcon->setObjectName(QStringLiteral("refreshIcon"));
+    m_refreshIcon->setToolTip(t.refresh);
+    for (QAbstractButton *refresh :
+         {static_cast<QAbstractButton *>(m_refreshText), static_cast<QAbstractButton *>(m_refreshIcon)})
+        connect(refresh, &QAbstractButton::clicked, this, [this] { m_board->load(); });
+    auto *space = new QWidget;
+    space->setFixedWidth(12);
+    m_appBar = officeAppBar(
+        t.title, {.actions = {new OfflineBadge(OfflineStoreStatus::of(store)), m_refreshText, m_refreshIcon,
+                              officeLockAction({.userId = m_board->user().id}), space}});
+    column->addWidget(m_appBar);
+
+    m_strip = new BoardTabStrip(3);
+    connect(m_strip, &BoardTabStrip::tapped, this, &OrdersScreen::setTab);
+    column->addWidget(m_strip);
+
+    m_pages = new QStackedWidget;
+    m_ordersTab = new OrdersTabView([this](const Json &order) { openOrder(order); });
+    for (int i = 0; i < 3; ++i) {
+        m_bodies[i] = new BoardTabBody;
+        m_bodies[i]->setObjectName(QStringLiteral("boardPage%1").arg(i));
+        m_bodies[i]->viewport()->installEventFilter(this);
+        m_pages->addWidget(m_bodies[i]);
+    }
+    m_bodies[OrdersBoard::Orders]->children()->addWidget(m_ordersTab);
+    column->addWidget(m_pages, 1);
+
+    m_footer = officeFooterBar([this] { back(); }, {.backLabel = t.back});
+    column->addWidget(m_footer);
+    ToastHost::attach(this);
+
+    connect(m_board, &OrdersBoard::changed, this, &OrdersScreen::paintBoard);
+    setTab(initialTab);
+    placeRefresh();
+    paintBoard();
+}
+
+OrdersScreen::~OrdersScreen()
+{
+    m_board->close();
+}
+
+int OrdersScreen::currentTab() const
+{
+    return m_pages->currentIndex();
+}
+
+void OrdersScreen::setTab(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    m_board->setTab(index);
+    m_pages->setCurrentIndex(index);
+    m_strip->setCurrent(index);
+}
+
+void OrdersScreen::paintBoard()
+{
+    const OrdersL &t = ordersL();
+    const bool loading = m_board->loading();
+    const bool offline = m_board->offline();
+    m_refreshText->setEnabled(!loading);
+    m_refreshIcon->setEnabled(!loading);
+    m_strip->setLabels(m_board->tabLabels());
+
+    m_ordersTab->showBoard(*m_board);
+    const std::optional<QList<Json>> orders = m_board->orders();
+    m_bodies[OrdersBoard::Orders]->setStatus(
+        loading, offline, orders ? std::optional(orders->size()) : std::nullopt, t.noActiveOrders);
+    const std::optional<QList<Json>> deliveries = m_board->deliveries();
+    m_bodies[OrdersBoard::Deliveries]->setStatus(
+        loading, offline, deliveries ? std::optional(deliveries->size()) : std::nullopt, t.noDeliveries);
+    const std::optional<QList<Json>> banquets = m_board->banquets();
+    m_bodies[OrdersBoard::Banquets]->setStatus(
+        loading, offline, banquets ? std::optional(banquets->size()) : std::nullopt, t.noBanquets);
+    logShown();
+}
+
+// The tabs and the outbox's cards as the screen log's line, when they change.
+void OrdersScreen::logShown()
+{
+    QStringList pending;
+    for (const BoardCardView *card : m_ordersTab->pendingCards()->views())
+        pending.append(card->card().title);
+    QStringList refused;
+    for (const BoardCardView *card : m_ordersTab->rejectedCards()->views())
+        refused.append(card->card().title);
+    const QString line = m_board->tabLabels().join(QStringLiteral(" | ")) + QStringLiteral("; pending: ") +
+                         pending.join(QStringLiteral(", ")) + QStringLiteral("; refused: ") +
+                         refused.join(QStringLiteral(", "));
+    if (line == m_logged)
+        return;
+    m_logged = line;
+    qCInfo(lcScreen).noquote() << "orders board:" << line;
+}
+
+void OrdersScreen::openOrder(const Json &)
+{}
+
+void OrdersScreen::back()
+{
+    if (Navigator *navigator = Navigator::of(this))
+        navigator->popFrom(this);
+}
+
+void OrdersScreen::placeRefresh()
+{
+    const int screen = window() ? window()->width() : width();
+    const bool wide = screen >= kWideBar;
+    m_refreshText->setVisible(wide);
+    m_refreshIcon->setVisible(!wide);
+}
+
+void OrdersScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeRefresh();
+    // The first load starts once the page is on screen; nobody waits for it.
+    if (!std::exchange(m_loadStarted, true))
+        m_board->load();
+}
+
+void OrdersScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeRefresh();
+}
+
+// A swipe across a tab's page turns to the neighbouring tab, the way the
+// text reads.
+bool OrdersScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_swipeFrom = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint moved = static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_swipeFrom;
+        if (std::abs(moved.x()) >= kSwipe && std::abs(moved.x()) > 2 * std::abs(moved.y())) {
+            const bool forward = (moved.x() < 0) != (layoutDirection() == Qt::RightToLeft);
+            setTab(currentTab() + (forward ? 1 : -1));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velk::floor

@@ -1,0 +1,274 @@
+#include "../shell_ui/shell_ui_fixture.h"
+#include "await.h"
+#include "test_main.h"
+
+#include "floor/board/board_colours.h"
+#include "floor/board/orders_board.h"
+#include "floor/ui/board/active_orders_table.h"
+#include "floor/ui/board/board_card_list.h"
+#include "floor/ui/board/board_card_view.h"
+#include "floor/ui/board/board_notice_view.h"
+#include "floor/ui/board/board_tab_body.h"
+#include "floor/ui/board/board_tab_strip.h"
+#include "floor/ui/board/orders_screen.h"
+#include "floor/ui/board/orders_tab_view.h"
+#include "kit/kit_button.h"
+#include "kit/navigator.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
+#include "kit/office/office_icon_button.h"
+#include "sync/offline_store.h"
+#include "sync/outbox.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
+using namespace velk::kit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kBoardLoc = u"loc-center"_s;
+
+RosterUser boardUser()
+{
+    return {.id = u"u-cashier"_s, .name = u"Тимур"_s, .role = u"cashier"_s, .accessTypes = {u"till"_s}};
+}
+
+// The demo location's store, started against the stand-in (synced when it
+// answers) and cleared after.
+struct BoardStore
+{
+    explicit BoardStore(TestDevice &device, bool sync = true)
+    {
+        velkHttp().identity().setToken(device.service.issueToken(kBoardLoc));
+        velktest::await(OfflineStore::instance().start(kBoardLoc));
+        if (sync)
+            velktest::await(OfflineStore::instance().sync());
+    }
+    ~BoardStore() { OfflineStore::instance().clear(); }
+};
+
+// The board pushed in a window of the given size, over a page of its own.
+struct BoardOpened
+{
+    QWidget window;
+    Navigator *navigator = nullptr;
+    OrdersScreen *screen = nullptr;
+
+    explicit BoardOpened(QSize size = {1280, 800}, int tab = 0, bool waitForLoad = true)
+    {
+        window.resize(size);
+        navigator = new Navigator(&window);
+        navigator->resize(window.size());
+        navigator->push(new QWidget);
+        screen = new OrdersScreen(ServiceClient(kBoardLoc), boardUser(), tab);
+        navigator->push(screen);
+        window.show();
+        QTest::qWaitForWindowExposed(&window);
+        if (waitForLoad)
+            QTRY_VERIFY(!screen->board().loading());
+    }
+
+    QStringList tabs() const
+    {
+        QStringList labels;
+        for (int i = 0; i < 3; ++i)
+            labels.append(screen->tabStrip()->tab(i)->text());
+        return labels;
+    }
+
+    bool noticeShown(BoardNoticeView *notice) const
+    {
+        return notice->isVisibleTo(screen) && !notice->isHidden();
+    }
+};
+
+Json boardOrder(const std::string &id, int number)
+{
+    return {{"id", id},        {"locationId", "loc-center"}, {"number", number},
+            {"status", "new"}, {"total", 2500000},           {"items", Json::array()}};
+}
+
+} // namespace
+
+// The orders board's page: its tabs and their labels, the spinner, the
+// notices on each tab, the refresh control and the cards' and table's
+// layout by width, the refused cards' buttons and the way back.
+class OrdersScreenTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A store that never loaded the feed: no count, the spinner while the
+    // load runs, no empty notice; once loaded, the empty notice and a count.
+    void firstLoad()
+    {
+        TestDevice device;
+        device.service.setDown(true);
+        BoardStore store(device, false);
+        device.service.setDown(false);
+        device.service.script("GET", u"/api/orders"_s, {.held = true});
+        BoardOpened opened({1280, 800}, 0, false);
+        BoardTabBody *body = opened.screen->tabBody(0);
+        QTRY_VERIFY(opened.screen->board().loading());
+        QCOMPARE(opened.tabs().value(0), u"Заказы"_s);
+        QVERIFY(body->spinnerShown());
+        QVERIFY(body->emptyNotice()->isHidden());
+        QVERIFY(!opened.screen->refreshButton()->isEnabled());
+
+        device.service.clearScripts();
+        QTRY_VERIFY(device.service.releaseHeld() > 0 || !opened.screen->board().loading());
+        QTRY_VERIFY(!opened.screen->board().loading());
+        // The demo location has one banquet booked.
+        QCOMPARE(opened.tabs(), (QStringList{u"Заказы · 0"_s, u"Доставки · 0"_s, u"Банкеты · 1"_s}));
+        QVERIFY(!body->spinnerShown());
+        QVERIFY(!body->emptyNotice()->isHidden());
+        QCOMPARE(body->emptyNotice()->text(), u"Активных заказов нет"_s);
+        QVERIFY(opened.screen->refreshButton()->isEnabled());
+    }
+
+    // Without the service the board keeps what the store holds and says it
+    // is offline on every tab; "Обновить" with the service back clears it.
+    void offlineOnEveryTab()
+    {
+        TestDevice device;
+        device.service.state()["orders"].push_back(boardOrder("o-1", 12));
+        BoardStore store(device);
+        device.service.setDown(true);
+        BoardOpened opened;
+        QCOMPARE(opened.tabs().value(0), u"Заказы · 1"_s);
+        for (int tab = 0; tab < 3; ++tab) {
+            opened.screen->setTab(tab);
+            BoardNoticeView *notice = opened.screen->tabBody(tab)->offlineNotice();
+            QVERIFY2(!notice->isHidden(), qPrintable(QString::number(tab)));
+            QCOMPARE(notice->text(),
+                     u"Нет связи с сервером. Эти списки видны только онлайн: нажмите «Обновить», "
+                     "когда связь появится."_s);
+        }
+        opened.screen->setTab(0);
+        QVERIFY(!opened.screen->ordersTab()->activeTable()->isHidden());
+
+        device.service.setDown(false);
+        QTest::mouseClick(opened.screen->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY(!opened.screen->board().loading());
+        QVERIFY(opened.screen->tabBody(2)->offlineNotice()->isHidden());
+    }
+
+    // Each row: the window's width, whether the refresh is the text button,
+    // whether the tabs share the strip, the widest amount column and whether
+    // the orders table is in columns.
+    void widths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("textRefresh");
+        QTest::addColumn<bool>("sharedTabs");
+        QTest::addColumn<int>("amountAtMost");
+        QTest::addColumn<bool>("tableWide");
+        QTest::newRow("599") << 599 << false << false << 150 << false;
+        QTest::newRow("600") << 600 << true << true << 320 << false;
+        QTest::newRow("800: the table fits its columns") << 800 << true << true << 320 << true;
+    }
+
+    void widths()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, textRefresh);
+        QFETCH(bool, sharedTabs);
+        QFETCH(int, amountAtMost);
+        QFETCH(bool, tableWide);
+        TestDevice device;
+        device.service.state()["orders"].push_back(boardOrder("o-1", 12));
+        BoardStore store(device);
+        // A cash operation of a large amount waits: its card has an amount column.
+        device.service.setDown(true);
+        QVERIFY(OfflineStore::instance().outbox().enqueueCashOp(
+            u"shift-x"_s, {{"type", "in"}, {"amount", 123456789012}, {"clientUuid", "cash-1"}}));
+        BoardOpened opened({width, 800});
+        QCOMPARE(opened.screen->refreshButton()->isVisible(), textRefresh);
+        QCOMPARE(opened.screen->refreshIcon()->isVisible(), !textRefresh);
+        QCOMPARE(opened.screen->refreshIcon()->toolTip(), u"Обновить"_s);
+        QCOMPARE(opened.screen->tabStrip()->shared(), sharedTabs);
+        const QList<BoardCardView *> pending = opened.screen->ordersTab()->pendingCards()->views();
+        QCOMPARE(pending.size(), 1);
+        QTRY_VERIFY(pending[0]->width() > 0);
+        QVERIFY(!pending[0]->amountColumn().isEmpty());
+        QVERIFY2(pending[0]->amountColumn().width() <= amountAtMost,
+                 qPrintable(QString::number(pending[0]->amountColumn().width())));
+        // The table is wide from 720 of its own width (the tab's margins take 24).
+        QCOMPARE(opened.screen->ordersTab()->activeTable()->wide(), tableWide);
+    }
+
+    // At 719 wide the table has no header, at 720 its six columns: the
+    // first row starts lower by the header.
+    void tableByWidth()
+    {
+        ActiveOrdersTable table([](const Json &) {});
+        table.setRows({boardOrder("o-1", 1), boardOrder("o-2", 2)}, OrderRowText(nullptr, u"ru"_s, {}));
+        table.resize(719, table.heightForWidth(719));
+        QVERIFY(!table.wide());
+        QCOMPARE(table.rowRect(0).top(), 1);
+        QCOMPARE(table.rowAt(table.rowRect(1).center().y()), 1);
+        table.resize(720, table.heightForWidth(720));
+        QVERIFY(table.wide());
+        QCOMPARE(table.rowRect(0).top(), 1 + ActiveOrdersTable::kHeaderHeight + 1);
+        QCOMPARE(table.rowAt(10), -1);
+        QCOMPARE(table.rowAt(table.rowRect(1).center().y()), 1);
+    }
+
+    // A neutral card has a 1-pixel border, a red or grey one 2 pixels.
+    void borders()
+    {
+        BoardCardView card;
+        card.setCard({.colour = boardColour::border, .title = u"a"_s});
+        QCOMPARE(card.borderWidth(), 1);
+        card.setCard({.colour = boardColour::red, .title = u"a"_s});
+        QCOMPARE(card.borderWidth(), 2);
+        card.setCard({.colour = boardColour::grey, .title = u"a"_s});
+        QCOMPARE(card.borderWidth(), 2);
+    }
+
+    // A refused sale's card: "Повторить" puts it back in the queue at once
+    // (both buttons off until the list repaints), and it shows as waiting.
+    void refusedCardButtons()
+    {
+        TestDevice device;
+        BoardStore store(device);
+        device.service.script("POST", u"/api/orders"_s,
+                              {.status = 422, .body = R"({"message":"Нет"})", .times = 1});
+        QVERIFY(OfflineStore::instance().outbox().enqueueOrder(
+            {{"clientUuid", "sale-r"},
+             {"locationId", "loc-center"},
+             {"cashierId", "u-cashier"},
+             {"total", 5000},
+             {"lines", Json::array({{{"productId", "p-latte"}}})}}));
+        QTRY_COMPARE(OfflineStore::instance().outbox().rejected().size(), 1);
+        device.service.setDown(true);
+        BoardOpened opened;
+        const QList<BoardCardView *> refused = opened.screen->ordersTab()->rejectedCards()->views();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0]->card().title, u"Продажа не принята"_s);
+        const QList<KitButton *> buttons = refused[0]->buttons();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons[0]->text(), u"Повторить"_s);
+        QCOMPARE(buttons[1]->text(), u"Скрыть"_s);
+        // The store's notice repaints the list at once; the buttons are off
+        // in between, so a second tap finds nothing.
+        bool offOnTap = false;
+        connect(
+            &OfflineStore::instance().outbox(), &Outbox::changed, this,
+            [&] { offOnTap = offOnTap || !buttons[1]->isEnabled(); }, Qt::DirectConnection);
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QVERIFY(offOnTap);
+        QVERIFY(opened.screen->ordersTab()->rejectedCards()->views().isEmpty());
+        QCOMPARE(opened.screen->ordersTab()->pendingCards()->views().size(), 1);
+        QCOMPARE(opened.screen->ordersTab()->pendingHeading()->text(), u"Ждут отправки на сервер: 1"_s);
+    }
+};
+
+VELK_TEST(OrdersScreenTest)
+#include "orders_screen_test.moc"

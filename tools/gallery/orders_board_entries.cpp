@@ -1,0 +1,187 @@
+// Gallery entries of the orders board over the stand-in's demo location: the
+// orders tab with refused, waiting, active (late, close to late, priority,
+// paid, from a delivery service, weighed) and unpaid sections, the board
+// while nothing has loaded, with no orders, and each tab without the service.
+#include "gallery.h"
+
+#include "core/http/http.h"
+#include "floor/board/orders_board.h"
+#include "floor/ui/board/board_tab_body.h"
+#include "floor/ui/board/orders_screen.h"
+#include "kit/navigator.h"
+#include "platform/clock.h"
+#include "standin.h"
+#include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/outbox.h"
+
+#include <QDateTime>
+
+#include <qcoro/qcorotask.h>
+
+using namespace velk;
+using namespace velk::core;
+using namespace velk::sync;
+using namespace velk::floor;
+
+namespace {
+
+const QString kBoardLocation = QStringLiteral("loc-center");
+
+RosterUser boardCashier()
+{
+    return RosterUser{.id = QStringLiteral("u-cashier"),
+                      .name = QStringLiteral("Тимур Юсупов"),
+                      .role = QStringLiteral("cashier"),
+                      .permissions = {QStringLiteral("order.pay")},
+                      .accessTypes = {QStringLiteral("till")}};
+}
+
+std::string minutesAgo(const QDateTime &now, int minutes)
+{
+    return now.addSecs(-60 * minutes).toString(Qt::ISODateWithMs).toStdString();
+}
+
+standin::Json item(const char *name, int cook, double quantity = 1)
+{
+    return {
+        {"id", std::string("i-") + name}, {"name", name}, {"quantity", quantity}, {"cookTimeMinutes", cook}};
+}
+
+// The location's orders as the board's rows read them.
+void seedOrders(standin::StandIn &service, const QDateTime &now)
+{
+    standin::Json &orders = service.state()["orders"];
+    const auto order = [&](int number, const char *status, int ago, standin::Json items) {
+        standin::Json row = {{"id", "ord-b-" + std::to_string(number)},
+                             {"locationId", "loc-center"},
+                             {"number", number},
+                             {"status", status},
+                             {"createdAt", minutesAgo(now, ago)},
+                             {"items", std::move(items)},
+                             {"total", 4500000},
+                             {"prepaid", 0},
+                             {"paid", false}};
+        orders.push_back(row);
+        return &orders.back();
+    };
+    standin::Json *late = order(41, "in_progress", 27, {item("Плов", 20), item("Чай зелёный", 5, 2)});
+    (*late)["tableName"] = "5";
+    standin::Json *warn = order(42, "new", 16, {item("Лагман", 20)});
+    (*warn)["takeaway"] = true;
+    (*warn)["prepaid"] = 1500000;
+    standin::Json *first = order(43, "in_progress", 24, {item("Самса", 15, 3)});
+    (*first)["priority"] = true;
+    (*first)["tableName"] = "Терраса 2";
+    standin::Json *paid = order(44, "ready", 8, {item("Латте", 4), item("Круассан", 0)});
+    (*paid)["paidAt"] = minutesAgo(now, 8);
+    (*paid)["source"] = "wolt";
+    standin::Json weighed = item("Сыр", 0, 0.5);
+    weighed["weightUnit"] = "kg";
+    standin::Json half = item("Шашлык", 25);
+    half["portion"] = 0.5;
+    order(45, "new", 3, {weighed, half});
+    // Closed by the kitchen, never paid: the unpaid check.
+    standin::Json *unpaid = order(38, "completed", 95, {item("Манты", 20, 2)});
+    (*unpaid)["tableName"] = "3";
+}
+
+standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    stage.clock->setNow(now);
+    auto *service = new standin::StandIn({}, stage.window);
+    service->listen();
+    if (withOrders)
+        seedOrders(*service, now);
+    velkHttp().identity().setBase(service->baseUrl());
+    velkHttp().identity().setToken(service->issueToken(kBoardLocation));
+    QCoro::waitFor(OfflineStore::instance().start(kBoardLocation));
+    QCoro::waitFor(OfflineStore::instance().sync());
+    return service;
+}
+
+// A sale the service refuses, a cash operation it refuses, and two sales and
+// a closing of table 1 waiting while it cannot be reached.
+void fillOutbox(standin::StandIn &service)
+{
+    Outbox &outbox = OfflineStore::instance().outbox();
+    service.script("POST", QStringLiteral("/api/orders"),
+                   {.status = 422, .body = R"({"message":"Смена закрыта"})", .times = 1});
+    outbox.enqueueOrder({{"clientUuid", "gallery-refused"},
+                         {"locationId", "loc-center"},
+                         {"cashierId", "u-cashier"},
+                         {"tableId", "t-2"},
+                         {"total", 3200000},
+                         {"lines", standin::Json::array({{{"productId", "p-latte"}, {"quantity", 2}}})}});
+    gallery::waitUntil([&] { return outbox.entries().isEmpty() && !outbox.flushing(); });
+    service.setDown(true);
+    outbox.enqueueOrder({{"clientUuid", "gallery-sale-1"},
+                         {"locationId", "loc-center"},
+                         {"cashierId", "u-cashier"},
+                         {"total", 1800000},
+                         {"lines", standin::Json::array({{{"productId", "p-samsa"}, {"quantity", 3}},
+                                                         {{"productId", "p-tea"}, {"quantity", 1}}})}});
+    outbox.enqueueOrder({{"clientUuid", "gallery-sale-2"},
+                         {"locationId", "loc-center"},
+                         {"cashierId", "u-cashier"},
+                         {"tableId", "t-4"},
+                         {"total", 2500000},
+                         {"lines", standin::Json::array({{{"productId", "p-croissant"}, {"quantity", 1}}})}});
+    gallery::waitUntil([&] { return !outbox.flushing(); });
+}
+
+OrdersScreen *openBoard(gallery::Stage &stage, int tab = 0)
+{
+    auto *screen = new OrdersScreen(ServiceClient(kBoardLocation), boardCashier(), tab);
+    stage.navigator->push(screen);
+    gallery::waitUntil([screen] { return screen->width() > 100 && !screen->board().loading(); });
+    return screen;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("orders-board", "orders", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, true);
+    fillOutbox(*service);
+    service->setDown(false);
+    OrdersScreen *screen = openBoard(stage);
+    // The waiting sales stay waiting on the picture.
+    service->setDown(true);
+    screen->paintBoard();
+});
+
+VELK_GALLERY_ENTRY("orders-board", "loading", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, false);
+    OfflineStore::instance().clear();
+    service->script("GET", QStringLiteral("/api/orders"), {.hang = true});
+    service->setDown(true);
+    QCoro::waitFor(OfflineStore::instance().start(kBoardLocation));
+    service->setDown(false);
+    auto *screen = new OrdersScreen(ServiceClient(kBoardLocation), boardCashier(), 0);
+    stage.navigator->push(screen);
+    gallery::waitUntil([screen] { return screen->tabBody(0)->spinnerShown(); }, 2000);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "empty", [](gallery::Stage &stage) {
+    serveBoard(stage, false);
+    openBoard(stage);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "offline", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, true);
+    service->setDown(true);
+    openBoard(stage);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "offline-deliveries", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, true);
+    service->setDown(true);
+    openBoard(stage, 1);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "offline-banquets", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, true);
+    service->setDown(true);
+    openBoard(stage, 2);
+});
