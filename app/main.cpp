@@ -5,11 +5,13 @@
 
 #include "core/http/http.h"
 #include "core/service/sign_in_requests.h"
+#include "floor/course_tickets_seam.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/toast_host.h"
+#include "kitchen/station_tickets.h"
 #include "platform/prefs.h"
 #include "printing/fiscal_relay_service.h"
 #include "shell/app_update_checker.h"
@@ -23,6 +25,7 @@
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 #include "sync/store_pin_cache.h"
+#include "till/session/kitchen_tickets_seam.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -163,6 +166,10 @@ QCoro::Task<> startTill()
 
     wireDeviceServices();
     installComposition();
+    // Dishes sent from the till or a fired course print at their stations.
+    static kitchen::StationTickets stationTickets(OfflineStore::instance());
+    till::setKitchenTickets(&stationTickets);
+    floor::setCourseTickets(&stationTickets);
     // The office bars' lock opens the PIN screen, which sits above the kit,
     // and shows while the store has a location.
     setPageLock(lockPage);

@@ -220,7 +220,7 @@ Json tabOf(StandIn &service, const QString &tableId)
                  {"course", line.value("course", Json())},
                  {"firedAt", line.value("firedAt", Json())},
                  {"note", line.value("note", Json())},
-                 {"station", fromProduct("kitchenStationId")},
+                 {"station", fromProduct("station")},
                  {"type", fromProduct("type")},
                  {"promotionId", line.value("promotionId", Json())}});
             const qint64 guest = line.value("guest", Json()).is_number() ? number(line, "guest") : 1;

@@ -108,6 +108,7 @@ void PrinterSink::onConnection()
         ++m_connections;
         socket->setParent(this);
         m_open.insert(socket, QByteArray());
+        m_mostOpen = qMax(m_mostOpen, int(m_open.size()));
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (m_mode != Mode::Stall && m_mode != Mode::Trickle)
                 take(socket);
@@ -189,6 +190,7 @@ void PrinterSink::clear()
 {
     m_jobs.clear();
     m_connections = 0;
+    m_mostOpen = 0;
 }
 
 } // namespace standin

@@ -54,6 +54,8 @@ public:
 
     // Connections accepted so far; jobs are those the peer has closed.
     int connectionCount() const { return m_connections; }
+    // The most connections that were open at one time.
+    int mostOpenAtOnce() const { return m_mostOpen; }
     QList<QByteArray> jobs() const { return m_jobs; }
     QByteArray lastJob() const { return m_jobs.isEmpty() ? QByteArray() : m_jobs.last(); }
     PrinterPaper paper(qsizetype job = -1) const;
@@ -78,6 +80,7 @@ private:
     qint64 m_chunk = 0;
     velk::platform::ClockTimer *m_trickle = nullptr;
     int m_connections = 0;
+    int m_mostOpen = 0;
     // The bytes of each connection still open, a job once it closes.
     QHash<QTcpSocket *, QByteArray> m_open;
     QList<QByteArray> m_jobs;
