@@ -19,7 +19,6 @@ inline constexpr QChar arrowDropDown{0xe5c5};
 inline constexpr QChar check{0xe5ca};
 inline constexpr QChar refresh{0xe5d5};
 inline constexpr QChar print{0xe8ad};
-inline constexpr QChar tableChart{0xe265};
 inline constexpr QChar deleteOutline{0xe92e};
 inline constexpr QChar lock{0xe897};
 inline constexpr QChar lockOutline{0xe899};

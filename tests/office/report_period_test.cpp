@@ -3,7 +3,7 @@
 #include "core/service/wire_time.h"
 #include "i18n/current_language.h"
 #include "i18n/reports_l.h"
-#include "office/reports/report_period.h"
+#include "office/reports/report_period_choice.h"
 
 #include <QTest>
 

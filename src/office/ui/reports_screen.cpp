@@ -32,6 +32,9 @@ namespace velk::office {
 
 namespace {
 
+// The spreadsheet's icon (a table).
+constexpr QChar kTableIcon{0xe265};
+
 QList<OfficeOption> periodOptions(const ReportPeriodChoice &choice)
 {
     QList<OfficeOption> options;
@@ -53,7 +56,7 @@ ReportsScreen::Parts ReportsScreen::makeParts()
     parts.body = new QWidget;
     parts.print = new BarButton(icon::print, reportsL().print, {.light = true});
     parts.print->setObjectName(QStringLiteral("reportPrint"));
-    parts.excel = new BarButton(icon::tableChart, QStringLiteral("Excel"), {.light = true});
+    parts.excel = new BarButton(kTableIcon, QStringLiteral("Excel"), {.light = true});
     parts.excel->setObjectName(QStringLiteral("reportExcel"));
     return parts;
 }
@@ -182,12 +185,15 @@ QCoro::Task<> ReportsScreen::load()
     refresh();
     const std::optional<std::pair<QDateTime, QDateTime>> range =
         m_period.range(ReportPeriodChoice::localToday());
+    // Made apart from the awaited call: GCC 12 mishandles a conditional
+    // among the arguments of a co_await.
+    const std::optional<QDateTime> from = range ? std::optional(range->first) : std::nullopt;
+    const std::optional<QDateTime> to = range ? std::optional(range->second) : std::nullopt;
     QPointer<ReportsScreen> self(this);
     std::optional<Json> answer;
     std::optional<QString> failure;
     try {
-        answer = co_await m_api.reports(range ? std::optional(range->first) : std::nullopt,
-                                        range ? std::optional(range->second) : std::nullopt, m_user.id);
+        answer = co_await m_api.reports(from, to, m_user.id);
     } catch (const ApiRejected &refused) {
         failure = refused.text();
     } catch (const std::exception &) {
@@ -335,14 +341,16 @@ QCoro::Task<> ReportsScreen::excel()
     const QDate today = ReportPeriodChoice::localToday();
     const std::optional<std::pair<QDateTime, QDateTime>> range = m_period.range(today);
     const QString fileName = m_period.fileName(today);
+    // Made apart from the awaited call: GCC 12 mishandles a conditional
+    // among the arguments of a co_await.
+    const std::optional<QDateTime> from = range ? std::optional(range->first) : std::nullopt;
+    const std::optional<QDateTime> to = range ? std::optional(range->second) : std::nullopt;
     m_exporting = true;
     refresh();
     QPointer<ReportsScreen> self(this);
     std::optional<QString> failure;
     try {
-        QByteArray bytes =
-            co_await m_api.reportsXlsx(range ? std::optional(range->first) : std::nullopt,
-                                       range ? std::optional(range->second) : std::nullopt, m_user.id);
+        QByteArray bytes = co_await m_api.reportsXlsx(from, to, m_user.id);
         if (!self)
             co_return;
         const bool saved = co_await saveOrShareFile(self, std::move(bytes), fileName);

@@ -6,7 +6,7 @@
 #include "kit/office/office_report_scaffold.h"
 #include "kit/screen_namespaces.h"
 #include "office/reports/report_context.h"
-#include "office/reports/report_period.h"
+#include "office/reports/report_period_choice.h"
 #include "office/reports/report_tab.h"
 
 #include <QString>

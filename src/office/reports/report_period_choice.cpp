@@ -1,4 +1,4 @@
-#include "office/reports/report_period.h"
+#include "office/reports/report_period_choice.h"
 
 #include "i18n/reports_l.h"
 #include "platform/clock.h"
