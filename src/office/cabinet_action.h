@@ -12,6 +12,7 @@ enum class CabinetAction {
     PersonalShift, // clock in or out; the home asks the status again after either
     Messages,      // the till messages, in the office look
     Deliveries,    // the orders board on its deliveries tab
+    Reports,       // the reports, on their first tab
     PrinterSettings,
     Labels,
     PurchaseOrders,

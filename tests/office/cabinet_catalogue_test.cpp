@@ -101,7 +101,7 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{personal,
                            u"Гости: Доставки"_s,
-                           u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                           u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                            u"Склад: Закупки, Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
@@ -112,7 +112,7 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки"_s,
-                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
@@ -121,6 +121,10 @@ private Q_SLOTS:
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("reports need their permission, not the role")
+            << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Отчёты, Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
@@ -237,6 +241,7 @@ private Q_SLOTS:
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
+        QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
@@ -341,7 +346,7 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки"_s,
-                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
