@@ -15,6 +15,8 @@ enum class CabinetAction {
     Labels,
     PurchaseOrders,
     Suppliers,
+    Discounts,
+    Aggregators,
     Locations,
     FloorEditor,
     LoginCover,
