@@ -62,8 +62,9 @@ qint64 DiscountPresetDraft::valueOf(const Json &row)
         const double real = value->get<double>();
         return std::isfinite(real) && std::abs(real) < 9.0e18 ? std::llround(real) : 0;
     }
-    return value->is_number_unsigned() ? qint64(std::min<quint64>(value->get<quint64>(), quint64(std::numeric_limits<qint64>::max())))
-                                       : value->get<qint64>();
+    return value->is_number_unsigned()
+               ? qint64(std::min<quint64>(value->get<quint64>(), quint64(std::numeric_limits<qint64>::max())))
+               : value->get<qint64>();
 }
 
 QString DiscountPresetDraft::valueLabel(const Json &row)

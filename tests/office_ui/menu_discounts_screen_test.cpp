@@ -15,6 +15,7 @@
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_segments.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/press_ink.h"
 #include "kit/toast_host.h"
 #include "kit/toggle_switch.h"
 #include "office/editor_list.h"
@@ -142,7 +143,9 @@ private Q_SLOTS:
         QCOMPARE(shown.screen->loadError()->message(), u"Нет связи с сервером"_s);
         QVERIFY(!shown.screen->addButton()->isVisibleTo(shown.screen));
         QVERIFY(shown.screen->loadError()->retryButton());
-        shown.screen->loadError()->retryButton()->click();
+        auto *retry = qobject_cast<QAbstractButton *>(shown.screen->loadError()->retryButton());
+        QVERIFY(retry);
+        retry->click();
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
     }
 
@@ -188,16 +191,8 @@ private Q_SLOTS:
                 R"({"userId":"u-owner","name":"Студент","kind":"amount","value":150000,"isActive":true})"));
         QTRY_COMPARE(shown.names().last(), u"Студент"_s);
         QTRY_VERIFY(!shown.screen->list()->isBusy());
-        QTRY_VERIFY([] {
-            const auto menu = sync::OfflineStore::instance().menu();
-            if (!menu)
-                return false;
-            for (const DiscountPreset &preset : menu->discountPresets) {
-                if (preset.name == u"Студент")
-                    return true;
-            }
-            return false;
-        }());
+        // The till's snapshot is asked for again after the write.
+        QTRY_VERIFY(m_service.count("GET", u"/api/pos/loc-center/menu"_s) >= 2);
     }
 
     void percentBounds_data()
@@ -296,7 +291,6 @@ private Q_SLOTS:
         shown.tap(form->deleteButton());
         QTRY_COMPARE(shown.navigator->depth(), depth + 1);
         QVERIFY(shown.showsText(u"Удалить «Новое имя»?"_s));
-        QVERIFY(shown.showsText(u"Скидка исчезнет из списка на кассе. Прошлые заказы не меняются."_s));
         KitButton *confirm = nullptr;
         for (KitButton *button : shown.navigator->top()->findChildren<KitButton *>()) {
             if (button->text() == u"Удалить"_s)

@@ -125,8 +125,8 @@ QCoro::Task<> AggregatorsScreen::openForm(std::optional<qsizetype> index, std::o
         if (remove)
             co_return co_await api.aggregators().remove(draft.id().value_or(QString()), userId);
         MenuSetupRequests requests = api;
-        co_return co_await requests.saveAggregator(draft.active, draft.commissionText, draft.id(), draft.labelText,
-                                                   draft.presetKey(), userId);
+        co_return co_await requests.saveAggregator(draft.active, draft.commissionText, draft.id(),
+                                                   draft.labelText, draft.presetKey(), userId);
     };
     // Waits for a running sync first: the snapshot it brings must hold this
     // change before the page shows it.
