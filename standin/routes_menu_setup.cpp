@@ -274,9 +274,9 @@ void installModifiersAndPrices(StandIn &service)
     serveResource(service,
                   {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kMenuManage});
     serveResource(service, {QStringLiteral("discount-presets"), "discountPresets", "discounts", "discount",
-                            kMenuManage});
+                            kPromotionsManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/discount-presets"), [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+        if (auto no = denied(service, request, kPromotionsManage))
             return *no;
         ResourceStore(service, locationOf(request), "discountPresets").upsert(request.json());
         return Reply::json(Json{{"ok", true}});
@@ -345,8 +345,10 @@ void installQuickMenusAndAssortment(StandIn &service)
 const Json &aggregatorPresets()
 {
     static const Json presets = Json::array({
-        {{"key", "swift-courier"}, {"label", "Swift Courier"}, {"commissionPercent", 18}},
-        {{"key", "city-plate"}, {"label", "City Plate"}, {"commissionPercent", 22.5}},
+        {{"key", "wolt"}, {"label", "Wolt"}, {"commissionPercent", 20}},
+        {{"key", "uzum_tezkor"}, {"label", "Uzum Tezkor"}, {"commissionPercent", 15}},
+        {{"key", "express24"}, {"label", "Express24"}, {"commissionPercent", 18}},
+        {{"key", "yandex_eats"}, {"label", "Yandex Eats"}, {"commissionPercent", 22.5}},
     });
     return presets;
 }
@@ -354,19 +356,19 @@ const Json &aggregatorPresets()
 void installAggregatorsAndPayments(StandIn &service)
 {
     const QString aggregators = QStringLiteral("/api/pos/{loc}/aggregators");
-    serveResource(service,
-                  {QStringLiteral("aggregators"), "aggregators", "aggregators", "aggregator", kMenuManage});
+    serveResource(service, {QStringLiteral("aggregators"), "aggregators", "aggregators", "aggregator",
+                            kSettingsManage});
     service.route("GET", aggregators, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+        if (auto no = denied(service, request, kSettingsManage))
             return *no;
         return Reply::json(
             Json{{"aggregators", ResourceStore(service, locationOf(request), "aggregators").rows()},
                  {"presets", aggregatorPresets()}});
     });
     service.route("POST", aggregators, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+        if (auto no = denied(service, request, kSettingsManage))
             return *no;
-        const Json body = request.json();
+        Json body = request.json();
         ResourceStore store(service, locationOf(request), "aggregators");
         if (body.contains("id") && !store.find(textOf(body, "id")))
             return Reply::message(404, QStringLiteral("Агрегатор не найден"));
@@ -376,6 +378,9 @@ void installAggregatorsAndPayments(StandIn &service)
                 known = known || preset["key"] == body["preset"];
             if (!known)
                 return Reply::message(400, QStringLiteral("Неизвестный агрегатор"));
+            // A row made from a preset is that platform on the till: its key.
+            body["key"] = body["preset"];
+            body.erase("preset");
         }
         return Reply::json(Json{{"aggregator", store.upsert(body)}});
     });

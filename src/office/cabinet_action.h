@@ -17,6 +17,8 @@ enum class CabinetAction {
     Labels,
     PurchaseOrders,
     Suppliers,
+    Discounts,
+    Aggregators,
     Locations,
     FloorEditor,
     LoginCover,

@@ -1,8 +1,10 @@
 #include "office/cabinet_catalogue.h"
 
 #include "core/office_widget_rules.h"
+#include "i18n/aggregators_l.h"
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
+#include "i18n/discounts_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/tools_l.h"
@@ -109,6 +111,10 @@ const TileRow kTiles[] = {
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return cabinetL().printLabels; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
+    // Menu.
+    {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
+
     // Stock.
     {Group::Stock, "tilePurchaseOrders", tileIcon::shoppingCart,
      [](const Facts &) { return cabinetL().purchaseOrders; },
@@ -130,6 +136,9 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tileAggregators", tileIcon::deliveryScooter,
+     [](const Facts &) { return aggregatorsL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
 

@@ -40,6 +40,8 @@ inline constexpr QChar lockWithClock{0xef57};
 inline constexpr QChar inboxTray{0xe156};
 inline constexpr QChar returnBox{0xe860};
 inline constexpr QChar handWithHeart{0xea70};
+inline constexpr QChar percentSign{0xeb58};
+inline constexpr QChar deliveryScooter{0xea72};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -191,11 +191,11 @@ const std::vector<Shape> &shapes()
         {"aggregators", [o](ServiceClient &a) { run(MenuSetupRequests(a).aggregators().list(o)); }, "GET", pos("/aggregators?userId=u-owner"), ""},
         {"saveAggregator from a preset",
          [o](ServiceClient &a) {
-             run(MenuSetupRequests(a).saveAggregator(true, QStringLiteral("12,5"), std::nullopt, QStringLiteral("  City Plate "),
-                                  QStringLiteral("city-plate"), o));
+             run(MenuSetupRequests(a).saveAggregator(true, QStringLiteral("12,5"), std::nullopt, QStringLiteral("  Yandex Eats "),
+                                  QStringLiteral("yandex_eats"), o));
          },
          "POST", pos("/aggregators"),
-         R"({"userId":"u-owner","preset":"city-plate","label":"City Plate","commissionPercent":12.5,"active":true})"},
+         R"({"userId":"u-owner","preset":"yandex_eats","label":"Yandex Eats","commissionPercent":12.5,"active":true})"},
         {"saveAggregator new without preset",
          [o](ServiceClient &a) {
              run(MenuSetupRequests(a).saveAggregator(false, QStringLiteral("много"), std::nullopt, QStringLiteral("Свой курьер"),

@@ -69,6 +69,8 @@ private slots:
             {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
             {"tilePurchaseOrders", u"закупки"_s, u"PurchaseOrdersScreen purchaseOrdersScreen"_s},
             {"tileSuppliers", u"постав"_s, u"SuppliersScreen suppliersScreen"_s},
+            {"tileDiscounts", u"скидки"_s, u"MenuDiscountsScreen discountsScreen"_s},
+            {"tileAggregators", u"агрегат"_s, u"AggregatorsScreen aggregatorsScreen"_s},
             {"tileLocations", u"точки"_s, u"LocationsScreen locationsScreen"_s},
             {"tileFloorPlan", u"схема"_s, u"FloorEditorScreen floorEditor"_s},
             {"tileAppUpdate", u"обновление"_s, u"AppUpdateScreen appUpdateScreen"_s},

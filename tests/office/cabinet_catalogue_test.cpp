@@ -102,8 +102,9 @@ private Q_SLOTS:
             << QStringList{personal,
                            u"Гости: Доставки"_s,
                            u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                           u"Меню: Скидки"_s,
                            u"Склад: Закупки, Поставщики"_s,
-                           u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
+                           u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
@@ -113,8 +114,9 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Меню: Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
@@ -129,7 +131,8 @@ private Q_SLOTS:
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s};
+                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, "
+                           "Настройки"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
@@ -185,9 +188,10 @@ private Q_SLOTS:
         QCOMPARE(groups[1].colour, QRgb(0xFF3F6E9E));
         QCOMPARE(groups[2].colour, QRgb(0xFF5E5CE6));
         QCOMPARE(groups[2].subtitle, std::nullopt);
-        QCOMPARE(groups[3].colour, QRgb(0xFF0284C7));
-        QCOMPARE(groups[4].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[5];
+        QCOMPARE(groups[3].colour, QRgb(0xFF0F766E));
+        QCOMPARE(groups[4].colour, QRgb(0xFF0284C7));
+        QCOMPARE(groups[5].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[6];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -201,8 +205,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[5].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[5].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[6].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[6].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -240,6 +244,9 @@ private Q_SLOTS:
         QTest::newRow("purchase orders")
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
+        QTest::newRow("discounts") << u"tileDiscounts"_s << int(CabinetAction::Discounts) << u"Скидки"_s;
+        QTest::newRow("aggregators") << u"tileAggregators"_s << int(CabinetAction::Aggregators)
+                                     << u"Агрегаторы"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
@@ -347,8 +354,9 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Меню: Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")

@@ -3,11 +3,14 @@
 // menus, the assortment, delivery aggregators and payment methods.
 
 #include "core/service/menu_setup_requests.h"
+
 #include "core/http/multipart_form.h"
 #include "core/http/url_encoding.h"
 #include "core/numbers/format.h"
 #include "core/service/answer_rules.h"
 #include "core/service/office_collection.h"
+
+#include <cmath>
 
 namespace velk::core {
 
@@ -176,7 +179,15 @@ QCoro::Task<Json> MenuSetupRequests::saveAggregator(bool active, QString commiss
     else if (preset)
         body["preset"] = *preset;
     body["label"] = label.trimmed();
-    body["commissionPercent"] = parseQtyInput(commissionPercent).value_or(0.0);
+    // Read as typed: "12" goes out whole, "12.0" and "2,5" as fractions.
+    const QString typed = commissionPercent.trimmed().replace(u',', u'.');
+    const std::optional<double> percent = parseQtyInput(typed);
+    if (!percent)
+        body["commissionPercent"] = 0;
+    else if (!typed.contains(u'.') && std::abs(*percent) < 1e15)
+        body["commissionPercent"] = qint64(*percent);
+    else
+        body["commissionPercent"] = *percent;
     body["active"] = active;
     co_return co_await send(QStringLiteral("POST"), path, body);
 }

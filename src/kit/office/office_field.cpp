@@ -15,9 +15,20 @@ OfficeField::OfficeField(const QString &label, QWidget *field, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(6);
-    column->addWidget(wrappedLabel(label, 13, 400, palette::officeSecondary, this));
+    m_label = wrappedLabel(label, 13, 400, palette::officeSecondary, this);
+    column->addWidget(m_label);
     if (field)
         column->addWidget(field);
+}
+
+QString OfficeField::label() const
+{
+    return m_label->text();
+}
+
+void OfficeField::setLabel(const QString &label)
+{
+    m_label->setText(label);
 }
 
 } // namespace velk::kit

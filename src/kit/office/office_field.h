@@ -5,6 +5,8 @@
 
 #include "platform/namespaces.h"
 
+class QLabel;
+
 namespace velk::kit {
 
 // A labelled field: the label in small grey over the field.
@@ -14,8 +16,12 @@ class OfficeField : public QWidget
 public:
     OfficeField(const QString &label, QWidget *field, QWidget *parent = nullptr);
     QWidget *field() const { return m_field; }
+    QString label() const;
+    // A field whose meaning follows another choice (an amount or a percentage).
+    void setLabel(const QString &label);
 
 private:
+    QLabel *m_label = nullptr;
     QWidget *m_field;
 };
 

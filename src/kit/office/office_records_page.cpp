@@ -27,6 +27,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
                       .footerActions = {add}},
                      parent)
     , m_load(std::move(options.load))
+    , m_lead(options.lead)
     , m_add(add)
 {
     const QString &name = options.name;
@@ -37,17 +38,22 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     m_empty = wrappedLabel(options.emptyText, 16, 400, palette::officeSecondary, body());
     m_empty->setObjectName(name + QStringLiteral("Empty"));
     m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
+    if (!m_lead)
+        addState(QStringLiteral("empty"), m_empty);
     m_rows = new OfficeTableRows({}, this);
-    auto *panel = new OfficeListPanel(m_rows);
-    panel->setObjectName(name + QStringLiteral("Panel"));
-    m_list = new OfficeListBody({panel},
-                                {.onSearch =
-                                     [this](const QString &query) {
-                                         m_query = query;
-                                         fillRows();
-                                     }},
-                                body());
+    m_panel = new OfficeListPanel(m_rows);
+    m_panel->setObjectName(name + QStringLiteral("Panel"));
+    QList<QWidget *> children{m_panel};
+    if (m_lead)
+        children = {m_lead, m_panel, m_empty};
+    OfficeListOptions listOptions;
+    if (options.search) {
+        listOptions.onSearch = [this](const QString &query) {
+            m_query = query;
+            fillRows();
+        };
+    }
+    m_list = new OfficeListBody(children, listOptions, body());
     m_list->setObjectName(name + QStringLiteral("List"));
     addState(QStringLiteral("list"), m_list);
 }
@@ -65,9 +71,18 @@ void OfficeRecordsPage::showRecords(const Shown &shown)
         showLoading();
         return;
     }
-    if (*shown.empty) {
+    showList(*shown.empty);
+}
+
+void OfficeRecordsPage::showList(bool empty)
+{
+    if (empty && !m_lead) {
         showState(m_empty);
         return;
+    }
+    if (m_lead) {
+        m_panel->setVisible(!empty);
+        m_empty->setVisible(empty);
     }
     fillRows();
     showState(m_list);

@@ -27,13 +27,21 @@ struct OfficeRecordsPageOptions
     QString addText;
     QString userId;
     std::function<void()> load;
+    // A list that is short enough to read whole has no search field.
+    bool search = true;
+    // What stands above the rows once they are loaded (an explanation, quick
+    // actions); with one, the empty text stands under it, in the list.
+    QWidget *lead = nullptr;
 };
 
 // An office page of one list of records that it loads: a failure or
 // no-access panel, the spinner until the first load, a text when there are
 // none, else a search field over a painted panel of rows; its add command
 // in the footer while records are shown. The page says what it holds, the
-// rows are its own.
+// rows are its own. It is the list page of the back-office editors (their
+// state lives in the office logic's EditorList): every editor shows the
+// same states in the same order, so a no-access text never gets a retry and
+// the add command never shows over a failure.
 class OfficeRecordsPage : public OfficeLoadPage
 {
     Q_OBJECT
@@ -63,6 +71,7 @@ protected:
 
 private:
     OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton *add, QWidget *parent);
+    void showList(bool empty);
 
     std::function<void()> m_load;
     QString m_query;
@@ -70,6 +79,8 @@ private:
     QLabel *m_empty = nullptr;
     OfficeListBody *m_list = nullptr;
     OfficeTableRows *m_rows = nullptr;
+    QWidget *m_panel = nullptr;
+    QWidget *m_lead = nullptr;
     BarButton *m_add = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "kit/office/office_icon_button.h"
 #include "kit/plain_label.h"
 #include "kit/theme.h"
+#include "kit/toggle_switch.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -65,6 +66,17 @@ QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent)
     layout->addWidget(edit, 1);
     layout->addWidget(clearFieldSuffix(
         edit, [edit] { edit->clear(); }, row));
+    return row;
+}
+
+QWidget *settingsSwitchRow(const QString &label, ToggleSwitch *toggle, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    line->addWidget(wrappedLabel(label, 15, 400, palette::officeText, row), 1);
+    toggle->setParent(row);
+    line->addWidget(toggle, 0, Qt::AlignVCenter);
     return row;
 }
 

@@ -12,6 +12,7 @@ class QWidget;
 namespace velk::kit {
 
 class KitButton;
+class ToggleSwitch;
 
 // The controls the settings pages share (the printing settings, the till's
 // returns and debts), in the office look.
@@ -24,6 +25,8 @@ QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent);
 QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent);
 // A field with the shared clear button at its end.
 QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent);
+// A switch with its label before it, the label taking the width.
+QWidget *settingsSwitchRow(const QString &label, ToggleSwitch *toggle, QWidget *parent);
 KitButton *settingsFilledButton(QWidget *parent);
 KitButton *settingsOutlinedButton(QWidget *parent);
 

@@ -22,8 +22,10 @@
 #include "kit/toast_handle.h"
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_state.h"
+#include "office/ui/aggregators_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/locations_screen.h"
+#include "office/ui/menu_discounts_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
@@ -318,6 +320,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Suppliers:
         pushPage(this, new SuppliersScreen(m_api, user, label));
+        return;
+    case CabinetAction::Discounts:
+        pushPage(this, new MenuDiscountsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Aggregators:
+        pushPage(this, new AggregatorsScreen(m_api, user));
         return;
     case CabinetAction::PrinterSettings:
         if (home)
