@@ -15,6 +15,8 @@ enum class CabinetAction {
     Labels,
     PurchaseOrders,
     Suppliers,
+    Staff,
+    Positions,
     Locations,
     FloorEditor,
     LoginCover,

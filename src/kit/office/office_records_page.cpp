@@ -41,13 +41,14 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     m_rows = new OfficeTableRows({}, this);
     auto *panel = new OfficeListPanel(m_rows);
     panel->setObjectName(name + QStringLiteral("Panel"));
-    m_list = new OfficeListBody({panel},
-                                {.onSearch =
-                                     [this](const QString &query) {
-                                         m_query = query;
-                                         fillRows();
-                                     }},
-                                body());
+    OfficeListOptions list;
+    if (options.search) {
+        list.onSearch = [this](const QString &query) {
+            m_query = query;
+            fillRows();
+        };
+    }
+    m_list = new OfficeListBody({panel}, std::move(list), body());
     m_list->setObjectName(name + QStringLiteral("List"));
     addState(QStringLiteral("list"), m_list);
 }

@@ -27,6 +27,8 @@ struct OfficeRecordsPageOptions
     QString addText;
     QString userId;
     std::function<void()> load;
+    // A search field over the rows.
+    bool search = true;
 };
 
 // An office page of one list of records that it loads: a failure or

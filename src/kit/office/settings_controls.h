@@ -4,6 +4,7 @@
 
 #include "platform/namespaces.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,6 +25,8 @@ QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent);
 QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent);
 // A field with the shared clear button at its end.
 QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent);
+// A drop-down list of choices.
+QComboBox *settingsDropDown(QWidget *parent);
 KitButton *settingsFilledButton(QWidget *parent);
 KitButton *settingsOutlinedButton(QWidget *parent);
 
