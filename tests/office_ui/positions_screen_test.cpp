@@ -179,7 +179,7 @@ private Q_SLOTS:
         ShownPositions shown;
         shown.openForm(std::nullopt);
         PositionDialog *dialog = shown.dialog();
-        QTRY_VERIFY(dialog->nameEdit()->hasFocus());
+        QTRY_COMPARE(dialog->window()->focusWidget(), static_cast<QWidget *>(dialog->nameEdit()));
         QVERIFY(!shown.form()->deleteButton());
         QTest::keyClicks(dialog->nameEdit(), u"   "_s);
         QVERIFY(!shown.form()->saveButton()->isActive());
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QCOMPARE(m_service.count("DELETE", kPositionsPath), 1);
         QVERIFY(!shown.screen->isBusy());
         QCOMPARE(shown.screen->rows()->rowCount(), rows);
-        QCOMPARE(shown.navigator->top(), shown.screen.data());
+        QCOMPARE(shown.navigator->top(), static_cast<QWidget *>(shown.screen.data()));
     }
 
     // A change the service fails: the form is gone, the list as before.
@@ -288,7 +288,7 @@ private Q_SLOTS:
         shown.dialog()->nameEdit()->setText(u"Хозяин"_s);
         tapFooterCommand(shown.form()->saveButton());
         QTRY_COMPARE(shown.toast(), u"Нет связи с сервером"_s);
-        QCOMPARE(shown.navigator->top(), shown.screen.data());
+        QCOMPARE(shown.navigator->top(), static_cast<QWidget *>(shown.screen.data()));
         QCOMPARE(shown.screen->rows()->shown(0).cells[0].text, u"Владелец"_s);
         QCOMPARE(m_service.count("GET", kPositionsPath), gets);
         QVERIFY(!shown.screen->isBusy());

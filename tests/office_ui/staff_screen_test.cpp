@@ -87,6 +87,14 @@ struct ShownStaff
         QTRY_VERIFY(card());
         QTRY_VERIFY(card()->isVisible());
     }
+    // The card of the employee with this name, once the list shows.
+    void openCardOf(const QString &name)
+    {
+        QTRY_COMPARE(screen->showing(), u"list"_s);
+        const int row = rowOf(name);
+        QVERIFY(row >= 0);
+        openCard(row);
+    }
     int rowOf(const QString &name) const
     {
         for (int i = 0; i < screen->rows()->rowCount(); ++i) {
@@ -219,7 +227,7 @@ private Q_SLOTS:
         shown.tapPin(cashier);
         QTRY_COMPARE(shown.screen->rows()->shown(cashier).options.action->text, u"2222"_s);
         QCOMPARE(m_service.log().size(), requests);
-        QCOMPARE(shown.navigator->top(), shown.screen.data());
+        QCOMPARE(shown.navigator->top(), static_cast<QWidget *>(shown.screen.data()));
 
         // The rest of the row opens the card.
         QTest::mouseClick(shown.panel(), Qt::LeftButton, {},
@@ -227,7 +235,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown.card());
         shown.card()->commissionEdit()->setText(u"3"_s);
         tapCommand(shown.form()->saveButton());
-        QTRY_COMPARE(shown.navigator->top(), shown.screen.data());
+        QTRY_COMPARE(shown.navigator->top(), static_cast<QWidget *>(shown.screen.data()));
         QTRY_VERIFY(!shown.screen->isLoading());
         QTRY_COMPARE(*shown.screen->rows()->shown(cashier).options.sub,
                      u"Кассир · +998901234567 · 3% с продаж · 25 000/ч"_s);
@@ -253,7 +261,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, sent);
         ShownStaff shown;
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
-        shown.openCard(shown.rowOf(u"Тимур Юсупов"_s));
+        shown.openCardOf(u"Тимур Юсупов"_s);
         StaffDialog *card = shown.card();
         QCOMPARE(card->hourlyRateEdit()->text(), u"25 000"_s);
         typeInto(card->commissionEdit(), commission);
@@ -272,7 +280,7 @@ private Q_SLOTS:
     {
         member("u-cook")["hourlyRate"] = 0;
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Дильшод Рахимов"_s));
+        shown.openCardOf(u"Дильшод Рахимов"_s);
         QCOMPARE(shown.card()->hourlyRateEdit()->text(), QString());
         tapCommand(shown.form()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kStaffPath), 1);
@@ -295,7 +303,7 @@ private Q_SLOTS:
         ShownStaff shown;
         shown.openCard(std::nullopt);
         StaffDialog *card = shown.card();
-        QTRY_VERIFY(card->nameEdit()->hasFocus());
+        QTRY_COMPARE(card->window()->focusWidget(), static_cast<QWidget *>(card->nameEdit()));
         QCOMPARE(card->pinEdit()->echoMode(), QLineEdit::Password);
         QTest::keyClicks(card->nameEdit(), u"Сардор"_s);
         QTest::keyClicks(card->phoneEdit(), u"+998 90 000 00 01"_s);
@@ -316,7 +324,7 @@ private Q_SLOTS:
     void cardPinEye()
     {
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Тимур Юсупов"_s));
+        shown.openCardOf(u"Тимур Юсупов"_s);
         StaffDialog *card = shown.card();
         QCOMPARE(card->pinEdit()->echoMode(), QLineEdit::Password);
         card->pinEye()->click();
@@ -348,7 +356,7 @@ private Q_SLOTS:
     void passwordStaysAfterThePositionChanges()
     {
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Тимур Юсупов"_s));
+        shown.openCardOf(u"Тимур Юсупов"_s);
         StaffDialog *card = shown.card();
         QVERIFY(!card->passwordBlock()->isVisibleTo(card));
         const auto choose = [card](const QString &name) {
@@ -373,7 +381,7 @@ private Q_SLOTS:
     {
         m_service.state()["locations"].erase(1);
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Тимур Юсупов"_s));
+        shown.openCardOf(u"Тимур Юсупов"_s);
         QVERIFY(!shown.card()->locationChips());
         tapCommand(shown.form()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kStaffPath), 1);
@@ -386,7 +394,7 @@ private Q_SLOTS:
     {
         member("u-cashier")["locationIds"] = Json::array({"loc-park"});
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Тимур Юсупов"_s));
+        shown.openCardOf(u"Тимур Юсупов"_s);
         OfficeToggleChips *chips = shown.card()->locationChips();
         QVERIFY(chips);
         QCOMPARE(chips->chips().size(), 2);
@@ -441,7 +449,7 @@ private Q_SLOTS:
     void passwordMakesLeavingAsk()
     {
         ShownStaff shown;
-        shown.openCard(shown.rowOf(u"Азиза Каримова"_s));
+        shown.openCardOf(u"Азиза Каримова"_s);
         StaffDialog *card = shown.card();
         QVERIFY(card->passwordBlock()->isVisibleTo(card));
         QVERIFY(!shown.form()->guard()->isDirty());
