@@ -94,8 +94,10 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal,
+                           u"Сервисы: Принтер чеков, Печать этикеток"_s,
                            u"Склад: Закупки, Поставщики"_s,
+                           u"Персонал: Персонал, Роли доступа"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -103,7 +105,10 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
+                   u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -116,6 +121,11 @@ private Q_SLOTS:
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s};
+        QTest::newRow("staff manager")
+            << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Персонал, Роли доступа"_s,
+                           u"Аккаунт: Обновление программы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
@@ -158,7 +168,7 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 5);
+        QCOMPARE(groups.size(), 6);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));
@@ -168,8 +178,9 @@ private Q_SLOTS:
         QCOMPARE(groups[1].colour, QRgb(0xFF5E5CE6));
         QCOMPARE(groups[1].subtitle, std::nullopt);
         QCOMPARE(groups[2].colour, QRgb(0xFF0284C7));
-        QCOMPARE(groups[3].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[4];
+        QCOMPARE(groups[3].colour, QRgb(0xFF8572B8));
+        QCOMPARE(groups[4].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[5];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -183,8 +194,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[4].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[4].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[5].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[5].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -221,6 +232,9 @@ private Q_SLOTS:
         QTest::newRow("purchase orders")
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
+        QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
+        QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
+                                   << u"Роли доступа"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
@@ -302,7 +316,10 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal,
+                   u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
+                   u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

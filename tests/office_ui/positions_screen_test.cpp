@@ -184,7 +184,7 @@ private Q_SLOTS:
         QTest::keyClicks(dialog->nameEdit(), u"   "_s);
         QVERIFY(!shown.form()->saveButton()->isActive());
         QVERIFY(!dialog->accessRequiredLabel()->isVisibleTo(dialog));
-        QTest::keyClicks(dialog->nameEdit(), u"Стажёр "_s);
+        dialog->nameEdit()->insert(u"Стажёр "_s);
         QVERIFY(dialog->accessRequiredLabel()->isVisibleTo(dialog));
         QVERIFY(!shown.form()->saveButton()->isActive());
         shown.tickAccess(u"Касса"_s);

@@ -305,7 +305,7 @@ private Q_SLOTS:
         StaffDialog *card = shown.card();
         QTRY_COMPARE(card->window()->focusWidget(), static_cast<QWidget *>(card->nameEdit()));
         QCOMPARE(card->pinEdit()->echoMode(), QLineEdit::Password);
-        QTest::keyClicks(card->nameEdit(), u"Сардор"_s);
+        card->nameEdit()->insert(u"Сардор"_s);
         QTest::keyClicks(card->phoneEdit(), u"+998 90 000 00 01"_s);
         QTest::keyClicks(card->pinEdit(), pin);
         QCOMPARE(shown.form()->saveButton()->isActive(), saves);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         ShownStaff shown;
         shown.openCard(std::nullopt);
         StaffDialog *card = shown.card();
-        QTest::keyClicks(card->nameEdit(), u"Сардор"_s);
+        card->nameEdit()->insert(u"Сардор"_s);
         QTest::keyClicks(card->phoneEdit(), u"+998 90 000 00 01"_s);
         QTest::keyClicks(card->pinEdit(), pin);
         const int index = card->positionBox()->findText(position);

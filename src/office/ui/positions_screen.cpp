@@ -86,20 +86,23 @@ QCoro::Task<> PositionsScreen::openForm(std::optional<qsizetype> index)
     }
     const PositionsL &t = positionsL();
     QPointer<PositionsScreen> self(this);
-    const auto result =
-        co_await PositionDialog::open(this, position ? t.editTitle : t.newTitle, position, allPermissions);
+    // Named before the wait: GCC mishandles temporaries in a co_await's arguments.
+    const QString title = position ? t.editTitle : t.newTitle;
+    const auto result = co_await PositionDialog::open(this, title, position, allPermissions);
     if (!self || !result)
         co_return;
     setBusy(true);
     std::optional<QString> failure;
     try {
-        if (result->remove)
-            co_await m_api.positions().remove(memberText(*position, "id"), m_user.id);
-        else if (position)
-            co_await m_api.positions().update(
-                PositionForm::updateBody(memberText(*position, "id"), result->fields), m_user.id);
-        else
+        const QString id = position ? memberText(*position, "id") : QString();
+        if (result->remove) {
+            co_await m_api.positions().remove(id, m_user.id);
+        } else if (position) {
+            const Json body = PositionForm::updateBody(id, result->fields);
+            co_await m_api.positions().update(body, m_user.id);
+        } else {
             co_await m_api.positions().create(result->fields, m_user.id);
+        }
     } catch (const ApiRejected &refused) {
         failure = refused.text();
     } catch (const std::exception &) {

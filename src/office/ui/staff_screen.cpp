@@ -84,11 +84,16 @@ QCoro::Task<> StaffScreen::openCard(std::optional<qsizetype> index)
         member = list[size_t(*index)];
     const StaffL &t = staffL();
     QPointer<StaffScreen> self(this);
-    const Json positions = rosterList("positions");
-    const Json locations = rosterList("locations");
-    const bool saved = co_await StaffDialog::open(
-        this, member ? t.editTitle : t.newTitle, member, positions.is_array() ? positions : Json::array(),
-        locations.is_array() ? locations : Json::array(), m_api, m_user.id);
+    // Named before the wait: GCC mishandles temporaries in a co_await's arguments.
+    Json positions = rosterList("positions");
+    if (!positions.is_array())
+        positions = Json::array();
+    Json locations = rosterList("locations");
+    if (!locations.is_array())
+        locations = Json::array();
+    const QString title = member ? t.editTitle : t.newTitle;
+    const bool saved =
+        co_await StaffDialog::open(this, title, member, positions, locations, m_api, m_user.id);
     if (!self || !saved)
         co_return;
     co_await self->load();
