@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, offered);
         QByteArray answer = R"({"positions":[{"id":"pos-x","name":"Бар","accessTypes":["bar","till"],
-            "permissions":["legacy.key","order.pay"]}])";
+            "permissions":["legacy.key","order.pay"]}]})";
         if (offered)
             answer.insert(answer.size() - 1, R"(,"allPermissions":["order.pay","order.discount"])");
         m_service.script("GET", kPositionsPath, {.body = answer, .times = 1});
@@ -322,6 +322,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.screen->showing(), u"list"_s);
         QVERIFY(shown.screen->isBusy());
         QCOMPARE(shown.screen->rows()->shown(0).cells[0].text, u"Владелец"_s);
+        QTRY_COMPARE(m_service.count("GET", kPositionsPath), 5);
         QCOMPARE(m_service.releaseHeld(), 1);
         QTRY_VERIFY(!shown.screen->isBusy());
     }
