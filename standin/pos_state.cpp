@@ -136,6 +136,9 @@ Reply requireStaff(const StandIn &service, const QString &userId, const QString 
     if (!member)
         return Reply::message(403, QStringLiteral("Пользователь не найден"));
     const Json ids = member->value("locationIds", Json::array());
+    // An empty list means every location.
+    if (ids.is_array() && ids.empty() && member->contains("locationIds"))
+        return Reply::empty(0);
     for (const auto &id : ids) {
         if (id.is_string() && id.get<std::string>() == locationId.toStdString())
             return Reply::empty(0);

@@ -74,11 +74,14 @@ Json *organization(Json &state, const QString &id)
     return findById(state["organizations"], id);
 }
 
+// An empty list of locations means every location.
 bool worksAt(const Json &member, const QString &locationId)
 {
     const auto ids = member.find("locationIds");
     if (ids == member.end() || !ids->is_array())
         return false;
+    if (ids->empty())
+        return true;
     for (const auto &id : *ids) {
         if (id.is_string() && id.get<std::string>() == str(locationId))
             return true;

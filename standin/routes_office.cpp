@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace standin {
 
@@ -13,20 +16,24 @@ const QString kReportsView = QStringLiteral("reports.view");
 const QString kSettingsManage = QStringLiteral("settings.manage");
 const QString kLocationsManage = QStringLiteral("locations.manage");
 
-// A staff member as the office sees them: never the PIN or the password.
-Json staffCard(const Json &member)
+// A staff member as the office sees them: never the password; the PIN, as
+// `pinCode`, only on the staff list and card, which a holder of staff.manage
+// reads.
+Json staffCard(const Json &member, bool withPin = false)
 {
     Json out = member;
+    if (withPin)
+        out["pinCode"] = member.value("pin", Json());
     out.erase("pin");
     out.erase("password");
     return out;
 }
 
-Json staffCards(StandIn &service)
+Json staffCards(StandIn &service, bool withPins = false)
 {
     Json out = Json::array();
     for (const Json &member : service.state()["staff"])
-        out.push_back(staffCard(member));
+        out.push_back(staffCard(member, withPins));
     return out;
 }
 
@@ -87,7 +94,8 @@ bool hasOrders(StandIn &service, const QString &locationId)
 }
 
 // Staff card fields onto the stored member: the PIN code becomes the PIN the
-// sign-in checks, and the position gives the permissions.
+// sign-in checks, and the position gives the base role, the permissions and
+// the access types.
 void applyStaffCard(StandIn &service, const QString &location, Json &member, const Json &card)
 {
     for (auto it = card.begin(); it != card.end(); ++it) {
@@ -103,7 +111,38 @@ void applyStaffCard(StandIn &service, const QString &location, Json &member, con
         member["positionName"] = position->value("name", Json());
         member["permissions"] = position->value("permissions", Json::array());
         member["accessTypes"] = position->value("accessTypes", Json::array());
+        if (position->contains("baseRole") && (*position)["baseRole"].is_string())
+            member["role"] = (*position)["baseRole"];
     }
+}
+
+// What the service refuses in a staff card, with its message: a PIN that
+// is not four digits or that another employee signs in with, and an owner
+// or administrator who would have no password of at least 6 characters.
+std::optional<QString> staffCardRefusal(StandIn &service, const QString &location, const Json &card,
+                                        const Json *member)
+{
+    if (textOf(card, "name").trimmed().isEmpty())
+        return QStringLiteral("Нужно имя");
+    const QString pin = textOf(card, "pinCode");
+    static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
+    if (!fourDigits.match(pin).hasMatch())
+        return QStringLiteral("PIN — ровно 4 цифры");
+    const QString id = member ? textOf(*member, "id") : QString();
+    for (const Json &other : service.state()["staff"]) {
+        if (textOf(other, "id") != id && textOf(other, "pin") == pin)
+            return QStringLiteral("Этот PIN уже у другого сотрудника");
+    }
+    const bool typed = card.contains("password") && card["password"].is_string();
+    if (typed && textOf(card, "password").size() < 6)
+        return QStringLiteral("Пароль — от 6 символов");
+    const Json *position = ResourceStore(service, location, "positions").find(textOf(card, "positionId"));
+    const QString role = position ? textOf(*position, "baseRole") : QString();
+    const bool signsInToOffice = role == u"owner" || role == u"admin";
+    const bool hasPassword = member && !textOf(*member, "password").isEmpty();
+    if (signsInToOffice && !typed && !hasPassword)
+        return QStringLiteral("Для владельца и администратора нужен пароль от 6 символов");
+    return std::nullopt;
 }
 
 // The workbook the service would build; bytes of every value, so that a
@@ -116,11 +155,38 @@ QByteArray workbookBytes(const QString &what)
     return out + what.toUtf8();
 }
 
+// Every permission the service offers a position, the labelled ones first.
 const Json &allPermissions()
 {
-    static const Json all = Json::array({"order.pay", "order.discount", "order.cancel", "shift.manage",
-                                         "menu.manage", "stock.manage", "staff.manage", "reports.view",
-                                         "settings.manage", "floor.manage", "device.exit", "device.unlink"});
+    static const Json all = Json::array({"menu.manage",
+                                         "pricing.manage",
+                                         "promotions.manage",
+                                         "stock.manage",
+                                         "suppliers.manage",
+                                         "expenses.manage",
+                                         "payroll.manage",
+                                         "reports.view",
+                                         "staff.manage",
+                                         "locations.manage",
+                                         "floor.manage",
+                                         "settings.manage",
+                                         "org.delete",
+                                         "guests.view",
+                                         "stoplist.manage",
+                                         "order.discount",
+                                         "order.refund",
+                                         "order.cancel",
+                                         "order.edit_after_precheck",
+                                         "order.move_merge",
+                                         "order.pay",
+                                         "order.pay_to_waiter",
+                                         "shift.manage",
+                                         "shift.accept",
+                                         "cash.manage",
+                                         "device.exit",
+                                         "messages.send",
+                                         "refund.unlinked",
+                                         "stock.count.reopen"});
     return all;
 }
 
@@ -137,7 +203,7 @@ void installStaff(StandIn &service)
         if (auto no = denied(service, request, kStaffManage))
             return *no;
         return Reply::json(
-            Json{{"staff", staffCards(service)},
+            Json{{"staff", staffCards(service, true)},
                  {"positions", ResourceStore(service, locationOf(request), "positions").rows()},
                  {"locations", service.state()["locations"]}});
     });
@@ -145,23 +211,34 @@ void installStaff(StandIn &service)
         if (auto no = denied(service, request, kStaffManage))
             return *no;
         const Json body = request.json();
-        if (textOf(body, "name").trimmed().isEmpty())
-            return Reply::message(400, QStringLiteral("Нужно имя"));
-        Json member{{"id", "u-" + std::to_string(service.state()["staff"].size() + 1)}, {"role", "staff"}};
-        applyStaffCard(service, locationOf(request), member, body);
+        const QString location = locationOf(request);
+        ResourceStore positions(service, location, "positions"); // before a member is held
+        if (const auto refusal = staffCardRefusal(service, location, body, nullptr))
+            return Reply::message(400, *refusal);
+        Json member{{"id", "u-" + std::to_string(service.state()["staff"].size() + 1)},
+                    {"role", "cashier"},
+                    {"locationIds", Json::array()},
+                    {"accessTypes", Json::array()},
+                    {"permissions", Json::array()}};
+        while (staffMember(service, textOf(member, "id")))
+            member["id"] = member["id"].get<std::string>() + "x";
+        applyStaffCard(service, location, member, body);
         service.state()["staff"].push_back(member);
-        return Reply::json(Json{{"staff", staffCard(member)}});
+        return Reply::json(Json{{"staff", staffCard(member, true)}});
     });
     service.route("PATCH", staff, [&service](Request &request) {
         if (auto no = denied(service, request, kStaffManage))
             return *no;
         const Json body = request.json();
-        ResourceStore positions(service, locationOf(request), "positions"); // before a member is held
+        const QString location = locationOf(request);
+        ResourceStore positions(service, location, "positions"); // before a member is held
         Json *member = staffMember(service, textOf(body, "id"));
         if (!member)
             return Reply::message(404, QStringLiteral("Сотрудник не найден"));
-        applyStaffCard(service, locationOf(request), *member, body);
-        return Reply::json(Json{{"staff", staffCard(*member)}});
+        if (const auto refusal = staffCardRefusal(service, location, body, member))
+            return Reply::message(400, *refusal);
+        applyStaffCard(service, location, *member, body);
+        return Reply::json(Json{{"staff", staffCard(*member, true)}});
     });
 
     serveResource(service, {QStringLiteral("positions"), "positions", "positions", "position", kStaffManage});

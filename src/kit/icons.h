@@ -42,6 +42,10 @@ inline constexpr QChar receipt{0xe8b0};
 inline constexpr QChar alert{0xe000};
 inline constexpr QChar checkCircle{0xe86c};
 inline constexpr QChar noFood{0xf1a7};
+inline constexpr QChar visibility{0xe8f4};
+inline constexpr QChar visibilityOff{0xe8f5};
+inline constexpr QChar checkBox{0xe834};
+inline constexpr QChar checkBoxBlank{0xe835};
 // The tiles of the office pages and the till's tools.
 inline constexpr QChar badge{0xea67};
 inline constexpr QChar pointOfSale{0xf17e};

@@ -19,6 +19,8 @@ enum class CabinetAction {
     Suppliers,
     Discounts,
     Aggregators,
+    Staff,
+    Positions,
     Locations,
     FloorEditor,
     LoginCover,

@@ -123,6 +123,12 @@ const TileRow kTiles[] = {
      [](const Facts &) { return cabinetL().suppliers; },
      [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::Suppliers},
 
+    // Staff.
+    {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },
+     [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Staff},
+    {Group::Staff, "tilePositions", tileIcon::nameBadge, [](const Facts &) { return cabinetL().accessRoles; },
+     [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Positions},
+
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },
      [](const Facts &f) { return f.can(QStringLiteral("locations.manage")); }, CabinetAction::Locations},

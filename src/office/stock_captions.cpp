@@ -44,6 +44,11 @@ QString jsonText(const Json &value)
     return {};
 }
 
+QString memberText(const Json &object, const char *key)
+{
+    return object.is_object() && object.contains(key) ? jsonText(object[key]) : QString();
+}
+
 namespace {
 
 QString textOf(const Json &order, const char *key)

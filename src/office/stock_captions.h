@@ -27,6 +27,8 @@ QString fmtDate(const Json &value);
 QString dayKey(QDate date);
 // A number or text of the service as text: "17", "A-17"; "" for anything else.
 QString jsonText(const Json &value);
+// jsonText of an object's member; "" when the value is no object or lacks it.
+QString memberText(const Json &object, const char *key);
 
 // "Заказ №17"; none without a number.
 std::optional<QString> docNumber(const Json &order, const PurchaseOrdersL &texts);

@@ -104,6 +104,7 @@ private Q_SLOTS:
                            u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                            u"Меню: Скидки"_s,
                            u"Склад: Закупки, Поставщики"_s,
+                           u"Персонал: Персонал, Роли доступа"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -116,6 +117,7 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
+                   u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -133,6 +135,11 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, "
                            "Настройки"_s};
+        QTest::newRow("staff manager")
+            << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Персонал, Роли доступа"_s,
+                           u"Аккаунт: Обновление программы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
@@ -190,8 +197,9 @@ private Q_SLOTS:
         QCOMPARE(groups[2].subtitle, std::nullopt);
         QCOMPARE(groups[3].colour, QRgb(0xFF0F766E));
         QCOMPARE(groups[4].colour, QRgb(0xFF0284C7));
-        QCOMPARE(groups[5].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[6];
+        QCOMPARE(groups[5].colour, QRgb(0xFF8572B8));
+        QCOMPARE(groups[6].colour, QRgb(0xFF475569));
+        const TileGroup &till = groups[7];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -205,8 +213,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[6].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[6].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[7].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[7].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -247,6 +255,9 @@ private Q_SLOTS:
         QTest::newRow("discounts") << u"tileDiscounts"_s << int(CabinetAction::Discounts) << u"Скидки"_s;
         QTest::newRow("aggregators") << u"tileAggregators"_s << int(CabinetAction::Aggregators)
                                      << u"Агрегаторы"_s;
+        QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
+        QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
+                                   << u"Роли доступа"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
@@ -356,6 +367,7 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
+                   u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

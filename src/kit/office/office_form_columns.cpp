@@ -1,5 +1,7 @@
 #include "kit/office/office_form_columns.h"
 
+#include <QEvent>
+
 namespace velk::kit {
 
 namespace {
@@ -55,6 +57,20 @@ QSize OfficeFormColumns::minimumSizeHint() const
 void OfficeFormColumns::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeCards();
+}
+
+bool OfficeFormColumns::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeCards();
+    }
+    return QWidget::event(event);
+}
+
+void OfficeFormColumns::placeCards()
+{
     const int width = this->width();
     if (width >= kSideBySideWidth) {
         const int half = (width - kGap) / 2;

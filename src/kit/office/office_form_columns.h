@@ -35,8 +35,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A card whose fields changed (one shown or hidden, a text rewrapped)
+    // asks again for its height.
+    bool event(QEvent *event) override;
 
 private:
+    void placeCards();
+
     OfficeFormCard *m_left = nullptr;
     OfficeFormCard *m_right = nullptr;
 };

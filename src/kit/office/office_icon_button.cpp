@@ -23,6 +23,12 @@ OfficeIconButton::OfficeIconButton(QChar glyph, qreal iconPx, QColor colour, qre
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void OfficeIconButton::setGlyph(QChar glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
 void OfficeIconButton::setColour(const QColor &colour)
 {
     m_colour = colour;

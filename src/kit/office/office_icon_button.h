@@ -22,6 +22,8 @@ class OfficeIconButton : public QAbstractButton
 public:
     OfficeIconButton(QChar glyph, qreal iconPx, QColor colour, qreal splashRadius, QWidget *parent = nullptr);
     void setColour(const QColor &colour);
+    void setGlyph(QChar glyph);
+    QChar glyph() const { return m_glyph; }
     QSize sizeHint() const override;
 
 protected:

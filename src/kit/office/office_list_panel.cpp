@@ -190,7 +190,8 @@ void OfficeListPanel::paintEvent(QPaintEvent *event)
         if (row > 0 || m_header)
             p.fillRect(0, top - 1, width(), 1, divider);
         const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
-        rows.paint(p, box, m_rows->shown(row), layoutDirection(), row == m_pressed);
+        rows.paint(p, box, m_rows->shown(row), layoutDirection(), row == m_pressed,
+                   row == m_pressed && m_pressedAction);
     }
 }
 
@@ -202,23 +203,34 @@ void OfficeListPanel::resizeEvent(QResizeEvent *event)
     placeHeader();
 }
 
-void OfficeListPanel::setPressed(int row)
+QRect OfficeListPanel::actionRect(int index) const
 {
-    if (row == m_pressed)
+    if (index < 0 || index >= m_rows->rowCount() || !m_rows->shown(index).options.action)
+        return {};
+    return painter().actionRect(m_rows->shown(index), rowRect(index), layoutDirection());
+}
+
+void OfficeListPanel::setPressed(int row, bool onAction)
+{
+    if (row == m_pressed && onAction == m_pressedAction)
         return;
     update(rowRect(m_pressed));
     m_pressed = row;
+    m_pressedAction = row >= 0 && onAction;
     update(rowRect(m_pressed));
 }
 
 void OfficeListPanel::mousePressEvent(QMouseEvent *event)
 {
-    const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
-    if (row < 0 || !m_rows->shown(row).options.onTap) {
+    const QPoint at = event->position().toPoint();
+    const int row = event->button() == Qt::LeftButton ? rowAt(at.y()) : -1;
+    const bool onAction =
+        row >= 0 && actionRect(row).contains(at) && m_rows->shown(row).options.action->onTap;
+    if (row < 0 || (!onAction && !m_rows->shown(row).options.onTap)) {
         event->ignore();
         return;
     }
-    setPressed(row);
+    setPressed(row, onAction);
     event->accept();
 }
 
@@ -226,13 +238,13 @@ void OfficeListPanel::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if (m_pressed >= 0) {
-        if (!rowRect(m_pressed).contains(at))
+        if (!(m_pressedAction ? actionRect(m_pressed) : rowRect(m_pressed)).contains(at))
             setPressed(-1);
         event->accept();
         return;
     }
     const int row = rowAt(at.y());
-    const bool tappable = row >= 0 && m_rows->shown(row).options.onTap;
+    const bool tappable = row >= 0 && (m_rows->shown(row).options.onTap || actionRect(row).contains(at));
     setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     event->ignore();
 }
@@ -240,12 +252,16 @@ void OfficeListPanel::mouseMoveEvent(QMouseEvent *event)
 void OfficeListPanel::mouseReleaseEvent(QMouseEvent *event)
 {
     const int row = m_pressed;
+    const bool onAction = m_pressedAction;
+    const QRect target = onAction ? actionRect(row) : rowRect(row);
     const bool tap =
-        row >= 0 && event->button() == Qt::LeftButton && rowRect(row).contains(event->position().toPoint());
+        row >= 0 && event->button() == Qt::LeftButton && target.contains(event->position().toPoint());
     setPressed(-1);
     event->accept();
     if (tap) {
-        auto onTap = m_rows->shown(row).options.onTap; // the action may change the rows
+        // A copy: the action may change the rows.
+        const OfficeTableRowOptions &options = m_rows->shown(row).options;
+        auto onTap = onAction ? options.action->onTap : options.onTap;
         if (onTap)
             onTap();
     }

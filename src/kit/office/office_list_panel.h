@@ -39,6 +39,8 @@ public:
     QRect rowRect(int index) const;
     // The shown row at `y`; -1 over the header, a divider or nothing.
     int rowAt(int y) const;
+    // Where the end action of the shown row at `index` lies; empty without one.
+    QRect actionRect(int index) const;
     int pressedRow() const { return m_pressed; }
 
     bool hasHeightForWidth() const override { return true; }
@@ -72,7 +74,7 @@ private:
     // Measured rows, fonts and places are out of date (new rows, another
     // text scale or font).
     void forget(bool measurements);
-    void setPressed(int row);
+    void setPressed(int row, bool onAction = false);
     void placeHeader();
 
     OfficeTableRows *m_rows;
@@ -83,6 +85,7 @@ private:
     mutable int m_topsWidth = -1;
     mutable std::vector<int> m_tops;
     int m_pressed = -1;
+    bool m_pressedAction = false; // the press is on the row's end action
 };
 
 QWidget *officeListPanel(QList<OfficeTableRow> rows, QWidget *header = nullptr, QWidget *parent = nullptr);

@@ -37,6 +37,16 @@ struct OfficeRowBadge
     QRgb colour = 0;
 };
 
+// A tap target of its own at a row's end: a short text and an icon after
+// it (a hidden value and the eye that shows it). A tap on it runs its
+// action, not the row's.
+struct OfficeRowAction
+{
+    QString text;
+    QChar icon;
+    std::function<void()> onTap;
+};
+
 struct OfficeTableRowOptions
 {
     QMap<int, QRgb> colors; // text colour by cell index
@@ -45,6 +55,7 @@ struct OfficeTableRowOptions
     bool strong = false;
     std::optional<QString> sub;
     std::optional<OfficeRowBadge> badge;
+    std::optional<OfficeRowAction> action;
 };
 
 // A row of an office table as data. The panel that shows it lays out and

@@ -167,23 +167,53 @@ QSize OfficeTableRowPainter::badgeSize(const OfficeTableRow &row)
             f.lineHeight + 2 * kBadgePadY};
 }
 
+QSize OfficeTableRowPainter::actionSize(const OfficeTableRow &row)
+{
+    if (!row.options.action)
+        return {};
+    Face &f = face(14, 600);
+    const int text = int(std::ceil(f.exact.horizontalAdvance(row.options.action->text)));
+    return {2 * kActionPadX + text + kActionGap + kActionIcon, std::max(kActionHeight, f.lineHeight)};
+}
+
+int OfficeTableRowPainter::endReserve(const OfficeTableRow &row)
+{
+    const QSize badge = badgeSize(row);
+    const QSize action = actionSize(row);
+    return (badge.isEmpty() ? 0 : badge.width() + kBadgeGap) +
+           (action.isEmpty() ? 0 : action.width() + kBadgeGap);
+}
+
+QRect OfficeTableRowPainter::actionRect(const OfficeTableRow &row, const QRect &rect,
+                                        Qt::LayoutDirection direction)
+{
+    const QSize size = actionSize(row);
+    if (size.isEmpty())
+        return {};
+    // The action's padding stands in for the row's inset at the end.
+    const int end = kInset - kActionPadX;
+    const int x = direction == Qt::RightToLeft ? end : rect.width() - end - size.width();
+    return {QPoint(rect.left() + x, rect.top() + (rect.height() - size.height()) / 2), size};
+}
+
 QRect OfficeTableRowPainter::badgeRect(const OfficeTableRow &row, const QRect &rect,
                                        Qt::LayoutDirection direction)
 {
     const QSize size = badgeSize(row);
     if (size.isEmpty())
         return {};
-    const int x = direction == Qt::RightToLeft ? kInset : rect.width() - kInset - size.width();
+    const QSize action = actionSize(row);
+    const int end = kInset + (action.isEmpty() ? 0 : action.width() - kActionPadX + kBadgeGap);
+    const int x = direction == Qt::RightToLeft ? end : rect.width() - end - size.width();
     return {QPoint(rect.left() + x, rect.top() + (rect.height() - size.height()) / 2), size};
 }
 
 int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
 {
-    // The badge keeps its width at the row's end; the cells share the rest.
-    const QSize badge = badgeSize(row);
-    const int reserve = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
-    const std::vector<Span> &cells = spans(row.cells, width - reserve);
-    int tallest = badge.height();
+    // The badge and the action keep their width at the row's end; the cells
+    // share the rest.
+    const std::vector<Span> &cells = spans(row.cells, width - endReserve(row));
+    int tallest = std::max(badgeSize(row).height(), actionSize(row).height());
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const int cellWidth = cells[size_t(i)].width;
         const bool strong = i == 0 && row.options.strong;
@@ -199,8 +229,7 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                                                                 Qt::LayoutDirection direction)
 {
     const QRect badge = badgeRect(row, rect, direction);
-    const int reserve = badge.isEmpty() ? 0 : badge.width() + kBadgeGap;
-    const std::vector<Span> &cells = spans(row.cells, rect.width() - reserve);
+    const std::vector<Span> &cells = spans(row.cells, rect.width() - endReserve(row));
     // Right to left the cells' spans, mirrored over the whole width, stand
     // clear of the badge at the left as they do at the right.
     QList<Text> out;
@@ -233,14 +262,33 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                     Qt::AlignCenter | Qt::TextSingleLine |
                         (tag.text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)});
     }
+    const QRect action = actionRect(row, rect, direction);
+    if (!action.isEmpty()) {
+        // The text before the icon in the reading direction.
+        const OfficeRowAction &end = *row.options.action;
+        const QRect inner = action.adjusted(kActionPadX, 0, -kActionPadX, 0);
+        const int textWidth = inner.width() - kActionGap - kActionIcon;
+        const QRect textBox =
+            direction == Qt::RightToLeft
+                ? QRect(inner.right() - textWidth + 1, inner.top(), textWidth, inner.height())
+                : QRect(inner.left(), inner.top(), textWidth, inner.height());
+        out.append({textBox, end.text, face(14, 600).font, palette::officeText,
+                    Qt::AlignCenter | Qt::TextSingleLine | Qt::TextForceLeftToRight});
+        const QRect iconBox =
+            direction == Qt::RightToLeft
+                ? QRect(inner.left(), inner.top(), kActionIcon, inner.height())
+                : QRect(inner.right() - kActionIcon + 1, inner.top(), kActionIcon, inner.height());
+        QFont glyphs = iconFont(kActionIcon);
+        out.append({iconBox, QString(end.icon), glyphs, palette::officeSecondary, Qt::AlignCenter});
+    }
     return out;
 }
 
 void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row,
-                                  Qt::LayoutDirection direction, bool pressed)
+                                  Qt::LayoutDirection direction, bool pressed, bool actionPressed)
 {
     if (pressed)
-        painter.fillRect(rect, pressOverlay().first);
+        painter.fillRect(actionPressed ? actionRect(row, rect, direction) : rect, pressOverlay().first);
     if (row.options.highlighted)
         painter.fillRect(rect, atPercent(palette::accent, 12));
     const QRect badge = badgeRect(row, rect, direction);

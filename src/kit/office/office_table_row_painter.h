@@ -31,6 +31,10 @@ public:
     static constexpr int kBadgeGap = 12;
     static constexpr int kBadgePadX = 8;
     static constexpr int kBadgePadY = 3;
+    static constexpr int kActionPadX = 10;
+    static constexpr int kActionIcon = 20;
+    static constexpr int kActionGap = 6;
+    static constexpr int kActionHeight = 36;
 
     // A text of the row as drawn: where, in what font and colour, with the
     // flags given to QPainter::drawText.
@@ -54,9 +58,13 @@ public:
     // Where the row's badge stands, empty without one; its text is the last
     // of texts(), centred in it.
     QRect badgeRect(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
-    // The press tint, the highlight and the texts; dividers are the panel's.
+    // Where the row's end action stands, empty without one; it takes the
+    // row's very end, a badge standing before it.
+    QRect actionRect(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
+    // The press tint (over the whole row, or only over its end action), the
+    // highlight and the texts; dividers are the panel's.
     void paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row, Qt::LayoutDirection direction,
-               bool pressed);
+               bool pressed, bool actionPressed = false);
 
 private:
     struct Face;
@@ -70,6 +78,9 @@ private:
     int textHeight(Face &face, const QString &text, int width);
     // The badge's size, empty without one.
     QSize badgeSize(const OfficeTableRow &row);
+    QSize actionSize(const OfficeTableRow &row);
+    // The width the badge and the action keep at the row's end, with their gaps.
+    int endReserve(const OfficeTableRow &row);
     // Where each cell stands from the row's left edge, left to right.
     const std::vector<Span> &spans(const QList<OfficeCell> &cells, int width);
 

@@ -7,6 +7,7 @@
 #include "kit/theme.h"
 #include "kit/toggle_switch.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,20 @@ void officeFieldColours(QWidget *edit)
 QLabel *settingsCaption(QWidget *parent)
 {
     return plainLabel(QString(), 13, 500, palette::officeSecondary, parent);
+}
+
+QComboBox *settingsDropDown(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    kit::setFont(box, 15);
+    box->setMinimumHeight(44);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Button, rgba(palette::officeSurface));
+    p.setColor(QPalette::ButtonText, rgba(palette::officeText));
+    p.setColor(QPalette::Base, rgba(palette::officeSurface));
+    p.setColor(QPalette::Text, rgba(palette::officeText));
+    box->setPalette(p);
+    return box;
 }
 
 QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent)

@@ -4,6 +4,7 @@
 
 #include "platform/namespaces.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -27,6 +28,8 @@ QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent
 QWidget *settingsFieldWithClear(QLineEdit *edit, QWidget *parent);
 // A switch with its label before it, the label taking the width.
 QWidget *settingsSwitchRow(const QString &label, ToggleSwitch *toggle, QWidget *parent);
+// A drop-down list of choices.
+QComboBox *settingsDropDown(QWidget *parent);
 KitButton *settingsFilledButton(QWidget *parent);
 KitButton *settingsOutlinedButton(QWidget *parent);
 

@@ -29,9 +29,11 @@
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
+#include "office/ui/positions_screen.h"
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/settings_screen.h"
+#include "office/ui/staff_screen.h"
 #include "office/ui/suppliers_screen.h"
 #include "office/ui/till_tool_seams.h"
 #include "sync/cash_shift.h"
@@ -326,6 +328,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Aggregators:
         pushPage(this, new AggregatorsScreen(m_api, user));
+        return;
+    case CabinetAction::Staff:
+        pushPage(this, new StaffScreen(m_api, user, label));
+        return;
+    case CabinetAction::Positions:
+        pushPage(this, new PositionsScreen(m_api, user, label));
         return;
     case CabinetAction::PrinterSettings:
         if (home)

@@ -53,20 +53,6 @@ QWidget *stacked(QWidget *parent, const QList<QWidget *> &children, int spacing 
     return box;
 }
 
-QComboBox *dropDown()
-{
-    auto *box = new QComboBox;
-    kit::setFont(box, 15);
-    box->setMinimumHeight(44);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Button, rgba(palette::officeSurface));
-    p.setColor(QPalette::ButtonText, rgba(palette::officeText));
-    p.setColor(QPalette::Base, rgba(palette::officeSurface));
-    p.setColor(QPalette::Text, rgba(palette::officeText));
-    box->setPalette(p);
-    return box;
-}
-
 // The items in their order, the current one chosen: none ("") chooses the
 // item of none, a value outside the items an empty choice.
 void setChoices(QComboBox *box, const QList<std::pair<QString, QString>> &items,
@@ -187,7 +173,7 @@ QLineEdit *SettingsScreen::textField(const char *name, Input input, QList<QWidge
 
 QComboBox *SettingsScreen::choiceField(const char *name, QList<QWidget *> &into, Text label, bool location)
 {
-    QComboBox *box = dropDown();
+    QComboBox *box = settingsDropDown(nullptr);
     box->setObjectName(QLatin1String(name));
     auto *field = new QWidget;
     auto *column = new QVBoxLayout(field);
@@ -313,7 +299,7 @@ QWidget *SettingsScreen::buildLocationPart()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_picker = dropDown();
+    m_picker = settingsDropDown(nullptr);
     m_picker->setObjectName(QStringLiteral("locationPicker"));
     m_pickerBlock = new QWidget(part);
     auto *pickerColumn = new QVBoxLayout(m_pickerBlock);
