@@ -224,7 +224,10 @@ QCoro::Task<> ReportsScreen::choose(ReportPeriod period)
         const std::optional<OfficeDateRange> picked = co_await pickOfficeRange(this, initial);
         if (!self || !picked)
             co_return;
-        co_await self->chooseDays(ReportDays{picked->start, picked->end});
+        // Made apart from the awaited call: GCC 12 mishandles a braced
+        // temporary among the arguments of a co_await.
+        const ReportDays days{picked->start, picked->end};
+        co_await self->chooseDays(days);
         co_return;
     }
     m_period.period = period;
