@@ -124,6 +124,11 @@ private slots:
         choice.period = ReportPeriod::Week;
         QCOMPARE(choice.chipLabel(ReportPeriod::Custom, t), u"01.12 – 05.12"_s);
         QCOMPARE(choice.chipLabel(ReportPeriod::Week, t), u"7 дней"_s);
+        // Written right to left, the dates stand isolated left to right, or
+        // the page would show "05.12 – 01.12"; the week's words do not.
+        QCOMPARE(choice.chipLabel(ReportPeriod::Custom, t, u"ar"_s), u"\u206601.12 – 05.12\u2069"_s);
+        QCOMPARE(choice.printedLabel(QDate(2026, 12, 13), t, u"ar"_s),
+                 u"7 дней, \u206607.12.2026 – 13.12.2026\u2069"_s);
     }
 };
 

@@ -202,8 +202,13 @@ private Q_SLOTS:
         QCOMPARE(asked.query.queryItemValue(u"to"_s, QUrl::FullyDecoded),
                  wire::utcIso(today.addDays(1).startOfDay()));
         QStringList titles;
-        for (int i = 0; i < shown.screen->tabBar()->count(); ++i)
-            titles.append(shown.screen->tabBar()->tabText(i));
+        // As the bar shows them: "&&" draws one "&" (a single one would mark
+        // a shortcut letter and vanish).
+        for (int i = 0; i < shown.screen->tabBar()->count(); ++i) {
+            const QString text = shown.screen->tabBar()->tabText(i);
+            QVERIFY2(!QString(text).remove(u"&&"_s).contains(u'&'), qPrintable(text));
+            titles.append(QString(text).replace(u"&&"_s, u"&"_s));
+        }
         QCOMPARE(titles,
                  (QStringList{u"Продажи"_s, u"Динамика"_s, u"Категории"_s, u"Товары"_s, u"ABC-анализ"_s,
                               u"Скидки"_s, u"Отмены и возвраты"_s, u"Склад"_s, u"Кухня"_s, u"Доставка"_s,

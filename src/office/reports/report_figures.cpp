@@ -79,6 +79,13 @@ std::optional<ReportDelta> reportDelta(const core::Json &current, const core::Js
     return ReportDelta{QStringLiteral("▼ ") + figure, kReportRed};
 }
 
+QString reportFigures(const QString &figures, const QString &language)
+{
+    if (!i18n::isRightToLeft(language) || figures.isEmpty())
+        return figures;
+    return QChar(0x2066) + figures + QChar(0x2069);
+}
+
 QString reportCount(const core::Json &value)
 {
     return value.is_number() ? core::json::toText(value) : QStringLiteral("0");

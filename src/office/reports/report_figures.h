@@ -34,6 +34,10 @@ std::optional<ReportDelta> reportDelta(const core::Json &current, const core::Js
 // A count of the document as it was received: "12", "2.5"; one the service
 // left out reads as "0".
 QString reportCount(const core::Json &value);
+// Figures put into a sentence ("17 100 000 UZS", "01.12 – 05.12") keep
+// their order in `language` written right to left, where the blanks and
+// dashes between them would otherwise reverse them; unchanged elsewhere.
+QString reportFigures(const QString &figures, const QString &language);
 // A member of an object, or null when the object is none or lacks it.
 const core::Json &reportField(const core::Json &object, const char *key);
 

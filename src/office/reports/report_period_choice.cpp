@@ -1,6 +1,7 @@
 #include "office/reports/report_period_choice.h"
 
 #include "i18n/reports_l.h"
+#include "office/reports/report_figures.h"
 #include "platform/clock.h"
 
 namespace velk::office {
@@ -48,7 +49,8 @@ std::optional<std::pair<QDateTime, QDateTime>> ReportPeriodChoice::range(QDate t
     return std::pair{covered->first.startOfDay(), covered->last.addDays(1).startOfDay()};
 }
 
-QString ReportPeriodChoice::chipLabel(ReportPeriod chip, const i18n::ReportsL &t) const
+QString ReportPeriodChoice::chipLabel(ReportPeriod chip, const i18n::ReportsL &t,
+                                      const QString &language) const
 {
     switch (chip) {
     case ReportPeriod::Today:
@@ -60,21 +62,22 @@ QString ReportPeriodChoice::chipLabel(ReportPeriod chip, const i18n::ReportsL &t
     case ReportPeriod::Month:
         return t.days30;
     case ReportPeriod::Custom:
-        return custom ? dayMonth(custom->first) + kDash + dayMonth(custom->last) : t.customRange;
+        return custom ? reportFigures(dayMonth(custom->first) + kDash + dayMonth(custom->last), language)
+                      : t.customRange;
     case ReportPeriod::All:
         break;
     }
     return t.allTime;
 }
 
-QString ReportPeriodChoice::printedLabel(QDate today, const i18n::ReportsL &t) const
+QString ReportPeriodChoice::printedLabel(QDate today, const i18n::ReportsL &t, const QString &language) const
 {
     const std::optional<ReportDays> covered = days(today);
     if (!covered)
         return t.allTime;
     const QString first = dayMonthYear(covered->first);
     const QString last = dayMonthYear(covered->last);
-    const QString dates = first == last ? first : first + kDash + last;
+    const QString dates = reportFigures(first == last ? first : first + kDash + last, language);
     if (period == ReportPeriod::Custom)
         return dates;
     return chipLabel(period, t) + QStringLiteral(", ") + dates;

@@ -33,11 +33,13 @@ struct ReportPeriodChoice
 
     // A chip's label: the custom chip shows the picked range ("01.12 – 05.12")
     // whichever chip is chosen, and "Свой период…" before one is picked.
-    QString chipLabel(ReportPeriod chip, const i18n::ReportsL &t) const;
+    // Dates keep their order in a language written right to left.
+    QString chipLabel(ReportPeriod chip, const i18n::ReportsL &t, const QString &language = {}) const;
     // The period as a printed report names it: "7 дней, 07.12.2026 –
     // 13.12.2026", one date for a one-day range, only the dates for a custom
-    // range, "Всё время" for all time.
-    QString printedLabel(QDate today, const i18n::ReportsL &t) const;
+    // range, "Всё время" for all time. Dates keep their order in a language
+    // written right to left.
+    QString printedLabel(QDate today, const i18n::ReportsL &t, const QString &language = {}) const;
     // The spreadsheet's name: velk-reports-<first day | all>.xlsx.
     QString fileName(QDate today) const;
 

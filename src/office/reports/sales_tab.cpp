@@ -25,6 +25,12 @@ bool above0(const Json &value)
 }
 
 const QString kDot = QStringLiteral(" · ");
+
+// An amount inside a sentence of the tab, in its own order.
+QString moneyIn(const Json &amount, const ReportContext &c)
+{
+    return reportFigures(reportMoney(amount, c), c.language);
+}
 const Json kNull;
 
 ReportItem headline(const Json &sales, const Json *ext, const ReportContext &c)
@@ -84,10 +90,11 @@ void channels(QList<ReportItem> &items, const Json &sales, const ReportContext &
                           ? Json(gross.get<qint64>() - net.get<qint64>())
                           : Json(gross.get<double>() - (net.is_number() ? net.get<double>() : 0.0));
             }
-            parts.append(i18n::fmt(t.channelCommission,
-                                   {{QStringLiteral("gross"), reportMoney(reportField(entry, "gross"), c)},
-                                    {QStringLiteral("percent"), reportCount(percent)},
-                                    {QStringLiteral("fee"), reportMoney(fee, c)}}));
+            parts.append(
+                i18n::fmt(t.channelCommission,
+                          {{QStringLiteral("gross"), moneyIn(reportField(entry, "gross"), c)},
+                           {QStringLiteral("percent"), reportFigures(reportCount(percent), c.language)},
+                           {QStringLiteral("fee"), moneyIn(fee, c)}}));
         }
         items.append(reportRow(label.is_string()
                                    ? textOf(label)
@@ -117,21 +124,20 @@ void employees(QList<ReportItem> &items, const Json &sales, const Json *ext, con
         QStringList parts{
             i18n::fmt(t.nChecks, {{QStringLiteral("n"), reportCount(reportField(entry, "orders"))}})};
         if (match) {
-            parts.append(
-                i18n::fmt(t.averageCheckOf,
-                          {{QStringLiteral("amount"), reportMoney(reportField(*match, "averageCheck"), c)}}));
+            parts.append(i18n::fmt(t.averageCheckOf, {{QStringLiteral("amount"),
+                                                       moneyIn(reportField(*match, "averageCheck"), c)}}));
             parts.append(
                 i18n::fmt(t.guestsOf, {{QStringLiteral("n"), reportCount(reportField(*match, "guests"))}}));
             if (above0(reportField(*match, "discounts")))
                 parts.append(i18n::fmt(t.discountsOf, {{QStringLiteral("amount"),
-                                                        reportMoney(reportField(*match, "discounts"), c)}}));
+                                                        moneyIn(reportField(*match, "discounts"), c)}}));
         }
         if (above0(reportField(entry, "tips")))
-            parts.append(i18n::fmt(t.tipsOf,
-                                   {{QStringLiteral("amount"), reportMoney(reportField(entry, "tips"), c)}}));
+            parts.append(
+                i18n::fmt(t.tipsOf, {{QStringLiteral("amount"), moneyIn(reportField(entry, "tips"), c)}}));
         if (above0(reportField(entry, "commission")))
-            parts.append(i18n::fmt(t.commissionOf, {{QStringLiteral("amount"),
-                                                     reportMoney(reportField(entry, "commission"), c)}}));
+            parts.append(i18n::fmt(
+                t.commissionOf, {{QStringLiteral("amount"), moneyIn(reportField(entry, "commission"), c)}}));
         items.append(
             reportRow(textOf(name), reportMoney(reportField(entry, "revenue"), c), parts.join(kDot)));
     }
@@ -164,7 +170,7 @@ ReportTab SalesTab::build(const Json &document, const ReportContext &c)
     const Json &previous = reportField(overview, "previous");
     if (reportField(overview, "current").is_object() && previous.is_object()) {
         items.append(reportNote(i18n::fmt(
-            t.arrowsNote, {{QStringLiteral("revenue"), reportMoney(reportField(previous, "revenue"), c)},
+            t.arrowsNote, {{QStringLiteral("revenue"), moneyIn(reportField(previous, "revenue"), c)},
                            {QStringLiteral("orders"), reportCount(reportField(previous, "orders"))}})));
     }
 

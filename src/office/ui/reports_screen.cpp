@@ -13,6 +13,7 @@
 #include "kit/office/office_width_box.h"
 #include "kit/retranslate.h"
 #include "kit/save_or_share_file.h"
+#include "kit/screen_log.h"
 #include "kit/toast_handle.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/report_tabs.h"
@@ -39,7 +40,7 @@ QList<OfficeOption> periodOptions(const ReportPeriodChoice &choice)
 {
     QList<OfficeOption> options;
     for (ReportPeriod period : kReportPeriods)
-        options.append({int(period), choice.chipLabel(period, reportsL())});
+        options.append({int(period), choice.chipLabel(period, reportsL(), currentLanguage())});
     return options;
 }
 
@@ -133,8 +134,10 @@ void ReportsScreen::retranslate()
 {
     const ReportsL &t = reportsL();
     const QStringList titles = ReportTabs::titles(t);
+    // A tab bar takes "&" as the mark of a shortcut letter: "P&L" would
+    // show as "PL" with the L underlined.
     for (int i = 0; i < ReportTabs::kCount; ++i)
-        m_tabs->setTabText(i, titles[i]);
+        m_tabs->setTabText(i, QString(titles[i]).replace(u'&', QStringLiteral("&&")));
     relabelChips();
     m_print->setLabel(t.print);
     refresh();
@@ -221,7 +224,10 @@ QCoro::Task<> ReportsScreen::choose(ReportPeriod period)
         const std::optional<OfficeDateRange> picked = co_await pickOfficeRange(this, initial);
         if (!self || !picked)
             co_return;
-        co_await self->chooseDays(ReportDays{picked->start, picked->end});
+        // Made apart from the awaited call: GCC 12 mishandles a braced
+        // temporary among the arguments of a co_await.
+        const ReportDays days{picked->start, picked->end};
+        co_await self->chooseDays(days);
         co_return;
     }
     m_period.period = period;
@@ -294,6 +300,20 @@ void ReportsScreen::showTab()
         tab = reportList({});
     }
     m_shown = tab;
+    // The tab and its first tiles as the page shows them, for support logs
+    // and the roads: "reports: Продажи, Вчера: Выручка=1 234 UZS; Чеков=5".
+    QStringList tiles;
+    for (const ReportItem &item : tab.items) {
+        if (item.kind != ReportItem::Kind::Stats)
+            continue;
+        for (const auto &[label, value] : item.stats)
+            tiles.append(label + u'=' + value);
+        break;
+    }
+    qCInfo(lcScreen).noquote() << "reports:"
+                               << ReportTabs::title(m_tabs->currentIndex(), t) + QStringLiteral(", ") +
+                                      m_period.chipLabel(m_period.period, t) + QStringLiteral(": ") +
+                                      tiles.join(QStringLiteral("; "));
     m_view->setTab(std::move(tab), t.noData, t.updateServer);
 }
 
@@ -308,7 +328,8 @@ QCoro::Task<> ReportsScreen::print(int tabIndex)
     const std::shared_ptr<const Menu> menu = heldMenu();
     if (menu && menu->locationName && !menu->locationName->isEmpty())
         subtitle.append(t.locationCaption + QStringLiteral(": ") + *menu->locationName);
-    subtitle.append(t.periodCaption + QStringLiteral(": ") + m_period.printedLabel(today, t));
+    subtitle.append(t.periodCaption + QStringLiteral(": ") +
+                    m_period.printedLabel(today, t, currentLanguage()));
     subtitle.append(fmtDateTime(now));
     QList<ReportBlock> blocks;
     try {
