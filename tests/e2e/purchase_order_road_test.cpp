@@ -12,10 +12,10 @@ namespace {
 // Where the 1280×800 window draws what the road taps: the list's "Добавить"
 // and the new order's "Сохранить" at the footer's end, the supplier field,
 // the picker's first supplier and the item search under the empty lines.
-constexpr QPoint kFooterEnd{1226, 767};
-constexpr QPoint kSupplierField{340, 160};
-constexpr QPoint kFirstSupplier{640, 400};
-constexpr QPoint kItemSearch{640, 330};
+constexpr QPoint kFooterEnd{1218, 768};
+constexpr QPoint kSupplierField{340, 141};
+constexpr QPoint kFirstSupplier{640, 404};
+constexpr QPoint kItemSearch{500, 267};
 
 } // namespace
 

@@ -101,7 +101,6 @@ const char *kDemoSuppliers =
 // the gram without a price yet.
 void fillLines(NewPurchaseOrderScreen *page)
 {
-    page->supplierPicker()->setSelected(QStringLiteral("sup-fruit"));
     page->noteEditor()->setText(QStringLiteral("Привезти до 10:00"));
     for (const char *id : {"st-sugar", "st-cumin", "st-milk"}) {
         for (const Json &item : *page->items()) {

@@ -52,8 +52,9 @@ DraftLineRow::DraftLineRow(const QString &name, const QString &unit, QWidget *pa
     m_amount = plainLabel(QString(), 14, 600, palette::officeText, this);
     m_amount->setObjectName(QStringLiteral("lineAmount"));
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    m_amountCaption = plainLabel(QString(), 14, 400, palette::officeSecondary, this);
+    // The narrow layout's amount line holds the caption in either layout.
     m_amountLine = new QWidget(this);
+    m_amountCaption = plainLabel(QString(), 14, 400, palette::officeSecondary, m_amountLine);
     auto *remove = new OfficeIconButton(kit::icon::close, 18, rgba(palette::officeSecondary), 18, this);
     remove->setObjectName(QStringLiteral("lineRemove"));
     m_remove = remove;
