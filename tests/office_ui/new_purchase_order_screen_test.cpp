@@ -24,6 +24,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+#include <optional>
+
 using namespace velk;
 using namespace velk::core;
 using namespace velk::kit;
@@ -64,9 +67,17 @@ void typeKeys(QLineEdit *edit, const QString &text)
 // what it closed with once it has.
 struct ShownDraft
 {
-    // Before the window: the page's end is written while the window goes.
-    std::optional<bool> result;
-    bool closed = false;
+    struct Outcome
+    {
+        std::optional<bool> result;
+        bool closed = false;
+    };
+    // Shared with the waiting coroutine: the navigator hands a route's end
+    // over from the event loop, which may be after this fixture has gone
+    // with its window (in the next case, over that case's stack).
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
+    const std::optional<bool> &result = outcome->result;
+    const bool &closed = outcome->closed;
     QWidget window;
     Navigator *navigator = nullptr;
     QPointer<NewPurchaseOrderScreen> page;
@@ -80,13 +91,15 @@ struct ShownDraft
         navigator->push(new QWidget);
         page =
             new NewPurchaseOrderScreen(ServiceClient(kDraftLocation), orderingUser(), Json::parse(suppliers));
-        [](ShownDraft *self, RouteFuture future) -> QCoro::Task<> {
-            const RouteResult answer = co_await future;
-            self->result = resultAs<bool>(answer);
-            self->closed = true;
-        }(this, navigator->push(page));
+        waitForEnd(navigator->push(page), outcome);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    static QCoro::Task<> waitForEnd(RouteFuture future, std::shared_ptr<Outcome> into)
+    {
+        const RouteResult answer = co_await future;
+        into->result = resultAs<bool>(answer);
+        into->closed = true;
     }
     void resize(QSize size)
     {
