@@ -3,6 +3,7 @@
 #include "pos_client.h"
 #include "standin.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +59,10 @@ private slots:
                  qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"NewPurchaseOrderScreen"_s), qPrintable(m_client.log()),
                                   30000);
+        // The search finds nothing until the stock list has come.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.log().contains(QRegularExpression(u"new purchase order: [1-9][0-9]* items"_s)),
+            qPrintable(m_client.log()), 30000);
 
         // Three suppliers: none is chosen until one is picked.
         m_client.clearLog();
@@ -71,9 +76,13 @@ private slots:
 
         // The keyboard from here: an item by its name and Enter, its
         // quantity, Enter, its price, Enter back to the search.
+        // A chosen item's quantity takes the cursor once the page has been
+        // drawn with its line: what is typed before goes to the search.
         m_client.click(kItemSearch.x(), kItemSearch.y());
         type(u"сахар"_s);
         key(u"Return"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"new purchase order: quantity of line 1"_s),
+                                  qPrintable(m_client.log()), 30000);
         type(u"2,5"_s);
         key(u"Return"_s);
         key(u"ctrl+a"_s);
@@ -81,6 +90,8 @@ private slots:
         key(u"Return"_s);
         type(u"мука"_s);
         key(u"Return"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"new purchase order: quantity of line 2"_s),
+                                  qPrintable(m_client.log()), 30000);
         type(u"0,75"_s);
         key(u"Return"_s);
         key(u"ctrl+a"_s);

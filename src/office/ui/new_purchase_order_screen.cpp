@@ -15,6 +15,7 @@
 #include "kit/office/office_table_row.h"
 #include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/velk_toast.h"
@@ -223,6 +224,7 @@ void NewPurchaseOrderScreen::setItems(const Json &items)
         }
     }
     m_items = std::move(list);
+    qCInfo(lcScreen).noquote() << "new purchase order:" << m_items->size() << "items";
     searchHint();
     if (m_search)
         searchChanged(m_search->text());
@@ -318,9 +320,12 @@ void NewPurchaseOrderScreen::addItem(const Json &item)
     follow();
     // Once the page has been drawn with the line, its quantity takes the cursor.
     QPointer<QLineEdit> quantity(m_rows[index]->quantity()->editor());
-    QTimer::singleShot(0, this, [quantity] {
-        if (quantity)
-            quantity->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [quantity, position = index + 1] {
+        if (!quantity)
+            return;
+        quantity->setFocus(Qt::OtherFocusReason);
+        // Keys typed before this land in the search: the roads wait for it.
+        qCInfo(lcScreen).noquote() << "new purchase order: quantity of line" << position;
     });
 }
 
