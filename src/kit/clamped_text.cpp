@@ -101,6 +101,8 @@ void ClampedText::paintEvent(QPaintEvent *)
     const Qt::Alignment horizontal =
         QStyle::visualAlignment(layoutDirection(), m_alignment & Qt::AlignHorizontal_Mask);
     int top = 0;
+    if (m_alignment & Qt::AlignVCenter)
+        top = std::max<int>(0, (height() - int(lines.size()) * lineHeight) / 2);
     for (const QString &line : lines) {
         const int flags = int(horizontal | Qt::AlignVCenter) |
                           (line.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);

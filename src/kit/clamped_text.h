@@ -10,7 +10,7 @@ namespace velk::kit {
 
 // Plain text wrapped to its width on at most a given number of lines, the
 // last one cut with an ellipsis when the text goes on; aligned to the start
-// or the end of the interface's direction.
+// or the end of the interface's direction, at the top or in the middle.
 class ClampedText : public QWidget
 {
     Q_OBJECT
@@ -20,7 +20,8 @@ public:
     QString text() const { return m_text; }
     void setText(const QString &text);
     void setColour(QRgb colour);
-    // Qt::AlignLeading (the default) or Qt::AlignTrailing.
+    // Qt::AlignLeading (the default) or Qt::AlignTrailing, with
+    // Qt::AlignVCenter for lines in the middle of a taller widget.
     void setAlignment(Qt::Alignment alignment);
     // The lines shown at `width`, the last one cut when the text goes on.
     QStringList linesAt(int width) const;

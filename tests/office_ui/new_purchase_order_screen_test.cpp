@@ -463,6 +463,10 @@ private Q_SLOTS:
         // What was typed and where the cursor was survive the change.
         QCOMPARE(shown.quantity(0)->text(), u"3"_s);
         QVERIFY(shown.quantity(0)->hasFocus());
+        // The line's amount shows whole in either layout.
+        auto *amount = shown.line(0)->findChild<QLabel *>(u"lineAmount"_s);
+        QCOMPARE(amount->text(), u"37 037"_s);
+        QTRY_VERIFY(amount->isVisible() && amount->width() >= amount->sizeHint().width());
     }
 
     // "Добавить" on the list opens the page with the suppliers it loaded;

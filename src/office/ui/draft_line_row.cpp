@@ -23,7 +23,6 @@ constexpr int kNumberWeight = 1;
 constexpr int kNameWeight = 6;
 constexpr int kUnitWeight = 2;
 constexpr int kFieldWeight = 3;
-constexpr int kRemoveWidth = 40;
 
 void shareByWeight(QWidget *cell)
 {
@@ -116,6 +115,13 @@ void DraftLineRow::arrange()
     // and the caret stay.
     delete layout();
     m_title->setFont(kit::font(14, m_wide ? 400 : 600));
+    // Wide, the name sits level with the inputs beside it.
+    m_title->setAlignment(m_wide ? Qt::AlignLeading | Qt::AlignVCenter : Qt::AlignLeading);
+    // The amount shares the wide row by weight; on its own line beside its
+    // caption it needs its text's width.
+    QSizePolicy amountPolicy = m_amount->sizePolicy();
+    amountPolicy.setHorizontalPolicy(m_wide ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+    m_amount->setSizePolicy(amountPolicy);
     if (m_wide) {
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 6, 16, 6);

@@ -25,6 +25,9 @@ class DraftLineRow : public QWidget
 {
     Q_OBJECT
 public:
+    // The remove button's column at the wide layout's end.
+    static constexpr int kRemoveWidth = 40;
+
     DraftLineRow(const QString &name, const QString &unit, QWidget *parent = nullptr);
 
     DraftNumberField *quantity() const { return m_quantity; }

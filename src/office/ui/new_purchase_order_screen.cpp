@@ -26,6 +26,7 @@
 #include "office/ui/item_suggestions.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -48,7 +49,7 @@ ClampedText *makeProblemNote()
 {
     auto *note = new ClampedText(13, 500, palette::error, 2);
     note->setObjectName(QStringLiteral("draftProblem"));
-    note->setAlignment(Qt::AlignTrailing);
+    note->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     note->setFixedWidth(260);
     note->hide();
     return note;
@@ -158,8 +159,9 @@ QWidget *NewPurchaseOrderScreen::buildLines(QWidget *body)
                                        {t.colPrice, 3, Qt::AlignTrailing},
                                        {t.colAmount, 3, Qt::AlignTrailing}},
                                       m_lines);
-    // Clear of the remove buttons' column.
-    m_tableHeader->layout()->setContentsMargins(16, 10, 16 + 40, 10);
+    // Clear of the remove buttons' column, at the end in either direction
+    // (a layout's margins stay where they are in a mirrored window).
+    static_cast<QBoxLayout *>(m_tableHeader->layout())->addSpacing(DraftLineRow::kRemoveWidth);
     m_lines->rows()->addWidget(m_tableHeader);
 
     m_searchRow = new QWidget(m_lines);
@@ -175,13 +177,19 @@ QWidget *NewPurchaseOrderScreen::buildLines(QWidget *body)
 
     m_totalRow = new QWidget(m_lines);
     auto *totalLayout = new QHBoxLayout(m_totalRow);
-    totalLayout->setContentsMargins(16, 14, 16 + 40, 14);
+    totalLayout->setContentsMargins(16, 14, 16, 14);
+    totalLayout->setSpacing(0);
     m_totalCaption = plainLabel(t.total, 15, 700, palette::officeText, m_totalRow);
     m_total = plainLabel(QString(), 15, 700, palette::officeText, m_totalRow);
     m_total->setObjectName(QStringLiteral("draftTotal"));
+    // Under the line amounts: clear of the remove buttons while they stand
+    // in a column of their own.
+    m_totalEnd = new QWidget(m_totalRow);
+    m_totalEnd->setFixedWidth(DraftLineRow::kRemoveWidth);
     totalLayout->addWidget(m_totalCaption);
     totalLayout->addStretch(1);
     totalLayout->addWidget(m_total);
+    totalLayout->addWidget(m_totalEnd);
     m_lines->rows()->addWidget(m_totalRow);
     return m_lines;
 }
@@ -420,8 +428,8 @@ void NewPurchaseOrderScreen::applyWidth()
         row->setWide(wide);
     if (m_tableHeader)
         m_tableHeader->setVisible(wide);
-    if (m_totalRow)
-        m_totalRow->layout()->setContentsMargins(16, 14, wide ? 16 + 40 : 16, 14);
+    if (m_totalEnd)
+        m_totalEnd->setVisible(wide);
     searchHint();
 }
 

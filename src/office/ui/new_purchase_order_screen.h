@@ -112,6 +112,7 @@ private:
     QLabel *m_total = nullptr;
     QLabel *m_totalCaption = nullptr;
     QWidget *m_totalRow = nullptr;
+    QWidget *m_totalEnd = nullptr;
     ItemSuggestions *m_suggestions = nullptr;
     ClampedText *m_problem = nullptr;
     QLabel *m_noSuppliers = nullptr;
