@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 namespace standin {
 
 namespace {
@@ -16,15 +18,64 @@ double numberOf(const Json &object, const char *key)
                                                                                  : 0.0;
 }
 
-// The stock item of a product at a location, made when first needed: the
-// stock list's keys, the balance among them.
+// Where the organisation already knows the item: another location's stock,
+// the location's ingredients, else the menu. Read through a const view, so
+// no table is added while rows of others may be pointed at.
+const Json *knownItem(StandIn &service, const QString &location, const QString &productId)
+{
+    const Json &state = std::as_const(service.state());
+    const std::string id = productId.toStdString();
+    const auto inList = [&id](const Json &list) -> const Json * {
+        if (!list.is_array())
+            return nullptr;
+        for (const Json &row : list) {
+            if (row.is_object() && row.value("id", std::string()) == id)
+                return &row;
+        }
+        return nullptr;
+    };
+    if (state.contains("store") && state.at("store").is_object()) {
+        for (const auto &[scope, tables] : state.at("store").items()) {
+            if (scope == location.toStdString() || !tables.is_object() || !tables.contains("stock"))
+                continue;
+            if (const Json *row = inList(tables.at("stock")))
+                return row;
+        }
+        const Json &stores = state.at("store");
+        if (stores.contains(location.toStdString()) && stores.at(location.toStdString()).is_object() &&
+            stores.at(location.toStdString()).contains("ingredients")) {
+            if (const Json *row = inList(stores.at(location.toStdString()).at("ingredients")))
+                return row;
+        }
+    }
+    return state.contains("products") ? inList(state.at("products")) : nullptr;
+}
+
+// The stock item of a product at a location, made when first needed with
+// the stock list's keys: its name, unit, cost and kind as the organisation
+// knows them, no minimum, nothing in stock.
 Json &balanceRow(StandIn &service, const QString &location, const QString &productId)
 {
     ResourceStore balances(service, location, "stock");
     if (Json *row = balances.find(productId))
         return *row;
-    return balances.upsert(
-        Json{{"id", productId.toStdString()}, {"productId", productId.toStdString()}, {"balance", 0.0}});
+    Json item{{"id", productId.toStdString()},
+              {"name", ""},
+              {"unit", "pcs"},
+              {"balance", 0.0},
+              {"minQuantity", 0},
+              {"costPerUnit", 0}};
+    if (const Json *known = knownItem(service, location, productId)) {
+        const Json name = known->value("name", Json(""));
+        // A menu product names itself in every language; stock is kept in Russian.
+        item["name"] =
+            name.is_object() ? name.value("ru", name.empty() ? Json("") : name.begin().value()) : name;
+        for (const char *key : {"unit", "costPerUnit", "type"}) {
+            if (known->contains(key) && !(*known)[key].is_null())
+                item[key] = (*known)[key];
+        }
+    }
+    return balances.upsert(item);
 }
 
 // One movement: the balance changes and the history keeps the row.

@@ -35,6 +35,7 @@ inline constexpr QChar systemUpdate{0xe62a};
 inline constexpr QChar keyboard{0xe312};
 inline constexpr QChar keyboardHide{0xe31a};
 inline constexpr QChar cardGiftcard{0xe8f6};
+inline constexpr QChar add{0xe145};
 inline constexpr QChar addCircleOutline{0xe148};
 inline constexpr QChar cloudOff{0xe2c1};
 inline constexpr QChar sync{0xe627};

@@ -129,14 +129,29 @@ QString PurchaseOrderDraft::snapshot() const
     return QString::fromStdString(shot.dump());
 }
 
+QString PurchaseOrderDraft::itemName(const Json &item)
+{
+    return textOf(item, "name");
+}
+
 QList<qsizetype> PurchaseOrderDraft::suggestions(const QList<Json> &items, const QString &query,
+                                                 qsizetype limit)
+{
+    QStringList names;
+    names.reserve(items.size());
+    for (const Json &item : items)
+        names.append(itemName(item));
+    return suggestions(names, query, limit);
+}
+
+QList<qsizetype> PurchaseOrderDraft::suggestions(const QStringList &names, const QString &query,
                                                  qsizetype limit)
 {
     QList<qsizetype> found;
     if (query.trimmed().isEmpty())
         return found;
-    for (qsizetype i = 0; i < items.size() && found.size() < limit; ++i) {
-        if (officeSearchMatch(query, {textOf(items[i], "name")}))
+    for (qsizetype i = 0; i < names.size() && found.size() < limit; ++i) {
+        if (officeSearchMatch(query, {names[i]}))
             found.append(i);
     }
     return found;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -67,6 +68,11 @@ public:
 
     // The stock items whose name matches the query, in their order, at most `limit`.
     static QList<qsizetype> suggestions(const QList<Json> &items, const QString &query, qsizetype limit = 30);
+    // The same over the items' names, read once (what a search typed into
+    // thousands of items runs at every keystroke).
+    static QList<qsizetype> suggestions(const QStringList &names, const QString &query, qsizetype limit = 30);
+    // A stock item's name, "" when absent.
+    static QString itemName(const Json &item);
 };
 
 } // namespace velk::office

@@ -547,6 +547,47 @@ private Q_SLOTS:
         QCOMPARE(remove.text, QStringLiteral("in_use"));
     }
 
+    // An item first stocked by a movement is listed with the stock list's
+    // keys, named as the organisation knows it; it arrives elsewhere by a
+    // transfer under the same name.
+    void stockItemsCarryTheirKeys()
+    {
+        ServiceClient center(kLocation);
+        const Json ingredient = velktest::await(MenuSetupRequests(center).ingredients().create(
+            Json{{"name", "Мука ржаная"}, {"unit", "kg"}, {"costPerUnit", 9000}}, kOwner));
+        const QString id = QString::fromStdString(ingredient["id"]);
+        velktest::await(
+            StockRequests(center).postStockMovement(id, Decimal(25, 1), QStringLiteral("supply"), kOwner));
+        const auto itemOf = [&id](const Json &items) {
+            for (const Json &item : items) {
+                if (item.value("id", std::string()) == id.toStdString())
+                    return item;
+            }
+            return Json();
+        };
+        const Json stocked = itemOf(velktest::await(StockRequests(center).stock().list(kOwner)));
+        QCOMPARE(QString::fromStdString(stocked.value("name", std::string())), QStringLiteral("Мука ржаная"));
+        QCOMPARE(QString::fromStdString(stocked.value("unit", std::string())), QStringLiteral("kg"));
+        QCOMPARE(stocked.value("balance", -1.0), 2.5);
+        QCOMPARE(stocked.value("minQuantity", -1), 0);
+        QCOMPARE(stocked.value("costPerUnit", -1), 9000);
+
+        const Json sent = velktest::await(StockRequests(center).sendTransfer(
+            Json::array({{{"productId", id.toStdString()}, {"quantity", 1}}}), QString(),
+            QStringLiteral("loc-park"), kOwner));
+        velkHttp().identity().setToken(m_service.issueToken(QStringLiteral("loc-park")));
+        ServiceClient park(QStringLiteral("loc-park"));
+        const QString transferId = QString::fromStdString(sent["transfer"]["id"]);
+        const Json detail = velktest::await(StockRequests(park).transferDetail(transferId, kOwner));
+        velktest::await(StockRequests(park).receiveTransfer(
+            transferId, Json::array({{{"id", detail["lines"][0]["id"]}, {"receivedQuantity", 1}}}), kOwner));
+        const Json arrived = itemOf(velktest::await(StockRequests(park).stock().list(kOwner)));
+        QCOMPARE(QString::fromStdString(arrived.value("name", std::string())), QStringLiteral("Мука ржаная"));
+        QCOMPARE(QString::fromStdString(arrived.value("unit", std::string())), QStringLiteral("kg"));
+        QCOMPARE(arrived.value("balance", -1.0), 1.0);
+        velkHttp().identity().setToken(m_service.issueToken(kLocation));
+    }
+
     // Goods leave one location and arrive at the other, each end with its own
     // device token; the shortage is what did not arrive.
     void transferBetweenLocations()

@@ -51,14 +51,14 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
     m_saveButton =
         new BarButton(kit::icon::check, settings.saveLabel, {.light = true, .colour = rgba(palette::accent)});
     m_saveButton->setObjectName(QStringLiteral("formSave"));
-    OfficeFooterBar *footer =
-        officeFooterBar([this] { leave(); }, {.backLabel = settings.backLabel.isEmpty()
-                                                               ? std::nullopt
-                                                               : std::optional<QString>(settings.backLabel),
-                                              .leading = leading,
-                                              .trailing = {m_saveButton},
-                                              .keepTrailingWhileTyping = true,
-                                              .light = true});
+    OfficeFooterBar *footer = officeFooterBar(
+        [this] { leave(); },
+        {.backLabel =
+             settings.backLabel.isEmpty() ? std::nullopt : std::optional<QString>(settings.backLabel),
+         .leading = leading,
+         .trailing = settings.footerBeforeSave + QList<QWidget *>{m_saveButton},
+         .keepTrailingWhileTyping = true,
+         .light = true});
     m_backButton = footer->backButton();
     column->addWidget(footer);
 

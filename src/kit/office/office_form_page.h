@@ -4,6 +4,7 @@
 #include "kit/unsaved_guard.h"
 #include "platform/namespaces.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ struct OfficeFormSettings
     std::function<void()> onDelete;
     // Empty: the standard back text.
     QString backLabel;
+    // Shown in the footer just before the save command (a note on why the
+    // page cannot be saved yet, say).
+    QList<QWidget *> footerBeforeSave;
     double maxWidth = 1000;
     // The user the page acts for: only their PIN carries the page on after
     // its lock. None: the user signed in when the page is built.

@@ -4,6 +4,7 @@
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
@@ -23,17 +24,10 @@ OfficeSearchField::OfficeSearchField(std::function<void(const QString &)> onChan
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 8, 0);
     row->setSpacing(8);
-    row->addWidget(iconLabel(kit::icon::search, 20, palette::officeSecondary, this));
-    m_editor = new QLineEdit(this);
+    m_icon = iconLabel(kit::icon::search, 20, palette::officeSecondary, this);
+    row->addWidget(m_icon);
+    m_editor = bareLineEdit(15, this);
     m_editor->setObjectName(QStringLiteral("searchEditor"));
-    m_editor->setFrame(false);
-    m_editor->setAttribute(Qt::WA_MacShowFocusRect, false);
-    kit::setFont(m_editor, 15);
-    QPalette p = m_editor->palette();
-    p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Text, rgba(palette::officeText));
-    p.setColor(QPalette::PlaceholderText, rgba(palette::officeSecondary));
-    m_editor->setPalette(p);
     m_editor->installEventFilter(this);
     row->addWidget(m_editor, 1);
     m_clear = clearFieldSuffix(
@@ -51,6 +45,11 @@ OfficeSearchField::OfficeSearchField(std::function<void(const QString &)> onChan
         if (m_onChange)
             m_onChange(text);
     });
+}
+
+void OfficeSearchField::setLeadingIcon(QChar glyph)
+{
+    m_icon->setText(QString(glyph));
 }
 
 QString OfficeSearchField::text() const

@@ -13,6 +13,8 @@
 
 class QLineEdit;
 
+class QLabel;
+
 namespace velk::kit {
 
 // The back-office search field: a search icon, the hint, the clear button;
@@ -28,6 +30,8 @@ public:
                                QWidget *parent = nullptr);
 
     QLineEdit *editor() const { return m_editor; }
+    // The icon in front of the text (the search glyph unless told).
+    void setLeadingIcon(QChar glyph);
     QAbstractButton *clearButton() const { return m_clear; }
     QString text() const;
 
@@ -41,6 +45,7 @@ private:
 
     QLineEdit *m_editor = nullptr;
     QAbstractButton *m_clear = nullptr;
+    QLabel *m_icon = nullptr;
     std::function<void(const QString &)> m_onChange;
     bool m_autofocus = false;
     bool m_focusedOnce = false;

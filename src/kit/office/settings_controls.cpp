@@ -59,6 +59,20 @@ QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent)
     return edit;
 }
 
+QLineEdit *bareLineEdit(qreal px, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    kit::setFont(edit, px);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Text, rgba(palette::officeText));
+    p.setColor(QPalette::PlaceholderText, rgba(palette::officeSecondary));
+    edit->setPalette(p);
+    return edit;
+}
+
 QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent)
 {
     auto *edit = new QPlainTextEdit(parent);

@@ -22,6 +22,9 @@ class ToggleSwitch;
 QLabel *settingsCaption(QWidget *parent);
 // A one-line field with its hint.
 QLineEdit *settingsLineEdit(const QString &hint, QWidget *parent);
+// A one-line editor without frame or ground, for a field that draws its own
+// frame around it (the search field, the number fields of the stock pages).
+QLineEdit *bareLineEdit(qreal px, QWidget *parent);
 // A field of several lines, as tall as `lines` lines of its type.
 QPlainTextEdit *settingsTextEdit(const QString &hint, int lines, QWidget *parent);
 // A field with the shared clear button at its end.

@@ -5,8 +5,10 @@
 #include "i18n/purchase_orders_l.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/screen_log.h"
 #include "office/purchase_order_status.h"
 #include "office/stock_captions.h"
+#include "office/ui/new_purchase_order_screen.h"
 
 #include <QPointer>
 
@@ -24,6 +26,9 @@ PurchaseOrdersScreen::PurchaseOrdersScreen(ServiceClient api, RosterUser user, Q
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("purchaseOrdersScreen"));
+    m_openNewOrder = [api = ServiceClient(m_api), user = m_user](PurchaseOrdersScreen *page, Json suppliers) {
+        return NewPurchaseOrderScreen::open(page, api, user, std::move(suppliers));
+    };
     refresh();
 }
 
@@ -64,6 +69,24 @@ QCoro::Task<> PurchaseOrdersScreen::load()
     }
     m_loading = false;
     refresh();
+    if (!failure)
+        logOrders();
+}
+
+void PurchaseOrdersScreen::logOrders() const
+{
+    // What each row says, for support logs and the end-to-end roads.
+    if (!lcScreen().isInfoEnabled() || !m_orders)
+        return;
+    const PurchaseOrdersL &t = purchaseOrdersL();
+    QStringList rows;
+    for (const Json &order : *m_orders) {
+        const QString supplier =
+            order.is_object() && order.contains("supplierName") ? jsonText(order["supplierName"]) : QString();
+        rows.append(supplier + QStringLiteral(" · ") + PurchaseOrderStatus::of(order, t).label +
+                    QStringLiteral(" · ") + orderCaption(order, t));
+    }
+    qCInfo(lcScreen).noquote() << "purchase orders:" << rows.join(QStringLiteral(" | "));
 }
 
 QCoro::Task<> PurchaseOrdersScreen::create()

@@ -24,7 +24,7 @@ public:
     static constexpr const char *kPermission = "suppliers.manage";
 
     // Opens the new-order page with the loaded suppliers; true when an order
-    // was created.
+    // was created. The page pushes the new purchase order unless told.
     using NewOrderOpener = std::function<QCoro::Task<bool>(PurchaseOrdersScreen *page, Json suppliers)>;
 
     PurchaseOrdersScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent = nullptr);
@@ -43,6 +43,7 @@ protected:
 
 private:
     void refresh();
+    void logOrders() const;
 
     StockRequests m_api;
     RosterUser m_user;
