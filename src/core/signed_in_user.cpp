@@ -4,9 +4,15 @@ namespace velk::core {
 
 namespace {
 
-std::optional<QString> &signedInUserSlot()
+struct SignedIn
 {
-    static std::optional<QString> slot;
+    std::optional<QString> id;
+    std::optional<RosterUser> user;
+};
+
+SignedIn &signedInSlot()
+{
+    static SignedIn slot;
     return slot;
 }
 
@@ -14,12 +20,26 @@ std::optional<QString> &signedInUserSlot()
 
 std::optional<QString> signedInUserId()
 {
-    return signedInUserSlot();
+    return signedInSlot().id;
+}
+
+std::optional<RosterUser> signedInUser()
+{
+    return signedInSlot().user;
 }
 
 void setSignedInUserId(std::optional<QString> userId)
 {
-    signedInUserSlot() = std::move(userId);
+    SignedIn &slot = signedInSlot();
+    // A record of someone else no longer names who is signed in.
+    if (!userId || !slot.user || slot.user->id != *userId)
+        slot.user.reset();
+    slot.id = std::move(userId);
+}
+
+void setSignedInUser(const RosterUser &user)
+{
+    signedInSlot() = {user.id, user};
 }
 
 } // namespace velk::core

@@ -22,6 +22,8 @@ struct ChairPlace
 inline constexpr double kChairDepth = 11;
 inline constexpr double kChairMaxWidth = 26;
 inline constexpr double kChairGap = 3;
+// How far a table's chairs stand out of its box on every side.
+inline constexpr double kChairReach = kChairGap + kChairDepth;
 // More seats than this still draw this many chairs.
 inline constexpr int kMostChairs = 16;
 

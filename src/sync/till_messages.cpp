@@ -72,6 +72,9 @@ void TillMessages::setUser(const QString &userId)
         m_pendingReads.clear();
     }
     m_user = userId;
+    // The messages held were the previous user's: the new one sees none of
+    // them, even when theirs cannot be fetched now.
+    m_messages.clear();
     if (const auto st = m_store.storage())
         st->writeMessagesUser(userId);
     persist();

@@ -209,6 +209,36 @@ private slots:
         QCOMPARE(doc.freeSpot(300, 12), QPointF(20, 20)); // nothing free: on top
     }
 
+    // A table's chairs stand 14 units out of its box: a new table keeps them
+    // and its own 10 units apart, so neighbours' chairs never overlap. A
+    // table without seats has no chairs to keep clear.
+    void freeSpotKeepsChairsApart_data()
+    {
+        QTest::addColumn<int>("placedSeats");
+        QTest::addColumn<int>("newSeats");
+        QTest::addColumn<QPointF>("spot");
+        // The placed table covers x 100..200; 200 + 10 is free for a bare box.
+        QTest::newRow("object beside a bare table") << 0 << 0 << QPointF(220, 20);
+        QTest::newRow("object beside seats") << 4 << 0 << QPointF(240, 20);
+        // 200 + 14 + 10 + 14 = 238.
+        QTest::newRow("table beside seats") << 4 << 4 << QPointF(240, 20);
+        QTest::newRow("table beside a bare table") << 0 << 4 << QPointF(240, 20);
+    }
+
+    void freeSpotKeepsChairsApart()
+    {
+        QFETCH(int, placedSeats);
+        QFETCH(int, newSeats);
+        QFETCH(QPointF, spot);
+        FloorDocument doc;
+        auto placed = docTable(u"1"_s);
+        placed->y = 0;
+        placed->height = 700;
+        placed->seats = placedSeats;
+        doc.tables.append(placed);
+        QCOMPARE(doc.freeSpot(100, 80, newSeats), spot);
+    }
+
     // Pictures first, the other objects layer by layer in list order, then
     // the placed tables.
     void hallItemsOrder()

@@ -90,6 +90,8 @@ private slots:
 
     // ---- duplicate ----
 
+    // Clear of the first table's chairs and with room for its own: 20 + 100
+    // + 14 + 10 + 14 rounds up to the raster's 160.
     void duplicateOneTableAtTheFreeSpot()
     {
         editor().load({table(u"Стол 7"_s, 20, 20)}, {});
@@ -97,7 +99,7 @@ private slots:
         editor().duplicateSelected();
         QCOMPARE(doc().tables.size(), 2);
         const auto &copy = *doc().tables[1];
-        QCOMPARE(positionOf(&copy), QPointF(140, 20));
+        QCOMPARE(positionOf(&copy), QPointF(160, 20));
         QVERIFY(!copy.id);
         QCOMPARE(copy.name, u"Стол 8"_s);
         QCOMPARE(copy.seats, 6);
@@ -150,14 +152,14 @@ private slots:
         editor().load({table(u"t-1"_s, 20, 20), unplaced(u"t-2"_s)}, {});
         auto *off = static_cast<ETable *>(tableAt(1));
         editor().placeTable(off);
-        QCOMPARE(positionOf(off), QPointF(140, 20));
+        QCOMPARE(positionOf(off), QPointF(160, 20));
         QVERIFY(editor().sel() == off);
         QVERIFY(editor().unsaved());
         editor().takeOff(off);
         QVERIFY(!off->placed());
         QVERIFY(editor().selection().isEmpty());
         editor().undoStep();
-        QCOMPARE(positionOf(tableAt(1)), QPointF(140, 20));
+        QCOMPARE(positionOf(tableAt(1)), QPointF(160, 20));
         editor().undoStep();
         QVERIFY(!tableAt(1)->placed());
     }

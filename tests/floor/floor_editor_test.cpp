@@ -195,8 +195,9 @@ private slots:
         editor().addBatch(3);
         QCOMPARE(doc().tables.size(), 3);
         QCOMPARE(positionOf(doc().tables[0].get()), QPointF(20, 20));
-        QCOMPARE(positionOf(doc().tables[1].get()), QPointF(140, 20));
-        QCOMPARE(positionOf(doc().tables[2].get()), QPointF(260, 20));
+        // Each clear of the chairs before it and with room for its own.
+        QCOMPARE(positionOf(doc().tables[1].get()), QPointF(160, 20));
+        QCOMPARE(positionOf(doc().tables[2].get()), QPointF(300, 20));
         QCOMPARE(doc().tables[2]->name, u"Стол 3"_s);
         QVERIFY(editor().selection().isEmpty());
         editor().undoStep();
@@ -376,12 +377,12 @@ private slots:
     void marquee()
     {
         editor().addTable(); // 20,20 100x80
-        editor().addTable(); // 140,20
+        editor().addTable(); // 160,20: clear of the first one's chairs
         EItem *first = doc().tables[0].get();
         EItem *second = doc().tables[1].get();
-        editor().marquee(QRectF(120, 0, 20, 200), false); // touches both edges only
+        editor().marquee(QRectF(120, 0, 40, 200), false); // touches both edges only
         QVERIFY(editor().selection().isEmpty());
-        editor().marquee(QRectF(119, 0, 22, 200), false);
+        editor().marquee(QRectF(119, 0, 42, 200), false);
         QCOMPARE(editor().selection(), (QList<EItem *>{first, second}));
         editor().marquee(QRectF(0, 0, 50, 50), false);
         QCOMPARE(editor().selection(), QList<EItem *>{first});

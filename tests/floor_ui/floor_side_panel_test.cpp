@@ -478,7 +478,8 @@ private slots:
         FloorEmptyPanel *empty = m_panel->emptyPanel();
         QCOMPARE(empty->chips().size(), 1); // only the current hall's
         empty->chips()[0]->click();
-        QCOMPARE(QPointF(*tableAt(1)->x, *tableAt(1)->y), QPointF(140, 20));
+        QCOMPARE(QPointF(*tableAt(1)->x, *tableAt(1)->y),
+                 QPointF(160, 20)); // clear of the first table's chairs
         QCOMPARE(editor().sel(), tableAt(1));
         QVERIFY(tableProps());
         QCOMPARE(tableProps()->nameField()->editor()->text(), u"Стол 9"_s);

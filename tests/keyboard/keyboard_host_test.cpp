@@ -129,6 +129,8 @@ private slots:
         f.column->setContentsMargins(0, 0, 0, 0);
         f.column->addWidget(navigator);
         navigator->push(new QWidget);
+        // The page's own toggle, as a footer bar holds it.
+        auto *pageToggle = new KeyboardToggleButton(false, navigator->top());
         QVERIFY(f.start(nullptr, {1024, 768}));
         QLineEdit *field = nullptr;
         openCenteredModal(
@@ -154,6 +156,9 @@ private slots:
         f.keyboard->hide();
         QCoreApplication::processEvents();
         QVERIFY(floating->isVisible());
+        QVERIFY(floating->toggle()->isVisible());
+        // One toggle for the dialog's field: the page's under the barrier stays away.
+        QVERIFY(!pageToggle->isVisibleTo(navigator->top()));
         QCOMPARE(floating->geometry().right(), 1024 - 1 - ModalKeyboardButton::kMargin);
         QCOMPARE(floating->geometry().bottom(), 768 - 1);
         QCOMPARE(floating->height(), 64);
@@ -176,6 +181,7 @@ private slots:
         f.keyboard->hide();
         QCoreApplication::processEvents();
         QVERIFY(!floating->isVisible());
+        QVERIFY(pageToggle->isVisibleTo(navigator->top()));
     }
 };
 

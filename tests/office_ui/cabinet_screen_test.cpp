@@ -8,6 +8,7 @@
 #include "app/composition.h"
 #include "core/roster_user.h"
 #include "core/service/shift_requests.h"
+#include "core/signed_in_user.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -166,6 +167,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        setSignedInUserId(std::nullopt);
         m_nav.reset();
         settle();
         m_location.reset();
@@ -427,6 +429,38 @@ private Q_SLOTS:
         settle();
         QCOMPARE(home->groups()[0].tiles[0].label, u"Открыть личную смену"_s);
         QCOMPARE(home->groups()[0].subtitle, std::optional(u"Личная смена не открыта"_s));
+    }
+
+    // Another user signed in at a lock above the home (the till's takes
+    // anyone): the home revealed when that page closes is theirs, and the
+    // messages fetched are theirs. A page closed under the same user changes
+    // nothing.
+    void takesOverTheUserSignedInAbove()
+    {
+        const RosterUser cashier = cabinetUser(u"u-cashier"_s, u"cashier"_s, {}, {u"till"_s});
+        setSignedInUser(cashier);
+        CabinetScreen *home = openCabinet(cashier);
+        QTRY_COMPARE(OfflineStore::instance().messages().user(), std::optional(u"u-cashier"_s));
+
+        m_nav->push(new QWidget);
+        settle();
+        QVERIFY(m_nav->pop());
+        settle();
+        QCOMPARE(home->user().id, u"u-cashier"_s);
+
+        m_nav->push(new QWidget);
+        settle();
+        m_service.clearLog();
+        setSignedInUser(cabinetUser(u"u-owner"_s, u"owner"_s, {}, {u"office"_s}));
+        QVERIFY(m_nav->pop());
+        QTRY_COMPARE(home->groups().value(0).title, u"Азиза Каримова"_s);
+        QCOMPARE(home->user().id, u"u-owner"_s);
+        QCOMPARE(OfflineStore::instance().messages().user(), std::optional(u"u-owner"_s));
+        QTRY_VERIFY(m_service.count("GET", u"/api/pos/loc-center/messages"_s) > 0);
+        for (const standin::Request &fetch : m_service.logFor("GET", u"/api/pos/loc-center/messages"_s))
+            QCOMPARE(fetch.queryValue(u"userId"_s), u"u-owner"_s);
+        QTRY_COMPARE(m_service.count("GET", u"/api/staff/summary"_s), 1);
+        QVERIFY(cabinetTitles(home->groups()).contains(u"Касса"_s));
     }
 
     // The refresh shows its progress until the store's sync ends.

@@ -216,6 +216,36 @@ private slots:
         QTRY_COMPARE(shown(*store), QStringLiteral("msg-1:read"));
         store->clear();
     }
+
+    // Another user signing in while the service does not answer sees none of
+    // the previous user's messages, after a restart too; theirs come with the
+    // next sync that gets through.
+    void previousUsersMessagesAreDropped()
+    {
+        Device device;
+        auto store = storeWithMessages(device);
+        QCOMPARE(shown(*store), QStringLiteral("msg-1:unread"));
+
+        device.service->setDown(true);
+        QSignalSpy changed(&store->messages(), &TillMessages::changed);
+        store->messages().setUser(QStringLiteral("u-cashier"));
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(shown(*store), QString());
+        QCOMPARE(store->messages().unreadCount(), 0);
+
+        store.reset();
+        auto again = std::make_unique<OfflineStore>();
+        velktest::await(again->start(kCenter));
+        QCOMPARE(again->messages().user(), std::optional<QString>(QStringLiteral("u-cashier")));
+        QCOMPARE(shown(*again), QString());
+
+        device.service->setDown(false);
+        device.service->clearLog();
+        velktest::await(again->sync());
+        QCOMPARE(messageRequests(device.service->log()), QStringList{QStringLiteral("fetch u-cashier")});
+        QCOMPARE(shown(*again), QStringLiteral("msg-1:unread"));
+        again->clear();
+    }
 };
 
 VELK_TEST(TillMessagesTest)

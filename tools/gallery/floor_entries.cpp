@@ -12,6 +12,8 @@
 #include "floor/floor_plan.h"
 #include "floor/ui/editor/floor_editor_canvas.h"
 #include "floor/ui/editor/floor_editor_screen.h"
+#include "floor/ui/editor/floor_hall_tabs.h"
+#include "floor/ui/editor/floor_tool_button.h"
 #include "floor/ui/plan/floor_object_shape.h"
 #include "floor/ui/plan/floor_plan_view.h"
 #include "floor/ui/plan/floor_table_shape.h"
@@ -19,6 +21,7 @@
 #include "floor/ui/tables/table_picker_screen.h"
 #include "i18n/floor_l.h"
 #include "kit/board_pictures.h"
+#include "kit/keyboard/virtual_keyboard.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
 #include "standin.h"
@@ -26,6 +29,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -351,6 +355,28 @@ VELK_GALLERY_ENTRY("floor-editor", "unsaved", [](gallery::Stage &stage) {
     demoStore(stage.window);
     FloorEditorScreen *editor = openFloorEditor(stage);
     editor->editor().addTable(true);
+});
+
+// A new hall's name asked over the editor, the panel closed: one keyboard
+// toggle, the dialog's, none on the editor's footer under the barrier.
+VELK_GALLERY_ENTRY("floor-editor", "hall-name", [](gallery::Stage &stage) {
+    demoStore(stage.window);
+    gallery::keyboardHost(stage);
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->hallTabs()->addChip()->click();
+    Navigator *navigator = stage.navigator;
+    gallery::waitUntil([navigator] { return navigator->top()->findChild<QLineEdit *>() != nullptr; }, 1000);
+    if (QLineEdit *field = navigator->top()->findChild<QLineEdit *>())
+        gallery::focusField(field);
+    gallery::keyboard().hide();
+    QCoreApplication::processEvents();
+});
+
+// Tables added eight at once stand with their chairs apart.
+VELK_GALLERY_ENTRY("floor-editor", "batch", [](gallery::Stage &stage) {
+    OfflineStore::instance().clear();
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().addBatch(8);
 });
 
 VELK_GALLERY_ENTRY("floor-editor", "narrow", [](gallery::Stage &stage) {

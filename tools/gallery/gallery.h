@@ -10,6 +10,8 @@
 
 namespace velk::kit {
 class Navigator;
+class VirtualKeyboard;
+class VirtualKeyboardHost;
 } // namespace velk::kit
 namespace velk::platform {
 class TestClock;
@@ -39,6 +41,13 @@ int registerEntry(const char *screen, const char *state, Render render);
 
 // A plain till page to put a modal or a toast over.
 QWidget *samplePage();
+
+// The gallery's own keyboard controller, over a throw-away preference store.
+velk::kit::VirtualKeyboard &keyboard();
+// Puts the stage's navigator in a keyboard host, the keyboard always on.
+velk::kit::VirtualKeyboardHost *keyboardHost(Stage &stage);
+// Focuses the field and opens the panel for it.
+void focusField(QWidget *field);
 
 // A local date and time, as the till shows and picks them.
 inline QDateTime moment(int y, int mo, int d, int h, int mi)

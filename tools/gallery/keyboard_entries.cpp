@@ -5,18 +5,15 @@
 #include "kit/fonts.h"
 #include "kit/keyboard/keyboard_text_toggle.h"
 #include "kit/keyboard/virtual_keyboard.h"
-#include "kit/keyboard/virtual_keyboard_host.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
-#include "platform/prefs.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,29 +23,6 @@ using namespace velk::platform;
 using namespace velk::kit;
 
 namespace {
-
-// The gallery's own controller, over a throw-away preference store.
-VirtualKeyboard &keyboard()
-{
-    static QTemporaryDir dir;
-    static Prefs prefs(dir.filePath(u"prefs.sqlite"_s));
-    static VirtualKeyboard controller(&prefs);
-    VirtualKeyboard::setInstance(&controller);
-    return controller;
-}
-
-VirtualKeyboardHost *wrapInHost(gallery::Stage &stage)
-{
-    keyboard().load();
-    keyboard().setMode(KeyboardMode::Always);
-    QLayout *column = stage.window->layout();
-    column->removeWidget(stage.navigator);
-    auto *host = new VirtualKeyboardHost(stage.navigator, stage.window);
-    column->addWidget(host);
-    host->show();
-    QApplication::setActiveWindow(stage.window);
-    return host;
-}
 
 class FormPage : public QWidget
 {
@@ -99,19 +73,6 @@ struct Layout
     std::function<void(VirtualKeyboard &)> setUp;
 };
 
-void focus(QWidget *field)
-{
-    field->setFocus(Qt::MouseFocusReason);
-    QCoreApplication::processEvents();
-    // Offscreen the window may not be the active one: connect by hand.
-    VirtualKeyboard &k = keyboard();
-    if (k.field() != field) {
-        if (const auto config = VirtualKeyboard::configOf(field))
-            k.attach(field, *config);
-    }
-    k.show();
-}
-
 [[maybe_unused]] const int registered = [] {
     const QList<Layout> layouts{
         {"ru", Qt::ImhNone, u"Капучино"_s, {}},
@@ -138,7 +99,7 @@ void focus(QWidget *field)
             const QString state = QString::fromLatin1(layout.name) + (office ? u"-office"_s : u"-till"_s);
             gallery::registerEntry(
                 "keyboard", state.toUtf8().constData(), [layout, office](gallery::Stage &stage) {
-                    wrapInHost(stage);
+                    gallery::keyboardHost(stage);
                     auto *page = new FormPage(office);
                     page->add<QLineEdit>(u"Латте"_s);
                     QWidget *field = layout.hints & Qt::ImhMultiLine
@@ -146,9 +107,9 @@ void focus(QWidget *field)
                                          : page->add<QLineEdit>(layout.text, layout.hints);
                     stage.navigator->push(page);
                     QCoreApplication::processEvents();
-                    focus(field);
+                    gallery::focusField(field);
                     if (layout.setUp)
-                        layout.setUp(keyboard());
+                        layout.setUp(gallery::keyboard());
                 });
         }
     }
@@ -156,7 +117,7 @@ void focus(QWidget *field)
 }();
 
 VELK_GALLERY_ENTRY("keyboard", "dialog-toggle", [](gallery::Stage &stage) {
-    wrapInHost(stage);
+    gallery::keyboardHost(stage);
     QLineEdit *field = nullptr;
     openCenteredModal(
         stage.navigator,
@@ -172,8 +133,8 @@ VELK_GALLERY_ENTRY("keyboard", "dialog-toggle", [](gallery::Stage &stage) {
         },
         420);
     QCoreApplication::processEvents();
-    focus(field);
-    keyboard().hide();
+    gallery::focusField(field);
+    gallery::keyboard().hide();
 });
 
 } // namespace

@@ -2,6 +2,7 @@
 // 600 and 1280), its "Ещё" sheet, and the slip preview of a receipt.
 #include "gallery.h"
 
+#include "kit/edge_fade_scroll.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
 #include "printing/printer_settings.h"
@@ -9,7 +10,10 @@
 #include "till/ui/receipts/slip_preview.h"
 #include "till/ui/screen/till_bottom_bar.h"
 
+#include <QCoreApplication>
 #include <QPalette>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace velk;
@@ -64,6 +68,17 @@ VELK_GALLERY_ENTRY("till-bar", "w360", [](gallery::Stage &stage) { barPage(stage
 VELK_GALLERY_ENTRY("till-bar", "w400", [](gallery::Stage &stage) { barPage(stage, 400); });
 VELK_GALLERY_ENTRY("till-bar", "w600", [](gallery::Stage &stage) { barPage(stage, 600); });
 VELK_GALLERY_ENTRY("till-bar", "w1280", [](gallery::Stage &stage) { barPage(stage, 1280); });
+
+// The wide bar's row scrolled to its end: its last button stands before the
+// pay button, none under it.
+VELK_GALLERY_ENTRY("till-bar", "w1280-end", [](gallery::Stage &stage) {
+    TillBottomBar *bar = barPage(stage, stage.size.width(), stage.size.height());
+    QCoreApplication::processEvents();
+    if (auto *row = bar->findChild<EdgeFadeScroll *>()) {
+        QScrollBar *scroll = row->scrollArea()->horizontalScrollBar();
+        scroll->setValue(scroll->maximum());
+    }
+});
 
 VELK_GALLERY_ENTRY("till-bar", "empty-order-w400", [](gallery::Stage &stage) {
     TillBottomBar *bar = barPage(stage, 400);

@@ -7,6 +7,7 @@
 
 #include "core/http/http.h"
 #include "core/menu/menu.h"
+#include "core/menu/pricing_context.h"
 #include "core/roster_user.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -86,13 +87,15 @@ void fillTwoLines(ReturnsScreen *screen)
     ReturnDraft *draft = screen->draft();
     ReturnProductList *products = screen->products();
     for (int row = 0; row < products->rowCount(); ++row) {
-        const QString id = products->product(row).id;
+        const MenuProduct &product = products->product(row);
+        const qint64 price = PricingContext::current().priceOf(product);
+        const QString id = product.id;
         if (id == u"p-latte")
-            draft->add(products->product(row));
+            draft->add(product, price);
         if (id == u"p-latte")
-            draft->add(products->product(row));
+            draft->add(product, price);
         if (id == u"p-samsa") {
-            draft->add(products->product(row));
+            draft->add(product, price);
             draft->typePrice(draft->lines().last().key, QStringLiteral("8 500"));
         }
     }

@@ -1,5 +1,6 @@
 #include "floor/editor/floor_document.h"
 
+#include "floor/chair_place.h"
 #include "floor/floor_plan.h"
 
 #include <QRegularExpression>
@@ -12,6 +13,11 @@ namespace {
 
 constexpr double kGap = 10;
 constexpr double kRaster = 20;
+
+double chairReach(int seats)
+{
+    return seats > 0 ? kChairReach : 0;
+}
 
 // Touching edges do not overlap.
 bool overlaps(const QRectF &a, const QRectF &b)
@@ -114,14 +120,23 @@ QList<QRectF> FloorDocument::hallBoxes() const
     return out;
 }
 
-QPointF FloorDocument::freeSpot(double width, double height) const
+QPointF FloorDocument::freeSpot(double width, double height, int seats) const
 {
     QList<QRectF> taken = hallBoxes();
+    // The placed tables come first, each with its chairs around it.
+    qsizetype index = 0;
+    for (const auto &table : tables) {
+        if (table->zone == currentHall && table->placed()) {
+            const double around = chairReach(table->seats);
+            taken[index++].adjust(-around, -around, around, around);
+        }
+    }
     for (QRectF &box : taken)
         box.adjust(-kGap, -kGap, kGap, kGap);
+    const double own = chairReach(seats);
     for (double y = kRaster; y + height <= kPlanHeight - kGap; y += kRaster) {
         for (double x = kRaster; x + width <= kPlanWidth - kGap; x += kRaster) {
-            const QRectF candidate(x, y, width, height);
+            const QRectF candidate = QRectF(x, y, width, height).adjusted(-own, -own, own, own);
             bool free = true;
             for (const QRectF &box : taken) {
                 if (overlaps(candidate, box)) {
@@ -163,7 +178,7 @@ ETable *FloorDocument::addTable(bool round, const QString &tableWord)
     table->round = round;
     table->width = round ? 90 : 100;
     table->height = round ? 90 : 80;
-    const QPointF at = freeSpot(table->width, table->height);
+    const QPointF at = freeSpot(table->width, table->height, table->seats);
     table->x = at.x();
     table->y = at.y();
     table->name = tableWord + QLatin1Char(' ') + QString::number(nextNumber());

@@ -42,8 +42,10 @@ struct FloorDocument
     // Largest trailing number of any table's name, plus 1; 1 without one.
     quint64 nextNumber() const;
     // The first free top-left corner on the 20-unit raster of the current
-    // hall, 10 units clear of everything there; (20, 20) when none is free.
-    QPointF freeSpot(double width, double height) const;
+    // hall, 10 units clear of everything there and of the chairs of its
+    // tables; (20, 20) when none is free. A table of `seats` keeps its own
+    // chairs clear too.
+    QPointF freeSpot(double width, double height, int seats = 0) const;
     // The unrotated rectangles of the current hall: placed tables, then objects.
     QList<QRectF> hallBoxes() const;
     // The current hall's items, bottom to top: pictures, the other objects

@@ -360,12 +360,13 @@ void FloorEditor::duplicateSelected()
             if (item->isPicture())
                 continue;
             QPointF at;
+            const int seats = item->isTable() ? static_cast<ETable *>(item)->seats : 0;
             if (item->isTable() && single)
-                at = doc.freeSpot(item->width, item->height);
+                at = doc.freeSpot(item->width, item->height, seats);
             else if (item->placed())
                 at = {*item->x + 20, *item->y + 20};
             else
-                at = doc.freeSpot(item->width, item->height);
+                at = doc.freeSpot(item->width, item->height, seats);
             at = {std::min(at.x(), FloorDocument::kPlanWidth - item->width),
                   std::min(at.y(), FloorDocument::kPlanHeight - item->height)};
             if (item->isTable()) {
@@ -400,7 +401,7 @@ void FloorEditor::placeTable(ETable *table)
     if (m_saving || !table)
         return;
     change([&](FloorDocument &doc) {
-        const QPointF at = doc.freeSpot(table->width, table->height);
+        const QPointF at = doc.freeSpot(table->width, table->height, table->seats);
         table->x = at.x();
         table->y = at.y();
         selectOnly(table);

@@ -3,7 +3,9 @@
 #include "i18n/keyboard_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/keyboard/modal_keyboard_button.h"
 #include "kit/keyboard/virtual_keyboard.h"
+#include "kit/modal.h"
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
@@ -26,6 +28,25 @@ double textScale()
 int oneLineBarHeight()
 {
     return std::max(64, int(std::lround(12 * textScale() * 1.1 + 35 + 4)));
+}
+
+const ModalRoute *enclosingModal(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const auto *modal = qobject_cast<const ModalRoute *>(w))
+            return modal;
+    }
+    return nullptr;
+}
+
+// The dialogs' floating toggle is the one a dialog's field has.
+bool servesDialogs(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const ModalKeyboardButton *>(w))
+            return true;
+    }
+    return false;
 }
 
 bool narrowWindow(const QWidget *widget)
@@ -84,7 +105,14 @@ bool KeyboardToggleButton::isWanted() const
 {
     if (m_keyboard.mode() == KeyboardMode::Off)
         return false;
-    return m_keyboard.field() || m_keyboard.isOpen();
+    if (m_keyboard.isOpen())
+        return true;
+    // A field of a dialog has the dialog's own toggle: the page's, under the
+    // barrier, would be a second one for the same field.
+    const ModalRoute *dialog = enclosingModal(qobject_cast<const QWidget *>(m_keyboard.field()));
+    if (dialog && enclosingModal(this) != dialog && !servesDialogs(this))
+        return false;
+    return m_keyboard.field() != nullptr;
 }
 
 QString KeyboardToggleButton::caption() const

@@ -1,5 +1,6 @@
 #include "office/ui/cabinet_screen.h"
 
+#include "core/signed_in_user.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/l.h"
 #include "kit/confirm_action.h"
@@ -174,6 +175,7 @@ CabinetScreen::CabinetScreen(ServiceClient api, RosterUser user, QWidget *parent
     repaint();
     m_state->loadPersonalStatus();
     store.messages().setUser(m_state->user().id);
+    m_signedInWhenCovered = signedInUserId();
 }
 
 CabinetScreen::~CabinetScreen() = default;
@@ -469,9 +471,33 @@ QCoro::Task<> CabinetScreen::lock()
     const std::optional<RosterUser> who = co_await home->signInAgain(this, m_api.locationId);
     if (!self || !who)
         co_return;
-    m_state->setUser(*who);
-    OfflineStore::instance().messages().setUser(who->id);
+    setSignedInUser(*who);
+    takeOver(*who);
+}
+
+void CabinetScreen::takeOver(const RosterUser &user)
+{
+    m_state->setUser(user);
+    OfflineStore::instance().messages().setUser(user.id);
     placeEnvelope();
+}
+
+void CabinetScreen::showEvent(QShowEvent *event)
+{
+    OfficePage::showEvent(event);
+    // Someone else signed in at a lock above the home (the till's) while it
+    // was covered: the home revealed under them is theirs, not the one of
+    // whoever opened the till.
+    const std::optional<RosterUser> who = signedInUser();
+    if (who && who->id != m_signedInWhenCovered && who->id != m_state->user().id)
+        takeOver(*who);
+    m_signedInWhenCovered = signedInUserId();
+}
+
+void CabinetScreen::hideEvent(QHideEvent *event)
+{
+    m_signedInWhenCovered = signedInUserId();
+    OfficePage::hideEvent(event);
 }
 
 QCoro::Task<> CabinetScreen::refresh()

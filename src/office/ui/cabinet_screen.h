@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -65,9 +67,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Another user acts here from now on: their tiles, personal shift and
+    // messages.
+    void takeOver(const RosterUser &user);
     void repaint();
     void placeEnvelope();
     CabinetFacts facts() const;
@@ -76,6 +83,8 @@ private:
 
     ServiceClient m_api;
     CabinetState *m_state = nullptr;
+    // Who was signed in when the home was last covered by a page above it.
+    std::optional<QString> m_signedInWhenCovered;
     QString m_query;
     QWidget *m_envelopePlace = nullptr;
     MessagesEnvelopeButton *m_envelope = nullptr;

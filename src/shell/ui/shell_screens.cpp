@@ -102,7 +102,7 @@ QWidget *makeUnlockScreen(const QString &locationId)
 
 QWidget *makeLandingScreen(const QString &locationId, const RosterUser &user)
 {
-    setSignedInUserId(user.id);
+    setSignedInUser(user);
     return g_screens ? g_screens->landing(locationId, user) : ruledLanding(locationId, user);
 }
 

@@ -1,7 +1,6 @@
 #include "till/ui/order/order_panel.h"
 
 #include "i18n/l.h"
-#include "kit/edge_fade_scroll.h"
 #include "kit/flow_layout.h"
 #include "kit/fonts.h"
 #include "kit/plain_label.h"
@@ -125,17 +124,16 @@ OrderPanel::OrderPanel(OrderPanelActions actions, QWidget *parent)
     column->addLayout(m_toolRow);
     buildTools();
 
+    // The chips wrap onto a second row rather than hide a channel off the
+    // edge of a narrow panel or behind a long caption.
     m_channelRow = new QWidget(this);
-    auto *channels = new QHBoxLayout(m_channelRow);
-    channels->setContentsMargins(0, 0, 0, 0);
-    channels->setSpacing(10);
+    m_channelFlow = new FlowLayout(m_channelRow, 6);
+    m_channelFlow->setContentsMargins(0, 0, 0, 0);
     m_channelCaption = plainLabel(QString(), 13, 600, kit::palette::tillSecondary, m_channelRow);
-    m_channelScroll = new kit::EdgeFadeScroll({}, kit::rgba(kit::palette::tillPage), false, m_channelRow);
-    m_channelScroll->setSpacing(6);
-    channels->addWidget(m_channelCaption);
-    channels->addWidget(m_channelScroll, 1);
-    m_channelRow->setFixedHeight(
+    m_channelCaption->setFixedHeight(
         PanelButton({.shape = PanelButton::Shape::Chip, .label = u"Ag"_s}).sizeHint().height());
+    m_channelCaption->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_channelFlow->addWidget(m_channelCaption);
     m_channelRow->hide();
     column->addWidget(m_channelRow);
 
@@ -179,7 +177,8 @@ void OrderPanel::buildTools()
                                   View::Tool::Loyalty, View::Tool::Mix, View::Tool::Hold}) {
         auto *button = new PanelButton({.shape = PanelButton::Shape::Tool, .icon = toolIcon(tool)}, this);
         button->setObjectName(u"tool-"_s + QString::number(int(tool)));
-        m_toolRow->addWidget(button, 1);
+        // Each tool takes room after its label: "MIX" gives to "Лояльность".
+        m_toolRow->addWidget(button);
         m_tools.append(button);
         connect(button, &QAbstractButton::clicked, this, [this, tool] {
             switch (tool) {
@@ -299,22 +298,21 @@ void OrderPanel::showChannels()
 {
     m_channelRow->setVisible(!m_view.channels.isEmpty());
     m_channelCaption->setText(m_view.channelCaption);
-    bool replaced = false;
     while (m_chips.size() < m_view.channels.size()) {
         const int index = int(m_chips.size());
-        auto *chip = new PanelButton({.shape = PanelButton::Shape::Chip}, nullptr);
+        auto *chip = new PanelButton({.shape = PanelButton::Shape::Chip}, m_channelRow);
+        m_channelFlow->addWidget(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, index] {
             if (index < m_view.channels.size() && m_do.setChannel)
                 m_do.setChannel(m_view.channels[index].key);
         });
         m_chips.append(chip);
-        replaced = true;
     }
     while (m_chips.size() > m_view.channels.size()) {
         PanelButton *gone = m_chips.takeLast();
+        m_channelFlow->removeWidget(gone);
         gone->hide();
         gone->deleteLater();
-        replaced = true;
     }
     for (qsizetype i = 0; i < m_view.channels.size(); ++i) {
         const View::ChannelChip &channel = m_view.channels[i];
@@ -324,8 +322,6 @@ void OrderPanel::showChannels()
                              .label = channel.label,
                              .highlighted = channel.selected});
     }
-    if (replaced)
-        m_channelScroll->setChildren({m_chips.begin(), m_chips.end()});
 }
 
 void OrderPanel::showSummary()

@@ -17,7 +17,6 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace velk::kit {
-class EdgeFadeScroll;
 class FlowLayout;
 } // namespace velk::kit
 
@@ -83,7 +82,7 @@ private:
     QList<PanelButton *> m_tools; // by OrderPanelView::Tool
     QWidget *m_channelRow = nullptr;
     QLabel *m_channelCaption = nullptr;
-    kit::EdgeFadeScroll *m_channelScroll = nullptr;
+    FlowLayout *m_channelFlow = nullptr;
     QList<PanelButton *> m_chips;
     QWidget *m_summary = nullptr;
     FlowLayout *m_metaFlow = nullptr;

@@ -35,6 +35,20 @@ QFont labelFont(PanelButton::Shape shape, bool strong)
     return kit::font(13);
 }
 
+// The tool's label size, stepped down to the smallest that stays readable
+// until the label fits the width.
+QFont toolLabelFont(const QString &label, int width)
+{
+    constexpr int kLargest = 12;
+    constexpr int kSmallest = 9;
+    for (int px = kLargest; px > kSmallest; --px) {
+        const QFont font = kit::font(px, 600);
+        if (QFontMetrics(font).horizontalAdvance(label) <= width)
+            return font;
+    }
+    return kit::font(kSmallest, 600);
+}
+
 int glyphSize(PanelButton::Shape shape)
 {
     switch (shape) {
@@ -165,9 +179,12 @@ void PanelButton::paintEvent(QPaintEvent *)
         const int top = (area.height() - (icon + 2 + metrics.height())) / 2;
         painter.setFont(kit::iconFont(icon));
         painter.drawText(QRect(0, top, area.width(), icon), Qt::AlignCenter, QString(m_look.icon));
-        painter.setFont(font);
+        // A long word in a narrow tool ("Лояльность", "Kechiktirish") gets a
+        // smaller size before it loses letters.
+        const QFont fitted = toolLabelFont(m_look.label, area.width() - 8);
+        painter.setFont(fitted);
         painter.drawText(QRect(4, top + icon + 2, area.width() - 8, metrics.height()), Qt::AlignCenter,
-                         metrics.elidedText(m_look.label, Qt::ElideRight, area.width() - 8));
+                         QFontMetrics(fitted).elidedText(m_look.label, Qt::ElideRight, area.width() - 8));
         break;
     }
     case Shape::Action:

@@ -3,6 +3,7 @@
 #include "core/menu/menu.h"
 #include "core/numbers/format.h"
 #include "core/service/shift_requests.h"
+#include "core/signed_in_user.h"
 #include "core/tap_sound.h"
 #include "i18n/barcode_l.h"
 #include "i18n/current_language.h"
@@ -493,6 +494,9 @@ QCoro::Task<> TillScreen::lock()
     if (!self || !user)
         co_return;
     m_session->changeUser(*user);
+    // The pages under the till were opened for whoever sat here before: they
+    // take over the one signed in now when the till closes.
+    setSignedInUser(*user);
 }
 
 QWidget *TillScreen::panelSlot() const
