@@ -88,11 +88,11 @@ void fillTwoLines(ReturnsScreen *screen)
     for (int row = 0; row < products->rowCount(); ++row) {
         const QString id = products->product(row).id;
         if (id == u"p-latte")
-            draft->add(products->product(row));
+            draft->add(products->product(row), products->price(row));
         if (id == u"p-latte")
-            draft->add(products->product(row));
+            draft->add(products->product(row), products->price(row));
         if (id == u"p-samsa") {
-            draft->add(products->product(row));
+            draft->add(products->product(row), products->price(row));
             draft->typePrice(draft->lines().last().key, QStringLiteral("8 500"));
         }
     }
