@@ -41,7 +41,6 @@ inline constexpr QChar inboxTray{0xe156};
 inline constexpr QChar returnBox{0xe860};
 inline constexpr QChar handWithHeart{0xea70};
 inline constexpr QChar percentSign{0xeb58};
-inline constexpr QChar deliveryScooter{0xea72};
 } // namespace tileIcon
 
 } // namespace velk::office
