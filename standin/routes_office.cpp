@@ -122,9 +122,12 @@ void applyStaffCard(StandIn &service, const QString &location, Json &member, con
 std::optional<QString> staffCardRefusal(StandIn &service, const QString &location, const Json &card,
                                         const Json *member)
 {
-    if (textOf(card, "name").trimmed().isEmpty())
+    // An update changes what it names: a card without a name or a PIN
+    // keeps the employee's own.
+    const bool keepsName = member && !card.contains("name");
+    if (!keepsName && textOf(card, "name").trimmed().isEmpty())
         return QStringLiteral("Нужно имя");
-    const QString pin = textOf(card, "pinCode");
+    const QString pin = member && !card.contains("pinCode") ? textOf(*member, "pin") : textOf(card, "pinCode");
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(pin).hasMatch())
         return QStringLiteral("PIN — ровно 4 цифры");

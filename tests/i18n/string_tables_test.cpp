@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(tillMoneyLInfo().fields,
                  (QStringList{u"serviceCharge"_qs, u"tips"_qs, u"noTip"_qs, u"rounding"_qs, u"priceRule"_qs,
                               u"tableRequired"_qs, u"retry"_qs, u"queuedAgain"_qs, u"holdNotReleased"_qs,
-                              u"holdParkedHereOnly"_qs}));
+                              u"holdParkedHereOnly"_qs, u"orderParkedOnLeave"_qs}));
         QVERIFY(tillMoneyL(u"en").holdNotReleased.startsWith(u"Couldn\u2019t "_qs));
         QVERIFY(tillMoneyL(u"uz").holdNotReleased.contains(u"bo\u02BBlmadi"_qs));
         QCOMPARE(fmt(tillMoneyL(u"en").serviceCharge, {{u"pct"_qs, u"10"_qs}}), u"Service charge 10%"_qs);
@@ -186,10 +186,12 @@ private slots:
         const TillMoneyL &ru = tillMoneyL(u"ru");
         const QStringList esTexts = {es.serviceCharge, es.tips,        es.noTip,
                                      es.rounding,      es.priceRule,   es.tableRequired,
-                                     es.retry,         es.queuedAgain, es.holdNotReleased};
+                                     es.retry,         es.queuedAgain, es.holdNotReleased,
+                                     es.orderParkedOnLeave};
         const QStringList ruTexts = {ru.serviceCharge, ru.tips,        ru.noTip,
                                      ru.rounding,      ru.priceRule,   ru.tableRequired,
-                                     ru.retry,         ru.queuedAgain, ru.holdNotReleased};
+                                     ru.retry,         ru.queuedAgain, ru.holdNotReleased,
+                                     ru.orderParkedOnLeave};
         // Every language of the interface has its own texts, none Russian.
         for (qsizetype i = 0; i < esTexts.size(); ++i)
             QVERIFY2(esTexts[i] != ruTexts[i], qPrintable(ruTexts[i]));

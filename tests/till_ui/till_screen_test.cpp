@@ -429,9 +429,17 @@ private slots:
         open();
         BarButton *orders = m_till->bottomBar()->button(TillBarButton::Action::Orders);
         QVERIFY(orders);
-        QVERIFY(!orders->isActive());
+        // The run has the orders board; without the seams the button leads nowhere.
+        QCOMPARE(orders->isActive(), composed);
         tap(orders);
-        QCOMPARE(m_nav->top(), m_till.data());
+        if (composed) {
+            QTRY_COMPARE(QLatin1String(m_nav->top()->metaObject()->className()),
+                         QLatin1String("velk::floor::OrdersScreen"));
+            m_nav->pop();
+            QTRY_COMPARE(m_nav->top(), m_till.data());
+        } else {
+            QCOMPARE(m_nav->top(), m_till.data());
+        }
 
         BarButton *tools = m_till->bottomBar()->button(TillBarButton::Action::Tools);
         QVERIFY(tools);
