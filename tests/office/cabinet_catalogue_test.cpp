@@ -185,7 +185,7 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 6);
+        QCOMPARE(groups.size(), 8);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));

@@ -298,8 +298,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("blanks") << u"   "_s << QStringList{u"Азиза Каримова"_s, u"Сервисы"_s, u"Меню"_s,
-                                                           u"Склад"_s,          u"Аккаунт"_s, u"Касса"_s};
+        QTest::newRow("blanks") << u"   "_s
+                                << QStringList{u"Азиза Каримова"_s, u"Гости"_s,    u"Сервисы"_s, u"Меню"_s,
+                                               u"Склад"_s,          u"Персонал"_s, u"Аккаунт"_s, u"Касса"_s};
         QTest::newRow("a group's title") << u"касса"_s << QStringList{u"Касса"_s};
         QTest::newRow("tiles") << u"чек"_s << QStringList{u"Сервисы"_s, u"Аккаунт"_s, u"Касса"_s};
         QTest::newRow("nothing") << u"ъъъ"_s << QStringList();
@@ -421,7 +422,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_service.count("GET", u"/api/staff/summary"_s), 2);
         QTRY_COMPARE(home->envelope()->unread(), 3);
         QTRY_COMPARE(home->groups()[0].tiles[1].label, u"Сообщения · 3"_s);
-        QCOMPARE(cabinetTitles(home->groups()), (QStringList{u"Тимур Юсупов"_s, u"Сервисы"_s, u"Аккаунт"_s}));
+        QCOMPARE(cabinetTitles(home->groups()), (QStringList{u"Тимур Юсупов"_s, u"Гости"_s, u"Сервисы"_s, u"Аккаунт"_s}));
         settle();
         QCOMPARE(home->groups()[0].tiles[0].label, u"Открыть личную смену"_s);
 
