@@ -3,6 +3,7 @@
 #include "i18n/l.h"
 #include "i18n/purchase_orders_l.h"
 #include "kit/clamped_text.h"
+#include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/plain_label.h"
