@@ -189,18 +189,19 @@ private Q_SLOTS:
     {
         ShownAggregators shown;
         QTRY_COMPARE(shown.screen->presetButtons().size(), 4);
-        QCOMPARE(shown.screen->presetButtons()[0]->text(), u"Wolt"_s);
-        shown.screen->presetButtons()[0]->click();
+        // The demo already has Wolt; a service it has not yet is added.
+        QCOMPARE(shown.screen->presetButtons()[3]->text(), u"Yandex Eats"_s);
+        shown.screen->presetButtons()[3]->click();
         QTRY_VERIFY(shown.dialog());
         AggregatorDialog *dialog = shown.dialog();
-        QCOMPARE(dialog->labelEdit()->text(), u"Wolt"_s);
-        QCOMPARE(dialog->commissionEdit()->text(), u"20"_s);
+        QCOMPARE(dialog->labelEdit()->text(), u"Yandex Eats"_s);
+        QCOMPARE(dialog->commissionEdit()->text(), u"22.5"_s);
         dialog->buttons()->saveButton()->click();
         QTRY_COMPARE(sent("POST").size(), 1);
         QVERIFY(
             sent("POST")[0].json() ==
             Json::parse(
-                R"({"userId":"u-owner","preset":"wolt","label":"Wolt","commissionPercent":20,"active":true})"));
+                R"({"userId":"u-owner","preset":"yandex_eats","label":"Yandex Eats","commissionPercent":22.5,"active":true})"));
         QTRY_COMPARE(sent("GET").size(), 2);
         QTRY_VERIFY(!shown.screen->list()->isBusy());
         const auto menu = sync::OfflineStore::instance().menu();
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QStringList channels;
         for (const SalesAggregator &aggregator : menu->aggregators)
             channels.append(aggregator.key);
-        QVERIFY(channels.contains(u"wolt"_s));
+        QVERIFY(channels.contains(u"yandex_eats"_s));
     }
 
     // A stored row: 5.0 opens as 5, never sends a preset, and its delete
