@@ -127,7 +127,8 @@ std::optional<QString> staffCardRefusal(StandIn &service, const QString &locatio
     const bool keepsName = member && !card.contains("name");
     if (!keepsName && textOf(card, "name").trimmed().isEmpty())
         return QStringLiteral("Нужно имя");
-    const QString pin = member && !card.contains("pinCode") ? textOf(*member, "pin") : textOf(card, "pinCode");
+    const QString pin =
+        member && !card.contains("pinCode") ? textOf(*member, "pin") : textOf(card, "pinCode");
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     if (!fourDigits.match(pin).hasMatch())
         return QStringLiteral("PIN — ровно 4 цифры");

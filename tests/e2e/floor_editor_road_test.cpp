@@ -112,6 +112,10 @@ private slots:
         QVERIFY2(m_client.pressPlacedUntilShown(QStringLiteral("cabinetOrders"),
                                                 QStringLiteral("TillScreen till")),
                  qPrintable(m_client.log()));
+        // "Столы" joins the bar once the till knows the floor; before, its
+        // place holds another button.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(QStringLiteral("till bar: Заказы | Столы")),
+                                  qPrintable(m_client.log()), 30000);
         QVERIFY2(m_client.pressUntilShown(301, 765, QStringLiteral("TablesScreen tables")),
                  qPrintable(m_client.log()));
         m_client.clearLog();

@@ -98,6 +98,9 @@ class OrdersBoardTest : public QObject
         m_service->setDown(!serviceUp);
         velktest::await(store().start(kBoardLocation));
         velktest::await(store().sync());
+        // What the start set going ends before the service is back, so no
+        // refresh begun against the closed port lands on the board's load.
+        velktest::await(store().feed().refreshOrders());
         m_service->setDown(false);
         m_board =
             std::make_unique<OrdersBoard>(store(), ServiceClient(kBoardLocation), boardCashier(), 0, seam());
@@ -283,8 +286,9 @@ private slots:
         m_service->script("POST", u"/api/orders/o-1/pay"_s, {.status = 409, .held = true});
         bool done = false;
         const ServiceClient api = m_board->api();
+        const auto pay = [api] { return payOrderOne(api); };
         const auto body = [&]() -> QCoro::Task<> {
-            co_await m_board->run([api] { return payOrderOne(api); }, u"Оплачено"_s, true);
+            co_await m_board->run(pay, u"Оплачено"_s, true);
             done = true;
         };
         auto running = body();

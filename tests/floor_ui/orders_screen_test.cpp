@@ -18,6 +18,7 @@
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_icon_button.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
 #include "sync/outbox.h"
 
 #include <QLabel>
@@ -43,12 +44,11 @@ RosterUser boardUser()
 // answers) and cleared after.
 struct BoardStore
 {
-    explicit BoardStore(TestDevice &device, bool sync = true)
+    explicit BoardStore(TestDevice &device)
     {
         velkHttp().identity().setToken(device.service.issueToken(kBoardLoc));
         velktest::await(OfflineStore::instance().start(kBoardLoc));
-        if (sync)
-            velktest::await(OfflineStore::instance().sync());
+        velktest::await(OfflineStore::instance().sync());
     }
     ~BoardStore() { OfflineStore::instance().clear(); }
 };
@@ -110,7 +110,10 @@ private slots:
     {
         TestDevice device;
         device.service.setDown(true);
-        BoardStore store(device, false);
+        // The start's sync and orders refresh fail against the closed port
+        // before the service is back, so neither lands on the board's load.
+        BoardStore store(device);
+        velktest::await(OfflineStore::instance().feed().refreshOrders());
         device.service.setDown(false);
         device.service.script("GET", u"/api/orders"_s, {.held = true});
         BoardOpened opened({1280, 800}, 0, false);
@@ -124,8 +127,9 @@ private slots:
         device.service.clearScripts();
         QTRY_VERIFY(device.service.releaseHeld() > 0 || !opened.screen->board().loading());
         QTRY_VERIFY(!opened.screen->board().loading());
-        // The demo location has one banquet booked.
-        QCOMPARE(opened.tabs(), (QStringList{u"Заказы · 0"_s, u"Доставки · 0"_s, u"Банкеты · 1"_s}));
+        // The demo location has one banquet booked; the counts follow the
+        // store, which takes the answer after the board does.
+        QTRY_COMPARE(opened.tabs(), (QStringList{u"Заказы · 0"_s, u"Доставки · 0"_s, u"Банкеты · 1"_s}));
         QVERIFY(!body->spinnerShown());
         QVERIFY(!body->emptyNotice()->isHidden());
         QCOMPARE(body->emptyNotice()->text(), u"Активных заказов нет"_s);

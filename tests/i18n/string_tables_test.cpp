@@ -184,14 +184,12 @@ private slots:
         CurrentLanguage::instance().setCode(u"es"_qs);
         const TillMoneyL &es = tillMoneyL();
         const TillMoneyL &ru = tillMoneyL(u"ru");
-        const QStringList esTexts = {es.serviceCharge, es.tips,        es.noTip,
-                                     es.rounding,      es.priceRule,   es.tableRequired,
-                                     es.retry,         es.queuedAgain, es.holdNotReleased,
-                                     es.orderParkedOnLeave};
-        const QStringList ruTexts = {ru.serviceCharge, ru.tips,        ru.noTip,
-                                     ru.rounding,      ru.priceRule,   ru.tableRequired,
-                                     ru.retry,         ru.queuedAgain, ru.holdNotReleased,
-                                     ru.orderParkedOnLeave};
+        const QStringList esTexts = {
+            es.serviceCharge, es.tips,  es.noTip,       es.rounding,        es.priceRule,
+            es.tableRequired, es.retry, es.queuedAgain, es.holdNotReleased, es.orderParkedOnLeave};
+        const QStringList ruTexts = {
+            ru.serviceCharge, ru.tips,  ru.noTip,       ru.rounding,        ru.priceRule,
+            ru.tableRequired, ru.retry, ru.queuedAgain, ru.holdNotReleased, ru.orderParkedOnLeave};
         // Every language of the interface has its own texts, none Russian.
         for (qsizetype i = 0; i < esTexts.size(); ++i)
             QVERIFY2(esTexts[i] != ruTexts[i], qPrintable(ruTexts[i]));

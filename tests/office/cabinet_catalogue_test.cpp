@@ -99,15 +99,16 @@ private Q_SLOTS:
                            u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal,
-                           u"Гости: Доставки"_s,
-                           u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                           u"Меню: Скидки"_s,
-                           u"Склад: Закупки, Поставщики"_s,
-                           u"Персонал: Персонал, Роли доступа"_s,
-                           u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
-                           u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
-                           "Открыть денежный ящик, Чеки и возвраты"_s};
+            << QStringList{
+                   personal,
+                   u"Гости: Доставки"_s,
+                   u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Меню: Скидки"_s,
+                   u"Склад: Закупки, Поставщики"_s,
+                   u"Персонал: Персонал, Роли доступа"_s,
+                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
+                   "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true

@@ -25,9 +25,15 @@ const QString kEditorAggregatorsPath = u"/api/pos/loc-center/aggregators"_s;
 const QString kEditorNoAccess = u"Нет доступа"_s;
 const QString kEditorNoConnection = u"Нет связи"_s;
 
-RosterUser editorUser(QStringList permissions = {u"promotions.manage"_s, u"settings.manage"_s})
+RosterUser editorUser(QStringList permissions)
 {
     return {.id = u"u-owner"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser editorUser()
+{
+    return editorUser({u"promotions.manage"_s, u"settings.manage"_s});
 }
 
 // An editor list of the discount presets (a plain list) or of the

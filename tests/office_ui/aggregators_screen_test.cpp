@@ -35,10 +35,16 @@ namespace {
 const QString kAggregatorsLocation = u"loc-center"_s;
 const QString kAggregatorsPath = u"/api/pos/loc-center/aggregators"_s;
 
-RosterUser aggregatorsManager(QStringList permissions = {u"settings.manage"_s})
+RosterUser aggregatorsManager(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser aggregatorsManager()
+{
+    return aggregatorsManager({u"settings.manage"_s});
 }
 
 struct ShownAggregators

@@ -39,10 +39,16 @@ namespace {
 const QString kDiscountsLocation = u"loc-center"_s;
 const QString kDiscountsPath = u"/api/pos/loc-center/discount-presets"_s;
 
-RosterUser discountsManager(QStringList permissions = {u"promotions.manage"_s})
+RosterUser discountsManager(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser discountsManager()
+{
+    return discountsManager({u"promotions.manage"_s});
 }
 
 struct ShownDiscounts

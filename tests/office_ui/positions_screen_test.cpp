@@ -39,10 +39,16 @@ QString positionsJson(const Json &value)
 
 const QString kPositionsPath = u"/api/pos/loc-center/positions"_s;
 
-RosterUser positionsManager(QStringList permissions = {u"staff.manage"_s})
+RosterUser positionsManager(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser positionsManager()
+{
+    return positionsManager({u"staff.manage"_s});
 }
 
 void tapFooterCommand(QWidget *button)

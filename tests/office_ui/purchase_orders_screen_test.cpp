@@ -29,10 +29,16 @@ const QString kOrderListLocation = u"loc-center"_s;
 const QString kOrdersPath = u"/api/pos/loc-center/purchase-orders"_s;
 const QString kOrderSuppliersPath = u"/api/pos/loc-center/suppliers"_s;
 
-RosterUser buyer(QStringList permissions = {u"suppliers.manage"_s})
+RosterUser buyer(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser buyer()
+{
+    return buyer({u"suppliers.manage"_s});
 }
 
 struct ShownOrders

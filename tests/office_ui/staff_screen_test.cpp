@@ -40,10 +40,16 @@ QString staffJson(const Json &value)
 
 const QString kStaffPath = u"/api/pos/loc-center/staff"_s;
 
-RosterUser staffManager(QStringList permissions = {u"staff.manage"_s})
+RosterUser staffManager(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser staffManager()
+{
+    return staffManager({u"staff.manage"_s});
 }
 
 // A footer command tapped where it is drawn.

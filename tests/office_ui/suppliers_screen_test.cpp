@@ -31,10 +31,16 @@ namespace {
 const QString kSuppliersLocation = u"loc-center"_s;
 const QString kSuppliersPath = u"/api/pos/loc-center/suppliers"_s;
 
-RosterUser supplierManager(QStringList permissions = {u"suppliers.manage"_s})
+RosterUser supplierManager(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser supplierManager()
+{
+    return supplierManager({u"suppliers.manage"_s});
 }
 
 struct ShownSuppliers

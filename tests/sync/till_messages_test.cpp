@@ -238,6 +238,8 @@ private slots:
         velktest::await(again->start(kCenter));
         QCOMPARE(again->messages().user(), std::optional<QString>(QStringLiteral("u-cashier")));
         QCOMPARE(shown(*again), QString());
+        velktest::await(again->sync()); // the start's own, against the closed port
+        QCOMPARE(shown(*again), QString());
 
         device.service->setDown(false);
         device.service->clearLog();

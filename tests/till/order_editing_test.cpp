@@ -25,9 +25,15 @@ namespace {
 
 const QString kLocation = u"loc-center"_s;
 
-RosterUser cashier(QStringList permissions = {u"order.discount"_s})
+RosterUser cashier(QStringList permissions)
 {
     return RosterUser{.id = u"u-1"_s, .name = u"Анна"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser cashier()
+{
+    return cashier({u"order.discount"_s});
 }
 
 MenuProduct product(const char *id, qint64 price, const char *category = "cat")

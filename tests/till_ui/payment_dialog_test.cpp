@@ -157,6 +157,14 @@ private slots:
         pressKeys(u"50"_s);
         stage().tap(view()->acceptButton());
         QCOMPARE(view()->panel().paid(), 5000);
+        if (how == Dismissal::BarrierTap) {
+            // Money taken: a tap beside the card neither leaves nor asks.
+            stage().dismiss(how);
+            settle();
+            QCOMPARE(stage().modal(), route);
+            QVERIFY(!stage().find<QAbstractButton>(u"unsavedStay"_s));
+            how = Dismissal::CloseButton;
+        }
         stage().dismiss(how);
         QVERIFY(stage().modal() != route); // the question
         QVERIFY(!stage().find<QAbstractButton>(u"unsavedSave"_s));
@@ -173,7 +181,7 @@ private slots:
     }
 
     // The accept button stays where the finger is whatever the method, the
-    // quick-cash amounts (four, then one after a partial payment) and the
+    // quick-cash amounts (three, then one after a partial payment) and the
     // change; a tap beside the card after a change of method keeps the
     // dialog and what was entered.
     void acceptKeepsItsPlace()
@@ -186,7 +194,8 @@ private slots:
             return QRect(pay->mapTo(pay->window(), QPoint()), pay->size());
         };
         const QRect first = place();
-        QCOMPARE(view()->cashTiles().size(), 5);
+        // 50 500 and the service charge: 56 813 due, so 57 000, 60 000 and 100 000.
+        QCOMPARE(view()->cashTiles().size(), 4);
 
         stage().tap(view()->methodChip(u"card_terminal"_s));
         QVERIFY(!view()->cashTiles().first()->isVisible());
@@ -198,7 +207,7 @@ private slots:
         QCOMPARE(view()->panel().method(), u"card_terminal"_s);
 
         stage().tap(view()->methodChip(u"cash"_s));
-        pressKeys(u"500"_s);
+        pressKeys(u"6813"_s); // 50 000 left: 100 000 alone
         stage().tap(pay);
         QCOMPARE(view()->cashTiles().size(), 2);
         QCOMPARE(place(), first);

@@ -7,6 +7,7 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "till/bar/till_bar_model.h"
 #include "till/ui/screen/till_bar_glyphs.h"
@@ -140,6 +141,17 @@ void TillBottomBar::relayout()
     }
     m_back->setSlotWidth(slot ? std::optional<qreal>(*slot) : std::nullopt);
     m_more->setSlotWidth(slot ? std::optional<qreal>(*slot) : std::nullopt);
+
+    // The row's buttons change as the till learns the menu and the service:
+    // the screen log says which stand in it, so a road taps once they do.
+    QStringList labels;
+    for (const TillBarButton &button : rowButtons())
+        labels.append(button.label);
+    const QString text = labels.join(QStringLiteral(" | "));
+    if (text != m_loggedRow) {
+        m_loggedRow = text;
+        qCInfo(lcScreen).noquote() << "till bar:" << text;
+    }
 }
 
 QList<TillBarButton> TillBottomBar::rowButtons() const

@@ -67,6 +67,7 @@ private:
     TillBarInputs m_inputs;
     QList<TillBarButton> m_all;
     int m_kept = 0;
+    QString m_loggedRow;
     BarButton *m_back = nullptr;
     EdgeFadeScroll *m_row = nullptr;
     QMap<Action, BarButton *> m_buttons;
