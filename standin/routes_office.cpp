@@ -394,10 +394,17 @@ void installReports(StandIn &service)
     service.route("GET", reports, [&service](Request &request) {
         if (auto no = denied(service, request, kReportsView))
             return *no;
-        return Reply::json(Json{{"from", request.queryValue(QStringLiteral("from")).toStdString()},
-                                {"to", request.queryValue(QStringLiteral("to")).toStdString()},
-                                {"revenue", 0},
-                                {"orders", 0}});
+        const auto bound = [&request](const char *key) -> std::optional<qint64> {
+            const QDateTime at =
+                QDateTime::fromString(request.queryValue(QString::fromLatin1(key)), Qt::ISODateWithMs);
+            return at.isValid() ? std::optional(at.toMSecsSinceEpoch()) : std::nullopt;
+        };
+        std::optional<qint64> from = bound("from");
+        std::optional<qint64> to = bound("to");
+        if (!from || !to)
+            from = to = std::nullopt;
+        return Reply::json(service.reportReceipts().document(service, locationOf(request), from, to,
+                                                             service.reportsExtended()));
     });
     service.route("GET", reports + QStringLiteral("/export"), [&service](Request &request) {
         if (auto no = denied(service, request, kReportsView))

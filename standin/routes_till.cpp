@@ -413,8 +413,10 @@ void installOrderRoutes(StandIn &service)
         }
         stored["receivedAt"] = now;
         list(*svc, "orders").push_back(stored);
-        if (stored["paid"].get<bool>())
+        if (stored["paid"].get<bool>()) {
             FiscalQueue(*svc).enqueueSale(stored);
+            svc->reportReceipts().addOrder(*svc, stored);
+        }
         return Reply::json(stored, 201);
     });
 
@@ -485,6 +487,7 @@ void installOrderRoutes(StandIn &service)
         (*order)["tip"] = number(body, "tip");
         (*order)["serviceCharge"] = number(body, "serviceCharge");
         FiscalQueue(*svc).enqueueSale(*order);
+        svc->reportReceipts().addOrder(*svc, *order);
         if (!text(*order, "tableId").isEmpty())
             recordWaiterDebt(*svc, text(body, "userId"), text(*order, "locationId"), cashIn(payments),
                              Json::array({(*order)["id"]}));

@@ -391,7 +391,12 @@ void StandIn::addPastShift()
                 refund["at"] = shift.value("closedAt", Json());
         }
         m_state["orders"].push_back(order);
+        m_reportReceipts.addOrder(*this, order);
     }
+    const QDateTime todayStart(QDateTime::currentDateTimeUtc().toTimeZone(business).date(), QTime(0, 0),
+                               business);
+    m_reportReceipts.seedHistory(*this, QString::fromStdString(shift.value("locationId", std::string())),
+                                 todayStart.toMSecsSinceEpoch());
 }
 
 void StandIn::addDemoTabs()
@@ -474,6 +479,8 @@ void StandIn::reset()
     stopFlood();
     dropStreams();
     m_state = m_seed;
+    m_reportReceipts.clear();
+    m_reportsExtended = true;
     m_scripts.clear();
     m_log.clear();
     m_tokens.clear();
@@ -749,6 +756,11 @@ Reply StandIn::control(Request &request)
                            {"body", r.body.toStdString()}});
         }
         return Reply::json(out);
+    }
+    if (what == u"reports-legacy" && request.method == "POST") {
+        // An older server: reports without their extended part.
+        setReportsExtended(!(body.is_object() && body.value("legacy", true)));
+        return Reply::json(Json{{"ok", true}});
     }
     if (what == u"past-shift" && request.method == "POST") {
         addPastShift();

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "report_receipts.h"
+
 class QHttpServerResponder;
 class QTcpSocket;
 class QTimer;
@@ -144,8 +146,9 @@ public:
     void addDemoTabs();
     // The demo's closed shift of yesterday (the seed's "pastShift") with its
     // paid receipts: each fiscal state, a weighed line, a discount with a
-    // rounding, a service charge, one receipt refunded in part. The tests'
-    // seed has none.
+    // rounding, a service charge, one receipt refunded in part; and for the
+    // reports, paid receipts over the 40 days before it. The tests' seed has
+    // none.
     void addPastShift();
 
     // Gives the answers held back by scripts, oldest first; how many.
@@ -178,6 +181,12 @@ public:
 
     // Mutable service state (organisation, locations, staff, menu, ...).
     Json &state() { return m_state; }
+    const Json &state() const { return m_state; }
+    // The paid receipts the reports are built from.
+    ReportReceipts &reportReceipts() { return m_reportReceipts; }
+    // An older server answers reports without their extended part.
+    void setReportsExtended(bool extended) { m_reportsExtended = extended; }
+    bool reportsExtended() const { return m_reportsExtended; }
 
     // Device tokens: the stand-in checks the bearer on location routes.
     QString issueToken(const QString &locationId, const QString &deviceId = {});
@@ -217,6 +226,8 @@ private:
     QString m_seedPath;
     Json m_seed;
     Json m_state;
+    ReportReceipts m_reportReceipts;
+    bool m_reportsExtended = true;
     QList<Route> m_routes;
     QHash<QString, QList<Script>> m_scripts;
     QList<Request> m_log;

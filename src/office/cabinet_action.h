@@ -11,6 +11,7 @@ namespace velk::office {
 enum class CabinetAction {
     PersonalShift, // clock in or out; the home asks the status again after either
     Messages,      // the till messages, in the office look
+    Reports,       // the reports, on their first tab
     PrinterSettings,
     Labels,
     PurchaseOrders,

@@ -99,6 +99,8 @@ const TileRow kTiles[] = {
      always, CabinetAction::Messages},
 
     // Services.
+    {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,
      [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return barcodeL().printLabels; },

@@ -64,6 +64,7 @@ private slots:
                                   30000);
         const QList<OfficeTile> tiles{
             {"tileMessages", u"сообщ"_s, u"MessagesScreen messagesScreen"_s},
+            {"tileReports", u"отчёт"_s, u"ReportsScreen reportsScreen"_s},
             {"tileReceiptPrinter", u"принтер"_s, u"PrinterSettingsScreen printerSettingsScreen"_s},
             {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
             {"tilePurchaseOrders", u"закупки"_s, u"PurchaseOrdersScreen purchaseOrdersScreen"_s},

@@ -94,7 +94,7 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal, u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                            u"Склад: Закупки, Поставщики"_s,
                            u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Настройки"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
@@ -103,7 +103,8 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList{u"office"_s}
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal, u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -111,6 +112,10 @@ private Q_SLOTS:
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("reports need their permission, not the role")
+            << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Отчёты, Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
@@ -222,6 +227,7 @@ private Q_SLOTS:
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
+        QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
@@ -302,7 +308,8 @@ private Q_SLOTS:
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
-                   personal, u"Сервисы: Принтер чеков, Печать этикеток"_s, u"Склад: Закупки, Поставщики"_s,
+                   personal, u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Склад: Закупки, Поставщики"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

@@ -2,10 +2,17 @@
 // reviews, kitchen plan, notifications, schedule).
 
 #include "core/service/report_requests.h"
+#include "core/http/http.h"
 #include "core/http/url_encoding.h"
 #include "core/service/answer_rules.h"
+#include "core/service/api_rejected.h"
 #include "core/service/office_collection.h"
+#include "core/service/refusal_text.h"
 #include "core/service/wire_time.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <utility>
 
@@ -57,8 +64,24 @@ std::optional<QString> dayKeyOf(const std::optional<QDate> &date)
 QCoro::Task<Json> ReportRequests::reports(std::optional<QDateTime> from, std::optional<QDateTime> to,
                                           QString userId)
 {
-    co_return co_await getMap(posPath() + QStringLiteral("/reports") + OfficeCollection::userQuery(userId) +
-                              rangeQuery(from, to));
+    const QString path =
+        posPath() + QStringLiteral("/reports") + OfficeCollection::userQuery(userId) + rangeQuery(from, to);
+    const HttpAnswer answer = co_await request("GET", path);
+    // A year's document runs to megabytes: it is read on a worker, so the
+    // window keeps drawing meanwhile, under the rules of getMap.
+    QFuture<std::optional<Json>> reading = QtConcurrent::run([body = answer.body]() -> std::optional<Json> {
+        return body.isEmpty() ? std::optional(Json()) : json::tryParse(body);
+    });
+    std::optional<Json> decoded = co_await reading;
+    if (!decoded)
+        throw JsonFormatError("the report is not JSON");
+    if (answer.status == 200 && decoded->is_object())
+        co_return std::move(*decoded);
+    if (answer.status < 500) {
+        auto refusal = RefusalText::fromBody(*decoded);
+        throw ApiRejected(answer.status, refusal.error, refusal.code);
+    }
+    throw StatusFailure(path, answer.status);
 }
 
 QCoro::Task<QByteArray> ReportRequests::reportsXlsx(std::optional<QDateTime> from,

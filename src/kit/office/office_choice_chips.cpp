@@ -1,8 +1,7 @@
 #include "kit/office/office_choice_chips.h"
 
+#include "kit/flow_layout.h"
 #include "kit/office/office_chip.h"
-
-#include <QHBoxLayout>
 
 namespace velk::kit {
 
@@ -12,9 +11,9 @@ OfficeChoiceChips::OfficeChoiceChips(QList<OfficeOption> options, QVariant selec
     , m_options(std::move(options))
     , m_selected(std::move(selected))
 {
-    auto *row = new QHBoxLayout(this);
+    // Rows that wrap: a narrow window shows every chip whole.
+    auto *row = new FlowLayout(this, 8);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
     for (const OfficeOption &option : std::as_const(m_options)) {
         auto *chip = new OfficeChip(option.label, option.value == m_selected, this);
         chip->setObjectName(QStringLiteral("choiceChip"));
@@ -25,8 +24,9 @@ OfficeChoiceChips::OfficeChoiceChips(QList<OfficeOption> options, QVariant selec
         row->addWidget(chip);
         m_chips.append(chip);
     }
-    row->addStretch(1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void OfficeChoiceChips::setSelected(const QVariant &selected)

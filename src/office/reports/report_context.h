@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/menu/menu.h"
 #include "core/roster_user.h"
 #include "platform/namespaces.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace velk::i18n {
 struct ReportsL;
@@ -18,14 +20,15 @@ namespace velk::office {
 struct ReportTab;
 
 // Everything a tab builder reads besides the report document: the texts and
-// the language they are in, the menu's currency, the moment the tab is made
-// and who looks at it. A builder reads nothing else, so the same document and
-// context always give the same tab.
+// the language they are in, the menu (its currency and payment methods; none
+// before one is held), the moment the tab is made and who looks at it. A builder reads nothing else, so the
+// same document and context always give the same tab.
 struct ReportContext
 {
     const i18n::ReportsL *texts = nullptr;
     QString language;
     QString currency;
+    std::shared_ptr<const core::Menu> menu;
     QDateTime now;
     core::RosterUser user;
 };

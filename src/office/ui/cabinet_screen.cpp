@@ -28,6 +28,7 @@
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/purchase_orders_screen.h"
+#include "office/ui/reports_screen.h"
 #include "office/ui/settings_screen.h"
 #include "office/ui/suppliers_screen.h"
 #include "office/ui/till_tool_seams.h"
@@ -308,6 +309,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Locations:
         pushPage(this, new LocationsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Reports:
+        pushPage(this, new ReportsScreen(m_api, user, 0));
         return;
     case CabinetAction::PurchaseOrders:
         pushPage(this, new PurchaseOrdersScreen(m_api, user, label));

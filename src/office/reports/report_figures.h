@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/json.h"
+#include "office/reports/report_delta.h"
+#include "platform/namespaces.h"
+
+#include <QRgb>
+#include <QString>
+
+#include <optional>
+
+namespace velk::office {
+
+struct ReportContext;
+
+// The small texts every report tab shares.
+
+inline constexpr QRgb kReportGreen = 0xFF248A3D;
+inline constexpr QRgb kReportRed = 0xFFD70015;
+inline constexpr QRgb kReportGrey = 0xFFAEAEB2;
+
+// An amount of minor units as the tabs show it: whole units rounded half away
+// from zero, a blank and the menu's currency. Absent, null or not a number
+// counts as 0.
+QString reportMoney(const core::Json &amount, const ReportContext &context);
+// The sold quantity of an item with `quantity` and `weightUnit`: "3 шт", or
+// the weight with the language's unit label ("1,250 кг").
+QString reportSoldQty(const core::Json &item, const ReportContext &context);
+// The change of a figure against the previous period: "▲ 12%" green, "▼ 5%"
+// red, "= как раньше" grey, "▲ новое" green from nothing; none when either
+// value is not a number or both are 0.
+std::optional<ReportDelta> reportDelta(const core::Json &current, const core::Json &previous,
+                                       const ReportContext &context);
+// A count of the document as it was received: "12", "2.5"; one the service
+// left out reads as "0".
+QString reportCount(const core::Json &value);
+// Figures put into a sentence ("17 100 000 UZS", "01.12 – 05.12") keep
+// their order in `language` written right to left, where the blanks and
+// dashes between them would otherwise reverse them; unchanged elsewhere.
+QString reportFigures(const QString &figures, const QString &language);
+// A member of an object, or null when the object is none or lacks it.
+const core::Json &reportField(const core::Json &object, const char *key);
+
+} // namespace velk::office

@@ -1,0 +1,63 @@
+#include "office/reports/report_tabs.h"
+
+#include "i18n/reports_l.h"
+#include "office/reports/report_kit.h"
+#include "office/reports/sales_tab.h"
+
+namespace velk::office {
+
+namespace {
+
+// A tab whose part of the document is not laid out yet.
+ReportTab notBuilt(const core::Json &, const ReportContext &)
+{
+    return reportList({});
+}
+
+struct TabRow
+{
+    QString i18n::ReportsL::*title;
+    ReportTab (*build)(const core::Json &document, const ReportContext &context);
+};
+
+const TabRow kTabs[ReportTabs::kCount] = {
+    {&i18n::ReportsL::tabSales, &SalesTab::build},
+    {&i18n::ReportsL::tabDynamics, notBuilt},
+    {&i18n::ReportsL::tabCategories, notBuilt},
+    {&i18n::ReportsL::tabProducts, notBuilt},
+    {&i18n::ReportsL::tabAbc, notBuilt},
+    {&i18n::ReportsL::tabDiscounts, notBuilt},
+    {&i18n::ReportsL::tabLosses, notBuilt},
+    {&i18n::ReportsL::tabStock, notBuilt},
+    {&i18n::ReportsL::tabKitchen, notBuilt},
+    {&i18n::ReportsL::tabDelivery, notBuilt},
+    {&i18n::ReportsL::tabPnl, notBuilt},
+    {&i18n::ReportsL::tabShifts, notBuilt},
+    {&i18n::ReportsL::tabCashCollection, notBuilt},
+    {&i18n::ReportsL::tabCashBook, notBuilt},
+    {&i18n::ReportsL::tabTimesheet, notBuilt},
+};
+
+} // namespace
+
+QStringList ReportTabs::titles(const i18n::ReportsL &t)
+{
+    QStringList out;
+    for (const TabRow &row : kTabs)
+        out.append(t.*row.title);
+    return out;
+}
+
+QString ReportTabs::title(int index, const i18n::ReportsL &t)
+{
+    return index >= 0 && index < kCount ? t.*kTabs[index].title : QString();
+}
+
+ReportTab ReportTabs::build(int index, const core::Json &document, const ReportContext &context)
+{
+    if (index < 0 || index >= kCount)
+        return reportList({});
+    return kTabs[index].build(document, context);
+}
+
+} // namespace velk::office

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/json.h"
+#include "office/reports/report_context.h"
+#include "office/reports/report_tab.h"
+#include "platform/namespaces.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velk::office {
+
+// The fifteen tabs of the reports page, in tab order: each a title in the
+// reports texts and the builder that lays out its part of the report
+// document. A tab is added by giving its row a builder of its own; a tab
+// without one shows that the period holds no data.
+struct ReportTabs
+{
+    static constexpr int kCount = 15;
+
+    // The titles in tab order (the cash book 14th).
+    static QStringList titles(const i18n::ReportsL &t);
+    static QString title(int index, const i18n::ReportsL &t);
+    // Tab `index` of the document; an index out of range gives an empty tab.
+    static ReportTab build(int index, const core::Json &document, const ReportContext &context);
+};
+
+} // namespace velk::office
