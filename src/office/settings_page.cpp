@@ -178,7 +178,7 @@ QCoro::Task<std::optional<QString>> SettingsPage::save()
         co_return std::nullopt;
     if (!failure) {
         // The till takes the new values with the next snapshot.
-        m_store.sync();
+        m_store.syncNow(); // one under way may have read them before the save
         m_saved = true;
         rebase();
         m_savedTimer->start(kSavedShownMs);

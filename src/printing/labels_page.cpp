@@ -178,7 +178,7 @@ QCoro::Task<std::optional<LabelsPage::Toast>> LabelsPage::generate()
     m_list->setGenerated(productId, code);
     emit changed();
     // The menu brings the product with its code; the screen does not wait.
-    m_store.sync();
+    m_store.syncNow(); // after any sync under way, which may predate the code
     co_return Toast{fmt(barcodeL().barcodeSaved, {{QStringLiteral("code"), code}}), false};
 }
 

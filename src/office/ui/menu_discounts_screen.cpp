@@ -79,9 +79,11 @@ QCoro::Task<> MenuDiscountsScreen::edit(std::optional<qsizetype> index)
             co_return co_await api.discountPresets().remove(id.value_or(QString()), userId);
         co_return co_await api.discountPresets().create(fields, userId);
     };
-    // The till's discount chooser reads the snapshot; the page does not wait for it.
+    // The till's discount chooser reads the snapshot; the page does not wait
+    // for it. A sync already under way may have read the menu before the
+    // write, so a fresh one follows it.
     const EditorList::Step sync = []() -> QCoro::Task<> {
-        OfflineStore::instance().sync();
+        OfflineStore::instance().syncNow();
         co_return;
     };
     const auto failure = co_await m_list->write(request, sync);
