@@ -42,9 +42,15 @@ namespace {
 
 const QString kTablesLoc = u"loc-center"_s;
 
-RosterUser tsUser(const QString &role = u"waiter"_s, const QStringList &accessTypes = {u"waiter"_s})
+RosterUser tsUser(const QString &role, const QStringList &accessTypes)
 {
     return {.id = u"u-me"_s, .name = u"Я"_s, .role = role, .accessTypes = accessTypes};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser tsUser()
+{
+    return tsUser(u"waiter"_s, {u"waiter"_s});
 }
 
 // Halls of the test's own beside the demo's: "Веранда" of seven tables

@@ -1,10 +1,7 @@
 #include "code_only.h"
+#include "source_tree.h"
 #include "test_main.h"
-#include "test_paths.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -181,22 +178,13 @@ private slots:
 
     void treeHasNone()
     {
+        const QList<velktest::SourceFile> sources = velktest::projectSources();
+        QVERIFY(sources.size() > 100); // the tree was found
         QStringList found;
-        int files = 0;
-        const QString root = QDir::cleanPath(velktest::besideProgram(VELK_SOURCE_DIR));
-        for (const char *folder : {"src", "app", "tools", "tests", "standin", "bench"}) {
-            QDirIterator it(root + u'/' + QLatin1String(folder), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                QFile file(path);
-                QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-                ++files;
-                for (const QString &hit : mishandledTemporaries(QString::fromUtf8(file.readAll())))
-                    found.append(path.mid(root.size() + 1) + u':' + hit);
-            }
+        for (const velktest::SourceFile &source : sources) {
+            for (const QString &hit : mishandledTemporaries(source.text))
+                found.append(source.path + u':' + hit);
         }
-        QVERIFY(files > 100); // the tree was found
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };

@@ -24,14 +24,19 @@ namespace {
 
 const QString kEditorsLocation = QStringLiteral("loc-center");
 
-RosterUser editorsManager(QStringList permissions = {QStringLiteral("promotions.manage"),
-                                                     QStringLiteral("settings.manage")})
+RosterUser editorsManager(QStringList permissions)
 {
     return {.id = QStringLiteral("u-owner"),
             .name = QStringLiteral("Азиза Каримова"),
             .role = QStringLiteral("owner"),
             .permissions = std::move(permissions),
             .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser editorsManager()
+{
+    return editorsManager({QStringLiteral("promotions.manage"), QStringLiteral("settings.manage")});
 }
 
 void serveEditors(gallery::Stage &stage, const std::function<void(standin::StandIn &)> &prepare)

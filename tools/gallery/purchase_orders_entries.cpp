@@ -31,13 +31,19 @@ namespace {
 
 const QString kOrdersLocation = QStringLiteral("loc-center");
 
-RosterUser buyer(QStringList permissions = {QStringLiteral("suppliers.manage")})
+RosterUser buyer(QStringList permissions)
 {
     return {.id = QStringLiteral("u-owner"),
             .name = QStringLiteral("Азиза Каримова"),
             .role = QStringLiteral("owner"),
             .permissions = std::move(permissions),
             .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser buyer()
+{
+    return buyer({QStringLiteral("suppliers.manage")});
 }
 
 PurchaseOrdersScreen *openOrders(gallery::Stage &stage,

@@ -23,13 +23,19 @@ namespace {
 const QString kReportsLocation = QStringLiteral("loc-center");
 const QString kReportsPath = QStringLiteral("/api/pos/loc-center/reports");
 
-RosterUser owner(QStringList permissions = {QStringLiteral("reports.view")})
+RosterUser owner(QStringList permissions)
 {
     return {.id = QStringLiteral("u-owner"),
             .name = QStringLiteral("Азиза Каримова"),
             .role = QStringLiteral("owner"),
             .permissions = std::move(permissions),
             .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser owner()
+{
+    return owner({QStringLiteral("reports.view")});
 }
 
 // A day of a café: every part of the sales tab.

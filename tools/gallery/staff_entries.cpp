@@ -26,13 +26,19 @@ namespace {
 
 const QString kStaffLocation = QStringLiteral("loc-center");
 
-RosterUser staffOwner(QStringList permissions = {QStringLiteral("staff.manage")})
+RosterUser staffOwner(QStringList permissions)
 {
     return {.id = QStringLiteral("u-owner"),
             .name = QStringLiteral("Азиза Каримова"),
             .role = QStringLiteral("owner"),
             .permissions = std::move(permissions),
             .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser staffOwner()
+{
+    return staffOwner({QStringLiteral("staff.manage")});
 }
 
 standin::StandIn *startStaffService(gallery::Stage &stage,

@@ -24,13 +24,19 @@ namespace {
 
 const QString kSuppliersLocation = QStringLiteral("loc-center");
 
-RosterUser supplierManager(QStringList permissions = {QStringLiteral("suppliers.manage")})
+RosterUser supplierManager(QStringList permissions)
 {
     return {.id = QStringLiteral("u-owner"),
             .name = QStringLiteral("Азиза Каримова"),
             .role = QStringLiteral("owner"),
             .permissions = std::move(permissions),
             .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser supplierManager()
+{
+    return supplierManager({QStringLiteral("suppliers.manage")});
 }
 
 SuppliersScreen *openSuppliers(gallery::Stage &stage,
