@@ -553,6 +553,8 @@ private slots:
         refused("postOrder reads message before error", "postOrder", "POST", "/api/orders", 422, all, 422,
                 u"Нельзя"_s, u"c-1"_s);
         failed("postOrder 503", "postOrder", "POST", "/api/orders", 503, "{}", "status", "orders 503");
+        // An empty refusal is the service's no without a text, never no answer.
+        refused("postOrder 409 empty", "postOrder", "POST", "/api/orders", 409, none, 409, no, no);
         // setOrderStatus: the shared write
         ok("setOrderStatus 204", "setOrderStatus bare", "POST", "/api/orders/o-1/status", 204, none, "{}");
         refused("setOrderStatus 409", "setOrderStatus bare", "POST", "/api/orders/o-1/status", 409, all, 409,
@@ -567,12 +569,14 @@ private slots:
         refused("openShift 200 list", "openShift", "POST", "/api/shifts", 200, "[]", 200, no, no);
         failed("openShift 502 empty is unreadable", "openShift", "POST", "/api/shifts", 502, none, "format",
                none);
+        refused("openShift 409 empty", "openShift", "POST", "/api/shifts", 409, none, 409, no, no);
         // payOrder and fireCourse: any status below 300 is done; the rest refused without a code
         ok("payOrder 200 empty", "payOrder", "POST", "/api/orders/o-1/pay", 200, none, "done");
         ok("payOrder 204", "payOrder", "POST", "/api/orders/o-1/pay", 204, none, "done");
         refused("payOrder 503 json", "payOrder", "POST", "/api/orders/o-1/pay", 503, all, 503, u"Нельзя"_s,
                 no);
         failed("payOrder 503 empty", "payOrder", "POST", "/api/orders/o-1/pay", 503, none, "format", none);
+        refused("payOrder 409 empty", "payOrder", "POST", "/api/orders/o-1/pay", 409, none, 409, no, no);
         refused("payOrder 302", "payOrder", "POST", "/api/orders/o-1/pay", 302, R"({"error":"moved"})", 302,
                 u"moved"_s, no);
         ok("fireCourse 200", "fireCourse", "POST", "/api/orders/o-1/fire-course", 200, "[1]", "done");

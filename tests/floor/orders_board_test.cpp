@@ -247,6 +247,8 @@ private slots:
         QTest::addColumn<bool>("reloads");
         QTest::newRow("refused without text") << 409 << QByteArray("{}") << true
                                               << QStringList{u"busy"_s, u"! Ошибка сервера (409)"_s} << false;
+        QTest::newRow("refused with an empty body")
+            << 409 << QByteArray() << true << QStringList{u"busy"_s, u"! Ошибка сервера (409)"_s} << false;
         QTest::newRow("refused with text") << 409 << QByteArray(R"({"message":"Заказ уже оплачен"})") << false
                                            << QStringList{u"busy"_s, u"! Заказ уже оплачен"_s} << false;
         QTest::newRow("no answer") << 0 << QByteArray() << true

@@ -15,7 +15,7 @@
 
 namespace velk::core {
 
-using till_steps::decodeAlways;
+using till_steps::decodeReply;
 using till_steps::orderPath;
 using till_steps::reject;
 using till_steps::rejectWithoutCode;
@@ -54,7 +54,7 @@ Json reservationBody(const Json &fields, const QString &locationId, const char *
 QCoro::Task<Json> OrderRequests::postOrder(Json order)
 {
     const HttpAnswer answer = co_await request("POST", QStringLiteral("/api/orders"), order);
-    const Json reply = decodeAlways(answer.body);
+    const Json reply = decodeReply(answer);
     if (answer.status >= 200 && answer.status <= 299 && reply.is_object())
         co_return reply;
     if (answer.status < 500)
@@ -123,7 +123,7 @@ QCoro::Task<> OrderRequests::payOrder(QString orderId, Json payments, qint64 ser
     // A payment the service did not confirm is never taken as done: a
     // server error is a refusal too, so it is shown and not queued.
     if (answer.status >= 300)
-        rejectWithoutCode(answer.status, decodeAlways(answer.body));
+        rejectWithoutCode(answer.status, decodeReply(answer));
 }
 
 QCoro::Task<Json> OrderRequests::prepayOrder(QString orderId, Json payments, QString userId)
@@ -141,7 +141,7 @@ QCoro::Task<> OrderRequests::fireCourse(QString orderId, QString userId, std::op
     const HttpAnswer answer =
         co_await request("POST", orderPath(orderId) + QStringLiteral("/fire-course"), body);
     if (answer.status >= 300)
-        rejectWithoutCode(answer.status, decodeAlways(answer.body));
+        rejectWithoutCode(answer.status, decodeReply(answer));
 }
 
 QCoro::Task<> OrderRequests::removeOrderItem(QString orderId, QString itemId, QString reason)
@@ -189,7 +189,7 @@ QCoro::Task<Json> OrderRequests::fetchActiveOrders()
 {
     const HttpAnswer answer =
         co_await request("GET", QStringLiteral("/api/orders?locationId=") + url::query(locationId));
-    const Json reply = decodeAlways(answer.body);
+    const Json reply = decodeReply(answer);
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("orders"), answer.status);
     if (reply.is_array())
@@ -217,7 +217,7 @@ QCoro::Task<Json> OrderRequests::fetchUnpaidChecks()
         co_await request("GET", QStringLiteral("/api/orders/unpaid?locationId=") + url::query(locationId));
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("unpaid"), answer.status);
-    const Json reply = decodeAlways(answer.body);
+    const Json reply = decodeReply(answer);
     // Checks are objects: a list holding anything else is no list of checks.
     const bool checks = reply.is_array() && std::all_of(reply.begin(), reply.end(),
                                                         [](const Json &check) { return check.is_object(); });

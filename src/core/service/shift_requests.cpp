@@ -13,7 +13,7 @@
 
 namespace velk::core {
 
-using till_steps::decodeAlways;
+using till_steps::decodeReply;
 using till_steps::orderPath;
 using till_steps::reject;
 using till_steps::rejectWithoutCode;
@@ -51,7 +51,7 @@ QCoro::Task<Json> ShiftRequests::openShift(qint64 openingCash, QString openedByI
 {
     const Json body = {{"locationId", locationId}, {"openedById", openedById}, {"openingCash", openingCash}};
     const HttpAnswer answer = co_await request("POST", QStringLiteral("/api/shifts"), body);
-    const Json reply = decodeAlways(answer.body);
+    const Json reply = decodeReply(answer);
     if (answer.status >= 200 && answer.status <= 299 && reply.is_object())
         co_return reply;
     throw ApiRejected(answer.status, errorThenMessage(reply));
@@ -89,7 +89,7 @@ QCoro::Task<std::optional<Json>> ShiftRequests::fetchOpenShift()
 {
     const HttpAnswer answer =
         co_await request("GET", QStringLiteral("/api/shifts?locationId=") + url::query(locationId));
-    const Json reply = decodeAlways(answer.body);
+    const Json reply = decodeReply(answer);
     if (answer.status != 200)
         throw StatusFailure(QStringLiteral("shift"), answer.status);
     if (reply.is_object()) {

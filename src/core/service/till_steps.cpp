@@ -12,9 +12,11 @@ QString orderPath(const QString &orderId)
     return QStringLiteral("/api/orders/") + url::segment(orderId);
 }
 
-Json decodeAlways(const QByteArray &body)
+Json decodeReply(const HttpAnswer &answer)
 {
-    return json::parse(body);
+    if (answer.body.isEmpty() && answer.status >= 400 && answer.status <= 499)
+        return Json();
+    return json::parse(answer.body);
 }
 
 void reject(int status, const RefusalText &refusal)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/http/http.h"
 #include "core/json.h"
 #include "core/service/refusal_text.h"
 #include "platform/namespaces.h"
@@ -16,8 +17,10 @@ namespace till_steps {
 QString orderPath(const QString &orderId);
 
 // These requests read a reply without looking whether there is one: an empty
-// reply is an unreadable one.
-Json decodeAlways(const QByteArray &body);
+// reply is an unreadable one, but for a refusal (4xx), which is one without
+// text. The service said no; taking that for no connection would show "Нет
+// связи с сервером" and keep a refused write waiting as if it were offline.
+Json decodeReply(const HttpAnswer &answer);
 
 [[noreturn]] void reject(int status, const RefusalText &refusal);
 
