@@ -4,6 +4,7 @@
 #include "floor/board/board_colours.h"
 #include "floor/board/order_row_text.h"
 #include "floor/board/outbox_cards.h"
+#include "i18n/current_language.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -216,6 +217,27 @@ private slots:
         QCOMPARE(OrderRowText::money(rowJson("-0.5")), -1);
         QCOMPARE(OrderRowText::money(rowJson(R"("100")")), 0);
         QCOMPARE(OrderRowText(nullptr, u"ru"_s, kOrderedAt).amount(5000), u"50 "_s);
+    }
+
+    // Between Arabic words an amount would read "сум 235 1" and a countdown
+    // "5:00-": figures are set apart as left to right.
+    void rightToLeftFigures()
+    {
+        const auto createdAt = [](double minutes, const char *rest) {
+            return Json::parse("{\"createdAt\":\"" + atMinutes(minutes).toStdString() + "\"" + rest + "}");
+        };
+        CurrentLanguage::instance().setCode(u"ar"_s);
+        const OrderRowText text(boardMenu(), u"ar"_s, kOrderedAt);
+        const QString amount = text.amount(123456);
+        const QString toPay = text.paymentLine(rowJson(R"({"total":150000,"prepaid":50000})")).text;
+        const QString late = text.timing(createdAt(25, R"(,"items":[{"cookTimeMinutes":20}])")).text;
+        const QString clock =
+            OrderRowText(boardMenu(), u"ar"_s, kOrderedAt.addDays(1)).timing(createdAt(0, "")).text;
+        CurrentLanguage::instance().setCode(u"ru"_s);
+        QCOMPARE(amount, u"\u20661 235 сум\u2069"_s);
+        QCOMPARE(toPay, u"المستحق \u20661\u00a0000\u2069"_s);
+        QCOMPARE(late, u"\u2066-5:00\u2069"_s);
+        QCOMPARE(clock, u"\u206612.03 21:05\u2069"_s);
     }
 
     void statusTags_data()

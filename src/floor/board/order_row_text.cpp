@@ -79,7 +79,9 @@ QString OrderRowText::fmtRemain(double minutes)
 
 QString OrderRowText::amount(qint64 minor) const
 {
-    return formatMoney(minor) + u' ' + m_currency;
+    // As formatMoneyWithCurrency isolates it, but the currency's space stays
+    // when the menu names none.
+    return figuresInSentence(formatMoney(minor) + u' ' + m_currency);
 }
 
 QString OrderRowText::where(const Json &order) const
@@ -164,14 +166,16 @@ RowTiming OrderRowText::timing(const Json &order) const
                                                 : boardColour::green;
     const double remaining = limits.overdueLimit - elapsed;
     timing.countdown = limits.expectedMinutes > 0 && remaining > -99;
+    // Figures keep their order in a right-to-left interface: "-7:00", never
+    // "7:00-".
     if (timing.countdown) {
-        timing.text = fmtRemain(remaining);
+        timing.text = figuresInSentence(fmtRemain(remaining));
     } else if (hasTime) {
         const QDateTime local = created.toLocalTime();
         const QString clock = local.toString(QStringLiteral("HH:mm"));
-        timing.text = local.date() == m_now.toLocalTime().date()
-                          ? clock
-                          : local.toString(QStringLiteral("dd.MM")) + u' ' + clock;
+        timing.text = figuresInSentence(local.date() == m_now.toLocalTime().date()
+                                            ? clock
+                                            : local.toString(QStringLiteral("dd.MM")) + u' ' + clock);
     }
     return timing;
 }
@@ -205,7 +209,8 @@ BoardTag OrderRowText::paymentLine(const Json &order) const
     if (rowPresent(order, "paidAt"))
         return {QChar(), t.paidOrder, boardColour::green};
     const qint64 due = money(order, "total") - money(order, "prepaid");
-    return {QChar(), fmt(t.toPay, {{QStringLiteral("amount"), nb(formatMoney(due))}}), boardColour::yellow};
+    return {QChar(), fmt(t.toPay, {{QStringLiteral("amount"), figuresInSentence(nb(formatMoney(due)))}}),
+            boardColour::yellow};
 }
 
 UnitTexts OrderRowText::units() const

@@ -20,7 +20,9 @@ constexpr int kSide = 16;
 // (or the end with `atEnd`).
 void cell(QPainter &p, const QRect &box, const QString &text, bool rtl, bool atEnd = false)
 {
-    const Qt::Alignment side = (rtl != atEnd) ? Qt::AlignRight : Qt::AlignLeft;
+    // Absolute: the painter of a right-to-left widget would mirror the side
+    // worked out here back.
+    const Qt::Alignment side = ((rtl != atEnd) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
     p.drawText(box, side | Qt::AlignVCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
 }
 

@@ -171,8 +171,10 @@ BoardCardView::Layout BoardCardView::layoutAt(int width) const
         const QFontMetrics pm(pillFont());
         for (qsizetype i = 0; i < m_card.tags.size(); ++i) {
             const BoardTag &tag = m_card.tags[i];
-            const int w =
-                std::min(startWidth, 8 + (tag.icon.isNull() ? 0 : 20) + pm.horizontalAdvance(tag.text) + 8);
+            // A pixel to spare: the advance is rounded, and a pill one short
+            // would elide its own text.
+            const int w = std::min(startWidth,
+                                   8 + (tag.icon.isNull() ? 0 : 20) + pm.horizontalAdvance(tag.text) + 1 + 8);
             if (x > kPad && x + w > kPad + startWidth) {
                 x = kPad;
                 y += kPillHeight + kPillGap;
@@ -295,8 +297,10 @@ void BoardCardView::paintEvent(QPaintEvent *)
             r.moveLeft(width() - r.right() - 1);
         return r;
     };
-    const Qt::Alignment lead = rtl ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trail = rtl ? Qt::AlignLeft : Qt::AlignRight;
+    // The sides are worked out here: absolute, or the painter of a
+    // right-to-left widget would mirror them back.
+    const Qt::Alignment lead = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    const Qt::Alignment trail = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
 
     p.setPen(Qt::white);
     p.setFont(titleFont());
