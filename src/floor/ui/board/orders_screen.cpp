@@ -138,6 +138,7 @@ void OrdersScreen::setTab(int index)
     m_board->setTab(index);
     m_pages->setCurrentIndex(index);
     m_strip->setCurrent(index);
+    logShown();
 }
 
 void OrdersScreen::paintBoard()
@@ -162,16 +163,20 @@ void OrdersScreen::paintBoard()
     logShown();
 }
 
-// The tabs and the outbox's cards as the screen log's line, when they change.
+// The tabs, the open one in brackets, and the outbox's cards as the screen
+// log's line, when they change: a road reads what the board shows there.
 void OrdersScreen::logShown()
 {
+    QStringList tabs = m_board->tabLabels();
+    if (const int open = currentTab(); open >= 0 && open < tabs.size())
+        tabs[open] = u'[' + tabs[open] + u']';
     QStringList pending;
     for (const BoardCardView *card : m_ordersTab->pendingCards()->views())
         pending.append(card->card().title);
     QStringList refused;
     for (const BoardCardView *card : m_ordersTab->rejectedCards()->views())
         refused.append(card->card().title);
-    const QString line = m_board->tabLabels().join(QStringLiteral(" | ")) + QStringLiteral("; pending: ") +
+    const QString line = tabs.join(QStringLiteral(" | ")) + QStringLiteral("; pending: ") +
                          pending.join(QStringLiteral(", ")) + QStringLiteral("; refused: ") +
                          refused.join(QStringLiteral(", "));
     if (line == m_logged)
