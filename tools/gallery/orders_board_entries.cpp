@@ -14,8 +14,10 @@
 #include "sync/offline_store.h"
 #include "sync/orders_feed.h"
 #include "sync/outbox.h"
+#include "sync/outbox_journal.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
 
@@ -90,6 +92,10 @@ standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     stage.clock->setNow(now);
+    // An outbox of its own, left to the end of the run: what an earlier run
+    // left waiting or refused stays out of the picture.
+    auto *outboxFolder = new QTemporaryDir;
+    OutboxJournal::setFolder(outboxFolder->filePath(QStringLiteral("journal")));
     auto *service = new standin::StandIn({}, stage.window);
     service->listen();
     if (withOrders)
@@ -101,8 +107,8 @@ standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders)
     return service;
 }
 
-// A sale the service refuses, a cash operation it refuses, and two sales and
-// a closing of table 1 waiting while it cannot be reached.
+// A sale the service refuses, then two sales waiting: the service holds the
+// first one's answer, so both stay in the outbox and the store online.
 void fillOutbox(standin::StandIn &service)
 {
     Outbox &outbox = OfflineStore::instance().outbox();
@@ -115,7 +121,7 @@ void fillOutbox(standin::StandIn &service)
                          {"total", 3200000},
                          {"lines", standin::Json::array({{{"productId", "p-latte"}, {"quantity", 2}}})}});
     gallery::waitUntil([&] { return outbox.entries().isEmpty() && !outbox.flushing(); });
-    service.setDown(true);
+    service.script("POST", QStringLiteral("/api/orders"), {.hang = true});
     outbox.enqueueOrder({{"clientUuid", "gallery-sale-1"},
                          {"locationId", "loc-center"},
                          {"cashierId", "u-cashier"},
@@ -128,7 +134,6 @@ void fillOutbox(standin::StandIn &service)
                          {"tableId", "t-4"},
                          {"total", 2500000},
                          {"lines", standin::Json::array({{{"productId", "p-croissant"}, {"quantity", 1}}})}});
-    gallery::waitUntil([&] { return !outbox.flushing(); });
 }
 
 OrdersScreen *openBoard(gallery::Stage &stage, int tab = 0)
@@ -144,11 +149,7 @@ OrdersScreen *openBoard(gallery::Stage &stage, int tab = 0)
 VELK_GALLERY_ENTRY("orders-board", "orders", [](gallery::Stage &stage) {
     standin::StandIn *service = serveBoard(stage, true);
     fillOutbox(*service);
-    service->setDown(false);
-    OrdersScreen *screen = openBoard(stage);
-    // The waiting sales stay waiting on the picture.
-    service->setDown(true);
-    screen->paintBoard();
+    openBoard(stage);
 });
 
 VELK_GALLERY_ENTRY("orders-board", "loading", [](gallery::Stage &stage) {
@@ -157,6 +158,11 @@ VELK_GALLERY_ENTRY("orders-board", "loading", [](gallery::Stage &stage) {
     service->script("GET", QStringLiteral("/api/orders"), {.hang = true});
     service->setDown(true);
     QCoro::waitFor(OfflineStore::instance().start(kBoardLocation));
+    // What the start set going fails against the closed port before the
+    // service is back: a refresh still under way would be joined by the
+    // board's load and end it at once.
+    QCoro::waitFor(OfflineStore::instance().sync());
+    QCoro::waitFor(OfflineStore::instance().feed().refreshOrders());
     service->setDown(false);
     auto *screen = new OrdersScreen(ServiceClient(kBoardLocation), boardCashier(), 0);
     stage.navigator->push(screen);
