@@ -110,6 +110,11 @@ void BoardCardView::setCard(BoardCard card)
         const BoardAction &b = m_card.actions[i];
         sameButtons = a.label == b.label && a.primary == b.primary && a.danger == b.danger;
     }
+    // A repaint brings most cards as they were: only their taps are new, and
+    // measuring and drawing two hundred of them again would cost a frame.
+    const bool sameLook = sameButtons && card.colour == m_card.colour && card.title == m_card.title &&
+                          card.tags == m_card.tags && card.detail == m_card.detail &&
+                          card.amount == m_card.amount && card.lines == m_card.lines;
     m_card = std::move(card);
     if (!sameButtons) {
         qDeleteAll(m_buttons);
@@ -124,6 +129,8 @@ void BoardCardView::setCard(BoardCard card)
     }
     for (qsizetype i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setEnabled(bool(m_card.actions[i].onTap));
+    if (sameLook)
+        return;
     updateGeometry();
     placeButtons();
     update();
