@@ -73,6 +73,10 @@ void LocaleController::load(const QString &systemLanguage)
                                           velkHttp().identity().base() == uzRegionBase(), systemLanguage);
     if (chosen != m_language)
         apply(chosen);
+    else if (QCoreApplication::instance())
+        // Nothing to announce, but Qt's own texts start in English: the
+        // dialogs of a Russian start would otherwise stay so.
+        followWithQtTexts(chosen);
 }
 
 void LocaleController::setLocale(const QString &code)

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QProcess>
 #include <QStandardPaths>
@@ -69,6 +70,26 @@ public:
                          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY(m_xserver.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
+    }
+
+    // A variable of the client's environment beside the road's own, for
+    // every later start (CUPS_SERVER: the scheduler its print dialog asks).
+    void setEnvironment(const QString &name, const QString &value) { m_extraEnvironment.insert(name, value); }
+
+    // Another window of the client on the screen beside its main one (a
+    // dialog of the system's kind, such as the print dialog); none while
+    // there is none.
+    QString otherWindow()
+    {
+        const QString pid = QString::number(m_client ? m_client->processId() : 0);
+        const QStringList windows = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--pid"), pid})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString &window : windows) {
+            if (window != m_mainWindow)
+                return window;
+        }
+        return {};
     }
 
     void start(const standin::StandIn &service, const QStringList &arguments = {})
@@ -229,6 +250,7 @@ public:
                 return !window.isEmpty() || QTest::currentTestFailed();
             },
             kWindowMs);
+        m_mainWindow = window;
         QVERIFY2(shown && !window.isEmpty(),
                  qPrintable(QStringLiteral("the client's window did not show within %1 s; its log:\n")
                                 .arg(kWindowMs / 1000) +
@@ -427,6 +449,8 @@ private:
         env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());
         env.insert(QStringLiteral("VELK_BASE_INTL"), service.baseUrl());
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("velk.screen.info=true"));
+        for (auto it = m_extraEnvironment.cbegin(); it != m_extraEnvironment.cend(); ++it)
+            env.insert(it.key(), it.value());
         return env;
     }
 
@@ -435,4 +459,6 @@ private:
     QTemporaryDir m_profile;
     std::unique_ptr<QProcess> m_client;
     QString m_log;
+    QHash<QString, QString> m_extraEnvironment;
+    QString m_mainWindow; // as waitForWindow found it
 };

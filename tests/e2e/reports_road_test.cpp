@@ -1,4 +1,7 @@
 #include "await.h"
+#include "pdf_words.h"
+#include "printer_sink.h"
+#include "private_cups.h"
 #include "test_main.h"
 
 #include "core/http/http.h"
@@ -18,8 +21,9 @@ using namespace Qt::StringLiterals;
 
 // The reports of yesterday in the shipped client: the demo owner (PIN 1111)
 // finds "Отчёты" on the office home, picks "Вчера", reads the past shift's
-// revenue on the sales tab and saves the period's spreadsheet to a path typed
-// into the save dialog.
+// revenue on the sales tab, saves the period's spreadsheet to a path typed
+// into the save dialog and prints the tab through the print dialog to a
+// queue of a CUPS scheduler of the road's own, whose printer is a sink.
 class ReportsRoadTest : public QObject
 {
     Q_OBJECT
@@ -37,8 +41,20 @@ private slots:
         velkHttp().identity().setToken(std::nullopt);
     }
 
-    void ownerReadsYesterdayAndSavesTheSpreadsheet()
+    void ownerReadsYesterdaySavesAndPrints()
     {
+        // The client's print dialog asks a scheduler of the road's own, whose
+        // one queue, its default, hands the bytes to the sink unchanged.
+        standin::PrinterSink sink;
+        PrivateCups cups;
+        QString noCups;
+        const bool printing = cups.start(&noCups);
+        if (printing) {
+            QVERIFY(cups.addRawQueue(u"velk-road"_s, u"socket://127.0.0.1:%1"_s.arg(sink.port())));
+            QVERIFY(cups.setDefault(u"velk-road"_s));
+            m_client.setEnvironment(u"CUPS_SERVER"_s, cups.server());
+        }
+
         // Yesterday's past shift, closed, beside the history before it.
         m_service.addPastShift();
         qint64 paid = 0;
@@ -103,6 +119,29 @@ private slots:
         QFile saved(path);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), workbook);
+
+        // "Печать" beside "Excel": the system's print dialog opens as a window
+        // of its own on the default queue, and Return prints there.
+        if (!printing)
+            QSKIP(qPrintable(u"no private CUPS scheduler: "_s + noCups));
+        QString dialog;
+        for (int tries = 0; tries < 5 && dialog.isEmpty(); ++tries) {
+            m_client.click(1110, 770);
+            (void)QTest::qWaitFor([&] { return !(dialog = m_client.otherWindow()).isEmpty(); }, 6000);
+        }
+        QVERIFY2(!dialog.isEmpty(), qPrintable(m_client.log()));
+        // Return again only while the dialog is still up: once it has gone,
+        // the job is on its way.
+        for (int tries = 0; tries < 3 && m_client.otherWindow() == dialog; ++tries) {
+            m_client.xdotool({u"windowfocus"_s, dialog});
+            m_client.xdotool({u"key"_s, u"Return"_s});
+            (void)QTest::qWaitFor([&] { return m_client.otherWindow() != dialog; }, 6000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(!sink.jobs().isEmpty(), qPrintable(m_client.log()), 30000);
+        QVERIFY2(sink.lastJob().startsWith("%PDF"), sink.lastJob().left(64).constData());
+        velktest::PdfReadBack printed;
+        QVERIFY2(printed.read(sink.lastJob()), "pdftotext could not read the printed job");
+        QVERIFY2(printed.text(1).startsWith(u"Отчёты: Продажи"_s), qPrintable(printed.text(1)));
     }
 };
 

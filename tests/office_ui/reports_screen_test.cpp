@@ -1,4 +1,5 @@
 #include "await.h"
+#include "pdf_words.h"
 #include "started_location.h"
 #include "test_main.h"
 
@@ -460,11 +461,18 @@ private Q_SLOTS:
     // it runs and on again after a failure, which a toast reports.
     void printing()
     {
+        InstalledClock installed;
+        installed.clock.setNow(QDateTime(QDate(2026, 12, 13), QTime(14, 30)));
         QTemporaryDir dir;
         AnsweredPrints prints;
         PrintDestinationChooser::setInstance(&prints);
         ShownReports page;
         QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
+        // A dismissed dialog: nothing printed, nothing said.
+        velktest::await(page.screen->print(0));
+        QCOMPARE(prints.documentName, u"Отчёты: Продажи"_s);
+        QVERIFY(page.toasts().isEmpty());
+        QVERIFY(page.screen->printButton()->isActive());
         // Into a folder that is not there: the PDF cannot be written.
         prints.answer =
             PrintDestination{{},
@@ -483,10 +491,21 @@ private Q_SLOTS:
         QCOMPARE(page.toasts(), QStringList{u"Не удалось выгрузить файл"_s});
         QVERIFY(page.screen->printButton()->isActive());
         QVERIFY(page.screen->excelButton()->isActive());
-        // Printed into a file that can be written.
+        // Printed into a file that can be written: the tab's title, then the
+        // location, the period and the moment of printing.
         prints.answer->file = dir.filePath(u"report.pdf"_s);
         velktest::await(page.screen->print(0));
-        QVERIFY(QFile::exists(dir.filePath(u"report.pdf"_s)));
+        QFile printed(dir.filePath(u"report.pdf"_s));
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        velktest::PdfReadBack back;
+        if (!back.read(printed.readAll()))
+            QSKIP("no poppler tools to read the PDF back");
+        const std::optional<QString> location = sync::OfflineStore::instance().menu()->locationName;
+        QVERIFY(location && !location->isEmpty());
+        const QString heading = u"Отчёты: Продажи Точка: "_s + *location +
+                                u" · Период: Сегодня, 13.12.2026 · "_s +
+                                fmtDateTime(installed.clock.now().toLocalTime());
+        QVERIFY2(back.text(1).startsWith(heading), qPrintable(back.text(1)));
     }
 
     // The spreadsheet: the service's bytes of the same period under the
@@ -518,6 +537,14 @@ private Q_SLOTS:
         m_service.script("GET", kExportPath, {.status = 403, .body = R"({"message":"Выгрузка запрещена"})"});
         velktest::await(page.screen->excel());
         QVERIFY(page.toasts().contains(u"Выгрузка запрещена"_s));
+        QVERIFY(page.screen->excelButton()->isActive());
+        // Any other failure has the page's own words.
+        QVERIFY(!page.toasts().contains(u"Не удалось выгрузить файл"_s));
+        m_service.clearScripts();
+        m_service.script("GET", kExportPath, {.status = 500, .body = "{}"});
+        velktest::await(page.screen->excel());
+        QVERIFY2(page.toasts().contains(u"Не удалось выгрузить файл"_s),
+                 qPrintable(page.toasts().join(u'|')));
         QVERIFY(page.screen->excelButton()->isActive());
     }
 };

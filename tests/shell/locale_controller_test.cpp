@@ -180,6 +180,21 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
     }
 
+    // A start in the language the program speaks before load() announces
+    // nothing, yet Qt's dialogs (the save and print dialogs) speak it too.
+    void qtTextsFollowTheStartingLanguage()
+    {
+        followWithQtTexts(u"en"_qs);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_qs);
+        velkHttp().identity().setBase(uzRegionBase());
+        LocaleController controller(m_prefs.get());
+        QSignalSpy changed(&controller, &LocaleController::changed);
+        controller.load(u"en"_qs);
+        QCOMPARE(controller.language(), u"ru"_qs);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_qs);
+    }
+
     void bindingEndsWithItsOwner()
     {
         LocaleController controller(m_prefs.get());

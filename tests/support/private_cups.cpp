@@ -105,6 +105,11 @@ bool PrivateCups::addRawQueue(const QString &name, const QString &deviceUri)
                {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"), deviceUri});
 }
 
+bool PrivateCups::setDefault(const QString &name)
+{
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+}
+
 bool PrivateCups::reject(const QString &name)
 {
     return run(QStringLiteral("cupsreject"), {name});

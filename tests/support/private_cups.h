@@ -24,6 +24,8 @@ public:
 
     // A raw queue (no driver: bytes pass unchanged) to a device URI.
     bool addRawQueue(const QString &name, const QString &deviceUri);
+    // The queue a program's print dialog offers first.
+    bool setDefault(const QString &name);
     // The queue stops taking jobs.
     bool reject(const QString &name);
     // The queue is stopped: it still takes jobs but holds them.

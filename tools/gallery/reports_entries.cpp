@@ -90,7 +90,7 @@ void serve(standin::StandIn &service, QByteArray body)
 } // namespace
 
 VELK_GALLERY_ENTRY("reports", "loading", [](gallery::Stage &stage) {
-    auto *page = openReports(
+    openReports(
         stage, [](standin::StandIn &service) { service.script("GET", kReportsPath, {.hang = true}); },
         owner(), false);
     gallery::waitUntil([] { return false; }, 300);

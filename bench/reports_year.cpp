@@ -1,0 +1,303 @@
+// The reports page on a year of a busy location: the stand-in, on a thread
+// of its own, holds 200 000 paid receipts over 365 days (15 staff, four
+// payment methods, the till and an aggregator, one receipt in ten
+// discounted, tips and a promotion among them), computes the year's report
+// document before any timing and answers the page with it. Measured in one
+// run, over several loads of the page:
+// - from the last byte of the answer reaching the client (its network
+//   manager's finished signal) to the sales tab's first frame drawn, against
+//   a bare ordered_json parse of the same bytes;
+// - the UI thread's 16 ms timer, how late it ever came from the request to
+//   that frame;
+// - each tab's first frame after it is chosen;
+// - the resident memory the document and the shown tab add, against the
+//   size of the body.
+// The receipt record and the document carry what the sales tab reads; the
+// volumes the other tabs read (products, cancellations, refunds, shifts,
+// attendance) join as those tabs add their parts of the document.
+
+#include "bench_stats.h"
+#include "proc_status.h"
+#include "tick_watch.h"
+
+#include "core/http/http.h"
+#include "core/json.h"
+#include "core/roster_user.h"
+#include "i18n/reports_l.h"
+#include "kit/navigator.h"
+#include "kit/theme.h"
+#include "office/reports/report_tabs.h"
+#include "office/ui/reports_screen.h"
+#include "standin.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTabBar>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <vector>
+
+using namespace velk;
+using namespace velk::core;
+using namespace velk::office;
+
+namespace {
+
+constexpr int kReceipts = 200'000;
+constexpr int kDays = 365;
+constexpr int kStaff = 15;
+constexpr int kRounds = 7;
+const QString kLocation = QStringLiteral("loc-center");
+
+QElapsedTimer g_clock;
+
+// Nanoseconds on the run's clock when the marks were last met; -1 before.
+struct Marks
+{
+    qint64 lastByte = -1; // the answer's last byte, as the client's network manager finished it
+    qint64 tabShown = -1; // the page laid the tab out (its screen-log line)
+    qint64 frame = -1;    // the window drawn after that
+};
+Marks g_marks;
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The page names the tab it lays out in the screen log: the frame drawn
+// after that line is the tab's first.
+void noteScreenLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QStringLiteral("reports: ")))
+        g_marks.tabShown = g_clock.nsecsElapsed();
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+// The application with two marks: when the client's network manager hears an
+// answer end, and when the window has drawn a frame after the tab was laid out.
+class MarkingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    QWidget *window = nullptr;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && !receiver->property("benchWatched").toBool()) {
+            if (auto *manager = qobject_cast<QNetworkAccessManager *>(receiver)) {
+                manager->setProperty("benchWatched", true);
+                QObject::connect(manager, &QNetworkAccessManager::finished, manager,
+                                 [] { g_marks.lastByte = g_clock.nsecsElapsed(); });
+            }
+        }
+        const bool painting = event->type() == QEvent::UpdateRequest && receiver == window;
+        const bool handled = QApplication::notify(receiver, event);
+        if (painting && g_marks.tabShown >= 0 && g_marks.frame < 0)
+            g_marks.frame = g_clock.nsecsElapsed();
+        return handled;
+    }
+};
+
+void waitFor(const std::function<bool()> &met)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (!met() && limit.elapsed() < 120'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A year of receipts, the same on every run.
+void fillYear(standin::StandIn &service, qint64 todayStartMs)
+{
+    static const char *first[] = {"Азиза",  "Тимур",  "Дильноза", "Сергей", "Нигора",
+                                  "Азиз",   "Ольга",  "Бахтиёр",  "Мария",  "Жасур",
+                                  "Камила", "Рустам", "Лола",     "Фарход", "Севара"};
+    static const char *methods[] = {"cash", "card_terminal", "click", "payme"};
+    QStringList staff;
+    for (int i = 0; i < kStaff; ++i)
+        staff.append(QString::fromUtf8(first[i]) + QStringLiteral(" %1").arg(i + 1));
+    standin::ReportReceipts &receipts = service.reportReceipts();
+    receipts.clear();
+    for (int n = 0; n < kReceipts; ++n) {
+        const int day = n % kDays;
+        standin::ReportReceipt r;
+        r.locationId = kLocation;
+        r.closedAtMs = todayStartMs - qint64(kDays - day) * 24 * 3600 * 1000 +
+                       qint64(8 * 60 + (n / kDays) % 840) * 60 * 1000;
+        const qint64 subtotal = 1'500'000 + qint64(n * 7919 % 40) * 250'000;
+        r.discount = n % 10 == 7 ? subtotal / 10 : 0;
+        r.total = subtotal - r.discount;
+        r.tips = n % 6 == 1 ? 100'000 : 0;
+        r.guests = 1 + n % 4;
+        r.staffName = staff[n % kStaff];
+        if (n % 9 == 4) {
+            r.channel = QStringLiteral("wolt");
+            r.payments = {{QStringLiteral("wolt"), r.total}};
+        } else {
+            r.payments = {{QString::fromLatin1(methods[n % 4]), r.total}};
+        }
+        if (n % 25 == 0) {
+            r.promotion = QStringLiteral("Завтрак: латте и круассан");
+            r.promotionQuantity = 1;
+            r.promotionRevenue = 4'000'000;
+        }
+        receipts.add(std::move(r));
+    }
+}
+
+double ms(qint64 ns)
+{
+    return double(ns) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    MarkingApplication app(argc, argv);
+    installVelkTheme(app);
+    QLoggingCategory::setFilterRules(QStringLiteral("velk.screen.info=true"));
+    g_previousHandler = qInstallMessageHandler(noteScreenLog);
+    g_clock.start();
+
+    // The stand-in on its own thread: made, filled and asked there.
+    QThread serving;
+    serving.start();
+    QObject onServing;
+    onServing.moveToThread(&serving);
+    standin::StandIn *service = nullptr;
+    QString base;
+    QString token;
+    QByteArray body;
+    const QDate today = QDate::currentDate();
+    QMetaObject::invokeMethod(
+        &onServing,
+        [&] {
+            service = new standin::StandIn;
+            if (!service->listen())
+                return;
+            base = service->baseUrl();
+            token = service->issueToken(kLocation);
+            const qint64 todayStart = today.startOfDay().toMSecsSinceEpoch();
+            fillYear(*service, todayStart);
+            const standin::Json document = service->reportReceipts().document(
+                *service, kLocation, today.addDays(-kDays).startOfDay().toMSecsSinceEpoch(),
+                today.addDays(1).startOfDay().toMSecsSinceEpoch(), true);
+            body = QByteArray::fromStdString(document.dump());
+            // The first answer waits until the page stands without it, so
+            // what the document and its tab add to memory shows apart.
+            standin::Script answer;
+            answer.body = body;
+            answer.headers = {{"Content-Type", "application/json"}};
+            const QString path = QStringLiteral("/api/pos/%1/reports").arg(kLocation);
+            standin::Script first = answer;
+            first.held = true;
+            first.times = 1;
+            service->script("GET", path, first);
+            service->script("GET", path, answer);
+        },
+        Qt::BlockingQueuedConnection);
+    if (body.isEmpty()) {
+        std::fprintf(stderr, "the stand-in could not listen\n");
+        return 1;
+    }
+    velkHttp().identity().setBase(base);
+    velkHttp().identity().setToken(token);
+
+    QWidget window;
+    window.resize(1280, 800);
+    app.window = &window;
+    auto *navigator = new kit::Navigator(&window);
+    navigator->resize(window.size());
+    navigator->push(new QWidget);
+    window.show();
+    QCoreApplication::processEvents();
+
+    const RosterUser owner{.id = QStringLiteral("u-owner"),
+                           .name = QStringLiteral("Азиза"),
+                           .role = QStringLiteral("owner"),
+                           .permissions = {QStringLiteral("reports.view")}};
+    auto *screen = new ReportsScreen(ServiceClient(kLocation), owner);
+    // Shown, the page asks by itself; it stands drawn without the document.
+    navigator->push(screen);
+    waitFor([screen] { return screen->isLoading(); });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::optional<double> bareMb = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS");
+
+    std::vector<double> parses, frames, lateness;
+    std::optional<double> shownMb;
+    bench::TickWatch ticks;
+    for (int round = 0; round <= kRounds; ++round) {
+        g_marks = {};
+        ticks.start();
+        if (round == 0)
+            QMetaObject::invokeMethod(&onServing, [service] { service->releaseHeld(); });
+        else
+            screen->load();
+        waitFor([] { return g_marks.frame >= 0; });
+        const double late = ticks.stop();
+        if (g_marks.frame < 0 || g_marks.lastByte < 0) {
+            std::fprintf(stderr, "the sales tab was not drawn\n");
+            return 1;
+        }
+        QElapsedTimer parse;
+        parse.start();
+        const Json bare = Json::parse(body.constData(), body.constData() + body.size());
+        const double parseMs = ms(parse.nsecsElapsed());
+        if (!bare.is_object())
+            return 1;
+        if (round == 0) {
+            // The first round warms the caches; only its memory counts.
+            shownMb = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS");
+            continue;
+        }
+        parses.push_back(parseMs);
+        frames.push_back(ms(g_marks.frame - g_marks.lastByte));
+        lateness.push_back(late);
+    }
+
+    // Each tab chosen in turn, then the sales tab again: its first frame.
+    std::vector<std::pair<QString, double>> tabs;
+    for (int index = 1; index <= ReportTabs::kCount; ++index) {
+        const int tab = index % ReportTabs::kCount;
+        g_marks = {};
+        const qint64 chosen = g_clock.nsecsElapsed();
+        screen->tabBar()->setCurrentIndex(tab);
+        waitFor([] { return g_marks.frame >= 0; });
+        tabs.emplace_back(ReportTabs::title(tab, i18n::reportsL()), ms(g_marks.frame - chosen));
+    }
+
+    const double parse = bench::median(parses);
+    const double frame = bench::median(frames);
+    const double bodyMb = double(body.size()) / (1024.0 * 1024.0);
+    std::printf("receipts: %d over %d days, body %lld bytes, window 1280x800, %d rounds\n", kReceipts, kDays,
+                qlonglong(body.size()), kRounds);
+    std::printf("bare ordered_json parse: median %.3f ms; last byte to the sales tab's first frame: median "
+                "%.3f ms\n",
+                parse, frame);
+    for (const auto &[title, taken] : tabs)
+        std::printf("reports_year_tab %s: %.2f ms (budget <= 100 ms)\n", qPrintable(title), taken);
+    std::printf("16 ms timer lateness: median %.2f ms over the rounds\n", bench::median(lateness));
+    std::printf("reports_year_timer_late: %.2f ms (budget <= 50 ms)\n",
+                *std::max_element(lateness.begin(), lateness.end()));
+    if (bareMb && shownMb)
+        std::printf("reports_year_memory: %.2f MB above the page without it (budget <= %.2f MB, 4x the "
+                    "body)\n",
+                    *shownMb - *bareMb, 4 * bodyMb);
+    std::printf("reports_year: ratio %.2f (target <= 1.3)\n", frame / parse);
+
+    QMetaObject::invokeMethod(
+        &onServing, [service] { delete service; }, Qt::BlockingQueuedConnection);
+    serving.quit();
+    serving.wait();
+    return 0;
+}
