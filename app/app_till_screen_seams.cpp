@@ -71,4 +71,9 @@ QWidget *AppTillScreenSeams::unlockScreen(const QString &locationId)
     return makeUnlockScreen(locationId);
 }
 
+QWidget *AppTillScreenSeams::landingScreen(const QString &locationId, const RosterUser &user)
+{
+    return makeLandingScreen(locationId, user);
+}
+
 } // namespace velk

@@ -20,6 +20,7 @@ public:
                                                     std::optional<MenuTable> current) override;
     void showSupport(QWidget *context) override;
     QWidget *unlockScreen(const QString &locationId) override;
+    QWidget *landingScreen(const QString &locationId, const RosterUser &user) override;
     QCoro::Task<std::optional<QString>> openTools(QWidget *context, ServiceClient api,
                                                   RosterUser user) override;
     QWidget *messagesEnvelope(ServiceClient api, RosterUser user, bool hideWhenNone) override;

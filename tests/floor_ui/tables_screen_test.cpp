@@ -17,6 +17,8 @@
 #include "floor/ui/tables/table_tile.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "floor/ui/tables/waiter_tile.h"
+#include "i18n/current_language.h"
+#include "i18n/floor_l.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
@@ -27,6 +29,7 @@
 #include "sync/orders_feed.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -332,6 +335,23 @@ private Q_SLOTS:
         QCOMPARE(labels, (QStringList{u"Схема зала"_s, u"Все столы"_s, u"Официанты"_s}));
         QCOMPARE(opened.screen->quickCheckButton() != nullptr, quickCheck);
         QCOMPARE(opened.screen->footer()->backButton()->label(), u"Назад"_s);
+    }
+
+    // A language chosen while the screen is open: its footer speaks it.
+    void footerFollowsTheLanguage()
+    {
+        TestDevice device;
+        TsFloor floor(device);
+        TablesOpened opened(tsUser(u"owner"_s, {u"office"_s}));
+        const auto back = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        CurrentLanguage::instance().setCode(u"uz"_s);
+        QStringList labels;
+        for (BarButton *button : opened.screen->modeButtons())
+            labels.append(button->label());
+        labels.append(opened.screen->quickCheckButton()->label());
+        labels.append(opened.screen->footer()->backButton()->label());
+        const FloorL &uz = floorL(u"uz");
+        QCOMPARE(labels, (QStringList{uz.floorPlan, uz.allTables, uz.waiters, uz.quickCheck, uz.back}));
     }
 
     void rail_data()

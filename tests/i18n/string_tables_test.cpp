@@ -93,13 +93,13 @@ private slots:
         QTest::newRow("DeviceL") << u"DeviceL"_qs << interfaceLanguages();
         QTest::newRow("AppUpdateL") << u"AppUpdateL"_qs << interfaceLanguages();
         QTest::newRow("LoginCoverL") << u"LoginCoverL"_qs << interfaceLanguages();
-        QTest::newRow("KeyboardL") << u"KeyboardL"_qs << three;
+        QTest::newRow("KeyboardL") << u"KeyboardL"_qs << interfaceLanguages();
         QTest::newRow("UnsavedL") << u"UnsavedL"_qs << three;
         QTest::newRow("BarcodeL") << u"BarcodeL"_qs << three;
         // Printer failures read in Russian whatever the interface language.
         QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
         QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
-        QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
+        QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << interfaceLanguages();
         QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << interfaceLanguages();
         QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << interfaceLanguages();
     }
@@ -204,7 +204,7 @@ private slots:
         CurrentLanguage::instance().setCode(u"en"_qs);
         QCOMPARE(keyboardL().space, u"space"_qs);
         CurrentLanguage::instance().setCode(u"es"_qs);
-        QCOMPARE(keyboardL().space, u"пробел"_qs);
+        QCOMPARE(keyboardL().space, u"espacio"_qs);
         QCOMPARE(l().cancel, u"Cancelar"_qs);
         QCOMPARE(deviceL().menu, u"Menú"_qs);
         QCOMPARE(unsavedL().stay, u"Остаться"_qs);

@@ -9,9 +9,12 @@
 #include "core/roster_user.h"
 #include "core/service/shift_requests.h"
 #include "core/signed_in_user.h"
+#include "i18n/current_language.h"
+#include "kit/keyboard/keyboard_toggle_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/office_footer_bar.h"
 #include "kit/office/office_refresh_action.h"
 #include "kit/office/office_search_field.h"
 #include "kit/text_block.h"
@@ -31,6 +34,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -481,6 +485,38 @@ private Q_SLOTS:
     }
 
     // The system's back leaves the home where it is.
+    // The footer speaks the language chosen while the home is open, every
+    // command and the keyboard's toggle with it.
+    void footerFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("uz") << u"uz"_s;
+        QTest::newRow("ar") << u"ar"_s;
+    }
+    void footerFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        CurrentLanguage::instance().setCode(u"ru"_s);
+        const auto back = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        CabinetScreen *home = openCabinet(cabinetUser(u"u-owner"_s, u"owner"_s, {}));
+        auto *footer = home->findChild<OfficeFooterBar *>();
+        QVERIFY(footer);
+        CurrentLanguage::instance().setCode(language);
+        settle();
+        QStringList texts;
+        for (const BarButton *button : footer->findChildren<BarButton *>())
+            texts << button->label();
+        for (const KeyboardToggleButton *toggle : footer->findChildren<KeyboardToggleButton *>())
+            texts << toggle->caption();
+        QVERIFY(texts.size() >= 4);
+        for (const QString &text : std::as_const(texts)) {
+            const bool russian = std::any_of(text.begin(), text.end(), [](QChar c) {
+                return c.unicode() >= 0x400 && c.unicode() <= 0x4FF;
+            });
+            QVERIFY2(!russian, qPrintable(texts.join(u" | "_s)));
+        }
+    }
+
     void backDoesNothing()
     {
         m_nav = std::make_unique<Navigator>();

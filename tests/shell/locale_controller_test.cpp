@@ -5,7 +5,7 @@
 #include "core/locale_controller.h"
 #include "i18n/current_language.h"
 #include "i18n/device_l.h"
-#include "i18n/keyboard_l.h"
+#include "i18n/unsaved_l.h"
 #include "kit/retranslate.h"
 #include "platform/prefs.h"
 
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(title->text(), u"Device settings"_qs);
         // A table that lacks the language still answers, in Russian.
         controller.setLocale(u"es"_qs);
-        QCOMPARE(keyboardL().modeAlways, u"Всегда"_qs);
+        QCOMPARE(unsavedL().stay, u"Остаться"_qs);
         QCOMPARE(controller.t().search, u"Buscar"_qs);
     }
 

@@ -12,6 +12,7 @@
 #include "core/menu/menu_source.h"
 #include "core/service/shift_requests.h"
 #include "core/service/sign_in_requests.h"
+#include "core/signed_in_user.h"
 #include "core/tap_sound.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -26,6 +27,7 @@
 #include "office/ui/group_column_card.h"
 #include "office/ui/group_tile_cell.h"
 #include "office/ui/hub_screen.h"
+#include "office/ui/messages_envelope_button.h"
 #include "platform/clock.h"
 #include "platform/sound_player.h"
 #include "shell/ui/login_screen.h"
@@ -100,6 +102,25 @@ public:
 
     std::optional<QString> answer;
     bool answered = false;
+};
+
+// The run's seams with a lock whose PIN screen the test closes with the user
+// who signed in, and start screens named after their user.
+class LockSeams : public AppTillScreenSeams
+{
+public:
+    QWidget *unlockScreen(const QString &) override
+    {
+        auto *pin = new QWidget;
+        pin->setObjectName(u"pin"_s);
+        return pin;
+    }
+    QWidget *landingScreen(const QString &, const RosterUser &user) override
+    {
+        auto *home = new QWidget;
+        home->setObjectName(u"start screen of "_s + user.id);
+        return home;
+    }
 };
 
 } // namespace
@@ -455,6 +476,47 @@ private slots:
     // exactly "switch-cashier" and the lock's PIN screen, for a returning
     // user, comes over the till; back answers nothing and leaves the till
     // as it was, its order and cashier kept.
+    // Another user's PIN at the till's lock hands everything over: the till
+    // sells for them, its envelope opens their messages, and leaving it goes
+    // to their start screen, not to the page the till was opened from for
+    // the one before (their tables). The same user goes back to that page.
+    void lockHandsTheTillOver_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("another user") << u"u-owner"_s << u"start screen of u-owner"_s;
+        QTest::newRow("the same user") << u"u-cashier"_s << u"tables of u-cashier"_s;
+    }
+    void lockHandsTheTillOver()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, below);
+        installComposition();
+        LockSeams seams;
+        setTillScreenSeams(&seams);
+        const auto unwire = qScopeGuard([] { removeComposition(); });
+        m_nav->routeAt(0)->setObjectName(u"tables of u-cashier"_s);
+        open();
+
+        tap(m_till->lockButton());
+        QTRY_COMPARE(m_nav->top()->objectName(), u"pin"_s);
+        setSignedInUserId(std::nullopt);
+        m_nav->popWith(RosterUser{.id = who, .name = who, .accessTypes = {u"till"_s}});
+        // The lock goes on once the PIN screen is gone.
+        QTRY_COMPARE(signedInUserId().value_or(QString()), who);
+        QCOMPARE(session().user().id, who);
+        QCOMPARE(m_nav->top(), m_till.data());
+        auto *envelope = m_till->findChild<MessagesEnvelopeButton *>();
+        QVERIFY(envelope);
+        QCOMPARE(envelope->user().id, who);
+        QCOMPARE(m_till->findChildren<MessagesEnvelopeButton *>().size(), 1);
+
+        m_till->back();
+        QTRY_VERIFY(!m_till);
+        QCOMPARE(m_nav->depth(), 1);
+        QCOMPARE(m_nav->top()->objectName(), below);
+    }
+
     void toolsHubAnswer_data()
     {
         QTest::addColumn<bool>("switchUser");

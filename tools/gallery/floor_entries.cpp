@@ -379,6 +379,17 @@ VELK_GALLERY_ENTRY("floor-editor", "batch", [](gallery::Stage &stage) {
     editor->editor().addBatch(8);
 });
 
+// Every tool's new item on an empty hall, each on the next free spot of the
+// plan below the tools, the last one selected; labels in the language shown.
+VELK_GALLERY_ENTRY("floor-editor", "new-items", [](gallery::Stage &stage) {
+    OfflineStore::instance().clear();
+    FloorEditorScreen *editor = openFloorEditor(stage);
+    editor->editor().addTable(false);
+    editor->editor().addTable(true);
+    for (const char *tool : {"wall", "window", "door", "column", "area", "half", "bar", "plant", "text"})
+        editor->editor().addObject(QString::fromLatin1(tool));
+});
+
 VELK_GALLERY_ENTRY("floor-editor", "narrow", [](gallery::Stage &stage) {
     demoStore(stage.window);
     stage.window->resize(820, stage.size.height());

@@ -18,6 +18,8 @@ public:
     MessagesEnvelopeButton(ServiceClient api, RosterUser user, bool officeLook, bool hideWhenNone,
                            QWidget *parent = nullptr);
 
+    // Whose messages a tap opens.
+    const RosterUser &user() const { return m_user; }
     // What the badge shows; 0: no badge.
     int unread() const { return m_unread; }
 

@@ -22,6 +22,7 @@
 #include "kit/office/office_icon_button.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
+#include "kit/retranslate.h"
 #include "kit/theme.h"
 #include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
@@ -147,6 +148,19 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
     }
     m_footer = officeFooterBar([this] { back(); }, {.backLabel = texts.back, .leading = trailing});
     column->addWidget(m_footer);
+    // A language chosen while the screen is open: its bars speak it at once.
+    bindTexts(this, [this, refresh] {
+        const FloorL &now = floorL();
+        m_appBar->setTitle(m_personal ? tsWaiterTitle(m_user) : now.tables);
+        m_offlineMark->setText(now.offline);
+        refresh->setToolTip(now.refresh);
+        m_footer->backButton()->setLabel(now.back);
+        const QStringList modeLabels{now.floorPlan, now.allTables, now.waiters};
+        for (qsizetype i = 0; i < m_modeButtons.size(); ++i)
+            m_modeButtons[i]->setLabel(modeLabels.value(i));
+        if (m_quickCheck)
+            m_quickCheck->setLabel(now.quickCheck);
+    });
 
     ToastHost::attach(this);
 

@@ -52,6 +52,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -245,12 +246,7 @@ void TillScreen::buildAppBar()
     // The support modal and the lock's PIN screen are other areas', reached
     // through the seams: without them both buttons are drawn disabled.
     TillScreenSeams *seams = tillScreenSeams();
-    // A narrow window keeps the envelope only while something is unread.
-    const Navigator *navigator = Navigator::of(this);
-    const bool narrow = navigator && navigator->width() < 600;
-    m_envelope = seams ? seams->messagesEnvelope(m_session->api(), m_session->user(), narrow) : nullptr;
-    if (!m_envelope)
-        m_envelope = gap(0);
+    m_envelope = makeEnvelope();
     auto *settings = barIcon(kTextFields, nullptr);
     connect(settings, &QAbstractButton::clicked, this, [self] {
         if (self)
@@ -279,6 +275,37 @@ void TillScreen::buildAppBar()
         support->setToolTip(l().support);
         lock->setToolTip(l().lock);
     });
+}
+
+QWidget *TillScreen::makeEnvelope() const
+{
+    TillScreenSeams *seams = tillScreenSeams();
+    // A narrow window keeps the envelope only while something is unread.
+    const Navigator *navigator = Navigator::of(this);
+    const bool narrow = navigator && navigator->width() < 600;
+    QWidget *envelope =
+        seams ? seams->messagesEnvelope(m_session->api(), m_session->user(), narrow) : nullptr;
+    return envelope ? envelope : gap(0);
+}
+
+void TillScreen::handOver(const RosterUser &user)
+{
+    m_session->changeUser(user);
+    setSignedInUser(user);
+    // The envelope opens the messages of the user it was made for.
+    QWidget *envelope = makeEnvelope();
+    QLayout *row = m_envelope->parentWidget() ? m_envelope->parentWidget()->layout() : nullptr;
+    if (QLayoutItem *old = row ? row->replaceWidget(m_envelope, envelope) : nullptr) {
+        delete old;
+        delete m_envelope;
+        m_envelope = envelope;
+    } else {
+        delete envelope;
+    }
+    // The pages under the till were opened for whoever sat here before and
+    // would go on acting for them: leaving the till goes to the new user's
+    // start screen instead (back()).
+    m_handedOver = true;
 }
 
 void TillScreen::showState()
@@ -493,10 +520,14 @@ QCoro::Task<> TillScreen::lock()
         co_await navigator->push<RosterUser>(seams->unlockScreen(m_session->api().locationId));
     if (!self || !user)
         co_return;
-    m_session->changeUser(*user);
-    // The pages under the till were opened for whoever sat here before: they
-    // take over the one signed in now when the till closes.
-    setSignedInUser(*user);
+    if (user->id == m_session->user().id) {
+        // The same user carries on where they were, the pages under the till
+        // as they stand.
+        m_session->changeUser(*user);
+        setSignedInUser(*user);
+        co_return;
+    }
+    handOver(*user);
 }
 
 QWidget *TillScreen::panelSlot() const

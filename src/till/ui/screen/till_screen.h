@@ -138,6 +138,10 @@ protected:
 
 private:
     void buildAppBar();
+    QWidget *makeEnvelope() const;
+    // Someone else signed in at the lock: the till and its envelope become
+    // theirs, and leaving it takes them to their own start screen.
+    void handOver(const RosterUser &user);
     OrderPanel *buildPanel(QWidget *parent);
     void fillPanel(OrderPanel &panel, const Menu &menu);
     // ---- the bottom bar (till_screen_bar.cpp) ----
@@ -167,6 +171,7 @@ private:
     QAbstractButton *m_personalChip = nullptr;
     QList<QWidget *> m_gaps; // the bar's gaps after the language switcher
     QWidget *m_envelope = nullptr;
+    bool m_handedOver = false; // someone else signed in at the lock
     QAbstractButton *m_lockButton = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_noMenu = nullptr;

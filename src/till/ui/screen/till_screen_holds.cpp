@@ -165,6 +165,17 @@ QCoro::Task<> TillScreen::back()
                 showVelkToastOn(host, tillMoneyL().orderParkedOnLeave, ToastKind::Success);
         });
     }
+    if (m_handedOver) {
+        // The pages under the till act for whoever sat here before the lock
+        // let the present user in: they go, and the present user's own start
+        // screen comes in their place.
+        TillScreenSeams *seams = tillScreenSeams();
+        if (QWidget *landing =
+                seams ? seams->landingScreen(m_session->api().locationId, m_session->user()) : nullptr) {
+            navigator->replaceAll(landing);
+            co_return;
+        }
+    }
     if (m_session->openedForTable()) {
         navigator->popFrom(this);
         co_return;

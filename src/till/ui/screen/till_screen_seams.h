@@ -48,6 +48,11 @@ public:
     virtual void showSupport(QWidget *context) = 0;
     // The PIN screen of the lock, which closes with the signed-in RosterUser.
     virtual QWidget *unlockScreen(const QString &locationId) = 0;
+    // The start screen of a user who signed in at the till's lock (the one
+    // their PIN leads to): leaving the till goes there in place of the pages
+    // under it, which were opened for someone else. nullptr: back to those
+    // pages.
+    virtual QWidget *landingScreen(const QString &locationId, const RosterUser &user) = 0;
     // The app bar's messages envelope for the acting user; `hideWhenNone`
     // (a narrow window) lets it take no room while nothing is unread.
     // nullptr: no envelope.
