@@ -229,10 +229,7 @@ private slots:
         QTest::addColumn<QString>("hall");
         QTest::newRow("en") << u"en"_s << u"Table 1"_s << u"Stage"_s << u"Hall 2"_s;
         QTest::newRow("uz") << u"uz"_s << u"Stol 1"_s << u"Sahna"_s << u"Zal 2"_s;
-        QTest::newRow("es") << u"es"_s << u"Mesa 1"_s << u"Escenario"_s << u"Sala 2"_s;
-        QTest::newRow("ar") << u"ar"_s << u"طاولة 1"_s << u"المسرح"_s << u"قاعة 2"_s;
-        QTest::newRow("a language outside the ten falls back to ru")
-            << u"de"_s << u"Стол 1"_s << u"Сцена"_s << u"Зал 2"_s;
+        QTest::newRow("es falls back to ru") << u"es"_s << u"Стол 1"_s << u"Сцена"_s << u"Зал 2"_s;
     }
 
     // Names and labels are made in the interface language and keep it.

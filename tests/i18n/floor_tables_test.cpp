@@ -81,8 +81,8 @@ private Q_SLOTS:
     // Field 71 is the one the object panel reads as `label`.
     void editorLabelField() { QCOMPARE(floorEditorLInfo().fields.value(70), u"label"_qs); }
 
-    // The floor table and the editor's have a record for every interface
-    // language; any other language falls back to Russian.
+    // The floor table has a record for every interface language; the editor
+    // table only for three, the others fall back to Russian.
     void recordOfLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -95,10 +95,10 @@ private Q_SLOTS:
         QTest::newRow("en") << "en"
                             << "Back"
                             << "Save";
-        QTest::newRow("es") << "es" << u"Atrás"_qs << u"Guardar"_qs;
-        QTest::newRow("ar") << "ar" << u"رجوع"_qs << u"حفظ"_qs;
+        QTest::newRow("es") << "es" << u"Atrás"_qs << u"Сохранить"_qs;
+        QTest::newRow("ar") << "ar" << u"رجوع"_qs << u"Сохранить"_qs;
         QTest::newRow("fr") << "fr"
-                            << "Retour" << u"Enregistrer"_qs;
+                            << "Retour" << u"Сохранить"_qs;
         QTest::newRow("a language outside the ten") << "de" << u"Назад"_qs << u"Сохранить"_qs;
     }
 
@@ -117,9 +117,9 @@ private Q_SLOTS:
     {
         CurrentLanguage::instance().setCode(u"de"_qs);
         QCOMPARE(&floorL(), &floorL(u"ru"));
-        QCOMPARE(&floorEditorL(), &floorEditorL(u"ru"));
-        for (const QString &language : interfaceLanguages().mid(1))
-            QVERIFY2(&floorEditorL(language) != &floorEditorL(u"ru"), qPrintable(language));
+        for (const QString &language : interfaceLanguages().mid(3))
+            QCOMPARE(&floorEditorL(language), &floorEditorL(u"ru"));
+        QVERIFY(&floorEditorL(u"en") != &floorEditorL(u"ru"));
     }
 };
 

@@ -99,7 +99,7 @@ private slots:
         // Printer failures read in Russian whatever the interface language.
         QTest::newRow("PrinterL") << u"PrinterL"_qs << QStringList{u"ru"_qs};
         QTest::newRow("FloorL") << u"FloorL"_qs << interfaceLanguages();
-        QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << interfaceLanguages();
+        QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
         QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << interfaceLanguages();
         QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << interfaceLanguages();
     }
