@@ -486,6 +486,9 @@ QCoro::Task<> CabinetScreen::lock()
 
 void CabinetScreen::takeOver(const RosterUser &user)
 {
+    // The search typed by whoever was here before is not theirs, and would
+    // hide tiles the new user has: "Ничего не найдено" before a key is hit.
+    m_search->editor()->clear();
     m_state->setUser(user);
     OfflineStore::instance().messages().setUser(user.id);
     placeEnvelope();
