@@ -10,7 +10,6 @@
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
-#include "kit/toast_host.h"
 #include "kitchen/station_tickets.h"
 #include "platform/prefs.h"
 #include "printing/fiscal_relay_service.h"
@@ -47,8 +46,8 @@ using namespace velk::kit;
 
 namespace {
 
-// Which screen the root window shows, when each is first drawn, and the
-// toasts it raises, in the screen log.
+// Which screen the root window shows and when each is first drawn, in the
+// screen log; the toasts say themselves.
 void logScreens(Navigator *navigator)
 {
     QObject::connect(navigator, &Navigator::routesChanged, navigator, [navigator] {
@@ -60,8 +59,6 @@ void logScreens(Navigator *navigator)
             FirstPaintLog::watch(top);
         }
     });
-    QObject::connect(ToastHost::attach(navigator), &ToastHost::shown, navigator,
-                     [](const QString &message) { qCInfo(lcScreen).noquote() << "toast:" << message; });
 }
 
 // The guest display window's own program arrives with the displays; until

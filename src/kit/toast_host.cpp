@@ -1,5 +1,6 @@
 #include "kit/toast_host.h"
 
+#include "kit/screen_log.h"
 #include "kit/velk_toast.h"
 
 namespace velk::kit {
@@ -45,6 +46,9 @@ void ToastHost::show(VelkToast *toast)
     toast->show();
     toast->raise();
     toast->beginShowing();
+    // Every area's toasts in the screen log, not only the window's: a
+    // screen with a host of its own (the tables') would otherwise be silent.
+    qCInfo(lcScreen).noquote() << "toast:" << toast->message();
     emit shown(toast->message());
 }
 

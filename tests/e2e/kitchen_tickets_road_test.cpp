@@ -141,5 +141,71 @@ private slots:
     }
 };
 
+// The demo waiter serves the next course at table 1, whose open order
+// holds its second course back (shashlik for the hot station, tea without
+// sugar for the bar): each station's printer gets the course's dishes under
+// the table and the course, nothing of the course served before.
+class KitchenCourseRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    KitchenGround m_ground;
+
+private slots:
+    void initTestCase()
+    {
+        m_ground.setUp();
+        m_ground.service.addDemoTabs();
+    }
+
+    void cleanup() { m_ground.client.stop(); }
+
+    void waiterFiresTheSecondCourse()
+    {
+        PosClient &client = m_ground.client;
+        PrinterSink &hot = m_ground.hot;
+        PrinterSink &bar = m_ground.bar;
+        m_ground.enter("u-waiter", QStringLiteral("4444"), QStringLiteral("TablesScreen tables"));
+        if (QTest::currentTestFailed())
+            return;
+        // Table 1, the first of the main hall's row, once the plan knows its
+        // order: its sheet, then "Подать следующий курс".
+        QTRY_VERIFY2_WITH_TIMEOUT(client.lastSaid(QStringLiteral("tables busy"))
+                                      .value_or(QString())
+                                      .split(QStringLiteral(", "))
+                                      .contains(QStringLiteral("1")),
+                                  qPrintable(client.log()), 30000);
+        client.clearLog();
+        client.click(294, 227);
+        client.tapOn(QStringLiteral("optionChooser"), QStringLiteral("Подать следующий курс"));
+        QTRY_VERIFY2_WITH_TIMEOUT(client.toasted(QStringLiteral("2-й курс отправлен на кухню")),
+                                  qPrintable(client.log()), 30000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(hot.jobs().size() == 1 && bar.jobs().size() == 1, 30000);
+        const QStringList hotPaper = hot.paper().texts();
+        QCOMPARE(hotPaper.first(), QStringLiteral("ГОРЯЧИЙ ЦЕХ"));
+        QVERIFY2(hotPaper.contains(QStringLiteral("Стол: 1")) &&
+                     hotPaper.contains(QStringLiteral("Курс 2")) &&
+                     hotPaper.contains(QStringLiteral("1 x Шашлык из баранины")),
+                 qPrintable(hotPaper.join(u'\n')));
+        const QStringList barPaper = bar.paper().texts();
+        QCOMPARE(barPaper.first(), QStringLiteral("БАР"));
+        const qsizetype tea = barPaper.indexOf(QStringLiteral("1 x Чай зелёный"));
+        const qsizetype rest = barPaper.indexOf(QStringLiteral("Остальной заказ:"));
+        QVERIFY2(barPaper.contains(QStringLiteral("Стол: 1")) &&
+                     barPaper.contains(QStringLiteral("Курс 2")) && tea > 0 &&
+                     barPaper.value(tea + 1).trimmed() == QStringLiteral("! Без сахара") && rest > tea &&
+                     barPaper.mid(rest + 1).contains(QStringLiteral("1 x Шашлык из баранины [Горячий цех]")),
+                 qPrintable(barPaper.join(u'\n')));
+        // The first course went to the kitchen long ago.
+        for (const QString &served : {QStringLiteral("Латте"), QStringLiteral("Плов")}) {
+            QVERIFY2(!hotPaper.join(u'\n').contains(served) && !barPaper.join(u'\n').contains(served),
+                     qPrintable(served));
+        }
+    }
+};
+
 VELK_TEST(KitchenSaleRoadTest)
+VELK_TEST(KitchenCourseRoadTest)
 #include "kitchen_tickets_road_test.moc"

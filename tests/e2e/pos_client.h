@@ -286,22 +286,64 @@ public:
         return shows(screen);
     }
 
+    // What the client's last screen-log line that begins with `what` says
+    // after it ("office home", "records staff"); none while it said nothing.
+    std::optional<QString> lastSaid(const QString &what) const
+    {
+        const QString mark = QStringLiteral("velk.screen: ") + what + QStringLiteral(": ");
+        const qsizetype line = m_log.lastIndexOf(mark);
+        if (line < 0)
+            return std::nullopt;
+        return m_log.mid(line + mark.size()).section(u'\n', 0, 0).trimmed();
+    }
+
     // Where the office home last said it draws the named tile or control
     // (its screen log's "name@x,y"); none while it has not.
     std::optional<QPoint> placed(const QString &name) const
     {
-        const QString mark = QStringLiteral("velk.screen: office home: ");
-        const qsizetype line = m_log.lastIndexOf(mark);
-        if (line < 0)
-            return std::nullopt;
-        const QString places = m_log.mid(line + mark.size()).section(u'\n', 0, 0).trimmed();
-        for (const QString &place : places.split(u' ', Qt::SkipEmptyParts)) {
-            if (place.section(u'@', 0, 0) != name)
-                continue;
-            const QStringList xy = place.section(u'@', 1).split(u',');
-            return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+        return placeIn(lastSaid(QStringLiteral("office home")), QStringLiteral(" "), name);
+    }
+
+    // Where the screen of that object name last said it draws the named
+    // control: a button by its caption, a field by its object name (its
+    // "places" line); none while it has not, or while the control is out of
+    // sight.
+    std::optional<QPoint> placedOn(const QString &screen, const QString &name) const
+    {
+        return placeIn(lastSaid(QStringLiteral("places ") + screen), QStringLiteral(" | "), name);
+    }
+
+    // Clicks the named control of a screen once the screen says where it is.
+    void tapOn(const QString &screen, const QString &name)
+    {
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY2_WITH_TIMEOUT(placedOn(screen, name).has_value(),
+                                  qPrintable(screen + u' ' + name + QStringLiteral(": ") + log()), 30000);
+        const QPoint at = *placedOn(screen, name);
+        click(at.x(), at.y());
+    }
+
+    // Turns the mouse wheel down over (x, y) until the screen of that object
+    // name places the named control in sight.
+    void scrollUntilPlaced(const QString &screen, const QString &name, int x, int y)
+    {
+        for (int turns = 0; turns < 30 && !placedOn(screen, name) && !QTest::currentTestFailed(); ++turns) {
+            const std::optional<QString> before = lastSaid(QStringLiteral("places ") + screen);
+            xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                     QStringLiteral("click"), QStringLiteral("5")});
+            (void)QTest::qWaitFor([&] { return lastSaid(QStringLiteral("places ") + screen) != before; },
+                                  5000);
         }
-        return std::nullopt;
+        QVERIFY2(placedOn(screen, name).has_value(),
+                 qPrintable(screen + u' ' + name + QStringLiteral(": ") + log()));
+    }
+
+    // The rows the office list of that name last said it shows, each its
+    // texts joined by " · ".
+    QStringList records(const QString &list) const
+    {
+        return lastSaid(QStringLiteral("records ") + list).value_or(QString()).split(QStringLiteral(" | "));
     }
 
     // Clicks the named tile or control of the office home once it is drawn.
@@ -318,13 +360,9 @@ public:
     // a key went astray).
     void searchTiles(const QString &text, const QString &tile)
     {
-        const auto places = [this] {
-            const QString mark = QStringLiteral("velk.screen: office home: ");
-            const qsizetype line = m_log.lastIndexOf(mark);
-            return line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0);
-        };
+        const auto places = [this] { return lastSaid(QStringLiteral("office home")); };
         // The tiles move once the query is in: a place read before is stale.
-        const QString before = places();
+        const std::optional<QString> before = places();
         for (int tries = 0; tries < 4; ++tries) {
             tapPlaced(QStringLiteral("cabinetSearch"));
             xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
@@ -423,6 +461,21 @@ public:
     }
 
 private:
+    static std::optional<QPoint> placeIn(const std::optional<QString> &places, const QString &separator,
+                                         const QString &name)
+    {
+        if (!places)
+            return std::nullopt;
+        for (const QString &place : places->split(separator, Qt::SkipEmptyParts)) {
+            const qsizetype at = place.lastIndexOf(u'@');
+            if (at < 0 || place.left(at) != name)
+                continue;
+            const QStringList xy = place.mid(at + 1).split(u',');
+            return QPoint(xy.value(0).toInt(), xy.value(1).toInt());
+        }
+        return std::nullopt;
+    }
+
     void runXdotool(QProcess &tool, const QStringList &arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -420,9 +420,16 @@ private Q_SLOTS:
         QCOMPARE(home->user().id, u"u-owner"_s);
         QCOMPARE(home->groups()[0].title, u"Азиза Каримова"_s);
 
+        // What the owner searched for goes with the owner: "персонал" would
+        // leave the cashier nothing.
+        typeText(home->searchField()->editor(), u"персонал"_s);
+        settle();
+        QCOMPARE(cabinetTitles(home->groups()), QStringList{u"Персонал"_s});
         m_seams.signsIn = cabinetUser(u"u-cashier"_s, u"cashier"_s, {}, {u"till"_s});
         home->lock();
-        QTRY_COMPARE(home->groups()[0].title, u"Тимур Юсупов"_s);
+        QTRY_COMPARE(home->groups().value(0).title, u"Тимур Юсупов"_s);
+        QCOMPARE(home->searchField()->text(), QString());
+        QVERIFY(!home->nothingFound()->isVisible());
         QTRY_COMPARE(m_service.count("GET", u"/api/staff/summary"_s), 2);
         QTRY_COMPARE(home->envelope()->unread(), 3);
         QTRY_COMPARE(home->groups()[0].tiles[1].label, u"Сообщения · 3"_s);
@@ -454,12 +461,14 @@ private Q_SLOTS:
         settle();
         QCOMPARE(home->user().id, u"u-cashier"_s);
 
+        typeText(home->searchField()->editor(), u"ъъъ"_s);
         m_nav->push(new QWidget);
         settle();
         m_service.clearLog();
         setSignedInUser(cabinetUser(u"u-owner"_s, u"owner"_s, {}, {u"office"_s}));
         QVERIFY(m_nav->pop());
         QTRY_COMPARE(home->groups().value(0).title, u"Азиза Каримова"_s);
+        QCOMPARE(home->searchField()->text(), QString());
         QCOMPARE(home->user().id, u"u-owner"_s);
         QCOMPARE(OfflineStore::instance().messages().user(), std::optional(u"u-owner"_s));
         QTRY_VERIFY(m_service.count("GET", u"/api/pos/loc-center/messages"_s) > 0);

@@ -8,6 +8,7 @@
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_width_box.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 
 #include <QList>
@@ -67,6 +68,7 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_guard);
     setSaveAction(std::move(settings.onSave));
+    new ScreenPlaces(this);
 }
 
 void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)

@@ -7,6 +7,8 @@
 #include "kit/office/office_load_error.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/plain_label.h"
+#include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 
 #include <QLabel>
@@ -27,6 +29,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
                       .footerActions = {add}},
                      parent)
     , m_load(std::move(options.load))
+    , m_name(options.name)
     , m_lead(options.lead)
     , m_add(add)
 {
@@ -56,6 +59,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     m_list = new OfficeListBody(children, listOptions, body());
     m_list->setObjectName(name + QStringLiteral("List"));
     addState(QStringLiteral("list"), m_list);
+    new ScreenPlaces(this);
 }
 
 void OfficeRecordsPage::showRecords(const Shown &shown)
@@ -86,6 +90,28 @@ void OfficeRecordsPage::showList(bool empty)
     }
     fillRows();
     showState(m_list);
+    logRows();
+}
+
+void OfficeRecordsPage::logRows()
+{
+    // What each row says, for support logs and the end-to-end roads.
+    if (!lcScreen().isInfoEnabled())
+        return;
+    QStringList rows;
+    for (const OfficeTableRow &row : m_rows->all()) {
+        QStringList texts;
+        for (const OfficeCell &cell : row.cells)
+            texts.append(cell.text);
+        if (row.options.sub)
+            texts.append(*row.options.sub);
+        rows.append(texts.join(QStringLiteral(" · ")));
+    }
+    const QString text = rows.join(QStringLiteral(" | "));
+    if (text == m_loggedRows)
+        return;
+    m_loggedRows = text;
+    qCInfo(lcScreen).noquote() << "records" << m_name + u':' << text;
 }
 
 } // namespace velk::kit

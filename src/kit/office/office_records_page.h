@@ -72,8 +72,11 @@ protected:
 private:
     OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton *add, QWidget *parent);
     void showList(bool empty);
+    void logRows();
 
     std::function<void()> m_load;
+    QString m_name;
+    QString m_loggedRows;
     QString m_query;
     OfficeLoadError *m_error = nullptr;
     QLabel *m_empty = nullptr;

@@ -4,6 +4,7 @@
 #include "kit/flow_layout.h"
 #include "kit/fonts.h"
 #include "kit/navigator.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/till/chip.h"
 #include "kit/till/till_controls.h"
@@ -16,6 +17,8 @@ namespace velk::kit {
 OptionChooser::OptionChooser(const QList<OptionChip> &options, QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("optionChooser"));
+    new ScreenPlaces(this);
     m_chips.resize(options.size());
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -282,6 +282,15 @@ void CabinetScreen::logPlaces()
             const QPoint centre = child->mapTo(child->window(), child->rect().center());
             placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
         }
+        // The groups' titles: the first is the name of who signed in.
+        QStringList titles;
+        for (const TileGroup &group : self->groups())
+            titles.append(group.title);
+        const QString shown = titles.join(QStringLiteral(" | "));
+        if (shown != self->m_loggedGroups) {
+            self->m_loggedGroups = shown;
+            qCInfo(lcScreen).noquote() << "office groups:" << shown;
+        }
         const QString text = placed.join(u' ');
         if (text == self->m_logged)
             return;
@@ -477,6 +486,9 @@ QCoro::Task<> CabinetScreen::lock()
 
 void CabinetScreen::takeOver(const RosterUser &user)
 {
+    // The search typed by whoever was here before is not theirs, and would
+    // hide tiles the new user has: "Ничего не найдено" before a key is hit.
+    m_search->editor()->clear();
     m_state->setUser(user);
     OfflineStore::instance().messages().setUser(user.id);
     placeEnvelope();

@@ -95,6 +95,7 @@ private:
     BarButton *m_orders = nullptr;
     BarButton *m_exit = nullptr;
     QString m_logged;
+    QString m_loggedGroups;
     bool m_placesPending = false;
 };
 

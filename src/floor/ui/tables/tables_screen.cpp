@@ -23,6 +23,7 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
 #include "kit/retranslate.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
@@ -318,6 +319,7 @@ void TablesScreen::showState()
                              .dimOthers = m_personal,
                              .now = Clock::instance().now()});
         m_body->setCurrentWidget(m_planPage);
+        logBusy(tables, floor);
         return;
     }
 
@@ -339,6 +341,24 @@ void TablesScreen::showState()
         m_byWaiter->setData(std::move(data));
         m_body->setCurrentWidget(m_byWaiter);
     }
+}
+
+void TablesScreen::logBusy(const QList<MenuTable> &tables, const TablesFloor &floor)
+{
+    // The tables the plan shows taken, for support logs and the end-to-end
+    // roads: a tap on a table before its order is known starts a new one.
+    if (!lcScreen().isInfoEnabled())
+        return;
+    QStringList busy;
+    for (const MenuTable &table : tables) {
+        if (floor.busy(table.id))
+            busy.append(table.name);
+    }
+    const QString text = busy.join(u", "_s);
+    if (text == m_loggedBusy)
+        return;
+    m_loggedBusy = text;
+    qCInfo(lcScreen).noquote() << "tables busy:" << text;
 }
 
 void TablesScreen::showFooter(bool hasTables)

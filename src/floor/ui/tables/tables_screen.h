@@ -82,6 +82,7 @@ private:
     void readFloor();
     void showState();
     void showFooter(bool hasTables);
+    void logBusy(const QList<MenuTable> &tables, const TablesFloor &floor);
     TableSeam seam();
 
     ServiceClient m_api;
@@ -93,6 +94,7 @@ private:
     std::optional<QString> m_selectedHall;
     QString m_currentHall;
     QString m_selectedWaiter;
+    QString m_loggedBusy;
 
     kit::OfficeAppBar *m_appBar = nullptr;
     FloorOfflineMark *m_offlineMark = nullptr;

@@ -1,0 +1,97 @@
+#include "test_main.h"
+
+#include "kit/screen_places.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace velk::kit;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList g_placesLog;
+QtMessageHandler g_placesOtherLogs = nullptr;
+
+void keepPlacesLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArrayView(context.category) == "velk.screen")
+        g_placesLog.append(message);
+    else if (g_placesOtherLogs)
+        g_placesOtherLogs(type, context, message);
+}
+
+QString lastPlaces()
+{
+    return g_placesLog.isEmpty() ? QString() : g_placesLog.last();
+}
+
+// Where the window draws the widget's centre, as the line writes it.
+QString at(const QWidget *widget)
+{
+    const QPoint centre = widget->mapTo(widget->window(), widget->rect().center());
+    return u"@%1,%2"_s.arg(centre.x()).arg(centre.y());
+}
+
+} // namespace
+
+// A screen's places in the screen log, where the end-to-end roads find what
+// to tap: buttons by their caption, fields by their object name, in the
+// window's coordinates; nothing hidden, nothing scrolled out of sight, and
+// the line written again once a scroll brings a control into sight.
+class ScreenPlacesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesWhatCanBeTapped()
+    {
+        QLoggingCategory::setFilterRules(u"velk.screen.info=true"_s);
+        g_placesLog.clear();
+        g_placesOtherLogs = qInstallMessageHandler(keepPlacesLog);
+        const auto stopListening = qScopeGuard([] {
+            qInstallMessageHandler(g_placesOtherLogs);
+            QLoggingCategory::setFilterRules(QString());
+        });
+
+        QWidget screen;
+        screen.setObjectName(u"testScreen"_s);
+        auto *column = new QVBoxLayout(&screen);
+        auto *till = new QPushButton(u"Касса"_s, &screen);
+        column->addWidget(till);
+        auto *pin = new QLineEdit(&screen);
+        pin->setObjectName(u"staffPin"_s);
+        column->addWidget(pin);
+        column->addWidget(new QLabel(u"Подпись"_s, &screen));
+        auto *hidden = new QPushButton(u"Скрытая"_s, &screen);
+        hidden->hide();
+        column->addWidget(hidden);
+        auto *area = new QScrollArea(&screen);
+        area->setFixedHeight(100);
+        auto *content = new QWidget;
+        content->setFixedSize(300, 600);
+        auto *far = new QPushButton(u"Скидка на чек"_s, content);
+        far->setGeometry(10, 500, 200, 40);
+        area->setWidget(content);
+        column->addWidget(area);
+        new ScreenPlaces(&screen);
+        screen.resize(400, 320);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+        QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin));
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin) +
+                                       u" | Скидка на чек"_s + at(far));
+    }
+};
+
+VELK_TEST(ScreenPlacesTest)
+#include "screen_places_test.moc"
