@@ -15,7 +15,6 @@
 #include "office/ui/aggregator_dialog.h"
 #include "sync/offline_store.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -208,8 +207,9 @@ void AggregatorsScreen::fillRows()
         const QString commission =
             fmt(t.commissionPct,
                 {{QStringLiteral("pct"), AggregatorDraft::percentText(AggregatorDraft::commission(row))}});
-        // The row's chevron points where the page goes: the end of the line.
-        const QString chevron = QGuiApplication::isRightToLeft() ? QStringLiteral("‹") : QStringLiteral("›");
+        // The row's chevron points where the page goes, the end of the line:
+        // a mirrored character, which a right-to-left row turns round itself.
+        const QString chevron = QStringLiteral("›");
         shown.append(officeTableRow({{AggregatorDraft::label(row), 6, Qt::AlignLeading},
                                      {commission, 4, Qt::AlignTrailing | Qt::AlignVCenter},
                                      {chevron, 1, Qt::AlignTrailing | Qt::AlignVCenter}},
