@@ -115,13 +115,18 @@ public:
     QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
 
     QString log() const { return m_log; }
-    // Forgets what the client said, but for where the office home last said
-    // it draws its tiles, which it repeats only when they move.
+    // Forgets what the client said, but for where the office home and the
+    // till's order panel last said they draw their controls, which they
+    // repeat only when those move.
     void clearLog()
     {
-        const QString mark = QStringLiteral("velk.screen: office home: ");
-        const qsizetype line = m_log.lastIndexOf(mark);
-        m_log = line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0) + u'\n';
+        QString kept;
+        for (const char *caption : {"office home", "order panel"}) {
+            const QString line = placesLine(QString::fromLatin1(caption));
+            if (!line.isEmpty())
+                kept += line + u'\n';
+        }
+        m_log = kept;
     }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
     // The screen the client named last ("ReturnsScreen returnsScreen"). The
@@ -268,11 +273,15 @@ public:
     // (its screen log's "name@x,y"); none while it has not.
     std::optional<QPoint> placed(const QString &name) const
     {
-        const QString mark = QStringLiteral("velk.screen: office home: ");
-        const qsizetype line = m_log.lastIndexOf(mark);
-        if (line < 0)
-            return std::nullopt;
-        const QString places = m_log.mid(line + mark.size()).section(u'\n', 0, 0).trimmed();
+        return placed(name, QStringLiteral("office home"));
+    }
+
+    // The same for the screen whose places are logged under `caption`
+    // ("order panel", "discount chooser").
+    std::optional<QPoint> placed(const QString &name, const QString &caption) const
+    {
+        const QString mark = QStringLiteral("velk.screen: ") + caption + QStringLiteral(": ");
+        const QString places = placesLine(caption).mid(mark.size()).trimmed();
         for (const QString &place : places.split(u' ', Qt::SkipEmptyParts)) {
             if (place.section(u'@', 0, 0) != name)
                 continue;
@@ -283,11 +292,13 @@ public:
     }
 
     // Clicks the named tile or control of the office home once it is drawn.
-    void tapPlaced(const QString &name)
+    void tapPlaced(const QString &name) { tapPlaced(name, QStringLiteral("office home")); }
+
+    void tapPlaced(const QString &name, const QString &caption)
     {
-        QTRY_VERIFY2_WITH_TIMEOUT(placed(name).has_value(), qPrintable(name + QStringLiteral(": ") + log()),
-                                  30000);
-        const QPoint at = *placed(name);
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(name, caption).has_value(),
+                                  qPrintable(name + QStringLiteral(": ") + log()), 30000);
+        const QPoint at = *placed(name, caption);
         click(at.x(), at.y());
     }
 
@@ -296,11 +307,7 @@ public:
     // a key went astray).
     void searchTiles(const QString &text, const QString &tile)
     {
-        const auto places = [this] {
-            const QString mark = QStringLiteral("velk.screen: office home: ");
-            const qsizetype line = m_log.lastIndexOf(mark);
-            return line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0);
-        };
+        const auto places = [this] { return placesLine(QStringLiteral("office home")); };
         // The tiles move once the query is in: a place read before is stale.
         const QString before = places();
         for (int tries = 0; tries < 4; ++tries) {
@@ -318,8 +325,13 @@ public:
     // As pressUntilShown, for a named tile or control of the office home.
     bool pressPlacedUntilShown(const QString &name, const QString &screen)
     {
+        return pressPlacedUntilShown(name, screen, QStringLiteral("office home"));
+    }
+
+    bool pressPlacedUntilShown(const QString &name, const QString &screen, const QString &caption)
+    {
         for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
-            if (const std::optional<QPoint> at = placed(name))
+            if (const std::optional<QPoint> at = placed(name, caption))
                 click(at->x(), at->y());
             (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
         }
@@ -401,6 +413,15 @@ public:
     }
 
 private:
+    // The last line in which the screen under `caption` said where it draws
+    // its controls; empty when it has not.
+    QString placesLine(const QString &caption) const
+    {
+        const QString mark = QStringLiteral("velk.screen: ") + caption + QStringLiteral(": ");
+        const qsizetype line = m_log.lastIndexOf(mark);
+        return line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0);
+    }
+
     void runXdotool(QProcess &tool, const QStringList &arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

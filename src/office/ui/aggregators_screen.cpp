@@ -8,10 +8,12 @@
 #include "kit/kit_button.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/plain_label.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/aggregator_draft.h"
 #include "office/editor_list.h"
+#include "office/stock_captions.h"
 #include "office/ui/aggregator_dialog.h"
 #include "sync/offline_store.h"
 
@@ -77,6 +79,8 @@ AggregatorsScreen::AggregatorsScreen(ServiceClient api, RosterUser user, QWidget
     , m_api(std::move(api))
 {
     setObjectName(QStringLiteral("aggregatorsScreen"));
+    new ScreenPlaces(this, QStringLiteral("aggregators"),
+                     [](const QString &name) { return name.startsWith(u"aggregatorPreset-"); });
     m_presetBox = findChild<QWidget *>(QStringLiteral("aggregatorPresets"));
     const QString userId = user.id;
     m_list = new EditorList({.user = std::move(user),
@@ -177,7 +181,7 @@ void AggregatorsScreen::placePresets()
                                       .fontPx = 15,
                                       .icon = kit::icon::addCircleOutline},
                                      holder);
-        button->setObjectName(QStringLiteral("aggregatorPreset"));
+        button->setObjectName(QStringLiteral("aggregatorPreset-") + memberText(offered[i], "key"));
         connect(button, &QAbstractButton::clicked, this, [self, i] {
             if (self && !self->m_list->isBusy())
                 self->openForm(std::nullopt, i);

@@ -21,6 +21,7 @@ namespace velk::kit {
 class BarButton;
 class OfficeRefreshAction;
 class OfficeSearchField;
+class ScreenPlaces;
 } // namespace velk::kit
 
 namespace velk::office {
@@ -66,10 +67,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Another user acts here from now on: their tiles, personal shift and
@@ -79,7 +78,6 @@ private:
     void placeEnvelope();
     CabinetFacts facts() const;
     void run(CabinetAction action, const QString &label);
-    void logPlaces();
 
     ServiceClient m_api;
     CabinetState *m_state = nullptr;
@@ -94,8 +92,7 @@ private:
     QLabel *m_nothing = nullptr;
     BarButton *m_orders = nullptr;
     BarButton *m_exit = nullptr;
-    QString m_logged;
-    bool m_placesPending = false;
+    ScreenPlaces *m_places = nullptr;
 };
 
 } // namespace velk::office
