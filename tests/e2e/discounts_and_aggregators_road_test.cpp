@@ -65,6 +65,29 @@ private:
 
     void type(const QString &text) { m_client.xdotool({u"type"_s, u"--delay"_s, u"80"_s, text}); }
 
+    // What the open form would save, as it last said.
+    QString formFields() const
+    {
+        const QString mark = u"velk.screen: form fields: "_s;
+        const qsizetype at = m_client.log().lastIndexOf(mark);
+        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
+    }
+
+    // Types `text` into the discount form's `field` in place of what it
+    // held, again while the form's fields lack `expected`: a letter typed
+    // on a busy machine can go astray.
+    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
+    {
+        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
+            m_client.tapPlaced(field, u"discount form"_s);
+            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
+            type(text);
+            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
+                return;
+        }
+        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
+    }
+
     // Opens the office home's tile found by `search` and waits for `screen`
     // to draw itself.
     void openTile(const QString &search, const QString &tile, const QString &screen)
@@ -168,13 +191,11 @@ private slots:
         m_client.clearLog();
         QVERIFY2(m_client.pressUntilShown(kFooterEnd.x(), kFooterEnd.y(), u"DiscountForm discountForm"_s),
                  qPrintable(m_client.log()));
-        const QString form = u"discount form"_s;
-        m_client.tapPlaced(u"discountName"_s, form);
-        type(u"Студент"_s);
-        m_client.tapPlaced(u"discountValue"_s, form);
-        type(u"10"_s);
+        typeIntoForm(u"discountName"_s, u"Студент"_s, u"\"name\":\"Студент\""_s);
+        typeIntoForm(u"discountValue"_s, u"10"_s, u"\"value\":10,"_s);
+        const QPoint save = *m_client.placed(u"formSave"_s, u"discount form"_s);
         m_client.clearLog();
-        m_client.tapPlaced(u"formSave"_s, form);
+        m_client.click(save.x(), save.y());
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u" | Студент 10%"_s), qPrintable(m_client.log()),
                                   30000);
         const std::optional<Json> preset = rowWith("discountPresets", "name", "Студент");
@@ -212,8 +233,8 @@ private slots:
 
         // "Агрегаторы": Wolt from "Быстро добавить", its dialog saved as the
         // preset fills it; the stand-in keeps the row under Wolt's key.
+        // The log since the page opened holds where it placed the presets.
         openTile(u"агрегат"_s, u"tileAggregators"_s, u"AggregatorsScreen aggregatorsScreen"_s);
-        m_client.clearLog();
         QVERIFY2(
             m_client.pressPlacedUntilShown(u"aggregatorPreset-wolt"_s, u"ModalRoute"_s, u"aggregators"_s),
             qPrintable(m_client.log()));
