@@ -9,14 +9,13 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
-#include <QWidget>
 
 namespace velk::kit {
 
 namespace {
 
-// What a control is called in the line; empty: it is not named there.
-QString placeName(const QWidget *widget)
+// What a control is called by its caption; empty: it is not named.
+QString captionOf(const QWidget *widget)
 {
     const bool tappable = qobject_cast<const QAbstractButton *>(widget) ||
                           qobject_cast<const QLineEdit *>(widget) ||
@@ -35,19 +34,47 @@ QString placeName(const QWidget *widget)
 
 } // namespace
 
-ScreenPlaces::ScreenPlaces(QWidget *screen)
-    : QObject(screen)
-    , m_screen(screen)
+ScreenPlaces::ScreenPlaces(QWidget *page, QString caption, NameOf nameOf, QString separator)
+    : QObject(page)
+    , m_page(page)
+    , m_caption(std::move(caption))
+    , m_nameOf(std::move(nameOf))
+    , m_separator(std::move(separator))
 {
-    screen->installEventFilter(this);
+    page->installEventFilter(this);
+}
+
+ScreenPlaces::ScreenPlaces(QWidget *page, QString caption, std::function<bool(const QString &)> named)
+    : ScreenPlaces(
+          page, std::move(caption),
+          [named = std::move(named)](const QWidget *widget) {
+              const QString name = widget->objectName();
+              return !name.isEmpty() && named(name) ? name : QString();
+          },
+          QStringLiteral(" "))
+{}
+
+ScreenPlaces::ScreenPlaces(QWidget *page)
+    : ScreenPlaces(page, QString(), captionOf, QStringLiteral(" | "))
+{}
+
+void ScreenPlaces::watch(QWidget *widget)
+{
+    widget->installEventFilter(this);
 }
 
 bool ScreenPlaces::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Hide:
+        // Shown again, the page says where its controls are even if they
+        // did not move: the log read since may have been cleared.
+        if (watched == m_page)
+            m_logged.clear();
+        schedule();
+        break;
     case QEvent::Paint:
     case QEvent::Show:
-    case QEvent::Hide:
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::LayoutRequest:
@@ -67,20 +94,20 @@ void ScreenPlaces::schedule()
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
         m_pending = false;
-        write();
+        log();
     });
 }
 
-void ScreenPlaces::write()
+void ScreenPlaces::log()
 {
-    if (!m_screen || !m_screen->isVisible())
+    if (!m_page || !m_page->isVisible())
         return;
     QStringList placed;
-    for (QWidget *child : m_screen->findChildren<QWidget *>()) {
+    for (QWidget *child : m_page->findChildren<QWidget *>()) {
         // A scrolled page repaints its viewport alone, a control itself alone.
         if (auto *area = qobject_cast<QAbstractScrollArea *>(child))
             area->viewport()->installEventFilter(this);
-        const QString name = placeName(child);
+        const QString name = m_nameOf(child);
         if (name.isEmpty() || !child->isVisible())
             continue;
         child->installEventFilter(this);
@@ -90,11 +117,13 @@ void ScreenPlaces::write()
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
     }
-    const QString text = placed.join(QStringLiteral(" | "));
+    const QString text = placed.join(m_separator);
     if (text == m_logged)
         return;
     m_logged = text;
-    qCInfo(lcScreen).noquote() << "places" << m_screen->objectName() + u':' << text;
+    const QString caption =
+        m_caption.isEmpty() ? QStringLiteral("places ") + m_page->objectName() : m_caption;
+    qCInfo(lcScreen).noquote() << caption + u':' << text;
 }
 
 } // namespace velk::kit

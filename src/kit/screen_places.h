@@ -1,36 +1,49 @@
 #pragma once
 
+#include "platform/namespaces.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
-#include "platform/namespaces.h"
-
-class QWidget;
+#include <functional>
 
 namespace velk::kit {
 
-// Says in the screen log where a screen draws the controls a person taps,
-// as "places <screen's object name>: name@x,y | name@x,y": the centre of
-// each in the window, a button by its caption, a field by its object name.
-// Only what can be seen is named (a row scrolled away is not); the line is
-// written again whenever it changes, and never while the log is off. Support
-// logs and the end-to-end roads read it.
+// Says in the screen log where a page draws the controls a person taps:
+// their centres in the window once the layouts have placed them, written
+// again whenever that changes and never while the log is off. A control
+// hidden or scrolled out of sight is left out. Support logs and the
+// end-to-end roads, which tap the controls by name, read it.
 class ScreenPlaces : public QObject
 {
-    Q_OBJECT
 public:
-    // Watches `screen` for as long as it lives.
-    explicit ScreenPlaces(QWidget *screen);
+    // The controls whose object names `named` accepts, by those names:
+    // "<caption>: name@x,y name@x,y".
+    ScreenPlaces(QWidget *page, QString caption, std::function<bool(const QString &name)> named);
+    // Every tappable control, a button by its caption, else by its object
+    // name: "places <the page's object name>: Caption@x,y | name@x,y".
+    explicit ScreenPlaces(QWidget *page);
+
+    // Also looks again when `widget` paints: a viewport whose content moves
+    // without the page being painted.
+    void watch(QWidget *widget);
+    // Looks again once the event loop is free.
+    void schedule();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void schedule();
-    void write();
+    using NameOf = std::function<QString(const QWidget *)>;
+    ScreenPlaces(QWidget *page, QString caption, NameOf nameOf, QString separator);
+    void log();
 
-    QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_page;
+    QString m_caption; // empty: "places " and the page's object name
+    NameOf m_nameOf;
+    QString m_separator;
     QString m_logged;
     bool m_pending = false;
 };

@@ -136,13 +136,18 @@ public:
     QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
 
     QString log() const { return m_log; }
-    // Forgets what the client said, but for where the office home last said
-    // it draws its tiles, which it repeats only when they move.
+    // Forgets what the client said, but for where the office home and the
+    // till's order panel last said they draw their controls, which they
+    // repeat only when those move.
     void clearLog()
     {
-        const QString mark = QStringLiteral("velk.screen: office home: ");
-        const qsizetype line = m_log.lastIndexOf(mark);
-        m_log = line < 0 ? QString() : m_log.mid(line).section(u'\n', 0, 0) + u'\n';
+        QString kept;
+        for (const char *caption : {"office home", "order panel"}) {
+            const QString what = QString::fromLatin1(caption);
+            if (const std::optional<QString> said = lastSaid(what))
+                kept += QStringLiteral("velk.screen: ") + what + QStringLiteral(": ") + *said + u'\n';
+        }
+        m_log = kept;
     }
     bool shows(const QString &screen) const { return m_log.contains(QStringLiteral("screen: ") + screen); }
     // The screen the client named last ("ReturnsScreen returnsScreen"). The
@@ -301,7 +306,14 @@ public:
     // (its screen log's "name@x,y"); none while it has not.
     std::optional<QPoint> placed(const QString &name) const
     {
-        return placeIn(lastSaid(QStringLiteral("office home")), QStringLiteral(" "), name);
+        return placed(name, QStringLiteral("office home"));
+    }
+
+    // The same for the screen whose places are logged under `caption`
+    // ("order panel", "discount chooser").
+    std::optional<QPoint> placed(const QString &name, const QString &caption) const
+    {
+        return placeIn(lastSaid(caption), QStringLiteral(" "), name);
     }
 
     // Where the screen of that object name last said it draws the named
@@ -347,11 +359,13 @@ public:
     }
 
     // Clicks the named tile or control of the office home once it is drawn.
-    void tapPlaced(const QString &name)
+    void tapPlaced(const QString &name) { tapPlaced(name, QStringLiteral("office home")); }
+
+    void tapPlaced(const QString &name, const QString &caption)
     {
-        QTRY_VERIFY2_WITH_TIMEOUT(placed(name).has_value(), qPrintable(name + QStringLiteral(": ") + log()),
-                                  30000);
-        const QPoint at = *placed(name);
+        QTRY_VERIFY2_WITH_TIMEOUT(placed(name, caption).has_value(),
+                                  qPrintable(name + QStringLiteral(": ") + log()), 30000);
+        const QPoint at = *placed(name, caption);
         click(at.x(), at.y());
     }
 
@@ -378,8 +392,13 @@ public:
     // As pressUntilShown, for a named tile or control of the office home.
     bool pressPlacedUntilShown(const QString &name, const QString &screen)
     {
+        return pressPlacedUntilShown(name, screen, QStringLiteral("office home"));
+    }
+
+    bool pressPlacedUntilShown(const QString &name, const QString &screen, const QString &caption)
+    {
         for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
-            if (const std::optional<QPoint> at = placed(name))
+            if (const std::optional<QPoint> at = placed(name, caption))
                 click(at->x(), at->y());
             (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
         }

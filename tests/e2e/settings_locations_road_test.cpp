@@ -122,11 +122,13 @@ private slots:
         QVERIFY2(m_owner.pressUntilShown(1217, 767, u"ModalRoute"_s), qPrintable(m_owner.log()));
         QTRY_VERIFY_WITH_TIMEOUT(m_owner.drawn(u"ModalRoute"_s), 30000);
         m_owner.click(kNameX, kNameY);
-        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Велк Сити "_s});
+        // Latin letters: under load xdotool's remapped Cyrillic keys can reach
+        // the client as the key typed before them.
+        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Velk City "_s});
         m_owner.click(kDialogSaveX, kDialogSaveY);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"].size() == 3, qPrintable(requests()), 30000);
         const Json added = m_service.state()["locations"][2];
-        QVERIFY2(added["name"] == Json("Велк Сити"), added.dump().c_str());
+        QVERIFY2(added["name"] == Json("Velk City"), added.dump().c_str());
         const QString addedId = QString::fromStdString(added["id"].get<std::string>());
         QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 2, 30000);
         // The row comes with the list read again: pressed until it answers.

@@ -179,6 +179,9 @@ private Q_SLOTS:
     // list shows it.
     void newAmountPreset()
     {
+        // The start's own sync ends first: the write's is one of its own.
+        velktest::await(sync::OfflineStore::instance().sync());
+        const int menus = m_service.count("GET", u"/api/pos/loc-center/menu"_s);
         ShownDiscounts shown;
         shown.openForm(std::nullopt);
         DiscountForm *form = shown.form();
@@ -199,6 +202,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.screen->list()->isBusy());
         // The till's snapshot is asked for again after the write.
         QTRY_VERIFY(m_service.count("GET", u"/api/pos/loc-center/menu"_s) >= 2);
+        QVERIFY(m_service.count("GET", u"/api/pos/loc-center/menu"_s) > menus);
     }
 
     void percentBounds_data()
@@ -286,6 +290,51 @@ private Q_SLOTS:
         QCOMPARE(sent("GET").size(), 1);
     }
 
+    // The page closed while its list loads: the late answer leaves no toast
+    // and no error behind.
+    void closedWhileLoading()
+    {
+        m_service.script("GET", kDiscountsPath, {.times = 1, .held = true});
+        auto shown = std::make_unique<ShownDiscounts>();
+        QTRY_COMPARE(sent("GET").size(), 1);
+        QCOMPARE(shown->screen->showing(), u"loading"_s);
+        QPointer<MenuDiscountsScreen> screen = shown->screen;
+        shown->navigator->pop();
+        QTRY_VERIFY(!screen);
+        QCOMPARE(m_service.releaseHeld(), 1);
+        // A page opened after it gets its answer after the held one.
+        ShownDiscounts again;
+        QTRY_COMPARE(again.screen->showing(), u"list"_s);
+        QVERIFY(shown->toast().isEmpty());
+        QVERIFY(again.toast().isEmpty());
+    }
+
+    // Two saves whose reloads answer in reverse order: the list stays as the
+    // second one's reload gave it.
+    void reloadsAnsweredInReverse()
+    {
+        ShownDiscounts shown;
+        QTRY_COMPARE(shown.screen->showing(), u"list"_s);
+        // The first save's reload is held back until the second has ended.
+        m_service.script("GET", kDiscountsPath, {.times = 1, .applyFirst = true, .held = true});
+        const auto save = [&shown](const QString &name) {
+            shown.openForm(std::nullopt);
+            typeText(shown.form()->nameEdit(), name);
+            typeText(shown.form()->valueEdit(), u"10"_s);
+            shown.tap(shown.form()->saveButton());
+        };
+        save(u"Студент"_s);
+        QTRY_COMPARE(sent("GET").size(), 2);
+        save(u"Пенсионер"_s);
+        QTRY_COMPARE(sent("GET").size(), 3);
+        QTRY_COMPARE(shown.names().last(), u"Пенсионер"_s);
+        QVERIFY(shown.screen->list()->isBusy());
+        QCOMPARE(m_service.releaseHeld(), 1);
+        QTRY_VERIFY(!shown.screen->list()->isBusy());
+        QCOMPARE(shown.names(),
+                 (QStringList{u"Сотрудник"_s, u"Постоянный гость"_s, u"Студент"_s, u"Пенсионер"_s}));
+    }
+
     // The delete question names the preset as typed; yes deletes the row.
     void deleteAsksWithTheTypedName()
     {
@@ -323,6 +372,33 @@ private Q_SLOTS:
         shown.tap(shown.form()->backButton());
         QTRY_COMPARE(shown.navigator->depth(), depth + 1);
         QCOMPARE(sent("POST").size(), 0);
+    }
+
+    void leavingOffersSaveOnlyWhileValid_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("a valid change") << u"Сотрудники"_s << true;
+        QTest::newRow("a blank name") << u"  "_s << false;
+    }
+
+    // The question on leaving a changed form offers to save only while the
+    // form could be saved; staying keeps the form as typed.
+    void leavingOffersSaveOnlyWhileValid()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, canSave);
+        ShownDiscounts shown;
+        shown.openForm(0);
+        DiscountForm *form = shown.form();
+        form->nameEdit()->setText(name);
+        const int depth = shown.navigator->depth();
+        shown.tap(form->backButton());
+        QTRY_COMPARE(shown.navigator->depth(), depth + 1);
+        QWidget *question = shown.navigator->top();
+        QVERIFY(question->findChild<QWidget *>(u"unsavedStay"_s));
+        QVERIFY(question->findChild<QWidget *>(u"unsavedLeave"_s));
+        QCOMPARE(question->findChild<QWidget *>(u"unsavedSave"_s) != nullptr, canSave);
     }
 };
 

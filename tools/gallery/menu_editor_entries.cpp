@@ -7,6 +7,7 @@
 
 #include "core/http/http.h"
 #include "core/roster_user.h"
+#include "i18n/discounts_l.h"
 #include "kit/navigator.h"
 #include "office/editor_list.h"
 #include "office/ui/aggregators_screen.h"
@@ -62,7 +63,7 @@ MenuDiscountsScreen *openDiscounts(gallery::Stage &stage, const char *answer = k
         service.script("GET", QStringLiteral("/api/pos/loc-center/discount-presets"), {.body = answer});
     });
     auto *page =
-        new MenuDiscountsScreen(ServiceClient(kEditorsLocation), std::move(user), QStringLiteral("Скидки"));
+        new MenuDiscountsScreen(ServiceClient(kEditorsLocation), std::move(user), discountsL().title);
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading" && !page->list()->isBusy(); });
     return page;

@@ -1,6 +1,7 @@
 #include "kit/office/office_editor_form.h"
 
 #include "kit/navigator.h"
+#include "kit/screen_log.h"
 
 #include <QPointer>
 
@@ -29,6 +30,8 @@ QCoro::Task<std::optional<OfficeEditResult>> OfficeEditorForm::open(QWidget *con
 
 void OfficeEditorForm::follow()
 {
+    // What a save would send, for support logs and the end-to-end roads.
+    qCInfo(lcScreen).noquote() << "form fields:" << QString::fromStdString(fields().dump());
     if (!isValid()) {
         setSaveAction({});
         return;

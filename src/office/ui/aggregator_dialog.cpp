@@ -11,6 +11,7 @@
 #include "kit/office_dialog_body.h"
 #include "kit/office_dialog_button_row.h"
 #include "kit/plain_label.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toggle_switch.h"
 #include "kit/unsaved_guard.h"
@@ -30,6 +31,8 @@ AggregatorDialog::AggregatorDialog(AggregatorDraft draft, QWidget *parent)
     , m_draft(std::move(draft))
 {
     setObjectName(QStringLiteral("aggregatorDialog"));
+    new ScreenPlaces(this, QStringLiteral("aggregator dialog"),
+                     [](const QString &name) { return name == u"dialogSave"; });
     const AggregatorsL &t = aggregatorsL();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

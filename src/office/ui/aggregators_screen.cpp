@@ -8,14 +8,15 @@
 #include "kit/kit_button.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/plain_label.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/aggregator_draft.h"
 #include "office/editor_list.h"
+#include "office/stock_captions.h"
 #include "office/ui/aggregator_dialog.h"
 #include "sync/offline_store.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -78,6 +79,8 @@ AggregatorsScreen::AggregatorsScreen(ServiceClient api, RosterUser user, QWidget
     , m_api(std::move(api))
 {
     setObjectName(QStringLiteral("aggregatorsScreen"));
+    new ScreenPlaces(this, QStringLiteral("aggregators"),
+                     [](const QString &name) { return name.startsWith(u"aggregatorPreset-"); });
     m_presetBox = findChild<QWidget *>(QStringLiteral("aggregatorPresets"));
     const QString userId = user.id;
     m_list = new EditorList({.user = std::move(user),
@@ -178,7 +181,7 @@ void AggregatorsScreen::placePresets()
                                       .fontPx = 15,
                                       .icon = kit::icon::addCircleOutline},
                                      holder);
-        button->setObjectName(QStringLiteral("aggregatorPreset"));
+        button->setObjectName(QStringLiteral("aggregatorPreset-") + memberText(offered[i], "key"));
         connect(button, &QAbstractButton::clicked, this, [self, i] {
             if (self && !self->m_list->isBusy())
                 self->openForm(std::nullopt, i);
@@ -208,8 +211,9 @@ void AggregatorsScreen::fillRows()
         const QString commission =
             fmt(t.commissionPct,
                 {{QStringLiteral("pct"), AggregatorDraft::percentText(AggregatorDraft::commission(row))}});
-        // The row's chevron points where the page goes: the end of the line.
-        const QString chevron = QGuiApplication::isRightToLeft() ? QStringLiteral("‹") : QStringLiteral("›");
+        // The row's chevron points where the page goes, the end of the line:
+        // a mirrored character, which a right-to-left row turns round itself.
+        const QString chevron = QStringLiteral("›");
         shown.append(officeTableRow({{AggregatorDraft::label(row), 6, Qt::AlignLeading},
                                      {commission, 4, Qt::AlignTrailing | Qt::AlignVCenter},
                                      {chevron, 1, Qt::AlignTrailing | Qt::AlignVCenter}},

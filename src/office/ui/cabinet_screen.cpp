@@ -18,6 +18,7 @@
 #include "kit/offline_badge.h"
 #include "kit/retranslate.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/shift_status_chip.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
@@ -46,7 +47,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -83,6 +83,9 @@ CabinetScreen::CabinetScreen(ServiceClient api, RosterUser user, QWidget *parent
 {
     setObjectName(QStringLiteral("officeHome"));
     applyTheme(this, officeLightTheme(themeOf(this)));
+    m_places = new ScreenPlaces(this, QStringLiteral("office home"), [](const QString &name) {
+        return name.startsWith(u"tile") || name.startsWith(u"cabinet");
+    });
     m_state = new CabinetState(
         std::move(user), [api = m_api](RosterUser who) { return askPersonalSince(api, std::move(who)); },
         this);
@@ -136,7 +139,8 @@ CabinetScreen::CabinetScreen(ServiceClient api, RosterUser user, QWidget *parent
     column->addWidget(searchPlace);
 
     m_grid = new TileColumnGrid({}, true, std::nullopt, this);
-    m_grid->scrollArea()->viewport()->installEventFilter(this);
+    // The grid's cells move without this page being painted.
+    m_places->watch(m_grid->scrollArea()->viewport());
     column->addWidget(m_grid, 1);
     m_nothing = new QLabel(this);
     m_nothing->setObjectName(QStringLiteral("cabinetNothingFound"));
@@ -218,7 +222,8 @@ void CabinetScreen::repaint()
         m_exit->setOnTap([this] { confirmClose(); });
     else
         m_exit->setOnTap({});
-    logPlaces();
+    m_places->schedule();
+    logGroups();
 }
 
 void CabinetScreen::placeEnvelope()
@@ -240,63 +245,22 @@ void CabinetScreen::resizeEvent(QResizeEvent *event)
     placeEnvelope();
     if (QLayout *row = m_envelopePlace->parentWidget()->layout())
         row->setSpacing(width() < kNarrow ? 0 : 6);
-    logPlaces();
+    m_places->schedule();
 }
 
-void CabinetScreen::paintEvent(QPaintEvent *event)
+void CabinetScreen::logGroups()
 {
-    OfficePage::paintEvent(event);
-    logPlaces();
-}
-
-bool CabinetScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // The grid's cells move without this page being painted.
-    if (event->type() == QEvent::Paint)
-        logPlaces();
-    return OfficePage::eventFilter(watched, event);
-}
-
-void CabinetScreen::logPlaces()
-{
-    // Each named control with its centre in the window, once the layouts
-    // have placed it: the screen log says where a road taps by name.
-    if (m_placesPending)
+    if (!isVisible())
         return;
-    m_placesPending = true;
-    QPointer<CabinetScreen> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (!self)
-            return;
-        self->m_placesPending = false;
-        if (!self->isVisible())
-            return;
-        QStringList placed;
-        for (QWidget *child : self->findChildren<QWidget *>()) {
-            const QString name = child->objectName();
-            if (!child->isVisible() || !(name.startsWith(u"tile") || name.startsWith(u"cabinet")))
-                continue;
-            // A tile scrolled out of sight cannot be tapped where it stands.
-            if (!child->visibleRegion().contains(child->rect().center()))
-                continue;
-            const QPoint centre = child->mapTo(child->window(), child->rect().center());
-            placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
-        }
-        // The groups' titles: the first is the name of who signed in.
-        QStringList titles;
-        for (const TileGroup &group : self->groups())
-            titles.append(group.title);
-        const QString shown = titles.join(QStringLiteral(" | "));
-        if (shown != self->m_loggedGroups) {
-            self->m_loggedGroups = shown;
-            qCInfo(lcScreen).noquote() << "office groups:" << shown;
-        }
-        const QString text = placed.join(u' ');
-        if (text == self->m_logged)
-            return;
-        self->m_logged = text;
-        qCInfo(lcScreen).noquote() << "office home:" << text;
-    });
+    // The groups' titles: the first is the name of who signed in.
+    QStringList titles;
+    for (const TileGroup &group : groups())
+        titles.append(group.title);
+    const QString shown = titles.join(QStringLiteral(" | "));
+    if (shown == m_loggedGroups)
+        return;
+    m_loggedGroups = shown;
+    qCInfo(lcScreen).noquote() << "office groups:" << shown;
 }
 
 void CabinetScreen::run(CabinetAction action, const QString &label)
@@ -504,6 +468,7 @@ void CabinetScreen::showEvent(QShowEvent *event)
     if (who && who->id != m_signedInWhenCovered && who->id != m_state->user().id)
         takeOver(*who);
     m_signedInWhenCovered = signedInUserId();
+    logGroups();
 }
 
 void CabinetScreen::hideEvent(QHideEvent *event)

@@ -21,6 +21,7 @@ namespace velk::kit {
 class BarButton;
 class OfficeRefreshAction;
 class OfficeSearchField;
+class ScreenPlaces;
 } // namespace velk::kit
 
 namespace velk::office {
@@ -66,20 +67,18 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Another user acts here from now on: their tiles, personal shift and
     // messages.
     void takeOver(const RosterUser &user);
     void repaint();
+    void logGroups();
     void placeEnvelope();
     CabinetFacts facts() const;
     void run(CabinetAction action, const QString &label);
-    void logPlaces();
 
     ServiceClient m_api;
     CabinetState *m_state = nullptr;
@@ -94,9 +93,8 @@ private:
     QLabel *m_nothing = nullptr;
     BarButton *m_orders = nullptr;
     BarButton *m_exit = nullptr;
-    QString m_logged;
+    ScreenPlaces *m_places = nullptr;
     QString m_loggedGroups;
-    bool m_placesPending = false;
 };
 
 } // namespace velk::office

@@ -8,6 +8,7 @@
 #include "kit/office/office_form_columns.h"
 #include "kit/office/office_segments.h"
 #include "kit/office/settings_controls.h"
+#include "kit/screen_places.h"
 #include "kit/toggle_switch.h"
 
 #include <QLineEdit>
@@ -68,6 +69,9 @@ DiscountForm::DiscountForm(const QString &title, std::optional<Json> row, QWidge
     , m_draft(std::move(row))
 {
     setObjectName(QStringLiteral("discountForm"));
+    new ScreenPlaces(this, QStringLiteral("discount form"), [](const QString &name) {
+        return name == u"discountName" || name == u"discountValue" || name == u"formSave";
+    });
     const DiscountsL &t = discountsL();
     QWidget *content = body();
 

@@ -5,6 +5,7 @@
 #include "i18n/discounts_l.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/discount_preset_draft.h"
@@ -110,6 +111,7 @@ void MenuDiscountsScreen::fillRows()
     const QList<Json> rows = presets();
     QList<OfficeTableRow> shown;
     QList<int> kept;
+    QStringList said;
     QPointer<MenuDiscountsScreen> self(this);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Json &row = rows[i];
@@ -129,6 +131,12 @@ void MenuDiscountsScreen::fillRows()
                            options));
         if (officeSearchMatch(query(), {name}))
             kept.append(int(i));
+        said.append(name + u' ' + DiscountPresetDraft::valueLabel(row));
+    }
+    // What the rows say, for support logs and the end-to-end roads.
+    if (const QString text = said.join(QStringLiteral(" | ")); text != m_loggedRows) {
+        m_loggedRows = text;
+        qCInfo(lcScreen).noquote() << "discounts:" << text;
     }
     this->rows()->setRows(shown);
     if (kept.size() != shown.size())

@@ -43,6 +43,7 @@ private:
 
     ServiceClient m_api;
     EditorList *m_list = nullptr;
+    QString m_loggedRows;
 };
 
 } // namespace velk::office

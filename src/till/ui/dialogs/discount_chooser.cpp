@@ -5,6 +5,7 @@
 #include "kit/flow_layout.h"
 #include "kit/navigator.h"
 #include "kit/office/office_search_field.h"
+#include "kit/screen_places.h"
 #include "kit/till/chip.h"
 #include "kit/till/till_controls.h"
 
@@ -26,6 +27,8 @@ DiscountChooser::DiscountChooser(const QList<DiscountPreset> &presets, const Dis
     : QWidget(parent)
     , m_presets(presets)
 {
+    new ScreenPlaces(this, QStringLiteral("discount chooser"),
+                     [](const QString &name) { return name.startsWith(u"discountPreset-"); });
     const DiscountsL &t = discountsL();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -47,6 +50,7 @@ DiscountChooser::DiscountChooser(const QList<DiscountPreset> &presets, const Dis
             auto *chip =
                 new Chip(preset.name, subtitle.isEmpty() ? std::nullopt : std::optional<QString>(subtitle),
                          look.presetSelected && look.presetSelected(preset), block);
+            chip->setObjectName(QStringLiteral("discountPreset-") + preset.id);
             connect(chip, &QAbstractButton::clicked, this, [this, preset] {
                 Navigator::of(this)->popFromWith(this, DiscountChoice{.preset = preset, .value = 0});
             });

@@ -5,6 +5,7 @@
 #include "kit/fonts.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "till/ui/order/guest_header.h"
 #include "till/ui/order/line_row.h"
@@ -114,6 +115,10 @@ OrderPanel::OrderPanel(OrderPanelActions actions, QWidget *parent)
     : QWidget(parent)
     , m_do(std::move(actions))
 {
+    // The roads tap a sales channel and the discount by name.
+    new ScreenPlaces(this, QStringLiteral("order panel"), [](const QString &name) {
+        return name.startsWith(u"channel-") || name == u"totalDiscount";
+    });
     setObjectName(u"orderPanel"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -489,6 +494,7 @@ void OrderPanel::showTotals()
             colour = kit::palette::accent;
         row->setLook({.icon = icon, .label = total.label, .amount = total.amount, .colour = colour});
         const bool tappable = total.kind == View::TotalKind::Discount;
+        row->setObjectName(tappable ? QStringLiteral("totalDiscount") : QString());
         row->setAttribute(Qt::WA_TransparentForMouseEvents, !tappable);
         row->setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
         row->show();

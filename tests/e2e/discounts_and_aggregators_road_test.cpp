@@ -1,0 +1,258 @@
+#include "test_main.h"
+
+#include "pos_client.h"
+#include "standin.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using standin::Json;
+
+namespace {
+
+// Where the 1280×800 window draws what the road taps without a name: the
+// list's "Добавить" at the footer's end, the first tile of the popular
+// products ("Латте", 28 000), the till's "КАССА" and the payment's
+// "Оплатить", and the footer's "Назад".
+constexpr QPoint kFooterEnd{1218, 768};
+constexpr QPoint kLatte{792, 175};
+constexpr QPoint kTillPay{1220, 760};
+constexpr QPoint kPaymentPay{639, 709};
+constexpr QPoint kFooterBack{61, 767};
+
+const QString kOfficeHome = u"CabinetScreen officeHome"_s;
+const QString kTill = u"TillScreen till"_s;
+
+} // namespace
+
+// The shipped client as the demo owner (PIN 1111), the day already open:
+// "Студент" 10 % added in "Скидки" of the office home; after the sync the
+// till's discount chooser offers it, and a sale paid with it reaches the
+// stand-in with the 10 % discount. Then Wolt, which the location has not
+// taken yet, added from "Быстро добавить" of "Агрегаторы", shows in the
+// till's channel row.
+class DiscountsAndAggregatorsRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service; // the demo data of scripts/run
+    PosClient m_client;
+    QSet<std::string> m_seeded; // the ids of the orders the seed holds
+
+    Json &locationRows(const char *resource) { return m_service.state()["store"]["loc-center"][resource]; }
+
+    QList<Json> newOrders()
+    {
+        QList<Json> out;
+        for (const Json &order : m_service.state()["orders"]) {
+            if (!m_seeded.contains(order.value("id", std::string())))
+                out.append(order);
+        }
+        return out;
+    }
+
+    std::optional<Json> rowWith(const char *resource, const char *key, const std::string &value)
+    {
+        for (const Json &row : locationRows(resource)) {
+            if (row.value(key, std::string()) == value)
+                return row;
+        }
+        return std::nullopt;
+    }
+
+    void type(const QString &text) { m_client.xdotool({u"type"_s, u"--delay"_s, u"80"_s, text}); }
+
+    // What the open form would save, as it last said.
+    QString formFields() const
+    {
+        const QString mark = u"velk.screen: form fields: "_s;
+        const qsizetype at = m_client.log().lastIndexOf(mark);
+        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
+    }
+
+    // Types `text` into the discount form's `field` in place of what it
+    // held, again while the form's fields lack `expected`: a letter typed
+    // on a busy machine can go astray.
+    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
+    {
+        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
+            m_client.tapPlaced(field, u"discount form"_s);
+            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
+            type(text);
+            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
+                return;
+        }
+        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
+    }
+
+    // Opens the office home's tile found by `search` and waits for `screen`
+    // to draw itself.
+    void openTile(const QString &search, const QString &tile, const QString &screen)
+    {
+        m_client.searchTiles(search, tile);
+        m_client.clearLog();
+        QVERIFY2(m_client.pressPlacedUntilShown(tile, screen), qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(screen), qPrintable(m_client.log()), 30000);
+    }
+
+    // The page's footer "Назад", back to the office home.
+    void backHome()
+    {
+        m_client.clearLog();
+        QVERIFY2(m_client.pressUntilShown(kFooterBack.x(), kFooterBack.y(), kOfficeHome),
+                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kOfficeHome, qPrintable(m_client.log()), 30000);
+    }
+
+    void enterTill()
+    {
+        m_client.clearLog();
+        QVERIFY2(m_client.pressPlacedUntilShown(u"cabinetOrders"_s, kTill), qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(kTill), qPrintable(m_client.log()), 30000);
+    }
+
+    // Esc, the till's "Назад", back to the office home.
+    void leaveTill()
+    {
+        m_client.clearLog();
+        m_client.xdotool({u"key"_s, u"Escape"_s});
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kOfficeHome, qPrintable(m_client.log()), 30000);
+    }
+
+    // The till's discount chooser, opened from the order's discount row
+    // until it offers the preset `chip`: the sync the page started may
+    // still be on its way when the till first opens it.
+    void openChooserOffering(const QString &chip)
+    {
+        const QString chooser = u"discount chooser"_s;
+        for (int tries = 0; tries < 15 && !QTest::currentTestFailed(); ++tries) {
+            m_client.clearLog();
+            QVERIFY2(m_client.pressPlacedUntilShown(u"totalDiscount"_s, u"ModalRoute"_s, u"order panel"_s),
+                     qPrintable(m_client.log()));
+            QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s) &&
+                                          m_client.log().contains(u"velk.screen: discount chooser:"_s),
+                                      qPrintable(m_client.log()), 30000);
+            if (QTest::qWaitFor([&] { return m_client.placed(chip, chooser).has_value(); }, 2000))
+                return;
+            m_client.clearLog();
+            m_client.xdotool({u"key"_s, u"Escape"_s});
+            QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kTill, qPrintable(m_client.log()), 30000);
+        }
+        QVERIFY2(m_client.placed(chip, chooser).has_value(), qPrintable(m_client.log()));
+    }
+
+    // "КАССА", then "Оплатить" with cash and the exact amount.
+    void payInCash()
+    {
+        m_client.clearLog();
+        QVERIFY2(m_client.pressUntilShown(kTillPay.x(), kTillPay.y(), u"ModalRoute"_s),
+                 qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        m_client.click(kPaymentPay.x(), kPaymentPay.y());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Оплачено"_s), qPrintable(m_client.log()), 30000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const Json &order : m_service.state()["orders"])
+            m_seeded.insert(order.value("id", std::string()));
+        m_client.setUp(m_service);
+    }
+
+    void cleanup() { m_client.stop(); }
+
+    void ownerAddsADiscountAndWoltAndTheTillOffersThem()
+    {
+        // The location works with Uzum Tezkor but not yet with Wolt; the cash
+        // shift is open and the owner clocked in, so "Заказы" opens the till.
+        Json &aggregators = locationRows("aggregators");
+        for (auto it = aggregators.begin(); it != aggregators.end();) {
+            if (it->value("key", std::string()) == "wolt")
+                it = aggregators.erase(it);
+            else
+                ++it;
+        }
+        PosClient::openDayOnService(m_service, "u-owner");
+
+        m_client.openOfficeHome(m_service, u"1111"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        // "Скидки": the list, "Добавить", the name and the percentage typed,
+        // "Сохранить"; the list then holds the new preset.
+        openTile(u"скидки"_s, u"tileDiscounts"_s, u"MenuDiscountsScreen discountsScreen"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"velk.screen: discounts: Сотрудник"_s),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.clearLog();
+        QVERIFY2(m_client.pressUntilShown(kFooterEnd.x(), kFooterEnd.y(), u"DiscountForm discountForm"_s),
+                 qPrintable(m_client.log()));
+        typeIntoForm(u"discountName"_s, u"Студент"_s, u"\"name\":\"Студент\""_s);
+        typeIntoForm(u"discountValue"_s, u"10"_s, u"\"value\":10,"_s);
+        const QPoint save = *m_client.placed(u"formSave"_s, u"discount form"_s);
+        m_client.clearLog();
+        m_client.click(save.x(), save.y());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u" | Студент 10%"_s), qPrintable(m_client.log()),
+                                  30000);
+        const std::optional<Json> preset = rowWith("discountPresets", "name", "Студент");
+        QVERIFY(preset);
+        QCOMPARE(preset->value("kind", std::string()), std::string("percent"));
+        QCOMPARE(preset->value("value", 0), 10);
+        QCOMPARE(preset->value("isActive", false), true);
+        const QString presetChip =
+            u"discountPreset-"_s + QString::fromStdString(preset->value("id", std::string()));
+        backHome();
+
+        // The till: no Wolt among the channels yet. "Латте" (28 000), the
+        // preset from the discount chooser, paid in cash.
+        enterTill();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"channel-uzum_tezkor"_s, u"order panel"_s).has_value(),
+                                  qPrintable(m_client.log()), 30000);
+        QVERIFY2(!m_client.placed(u"channel-wolt"_s, u"order panel"_s), qPrintable(m_client.log()));
+        m_client.click(kLatte.x(), kLatte.y());
+        openChooserOffering(presetChip);
+        if (QTest::currentTestFailed())
+            return;
+        const QPoint chip = *m_client.placed(presetChip, u"discount chooser"_s);
+        m_client.clearLog();
+        m_client.click(chip.x(), chip.y());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kTill, qPrintable(m_client.log()), 30000);
+        payInCash();
+
+        QTRY_COMPARE_WITH_TIMEOUT(newOrders().size(), 1, 30000);
+        const Json sale = newOrders().first();
+        QCOMPARE(sale.value("subtotal", qint64(0)), qint64(2800000));
+        QCOMPARE(sale.value("discount", qint64(0)), qint64(280000));
+        QCOMPARE(sale.value("discountName", std::string()), std::string("Студент"));
+        QCOMPARE(sale.value("total", qint64(0)), qint64(2520000));
+        leaveTill();
+
+        // "Агрегаторы": Wolt from "Быстро добавить", its dialog saved as the
+        // preset fills it; the stand-in keeps the row under Wolt's key.
+        // The log since the page opened holds where it placed the presets.
+        openTile(u"агрегат"_s, u"tileAggregators"_s, u"AggregatorsScreen aggregatorsScreen"_s);
+        QVERIFY2(
+            m_client.pressPlacedUntilShown(u"aggregatorPreset-wolt"_s, u"ModalRoute"_s, u"aggregators"_s),
+            qPrintable(m_client.log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
+        m_client.tapPlaced(u"dialogSave"_s, u"aggregator dialog"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(rowWith("aggregators", "key", "wolt").has_value(),
+                                  qPrintable(m_client.log()), 30000);
+        const Json wolt = *rowWith("aggregators", "key", "wolt");
+        QCOMPARE(wolt.value("label", std::string()), std::string("Wolt"));
+        QCOMPARE(wolt.value("commissionPercent", 0), 20);
+        QCOMPARE(wolt.value("active", false), true);
+        backHome();
+
+        enterTill();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"channel-wolt"_s, u"order panel"_s).has_value(),
+                                  qPrintable(m_client.log()), 30000);
+    }
+};
+
+VELK_TEST(DiscountsAndAggregatorsRoadTest)
+#include "discounts_and_aggregators_road_test.moc"
