@@ -11,6 +11,7 @@
 #include "bench_stats.h"
 #include "device_stores.h"
 #include "signed_in_stand_in.h"
+#include "timed_window.h"
 
 #include "core/json.h"
 #include "core/roster_user.h"
@@ -108,33 +109,6 @@ bool fillOutbox(standin::StandIn &service, Outbox &outbox)
     return outbox.pendingCount() == kPending && outbox.rejected().size() == kRefused;
 }
 
-// The window, telling when it has drawn what its widgets marked dirty.
-class TimedWindow : public QWidget
-{
-public:
-    std::function<void()> drawn;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::UpdateRequest && drawn)
-            drawn();
-        return handled;
-    }
-};
-
-// Runs the event loop until the window has drawn since `drawnMs` was reset;
-// the time it took, or a negative one after five seconds.
-double untilDrawn(const double &drawnMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (drawnMs == 0 && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return drawnMs == 0 ? -1 : drawnMs;
-}
-
 void waitForLoad(const OrdersScreen &screen)
 {
     QElapsedTimer waited;
@@ -168,7 +142,7 @@ int main(int argc, char **argv)
     }
 
     QElapsedTimer timer;
-    TimedWindow window;
+    bench::TimedWindow window;
     window.resize(1280, 800);
     double drawnMs = 0;
     window.drawn = [&timer, &drawnMs] {
@@ -194,7 +168,7 @@ int main(int argc, char **argv)
         timer.start();
         auto *screen = new OrdersScreen(ServiceClient(kLocation), user, 0);
         navigator->push(screen);
-        const double ms = untilDrawn(drawnMs);
+        const double ms = bench::TimedWindow::untilDrawn(drawnMs);
         if (ms < 0) {
             std::fprintf(stderr, "the board was not drawn\n");
             return 1;
@@ -225,7 +199,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < kWarmup + kRounds; ++i) {
         service.state()["orders"][size_t(i % kOrders)]["status"] = statuses[(i + 1) % 3];
         velktest::await(store.feed().refreshOrders());
-        const double ms = untilDrawn(drawnMs);
+        const double ms = bench::TimedWindow::untilDrawn(drawnMs);
         if (i >= kWarmup && ms >= 0)
             notified.push_back(ms);
     }
@@ -240,7 +214,7 @@ int main(int argc, char **argv)
         drawnMs = 0;
         timer.start();
         clock.advance(OrdersBoard::kRepaintMs);
-        const double ms = untilDrawn(drawnMs);
+        const double ms = bench::TimedWindow::untilDrawn(drawnMs);
         if (i >= kWarmup && ms >= 0)
             ticks.push_back(ms);
     }

@@ -10,6 +10,7 @@
 #include "bench_stats.h"
 #include "device_stores.h"
 #include "signed_in_stand_in.h"
+#include "timed_window.h"
 
 #include "core/json.h"
 #include "core/roster_user.h"
@@ -87,22 +88,6 @@ QByteArray summary(int round)
         standin::Json{{"tables", rows}, {"reservations", standin::Json::array()}}.dump());
 }
 
-// The window, telling when it has drawn what its widgets marked dirty.
-class TimedWindow : public QWidget
-{
-public:
-    std::function<void()> drawn;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        const bool handled = QWidget::event(event);
-        if (event->type() == QEvent::UpdateRequest && drawn)
-            drawn();
-        return handled;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,7 +115,7 @@ int main(int argc, char **argv)
     double updateMs = 0;
     QObject::connect(&store.feed(), &OrdersFeed::changed, [&timer] { timer.start(); });
 
-    TimedWindow window;
+    bench::TimedWindow window;
     window.resize(1280, 800);
     double drawnMs = 0;
     window.drawn = [&timer, &drawnMs] { drawnMs = double(timer.nsecsElapsed()) / 1e6; };
@@ -177,11 +162,7 @@ int main(int argc, char **argv)
             velktest::await(store.feed().refreshTables());
             // What the update marked dirty is drawn by the event loop's next
             // pass; the answer's own handling may come between.
-            QElapsedTimer waited;
-            waited.start();
-            while (drawnMs == 0 && waited.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const double total = drawnMs;
+            const double total = bench::TimedWindow::untilDrawn(drawnMs);
             if (i >= kWarmup) {
                 ms.push_back(total);
                 updates.push_back(updateMs);

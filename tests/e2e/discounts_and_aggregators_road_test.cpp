@@ -63,8 +63,6 @@ private:
         return std::nullopt;
     }
 
-    void type(const QString &text) { m_client.xdotool({u"type"_s, u"--delay"_s, u"80"_s, text}); }
-
     // What the open form would save, as it last said.
     QString formFields() const
     {
@@ -81,7 +79,7 @@ private:
         for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
             m_client.tapPlaced(field, u"discount form"_s);
             m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
-            type(text);
+            m_client.type(text);
             if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
                 return;
         }

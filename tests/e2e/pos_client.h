@@ -224,6 +224,15 @@ public:
                             QString::fromUtf8(tool.readAllStandardError()).trimmed()));
     }
 
+    // Types `text` into whatever holds the keyboard, `delayMs` between keys.
+    void type(const QString &text, int delayMs = 80)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
+    }
+
+    // Presses a key or a chord, as xdotool names them ("Return", "ctrl+a").
+    void key(const QString &name) { xdotool({QStringLiteral("key"), name}); }
+
     // What a query printed; empty when it found nothing.
     QString xdotoolOutput(const QStringList &arguments)
     {

@@ -33,9 +33,6 @@ private:
     standin::StandIn m_service; // the demo data of scripts/run
     PosClient m_client;
 
-    void type(const QString &text) { m_client.xdotool({u"type"_s, u"--delay"_s, u"80"_s, text}); }
-    void key(const QString &name) { m_client.xdotool({u"key"_s, name}); }
-
 private slots:
     void initTestCase() { m_client.setUp(m_service); }
 
@@ -79,24 +76,24 @@ private slots:
         // A chosen item's quantity takes the cursor once the page has been
         // drawn with its line: what is typed before goes to the search.
         m_client.click(kItemSearch.x(), kItemSearch.y());
-        type(u"сахар"_s);
-        key(u"Return"_s);
+        m_client.type(u"сахар"_s);
+        m_client.key(u"Return"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"new purchase order: quantity of line 1"_s),
                                   qPrintable(m_client.log()), 30000);
-        type(u"2,5"_s);
-        key(u"Return"_s);
-        key(u"ctrl+a"_s);
-        type(u"1000,5"_s);
-        key(u"Return"_s);
-        type(u"мука"_s);
-        key(u"Return"_s);
+        m_client.type(u"2,5"_s);
+        m_client.key(u"Return"_s);
+        m_client.key(u"ctrl+a"_s);
+        m_client.type(u"1000,5"_s);
+        m_client.key(u"Return"_s);
+        m_client.type(u"мука"_s);
+        m_client.key(u"Return"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"new purchase order: quantity of line 2"_s),
                                   qPrintable(m_client.log()), 30000);
-        type(u"0,75"_s);
-        key(u"Return"_s);
-        key(u"ctrl+a"_s);
-        type(u"6500"_s);
-        key(u"Return"_s);
+        m_client.type(u"0,75"_s);
+        m_client.key(u"Return"_s);
+        m_client.key(u"ctrl+a"_s);
+        m_client.type(u"6500"_s);
+        m_client.key(u"Return"_s);
         m_client.clearLog();
         m_client.click(kFooterEnd.x(), kFooterEnd.y());
 

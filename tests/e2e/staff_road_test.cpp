@@ -15,6 +15,8 @@ namespace {
 const QString kName = u"Lola Rashidova"_s;
 const QString kPhone = u"+998971234455"_s;
 const QString kPin = u"5678"_s;
+// This road has always typed at this pace; the others type faster.
+constexpr int kKeyDelayMs = 150;
 
 } // namespace
 
@@ -30,9 +32,6 @@ class StaffRoadTest : public QObject
 private:
     standin::StandIn m_service; // the demo data of scripts/run
     PosClient m_client;
-
-    void type(const QString &text) { m_client.xdotool({u"type"_s, u"--delay"_s, u"150"_s, text}); }
-    void key(const QString &name) { m_client.xdotool({u"key"_s, name}); }
 
     // The list page behind the tile found by `search`, loaded.
     void openList(const QString &search, const QString &tile, const QString &screen, const QString &list)
@@ -87,7 +86,7 @@ private slots:
         openList(u"роли"_s, u"tilePositions"_s, u"PositionsScreen positionsScreen"_s, u"positions"_s);
         openForm(u"positionsScreen"_s, u"positionsAdd"_s, u"positionForm"_s);
         m_client.tapOn(u"positionForm"_s, u"positionName"_s);
-        type(u"Стажёр"_s);
+        m_client.type(u"Стажёр"_s, kKeyDelayMs);
         m_client.tapOn(u"positionForm"_s, u"Касса"_s);
         m_client.scrollUntilPlaced(u"positionForm"_s, u"Скидка на чек"_s, 900, 400);
         m_client.tapOn(u"positionForm"_s, u"Скидка на чек"_s);
@@ -105,14 +104,14 @@ private slots:
         openList(u"персонал"_s, u"tileStaff"_s, u"StaffScreen staffScreen"_s, u"staff"_s);
         openForm(u"staffScreen"_s, u"staffAdd"_s, u"staffForm"_s);
         m_client.tapOn(u"staffForm"_s, u"staffName"_s);
-        type(kName);
+        m_client.type(kName, kKeyDelayMs);
         m_client.tapOn(u"staffForm"_s, u"staffPhone"_s);
-        type(kPhone);
+        m_client.type(kPhone, kKeyDelayMs);
         m_client.tapOn(u"staffForm"_s, u"staffPin"_s);
-        type(kPin);
+        m_client.type(kPin, kKeyDelayMs);
         m_client.tapOn(u"staffForm"_s, u"staffPosition"_s);
-        type(u"С"_s);
-        key(u"Return"_s);
+        m_client.type(u"С"_s, kKeyDelayMs);
+        m_client.key(u"Return"_s);
         m_client.tapOn(u"staffForm"_s, u"formSave"_s);
         const QString row = kName + u" · Стажёр · "_s + kPhone;
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"staff"_s).contains(row), qPrintable(m_client.log()),
@@ -129,10 +128,13 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.lastSaid(u"office groups"_s).value_or(QString()).startsWith(kName + u" | "_s),
             qPrintable(m_client.log()), 30000);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"cabinetOrders"_s).has_value(), qPrintable(m_client.log()),
-                                  30000);
-        QVERIFY2(!m_client.placed(u"tileStaff"_s) && !m_client.placed(u"tilePositions"_s),
-                 qPrintable(m_client.log()));
+        // The owner's home may still write its places after the lock: the
+        // trainee's are the first line with the till's button and neither
+        // staff tile.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"cabinetOrders"_s).has_value() &&
+                                      !m_client.placed(u"tileStaff"_s) &&
+                                      !m_client.placed(u"tilePositions"_s),
+                                  qPrintable(m_client.log()), 30000);
     }
 };
 
