@@ -8,7 +8,6 @@
 #include "printer_sink.h"
 #include "standin.h"
 
-#include <QDateTime>
 #include <QTest>
 
 using namespace velk;
@@ -98,12 +97,7 @@ private slots:
     {
         m_client.presetPrinter(m_printer.port());
         // The cashier came to work: clocked in at the service.
-        m_service.state()["store"]["org"]["attendance"].push_back(
-            {{"id", "att-first-evening"},
-             {"userId", "u-cashier"},
-             {"locationId", "loc-center"},
-             {"clockedInAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
-             {"clockedOutAt", nullptr}});
+        PosClient::clockIn(m_service, "u-cashier", "att-first-evening");
         const qsizetype holdsBefore = holds();
 
         m_client.openOfficeHome(m_service, u"2222"_s);

@@ -4,7 +4,6 @@
 #include "pos_client.h"
 #include "standin.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <QTest>
 
@@ -110,12 +109,7 @@ private slots:
         const int active = activeOrders();
         QVERIFY(active > 0);
         // The cashier came to work: clocked in at the service.
-        m_service.state()["store"]["org"]["attendance"].push_back(
-            {{"id", "att-board-road"},
-             {"userId", "u-cashier"},
-             {"locationId", "loc-center"},
-             {"clockedInAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
-             {"clockedOutAt", nullptr}});
+        PosClient::clockIn(m_service, "u-cashier", "att-board-road");
         m_client.openOfficeHome(m_service, u"2222"_s);
         if (QTest::currentTestFailed())
             return;

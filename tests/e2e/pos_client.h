@@ -463,6 +463,30 @@ public:
     // draws it.
     void typeOwnerPin() { typePin(QStringLiteral("1111")); }
 
+    // On the tables screen at 1280 x 800: free table 2, its guests' keypad
+    // (cleared, 4, "Готово"); the till it opens is the caller's to wait for.
+    void seatFourAtTable2()
+    {
+        clearLog();
+        click(518, 227);
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("ModalRoute")), qPrintable(log()), 30000);
+        click(530, 544);
+        click(530, 400);
+        click(640, 618);
+    }
+
+    // `userId` came to work at the demo location: clocked in at the service
+    // now, under the attendance entry `entryId`.
+    static void clockIn(standin::StandIn &service, const std::string &userId, const std::string &entryId)
+    {
+        service.state()["store"]["org"]["attendance"].push_back(
+            {{"id", entryId},
+             {"userId", userId},
+             {"locationId", "loc-center"},
+             {"clockedInAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+             {"clockedOutAt", nullptr}});
+    }
+
     // A first run up to the office page: the client paired with the demo
     // location's code and signed in with `pin`.
     void openOfficeHome(const standin::StandIn &service, const QString &pin)

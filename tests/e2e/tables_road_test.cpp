@@ -52,13 +52,7 @@ private slots:
         openTables();
         if (QTest::currentTestFailed())
             return;
-        m_client.clearLog();
-        m_client.click(518, 227);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
-                                  30000);
-        m_client.click(530, 544);
-        m_client.click(530, 400);
-        m_client.click(640, 618);
+        m_client.seatFourAtTable2();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TillScreen till")),
                                   qPrintable(m_client.log()), 30000);
 
