@@ -78,6 +78,14 @@ QString organizationOf(StandIn &service, const QString &locationId)
     return location ? text(*location, "organizationId") : QString();
 }
 
+// The currency a location sells in, as its menu names it.
+QString locationCurrency(StandIn &service, const QString &locationId)
+{
+    const Json *location = byId(list(service, "locations"), locationId);
+    const QString currency = location ? text(*location, "currency") : QString();
+    return currency.isEmpty() ? QStringLiteral("UZS") : currency;
+}
+
 // The kitchen's state of a table's orders, as a test sets it.
 std::string prepStateOf(StandIn &service, const QString &tableId)
 {
@@ -363,9 +371,14 @@ void installBookingRoutes(StandIn &service)
         const QString phone = text(body, "phone").trimmed();
         if (phone.size() < 9)
             return Reply::message(400, QStringLiteral("Неверный телефон"));
-        for (const auto &customer : list(*svc, "customers")) {
-            if (text(customer, "organizationId") == organizationId && text(customer, "phone") == phone)
-                return Reply::json(customer);
+        // A known phone is that guest: a name sent renames them (the office's
+        // guest form edits a name so), no name leaves theirs.
+        for (auto &customer : list(*svc, "customers")) {
+            if (text(customer, "organizationId") != organizationId || text(customer, "phone") != phone)
+                continue;
+            if (body.contains("name") && body["name"].is_string())
+                customer["name"] = body["name"];
+            return Reply::json(customer);
         }
         Json customer = {{"id", str(nextId(*svc, QStringLiteral("cust")))},
                          {"organizationId", str(organizationId)},
@@ -377,20 +390,32 @@ void installBookingRoutes(StandIn &service)
         return Reply::json(customer);
     });
 
+    // The office's guest list: every guest of the organisation with what
+    // they ordered, in the location's currency. The query narrows it by
+    // phone or name (the office sends it empty and filters on the device).
     pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/customers"), [svc](Request &request) {
         VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
+        VELK_CHECK(svc->requirePermission(request, QStringLiteral("guests.view")));
         const QString organizationId = organizationOf(*svc, loc(request));
         const QString query = request.queryValue(QStringLiteral("query")).trimmed();
-        Json customers = Json::array();
+        Json rows = Json::array();
         for (const auto &customer : list(*svc, "customers")) {
             if (text(customer, "organizationId") != organizationId)
                 continue;
-            if (query.isEmpty() || text(customer, "phone").contains(query) ||
-                text(customer, "name").contains(query, Qt::CaseInsensitive))
-                customers.push_back(customer);
+            if (!query.isEmpty() && !text(customer, "phone").contains(query) &&
+                !text(customer, "name").contains(query, Qt::CaseInsensitive))
+                continue;
+            Json row = {{"phone", customer.value("phone", Json(""))},
+                        {"totalOrders", customer.value("totalOrders", Json(0))},
+                        {"totalSpent", customer.value("totalSpent", Json(0))},
+                        {"bonusBalance", customer.value("bonusBalance", Json(0))}};
+            if (customer.contains("name") && customer["name"].is_string())
+                row["name"] = customer["name"];
+            if (customer.contains("lastOrderAt") && customer["lastOrderAt"].is_string())
+                row["lastOrderAt"] = customer["lastOrderAt"];
+            rows.push_back(row);
         }
-        const qint64 total = qint64(customers.size());
-        return Reply::json({{"customers", customers}, {"total", total}});
+        return Reply::json({{"currency", str(locationCurrency(*svc, loc(request)))}, {"rows", rows}});
     });
 
     pos::route(service, "GET", QStringLiteral("/api/reservations"), [svc](Request &request) {

@@ -1211,20 +1211,41 @@ void installStaffTimeRoutes(StandIn &service)
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, userId, locationId));
         const QString period = request.queryValue(QStringLiteral("period"));
-        if (period != u"today" && period != u"week" && period != u"month")
+        // The period's business days, newest first: today, yesterday, the
+        // last 7 or the last 30 days.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDate today = QDate::fromString(dayOf(now.toString(Qt::ISODateWithMs)), Qt::ISODate);
+        QDate first = today;
+        QDate last = today;
+        if (period == u"yesterday")
+            first = last = today.addDays(-1);
+        else if (period == u"week")
+            first = today.addDays(-6);
+        else if (period == u"month")
+            first = today.addDays(-29);
+        else if (period != u"today")
             return Reply::message(400, QStringLiteral("Неизвестный период"));
-        qint64 orders = 0;
-        qint64 sales = 0;
+        const auto inPeriod = [&first, &last](const QString &moment) {
+            const QDate day = QDate::fromString(dayOf(moment), Qt::ISODate);
+            return day.isValid() && day >= first && day <= last;
+        };
+        qint64 checks = 0;
+        qint64 revenue = 0;
+        qint64 tips = 0;
         for (const auto &order : list(*svc, "orders")) {
-            if (text(order, "cashierId") == userId && order.value("paid", false)) {
-                ++orders;
-                sales += number(order, "total");
-            }
+            if (text(order, "cashierId") != userId || !order.value("paid", false))
+                continue;
+            const QString at =
+                text(order, "paidAt").isEmpty() ? text(order, "createdAt") : text(order, "paidAt");
+            // An order without a time is today's: the demo's are written so.
+            if (!at.isEmpty() && !inPeriod(at))
+                continue;
+            ++checks;
+            revenue += number(order, "total");
+            tips += number(order, "tip");
         }
         const Json *open = openEntry(store, userId);
-        // Worked minutes of today's entries; an open one counts up to now.
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        const QString today = dayOf(now.toString(Qt::ISODateWithMs));
+        // Worked minutes of the period's entries; an open one counts up to now.
         auto minutesOf = [&now](const Json &entry) -> qint64 {
             const QDateTime in = QDateTime::fromString(text(entry, "clockedInAt"), Qt::ISODateWithMs);
             const Json out = entry.value("clockedOutAt", Json());
@@ -1234,16 +1255,29 @@ void installStaffTimeRoutes(StandIn &service)
         };
         qint64 minutes = 0;
         for (const auto &entry : store.rows()) {
-            if (text(entry, "userId") == userId && dayOf(text(entry, "clockedInAt")) == today)
+            if (text(entry, "userId") == userId && inPeriod(text(entry, "clockedInAt")))
                 minutes += minutesOf(entry);
         }
-        return Reply::json({{"userId", str(userId)},
-                            {"period", str(period)},
-                            {"openSince", open ? (*open)["clockedInAt"] : Json()},
-                            {"openMinutes", open ? Json(minutesOf(*open)) : Json()},
-                            {"minutes", minutes},
-                            {"orders", orders},
-                            {"sales", sales}});
+        Json summary = {{"userId", str(userId)},
+                        {"period", str(period)},
+                        {"openSince", open ? (*open)["clockedInAt"] : Json()},
+                        {"openMinutes", open ? Json(minutesOf(*open)) : Json()},
+                        {"minutes", minutes},
+                        {"checks", checks},
+                        {"revenue", revenue},
+                        {"tips", tips}};
+        // Earnings only for someone with an hourly rate (whole currency units
+        // an hour): the hours worked, plus the share of sales where one is set.
+        const Json *member = svc->staffById(userId);
+        if (member && member->contains("hourlyRate") && (*member)["hourlyRate"].is_number()) {
+            const double rate = (*member)["hourlyRate"].get<double>();
+            const double percent = member->contains("salesPercent") && (*member)["salesPercent"].is_number()
+                                       ? (*member)["salesPercent"].get<double>()
+                                       : 0.0;
+            summary["payout"] = qint64(
+                std::llround(rate * 100.0 * double(minutes) / 60.0 + double(revenue) * percent / 100.0));
+        }
+        return Reply::json(summary);
     });
 }
 

@@ -10,9 +10,11 @@ namespace velk::office {
 // catalogue is not). A screen that takes a title gets the tile's label.
 enum class CabinetAction {
     PersonalShift, // clock in or out; the home asks the status again after either
-    Messages,      // the till messages, in the office look
-    Deliveries,    // the orders board on its deliveries tab
-    Reports,       // the reports, on their first tab
+    PersonalPage,
+    Messages,   // the till messages, in the office look
+    Deliveries, // the orders board on its deliveries tab
+    Customers,
+    Reports, // the reports, on their first tab
     PrinterSettings,
     Labels,
     PurchaseOrders,

@@ -4,6 +4,7 @@
 #include "i18n/aggregators_l.h"
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
+#include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
@@ -90,6 +91,8 @@ const TileRow kTiles[] = {
          return f.personalSince ? attendanceL().closePersonalShift : attendanceL().openPersonalShift;
      },
      always, CabinetAction::PersonalShift},
+    {Group::Personal, "tilePersonalPage", tileIcon::personOutline,
+     [](const Facts &) { return attendanceL().personalPageTile; }, always, CabinetAction::PersonalPage},
     {Group::Personal, "tileMessages", tileIcon::envelope,
      [](const Facts &f) {
          const QString title = messagesL().title;
@@ -102,6 +105,8 @@ const TileRow kTiles[] = {
     {Group::Guests, "tileDeliveries", tileIcon::deliveryScooter,
      [](const Facts &) { return ordersL().deliveriesTab; },
      [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
+    {Group::Guests, "tileCustomers", tileIcon::contactCard, [](const Facts &) { return customersL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("guests.view")); }, CabinetAction::Customers},
 
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },

@@ -21,6 +21,7 @@ inline constexpr QChar wallet{0xe850};
 inline constexpr QChar pointOfSale{0xf17e};
 inline constexpr QChar clock{0xe8b5};
 inline constexpr QChar personOutline{0xe7ff};
+inline constexpr QChar contactCard{0xe0ba};
 inline constexpr QChar envelope{0xe158};
 inline constexpr QChar printer{0xe8ad};
 inline constexpr QChar shoppingCart{0xe8cc};

@@ -1,11 +1,12 @@
 #include "sync/list_caches.h"
 
 #include "core/service/service_client.h"
-#include "sync/json_lists.h"
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace velk::sync {
 
@@ -125,8 +126,11 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_pt
         const Json answer = co_await std::move(fetching);
         if (!self || m_store.epoch() != epoch)
             co_return false;
+        // Compared value by value, not as text: an unchanged list of tens of
+        // thousands of rows costs the UI thread a walk, not two serialisations.
         if (const auto held = m_lists.constFind(name);
-            held != m_lists.cend() && json::dump(jsonlist::toArray(*held)) == json::dump(answer))
+            held != m_lists.cend() && answer.is_array() && qsizetype(answer.size()) == held->size() &&
+            std::equal(held->cbegin(), held->cend(), answer.cbegin()))
             co_return true;
         if (!answer.is_array())
             co_return false;

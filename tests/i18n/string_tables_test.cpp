@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("FloorEditorL") << u"FloorEditorL"_qs << three;
         QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << interfaceLanguages();
         QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << interfaceLanguages();
+        QTest::newRow("CustomersL") << u"CustomersL"_qs << interfaceLanguages();
     }
 
     void languagesHeld()

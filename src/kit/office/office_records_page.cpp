@@ -55,6 +55,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
             m_query = query;
             fillRows();
         };
+        listOptions.searchHint = options.searchHint;
     }
     m_list = new OfficeListBody(children, listOptions, body());
     m_list->setObjectName(name + QStringLiteral("List"));
@@ -105,7 +106,8 @@ void OfficeRecordsPage::logRows()
             texts.append(cell.text);
         if (row.options.sub)
             texts.append(*row.options.sub);
-        rows.append(texts.join(QStringLiteral(" · ")));
+        // One line a list: a sub of two lines reads as two parts.
+        rows.append(texts.join(QStringLiteral(" · ")).replace(u'\n', QStringLiteral(" · ")));
     }
     const QString text = rows.join(QStringLiteral(" | "));
     if (text == m_loggedRows)

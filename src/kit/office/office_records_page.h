@@ -29,6 +29,8 @@ struct OfficeRecordsPageOptions
     std::function<void()> load;
     // A list that is short enough to read whole has no search field.
     bool search = true;
+    // The search field's hint; none: the kit's.
+    std::optional<QString> searchHint;
     // What stands above the rows once they are loaded (an explanation, quick
     // actions); with one, the empty text stands under it, in the list.
     QWidget *lead = nullptr;

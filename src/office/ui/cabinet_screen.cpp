@@ -26,11 +26,13 @@
 #include "office/cabinet_state.h"
 #include "office/ui/aggregators_screen.h"
 #include "office/ui/column_grid.h"
+#include "office/ui/customers_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_discounts_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
+#include "office/ui/personal_page_screen.h"
 #include "office/ui/positions_screen.h"
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
@@ -282,6 +284,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Messages:
         pushPage(this, new MessagesScreen(m_api, user, true));
+        return;
+    case CabinetAction::PersonalPage:
+        pushPage(this, new PersonalPageScreen(m_api, user));
+        return;
+    case CabinetAction::Customers:
+        pushPage(this, new CustomersScreen(m_api, user));
         return;
     case CabinetAction::Settings:
         pushPage(this, new SettingsScreen(m_api, user, label));

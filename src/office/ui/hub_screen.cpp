@@ -1,4 +1,5 @@
 #include "office/ui/hub_screen.h"
+#include "office/ui/personal_page_screen.h"
 
 #include "core/menu/menu.h"
 #include "i18n/attendance_l.h"
@@ -112,6 +113,10 @@ QList<TileGroup> HubScreen::buildGroups() const
                                    },
                                    user);
                            })});
+    personal.tiles.append({kit::icon::personOutline, a.personalPageTile, [self, api, user] {
+                               if (Navigator *navigator = self ? Navigator::of(self) : nullptr)
+                                   navigator->push(new PersonalPageScreen(api, user));
+                           }});
 
     const bool shiftOpen = store.shift().id().has_value();
     const std::shared_ptr<const Menu> menu = store.menu();
