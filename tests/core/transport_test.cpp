@@ -1,4 +1,5 @@
 #include "await.h"
+#include "peak_memory.h"
 #include "test_main.h"
 #include "test_paths.h"
 
@@ -535,8 +536,9 @@ private Q_SLOTS:
     // arrives, by the shared client and by a plain one (the fiscal bridge's,
     // the updater's): the client reads no further than its cap and a small
     // buffer, so the stand-in, which sends only what the client takes,
-    // cannot have sent much more. Taken whole before it was checked, the
-    // answer reached hundreds of megabytes.
+    // cannot have sent much more, and the process's memory never rose by
+    // more than the cap and a few buffers (the stand-in's included). Taken
+    // whole before it was checked, the answer reached hundreds of megabytes.
     void endlessAnswerStopsAtTheCap_data()
     {
         QTest::addColumn<bool>("plain");
@@ -561,6 +563,8 @@ private Q_SLOTS:
                                                              .chunk = 1024 * 1024,
                                                              .announced = announced}});
         const qint64 before = StandIn::drippedBytes();
+        const velktest::PeakMemory peak;
+        QVERIFY(peak.isSet());
         HttpRequest request{.url = ServiceClient::urlFor(QStringLiteral("/api/endless")), .maxBytes = cap};
         request.timeoutMs = 600'000; // the cap ends it, never the time
         const Outcome got = outcomeOf([&]() -> QByteArray {
@@ -572,6 +576,9 @@ private Q_SLOTS:
         QVERIFY2(got.value.startsWith("answer larger than"), got.value.constData());
         const qint64 sent = StandIn::drippedBytes() - before;
         QVERIFY2(sent <= cap + slack, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+        const qint64 rose = peak.growth();
+        QVERIFY2(rose <= cap + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 
     // A body that drips past the time-out fails at the time-out, and what

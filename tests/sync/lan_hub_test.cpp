@@ -1,4 +1,5 @@
 #include "outbox_support.h"
+#include "peak_memory.h"
 #include "test_main.h"
 
 #include "sync/device_pairing.h"
@@ -701,6 +702,8 @@ private slots:
             clock.advance(1);
             return !early;
         };
+        const velktest::PeakMemory peak;
+        QVERIFY(peak.isSet());
         bool got = false;
         if (call == u"state") {
             auto fetching = client.hub.fetchState();
@@ -714,9 +717,14 @@ private slots:
         QCOMPARE(got, result);
         QCOMPARE(client.hub.discoveredHub().has_value(), hubKept);
         QCOMPARE(fake.searches, 1);
-        // Read no further than the cap and the buffers of both ends.
+        // Read no further than the cap and the buffers of both ends, and
+        // held no more than the cap and a few buffers, the fake hub's own
+        // included.
         QVERIFY2(fake.sent <= LanHub::kMaxAnswer + 16 * 1024 * 1024,
                  qPrintable(QString::number(fake.sent) + u" bytes sent"_s));
+        const qint64 rose = peak.growth();
+        QVERIFY2(rose <= LanHub::kMaxAnswer + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 
     // A fixed address is used as it is, or with the HTTP port; no search is

@@ -21,6 +21,10 @@ class CappedBody : public QObject
 public:
     // What the network stack may hold for us between two reads.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // A body up to this size grows as it comes; a larger one is given room
+    // for the whole cap.
+    static constexpr qint64 kGrowInPlaceBytes = 1024 * 1024;
+    static constexpr qint64 kMostReservedBytes = 128 * 1024 * 1024;
 
     CappedBody(QNetworkReply *reply, qint64 cap);
 
