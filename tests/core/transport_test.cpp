@@ -544,17 +544,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("plain");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("file");
         const qint64 mib = 1024 * 1024;
-        QTest::newRow("shared, default cap") << false << kDefaultMaxAnswerBytes << false;
-        QTest::newRow("shared, 1 MiB") << false << mib << false;
-        QTest::newRow("plain, default cap") << true << kDefaultMaxAnswerBytes << false;
-        QTest::newRow("plain, 1 MiB, announced") << true << mib << true;
+        QTest::newRow("shared, default cap") << false << kDefaultMaxAnswerBytes << false << false;
+        QTest::newRow("shared, 1 MiB") << false << mib << false << false;
+        QTest::newRow("plain, default cap") << true << kDefaultMaxAnswerBytes << false << false;
+        QTest::newRow("plain, 1 MiB, announced") << true << mib << true << false;
+        QTest::newRow("file, file cap") << true << kMaxFileAnswerBytes << false << true;
     }
     void endlessAnswerStopsAtTheCap()
     {
         QFETCH(bool, plain);
         QFETCH(qint64, cap);
         QFETCH(bool, announced);
+        QFETCH(bool, file);
         // Kernel buffers of both ends on loopback and the client's own.
         const qint64 slack = 16 * 1024 * 1024;
         m_service.script("GET", QStringLiteral("/api/endless"),
@@ -567,6 +570,7 @@ private Q_SLOTS:
         QVERIFY(peak.isSet());
         HttpRequest request{.url = ServiceClient::urlFor(QStringLiteral("/api/endless")), .maxBytes = cap};
         request.timeoutMs = 600'000; // the cap ends it, never the time
+        request.fileDownload = file;
         const Outcome got = outcomeOf([&]() -> QByteArray {
             const HttpAnswer answer = velktest::await(plain ? VelkHttp::sendPlain(std::move(request))
                                                             : velkHttp().send(std::move(request)));

@@ -45,15 +45,21 @@ void CappedBody::readMore()
         return;
     }
     const QByteArray piece = m_reply->readAll();
+    makeRoom(m_body, piece.size(), m_cap);
+    m_body += piece;
+}
+
+void CappedBody::makeRoom(QByteArray &body, qint64 more, qint64 cap)
+{
     // A body that grows step by step is copied at each step and held twice
     // for a moment, so an answer near the cap took two and a half times the
     // cap. Past the first pieces it gets room for the whole cap at once: the
     // pages it does not fill are never touched, and so cost nothing. (The
     // installer's cap is more than a till's memory: beyond kMostReservedBytes
     // the body grows step by step again.)
-    if (m_body.size() + piece.size() > m_body.capacity() && m_body.size() + piece.size() > kGrowInPlaceBytes)
-        m_body.reserve(std::max(std::min(m_cap, kMostReservedBytes), m_body.size() + piece.size()));
-    m_body += piece;
+    const qint64 needed = body.size() + more;
+    if (needed > body.capacity() && needed > kGrowInPlaceBytes)
+        body.reserve(std::max(std::min(cap, kMostReservedBytes), needed));
 }
 
 void CappedBody::exceed()

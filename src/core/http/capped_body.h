@@ -28,6 +28,10 @@ public:
 
     CappedBody(QNetworkReply *reply, qint64 cap);
 
+    // Room in `body` for `more` bytes, made so that a body growing towards
+    // `cap` is not copied at every step (for any reader of capped bodies).
+    static void makeRoom(QByteArray &body, qint64 more, qint64 cap);
+
     bool tooLarge() const { return m_tooLarge; }
     qint64 cap() const { return m_cap; }
     // The body taken so far with whatever the reply still holds; empty once
