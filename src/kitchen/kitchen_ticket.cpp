@@ -2,6 +2,7 @@
 
 #include "i18n/paper_labels.h"
 #include "printing/receipt_printer.h"
+#include "printing/slip.h"
 
 #include <QHash>
 
@@ -14,15 +15,19 @@ QString stationKey(const QString &name)
     return name.trimmed().toLower();
 }
 
+// The ticket's lines are made here, not by the slip's operations, so the
+// names, notes and captions that came from outside lose the control mark
+// here: inside a line it would print as "?", at its start it would be a
+// printer command.
 QString plainText(const KitchenLine &line)
 {
-    return line.qtyText + QStringLiteral(" x ") + line.name;
+    return line.qtyText + QStringLiteral(" x ") + Slip::plain(line.name);
 }
 
 void appendModifiers(QStringList &out, const KitchenLine &line)
 {
     for (const QString &modifier : line.modifiers)
-        out.append(QStringLiteral("   + ") + modifier);
+        out.append(QStringLiteral("   + ") + Slip::plain(modifier));
 }
 
 } // namespace
@@ -65,22 +70,22 @@ QStringList buildKitchenTicket(const KitchenTicketHeader &header, const QList<Ki
     const PaperLabels &c = paperLabels(header.language);
     const QString rule(qMax(width, 0), u'-');
     QStringList out;
-    out.append(ReceiptPrinter::bigLine(stationName.toUpper()));
+    out.append(ReceiptPrinter::bigLine(Slip::plain(stationName).toUpper()));
     if (header.priority)
         out.append(ReceiptPrinter::bigLine(c.priority));
     if (header.tableName)
-        out.append(ReceiptPrinter::boldLine(c.table + QStringLiteral(": ") + *header.tableName));
+        out.append(ReceiptPrinter::boldLine(c.table + QStringLiteral(": ") + Slip::plain(*header.tableName)));
     else
         out.append(ReceiptPrinter::boldLine(header.isDelivery ? c.delivery : c.takeaway));
     if (header.extra)
-        out.append(ReceiptPrinter::boldLine(*header.extra));
-    out.append(c.cashier + QStringLiteral(": ") + header.cashier);
+        out.append(ReceiptPrinter::boldLine(Slip::plain(*header.extra)));
+    out.append(c.cashier + QStringLiteral(": ") + Slip::plain(header.cashier));
     out.append(ReceiptPrinter::dateTime(header.time));
     out.append(rule);
     for (const KitchenLine &line : lines) {
         out.append(ReceiptPrinter::kControl + QStringLiteral("T:") + plainText(line));
         appendModifiers(out, line);
-        const QString note = line.note.value_or(QString()).trimmed();
+        const QString note = Slip::plain(line.note.value_or(QString())).trimmed();
         if (!note.isEmpty())
             out.append(QStringLiteral("   ! ") + note);
     }
@@ -89,7 +94,7 @@ QStringList buildKitchenTicket(const KitchenTicketHeader &header, const QList<Ki
         out.append(c.rest + u':');
         for (const KitchenLine &line : rest) {
             QString text = plainText(line);
-            const QString station = line.station.value_or(QString()).trimmed();
+            const QString station = Slip::plain(line.station.value_or(QString())).trimmed();
             if (!station.isEmpty())
                 text += QStringLiteral(" [") + station + u']';
             out.append(text);

@@ -41,19 +41,15 @@ QString spaces(qsizetype n)
     return QString(std::max<qsizetype>(n, 0), u' ');
 }
 
-// Outside text (a product or table name, a note, the venue's lines) without
-// the control mark: at the start of a line, or of a piece the wrap puts on a
-// line of its own, it would make the rest a printer command (a cut, a QR
-// code) instead of text. Taken out, the words print as they were typed.
-QString plain(const QString &s)
+} // namespace
+
+QString Slip::plain(const QString &s)
 {
     if (!s.contains(ReceiptPrinter::kControl))
         return s;
     QString out = s;
     return out.remove(ReceiptPrinter::kControl);
 }
-
-} // namespace
 
 QStringList Slip::wrap(QStringView text, int width)
 {

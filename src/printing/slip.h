@@ -58,6 +58,14 @@ struct Slip
     // `language`; the thank-you line is Russian in every language.
     void guestBillFooter(const QString &toPay, const QList<QPair<QString, QString>> &after = {});
 
+    // Outside text (a product or table name, a note, the venue's lines)
+    // without the control mark: at the start of a line, or of a piece the
+    // wrap puts on a line of its own, it would make the rest a printer
+    // command (a cut, a QR code) instead of text. Taken out, the words print
+    // as they were typed. Every operation above takes it out of what it is
+    // given; a builder that makes lines of its own passes outside text here.
+    static QString plain(const QString &s);
+
     // The one word wrap of slips. Trailing blanks go; leading blanks stay, so
     // an indent survives on the first piece. Lines break at the last space at
     // or before `width`, or hard at `width` when a word is longer; blanks

@@ -83,11 +83,13 @@ void LanConnectionGuard::arrived()
     m_server.m_received += bytes.size();
     qsizetype at = 0;
     while (at < bytes.size() && !m_refused) {
-        if (m_step == Step::Answering) {
-            // The next request began before the answer went: its head has
-            // the step from now.
-            m_step = Step::Head;
-            m_timer.start(LanTcpServer::kStepMs);
+        if (m_step == Step::Working || m_step == Step::Sending) {
+            // A till sends its next request, if any, once it has read the
+            // answer. One that sends on without taking its answers would
+            // have them pile up here, each larger than the request that
+            // asked for it.
+            cutOff();
+            return;
         }
         if (m_step == Step::Head) {
             const qsizetype before = m_head.size();
@@ -144,26 +146,42 @@ bool LanConnectionGuard::headRead(const QByteArray &headBytes)
 void LanConnectionGuard::bodyDone()
 {
     release();
-    // No limit while the till works on its answer.
-    m_step = Step::Answering;
-    m_timer.stop();
+    // No limit while the till works on its answer; the step only looks
+    // whether an answer is waiting that the peer does not take.
+    m_step = Step::Working;
+    m_timer.start(LanTcpServer::kStepMs);
 }
 
 void LanConnectionGuard::written()
 {
-    // Once the answer is out, the peer has a step for its next head (the
-    // tills close instead).
-    if (m_step == Step::Answering && !m_refused && m_socket->bytesToWrite() == 0)
-        m_timer.start(LanTcpServer::kStepMs);
+    if (m_refused || (m_step != Step::Working && m_step != Step::Sending))
+        return;
+    // Each piece the peer takes gives the rest a step; once the answer is
+    // out, the peer has a step for its next head (the tills close instead).
+    m_step = m_socket->bytesToWrite() == 0 ? Step::Head : Step::Sending;
+    m_timer.start(LanTcpServer::kStepMs);
 }
 
 void LanConnectionGuard::timedOut()
 {
-    if (m_step == Step::Answering && !m_refused && m_socket->bytesToWrite() > 0) {
+    if (m_step == Step::Working && !m_refused) {
+        // An answer that has not moved since it was made gets a whole step
+        // of its own before the peer counts as not taking it.
+        if (m_socket->bytesToWrite() > 0)
+            m_step = Step::Sending;
         m_timer.start(LanTcpServer::kStepMs);
         return;
     }
     m_socket->abort();
+}
+
+void LanConnectionGuard::cutOff()
+{
+    m_refused = true;
+    release();
+    QObject::disconnect(m_socket, &QIODevice::readyRead, nullptr, nullptr);
+    // Not from inside the socket's own signal.
+    QMetaObject::invokeMethod(m_socket, &QAbstractSocket::abort, Qt::QueuedConnection);
 }
 
 void LanConnectionGuard::refuse(const QByteArray &statusLine)

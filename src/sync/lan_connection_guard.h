@@ -26,7 +26,10 @@ public:
     ~LanConnectionGuard() override;
 
 private:
-    enum class Step { Head, Body, Answering };
+    // Working: the till makes its answer, without a limit. Sending: the
+    // answer waits for the peer to take it, a step at most without a byte
+    // taken.
+    enum class Step { Head, Body, Working, Sending };
 
     void arrived();
     void written();
@@ -35,6 +38,8 @@ private:
     bool headRead(const QByteArray &head);
     void bodyDone();
     void refuse(const QByteArray &statusLine);
+    // Closes the connection without a word.
+    void cutOff();
     void release();
 
     LanTcpServer &m_server;

@@ -21,6 +21,9 @@ namespace velk::sync {
 //   never send) and the length must fit the route: kMaxBody for a push,
 //   kMaxOtherBody for anything else; together, the bodies being read may
 //   hold at most kMaxBodiesInFlight, a request beyond it is answered 503.
+// - an answer must be taken: no kStepMs without a byte of it taken, and no
+//   next request before it is out (the tills wait for it, then close), so a
+//   peer cannot have answers pile up here unread.
 // Bytes are counted per request, so a kept-alive connection starts each
 // request afresh. A refused request is answered (413, 411 or 503) and the
 // connection closed without the server reading on.

@@ -1,4 +1,5 @@
 #include "await.h"
+#include "peak_memory.h"
 #include "test_main.h"
 #include "test_paths.h"
 
@@ -535,24 +536,28 @@ private Q_SLOTS:
     // arrives, by the shared client and by a plain one (the fiscal bridge's,
     // the updater's): the client reads no further than its cap and a small
     // buffer, so the stand-in, which sends only what the client takes,
-    // cannot have sent much more. Taken whole before it was checked, the
-    // answer reached hundreds of megabytes.
+    // cannot have sent much more, and the process's memory never rose by
+    // more than the cap and a few buffers (the stand-in's included). Taken
+    // whole before it was checked, the answer reached hundreds of megabytes.
     void endlessAnswerStopsAtTheCap_data()
     {
         QTest::addColumn<bool>("plain");
         QTest::addColumn<qint64>("cap");
         QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("file");
         const qint64 mib = 1024 * 1024;
-        QTest::newRow("shared, default cap") << false << kDefaultMaxAnswerBytes << false;
-        QTest::newRow("shared, 1 MiB") << false << mib << false;
-        QTest::newRow("plain, default cap") << true << kDefaultMaxAnswerBytes << false;
-        QTest::newRow("plain, 1 MiB, announced") << true << mib << true;
+        QTest::newRow("shared, default cap") << false << kDefaultMaxAnswerBytes << false << false;
+        QTest::newRow("shared, 1 MiB") << false << mib << false << false;
+        QTest::newRow("plain, default cap") << true << kDefaultMaxAnswerBytes << false << false;
+        QTest::newRow("plain, 1 MiB, announced") << true << mib << true << false;
+        QTest::newRow("file, file cap") << true << kMaxFileAnswerBytes << false << true;
     }
     void endlessAnswerStopsAtTheCap()
     {
         QFETCH(bool, plain);
         QFETCH(qint64, cap);
         QFETCH(bool, announced);
+        QFETCH(bool, file);
         // Kernel buffers of both ends on loopback and the client's own.
         const qint64 slack = 16 * 1024 * 1024;
         m_service.script("GET", QStringLiteral("/api/endless"),
@@ -561,8 +566,11 @@ private Q_SLOTS:
                                                              .chunk = 1024 * 1024,
                                                              .announced = announced}});
         const qint64 before = StandIn::drippedBytes();
+        const velktest::PeakMemory peak;
+        QVERIFY(peak.isSet());
         HttpRequest request{.url = ServiceClient::urlFor(QStringLiteral("/api/endless")), .maxBytes = cap};
         request.timeoutMs = 600'000; // the cap ends it, never the time
+        request.fileDownload = file;
         const Outcome got = outcomeOf([&]() -> QByteArray {
             const HttpAnswer answer = velktest::await(plain ? VelkHttp::sendPlain(std::move(request))
                                                             : velkHttp().send(std::move(request)));
@@ -572,6 +580,9 @@ private Q_SLOTS:
         QVERIFY2(got.value.startsWith("answer larger than"), got.value.constData());
         const qint64 sent = StandIn::drippedBytes() - before;
         QVERIFY2(sent <= cap + slack, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+        const qint64 rose = peak.growth();
+        QVERIFY2(rose <= cap + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 
     // A body that drips past the time-out fails at the time-out, and what

@@ -5,6 +5,9 @@
 #include "core/json.h"
 #include "core/table_tab.h"
 #include "floor/tab_guest_bill.h"
+#include "kitchen/kitchen_line.h"
+#include "kitchen/kitchen_ticket.h"
+#include "kitchen/kitchen_ticket_header.h"
 #include "printing/barcode_labels.h"
 #include "printing/receipt_printer.h"
 #include "till/receipts/receipt_copy_lines.h"
@@ -119,6 +122,26 @@ TableTab tabOf(const Text &t)
     return TableTab::fromJson(Json{{"orders", Json::array({order})}, {"total", 600000}});
 }
 
+// A station's ticket of a table's course, with the rest of the order
+// beneath.
+QStringList kitchenTicket(int width, const Text &t)
+{
+    kitchen::KitchenTicketHeader header;
+    header.tableName = t(u"5"_s);
+    header.extra = t(u"Курс 2"_s);
+    header.cashier = t(u"Тимур"_s);
+    header.time = QDateTime(QDate(2026, 3, 2), QTime(9, 5));
+    const auto dish = [&](const QString &name, const QString &station) {
+        return kitchen::KitchenLine{.name = t(name),
+                                    .qtyText = u"2"_s,
+                                    .modifiers = {t(u"Лук"_s)},
+                                    .note = t(u"Без перца"_s),
+                                    .station = t(station)};
+    };
+    return kitchen::buildKitchenTicket(header, {dish(u"Чай"_s, u"Бар"_s)},
+                                       {dish(u"Плов"_s, u"Горячий цех"_s)}, t(u"Горячий цех"_s), width);
+}
+
 QStringList document(const QString &name, int width, const Text &t)
 {
     const Menu menu = menuOf(t);
@@ -143,6 +166,8 @@ QStringList document(const QString &name, int width, const Text &t)
     if (name == u"table guest bill")
         return floor::TabGuestBill::lines(tabOf(t), MenuTable{.id = u"t5"_s, .name = t(u"5"_s)}, &menu,
                                           width);
+    if (name == u"kitchen ticket")
+        return kitchenTicket(width, t);
     return {};
 }
 
@@ -163,7 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         for (const QString name :
              {u"sale receipt"_s, u"guest bill"_s, u"return slip"_s, u"layout preview"_s, u"labels"_s,
-              u"shift report"_s, u"receipt copy"_s, u"table guest bill"_s}) {
+              u"shift report"_s, u"receipt copy"_s, u"table guest bill"_s, u"kitchen ticket"_s}) {
             for (int width : {32, 48})
                 QTest::addRow("%s, %d", qPrintable(name), width) << name << width;
         }

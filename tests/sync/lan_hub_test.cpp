@@ -1,4 +1,5 @@
 #include "outbox_support.h"
+#include "peak_memory.h"
 #include "test_main.h"
 
 #include "sync/device_pairing.h"
@@ -597,6 +598,62 @@ private slots:
         QCOMPARE(signer.send(main.hub.httpPort(), "POST", "/velk/pending", R"({"entries":[]})").status, 200);
     }
 
+    // A peer that sends request after request without taking the answers is
+    // cut off at its second request, since a till waits for its answer.
+    // Before, the main till answered each and kept for the peer what it did
+    // not take, some three bytes of answer for each byte of request, for as
+    // long as the peer went on.
+    void aPeerSendingOnWithoutItsAnswersIsCutOff()
+    {
+        MainTill main;
+        QTcpSocket peer;
+        peer.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        peer.write(QByteArray("GET /velk/state HTTP/1.1\r\nHost: x\r\n\r\n").repeated(1000));
+        QTRY_VERIFY(main.hub.bytesReceived() > 0);
+        QTRY_COMPARE(main.hub.openConnections(), 0);
+        Signer signer{
+            .key = main.key(), .location = kLoc.toUtf8(), .stampMs = main.till.device.clock.nowMs()};
+        QCOMPARE(signer.send(main.hub.httpPort(), "GET", "/velk/state").status, 200);
+    }
+
+    // A till that asks for a state larger than the buffers of both ends and
+    // stops reading it is cut off once its answer has not moved for a step
+    // of the clock. Before, the main till waited for it for good, holding
+    // the answer and the connection.
+    void aPeerNotTakingItsAnswerIsCutOff()
+    {
+        MainTill main;
+        TestClock &clock = main.till.device.clock;
+        main.till.service().setDown(true);
+        QList<Json> entries;
+        for (int i = 0; i < 2000; ++i)
+            entries.append(order(QString::number(i) + QString(3000, u'x')));
+        QVERIFY(LanExchange(*main.till.store).acceptPending(entries));
+
+        QTcpSocket peer;
+        peer.setReadBufferSize(4096);
+        peer.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(peer.waitForConnected(5000));
+        const QByteArray stamp = QByteArray::number(clock.nowMs());
+        const QByteArray nonce = lan::newNonce();
+        const QByteArray location = kLoc.toUtf8();
+        peer.write("GET /velk/state HTTP/1.1\r\nHost: x\r\n" + QByteArray(lan::kLocationHeader) + ": " +
+                   location + "\r\n" + lan::kTimeHeader + ": " + stamp + "\r\n" + lan::kNonceHeader + ": " +
+                   nonce + "\r\n" + lan::kSignatureHeader + ": " +
+                   lan::requestSignature(main.key(), "GET", "/velk/state", location, stamp, nonce,
+                                         lan::bodyHash({})) +
+                   "\r\n\r\n");
+        QTRY_VERIFY(peer.bytesAvailable() > 0);
+        // Each step the answer moved gives it another; the first without a
+        // byte taken ends it.
+        QTRY_VERIFY([&] {
+            clock.advance(LanTcpServer::kStepMs);
+            return main.hub.openConnections() == 0;
+        }());
+        QVERIFY(peer.bytesAvailable() <= 4096);
+    }
+
     // The HTTP port taken: the system's text is the error, the till stays
     // the main till and still answers searches.
     void portTaken()
@@ -701,6 +758,8 @@ private slots:
             clock.advance(1);
             return !early;
         };
+        const velktest::PeakMemory peak;
+        QVERIFY(peak.isSet());
         bool got = false;
         if (call == u"state") {
             auto fetching = client.hub.fetchState();
@@ -714,9 +773,14 @@ private slots:
         QCOMPARE(got, result);
         QCOMPARE(client.hub.discoveredHub().has_value(), hubKept);
         QCOMPARE(fake.searches, 1);
-        // Read no further than the cap and the buffers of both ends.
+        // Read no further than the cap and the buffers of both ends, and
+        // held no more than the cap and a few buffers, the fake hub's own
+        // included.
         QVERIFY2(fake.sent <= LanHub::kMaxAnswer + 16 * 1024 * 1024,
                  qPrintable(QString::number(fake.sent) + u" bytes sent"_s));
+        const qint64 rose = peak.growth();
+        QVERIFY2(rose <= LanHub::kMaxAnswer + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 
     // A fixed address is used as it is, or with the HTTP port; no search is

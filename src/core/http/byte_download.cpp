@@ -1,4 +1,5 @@
 #include "core/http/byte_download.h"
+#include "core/http/capped_body.h"
 
 #include "platform/clock.h"
 
@@ -143,6 +144,10 @@ void ByteDownload::start()
                 &ByteDownload::sendRequest);
     else
         connect(m_socket, &QTcpSocket::connected, this, &ByteDownload::sendRequest);
+    // What the socket takes ahead of us is bounded, so an answer at
+    // loopback speed waits in the system's buffers, not in ours, and each
+    // arrival meets the cap while it is small.
+    m_socket->setReadBufferSize(CappedBody::kReadBufferBytes);
     connect(m_socket, &QTcpSocket::readyRead, this, &ByteDownload::readMore);
     connect(m_socket, &QTcpSocket::disconnected, this, &ByteDownload::ended);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &ByteDownload::socketError);

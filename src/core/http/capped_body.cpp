@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 namespace velk::core {
 
 CappedBody::CappedBody(QNetworkReply *reply, qint64 cap)
@@ -17,7 +19,11 @@ CappedBody::CappedBody(QNetworkReply *reply, qint64 cap)
 QByteArray CappedBody::take()
 {
     readMore();
-    return m_tooLarge ? QByteArray() : std::exchange(m_body, {});
+    if (m_tooLarge)
+        return {};
+    // The room made for the whole cap goes back.
+    m_body.squeeze();
+    return std::exchange(m_body, {});
 }
 
 void CappedBody::checkAnnounced()
@@ -26,6 +32,8 @@ void CappedBody::checkAnnounced()
     const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && announced > m_cap)
         exceed();
+    else if (known && announced > m_body.capacity())
+        m_body.reserve(announced);
 }
 
 void CappedBody::readMore()
@@ -36,7 +44,22 @@ void CappedBody::readMore()
         exceed();
         return;
     }
-    m_body += m_reply->readAll();
+    const QByteArray piece = m_reply->readAll();
+    makeRoom(m_body, piece.size(), m_cap);
+    m_body += piece;
+}
+
+void CappedBody::makeRoom(QByteArray &body, qint64 more, qint64 cap)
+{
+    // A body that grows step by step is copied at each step and held twice
+    // for a moment, so an answer near the cap took two and a half times the
+    // cap. Past the first pieces it gets room for the whole cap at once: the
+    // pages it does not fill are never touched, and so cost nothing. (The
+    // installer's cap is more than a till's memory: beyond kMostReservedBytes
+    // the body grows step by step again.)
+    const qint64 needed = body.size() + more;
+    if (needed > body.capacity() && needed > kGrowInPlaceBytes)
+        body.reserve(std::max(std::min(cap, kMostReservedBytes), needed));
 }
 
 void CappedBody::exceed()

@@ -21,8 +21,16 @@ class CappedBody : public QObject
 public:
     // What the network stack may hold for us between two reads.
     static constexpr qint64 kReadBufferBytes = 256 * 1024;
+    // A body up to this size grows as it comes; a larger one is given room
+    // for the whole cap.
+    static constexpr qint64 kGrowInPlaceBytes = 1024 * 1024;
+    static constexpr qint64 kMostReservedBytes = 128 * 1024 * 1024;
 
     CappedBody(QNetworkReply *reply, qint64 cap);
+
+    // Room in `body` for `more` bytes, made so that a body growing towards
+    // `cap` is not copied at every step (for any reader of capped bodies).
+    static void makeRoom(QByteArray &body, qint64 more, qint64 cap);
 
     bool tooLarge() const { return m_tooLarge; }
     qint64 cap() const { return m_cap; }

@@ -1,4 +1,5 @@
 #include "core/http/http_response_reader.h"
+#include "core/http/capped_body.h"
 
 #include <algorithm>
 #include <string_view>
@@ -272,6 +273,7 @@ bool HttpResponseReader::append(qint64 n)
         fail(QStringLiteral("answer larger than the cap"));
         return false;
     }
+    CappedBody::makeRoom(m_body, n, m_maxBody);
     m_body.append(m_pending.constData() + m_at, n);
     m_at += n;
     return true;
