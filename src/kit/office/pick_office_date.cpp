@@ -19,8 +19,7 @@ QCoro::Task<std::optional<QDate>> pickOfficeDate(QWidget *context, QString title
         auto *grid =
             new MonthGrid(pages, {.text = palette::officeText, .secondary = palette::officeSecondary}, modal);
         grid->setObjectName(QStringLiteral("officeDatePicker"));
-        new ScreenPlaces(grid, QStringLiteral("date picker"),
-                         [](const QString &name) { return name.startsWith(u"day "); });
+        new ScreenPlaces(grid);
         QObject::connect(grid, &MonthGrid::dayPicked, grid,
                          [grid](QDate day) { Navigator::of(grid)->popFromWith(grid, day); });
         return grid;
