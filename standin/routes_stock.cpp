@@ -2,6 +2,7 @@
 #include "routes.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <utility>
 
@@ -19,7 +20,7 @@ double numberOf(const Json &object, const char *key)
 }
 
 // Where the organisation already knows the item: another location's stock,
-// the location's ingredients, else the menu. Read through a const view, so
+// the location's ingredients or products, else the menu. Read through a const view, so
 // no table is added while rows of others may be pointed at.
 const Json *knownItem(StandIn &service, const QString &location, const QString &productId)
 {
@@ -42,10 +43,14 @@ const Json *knownItem(StandIn &service, const QString &location, const QString &
                 return row;
         }
         const Json &stores = state.at("store");
-        if (stores.contains(location.toStdString()) && stores.at(location.toStdString()).is_object() &&
-            stores.at(location.toStdString()).contains("ingredients")) {
-            if (const Json *row = inList(stores.at(location.toStdString()).at("ingredients")))
-                return row;
+        if (stores.contains(location.toStdString()) && stores.at(location.toStdString()).is_object()) {
+            const Json &own = stores.at(location.toStdString());
+            for (const char *table : {"ingredients", "products"}) {
+                if (own.contains(table)) {
+                    if (const Json *row = inList(own.at(table)))
+                        return row;
+                }
+            }
         }
     }
     return state.contains("products") ? inList(state.at("products")) : nullptr;
@@ -91,6 +96,74 @@ Json &recordMovement(StandIn &service, const QString &location, const QString &p
     return ResourceStore(service, location, "movements").upsert(row);
 }
 
+// A stock item's name and unit as the location's stock knows it, else as
+// the organisation does; empty texts for an unknown item.
+Json itemOf(StandIn &service, const QString &location, const QString &productId)
+{
+    Json item{{"name", ""}, {"unit", ""}};
+    const Json *stocked = ResourceStore(service, location, "stock").find(productId);
+    const Json *known = knownItem(service, location, productId);
+    for (const Json *source : {known, stocked}) {
+        if (!source)
+            continue;
+        for (const char *key : {"name", "unit"}) {
+            Json value = source->value(key, Json());
+            // A menu product names itself in every language; stock is kept in Russian.
+            if (value.is_object())
+                value = value.value("ru", Json(""));
+            if (value.is_string() && !value.get<std::string>().empty())
+                item[key] = value;
+        }
+    }
+    return item;
+}
+
+const QHash<QString, QString> kStatusWords{{QStringLiteral("draft"), QStringLiteral("Черновик")},
+                                           {QStringLiteral("ordered"), QStringLiteral("Заказан")},
+                                           {QStringLiteral("received"), QStringLiteral("Получен")},
+                                           {QStringLiteral("cancelled"), QStringLiteral("Отменён")}};
+
+// A receipt books one supply per order line with what arrived, at the
+// invoice's cost and with its best-before batch, and the order's lines keep
+// what was received. A line the receipt does not name, or names with
+// nothing, arrived as nothing and moves no stock.
+void receiveLines(StandIn &service, const QString &location, Json &order, const Json &received,
+                  const QString &userId)
+{
+    const Json *author = service.staffById(userId);
+    for (Json &line : order["lines"]) {
+        const QString productId = textOf(line, "productId");
+        Json got = Json::object();
+        for (const Json &row : received) {
+            if (row.is_object() && textOf(row, "productId") == productId)
+                got = row;
+        }
+        line["receivedQuantity"] = got.value("receivedQuantity", Json(0));
+        for (const char *key : {"unitCost", "expiresAt"}) {
+            if (got.contains(key))
+                line[key] = got[key];
+        }
+        const double quantity = numberOf(got, "receivedQuantity");
+        if (quantity == 0)
+            continue;
+        Json movement{{"type", "supply"},
+                      {"purchaseOrderId", order["id"]},
+                      {"doc", Json{{"kind", "purchase"}, {"id", order["id"]}, {"number", order["number"]}}},
+                      {"counterparty", order.value("supplier", Json::object()).value("name", Json(""))},
+                      {"by", author ? author->value("name", Json("")) : Json("")}};
+        if (got.contains("unitCost") && got["unitCost"].is_number()) {
+            // The invoice prices a unit in whole currency; stock counts in minor units.
+            const double perUnit = got["unitCost"].get<double>() * 100;
+            movement["costPerUnit"] = perUnit;
+            movement["value"] = perUnit * quantity;
+            balanceRow(service, location, productId)["costPerUnit"] = perUnit;
+        }
+        if (got.contains("expiresAt"))
+            movement["expiresAt"] = got["expiresAt"];
+        recordMovement(service, location, productId, quantity, movement);
+    }
+}
+
 void installSuppliersAndOrders(StandIn &service)
 {
     serveResource(service,
@@ -132,7 +205,20 @@ void installSuppliersAndOrders(StandIn &service)
         body["status"] = "draft";
         body["supplier"] = Json{{"name", supplier.value("name", Json(""))}};
         body["supplierName"] = supplier.value("name", Json(""));
-        body["lineCount"] = body.value("lines", Json::array()).size();
+        // The document names each line's item as stock knows it when written.
+        Json lines = Json::array();
+        for (const Json &sent : body.value("lines", Json::array())) {
+            if (!sent.is_object())
+                continue;
+            const Json item = itemOf(service, location, textOf(sent, "productId"));
+            Json line{{"productId", sent.value("productId", Json(""))},
+                      {"name", item.value("name", Json(""))},
+                      {"unit", item.value("unit", Json(""))}};
+            line.update(sent);
+            lines.push_back(std::move(line));
+        }
+        body["lines"] = lines;
+        body["lineCount"] = lines.size();
         body["createdAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
         const Json *author = service.staffById(textOf(request.json(), "userId"));
         body["createdByName"] = author ? author->value("name", Json("")) : Json("");
@@ -154,23 +240,23 @@ void installSuppliersAndOrders(StandIn &service)
         const QString action = textOf(body, "action");
         const QString status =
             textOf(*order, "status").isEmpty() ? QStringLiteral("draft") : textOf(*order, "status");
-        auto wrongState = [] { return Reply::message(409, QStringLiteral("Заказ в другом состоянии")); };
+        const auto wrongState = [&status] {
+            return Reply::message(409, QStringLiteral("Заказ в статусе «%1»: это действие недоступно")
+                                           .arg(kStatusWords.value(status, status)));
+        };
+        const std::string now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
         if (action == u"order") {
             if (status != u"draft")
                 return wrongState();
             (*order)["status"] = "ordered";
+            (*order)["orderedAt"] = now;
         } else if (action == u"receive") {
             if (status != u"draft" && status != u"ordered")
                 return wrongState();
-            for (const Json &line : body.value("lines", Json::array())) {
-                Json movement{{"type", "supply"}, {"purchaseOrderId", (*order)["id"]}};
-                if (line.contains("expiresAt"))
-                    movement["expiresAt"] = line["expiresAt"];
-                recordMovement(service, locationOf(request), textOf(line, "productId"),
-                               numberOf(line, "receivedQuantity"), movement);
-            }
+            receiveLines(service, locationOf(request), *order, body.value("lines", Json::array()),
+                         textOf(request.json(), "userId"));
             (*order)["status"] = "received";
-            (*order)["receivedLines"] = body.value("lines", Json::array());
+            (*order)["receivedAt"] = now;
             (*order)["invoiceNumber"] = body.value("invoiceNumber", Json());
             (*order)["invoiceDate"] = body.value("invoiceDate", Json());
         } else if (action == u"invoice") {
@@ -182,6 +268,7 @@ void installSuppliersAndOrders(StandIn &service)
             if (status != u"draft" && status != u"ordered")
                 return wrongState();
             (*order)["status"] = "cancelled";
+            (*order)["cancelledAt"] = now;
         } else {
             return Reply::message(400, QStringLiteral("Неизвестное действие"));
         }

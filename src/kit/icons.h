@@ -65,6 +65,13 @@ inline constexpr QChar tv{0xe333};
 inline constexpr QChar mail{0xe158};
 inline constexpr QChar priorityHigh{0xe645};
 inline constexpr QChar edit{0xe3c9};
+// The stock pages: a day, a crossed-out day, and a purchase order's steps.
+inline constexpr QChar calendarToday{0xe935};
+inline constexpr QChar eventBusy{0xe615};
+inline constexpr QChar send{0xe163};
+inline constexpr QChar moveToInbox{0xe168};
+inline constexpr QChar cancel{0xe5c9};
+inline constexpr QChar editNote{0xe745};
 } // namespace icon
 
 } // namespace velk::kit

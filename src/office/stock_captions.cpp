@@ -35,6 +35,11 @@ QString dayKey(QDate date)
     return QString::number(date.year()) + u'-' + two(date.month()) + u'-' + two(date.day());
 }
 
+QString expiryDayKey(QDate date)
+{
+    return dayKey(date);
+}
+
 QString jsonText(const Json &value)
 {
     if (value.is_string())

@@ -25,6 +25,9 @@ QString fmtDay(const QString &dayKey);
 QString fmtDate(const Json &value);
 // "<year>-<MM>-<DD>" of the date's own fields, the year unpadded.
 QString dayKey(QDate date);
+// A best-before day as it travels in `expiresAt`: the day key of the picked
+// local day, never shifted to another time zone.
+QString expiryDayKey(QDate date);
 // A number or text of the service as text: "17", "A-17"; "" for anything else.
 QString jsonText(const Json &value);
 // jsonText of an object's member; "" when the value is no object or lacks it.

@@ -547,6 +547,135 @@ private Q_SLOTS:
         QCOMPARE(remove.text, QStringLiteral("in_use"));
     }
 
+    // Every action from every status: the allowed ones move the order and
+    // stamp the time, the others are refused with the order's status named
+    // and leave it as it was.
+    void purchaseOrderTransitions_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("status"); // after; "" for a refusal
+        QTest::addColumn<QString>("word");   // the refused status's word
+        QTest::addColumn<QString>("stamp");
+
+        const QString no;
+        QTest::newRow("draft: order") << "po-1"
+                                      << "order"
+                                      << "ordered" << no << "orderedAt";
+        QTest::newRow("draft: receive") << "po-1"
+                                        << "receive"
+                                        << "received" << no << "receivedAt";
+        QTest::newRow("draft: cancel") << "po-1"
+                                       << "cancel"
+                                       << "cancelled" << no << "cancelledAt";
+        QTest::newRow("draft: invoice") << "po-1"
+                                        << "invoice" << no << "Черновик" << no;
+        QTest::newRow("ordered: order") << "po-2"
+                                        << "order" << no << "Заказан" << no;
+        QTest::newRow("ordered: receive") << "po-2"
+                                          << "receive"
+                                          << "received" << no << "receivedAt";
+        QTest::newRow("ordered: cancel") << "po-2"
+                                         << "cancel"
+                                         << "cancelled" << no << "cancelledAt";
+        QTest::newRow("received: invoice") << "po-3"
+                                           << "invoice"
+                                           << "received" << no << no;
+        for (const char *action : {"order", "receive", "cancel"})
+            QTest::addRow("received: %s", action) << "po-3" << action << no << "Получен" << no;
+        for (const char *action : {"order", "receive", "cancel", "invoice"})
+            QTest::addRow("cancelled: %s", action) << "po-4" << action << no << "Отменён" << no;
+    }
+
+    void purchaseOrderTransitions()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, action);
+        QFETCH(QString, status);
+        QFETCH(QString, word);
+        QFETCH(QString, stamp);
+
+        ServiceClient api(kLocation);
+        StockRequests stock(api);
+        const Json before = velktest::await(stock.purchaseOrderDetail(id, kOwner));
+        const QDate day(2026, 3, 8);
+        const QString number = QStringLiteral("INV-8");
+        const RequestOutcome outcome = outcomeOf([&] {
+            if (action == u"order")
+                velktest::await(stock.markPurchaseOrderOrdered(id, kOwner));
+            else if (action == u"receive")
+                velktest::await(stock.receivePurchaseOrder(id, day, number, Json::array(), kOwner));
+            else if (action == u"cancel")
+                velktest::await(stock.cancelPurchaseOrder(id, kOwner));
+            else
+                velktest::await(stock.updatePurchaseOrderInvoice(id, day, number, kOwner));
+            return done();
+        });
+        const Json after = velktest::await(stock.purchaseOrderDetail(id, kOwner));
+        if (status.isEmpty()) {
+            QCOMPARE(outcome.kind, QStringLiteral("rejected"));
+            QCOMPARE(outcome.status, 409);
+            QCOMPARE(outcome.text, QStringLiteral("Заказ в статусе «%1»: это действие недоступно").arg(word));
+            QVERIFY(after == before);
+            return;
+        }
+        QCOMPARE(outcome.kind, QStringLiteral("ok"));
+        QCOMPARE(QString::fromStdString(after["status"]), status);
+        if (!stamp.isEmpty())
+            QVERIFY(
+                QDateTime::fromString(QString::fromStdString(after.value(stamp.toStdString(), std::string())),
+                                      Qt::ISODateWithMs)
+                    .isValid());
+        if (action == u"invoice" || action == u"receive") {
+            QCOMPARE(QString::fromStdString(after["invoiceNumber"]), number);
+            QCOMPARE(QString::fromStdString(after["invoiceDate"]), QStringLiteral("2026-03-08"));
+        }
+    }
+
+    // A receipt keeps what arrived on the order's lines and books one supply
+    // per line that brought something, with its cost and best-before batch.
+    void purchaseOrderReceipt()
+    {
+        ServiceClient api(kLocation);
+        StockRequests stock(api);
+        const QString id = velktest::await(stock.createPurchaseOrder(
+            json::parse(QByteArrayView(R"({"supplierId":"sup-1","note":"","lines":[)"
+                                       R"({"productId":"p 2&x","quantity":10,"unitCost":12.5},)"
+                                       R"({"productId":"p-none","quantity":3}]})")),
+            kOwner));
+        const Json draft = velktest::await(stock.purchaseOrderDetail(id, kOwner));
+        QCOMPARE(QString::fromStdString(draft["lines"][0]["name"]), QStringLiteral("Молоко 3,2%"));
+        QCOMPARE(QString::fromStdString(draft["lines"][0]["unit"]), QStringLiteral("л"));
+        QCOMPARE(QString::fromStdString(draft["lines"][1]["name"]), QString());
+        QCOMPARE(QString::fromStdString(draft["supplier"]["name"]), QStringLiteral("Молочный двор"));
+
+        velktest::await(stock.receivePurchaseOrder(
+            id, QDate(2026, 3, 7), QStringLiteral("A-1"),
+            json::parse(
+                QByteArrayView(R"([{"productId":"p 2&x","receivedQuantity":8,"unitCost":12.75,)"
+                               R"("expiresAt":"2027-03-05"},{"productId":"p-none","receivedQuantity":0}])")),
+            kOwner));
+        const Json order = velktest::await(stock.purchaseOrderDetail(id, kOwner));
+        QCOMPARE(order["lines"][0]["quantity"].get<double>(), 10.0);
+        QCOMPARE(order["lines"][0]["receivedQuantity"].get<double>(), 8.0);
+        QCOMPARE(order["lines"][0]["unitCost"].get<double>(), 12.75);
+        QCOMPARE(QString::fromStdString(order["lines"][0]["expiresAt"]), QStringLiteral("2027-03-05"));
+        QCOMPARE(order["lines"][1]["receivedQuantity"].get<double>(), 0.0);
+        QVERIFY(!order["lines"][1].contains("expiresAt"));
+
+        const Json &movements = m_service.state()["store"]["loc-center"]["movements"];
+        QCOMPARE(movements.size(), size_t(1));
+        const Json &supply = movements[0];
+        QCOMPARE(QString::fromStdString(supply["type"]), QStringLiteral("supply"));
+        QCOMPARE(supply["delta"].get<double>(), 8.0);
+        QCOMPARE(supply["balance"].get<double>(), 20.5);
+        QCOMPARE(supply["costPerUnit"].get<double>(), 1275.0);
+        QCOMPARE(QString::fromStdString(supply["expiresAt"]), QStringLiteral("2027-03-05"));
+        QCOMPARE(QString::fromStdString(supply["doc"]["kind"]), QStringLiteral("purchase"));
+        QCOMPARE(QString::fromStdString(supply["doc"]["id"]), id);
+        QVERIFY(supply["doc"]["number"] == order["number"]);
+    }
+
     // An item first stocked by a movement is listed with the stock list's
     // keys, named as the organisation knows it; it arrives elsewhere by a
     // transfer under the same name.

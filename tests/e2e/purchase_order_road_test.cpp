@@ -111,9 +111,9 @@ private slots:
         }
         QVERIFY2(created.is_object(), orders.dump().c_str());
         QCOMPARE(created.value("supplierId", std::string()), std::string("sup-fruit"));
-        const standin::Json expected =
-            standin::Json::parse(R"([{"productId":"st-sugar","quantity":2.5,"unitCost":1000.5},)"
-                                 R"({"productId":"st-flour","quantity":0.75,"unitCost":6500}])");
+        const standin::Json expected = standin::Json::parse(
+            R"([{"productId":"st-sugar","name":"Сахар","unit":"kg","quantity":2.5,"unitCost":1000.5},)"
+            R"({"productId":"st-flour","name":"Мука пшеничная","unit":"kg","quantity":0.75,"unitCost":6500}])");
         QCOMPARE(QString::fromStdString(created["lines"].dump()), QString::fromStdString(expected.dump()));
     }
 };

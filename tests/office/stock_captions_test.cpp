@@ -115,6 +115,9 @@ private slots:
         QCOMPARE(fmtDay(u"2026-3-5"_s), u"5.3.2026"_s);
         QCOMPARE(dayKey(QDate(2026, 3, 5)), u"2026-03-05"_s);
         QCOMPARE(dayKey(QDate(987, 11, 30)), u"987-11-30"_s);
+        QCOMPARE(expiryDayKey(QDate(2026, 3, 5)), u"2026-03-05"_s);
+        QCOMPARE(expiryDayKey(QDate(987, 1, 2)), u"987-01-02"_s);
+        QCOMPARE(fmtDay(expiryDayKey(QDate(2026, 3, 5))), u"05.03.2026"_s);
         QCOMPARE(fmtDate(json::parse("12")), QString());
         QCOMPARE(fmtDate(json::parse("\"2026-03-05T09:07:00.250Z\"")), createdShown());
     }

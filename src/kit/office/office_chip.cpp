@@ -29,9 +29,16 @@ void OfficeChip::setSelected(bool selected)
     update();
 }
 
+void OfficeChip::setLeadingGlyph(QChar glyph)
+{
+    m_glyph = glyph;
+    updateGeometry();
+    update();
+}
+
 QSize OfficeChip::sizeHint() const
 {
-    const int check = m_selected ? 22 : 0;
+    const int check = m_selected || !m_glyph.isNull() ? 22 : 0;
     return {fontMetrics().horizontalAdvance(text()) + 32 + check, 36};
 }
 
@@ -58,9 +65,19 @@ void OfficeChip::paintEvent(QPaintEvent *)
             rtl ? QRect(content.right() - 18, 0, 18, height()) : QRect(content.left(), 0, 18, height());
         painter.drawText(mark, Qt::AlignCenter, QString(kit::icon::check));
         content.adjust(rtl ? 0 : 22, 0, rtl ? -22 : 0, 0);
+    } else if (!m_glyph.isNull()) {
+        painter.setPen(rgba(isEnabled() ? palette::officeSecondary : palette::tillDisabled));
+        painter.setFont(kit::iconFont(16));
+        const QRect mark =
+            rtl ? QRect(content.right() - 18, 0, 18, height()) : QRect(content.left(), 0, 18, height());
+        painter.drawText(mark, Qt::AlignCenter, QString(m_glyph));
+        content.adjust(rtl ? 0 : 22, 0, rtl ? -22 : 0, 0);
     }
     painter.setFont(font());
-    painter.setPen(m_selected ? QColor(Qt::white) : rgba(palette::officeText));
+    QColor ink = m_selected ? QColor(Qt::white) : rgba(palette::officeText);
+    if (!isEnabled())
+        ink = rgba(palette::tillDisabled);
+    painter.setPen(ink);
     painter.drawText(content, Qt::AlignCenter, text());
 }
 

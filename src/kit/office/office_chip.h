@@ -8,7 +8,8 @@
 namespace velk::kit {
 
 // One choice chip of the office look: a rounded outline, filled blue with a
-// check when selected.
+// check when selected. An action chip shows a grey icon before its label
+// instead, and fades while disabled.
 class OfficeChip : public QAbstractButton
 {
     Q_OBJECT
@@ -17,6 +18,7 @@ public:
 
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    void setLeadingGlyph(QChar glyph);
     QSize sizeHint() const override;
 
 protected:
@@ -24,6 +26,7 @@ protected:
 
 private:
     bool m_selected;
+    QChar m_glyph;
 };
 
 } // namespace velk::kit

@@ -10,9 +10,9 @@ namespace velk::office {
 
 namespace {
 
-constexpr int kIconSize = 22;
+constexpr int kTileIconSize = 22;
 constexpr int kIconGap = 10;
-constexpr int kPadding = 14;
+constexpr int kTilePadding = 14;
 
 } // namespace
 
@@ -39,7 +39,7 @@ void GroupTileCell::setTile(const GroupTile &tile)
 
 QSize GroupTileCell::sizeHint() const
 {
-    return {kIconSize + kIconGap + fontMetrics().horizontalAdvance(m_label) + 2 * kPadding, kHeight};
+    return {kTileIconSize + kIconGap + fontMetrics().horizontalAdvance(m_label) + 2 * kTilePadding, kHeight};
 }
 
 void GroupTileCell::paintEvent(QPaintEvent *event)
@@ -50,19 +50,20 @@ void GroupTileCell::paintEvent(QPaintEvent *event)
         const QColor text = rgba(m_light ? palette::officeText : palette::tillText);
         const QFont labelFont = kit::font(15, 500);
         const QFontMetrics metrics(labelFont);
-        const int room = width() - 2 * kPadding - kIconSize - kIconGap;
+        const int room = width() - 2 * kTilePadding - kTileIconSize - kIconGap;
         const QString shown = metrics.elidedText(m_label, Qt::ElideRight, std::max(0, room));
-        const int run = kIconSize + kIconGap + metrics.horizontalAdvance(shown);
-        const int start = m_centred ? (width() - run) / 2 : kPadding;
+        const int run = kTileIconSize + kIconGap + metrics.horizontalAdvance(shown);
+        const int start = m_centred ? (width() - run) / 2 : kTilePadding;
         // The icon comes first in the reading direction.
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRect iconBox = QStyle::visualRect(
-            layoutDirection(), rect(), QRect(start, (height() - kIconSize) / 2, kIconSize, kIconSize));
-        const QRect textBox =
+        const QRect iconBox =
             QStyle::visualRect(layoutDirection(), rect(),
-                               QRect(start + kIconSize + kIconGap, 0, run - kIconSize - kIconGap, height()));
+                               QRect(start, (height() - kTileIconSize) / 2, kTileIconSize, kTileIconSize));
+        const QRect textBox = QStyle::visualRect(
+            layoutDirection(), rect(),
+            QRect(start + kTileIconSize + kIconGap, 0, run - kTileIconSize - kIconGap, height()));
         painter.setPen(text);
-        painter.setFont(iconFont(kIconSize));
+        painter.setFont(iconFont(kTileIconSize));
         painter.drawText(iconBox, Qt::AlignCenter, QString(m_icon));
         painter.setFont(labelFont);
         // The label runs in its own script's direction, so a Russian label

@@ -9,6 +9,7 @@
 #include "office/purchase_order_status.h"
 #include "office/stock_captions.h"
 #include "office/ui/new_purchase_order_screen.h"
+#include "office/ui/purchase_order_detail_screen.h"
 
 #include <QPointer>
 
@@ -100,6 +101,15 @@ QCoro::Task<> PurchaseOrdersScreen::create()
     co_await self->load();
 }
 
+QCoro::Task<> PurchaseOrdersScreen::openOrder(QString id)
+{
+    QPointer<PurchaseOrdersScreen> self(this);
+    const bool changed = co_await PurchaseOrderDetailScreen::open(this, m_api, m_user, std::move(id));
+    if (!self || !changed)
+        co_return;
+    co_await self->load();
+}
+
 void PurchaseOrdersScreen::refresh()
 {
     QPointer<PurchaseOrdersScreen> self(this);
@@ -118,6 +128,7 @@ void PurchaseOrdersScreen::fillRows()
     if (!m_orders)
         return;
     const PurchaseOrdersL &t = purchaseOrdersL();
+    QPointer<PurchaseOrdersScreen> self(this);
     QList<OfficeTableRow> rows;
     QList<int> kept;
     for (qsizetype i = 0; i < qsizetype(m_orders->size()); ++i) {
@@ -126,7 +137,12 @@ void PurchaseOrdersScreen::fillRows()
         const QString supplier =
             order.is_object() && order.contains("supplierName") ? jsonText(order["supplierName"]) : QString();
         rows.append(officeTableRow({{supplier, 1, Qt::AlignLeading}},
-                                   {.strong = true,
+                                   {.onTap =
+                                        [self, id = memberText(order, "id")] {
+                                            if (self)
+                                                self->openOrder(id);
+                                        },
+                                    .strong = true,
                                     .sub = orderCaption(order, t),
                                     .badge = OfficeRowBadge{status.label, status.colour}}));
         if (orderMatches(order, query()))

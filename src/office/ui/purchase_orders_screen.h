@@ -37,6 +37,8 @@ public:
     QCoro::Task<> load();
     // The new-order page; after it created an order, the reload is awaited.
     QCoro::Task<> create();
+    // The order's detail page; the list reloads only when a step was taken there.
+    QCoro::Task<> openOrder(QString id);
 
 protected:
     void fillRows() override;
