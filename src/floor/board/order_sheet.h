@@ -29,11 +29,13 @@ struct OrderSheet
         QString label;
         QString choice;
         bool primary = false;
+        bool danger = false;
     };
 
     QString title;
     QList<BoardTag> pills;
-    QString opened; // empty when the order's opening time does not parse
+    QString opened;      // empty when the order's opening time does not parse
+    QString explanation; // above the items; an unpaid check's only
     QList<Item> items;
     QString total;
     QStringList dues; // unpaid only: "внесено …" when prepaid, "к оплате …"

@@ -1,14 +1,21 @@
 #include "floor/ui/board/orders_screen.h"
 
+#include "core/menu/menu.h"
 #include "core/tap_sound.h"
+#include "floor/board/check_sheet.h"
+#include "floor/board/order_moves.h"
+#include "floor/board/order_sheet.h"
 #include "floor/board/orders_board.h"
 #include "floor/ui/board/board_card_list.h"
 #include "floor/ui/board/board_card_view.h"
 #include "floor/ui/board/board_tab_body.h"
 #include "floor/ui/board/board_tab_strip.h"
+#include "floor/ui/board/order_sheet_dialog.h"
 #include "floor/ui/board/orders_tab_view.h"
+#include "floor/ui/tables/floor_screen_seams.h"
 #include "i18n/orders_l.h"
 #include "kit/busy_overlay.h"
+#include "kit/confirm_action.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -67,7 +74,32 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
                     showVelkToast(self, text, ToastKind::Info);
             },
         .successSound = [] { TapSound::instance().success(); },
+        .confirmDanger =
+            [self](QString title, QString message, QString confirm) {
+                return confirmAction(self.data(), {.title = std::move(title),
+                                                   .message = std::move(message),
+                                                   .confirmLabel = std::move(confirm),
+                                                   .danger = true});
+            },
     };
+    // The till's dialogs and the till itself come through the run's seams;
+    // without them the moves that need one end where they would open it.
+    if (FloorScreenSeams *seams = floorScreenSeams()) {
+        seam.takePayment = [self, seams](QString currency, qint64 due) {
+            return seams->takePayment(self.data(), std::move(currency), due, true);
+        };
+        seam.takePrepayment = [self, seams](QString currency, qint64 due) {
+            const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+            const bool roundTotals = menu && menu->capabilities.roundTotals;
+            return seams->takePrepayment(self.data(), std::move(currency), due, roundTotals);
+        };
+        seam.openTill = [self, seams](TillOpening opening) -> QCoro::Task<> {
+            if (!self)
+                return []() -> QCoro::Task<> { co_return; }();
+            return seams->openTill(self.data(), self->board().api(), self->board().user(),
+                                   std::move(opening));
+        };
+    }
     OfflineStore &store = OfflineStore::instance();
     m_board = new OrdersBoard(store, std::move(api), std::move(user), initialTab, std::move(seam), this);
 
@@ -101,7 +133,8 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
     column->addWidget(m_strip);
 
     m_pages = new QStackedWidget;
-    m_ordersTab = new OrdersTabView([this](const Json &order) { openOrder(order); });
+    m_ordersTab = new OrdersTabView([this](const Json &order) { openOrder(order); },
+                                    [this](const Json &check) { openCheck(check); });
     for (int i = 0; i < 3; ++i) {
         m_bodies[i] = new BoardTabBody;
         m_bodies[i]->setObjectName(QStringLiteral("boardPage%1").arg(i));
@@ -185,8 +218,34 @@ void OrdersScreen::logShown()
     qCInfo(lcScreen).noquote() << "orders board:" << line;
 }
 
-void OrdersScreen::openOrder(const Json &)
-{}
+// The dialog's answer is carried out only while the board is still shown;
+// the moves check that again after each of their own waits.
+void OrdersScreen::openOrder(const Json &order)
+{
+    [](QPointer<OrdersScreen> self, Json order) -> QCoro::Task<> {
+        const OrderSheet sheet = OrderSheet::of(order, self->m_board->text());
+        const std::optional<QString> choice = co_await showOrderSheet(self.data(), sheet);
+        if (!self || !choice || !self->m_board->isOpen())
+            co_return;
+        OrderMoves moves(*self->m_board);
+        co_await moves.act(std::move(order), *choice);
+    }(this, order);
+}
+
+void OrdersScreen::openCheck(const Json &check)
+{
+    [](QPointer<OrdersScreen> self, Json check) -> QCoro::Task<> {
+        const CheckSheet sheet = CheckSheet::of(check, self->m_board->text());
+        const std::optional<QString> choice = co_await showOrderSheet(self.data(), sheet.dialog);
+        if (!self || !choice || !self->m_board->isOpen())
+            co_return;
+        OrderMoves moves(*self->m_board);
+        if (*choice == u"pay")
+            co_await moves.payUnpaidCheck(std::move(check));
+        else if (*choice == u"cancel")
+            co_await moves.cancelUnpaidCheck(std::move(check));
+    }(this, check);
+}
 
 void OrdersScreen::back()
 {

@@ -50,6 +50,9 @@ public:
 
     // Repaints every tab from the board and the store.
     void paintBoard();
+    // The dialog of a tapped order or unpaid check, then the move chosen.
+    void openOrder(const Json &order);
+    void openCheck(const Json &check);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,8 +60,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The order actions for a tapped row; they come with their dialog.
-    void openOrder(const Json &order);
     void placeRefresh();
     void logShown();
     void back();
