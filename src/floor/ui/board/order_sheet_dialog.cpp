@@ -8,6 +8,7 @@
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/office_dialog_body.h"
+#include "kit/screen_places.h"
 #include "kit/text_block.h"
 
 #include <QHBoxLayout>
@@ -107,6 +108,7 @@ QWidget *orderSheetBody(QWidget *modal, const OrderSheet &sheet)
     }
     auto *body = new OfficeDialogBody(sheetContent(sheet), actions, modal);
     body->setObjectName(QStringLiteral("orderSheet"));
+    new ScreenPlaces(body);
     return body;
 }
 

@@ -6,12 +6,14 @@
 #include "floor/board/order_moves.h"
 #include "floor/board/order_sheet.h"
 #include "floor/board/orders_board.h"
+#include "floor/ui/board/active_orders_table.h"
 #include "floor/ui/board/board_card_list.h"
 #include "floor/ui/board/board_card_view.h"
 #include "floor/ui/board/board_tab_body.h"
 #include "floor/ui/board/board_tab_strip.h"
 #include "floor/ui/board/order_sheet_dialog.h"
 #include "floor/ui/board/orders_tab_view.h"
+#include "floor/ui/board/unpaid_checks_table.h"
 #include "floor/ui/tables/floor_screen_seams.h"
 #include "i18n/orders_l.h"
 #include "kit/busy_overlay.h"
@@ -33,8 +35,12 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace velk::floor {
 
@@ -139,6 +145,7 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
         m_bodies[i] = new BoardTabBody;
         m_bodies[i]->setObjectName(QStringLiteral("boardPage%1").arg(i));
         m_bodies[i]->viewport()->installEventFilter(this);
+        connect(m_bodies[i]->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersScreen::logShown);
         m_pages->addWidget(m_bodies[i]);
     }
     m_bodies[OrdersBoard::Orders]->children()->addWidget(m_ordersTab);
@@ -212,10 +219,50 @@ void OrdersScreen::logShown()
     const QString line = tabs.join(QStringLiteral(" | ")) + QStringLiteral("; pending: ") +
                          pending.join(QStringLiteral(", ")) + QStringLiteral("; refused: ") +
                          refused.join(QStringLiteral(", "));
-    if (line == m_logged)
+    if (line != m_logged) {
+        m_logged = line;
+        qCInfo(lcScreen).noquote() << "orders board:" << line;
+    }
+    // The rows' places once the layouts have placed them.
+    if (!std::exchange(m_rowsPending, true))
+        QTimer::singleShot(0, this, [this] {
+            m_rowsPending = false;
+            logRows();
+        });
+}
+
+// Where the orders tab draws its rows in the window, each order by its
+// number and whether it is paid ("201-unpaid@640,228"), each unpaid check as
+// "check190": a road taps the rows by them. Rows out of sight are left out.
+void OrdersScreen::logRows()
+{
+    BoardTabBody *body = m_bodies[OrdersBoard::Orders];
+    if (!window() || currentTab() != OrdersBoard::Orders || !isVisible())
         return;
-    m_logged = line;
-    qCInfo(lcScreen).noquote() << "orders board:" << line;
+    const QRect seen(body->viewport()->mapTo(window(), QPoint()), body->viewport()->size());
+    QStringList places;
+    const auto place = [&](QWidget *table, const QRect &row, const QString &name) {
+        const QPoint centre = table->mapTo(window(), row.center());
+        if (table->isVisible() && seen.contains(centre))
+            places.append(name + u'@' + QString::number(centre.x()) + u',' + QString::number(centre.y()));
+    };
+    ActiveOrdersTable *active = m_ordersTab->activeTable();
+    for (int i = 0; i < active->rows().size(); ++i) {
+        const Json &order = active->rows()[i];
+        const auto paid = order.find("paidAt");
+        const bool isPaid = paid != order.end() && !paid->is_null();
+        place(active, active->rowRect(i),
+              json::toText(order.value("number", Json())) + (isPaid ? u"-paid"_s : u"-unpaid"_s));
+    }
+    UnpaidChecksTable *checks = m_ordersTab->unpaidTable();
+    for (int i = 0; i < checks->checks().size(); ++i)
+        place(checks, checks->rowRect(i),
+              u"check"_s + json::toText(checks->checks()[i].value("number", Json())));
+    const QString line = places.join(u' ');
+    if (line == m_loggedRows)
+        return;
+    m_loggedRows = line;
+    qCInfo(lcScreen).noquote() << "order rows:" << line;
 }
 
 // The dialog's answer is carried out only while the board is still shown;
@@ -268,12 +315,16 @@ void OrdersScreen::showEvent(QShowEvent *event)
     // The first load starts once the page is on screen; nobody waits for it.
     if (!std::exchange(m_loadStarted, true))
         m_board->load();
+    // Back from a page over it (the till): the rows' places said again.
+    m_loggedRows.clear();
+    logShown();
 }
 
 void OrdersScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeRefresh();
+    logShown();
 }
 
 // A swipe across a tab's page turns to the neighbouring tab, the way the

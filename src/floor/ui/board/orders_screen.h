@@ -62,6 +62,7 @@ protected:
 private:
     void placeRefresh();
     void logShown();
+    void logRows();
     void back();
 
     OrdersBoard *m_board;
@@ -75,6 +76,8 @@ private:
     kit::OfficeFooterBar *m_footer;
     bool m_loadStarted = false;
     QString m_logged; // the screen log's last line of the board
+    QString m_loggedRows;
+    bool m_rowsPending = false;
     QPoint m_swipeFrom;
 };
 
