@@ -4,6 +4,7 @@
 #include "shell/ui/shell_screens.h"
 #include "sync/offline_store.h"
 #include "till/session/till_context.h"
+#include "till/ui/dialogs/till_dialogs.h"
 #include "till/ui/payment/payment_dialog.h"
 #include "till/ui/receipts/slip_preview.h"
 #include "till/ui/screen/till_screen.h"
@@ -32,6 +33,12 @@ QCoro::Task<std::optional<PaymentResult>> AppFloorScreenSeams::takePayment(QWidg
 {
     return till::takePayment(context, OfflineStore::instance().menu(), std::move(currency), due, std::nullopt,
                              extras);
+}
+
+QCoro::Task<std::optional<Json>> AppFloorScreenSeams::takePrepayment(QWidget *context, QString currency,
+                                                                     qint64 total, bool roundTotals)
+{
+    return till::takePrepayment(context, std::move(currency), total, roundTotals);
 }
 
 QCoro::Task<> AppFloorScreenSeams::showSlip(QWidget *context, QString title, QStringList lines,

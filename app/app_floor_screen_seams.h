@@ -17,6 +17,8 @@ public:
                            TillOpening opening) override;
     QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, QString currency, qint64 due,
                                                           bool extras) override;
+    QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total,
+                                                    bool roundTotals) override;
     QCoro::Task<> showSlip(QWidget *context, QString title, QStringList lines, PrinterSettings printer,
                            QString printLabel) override;
     QWidget *loginScreen(const QString &locationId) override;

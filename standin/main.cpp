@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-// velk-standin [--seed file] [--data folder] [--port n] [--bridge-port n] [--demo-tabs] [--past-shift]: the
-// service on 127.0.0.1 for the demo run and multi-process tests, and with a bridge port the local fiscal
-// bridge beside it. Prints the base URL once it listens.
+// velk-standin [--seed file] [--data folder] [--port n] [--bridge-port n] [--demo-tabs] [--demo-orders]
+// [--past-shift]: the service on 127.0.0.1 for the demo run and multi-process tests, and with a bridge port
+// the local fiscal bridge beside it. Prints the base URL once it listens.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -32,6 +32,9 @@ int main(int argc, char **argv)
                                  QStringLiteral("Add yesterday's closed shift with its receipts."));
     parser.addOption(bridgePort);
     parser.addOption(demoTabs);
+    QCommandLineOption demoOrders(QStringLiteral("demo-orders"),
+                                  QStringLiteral("Add the orders board's demo orders."));
+    parser.addOption(demoOrders);
     parser.addOption(pastShift);
     parser.process(app);
 
@@ -45,6 +48,8 @@ int main(int argc, char **argv)
     if (!restored) {
         if (parser.isSet(demoTabs))
             service.addDemoTabs();
+        if (parser.isSet(demoOrders))
+            service.addDemoOrders();
         if (parser.isSet(pastShift))
             service.addPastShift();
         service.saveState();

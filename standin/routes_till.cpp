@@ -220,6 +220,28 @@ Json shiftReport(StandIn &service, const Json &shift)
     return report;
 }
 
+// The order as the feed gives it: with the lowest course whose lines wait
+// to be fired, null when none waits.
+Json withHeldCourse(Json order)
+{
+    if (order.contains("heldCourse"))
+        return order;
+    Json held;
+    for (const auto &line : order.value("lines", Json::array())) {
+        const bool waits =
+            line.value("course", Json()).is_number() && line.contains("firedAt") && line["firedAt"].is_null();
+        if (waits && (held.is_null() || number(line, "course") < held.get<qint64>()))
+            held = number(line, "course");
+    }
+    order["heldCourse"] = held;
+    return order;
+}
+
+bool isPaid(const Json &order)
+{
+    return order.value("paid", false) || (order.contains("paidAt") && !order["paidAt"].is_null());
+}
+
 // The order's open lines go paid; the order closes with its last line.
 void settleOrder(Json &order, const Json &payments)
 {
@@ -507,7 +529,25 @@ void installOrderRoutes(StandIn &service)
         if (text(*order, "status") == u"cancelled")
             return Reply::message(409, QStringLiteral("Заказ отменён"));
         const Json payments = body.value("payments", Json::array());
+        // The first order of a check without a table pays for the check:
+        // the others close with it, without payments of their own.
+        const QString checkId = text(*order, "checkId");
+        if (!checkId.isEmpty() && text(*order, "tableId").isEmpty()) {
+            for (auto &other : list(*svc, "orders")) {
+                if (&other != order && text(other, "checkId") == checkId && !isPaid(other) &&
+                    text(other, "status") != u"cancelled")
+                    settleOrder(other, Json::array());
+            }
+        }
+        const QString kitchenStatus = text(*order, "status");
         settleOrder(*order, payments);
+        (*order)["paidAt"] = str(nowIso());
+        // An order the kitchen has not closed stays on the boards, paid,
+        // until it is handed out.
+        if (!kitchenStatus.isEmpty() && kitchenStatus != u"completed") {
+            (*order)["status"] = str(kitchenStatus);
+            order->erase("closedAt");
+        }
         (*order)["tip"] = number(body, "tip");
         (*order)["serviceCharge"] = number(body, "serviceCharge");
         FiscalQueue(*svc).enqueueSale(*order);
@@ -750,7 +790,7 @@ void installOrderRoutes(StandIn &service)
             const QString status = text(order, "status");
             if (text(order, "locationId") == locationId && status != u"completed" && status != u"cancelled" &&
                 status != u"closed")
-                active.push_back(order);
+                active.push_back(withHeldCourse(order));
         }
         return Reply::json({{"orders", active}});
     });
@@ -758,20 +798,33 @@ void installOrderRoutes(StandIn &service)
     pos::route(service, "GET", QStringLiteral("/api/orders/unpaid"), [svc](Request &request) {
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
-        // One check per order the kitchen closed while the guests had not paid.
+        // The orders the kitchen closed while the guests had not paid, one
+        // check per `checkId` (an order without one is a check of its own).
         Json unpaid = Json::array();
+        QHash<QString, qsizetype> checkAt;
         for (const auto &order : list(*svc, "orders")) {
-            const bool paid =
-                order.value("paid", false) || (order.contains("paidAt") && !order["paidAt"].is_null());
-            if (text(order, "locationId") != locationId || text(order, "status") != u"completed" || paid)
+            if (text(order, "locationId") != locationId || text(order, "status") != u"completed" ||
+                isPaid(order))
                 continue;
+            const QString checkId = text(order, "checkId");
+            if (!checkId.isEmpty() && checkAt.contains(checkId)) {
+                Json &check = unpaid[checkAt.value(checkId)];
+                check["orderIds"].push_back(order.value("id", Json()));
+                check["total"] = number(check, "total") + number(order, "total");
+                for (const auto &item : order.value("items", order.value("lines", Json::array())))
+                    check["items"].push_back(item);
+                continue;
+            }
             const QString tableId = text(order, "tableId");
             Json tableName = order.value("tableName", Json());
             if (tableName.is_null() && !tableId.isEmpty()) {
                 if (const Json *table = tableById(*svc, tableId))
                     tableName = table->value("name", Json());
             }
-            unpaid.push_back({{"id", "chk-" + order.value("id", std::string())},
+            if (!checkId.isEmpty())
+                checkAt.insert(checkId, qsizetype(unpaid.size()));
+            unpaid.push_back({{"id", checkId.isEmpty() ? "chk-" + order.value("id", std::string())
+                                                       : checkId.toStdString()},
                               {"orderIds", Json::array({order.value("id", Json())})},
                               {"tableId", tableId.isEmpty() ? Json() : Json(str(tableId))},
                               {"tableName", tableName},

@@ -443,15 +443,30 @@ void StandIn::addPastShift()
 
 void StandIn::addDemoTabs()
 {
+    addSeedOrders("demoTabs");
+}
+
+void StandIn::addDemoOrders()
+{
+    addSeedOrders("demoOrders");
+}
+
+void StandIn::addSeedOrders(const char *key)
+{
     Json &orders = m_state["orders"];
     if (!orders.is_array())
         orders = Json::array();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (Json order : m_seed.value("demoTabs", Json::array())) {
+    for (Json order : m_seed.value(key, Json::array())) {
         const qint64 ago = order.value("receivedMinutesAgo", 0);
         order.erase("receivedMinutesAgo");
         const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
         order["receivedAt"] = at;
+        if (std::string_view(key) == "demoOrders") {
+            order["createdAt"] = at;
+            if (order.value("paid", false))
+                order["paidAt"] = at;
+        }
         for (Json &line : order["lines"]) {
             if (line.value("fired", true))
                 line["firedAt"] = at;
@@ -827,6 +842,10 @@ Reply StandIn::control(Request &request)
     }
     if (what == u"demo-tabs" && request.method == "POST") {
         addDemoTabs();
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"demo-orders" && request.method == "POST") {
+        addDemoOrders();
         return Reply::json(Json{{"ok", true}});
     }
     if (what == u"prep-state" && request.method == "POST" && body.is_object() && body.contains("tableId")) {

@@ -108,19 +108,9 @@ private slots:
     {
         const int active = activeOrders();
         QVERIFY(active > 0);
-        // The cashier came to work: clocked in at the service.
-        PosClient::clockIn(m_service, "u-cashier", "att-board-road");
-        m_client.openOfficeHome(m_service, u"2222"_s);
+        m_client.openTillAsCashier(m_service);
         if (QTest::currentTestFailed())
             return;
-        // No cash shift yet: "Заказы" asks the cash in the drawer first.
-        m_client.clearLog();
-        m_client.tapPlaced(u"cabinetOrders"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
-        m_client.typeOnKeypad(u"100"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"TillScreen till"_s), qPrintable(m_client.log()), 30000);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"till bar: Заказы"_s), qPrintable(m_client.log()),
-                                  30000);
 
         // The board lists the seeded orders on its first tab, nothing waiting.
         openBoardFromTill();

@@ -500,6 +500,24 @@ public:
                                   30000);
     }
 
+    // The demo cashier (PIN 2222), clocked in at the service, on the office
+    // home; its "Заказы" asks the cash in the drawer, as no cash shift is
+    // open, and then shows the till with its bar.
+    void openTillAsCashier(standin::StandIn &service)
+    {
+        clockIn(service, "u-cashier", "att-road-cashier");
+        openOfficeHome(service, QStringLiteral("2222"));
+        if (QTest::currentTestFailed())
+            return;
+        clearLog();
+        tapPlaced(QStringLiteral("cabinetOrders"));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(QStringLiteral("ModalRoute")), qPrintable(log()), 30000);
+        typeOnKeypad(QStringLiteral("100"));
+        QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("TillScreen till")), qPrintable(log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("till bar: Заказы")), qPrintable(log()),
+                                  30000);
+    }
+
     // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide
     // with gaps of 14, "1" at the top left. The keypad's first row is 45
     // higher when no note on the cash shift stands above it.

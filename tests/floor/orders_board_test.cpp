@@ -1,5 +1,4 @@
-#include "await.h"
-#include "installed_stores.h"
+#include "board_test_ground.h"
 #include "test_main.h"
 
 #include "core/service/order_requests.h"
@@ -21,17 +20,6 @@ using namespace velk::floor;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kBoardLocation = u"loc-center"_s;
-
-RosterUser boardCashier()
-{
-    return {.id = u"u-cashier"_s,
-            .name = u"Тимур Юсупов"_s,
-            .role = u"cashier"_s,
-            .permissions = {u"order.pay"_s, u"shift.manage"_s, u"cash.manage"_s},
-            .accessTypes = {u"till"_s}};
-}
 
 // A sale of one latte as the till queues it.
 Json queuedSale(const std::string &clientUuid, qint64 total)
@@ -71,9 +59,7 @@ class OrdersBoardTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<InstalledStores> m_stores;
-    std::unique_ptr<TestClock> m_clock;
-    std::unique_ptr<standin::StandIn> m_service;
+    BoardTestGround m_ground;
     std::unique_ptr<OrdersBoard> m_board;
     QStringList m_said; // "toast …", "! …" (error), "info …", "sound", "busy"
 
@@ -95,15 +81,15 @@ class OrdersBoardTest : public QObject
 
     void startStore(bool serviceUp = true)
     {
-        m_service->setDown(!serviceUp);
-        velktest::await(store().start(kBoardLocation));
+        m_ground.service->setDown(!serviceUp);
+        velktest::await(store().start(BoardTestGround::location()));
         velktest::await(store().sync());
         // What the start set going ends before the service is back, so no
         // refresh begun against the closed port lands on the board's load.
         velktest::await(store().feed().refreshOrders());
-        m_service->setDown(false);
-        m_board =
-            std::make_unique<OrdersBoard>(store(), ServiceClient(kBoardLocation), boardCashier(), 0, seam());
+        m_ground.service->setDown(false);
+        m_board = std::make_unique<OrdersBoard>(store(), ServiceClient(BoardTestGround::location()),
+                                                BoardTestGround::cashier(), 0, seam());
     }
 
     void load()
@@ -122,8 +108,8 @@ class OrdersBoardTest : public QObject
     // Refuses the next sale and replays it into the rejected list.
     void refuse(const std::string &clientUuid, const QByteArray &why)
     {
-        m_service->script("POST", u"/api/orders"_s,
-                          {.status = 422, .body = R"({"message":")" + why + R"("})", .times = 1});
+        m_ground.service->script("POST", u"/api/orders"_s,
+                                 {.status = 422, .body = R"({"message":")" + why + R"("})", .times = 1});
         QVERIFY(store().outbox().enqueueOrder(queuedSale(clientUuid, 5000)));
         QTRY_VERIFY(!store().outbox().flushing() && store().outbox().entries().isEmpty());
     }
@@ -131,25 +117,14 @@ class OrdersBoardTest : public QObject
 private slots:
     void init()
     {
-        m_stores = std::make_unique<InstalledStores>();
-        OutboxJournal::setFolder(m_stores->path(u"journal"_s));
-        m_clock = std::make_unique<TestClock>();
-        Clock::setInstance(m_clock.get());
-        m_service = std::make_unique<standin::StandIn>();
-        QVERIFY(m_service->listen());
-        velkHttp().identity().setBase(m_service->baseUrl());
-        velkHttp().identity().setToken(m_service->issueToken(kBoardLocation));
+        QVERIFY(m_ground.up());
         m_said.clear();
     }
 
     void cleanup()
     {
         m_board.reset();
-        store().clear();
-        m_service.reset();
-        Clock::setInstance(nullptr);
-        m_clock.reset();
-        m_stores.reset();
+        m_ground.down();
     }
 
     // Until the feed first loads the orders tab has no count and no rows;
@@ -177,18 +152,18 @@ private slots:
     void offlineFromTheRefreshes()
     {
         startStore();
-        m_service->state()["orders"].push_back(activeOrder("o-done", "completed"));
+        m_ground.service->state()["orders"].push_back(activeOrder("o-done", "completed"));
         load();
         QCOMPARE(unpaidIds(), QStringList{u"chk-o-done"_s});
         QVERIFY(!m_board->offline());
 
-        m_service->script("GET", u"/api/orders/unpaid"_s, {.status = 500, .times = 1});
-        m_service->script("GET", u"/api/reservations"_s, {.status = 503, .times = 1});
+        m_ground.service->script("GET", u"/api/orders/unpaid"_s, {.status = 500, .times = 1});
+        m_ground.service->script("GET", u"/api/reservations"_s, {.status = 503, .times = 1});
         load();
         QVERIFY(m_board->offline());
         QCOMPARE(unpaidIds(), QStringList{u"chk-o-done"_s});
 
-        m_service->script("GET", u"/api/orders/unpaid"_s, {.drop = true, .times = 1});
+        m_ground.service->script("GET", u"/api/orders/unpaid"_s, {.drop = true, .times = 1});
         load();
         QVERIFY(!m_board->offline());
         QCOMPARE(unpaidIds(), QStringList{u"chk-o-done"_s});
@@ -199,10 +174,11 @@ private slots:
     void checksOfActiveOrdersHidden()
     {
         startStore();
-        m_service->state()["orders"].push_back(activeOrder("o-live", "new"));
-        m_service->script("GET", u"/api/orders/unpaid"_s,
-                          {.body = R"([{"id":"c-2","orderIds":[]},{"id":"c-1","orderIds":["o-x","o-live"]},)"
-                                   R"({"id":"c-3","orderIds":["o-gone"]},{"id":"c-4"}])"});
+        m_ground.service->state()["orders"].push_back(activeOrder("o-live", "new"));
+        m_ground.service->script(
+            "GET", u"/api/orders/unpaid"_s,
+            {.body = R"([{"id":"c-2","orderIds":[]},{"id":"c-1","orderIds":["o-x","o-live"]},)"
+                     R"({"id":"c-3","orderIds":["o-gone"]},{"id":"c-4"}])"});
         load();
         QCOMPARE(m_board->orders()->size(), 1);
         QCOMPARE(unpaidIds(), (QStringList{u"c-2"_s, u"c-3"_s, u"c-4"_s}));
@@ -213,8 +189,8 @@ private slots:
     void newestLoadWins()
     {
         startStore();
-        m_service->state()["orders"].push_back(activeOrder("o-paid", "completed"));
-        m_service->script(
+        m_ground.service->state()["orders"].push_back(activeOrder("o-paid", "completed"));
+        m_ground.service->script(
             "GET", u"/api/orders/unpaid"_s,
             {.body = R"([{"id":"chk-o-paid","orderIds":["o-paid"]}])", .times = 1, .held = true});
         bool slowDone = false;
@@ -224,13 +200,13 @@ private slots:
             slowDone = true;
         };
         auto slow = slowBody();
-        QTRY_COMPARE(m_service->count("GET", u"/api/orders/unpaid"_s), 1);
-        m_service->state()["orders"].back()["paid"] = true;
+        QTRY_COMPARE(m_ground.service->count("GET", u"/api/orders/unpaid"_s), 1);
+        m_ground.service->state()["orders"].back()["paid"] = true;
         load();
         QVERIFY(unpaidIds().isEmpty());
         QVERIFY(!slowDone);
         QVERIFY(m_board->loading());
-        QCOMPARE(m_service->releaseHeld(), 1);
+        QCOMPARE(m_ground.service->releaseHeld(), 1);
         QTRY_VERIFY(slowDone);
         QVERIFY(unpaidIds().isEmpty());
         QVERIFY(!m_board->loading());
@@ -267,25 +243,25 @@ private slots:
         QFETCH(QStringList, said);
         QFETCH(bool, reloads);
         startStore();
-        m_service->state()["orders"].push_back(activeOrder("o-1", "ready"));
+        m_ground.service->state()["orders"].push_back(activeOrder("o-1", "ready"));
         load();
         if (status == 0)
-            m_service->script("POST", u"/api/orders/o-1/pay"_s, {.drop = true});
+            m_ground.service->script("POST", u"/api/orders/o-1/pay"_s, {.drop = true});
         else
-            m_service->script("POST", u"/api/orders/o-1/pay"_s, {.status = status, .body = body});
-        const int unpaidBefore = m_service->count("GET", u"/api/orders/unpaid"_s);
+            m_ground.service->script("POST", u"/api/orders/o-1/pay"_s, {.status = status, .body = body});
+        const int unpaidBefore = m_ground.service->count("GET", u"/api/orders/unpaid"_s);
         const ServiceClient api = m_board->api();
         velktest::runToEnd(
             [&] { return m_board->run([api] { return payOrderOne(api); }, u"Оплачено"_s, money); });
         QCOMPARE(m_said, said);
-        QCOMPARE(m_service->count("GET", u"/api/orders/unpaid"_s), unpaidBefore + (reloads ? 1 : 0));
+        QCOMPARE(m_ground.service->count("GET", u"/api/orders/unpaid"_s), unpaidBefore + (reloads ? 1 : 0));
     }
 
     // Nothing of an action lands once the page has closed.
     void closedPageHearsNothing()
     {
         startStore();
-        m_service->script("POST", u"/api/orders/o-1/pay"_s, {.status = 409, .held = true});
+        m_ground.service->script("POST", u"/api/orders/o-1/pay"_s, {.status = 409, .held = true});
         bool done = false;
         const ServiceClient api = m_board->api();
         const auto pay = [api] { return payOrderOne(api); };
@@ -294,9 +270,9 @@ private slots:
             done = true;
         };
         auto running = body();
-        QTRY_COMPARE(m_service->count("POST", u"/api/orders/o-1/pay"_s), 1);
+        QTRY_COMPARE(m_ground.service->count("POST", u"/api/orders/o-1/pay"_s), 1);
         m_board->close();
-        QCOMPARE(m_service->releaseHeld(), 1);
+        QCOMPARE(m_ground.service->releaseHeld(), 1);
         QTRY_VERIFY(done);
         QCOMPARE(m_said, QStringList{u"busy"_s});
     }
@@ -319,7 +295,7 @@ private slots:
         QVERIFY(cards[0].oneTap);
 
         // The first goes away from under the cards before their taps.
-        m_service->setDown(true);
+        m_ground.service->setDown(true);
         cards[0].actions[0].onTap();
         QCOMPARE(m_said, QStringList{u"info Чек снова в очереди на отправку"_s});
         QCOMPARE(store().outbox().rejected().size(), 1);
@@ -334,10 +310,10 @@ private slots:
         cards[0].actions[1].onTap();
         QCOMPARE(store().outbox().entries().size(), 1);
 
-        m_service->setDown(false);
+        m_ground.service->setDown(false);
         velktest::runToEnd([this] { return store().outbox().flush(); });
         QCOMPARE(m_board->pendingCount(), 0);
-        QCOMPARE(m_service->count("POST", u"/api/orders"_s), 3);
+        QCOMPARE(m_ground.service->count("POST", u"/api/orders"_s), 3);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "floor/ui/board/board_tab_strip.h"
 #include "floor/ui/board/orders_screen.h"
 #include "floor/ui/board/orders_tab_view.h"
+#include "floor/ui/board/unpaid_checks_table.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
@@ -60,18 +61,35 @@ struct BoardOpened
     Navigator *navigator = nullptr;
     OrdersScreen *screen = nullptr;
 
-    explicit BoardOpened(QSize size = {1280, 800}, int tab = 0, bool waitForLoad = true)
+    explicit BoardOpened(QSize size = {1280, 800}, int tab = 0, bool waitForLoad = true,
+                         RosterUser user = boardUser())
     {
         window.resize(size);
         navigator = new Navigator(&window);
         navigator->resize(window.size());
         navigator->push(new QWidget);
-        screen = new OrdersScreen(ServiceClient(kBoardLoc), boardUser(), tab);
+        screen = new OrdersScreen(ServiceClient(kBoardLoc), std::move(user), tab);
         navigator->push(screen);
         window.show();
         QTest::qWaitForWindowExposed(&window);
         if (waitForLoad)
             QTRY_VERIFY(!screen->board().loading());
+    }
+
+    // The body of the dialog on top; none while no dialog shows.
+    QWidget *sheet() const
+    {
+        const QList<QWidget *> bodies = window.findChildren<QWidget *>(u"orderSheet"_s);
+        return bodies.isEmpty() ? nullptr : bodies.last();
+    }
+
+    QStringList sheetButtons() const
+    {
+        QStringList labels;
+        if (QWidget *body = sheet())
+            for (const KitButton *button : body->findChildren<KitButton *>())
+                labels.append(button->text());
+        return labels;
     }
 
     QStringList tabs() const
@@ -271,6 +289,52 @@ private slots:
         QVERIFY(opened.screen->ordersTab()->rejectedCards()->views().isEmpty());
         QCOMPARE(opened.screen->ordersTab()->pendingCards()->views().size(), 1);
         QCOMPARE(opened.screen->ordersTab()->pendingHeading()->text(), u"Ждут отправки на сервер: 1"_s);
+    }
+
+    // A tap on an order's row opens its dialog with the moves of its state,
+    // and "Закрыть" leaves it without a request; a tap on an unpaid check
+    // opens the check's, whose "Отменить заказ" asks first and, confirmed,
+    // sends the cancellations of its orders in turn with the reason.
+    void rowsOpenTheirDialogs()
+    {
+        TestDevice device;
+        device.service.addDemoOrders();
+        BoardStore store(device);
+        // The owner: the service takes a cancellation only from a user who
+        // may cancel orders.
+        BoardOpened opened(
+            {1280, 800}, 0, true,
+            {.id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .accessTypes = {u"till"_s}});
+        ActiveOrdersTable *active = opened.screen->ordersTab()->activeTable();
+        QTRY_VERIFY(!opened.screen->board().unpaid().isEmpty());
+        int row = -1;
+        for (int i = 0; i < active->rows().size(); ++i)
+            if (active->rows()[i].value("id", std::string()) == "ord-table-a")
+                row = i;
+        QVERIFY(row >= 0);
+        QTest::mouseClick(active, Qt::LeftButton, {}, active->rowRect(row).center());
+        QTRY_VERIFY(opened.sheet());
+        QCOMPARE(opened.sheetButtons(),
+                 (QStringList{u"Дозаказать"_s, u"Предоплата"_s, u"Закрыть счёт стола"_s, u"Закрыть"_s}));
+        QTest::mouseClick(opened.sheet()->findChild<KitButton *>(u"sheet_close"_s), Qt::LeftButton);
+        QTRY_VERIFY(!opened.sheet());
+
+        UnpaidChecksTable *checks = opened.screen->ordersTab()->unpaidTable();
+        QVERIFY(checks->isVisibleTo(opened.screen));
+        QCOMPARE(checks->checks().first().value("id", std::string()), "chk-demo-1");
+        QTest::mouseClick(checks, Qt::LeftButton, {}, checks->rowRect(0).center());
+        QTRY_VERIFY(opened.sheet());
+        QCOMPARE(opened.sheetButtons(), (QStringList{u"Оплатить"_s, u"Отменить заказ"_s, u"Закрыть"_s}));
+        QTest::mouseClick(opened.sheet()->findChild<KitButton *>(u"sheet_cancel"_s), Qt::LeftButton);
+        KitButton *confirm = nullptr;
+        QTRY_VERIFY((confirm = opened.window.findChild<KitButton *>(u"confirmOk"_s)) != nullptr);
+        QCOMPARE(confirm->text(), u"Отменить"_s);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(device.service.logFor("POST", u"/api/orders/ord-check-2/status"_s).size(), 1);
+        const QList<standin::Request> first =
+            device.service.logFor("POST", u"/api/orders/ord-check-1/status"_s);
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(first[0].json().value("cancelReason", std::string()), "Не оплачен, отменён кассиром");
     }
 };
 

@@ -1,13 +1,18 @@
 // Gallery entries of the orders board over the stand-in's demo location: the
 // orders tab with refused, waiting, active (late, close to late, priority,
 // paid, from a delivery service, weighed) and unpaid sections, the board
-// while nothing has loaded, with no orders, and each tab without the service.
+// while nothing has loaded, with no orders, and each tab without the service;
+// over the demo orders, the order actions dialog of an order unpaid at a
+// table, paid and still cooking, paid and ready, the unpaid checks' table,
+// a check's dialog and the question before cancelling it.
 #include "gallery.h"
 
 #include "core/http/http.h"
+#include "floor/board/order_moves.h"
 #include "floor/board/orders_board.h"
 #include "floor/ui/board/board_tab_body.h"
 #include "floor/ui/board/orders_screen.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "platform/clock.h"
 #include "standin.h"
@@ -17,6 +22,7 @@
 #include "sync/outbox_journal.h"
 
 #include <QDateTime>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -88,7 +94,9 @@ void seedOrders(standin::StandIn &service, const QDateTime &now)
     (*unpaid)["tableName"] = "3";
 }
 
-standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders)
+// The stand-in with the board's own rows (`withOrders`), or with the demo
+// orders the order actions read (`demoOrders`).
+standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders, bool demoOrders = false)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     stage.clock->setNow(now);
@@ -100,6 +108,8 @@ standin::StandIn *serveBoard(gallery::Stage &stage, bool withOrders)
     service->listen();
     if (withOrders)
         seedOrders(*service, now);
+    if (demoOrders)
+        service->addDemoOrders();
     velkHttp().identity().setBase(service->baseUrl());
     velkHttp().identity().setToken(service->issueToken(kBoardLocation));
     QCoro::waitFor(OfflineStore::instance().start(kBoardLocation));
@@ -144,7 +154,74 @@ OrdersScreen *openBoard(gallery::Stage &stage, int tab = 0)
     return screen;
 }
 
+// The board's row of the order, as the store holds it.
+Json boardOrder(const OrdersScreen &screen, const char *id)
+{
+    for (const Json &order : screen.board().orders().value_or(QList<Json>()))
+        if (order.value("id", std::string()) == id)
+            return order;
+    return Json::object();
+}
+
+bool modalShown(gallery::Stage &stage)
+{
+    return stage.window->findChild<ModalRoute *>() != nullptr;
+}
+
+// The board on the demo orders with the order's dialog open over it.
+void openOrderSheet(gallery::Stage &stage, const char *id)
+{
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage);
+    screen->openOrder(boardOrder(*screen, id));
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+}
+
 } // namespace
+
+VELK_GALLERY_ENTRY("order-actions", "unpaid-at-table",
+                   [](gallery::Stage &stage) { openOrderSheet(stage, "ord-table-a"); });
+
+// The unpaid counter order, paid: the kitchen has yet to finish it and holds
+// its second course.
+VELK_GALLERY_ENTRY("order-actions", "paid-not-ready", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, false, true);
+    for (standin::Json &order : service->state()["orders"])
+        if (order.value("id", std::string()) == "ord-counter-1")
+            order["paidAt"] = order["createdAt"];
+    QCoro::waitFor(OfflineStore::instance().feed().refreshOrders());
+    OrdersScreen *screen = openBoard(stage);
+    screen->openOrder(boardOrder(*screen, "ord-counter-1"));
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+});
+
+VELK_GALLERY_ENTRY("order-actions", "paid-ready",
+                   [](gallery::Stage &stage) { openOrderSheet(stage, "ord-counter-2"); });
+
+VELK_GALLERY_ENTRY("order-actions", "unpaid-checks", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage);
+    gallery::waitUntil([screen] { return !screen->board().unpaid().isEmpty(); });
+    QScrollBar *scroll = screen->tabBody(0)->verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+});
+
+VELK_GALLERY_ENTRY("order-actions", "check", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage);
+    gallery::waitUntil([screen] { return !screen->board().unpaid().isEmpty(); });
+    screen->openCheck(screen->board().unpaid().first());
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+});
+
+VELK_GALLERY_ENTRY("order-actions", "cancel-question", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage);
+    gallery::waitUntil([screen] { return !screen->board().unpaid().isEmpty(); });
+    OrderMoves moves(screen->board());
+    moves.cancelUnpaidCheck(screen->board().unpaid().first());
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+});
 
 VELK_GALLERY_ENTRY("orders-board", "orders", [](gallery::Stage &stage) {
     standin::StandIn *service = serveBoard(stage, true);

@@ -29,6 +29,12 @@ inline constexpr char16_t error = 0xe000;
 inline constexpr char16_t scheduleSend = 0xea0a;
 inline constexpr char16_t cloudOff = 0xe2c1;
 inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t moneyOff = 0xe25c;
+inline constexpr char16_t paidCheck = 0xe86c;
+inline constexpr char16_t alarm = 0xe855;
+inline constexpr char16_t clock = 0xe8b5;
+inline constexpr char16_t priority = 0xe645;
+inline constexpr char16_t chevron = 0xe5cc;
 } // namespace boardIcon
 
 } // namespace velk::floor

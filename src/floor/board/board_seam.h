@@ -1,18 +1,23 @@
 #pragma once
 
+#include "core/json.h"
 #include "platform/namespaces.h"
+#include "till/payment/payment_result.h"
+#include "till/session/till_opening.h"
 
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 namespace velk::floor {
 
 // What the orders board needs of its page: the busy layer over a running
-// action, toasts and the success sound. The page fills it with the kit's;
-// tests record what was asked.
+// action, toasts, the success sound, and for the order moves the till's
+// payment dialogs, a question and the till itself. The page fills it with
+// the kit's and the till's; tests answer in their stead.
 struct BoardSeam
 {
     // Runs the action under the page's busy layer and passes its failure on.
@@ -21,6 +26,16 @@ struct BoardSeam
     std::function<void(QString text, bool error)> toast;
     std::function<void(QString text)> info;
     std::function<void()> successSound;
+    // The payment dialog for `due` with the location's service charge and
+    // tips; none when it was left.
+    std::function<QCoro::Task<std::optional<PaymentResult>>(QString currency, qint64 due)> takePayment;
+    // The prepayment dialog for at most `due`: the payments, none when left.
+    std::function<QCoro::Task<std::optional<Json>>(QString currency, qint64 due)> takePrepayment;
+    // A question whose confirm button is in the danger colour; true only
+    // when confirmed.
+    std::function<QCoro::Task<bool>(QString title, QString message, QString confirm)> confirmDanger;
+    // Opens the till over the page; completes when the till is closed.
+    std::function<QCoro::Task<>(TillOpening opening)> openTill;
 };
 
 } // namespace velk::floor

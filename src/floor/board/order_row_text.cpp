@@ -128,25 +128,27 @@ QString OrderRowText::itemsLine(const Json &order) const
     const Json *items = rowField(order, "items");
     if (!items || !items->is_array())
         return {};
-    const UnitTexts unitNames = units();
     QStringList parts;
     for (const Json &item : *items) {
-        if (!item.is_object())
-            continue;
-        const Json *quantity = rowField(item, "quantity");
-        const double qty = quantity && quantity->is_number() ? quantity->get<double>() : 1;
-        const Json *unit = rowField(item, "weightUnit");
-        const std::optional<QString> weightUnit =
-            unit && unit->is_string() ? std::optional(json::toText(*unit)) : std::nullopt;
-        QString part = qtyPrefix(qty, weightUnit, unitNames);
-        if (const Json *portion = rowField(item, "portion");
-            portion && portion->is_number() && portion->get<double>() < 1)
-            part += QStringLiteral("½ ");
-        const Json *name = rowField(item, "name");
-        part += name ? NameMap::fromJson(*name).text(m_language) : QString();
-        parts.append(part);
+        if (item.is_object())
+            parts.append(itemText(item, true));
     }
     return parts.join(QStringLiteral(", "));
+}
+
+QString OrderRowText::itemText(const Json &item, bool halfPortion) const
+{
+    const Json *quantity = rowField(item, "quantity");
+    const double qty = quantity && quantity->is_number() ? quantity->get<double>() : 1;
+    const Json *unit = rowField(item, "weightUnit");
+    const std::optional<QString> weightUnit =
+        unit && unit->is_string() ? std::optional(json::toText(*unit)) : std::nullopt;
+    QString text = qtyPrefix(qty, weightUnit, units());
+    if (const Json *portion = rowField(item, "portion");
+        halfPortion && portion && portion->is_number() && portion->get<double>() < 1)
+        text += QStringLiteral("½ ");
+    const Json *name = rowField(item, "name");
+    return text + (name ? NameMap::fromJson(*name).text(m_language) : QString());
 }
 
 RowTiming OrderRowText::timing(const Json &order) const

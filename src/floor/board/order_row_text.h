@@ -44,6 +44,9 @@ public:
     // The label of the order's sales channel; none for the till's own.
     std::optional<QString> channel(const Json &order) const;
     QString itemsLine(const Json &order) const;
+    // One item: its quantity prefix, "½ " for a half portion when asked,
+    // and its name.
+    QString itemText(const Json &item, bool halfPortion) const;
     RowTiming timing(const Json &order) const;
     BoardTag statusTag(const Json &order) const;
     // The row's stripe: yellow for priority, else red once overdue, else none.

@@ -59,6 +59,12 @@ void OrdersBoard::repaint()
         Q_EMIT changed();
 }
 
+void OrdersBoard::toast(const QString &text, bool error) const
+{
+    if (!m_closed && m_seam.toast)
+        m_seam.toast(text, error);
+}
+
 void OrdersBoard::close()
 {
     m_closed = true;

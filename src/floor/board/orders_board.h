@@ -47,6 +47,9 @@ public:
     OfflineStore &store() const { return m_store; }
     const ServiceClient &api() const { return m_api; }
     const RosterUser &user() const { return m_user; }
+    const BoardSeam &seam() const { return m_seam; }
+    // A toast while the page is open; nothing once it closed.
+    void toast(const QString &text, bool error) const;
 
     int tab() const { return m_tab; }
     void setTab(int tab) { m_tab = tab; }

@@ -2,6 +2,7 @@
 
 #include "core/numbers/format.h"
 #include "floor/board/board_colours.h"
+#include "floor/ui/board/board_table_paint.h"
 #include "i18n/orders_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -15,16 +16,6 @@ namespace velk::floor {
 namespace {
 
 constexpr int kSide = 16;
-
-// Draws the text in the box, cut with an ellipsis, from the reading start
-// (or the end with `atEnd`).
-void cell(QPainter &p, const QRect &box, const QString &text, bool rtl, bool atEnd = false)
-{
-    // Absolute: the painter of a right-to-left widget would mirror the side
-    // worked out here back.
-    const Qt::Alignment side = ((rtl != atEnd) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    p.drawText(box, side | Qt::AlignVCenter, p.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
-}
 
 } // namespace
 
@@ -113,50 +104,39 @@ void ActiveOrdersTable::paintHeader(QPainter &p, int width) const
         QRect box(x, 0, w - 8, kHeaderHeight);
         if (rtl)
             box.moveLeft(width - box.right() - 1);
-        cell(p, box, title, rtl);
+        boardTable::cell(p, box, title, rtl);
         x += w;
     }
     QRect amount(x, 0, 170, kHeaderHeight);
     if (rtl)
         amount.moveLeft(width - amount.right() - 1);
-    cell(p, amount, t.columnAmount, rtl, true);
+    boardTable::cell(p, amount, t.columnAmount, rtl, true);
 }
 
 void ActiveOrdersTable::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath clip;
-    clip.addRoundedRect(frame, 10, 10);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(boardColour::surface));
-    p.drawPath(clip);
-    p.save();
-    p.setClipPath(clip);
-    const bool isWide = wide();
-    if (isWide)
-        paintHeader(p, width());
-    const int rowHeight = isWide ? kWideRow : kNarrowRow;
-    // Only the rows the event covers, from the one just above it.
-    const int first = std::max(0, (event->rect().top() - top(isWide) - 2) / (rowHeight + 1) - 1);
-    for (int i = first; i < m_rows.size(); ++i) {
-        const QRect r = rowRect(i);
-        if (r.top() > event->rect().bottom())
-            break;
-        if (isWide || i > 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor::fromRgba(boardColour::border));
-            p.drawRect(QRect(0, r.top() - 1, width(), 1));
+    boardTable::paintFrame(p, rect(), [&] {
+        const bool isWide = wide();
+        if (isWide)
+            paintHeader(p, width());
+        const int rowHeight = isWide ? kWideRow : kNarrowRow;
+        // Only the rows the event covers, from the one just above it.
+        const int first = std::max(0, (event->rect().top() - top(isWide) - 2) / (rowHeight + 1) - 1);
+        for (int i = first; i < m_rows.size(); ++i) {
+            const QRect r = rowRect(i);
+            if (r.top() > event->rect().bottom())
+                break;
+            if (isWide || i > 0) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor::fromRgba(boardColour::border));
+                p.drawRect(QRect(0, r.top() - 1, width(), 1));
+            }
+            if (r.bottom() < event->rect().top())
+                continue;
+            paintRow(p, i, r, isWide);
         }
-        if (r.bottom() < event->rect().top())
-            continue;
-        paintRow(p, i, r, isWide);
-    }
-    p.restore();
-    p.setPen(QPen(QColor::fromRgba(boardColour::border), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(frame, 10, 10);
+    });
 }
 
 void ActiveOrdersTable::paintRow(QPainter &p, int index, const QRect &r, bool isWide) const
@@ -194,13 +174,10 @@ void ActiveOrdersTable::paintRow(QPainter &p, int index, const QRect &r, bool is
                                : QRect(box.left(), box.top(), 20, box.height());
         p.drawText(icon, Qt::AlignCenter, QString(status.icon));
         p.setFont(kit::font(14, 600));
-        cell(p, rtl ? box.adjusted(0, 0, -26, 0) : box.adjusted(26, 0, 0, 0), status.text, rtl);
+        boardTable::cell(p, rtl ? box.adjusted(0, 0, -26, 0) : box.adjusted(26, 0, 0, 0), status.text, rtl);
     };
     const auto drawChevron = [&](int centreY) {
-        p.setPen(QColor::fromRgba(boardColour::grey));
-        p.setFont(iconFont(22));
-        p.drawText(place(QRect(r.right() - kSide - 22, centreY - 12, 24, 24)), Qt::AlignCenter,
-                   QString(rtl ? kit::icon::chevronLeft : kit::icon::chevronRight));
+        boardTable::chevron(p, place(QRect(r.right() - kSide - 22, centreY - 12, 24, 24)), rtl);
     };
 
     if (isWide) {
@@ -208,28 +185,28 @@ void ActiveOrdersTable::paintRow(QPainter &p, int index, const QRect &r, bool is
         int x = r.left() + kSide;
         p.setPen(Qt::white);
         p.setFont(kit::font(15, 700));
-        cell(p, place(QRect(x, r.top(), 64, r.height())), numberText, rtl);
+        boardTable::cell(p, place(QRect(x, r.top(), 64, r.height())), numberText, rtl);
         x += 72;
         p.setFont(kit::font(15));
-        cell(p, place(QRect(x, r.top(), 122, r.height())), where, rtl);
+        boardTable::cell(p, place(QRect(x, r.top(), 122, r.height())), where, rtl);
         x += 130;
         drawStatus(place(QRect(x, r.top(), 132, r.height())));
         x += 140;
         p.setPen(QColor::fromRgba(timing.colour));
         p.setFont(kit::font(15, 600));
-        cell(p, place(QRect(x, r.top(), 102, r.height())), timing.text, rtl);
+        boardTable::cell(p, place(QRect(x, r.top(), 102, r.height())), timing.text, rtl);
         x += 110;
         p.setPen(QColor::fromRgba(boardColour::grey));
         p.setFont(kit::font(14));
-        cell(p, place(QRect(x, r.top(), itemsWidth - 8, r.height())), items, rtl);
+        boardTable::cell(p, place(QRect(x, r.top(), itemsWidth - 8, r.height())), items, rtl);
         x += itemsWidth;
         const int half = r.height() / 2;
         p.setPen(Qt::white);
         p.setFont(kit::font(15, 700));
-        cell(p, place(QRect(x, r.top() + 6, 170, half - 6)), amount, rtl, true);
+        boardTable::cell(p, place(QRect(x, r.top() + 6, 170, half - 6)), amount, rtl, true);
         p.setPen(QColor::fromRgba(payment.colour));
         p.setFont(kit::font(13, 600));
-        cell(p, place(QRect(x, r.top() + half, 170, half - 6)), payment.text, rtl, true);
+        boardTable::cell(p, place(QRect(x, r.top() + half, 170, half - 6)), payment.text, rtl, true);
         drawChevron(r.center().y());
         return;
     }
@@ -241,31 +218,31 @@ void ActiveOrdersTable::paintRow(QPainter &p, int index, const QRect &r, bool is
     p.setPen(Qt::white);
     p.setFont(kit::font(15, 700));
     const int numberWidth = std::min(width / 3, p.fontMetrics().horizontalAdvance(numberText) + 2);
-    cell(p, place(QRect(left, y, numberWidth, lineHeight)), numberText, rtl);
+    boardTable::cell(p, place(QRect(left, y, numberWidth, lineHeight)), numberText, rtl);
     p.setFont(kit::font(15, 700));
     const int amountWidth = std::min(width / 2, p.fontMetrics().horizontalAdvance(amount) + 2);
-    cell(p, place(QRect(right - amountWidth, y, amountWidth, lineHeight)), amount, rtl, true);
+    boardTable::cell(p, place(QRect(right - amountWidth, y, amountWidth, lineHeight)), amount, rtl, true);
     p.setFont(kit::font(15));
-    cell(p,
-         place(QRect(left + numberWidth + 10, y, std::max(0, width - numberWidth - amountWidth - 20),
-                     lineHeight)),
-         where, rtl);
+    boardTable::cell(p,
+                     place(QRect(left + numberWidth + 10, y,
+                                 std::max(0, width - numberWidth - amountWidth - 20), lineHeight)),
+                     where, rtl);
     y += lineHeight;
     p.setFont(kit::font(14, 600));
     const int statusWidth = 26 + p.fontMetrics().horizontalAdvance(status.text) + 2;
     drawStatus(place(QRect(left, y, std::min(statusWidth, width / 2), lineHeight)));
     p.setPen(QColor::fromRgba(timing.colour));
     p.setFont(kit::font(14, 600));
-    cell(p, place(QRect(left + std::min(statusWidth, width / 2) + 10, y, width / 2, lineHeight)), timing.text,
-         rtl);
+    boardTable::cell(p, place(QRect(left + std::min(statusWidth, width / 2) + 10, y, width / 2, lineHeight)),
+                     timing.text, rtl);
     y += lineHeight;
     p.setFont(kit::font(13, 600));
     const int payWidth = std::min(width / 2, p.fontMetrics().horizontalAdvance(payment.text) + 2);
     p.setPen(QColor::fromRgba(payment.colour));
-    cell(p, place(QRect(right - payWidth, y, payWidth, lineHeight)), payment.text, rtl, true);
+    boardTable::cell(p, place(QRect(right - payWidth, y, payWidth, lineHeight)), payment.text, rtl, true);
     p.setPen(QColor::fromRgba(boardColour::grey));
     p.setFont(kit::font(14));
-    cell(p, place(QRect(left, y, std::max(0, width - payWidth - 10), lineHeight)), items, rtl);
+    boardTable::cell(p, place(QRect(left, y, std::max(0, width - payWidth - 10), lineHeight)), items, rtl);
     drawChevron(r.center().y());
 }
 

@@ -1,6 +1,7 @@
 #include "floor/ui/board/board_card_view.h"
 
 #include "floor/board/board_colours.h"
+#include "floor/ui/board/board_pill.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 
@@ -14,18 +15,11 @@ namespace {
 
 constexpr int kPad = 14;
 constexpr int kGap = 12; // between the start and the end column
-constexpr int kPillHeight = 24;
-constexpr int kPillGap = 6;
 constexpr int kButtonGap = 8;
 
 QFont titleFont()
 {
     return kit::font(17, 700);
-}
-
-QFont pillFont()
-{
-    return kit::font(13, 600);
 }
 
 QFont detailFont()
@@ -50,22 +44,6 @@ int wrappedHeight(const QFont &f, int width, const QString &text)
     return QFontMetrics(f)
         .boundingRect(QRect(0, 0, std::max(1, width), 100000), Qt::TextWordWrap, text)
         .height();
-}
-
-KitButton::Look lookOf(const BoardAction &action)
-{
-    KitButton::Look look;
-    look.radius = 12;
-    if (action.danger) {
-        look.kind = KitButton::Kind::Outlined;
-        look.label = QColor::fromRgba(boardColour::red);
-        look.outline = QColor::fromRgba(boardColour::red);
-        look.minHeight = 52;
-    } else {
-        look.fill = QColor::fromRgba(action.primary ? boardColour::primary : boardColour::neutral);
-        look.minHeight = action.primary ? 56 : 52;
-    }
-    return look;
 }
 
 // Places buttons of the given sizes in rows from `left`, wrapping at `right`.
@@ -120,7 +98,9 @@ void BoardCardView::setCard(BoardCard card)
         qDeleteAll(m_buttons);
         m_buttons.clear();
         for (qsizetype i = 0; i < m_card.actions.size(); ++i) {
-            auto *button = new KitButton(m_card.actions[i].label, lookOf(m_card.actions[i]), this);
+            auto *button = new KitButton(
+                m_card.actions[i].label,
+                boardPill::buttonLook(m_card.actions[i].primary, m_card.actions[i].danger), this);
             button->setObjectName(QStringLiteral("boardAction"));
             connect(button, &QAbstractButton::clicked, this, [this, i] { tapped(int(i)); });
             button->show();
@@ -175,21 +155,17 @@ BoardCardView::Layout BoardCardView::layoutAt(int width) const
     if (!m_card.tags.isEmpty()) {
         y += 6;
         int x = kPad;
-        const QFontMetrics pm(pillFont());
         for (qsizetype i = 0; i < m_card.tags.size(); ++i) {
             const BoardTag &tag = m_card.tags[i];
-            // A pixel to spare: the advance is rounded, and a pill one short
-            // would elide its own text.
-            const int w = std::min(startWidth,
-                                   8 + (tag.icon.isNull() ? 0 : 20) + pm.horizontalAdvance(tag.text) + 1 + 8);
+            const int w = boardPill::width(tag, startWidth);
             if (x > kPad && x + w > kPad + startWidth) {
                 x = kPad;
-                y += kPillHeight + kPillGap;
+                y += boardPill::kHeight + boardPill::kGap;
             }
-            out.pills.append({QRect(x, y, w, kPillHeight), int(i)});
-            x += w + kPillGap;
+            out.pills.append({QRect(x, y, w, boardPill::kHeight), int(i)});
+            x += w + boardPill::kGap;
         }
-        y += kPillHeight;
+        y += boardPill::kHeight;
     }
     if (!m_card.detail.isEmpty()) {
         y += 4;
@@ -314,26 +290,7 @@ void BoardCardView::paintEvent(QPaintEvent *)
     p.drawText(place(layout.title), lead | Qt::AlignTop | Qt::TextWordWrap, m_card.title);
 
     for (const Pill &pill : layout.pills) {
-        const BoardTag &tag = m_card.tags[pill.tag];
-        const QRect r = place(pill.rect);
-        QColor tint = QColor::fromRgba(tag.colour);
-        QColor fill = tint;
-        fill.setAlphaF(tint.alphaF() * 0.14);
-        p.setPen(Qt::NoPen);
-        p.setBrush(fill);
-        p.drawRoundedRect(r, 6, 6);
-        p.setPen(tint);
-        QRect content = r.adjusted(8, 0, -8, 0);
-        if (!tag.icon.isNull()) {
-            const QRect iconBox = rtl ? QRect(content.right() - 15, content.top(), 16, content.height())
-                                      : QRect(content.left(), content.top(), 16, content.height());
-            p.setFont(iconFont(16));
-            p.drawText(iconBox, Qt::AlignCenter, QString(tag.icon));
-            content = rtl ? content.adjusted(0, 0, -20, 0) : content.adjusted(20, 0, 0, 0);
-        }
-        p.setFont(pillFont());
-        p.drawText(content, lead | Qt::AlignVCenter,
-                   QFontMetrics(pillFont()).elidedText(tag.text, Qt::ElideRight, content.width()));
+        boardPill::paint(p, place(pill.rect), m_card.tags[pill.tag], rtl);
     }
 
     if (!layout.detail.isEmpty()) {

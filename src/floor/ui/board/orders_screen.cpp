@@ -1,14 +1,23 @@
 #include "floor/ui/board/orders_screen.h"
 
+#include "core/menu/menu.h"
 #include "core/tap_sound.h"
+#include "floor/board/check_sheet.h"
+#include "floor/board/order_moves.h"
+#include "floor/board/order_sheet.h"
 #include "floor/board/orders_board.h"
+#include "floor/ui/board/active_orders_table.h"
 #include "floor/ui/board/board_card_list.h"
 #include "floor/ui/board/board_card_view.h"
 #include "floor/ui/board/board_tab_body.h"
 #include "floor/ui/board/board_tab_strip.h"
+#include "floor/ui/board/order_sheet_dialog.h"
 #include "floor/ui/board/orders_tab_view.h"
+#include "floor/ui/board/unpaid_checks_table.h"
+#include "floor/ui/tables/floor_screen_seams.h"
 #include "i18n/orders_l.h"
 #include "kit/busy_overlay.h"
+#include "kit/confirm_action.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -26,8 +35,12 @@
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
 
 namespace velk::floor {
 
@@ -67,7 +80,32 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
                     showVelkToast(self, text, ToastKind::Info);
             },
         .successSound = [] { TapSound::instance().success(); },
+        .confirmDanger =
+            [self](QString title, QString message, QString confirm) {
+                return confirmAction(self.data(), {.title = std::move(title),
+                                                   .message = std::move(message),
+                                                   .confirmLabel = std::move(confirm),
+                                                   .danger = true});
+            },
     };
+    // The till's dialogs and the till itself come through the run's seams;
+    // without them the moves that need one end where they would open it.
+    if (FloorScreenSeams *seams = floorScreenSeams()) {
+        seam.takePayment = [self, seams](QString currency, qint64 due) {
+            return seams->takePayment(self.data(), std::move(currency), due, true);
+        };
+        seam.takePrepayment = [self, seams](QString currency, qint64 due) {
+            const std::shared_ptr<const Menu> menu = OfflineStore::instance().menu();
+            const bool roundTotals = menu && menu->capabilities.roundTotals;
+            return seams->takePrepayment(self.data(), std::move(currency), due, roundTotals);
+        };
+        seam.openTill = [self, seams](TillOpening opening) -> QCoro::Task<> {
+            if (!self)
+                return []() -> QCoro::Task<> { co_return; }();
+            return seams->openTill(self.data(), self->board().api(), self->board().user(),
+                                   std::move(opening));
+        };
+    }
     OfflineStore &store = OfflineStore::instance();
     m_board = new OrdersBoard(store, std::move(api), std::move(user), initialTab, std::move(seam), this);
 
@@ -101,11 +139,13 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
     column->addWidget(m_strip);
 
     m_pages = new QStackedWidget;
-    m_ordersTab = new OrdersTabView([this](const Json &order) { openOrder(order); });
+    m_ordersTab = new OrdersTabView([this](const Json &order) { openOrder(order); },
+                                    [this](const Json &check) { openCheck(check); });
     for (int i = 0; i < 3; ++i) {
         m_bodies[i] = new BoardTabBody;
         m_bodies[i]->setObjectName(QStringLiteral("boardPage%1").arg(i));
         m_bodies[i]->viewport()->installEventFilter(this);
+        connect(m_bodies[i]->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersScreen::logShown);
         m_pages->addWidget(m_bodies[i]);
     }
     m_bodies[OrdersBoard::Orders]->children()->addWidget(m_ordersTab);
@@ -179,14 +219,80 @@ void OrdersScreen::logShown()
     const QString line = tabs.join(QStringLiteral(" | ")) + QStringLiteral("; pending: ") +
                          pending.join(QStringLiteral(", ")) + QStringLiteral("; refused: ") +
                          refused.join(QStringLiteral(", "));
-    if (line == m_logged)
-        return;
-    m_logged = line;
-    qCInfo(lcScreen).noquote() << "orders board:" << line;
+    if (line != m_logged) {
+        m_logged = line;
+        qCInfo(lcScreen).noquote() << "orders board:" << line;
+    }
+    // The rows' places once the layouts have placed them.
+    if (!std::exchange(m_rowsPending, true))
+        QTimer::singleShot(0, this, [this] {
+            m_rowsPending = false;
+            logRows();
+        });
 }
 
-void OrdersScreen::openOrder(const Json &)
-{}
+// Where the orders tab draws its rows in the window, each order by its
+// number and whether it is paid ("201-unpaid@640,228"), each unpaid check as
+// "check190": a road taps the rows by them. Rows out of sight are left out.
+void OrdersScreen::logRows()
+{
+    BoardTabBody *body = m_bodies[OrdersBoard::Orders];
+    if (!window() || currentTab() != OrdersBoard::Orders || !isVisible())
+        return;
+    const QRect seen(body->viewport()->mapTo(window(), QPoint()), body->viewport()->size());
+    QStringList places;
+    const auto place = [&](QWidget *table, const QRect &row, const QString &name) {
+        const QPoint centre = table->mapTo(window(), row.center());
+        if (table->isVisible() && seen.contains(centre))
+            places.append(name + u'@' + QString::number(centre.x()) + u',' + QString::number(centre.y()));
+    };
+    ActiveOrdersTable *active = m_ordersTab->activeTable();
+    for (int i = 0; i < active->rows().size(); ++i) {
+        const Json &order = active->rows()[i];
+        const auto paid = order.find("paidAt");
+        const bool isPaid = paid != order.end() && !paid->is_null();
+        place(active, active->rowRect(i),
+              json::toText(order.value("number", Json())) + (isPaid ? u"-paid"_s : u"-unpaid"_s));
+    }
+    UnpaidChecksTable *checks = m_ordersTab->unpaidTable();
+    for (int i = 0; i < checks->checks().size(); ++i)
+        place(checks, checks->rowRect(i),
+              u"check"_s + json::toText(checks->checks()[i].value("number", Json())));
+    const QString line = places.join(u' ');
+    if (line == m_loggedRows)
+        return;
+    m_loggedRows = line;
+    qCInfo(lcScreen).noquote() << "order rows:" << line;
+}
+
+// The dialog's answer is carried out only while the board is still shown;
+// the moves check that again after each of their own waits.
+void OrdersScreen::openOrder(const Json &order)
+{
+    [](QPointer<OrdersScreen> self, Json order) -> QCoro::Task<> {
+        const OrderSheet sheet = OrderSheet::of(order, self->m_board->text());
+        const std::optional<QString> choice = co_await showOrderSheet(self.data(), sheet);
+        if (!self || !choice || !self->m_board->isOpen())
+            co_return;
+        OrderMoves moves(*self->m_board);
+        co_await moves.act(std::move(order), *choice);
+    }(this, order);
+}
+
+void OrdersScreen::openCheck(const Json &check)
+{
+    [](QPointer<OrdersScreen> self, Json check) -> QCoro::Task<> {
+        const CheckSheet sheet = CheckSheet::of(check, self->m_board->text());
+        const std::optional<QString> choice = co_await showOrderSheet(self.data(), sheet.dialog);
+        if (!self || !choice || !self->m_board->isOpen())
+            co_return;
+        OrderMoves moves(*self->m_board);
+        if (*choice == u"pay")
+            co_await moves.payUnpaidCheck(std::move(check));
+        else if (*choice == u"cancel")
+            co_await moves.cancelUnpaidCheck(std::move(check));
+    }(this, check);
+}
 
 void OrdersScreen::back()
 {
@@ -209,12 +315,16 @@ void OrdersScreen::showEvent(QShowEvent *event)
     // The first load starts once the page is on screen; nobody waits for it.
     if (!std::exchange(m_loadStarted, true))
         m_board->load();
+    // Back from a page over it (the till): the rows' places said again.
+    m_loggedRows.clear();
+    logShown();
 }
 
 void OrdersScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeRefresh();
+    logShown();
 }
 
 // A swipe across a tab's page turns to the neighbouring tab, the way the

@@ -50,6 +50,9 @@ public:
 
     // Repaints every tab from the board and the store.
     void paintBoard();
+    // The dialog of a tapped order or unpaid check, then the move chosen.
+    void openOrder(const Json &order);
+    void openCheck(const Json &check);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,10 +60,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The order actions for a tapped row; they come with their dialog.
-    void openOrder(const Json &order);
     void placeRefresh();
     void logShown();
+    void logRows();
     void back();
 
     OrdersBoard *m_board;
@@ -74,6 +76,8 @@ private:
     kit::OfficeFooterBar *m_footer;
     bool m_loadStarted = false;
     QString m_logged; // the screen log's last line of the board
+    QString m_loggedRows;
+    bool m_rowsPending = false;
     QPoint m_swipeFrom;
 };
 

@@ -5,6 +5,7 @@
 #include "floor/ui/board/active_orders_table.h"
 #include "floor/ui/board/board_card_list.h"
 #include "floor/ui/board/board_notice_view.h"
+#include "floor/ui/board/unpaid_checks_table.h"
 #include "i18n/orders_l.h"
 #include "i18n/string_table.h"
 
@@ -13,7 +14,8 @@
 
 namespace velk::floor {
 
-OrdersTabView::OrdersTabView(std::function<void(const Json &)> openOrder, QWidget *parent)
+OrdersTabView::OrdersTabView(std::function<void(const Json &)> openOrder,
+                             std::function<void(const Json &)> openCheck, QWidget *parent)
     : QWidget(parent)
     , m_rejectedHeading(boardSectionLabel())
     , m_rejected(new BoardCardList)
@@ -24,7 +26,7 @@ OrdersTabView::OrdersTabView(std::function<void(const Json &)> openOrder, QWidge
     , m_active(new ActiveOrdersTable(std::move(openOrder)))
     , m_unpaidHeading(boardSectionLabel())
     , m_unpaidNotice(new BoardNoticeView)
-    , m_unpaidColumn(new QVBoxLayout)
+    , m_unpaidTable(new UnpaidChecksTable(std::move(openCheck)))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -40,8 +42,7 @@ OrdersTabView::OrdersTabView(std::function<void(const Json &)> openOrder, QWidge
     column->addWidget(m_active);
     column->addWidget(m_unpaidHeading);
     column->addWidget(m_unpaidNotice);
-    m_unpaidColumn->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_unpaidColumn);
+    column->addWidget(m_unpaidTable);
 }
 
 void OrdersTabView::showBoard(const OrdersBoard &board)
@@ -69,6 +70,8 @@ void OrdersTabView::showBoard(const OrdersBoard &board)
     m_unpaidNotice->setNotice({QChar(boardIcon::info), boardColour::yellow, t.unpaidNotice});
     m_unpaidHeading->setVisible(unpaid);
     m_unpaidNotice->setVisible(unpaid);
+    m_unpaidTable->setChecks(board.unpaid(), board.text());
+    m_unpaidTable->setVisible(unpaid);
 }
 
 } // namespace velk::floor

@@ -8,7 +8,6 @@
 #include <functional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace velk::floor {
 
@@ -16,6 +15,7 @@ class ActiveOrdersTable;
 class BoardCardList;
 class BoardNoticeView;
 class OrdersBoard;
+class UnpaidChecksTable;
 
 // The orders tab's own sections, top to bottom: the refused operations, the
 // money operations waiting to be sent, the active orders table and the
@@ -25,7 +25,10 @@ class OrdersTabView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit OrdersTabView(std::function<void(const Json &)> openOrder, QWidget *parent = nullptr);
+    // A tap on an active order's row opens it, on an unpaid check's the
+    // check.
+    OrdersTabView(std::function<void(const Json &)> openOrder, std::function<void(const Json &)> openCheck,
+                  QWidget *parent = nullptr);
 
     void showBoard(const OrdersBoard &board);
 
@@ -34,8 +37,7 @@ public:
     QLabel *pendingHeading() const { return m_pendingHeading; }
     ActiveOrdersTable *activeTable() const { return m_active; }
     QLabel *unpaidHeading() const { return m_unpaidHeading; }
-    // Where the unpaid checks' table goes, under their notice.
-    QVBoxLayout *unpaidSection() const { return m_unpaidColumn; }
+    UnpaidChecksTable *unpaidTable() const { return m_unpaidTable; }
 
 private:
     QLabel *m_rejectedHeading;
@@ -47,7 +49,7 @@ private:
     ActiveOrdersTable *m_active;
     QLabel *m_unpaidHeading;
     BoardNoticeView *m_unpaidNotice;
-    QVBoxLayout *m_unpaidColumn;
+    UnpaidChecksTable *m_unpaidTable;
 };
 
 } // namespace velk::floor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service/service_client.h"
 #include "kit/screen_namespaces.h"
@@ -18,7 +19,7 @@ class QWidget;
 
 namespace velk::floor {
 
-// What the tables screen opens of the till and the sign-in. The composition
+// What the tables screen and the orders board open of the till and the sign-in. The composition
 // root implements it once (setFloorScreenSeams); while none is set, a table
 // flow that needs one of these ends where it would open it, as if it had been
 // left.
@@ -35,6 +36,10 @@ public:
     // location's service charge and a tip. None when it was left.
     virtual QCoro::Task<std::optional<PaymentResult>> takePayment(QWidget *context, QString currency,
                                                                   qint64 due, bool extras) = 0;
+    // The prepayment dialog for part of `total`: the payments, none when it
+    // was left. `roundTotals`: whole units only.
+    virtual QCoro::Task<std::optional<Json>> takePrepayment(QWidget *context, QString currency, qint64 total,
+                                                            bool roundTotals) = 0;
     // A slip on screen with its print button captioned `printLabel`;
     // completes when it is closed.
     virtual QCoro::Task<> showSlip(QWidget *context, QString title, QStringList lines,
