@@ -385,14 +385,29 @@ void installAggregatorsAndPayments(StandIn &service)
         return Reply::json(Json{{"aggregator", store.upsert(body)}});
     });
 
-    // One path for three writes: `order` reorders, `id` edits, `label` alone adds.
+    // One path for three writes: `order` reorders, `id` edits, `label` alone
+    // adds. Every row carries every key; a method added here is the venue's
+    // own (not built in), with a key of its own.
     const QString methods = QStringLiteral("/api/pos/{loc}/payment-methods");
-    serveResource(service,
-                  {QStringLiteral("payment-methods"), "paymentMethods", "methods", "method", kMenuManage});
-    service.route("POST", methods, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+    serveResource(
+        service, {QStringLiteral("payment-methods"), "paymentMethods", "methods", "method", kSettingsManage});
+    service.route("DELETE", methods, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
             return *no;
-        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "paymentMethods");
+        const QString id = request.queryValue(QStringLiteral("id"));
+        const Json *row = store.find(id);
+        if (!row)
+            return Reply::message(404, QStringLiteral("Способ оплаты не найден"));
+        if (textOf(*row, "key") == QStringLiteral("cash"))
+            return Reply::message(400, QStringLiteral("Наличные удалить нельзя"));
+        store.remove(id);
+        return Reply::json(Json{{"ok", true}});
+    });
+    service.route("POST", methods, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        Json body = request.json();
         ResourceStore store(service, locationOf(request), "paymentMethods");
         if (body.contains("order")) {
             store.reorder(body["order"]);
@@ -400,11 +415,24 @@ void installAggregatorsAndPayments(StandIn &service)
         }
         if (body.contains("id") && !store.find(textOf(body, "id")))
             return Reply::message(404, QStringLiteral("Способ оплаты не найден"));
-        if (!body.contains("id") && textOf(body, "label").trimmed().isEmpty())
+        if (body.contains("label") && textOf(body, "label").trimmed().isEmpty())
             return Reply::message(400, QStringLiteral("Нужно название"));
+        if (!body.contains("id") && !body.contains("label"))
+            return Reply::message(400, QStringLiteral("Нужно название"));
+        // The service owns these: a client cannot make a method built in or
+        // rename its key.
+        body.erase("isBuiltIn");
+        body.erase("key");
+        const bool added = !body.contains("id");
         Json &row = store.upsert(body);
+        if (added) {
+            row["key"] = "custom_" + textOf(row, "id").toStdString();
+            row["isBuiltIn"] = false;
+        }
         if (!row.contains("active"))
             row["active"] = true;
+        if (!row.contains("isBuiltIn"))
+            row["isBuiltIn"] = false;
         return Reply::json(Json{{"method", row}});
     });
 }
