@@ -44,9 +44,16 @@ bool barcodeTaken(StandIn &service, const std::string &code)
     return false;
 }
 
+// The back office handles a quick menu's name as plain text, where the
+// till's snapshot has a language map: a stored map is read in Russian.
 Json quickMenusAnswer(StandIn &service, const QString &location)
 {
-    return Json{{"quickMenus", ResourceStore(service, location, "quickMenus").rows()}};
+    Json rows = ResourceStore(service, location, "quickMenus").rows();
+    for (Json &row : rows) {
+        if (row.is_object() && row.contains("name") && row["name"].is_object())
+            row["name"] = row["name"].value("ru", std::string());
+    }
+    return Json{{"quickMenus", rows}};
 }
 
 // A picture upload: the form's `userId` acts, the `file` part is the picture.
@@ -272,7 +279,7 @@ void installModifiersAndPrices(StandIn &service)
         return Reply::json(Json{{"id", row["id"]}});
     });
     serveResource(service,
-                  {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kMenuManage});
+                  {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kPromotionsManage});
     serveResource(service, {QStringLiteral("discount-presets"), "discountPresets", "discounts", "discount",
                             kPromotionsManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/discount-presets"), [&service](Request &request) {
@@ -288,6 +295,11 @@ void installQuickMenusAndAssortment(StandIn &service)
     const QString quick = QStringLiteral("/api/pos/{loc}/quick-menus");
     serveResource(service,
                   {QStringLiteral("quick-menus"), "quickMenus", "quickMenus", "quickMenu", kMenuManage});
+    service.route("GET", quick, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(quickMenusAnswer(service, locationOf(request)));
+    });
     service.route("POST", quick, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;

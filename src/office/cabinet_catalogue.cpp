@@ -102,6 +102,8 @@ const TileRow kTiles[] = {
     {Group::Guests, "tileDeliveries", tileIcon::deliveryScooter,
      [](const Facts &) { return ordersL().deliveriesTab; },
      [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
+    {Group::Guests, "tileReviews", tileIcon::starOutline, [](const Facts &) { return cabinetL().reviews; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reviews},
 
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
@@ -112,8 +114,12 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Menu.
+    {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
     {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
+    {Group::Menu, "tilePromotions", tileIcon::giftCard, [](const Facts &) { return cabinetL().promotions; },
+     [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Promotions},
 
     // Stock.
     {Group::Stock, "tilePurchaseOrders", tileIcon::shoppingCart,
@@ -142,6 +148,9 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tilePaymentMethods", tileIcon::banknotes,
+     [](const Facts &) { return cabinetL().paymentMethods; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::PaymentMethods},
     {Group::Account, "tileAggregators", tileIcon::deliveryScooter,
      [](const Facts &) { return aggregatorsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},

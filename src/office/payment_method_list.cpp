@@ -2,20 +2,11 @@
 
 #include "core/service/menu_setup_requests.h"
 #include "office/editor_list.h"
+#include "office/stock_captions.h"
 
 #include <QPointer>
 
 namespace velk::office {
-
-namespace {
-
-QString textOf(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    return it != row.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-} // namespace
 
 PaymentMethodList::PaymentMethodList(ServiceClient api, RosterUser user, Texts texts, QObject *parent)
     : QObject(parent)
@@ -35,12 +26,12 @@ PaymentMethodList::PaymentMethodList(ServiceClient api, RosterUser user, Texts t
 
 QString PaymentMethodList::id(const Json &row)
 {
-    return textOf(row, "id");
+    return memberText(row, "id");
 }
 
 QString PaymentMethodList::label(const Json &row)
 {
-    return textOf(row, "label");
+    return memberText(row, "label");
 }
 
 bool PaymentMethodList::isShown(const Json &row)
@@ -57,7 +48,7 @@ bool PaymentMethodList::isBuiltIn(const Json &row)
 
 bool PaymentMethodList::canDelete(const Json &row)
 {
-    return textOf(row, "key") != QStringLiteral("cash");
+    return memberText(row, "key") != QStringLiteral("cash");
 }
 
 QList<Json> PaymentMethodList::rows() const

@@ -42,18 +42,18 @@ QStringList lastQuery(const StandIn &service)
     return out;
 }
 
-QString reportPeriod(const ReviewsLoad &load)
+// The stand-in rates one visit a business day: a period's length in days.
+qsizetype reportDays(const ReviewsLoad &load)
 {
     const Json &report = load.report().value_or(Json::object());
-    return report.value("period", Json()).is_string()
-               ? QString::fromStdString(report["period"].get<std::string>())
-               : QString();
+    const auto reviews = report.find("reviews");
+    return reviews != report.end() && reviews->is_array() ? qsizetype(reviews->size()) : -1;
 }
 
 } // namespace
 
-// The reviews report's load against the stand-in, which echoes the query it
-// was asked.
+// The reviews report's load against the stand-in, which rates one visit a
+// business day.
 class ReviewsLoadTest : public QObject
 {
     Q_OBJECT
@@ -141,11 +141,11 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         const auto load = reviewsOf(u"owner"_s, {});
         velktest::await(load->load());
-        QCOMPARE(reportPeriod(*load), u"month"_s);
+        QCOMPARE(reportDays(*load), 30);
         m_service.script("GET", kReviewsPath, {.status = status, .body = R"({"error":"Отчёт закрыт"})"});
         velktest::await(load->choose(u"week"_s));
         QCOMPARE(load->error().value_or(QString()), shown);
-        QCOMPARE(reportPeriod(*load), u"month"_s);
+        QCOMPARE(reportDays(*load), 30);
         QVERIFY(!load->isLoading());
     }
 
@@ -173,11 +173,11 @@ private Q_SLOTS:
         }(load.get(), firstDone);
         QTRY_COMPARE(m_service.count("GET", kReviewsPath), 1);
         velktest::await(load->choose(u"week"_s));
-        QCOMPARE(reportPeriod(*load), u"week"_s);
+        QCOMPARE(reportDays(*load), 7);
         QVERIFY(!load->isLoading());
         QCOMPARE(m_service.releaseHeld(), 1);
         QTRY_VERIFY(firstDone);
-        QCOMPARE(reportPeriod(*load), u"week"_s);
+        QCOMPARE(reportDays(*load), 7);
         QVERIFY(!load->error());
     }
 };
