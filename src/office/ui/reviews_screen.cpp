@@ -176,6 +176,11 @@ void ReviewsScreen::placeChips()
     std::optional<QString> label;
     if (m_load->period() != QLatin1String(ReviewsLoad::kCustom) && m_load->report())
         label = memberText(*m_load->report(), "periodLabel");
+    // Made anew only when what they say changed.
+    const QString said = m_load->period() + u'|' + custom + u'|' + label.value_or(QString());
+    if (m_chips && said == m_chipsSaid)
+        return;
+    m_chipsSaid = said;
     QPointer<ReviewsScreen> self(this);
     auto *chips = new OfficePeriodChips(
         options, m_load->period(),
@@ -187,6 +192,8 @@ void ReviewsScreen::placeChips()
     chips->setObjectName(QStringLiteral("reviewsPeriods"));
     if (m_chips) {
         m_column->replaceWidget(m_chips, chips);
+        // Out of the page at once: the tapped chip may still be on the stack.
+        m_chips->setParent(nullptr);
         m_chips->deleteLater();
     } else {
         m_column->addWidget(chips);
@@ -213,6 +220,7 @@ void ReviewsScreen::refresh()
             auto *fresh = new OfficeLoadError(*error, retry, m_stack);
             m_stack->insertWidget(m_stack->indexOf(m_error), fresh);
             m_stack->removeWidget(m_error);
+            m_error->setParent(nullptr);
             m_error->deleteLater();
             m_error = fresh;
         }

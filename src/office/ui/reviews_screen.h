@@ -49,6 +49,7 @@ private:
     ReviewsLoad *m_load = nullptr;
     QVBoxLayout *m_column = nullptr;
     QWidget *m_chips = nullptr;
+    QString m_chipsSaid;
     QStackedWidget *m_stack = nullptr;
     OfficeLoadError *m_error = nullptr;
     QWidget *m_spinner = nullptr;
