@@ -149,7 +149,7 @@ void PaymentMethodsScreen::placeRows()
     // What the rows say, for support logs and the end-to-end roads.
     if (const QString text = said.join(QStringLiteral(" | ")); text != m_loggedRows) {
         m_loggedRows = text;
-        qCInfo(lcScreen).noquote() << "payment methods:" << text;
+        qCInfo(lcScreen).noquote() << "payment method rows:" << text;
     }
 }
 
