@@ -121,6 +121,17 @@ Json locationRows(const Json &state, const QString &locationId, const char *reso
     return found.is_array() ? found : Json::array();
 }
 
+// The till reads a quick menu's name as a language map; the back office
+// saves it as plain text, which the till reads in every language.
+Json quickMenusOfSnapshot(Json rows)
+{
+    for (Json &row : rows) {
+        if (row.is_object() && row.contains("name") && row["name"].is_string())
+            row["name"] = Json{{"ru", row["name"]}};
+    }
+    return rows;
+}
+
 // The products the location has stopped, as the stop-list routes keep them.
 Json stoppedProducts(const Json &state, const QString &locationId)
 {
@@ -181,7 +192,7 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"categories", state.value("categories", Json::array())},
               {"products", products},
               {"popularProductIds", location.value("popularProductIds", Json::array())},
-              {"quickMenus", locationRows(state, locationId, "quickMenus")},
+              {"quickMenus", quickMenusOfSnapshot(locationRows(state, locationId, "quickMenus"))},
               {"stopListProductIds", stoppedProducts(state, locationId)},
               {"promotions", locationRows(state, locationId, "promotions")},
               {"aggregators", activeOptions(state, locationId, "aggregators")},

@@ -44,9 +44,16 @@ bool barcodeTaken(StandIn &service, const std::string &code)
     return false;
 }
 
+// The back office handles a quick menu's name as plain text, where the
+// till's snapshot has a language map: a stored map is read in Russian.
 Json quickMenusAnswer(StandIn &service, const QString &location)
 {
-    return Json{{"quickMenus", ResourceStore(service, location, "quickMenus").rows()}};
+    Json rows = ResourceStore(service, location, "quickMenus").rows();
+    for (Json &row : rows) {
+        if (row.is_object() && row.contains("name") && row["name"].is_object())
+            row["name"] = row["name"].value("ru", std::string());
+    }
+    return Json{{"quickMenus", rows}};
 }
 
 // A picture upload: the form's `userId` acts, the `file` part is the picture.
@@ -272,7 +279,7 @@ void installModifiersAndPrices(StandIn &service)
         return Reply::json(Json{{"id", row["id"]}});
     });
     serveResource(service,
-                  {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kMenuManage});
+                  {QStringLiteral("promotions"), "promotions", "promotions", "promotion", kPromotionsManage});
     serveResource(service, {QStringLiteral("discount-presets"), "discountPresets", "discounts", "discount",
                             kPromotionsManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/discount-presets"), [&service](Request &request) {
@@ -288,6 +295,11 @@ void installQuickMenusAndAssortment(StandIn &service)
     const QString quick = QStringLiteral("/api/pos/{loc}/quick-menus");
     serveResource(service,
                   {QStringLiteral("quick-menus"), "quickMenus", "quickMenus", "quickMenu", kMenuManage});
+    service.route("GET", quick, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(quickMenusAnswer(service, locationOf(request)));
+    });
     service.route("POST", quick, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
@@ -385,14 +397,29 @@ void installAggregatorsAndPayments(StandIn &service)
         return Reply::json(Json{{"aggregator", store.upsert(body)}});
     });
 
-    // One path for three writes: `order` reorders, `id` edits, `label` alone adds.
+    // One path for three writes: `order` reorders, `id` edits, `label` alone
+    // adds. Every row carries every key; a method added here is the venue's
+    // own (not built in), with a key of its own.
     const QString methods = QStringLiteral("/api/pos/{loc}/payment-methods");
-    serveResource(service,
-                  {QStringLiteral("payment-methods"), "paymentMethods", "methods", "method", kMenuManage});
-    service.route("POST", methods, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+    serveResource(
+        service, {QStringLiteral("payment-methods"), "paymentMethods", "methods", "method", kSettingsManage});
+    service.route("DELETE", methods, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
             return *no;
-        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "paymentMethods");
+        const QString id = request.queryValue(QStringLiteral("id"));
+        const Json *row = store.find(id);
+        if (!row)
+            return Reply::message(404, QStringLiteral("Способ оплаты не найден"));
+        if (textOf(*row, "key") == QStringLiteral("cash"))
+            return Reply::message(400, QStringLiteral("Наличные удалить нельзя"));
+        store.remove(id);
+        return Reply::json(Json{{"ok", true}});
+    });
+    service.route("POST", methods, [&service](Request &request) {
+        if (auto no = denied(service, request, kSettingsManage))
+            return *no;
+        Json body = request.json();
         ResourceStore store(service, locationOf(request), "paymentMethods");
         if (body.contains("order")) {
             store.reorder(body["order"]);
@@ -400,11 +427,24 @@ void installAggregatorsAndPayments(StandIn &service)
         }
         if (body.contains("id") && !store.find(textOf(body, "id")))
             return Reply::message(404, QStringLiteral("Способ оплаты не найден"));
-        if (!body.contains("id") && textOf(body, "label").trimmed().isEmpty())
+        if (body.contains("label") && textOf(body, "label").trimmed().isEmpty())
             return Reply::message(400, QStringLiteral("Нужно название"));
+        if (!body.contains("id") && !body.contains("label"))
+            return Reply::message(400, QStringLiteral("Нужно название"));
+        // The service owns these: a client cannot make a method built in or
+        // rename its key.
+        body.erase("isBuiltIn");
+        body.erase("key");
+        const bool added = !body.contains("id");
         Json &row = store.upsert(body);
+        if (added) {
+            row["key"] = "custom_" + textOf(row, "id").toStdString();
+            row["isBuiltIn"] = false;
+        }
         if (!row.contains("active"))
             row["active"] = true;
+        if (!row.contains("isBuiltIn"))
+            row["isBuiltIn"] = false;
         return Reply::json(Json{{"method", row}});
     });
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -529,6 +530,76 @@ void installReports(StandIn &service)
     });
 }
 
+// The guests' ratings of the last kReviewDays business days, one a day at
+// noon of the service's clock (UTC+5), today's first: made afresh for each
+// request, so that every period holds a known number of them.
+constexpr int kReviewDays = 40;
+
+Json reviewOfDay(int daysAgo, const QString &locationName)
+{
+    static const int ratings[] = {5, 4, 5, 3, 5, 4, 2, 5, 4, 1};
+    static const char *const comments[] = {"Очень вкусно, спасибо!", "", "Долго ждали заказ", "Всё отлично",
+                                           "Плов остыл"};
+    const QDate day = serviceToday().addDays(-daysAgo);
+    const QDateTime noon(day, QTime(12, 0), QTimeZone(18000));
+    Json review{{"rating", ratings[daysAgo % 10]},
+                {"createdAt", noon.toUTC().toString(Qt::ISODate).toStdString()},
+                {"locationName", locationName.toStdString()},
+                {"orderNumber", kReviewDays - daysAgo}};
+    if (const char *comment = comments[daysAgo % 5]; *comment)
+        review["comment"] = comment;
+    return review;
+}
+
+// The reviews report: by `period` (today, yesterday, week, month, all) or by
+// the business days `from` to `to` (YYYY-MM-DD), newest first.
+void installReviews(StandIn &service)
+{
+    service.route("GET", QStringLiteral("/api/pos/{loc}/reviews"), [&service](Request &request) {
+        if (auto no = denied(service, request, kReportsView))
+            return *no;
+        const QDate today = serviceToday();
+        QDate first;
+        QDate last = today;
+        const QString period = request.queryValue(QStringLiteral("period"));
+        if (request.query.hasQueryItem(QStringLiteral("from")) ||
+            request.query.hasQueryItem(QStringLiteral("to"))) {
+            first = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+            last = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+            if (!first.isValid() || !last.isValid() || first > last)
+                return Reply::message(400, QStringLiteral("Неверный период"));
+        } else if (period == u"today") {
+            first = today;
+        } else if (period == u"yesterday") {
+            first = last = today.addDays(-1);
+        } else if (period == u"week") {
+            first = today.addDays(-6);
+        } else if (period == u"month") {
+            first = today.addDays(-29);
+        } else if (period == u"all") {
+            first = today.addDays(-kReviewDays);
+        } else {
+            return Reply::message(400, QStringLiteral("Неизвестный период"));
+        }
+        const Json *location = locationRow(service, locationOf(request));
+        const QString name = location ? textOf(*location, "name") : QString();
+        Json reviews = Json::array();
+        int sum = 0;
+        for (int daysAgo = 0; daysAgo < kReviewDays; ++daysAgo) {
+            const QDate day = today.addDays(-daysAgo);
+            if (day < first || day > last)
+                continue;
+            reviews.push_back(reviewOfDay(daysAgo, name));
+            sum += reviews.back()["rating"].get<int>();
+        }
+        const auto dayText = [](const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); };
+        Json out{{"reviews", reviews},
+                 {"average", reviews.empty() ? 0.0 : double(sum) / double(reviews.size())},
+                 {"periodLabel", (dayText(first) + QStringLiteral(" – ") + dayText(last)).toStdString()}};
+        return Reply::json(out);
+    });
+}
+
 // The office group's reads echo what they were asked for.
 void installOfficeGroup(StandIn &service)
 {
@@ -549,7 +620,7 @@ void installOfficeGroup(StandIn &service)
     echo("cash-flow", {"period", "from", "to", "locale"});
     echo("dashboard", {"period", "locale"});
     echo("sales-forecast", {});
-    echo("reviews", {"period", "from", "to"});
+    installReviews(service);
     echo("notifications", {"locale"});
 
     const QString plan = QStringLiteral("/api/pos/{loc}/kitchen-plan");

@@ -25,6 +25,8 @@ inline constexpr QChar lockOutline{0xe899};
 inline constexpr QChar dateRange{0xe916};
 inline constexpr QChar schedule{0xe8b5};
 inline constexpr QChar arrowBack{0xe5c4};
+inline constexpr QChar arrowUpward{0xe5d8};
+inline constexpr QChar arrowDownward{0xe5db};
 inline constexpr QChar chevronLeft{0xe5cb};
 inline constexpr QChar chevronRight{0xe5cc};
 inline constexpr QChar expandLess{0xe5ce};

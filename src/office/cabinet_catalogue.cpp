@@ -107,6 +107,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
     {Group::Guests, "tileCustomers", tileIcon::contactCard, [](const Facts &) { return customersL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("guests.view")); }, CabinetAction::Customers},
+    {Group::Guests, "tileReviews", tileIcon::starOutline, [](const Facts &) { return cabinetL().reviews; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reviews},
 
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
@@ -117,8 +119,12 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Menu.
+    {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
     {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
+    {Group::Menu, "tilePromotions", tileIcon::giftCard, [](const Facts &) { return cabinetL().promotions; },
+     [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Promotions},
 
     // Stock.
     {Group::Stock, "tilePurchaseOrders", tileIcon::shoppingCart,
@@ -147,6 +153,9 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tilePaymentMethods", tileIcon::banknotes,
+     [](const Facts &) { return cabinetL().paymentMethods; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::PaymentMethods},
     {Group::Account, "tileAggregators", tileIcon::deliveryScooter,
      [](const Facts &) { return aggregatorsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},

@@ -1,5 +1,7 @@
 #include "office/discount_preset_draft.h"
 
+#include "office/active_switch.h"
+
 #include "core/numbers/format.h"
 
 #include <algorithm>
@@ -23,13 +25,13 @@ const Json *member(const Json &row, const char *key)
 DiscountPresetDraft::DiscountPresetDraft(std::optional<Json> row)
     : m_row(std::move(row))
 {
+    active = startsActive(m_row);
     if (!m_row)
         return;
     const Json &stored = *m_row;
     if (const Json *text = member(stored, "name"); text && text->is_string())
         name = text->get<QString>();
     m_kind = kindOf(stored);
-    active = isActive(stored);
     valueText = valueTextOf(stored, m_kind);
     m_openedText = valueText;
 }
@@ -49,8 +51,7 @@ QString DiscountPresetDraft::kindKey(Kind kind)
 
 bool DiscountPresetDraft::isActive(const Json &row)
 {
-    const Json *flag = member(row, "isActive");
-    return !(flag && flag->is_boolean() && !flag->get<bool>());
+    return startsActive(row);
 }
 
 qint64 DiscountPresetDraft::valueOf(const Json &row)

@@ -18,6 +18,12 @@ QString EditorList::failureText(const std::exception &failure) const
     return m_setup.noConnection;
 }
 
+void EditorList::replaceAnswer(Json answer)
+{
+    m_answer = std::move(answer);
+    emit changed();
+}
+
 void EditorList::setRunning(int delta)
 {
     m_running += delta;

@@ -64,6 +64,11 @@ public:
     // the no-connection one); none after a success.
     QCoro::Task<std::optional<QString>> write(Request request, Step after);
 
+    // For an editor whose writes answer with the changed rows themselves:
+    // puts a new answer in place without a load (a load answering later
+    // still replaces it, as the latest word of the service).
+    void replaceAnswer(Json answer);
+
     // The last applied answer; none until a load succeeded.
     const std::optional<Json> &answer() const { return m_answer; }
     const std::optional<QString> &error() const { return m_error; }

@@ -42,6 +42,8 @@ inline constexpr QChar inboxTray{0xe156};
 inline constexpr QChar returnBox{0xe860};
 inline constexpr QChar handWithHeart{0xea70};
 inline constexpr QChar percentSign{0xeb58};
+inline constexpr QChar starOutline{0xe83a};
+inline constexpr QChar giftCard{0xe8f6};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -15,14 +15,12 @@ namespace {
 // Where the 1280×800 window draws what the road taps without a name: the
 // list's "Добавить" at the footer's end, the first tile of the popular
 // products ("Латте", 28 000), the till's "КАССА" and the payment's
-// "Оплатить", and the footer's "Назад".
+// "Оплатить".
 constexpr QPoint kFooterEnd{1218, 768};
 constexpr QPoint kLatte{792, 175};
 constexpr QPoint kTillPay{1220, 760};
 constexpr QPoint kPaymentPay{639, 709};
-constexpr QPoint kFooterBack{61, 767};
 
-const QString kOfficeHome = u"CabinetScreen officeHome"_s;
 const QString kTill = u"TillScreen till"_s;
 
 } // namespace
@@ -84,40 +82,6 @@ private:
                 return;
         }
         QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
-    }
-
-    // Opens the office home's tile found by `search` and waits for `screen`
-    // to draw itself.
-    void openTile(const QString &search, const QString &tile, const QString &screen)
-    {
-        m_client.searchTiles(search, tile);
-        m_client.clearLog();
-        QVERIFY2(m_client.pressPlacedUntilShown(tile, screen), qPrintable(m_client.log()));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(screen), qPrintable(m_client.log()), 30000);
-    }
-
-    // The page's footer "Назад", back to the office home.
-    void backHome()
-    {
-        m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kFooterBack.x(), kFooterBack.y(), kOfficeHome),
-                 qPrintable(m_client.log()));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kOfficeHome, qPrintable(m_client.log()), 30000);
-    }
-
-    void enterTill()
-    {
-        m_client.clearLog();
-        QVERIFY2(m_client.pressPlacedUntilShown(u"cabinetOrders"_s, kTill), qPrintable(m_client.log()));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(kTill), qPrintable(m_client.log()), 30000);
-    }
-
-    // Esc, the till's "Назад", back to the office home.
-    void leaveTill()
-    {
-        m_client.clearLog();
-        m_client.xdotool({u"key"_s, u"Escape"_s});
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kOfficeHome, qPrintable(m_client.log()), 30000);
     }
 
     // The till's discount chooser, opened from the order's discount row
@@ -183,7 +147,7 @@ private slots:
 
         // "Скидки": the list, "Добавить", the name and the percentage typed,
         // "Сохранить"; the list then holds the new preset.
-        openTile(u"скидки"_s, u"tileDiscounts"_s, u"MenuDiscountsScreen discountsScreen"_s);
+        m_client.openTile(u"скидки"_s, u"tileDiscounts"_s, u"MenuDiscountsScreen discountsScreen"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"velk.screen: discounts: Сотрудник"_s),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
@@ -203,11 +167,11 @@ private slots:
         QCOMPARE(preset->value("isActive", false), true);
         const QString presetChip =
             u"discountPreset-"_s + QString::fromStdString(preset->value("id", std::string()));
-        backHome();
+        m_client.backToOfficeHome();
 
         // The till: no Wolt among the channels yet. "Латте" (28 000), the
         // preset from the discount chooser, paid in cash.
-        enterTill();
+        m_client.enterTill();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"channel-uzum_tezkor"_s, u"order panel"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         QVERIFY2(!m_client.placed(u"channel-wolt"_s, u"order panel"_s), qPrintable(m_client.log()));
@@ -227,12 +191,12 @@ private slots:
         QCOMPARE(sale.value("discount", qint64(0)), qint64(280000));
         QCOMPARE(sale.value("discountName", std::string()), std::string("Студент"));
         QCOMPARE(sale.value("total", qint64(0)), qint64(2520000));
-        leaveTill();
+        m_client.leaveTill();
 
         // "Агрегаторы": Wolt from "Быстро добавить", its dialog saved as the
         // preset fills it; the stand-in keeps the row under Wolt's key.
         // The log since the page opened holds where it placed the presets.
-        openTile(u"агрегат"_s, u"tileAggregators"_s, u"AggregatorsScreen aggregatorsScreen"_s);
+        m_client.openTile(u"агрегат"_s, u"tileAggregators"_s, u"AggregatorsScreen aggregatorsScreen"_s);
         QVERIFY2(
             m_client.pressPlacedUntilShown(u"aggregatorPreset-wolt"_s, u"ModalRoute"_s, u"aggregators"_s),
             qPrintable(m_client.log()));
@@ -244,9 +208,9 @@ private slots:
         QCOMPARE(wolt.value("label", std::string()), std::string("Wolt"));
         QCOMPARE(wolt.value("commissionPercent", 0), 20);
         QCOMPARE(wolt.value("active", false), true);
-        backHome();
+        m_client.backToOfficeHome();
 
-        enterTill();
+        m_client.enterTill();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"channel-wolt"_s, u"order panel"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
     }

@@ -414,6 +414,44 @@ public:
         return shows(screen);
     }
 
+    // Opens the office home's tile found by `search` and waits for `screen`
+    // to draw itself.
+    void openTile(const QString &search, const QString &tile, const QString &screen)
+    {
+        searchTiles(search, tile);
+        clearLog();
+        QVERIFY2(pressPlacedUntilShown(tile, screen), qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(screen), qPrintable(log()), 30000);
+    }
+
+    // An office page's footer "Назад" (at its start in the 1280×800
+    // window), back to the office home.
+    void backToOfficeHome()
+    {
+        const QString home = QStringLiteral("CabinetScreen officeHome");
+        clearLog();
+        QVERIFY2(pressUntilShown(61, 767, home), qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen() == home, qPrintable(log()), 30000);
+    }
+
+    // "Заказы" of the office home, the day already open: the till.
+    void enterTill()
+    {
+        const QString till = QStringLiteral("TillScreen till");
+        clearLog();
+        QVERIFY2(pressPlacedUntilShown(QStringLiteral("cabinetOrders"), till), qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(till), qPrintable(log()), 30000);
+    }
+
+    // Esc, the till's "Назад", back to the office home.
+    void leaveTill()
+    {
+        clearLog();
+        xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen() == QStringLiteral("CabinetScreen officeHome"),
+                                  qPrintable(log()), 30000);
+    }
+
     // The first "Заказы" of the day on the office home, as a person takes
     // it: no cash shift is open, so the keypad asks the opening cash (1 000
     // typed); the shift open, the question to clock in follows and is

@@ -101,12 +101,12 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
                    personal,
-                   u"Гости: Доставки"_s,
+                   u"Гости: Доставки, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Наборы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
@@ -114,12 +114,12 @@ private Q_SLOTS:
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
                    personal,
-                   u"Гости: Доставки"_s,
+                   u"Гости: Доставки, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Наборы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
@@ -129,13 +129,14 @@ private Q_SLOTS:
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Отчёты, Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Отчёты, Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, "
-                           "Настройки"_s};
+                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, "
+                           "Агрегаторы, Настройки"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
@@ -254,8 +255,13 @@ private Q_SLOTS:
             << u"tilePurchaseOrders"_s << int(CabinetAction::PurchaseOrders) << u"Закупки"_s;
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("discounts") << u"tileDiscounts"_s << int(CabinetAction::Discounts) << u"Скидки"_s;
+        QTest::newRow("quick menus") << u"tileQuickMenus"_s << int(CabinetAction::QuickMenus) << u"Наборы"_s;
+        QTest::newRow("promotions") << u"tilePromotions"_s << int(CabinetAction::Promotions) << u"Акции"_s;
+        QTest::newRow("reviews") << u"tileReviews"_s << int(CabinetAction::Reviews) << u"Отзывы"_s;
         QTest::newRow("aggregators") << u"tileAggregators"_s << int(CabinetAction::Aggregators)
                                      << u"Агрегаторы"_s;
+        QTest::newRow("payment methods")
+            << u"tilePaymentMethods"_s << int(CabinetAction::PaymentMethods) << u"Типы оплат"_s;
         QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
         QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
                                    << u"Роли доступа"_s;
@@ -364,12 +370,12 @@ private Q_SLOTS:
             << u"   "_s
             << QStringList{
                    personal,
-                   u"Гости: Доставки"_s,
+                   u"Гости: Доставки, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Наборы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")

@@ -29,13 +29,17 @@
 #include "office/ui/customers_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_discounts_screen.h"
+#include "office/ui/menu_promotions_screen.h"
+#include "office/ui/menu_quick_menus_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/personal_page_screen.h"
+#include "office/ui/payment_methods_screen.h"
 #include "office/ui/positions_screen.h"
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
+#include "office/ui/reviews_screen.h"
 #include "office/ui/settings_screen.h"
 #include "office/ui/staff_screen.h"
 #include "office/ui/suppliers_screen.h"
@@ -309,8 +313,20 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));
         return;
+    case CabinetAction::QuickMenus:
+        pushPage(this, new MenuQuickMenusScreen(m_api, user));
+        return;
+    case CabinetAction::Promotions:
+        pushPage(this, new MenuPromotionsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Reviews:
+        pushPage(this, new ReviewsScreen(m_api, user));
+        return;
     case CabinetAction::Aggregators:
         pushPage(this, new AggregatorsScreen(m_api, user));
+        return;
+    case CabinetAction::PaymentMethods:
+        pushPage(this, new PaymentMethodsScreen(m_api, user));
         return;
     case CabinetAction::Staff:
         pushPage(this, new StaffScreen(m_api, user, label));

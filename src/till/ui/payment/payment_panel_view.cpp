@@ -7,6 +7,7 @@
 #include "i18n/till_money_l.h"
 #include "kit/flow_layout.h"
 #include "kit/navigator.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/till/chip.h"
 #include "kit/till/display_box.h"
@@ -184,6 +185,8 @@ QWidget *PaymentPanelView::buildSummary()
     }
     column->addWidget(methods);
     column->addStretch(1);
+    // What the payment offers, for support logs and the end-to-end roads.
+    qCInfo(lcScreen).noquote() << "payment offers:" << m_methodKeys.join(QStringLiteral(" | "));
     return summary;
 }
 

@@ -1,0 +1,145 @@
+// Gallery entries of the menu and sales setup over the stand-in's demo
+// location: the till's payment methods (cash, card and Click built in, a
+// hidden transfer of the venue's own), with a rename open, and without
+// access; the quick menus and their name dialog; the promotions' list, its
+// no-access and failure states; the guest reviews, theirs too.
+#include "gallery.h"
+
+#include "core/http/http.h"
+#include "core/roster_user.h"
+#include "i18n/cabinet_l.h"
+#include "kit/navigator.h"
+#include "office/editor_list.h"
+#include "office/payment_method_list.h"
+#include "office/quick_menu_runner.h"
+#include "office/reviews_load.h"
+#include "office/ui/menu_promotions_screen.h"
+#include "office/ui/menu_quick_menus_screen.h"
+#include "office/ui/payment_methods_screen.h"
+#include "office/ui/quick_menu_name_dialog.h"
+#include "office/ui/reviews_screen.h"
+#include "standin.h"
+
+using namespace velk;
+using namespace velk::core;
+using namespace velk::office;
+
+namespace {
+
+const QString kMethodsLocation = QStringLiteral("loc-center");
+
+RosterUser methodsManager(QStringList permissions)
+{
+    return {.id = QStringLiteral("u-owner"),
+            .name = QStringLiteral("Азиза Каримова"),
+            .role = QStringLiteral("owner"),
+            .permissions = std::move(permissions),
+            .accessTypes = {QStringLiteral("office")}};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser methodsManager()
+{
+    return methodsManager({QStringLiteral("settings.manage"), QStringLiteral("promotions.manage"),
+                           QStringLiteral("menu.manage"), QStringLiteral("reports.view")});
+}
+
+standin::StandIn *serveMethods(gallery::Stage &stage)
+{
+    auto *service = new standin::StandIn({}, stage.window);
+    service->listen();
+    velkHttp().identity().setBase(service->baseUrl());
+    velkHttp().identity().setToken(service->issueToken(kMethodsLocation));
+    return service;
+}
+
+PaymentMethodsScreen *openMethods(gallery::Stage &stage, RosterUser user = methodsManager())
+{
+    serveMethods(stage);
+    auto *page = new PaymentMethodsScreen(ServiceClient(kMethodsLocation), std::move(user));
+    stage.navigator->push(page);
+    gallery::waitUntil([page] { return page->showing() != u"loading" && !page->list()->isBusy(); });
+    return page;
+}
+
+MenuPromotionsScreen *openPromotions(gallery::Stage &stage, RosterUser user = methodsManager(),
+                                     int status = 200)
+{
+    standin::StandIn *service = serveMethods(stage);
+    if (status != 200)
+        service->script("GET", QStringLiteral("/api/pos/loc-center/promotions"), {.status = status});
+    auto *page =
+        new MenuPromotionsScreen(ServiceClient(kMethodsLocation), std::move(user), cabinetL().promotions);
+    stage.navigator->push(page);
+    gallery::waitUntil([page] { return page->showing() != u"loading" && !page->list()->isBusy(); });
+    return page;
+}
+
+MenuQuickMenusScreen *openQuickMenus(gallery::Stage &stage)
+{
+    serveMethods(stage);
+    auto *page = new MenuQuickMenusScreen(ServiceClient(kMethodsLocation), methodsManager());
+    stage.navigator->push(page);
+    gallery::waitUntil([page] { return page->showing() != u"loading" && !page->runner()->isBusy(); });
+    return page;
+}
+
+ReviewsScreen *openReviews(gallery::Stage &stage, RosterUser user = methodsManager(), int status = 200)
+{
+    standin::StandIn *service = serveMethods(stage);
+    if (status != 200)
+        service->script("GET", QStringLiteral("/api/pos/loc-center/reviews"), {.status = status});
+    auto *page = new ReviewsScreen(ServiceClient(kMethodsLocation), std::move(user));
+    stage.navigator->push(page);
+    gallery::waitUntil([page] { return page->showing() != u"loading"; });
+    return page;
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("payment-methods", "list", [](gallery::Stage &stage) { openMethods(stage); });
+
+VELK_GALLERY_ENTRY("payment-methods", "rename", [](gallery::Stage &stage) {
+    PaymentMethodsScreen *page = openMethods(stage);
+    page->list()->openRename(QStringLiteral("pm-card"));
+    gallery::waitUntil([] { return false; }, 200);
+});
+
+VELK_GALLERY_ENTRY("payment-methods", "no-access", [](gallery::Stage &stage) {
+    openMethods(stage, methodsManager({QStringLiteral("menu.manage")}));
+});
+
+VELK_GALLERY_ENTRY("promotions", "list", [](gallery::Stage &stage) { openPromotions(stage); });
+
+VELK_GALLERY_ENTRY("promotions", "no-access", [](gallery::Stage &stage) {
+    openPromotions(stage, methodsManager({QStringLiteral("menu.manage")}));
+});
+
+VELK_GALLERY_ENTRY("promotions", "failure",
+                   [](gallery::Stage &stage) { openPromotions(stage, methodsManager(), 403); });
+
+VELK_GALLERY_ENTRY("quick-menus", "list", [](gallery::Stage &stage) { openQuickMenus(stage); });
+
+VELK_GALLERY_ENTRY("quick-menus", "name-new", [](gallery::Stage &stage) {
+    MenuQuickMenusScreen *page = openQuickMenus(stage);
+    page->addOrRename(std::nullopt);
+    gallery::waitUntil([&stage] { return stage.navigator->depth() > 2; });
+});
+
+VELK_GALLERY_ENTRY("quick-menus", "name-rename", [](gallery::Stage &stage) {
+    MenuQuickMenusScreen *page = openQuickMenus(stage);
+    page->addOrRename(0);
+    gallery::waitUntil([&stage] { return stage.navigator->depth() > 2; });
+});
+
+VELK_GALLERY_ENTRY("reviews", "report", [](gallery::Stage &stage) { openReviews(stage); });
+
+VELK_GALLERY_ENTRY("reviews", "no-access", [](gallery::Stage &stage) {
+    // The owner always sees reports: a manager without them.
+    RosterUser manager = methodsManager({QStringLiteral("menu.manage")});
+    manager.role = QStringLiteral("manager");
+    openReviews(stage, manager);
+});
+
+VELK_GALLERY_ENTRY("reviews", "failure",
+                   [](gallery::Stage &stage) { openReviews(stage, methodsManager(), 502); });
