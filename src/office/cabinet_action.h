@@ -19,6 +19,8 @@ enum class CabinetAction {
     Suppliers,
     Discounts,
     Aggregators,
+    KitchenStations,
+    MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,
     Locations,

@@ -5,6 +5,7 @@
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/discounts_l.h"
+#include "i18n/kitchen_stations_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/tools_l.h"
@@ -112,6 +113,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Menu.
+    {Group::Menu, "tileMenuStations", tileIcon::shopFront, [](const Facts &) { return cabinetL().stations; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::MenuStations},
     {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
 
@@ -145,6 +148,9 @@ const TileRow kTiles[] = {
     {Group::Account, "tileAggregators", tileIcon::deliveryScooter,
      [](const Facts &) { return aggregatorsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},
+    {Group::Account, "tileKitchenStations", tileIcon::printer,
+     [](const Facts &) { return kitchenStationsL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::KitchenStations},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
 

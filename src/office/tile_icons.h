@@ -41,6 +41,7 @@ inline constexpr QChar inboxTray{0xe156};
 inline constexpr QChar returnBox{0xe860};
 inline constexpr QChar handWithHeart{0xea70};
 inline constexpr QChar percentSign{0xeb58};
+inline constexpr QChar shopFront{0xea12};
 } // namespace tileIcon
 
 } // namespace velk::office
