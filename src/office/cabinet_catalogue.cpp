@@ -5,7 +5,6 @@
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/discounts_l.h"
-#include "i18n/kitchen_stations_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/tools_l.h"
@@ -149,7 +148,7 @@ const TileRow kTiles[] = {
      [](const Facts &) { return aggregatorsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},
     {Group::Account, "tileKitchenStations", tileIcon::printer,
-     [](const Facts &) { return kitchenStationsL().title; },
+     [](const Facts &) { return cabinetL().kitchenStations; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::KitchenStations},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},

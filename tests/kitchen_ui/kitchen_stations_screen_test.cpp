@@ -2,6 +2,7 @@
 #include "private_cups.h"
 #include "started_location.h"
 #include "test_main.h"
+#include "ui/page_window.h"
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
@@ -65,23 +66,14 @@ Json stationRow(const char *id, const char *name)
 }
 
 // The screen over a first page in a window with a toast host.
-struct ShownStations
+struct ShownStations : velktest::PageWindow
 {
-    QWidget window;
-    Navigator *navigator = nullptr;
     QPointer<KitchenStationsScreen> screen;
 
     explicit ShownStations(RosterUser user = stationsManager())
     {
-        window.resize(1100, 760);
-        ToastHost::attach(&window);
-        navigator = new Navigator(&window);
-        navigator->resize(window.size());
-        navigator->push(new QWidget);
         screen = new KitchenStationsScreen(ServiceClient(u"loc-center"_s), std::move(user));
-        navigator->push(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        show(screen);
     }
     QString toast() const { return velktest::shownToastText(navigator); }
     StationForm *form() const { return navigator->top()->findChild<StationForm *>(); }

@@ -1,6 +1,7 @@
 #include "await.h"
 #include "started_location.h"
 #include "test_main.h"
+#include "ui/page_window.h"
 
 #include "core/roster_user.h"
 #include "kit/navigator.h"
@@ -35,23 +36,14 @@ RosterUser menuManager()
     return menuManager({u"menu.manage"_s});
 }
 
-struct ShownMenuStations
+struct ShownMenuStations : velktest::PageWindow
 {
-    QWidget window;
-    Navigator *navigator = nullptr;
     QPointer<MenuStationsScreen> screen;
 
     explicit ShownMenuStations(RosterUser user = menuManager())
     {
-        window.resize(1100, 760);
-        ToastHost::attach(&window);
-        navigator = new Navigator(&window);
-        navigator->resize(window.size());
-        navigator->push(new QWidget);
         screen = new MenuStationsScreen(ServiceClient(u"loc-center"_s), std::move(user), u"Цеха"_s);
-        navigator->push(screen);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        show(screen);
     }
     // "key · n: a, b" per card, as shown.
     QStringList cards() const

@@ -103,10 +103,10 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Цеха, Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Агрегаторы, Станции, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
@@ -116,10 +116,10 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Цеха, Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Станции, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
@@ -135,7 +135,7 @@ private Q_SLOTS:
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, "
-                           "Настройки"_s};
+                           "Станции, Настройки"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
@@ -256,6 +256,10 @@ private Q_SLOTS:
         QTest::newRow("discounts") << u"tileDiscounts"_s << int(CabinetAction::Discounts) << u"Скидки"_s;
         QTest::newRow("aggregators") << u"tileAggregators"_s << int(CabinetAction::Aggregators)
                                      << u"Агрегаторы"_s;
+        QTest::newRow("menu stations")
+            << u"tileMenuStations"_s << int(CabinetAction::MenuStations) << u"Цеха"_s;
+        QTest::newRow("kitchen stations")
+            << u"tileKitchenStations"_s << int(CabinetAction::KitchenStations) << u"Станции"_s;
         QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
         QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
                                    << u"Роли доступа"_s;
@@ -366,10 +370,10 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Скидки"_s,
+                   u"Меню: Цеха, Скидки"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Настройки"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Агрегаторы, Станции, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")
