@@ -76,8 +76,9 @@ KitchenStationsScreen::KitchenStationsScreen(ServiceClient api, RosterUser user,
         footer.trailing = {m_add};
     }
     column->addWidget(officeFooterBar([this] { leave(); }, footer));
-    new ScreenPlaces(this, QStringLiteral("stations"),
-                     [](const QString &name) { return name == u"stationsAdd" || name == u"stationRow"; });
+    new ScreenPlaces(this, QStringLiteral("stations"), [](const QString &name) {
+        return name == u"stationsAdd" || name == u"stationRow" || name == u"lockAction";
+    });
 
     connect(&OfflineStore::instance(), &OfflineStore::changed, this, &KitchenStationsScreen::refresh);
     refresh();
