@@ -5,6 +5,8 @@
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
+#include "kitchen/ui/kitchen_stations_screen.h"
+#include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
 #include "printing/ui/receipt_settings_screen.h"
@@ -26,6 +28,7 @@ using namespace velk::sync;
 using namespace velk::printing;
 using namespace velk::till;
 using namespace velk::floor;
+using namespace velk::kitchen;
 using namespace velk::kit;
 
 namespace velk {
@@ -84,6 +87,18 @@ void AppOfficeHomeSeams::openLoginCover(QWidget *context, const QString &locatio
 void AppOfficeHomeSeams::openReturns(QWidget *context, const QString &locationId, const RosterUser &user)
 {
     push(context, [&] { return new ReturnsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openKitchenStations(QWidget *context, const QString &locationId,
+                                             const RosterUser &user)
+{
+    push(context, [&] { return new KitchenStationsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
+                                          const QString &title)
+{
+    push(context, [&] { return new MenuStationsScreen(ServiceClient(locationId), user, title); });
 }
 
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)

@@ -19,6 +19,9 @@ public:
     void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
+                          const QString &title) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
     QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;

@@ -98,6 +98,35 @@ Reply storePicture(StandIn &service, const Request &request, const std::string &
     return Reply::json(Json{{"image", image}});
 }
 
+// Whether the back office has kept products of its own at the location.
+bool keepsProducts(const StandIn &service, const QString &location)
+{
+    const Json &state = service.state();
+    const auto store = state.find("store");
+    if (store == state.end() || !store->is_object())
+        return false;
+    const auto scope = store->find(location.toStdString());
+    return scope != store->end() && scope->is_object() && scope->contains("products");
+}
+
+// A product of the menu as the back office lists it: the name as one text
+// (the Russian one of a multilingual name), the rest as served.
+Json officeProduct(const Json &product)
+{
+    Json row = product;
+    const Json name = product.value("name", Json());
+    if (name.is_object()) {
+        const auto ru = name.find("ru");
+        if (ru != name.end() && ru->is_string())
+            row["name"] = *ru;
+        else if (!name.empty() && name.begin()->is_string())
+            row["name"] = *name.begin();
+        else
+            row["name"] = "";
+    }
+    return row;
+}
+
 void installProducts(StandIn &service)
 {
     serveResource(service, {QStringLiteral("products"), "products", "products", "product", kMenuManage});
@@ -107,9 +136,15 @@ void installProducts(StandIn &service)
             return *no;
         const QString type = request.queryValue(QStringLiteral("type"));
         Json out = Json::array();
-        for (const Json &row : ResourceStore(service, locationOf(request), "products").rows()) {
+        // Until the back office keeps products of its own there, a location
+        // lists the menu's, each with its kitchen station.
+        const QString location = locationOf(request);
+        const bool own = keepsProducts(service, location);
+        const Json rows = own ? ResourceStore(service, location, "products").rows()
+                              : std::as_const(service).state().value("products", Json::array());
+        for (const Json &row : rows) {
             if (type.isEmpty() || textOf(row, "type") == type)
-                out.push_back(row);
+                out.push_back(own ? row : officeProduct(row));
         }
         return Reply::json(Json{{"products", out}});
     });

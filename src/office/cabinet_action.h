@@ -25,6 +25,8 @@ enum class CabinetAction {
     Reviews,
     Aggregators,
     PaymentMethods,
+    KitchenStations,
+    MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,
     Locations,

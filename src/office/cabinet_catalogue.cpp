@@ -121,6 +121,8 @@ const TileRow kTiles[] = {
     // Menu.
     {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
+    {Group::Menu, "tileMenuStations", tileIcon::shopFront, [](const Facts &) { return cabinetL().stations; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::MenuStations},
     {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
     {Group::Menu, "tilePromotions", tileIcon::giftCard, [](const Facts &) { return cabinetL().promotions; },
@@ -159,6 +161,9 @@ const TileRow kTiles[] = {
     {Group::Account, "tileAggregators", tileIcon::deliveryScooter,
      [](const Facts &) { return aggregatorsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Aggregators},
+    {Group::Account, "tileKitchenStations", tileIcon::printer,
+     [](const Facts &) { return cabinetL().kitchenStations; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::KitchenStations},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
 

@@ -44,6 +44,7 @@ inline constexpr QChar handWithHeart{0xea70};
 inline constexpr QChar percentSign{0xeb58};
 inline constexpr QChar starOutline{0xe83a};
 inline constexpr QChar giftCard{0xe8f6};
+inline constexpr QChar shopFront{0xea12};
 } // namespace tileIcon
 
 } // namespace velk::office

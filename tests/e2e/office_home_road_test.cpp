@@ -71,6 +71,8 @@ private slots:
             {"tileSuppliers", u"постав"_s, u"SuppliersScreen suppliersScreen"_s},
             {"tileDiscounts", u"скидки"_s, u"MenuDiscountsScreen discountsScreen"_s},
             {"tileAggregators", u"агрегат"_s, u"AggregatorsScreen aggregatorsScreen"_s},
+            {"tileKitchenStations", u"станции"_s, u"KitchenStationsScreen kitchenStationsScreen"_s},
+            {"tileMenuStations", u"цеха"_s, u"MenuStationsScreen menuStationsScreen"_s},
             {"tileLocations", u"точки"_s, u"LocationsScreen locationsScreen"_s},
             {"tileFloorPlan", u"схема"_s, u"FloorEditorScreen floorEditor"_s},
             {"tileAppUpdate", u"обновление"_s, u"AppUpdateScreen appUpdateScreen"_s},

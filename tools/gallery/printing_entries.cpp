@@ -2,6 +2,7 @@
 // nothing an invalid code gives, each on a white label card; the receipt
 // printer screen; a slip on screen; the paper documents and the receipt
 // layout preview; the receipt layout screen and the labels screen.
+#include "fixed_spooler.h"
 #include "gallery.h"
 
 #include "core/http/http.h"
@@ -109,29 +110,10 @@ void showPaper(gallery::Stage &stage, const QStringList &lines, int width, const
 
 // The receipt printer screen over a spooler that answers with fixed names,
 // and a slip view with a logo, EAN-13 bars and a cut.
-class FixedSpooler final : public Spooler
-{
-public:
-    explicit FixedSpooler(QStringList names)
-        : m_names(std::move(names))
-    {}
-    QCoro::Task<QStringList> list() override { co_return m_names; }
-    QCoro::Task<SpoolResult> write(QString, QByteArray) override { co_return SpoolResult::Done; }
-    QCoro::Task<SpoolResult> writeDocument(QString, QString, QByteArray, QByteArray) override
-    {
-        co_return SpoolResult::Done;
-    }
-
-private:
-    QStringList m_names;
-};
-
 PrinterSettingsScreen *showPrinterScreen(gallery::Stage &stage, const QStringList &installed,
                                          const PrinterSettings &stored)
 {
-    static std::unique_ptr<FixedSpooler> spooler;
-    spooler = std::make_unique<FixedSpooler>(installed);
-    Spooler::setInstance(spooler.get());
+    gallery::FixedSpooler::install(installed);
     stored.save();
     auto *screen = new PrinterSettingsScreen;
     stage.navigator->replaceAll(screen);

@@ -9,9 +9,12 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_width_box.h"
 #include "kit/screen_places.h"
+
 #include "kit/theme.h"
+#include <QPointer>
 
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -69,6 +72,28 @@ OfficeFormPage::OfficeFormPage(OfficeFormSettings settings, QWidget *body, QWidg
     outer->addWidget(m_guard);
     setSaveAction(std::move(settings.onSave));
     new ScreenPlaces(this);
+}
+
+void OfficeFormPage::offerSave(bool allowed, QObject *owner, std::function<void()> save)
+{
+    if (!allowed) {
+        setSaveAction({});
+        return;
+    }
+    setSaveAction([alive = QPointer<QObject>(owner), save = std::move(save)]() -> QCoro::Task<> {
+        if (alive)
+            save();
+        co_return;
+    });
+}
+
+OfficeFormPage *OfficeFormPage::of(QWidget *view)
+{
+    for (QWidget *up = view ? view->parentWidget() : nullptr; up; up = up->parentWidget()) {
+        if (auto *page = qobject_cast<OfficeFormPage *>(up))
+            return page;
+    }
+    return nullptr;
 }
 
 void OfficeFormPage::setSaveAction(UnsavedGuard::SaveAction save)

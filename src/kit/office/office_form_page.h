@@ -48,6 +48,11 @@ public:
     // A page whose save becomes possible or impossible says so here; the
     // save button and the guard's question follow.
     void setSaveAction(UnsavedGuard::SaveAction save);
+    // The same for a form that saves by `save` while `allowed`; `save` runs
+    // only while `owner` lives.
+    void offerSave(bool allowed, QObject *owner, std::function<void()> save);
+    // The form page that `view` stands in; none outside one.
+    static OfficeFormPage *of(QWidget *view);
 
     UnsavedGuard *guard() const { return m_guard; }
     QWidget *body() const { return m_body; }

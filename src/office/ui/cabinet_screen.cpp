@@ -346,6 +346,14 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openLabels(this, m_api.locationId, user);
         return;
+    case CabinetAction::KitchenStations:
+        if (home)
+            home->openKitchenStations(this, m_api.locationId, user);
+        return;
+    case CabinetAction::MenuStations:
+        if (home)
+            home->openMenuStations(this, m_api.locationId, user, label);
+        return;
     case CabinetAction::FloorEditor:
         if (home)
             home->openFloorEditor(this, m_api.locationId, user);

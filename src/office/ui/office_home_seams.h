@@ -32,6 +32,10 @@ public:
     virtual void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    // The menu's products by kitchen station, under the tile's `title`.
+    virtual void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
+                                  const QString &title) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
     // Who prints as the cashier on the open shift's receipts.

@@ -109,30 +109,14 @@ PositionDialog::PositionDialog(std::optional<Json> position, QStringList allPerm
     follow();
 }
 
-OfficeFormPage *PositionDialog::page() const
-{
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto *page = qobject_cast<OfficeFormPage *>(up))
-            return page;
-    }
-    return nullptr;
-}
-
 void PositionDialog::follow()
 {
     m_access->setSelected(m_form.access());
     m_accessRequired->setVisible(m_form.showsAccessRequired());
     for (qsizetype i = 0; i < m_permissionRows.size(); ++i)
         m_permissionRows[i]->setChecked(m_form.permissions().contains(m_allPermissions[i]));
-    if (OfficeFormPage *form = page()) {
-        QPointer<PositionDialog> self(this);
-        form->setSaveAction(m_form.canSave() ? UnsavedGuard::SaveAction([self]() -> QCoro::Task<> {
-            if (self)
-                self->save();
-            co_return;
-        })
-                                             : UnsavedGuard::SaveAction());
-    }
+    if (OfficeFormPage *form = OfficeFormPage::of(this))
+        form->offerSave(m_form.canSave(), this, [this] { save(); });
 }
 
 void PositionDialog::save()

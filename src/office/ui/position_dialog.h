@@ -18,7 +18,6 @@ class QLineEdit;
 
 namespace velk::kit {
 class OfficeCheckRow;
-class OfficeFormPage;
 class OfficeToggleChips;
 } // namespace velk::kit
 
@@ -56,7 +55,6 @@ private:
     void follow();
     void save();
     QCoro::Task<> askDelete();
-    OfficeFormPage *page() const;
 
     PositionForm m_form;
     QStringList m_allPermissions;
