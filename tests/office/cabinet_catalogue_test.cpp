@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shiftOpen");
         QTest::addColumn<QStringList>("groups");
 
-        const QString personal = u"Азиза: Открыть личную смену, Сообщения"_s;
+        const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
@@ -101,7 +101,7 @@ private Q_SLOTS:
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
                    personal,
-                   u"Гости: Доставки, Отзывы"_s,
+                   u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Наборы, Цеха, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
@@ -114,7 +114,7 @@ private Q_SLOTS:
             << QStringList{u"tableService"_s, u"waiterCashEnabled"_s, u"kdsEnabled"_s} << true
             << QStringList{
                    personal,
-                   u"Гости: Доставки, Отзывы"_s,
+                   u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Наборы, Цеха, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
@@ -367,14 +367,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("groups");
-        const QString personal = u"Азиза: Открыть личную смену, Сообщения"_s;
+        const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         const QString till = u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                              "Открыть денежный ящик, Чеки и возвраты, Возврат товаров"_s;
         QTest::newRow("blanks keep every group")
             << u"   "_s
             << QStringList{
                    personal,
-                   u"Гости: Доставки, Отзывы"_s,
+                   u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Наборы, Цеха, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
