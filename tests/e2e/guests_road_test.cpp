@@ -46,6 +46,14 @@ private:
                                   qPrintable(m_client.log()), 30000);
     }
 
+    // Whether the client's stored copy of a cached list holds `text`.
+    bool deviceListHolds(const QString &list, const QString &text)
+    {
+        const velk::platform::Prefs prefs(m_client.preferencesPath());
+        const std::optional<Json> kept = prefs.value(u"velk.offline.loc-center.list."_s + list);
+        return kept && QString::fromStdString(kept->dump()).contains(text);
+    }
+
     bool serviceHoldsTheGuest() const
     {
         for (const Json &guest : m_service.state()["customers"]) {
@@ -87,6 +95,11 @@ private slots:
         const QString row = kName + u" · "_s + kPhone + u" · Ещё не заказывал"_s;
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"customers"_s).contains(row), qPrintable(m_client.log()),
                                   30000);
+        // A list the device can fetch again is written a moment after it
+        // changes; the client is stopped as a power cut would stop it, so
+        // the road waits until the device holds the new list.
+        QTRY_VERIFY_WITH_TIMEOUT(deviceListHolds(u"customers.u-owner"_s, kName), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceListHolds(u"personal.u-owner.today"_s, u"minutes"_s), 30000);
 
         // Started again without the service: both pages from the device.
         m_service.setDown(true);

@@ -236,7 +236,7 @@ private Q_SLOTS:
         CabinetFacts facts = catalogueFacts(u"cook"_s, {}, {u"kds"_s}, {}, false);
         facts.unreadMessages = unread;
         QCOMPARE(catalogueLines(cabinetGroups(facts, kNoRun)).first(),
-                 u"Азиза: Открыть личную смену, "_s + label);
+                 u"Азиза: Открыть личную смену, Личная страница, "_s + label);
     }
 
     // A tap asks the home for the tile's action with the tile's own label,

@@ -432,7 +432,7 @@ private Q_SLOTS:
         QVERIFY(!home->nothingFound()->isVisible());
         QTRY_COMPARE(m_service.count("GET", u"/api/staff/summary"_s), 2);
         QTRY_COMPARE(home->envelope()->unread(), 3);
-        QTRY_COMPARE(home->groups()[0].tiles[1].label, u"Сообщения · 3"_s);
+        QTRY_COMPARE(home->groups()[0].tiles[2].label, u"Сообщения · 3"_s);
         QCOMPARE(cabinetTitles(home->groups()),
                  (QStringList{u"Тимур Юсупов"_s, u"Гости"_s, u"Сервисы"_s, u"Аккаунт"_s}));
         settle();
