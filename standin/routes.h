@@ -21,6 +21,7 @@ void installUploadRoutes(StandIn &service);    // the demo menu's pictures
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");
 inline const QString kPromotionsManage = QStringLiteral("promotions.manage");
+inline const QString kPricingManage = QStringLiteral("pricing.manage");
 inline const QString kSettingsManage = QStringLiteral("settings.manage");
 
 // Text into the JSON of an answer.

@@ -306,9 +306,9 @@ void installModifiersAndPrices(StandIn &service)
     serveResource(service, {QStringLiteral("size-scales"), "sizeScales", "scales", "scale", kMenuManage});
     serveResource(service, {QStringLiteral("ingredients"), "ingredients", "items", "item", kMenuManage});
     serveResource(service,
-                  {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kMenuManage});
+                  {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kPricingManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/price-lists"), [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
+        if (auto no = denied(service, request, kPricingManage))
             return *no;
         const Json &row = ResourceStore(service, locationOf(request), "priceLists").upsert(request.json());
         return Reply::json(Json{{"id", row["id"]}});

@@ -20,6 +20,8 @@ enum class CabinetAction {
     PurchaseOrders,
     Suppliers,
     QuickMenus,
+    SizeScales,
+    PriceLists,
     Discounts,
     Promotions,
     Reviews,

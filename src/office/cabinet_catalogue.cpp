@@ -119,10 +119,16 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
 
     // Menu.
+    // The scales' own table speaks three languages; the home's, all ten.
+    {Group::Menu, "tileSizeScales", tileIcon::ruler, [](const Facts &) { return cabinetL().sizeScales; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SizeScales},
     {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
     {Group::Menu, "tileMenuStations", tileIcon::shopFront, [](const Facts &) { return cabinetL().stations; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::MenuStations},
+    {Group::Menu, "tilePriceLists", tileIcon::percentSign,
+     [](const Facts &) { return cabinetL().priceLists; },
+     [](const Facts &f) { return f.can(QStringLiteral("pricing.manage")); }, CabinetAction::PriceLists},
     {Group::Menu, "tileDiscounts", tileIcon::percentSign, [](const Facts &) { return discountsL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("promotions.manage")); }, CabinetAction::Discounts},
     {Group::Menu, "tilePromotions", tileIcon::giftCard, [](const Facts &) { return cabinetL().promotions; },

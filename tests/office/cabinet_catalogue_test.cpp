@@ -103,7 +103,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Наборы, Цеха, Скидки, Акции"_s,
+                   u"Меню: Шкалы размеров, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
@@ -116,7 +116,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Наборы, Цеха, Скидки, Акции"_s,
+                   u"Меню: Шкалы размеров, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
@@ -137,6 +137,11 @@ private Q_SLOTS:
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, "
                            "Агрегаторы, Станции, Настройки"_s};
+        QTest::newRow("price lists need pricing, size scales the menu")
+            << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
+                           u"Аккаунт: Обновление программы"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
@@ -256,6 +261,10 @@ private Q_SLOTS:
         QTest::newRow("suppliers") << u"tileSuppliers"_s << int(CabinetAction::Suppliers) << u"Поставщики"_s;
         QTest::newRow("discounts") << u"tileDiscounts"_s << int(CabinetAction::Discounts) << u"Скидки"_s;
         QTest::newRow("quick menus") << u"tileQuickMenus"_s << int(CabinetAction::QuickMenus) << u"Наборы"_s;
+        QTest::newRow("size scales") << u"tileSizeScales"_s << int(CabinetAction::SizeScales)
+                                     << u"Шкалы размеров"_s;
+        QTest::newRow("price lists") << u"tilePriceLists"_s << int(CabinetAction::PriceLists)
+                                     << u"Прайс-листы"_s;
         QTest::newRow("promotions") << u"tilePromotions"_s << int(CabinetAction::Promotions) << u"Акции"_s;
         QTest::newRow("reviews") << u"tileReviews"_s << int(CabinetAction::Reviews) << u"Отзывы"_s;
         QTest::newRow("aggregators") << u"tileAggregators"_s << int(CabinetAction::Aggregators)
@@ -376,7 +385,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Наборы, Цеха, Скидки, Акции"_s,
+                   u"Меню: Шкалы размеров, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики"_s,
                    u"Персонал: Персонал, Роли доступа"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,

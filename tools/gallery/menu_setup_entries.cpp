@@ -2,7 +2,8 @@
 // location: the till's payment methods (cash, card and Click built in, a
 // hidden transfer of the venue's own), with a rename open, and without
 // access; the quick menus and their name dialog; the promotions' list, its
-// no-access and failure states; the guest reviews, theirs too.
+// no-access and failure states; the guest reviews, theirs too; the price
+// lists and the size scales, loaded and without access.
 #include "gallery.h"
 
 #include "core/http/http.h"
@@ -13,8 +14,10 @@
 #include "office/payment_method_list.h"
 #include "office/quick_menu_runner.h"
 #include "office/reviews_load.h"
+#include "office/ui/menu_price_lists_screen.h"
 #include "office/ui/menu_promotions_screen.h"
 #include "office/ui/menu_quick_menus_screen.h"
+#include "office/ui/menu_size_scales_screen.h"
 #include "office/ui/payment_methods_screen.h"
 #include "office/ui/quick_menu_name_dialog.h"
 #include "office/ui/reviews_screen.h"
@@ -41,7 +44,8 @@ RosterUser methodsManager(QStringList permissions)
 RosterUser methodsManager()
 {
     return methodsManager({QStringLiteral("settings.manage"), QStringLiteral("promotions.manage"),
-                           QStringLiteral("menu.manage"), QStringLiteral("reports.view")});
+                           QStringLiteral("menu.manage"), QStringLiteral("reports.view"),
+                           QStringLiteral("pricing.manage")});
 }
 
 standin::StandIn *serveMethods(gallery::Stage &stage)
@@ -62,17 +66,39 @@ PaymentMethodsScreen *openMethods(gallery::Stage &stage, RosterUser user = metho
     return page;
 }
 
-MenuPromotionsScreen *openPromotions(gallery::Stage &stage, RosterUser user = methodsManager(),
-                                     int status = 200)
+// An editor's list page over the demo location, its list answering
+// `status` (200: the stand-in's own answer).
+void openEditorList(gallery::Stage &stage, const char *resource, int status,
+                    const std::function<EditorListScreen *(ServiceClient)> &make)
 {
     standin::StandIn *service = serveMethods(stage);
     if (status != 200)
-        service->script("GET", QStringLiteral("/api/pos/loc-center/promotions"), {.status = status});
-    auto *page =
-        new MenuPromotionsScreen(ServiceClient(kMethodsLocation), std::move(user), cabinetL().promotions);
+        service->script("GET", QStringLiteral("/api/pos/loc-center/") + QLatin1String(resource),
+                        {.status = status});
+    EditorListScreen *page = make(ServiceClient(kMethodsLocation));
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading" && !page->list()->isBusy(); });
-    return page;
+}
+
+void openPromotions(gallery::Stage &stage, RosterUser user = methodsManager(), int status = 200)
+{
+    openEditorList(stage, "promotions", status, [&user](ServiceClient api) {
+        return new MenuPromotionsScreen(std::move(api), std::move(user), cabinetL().promotions);
+    });
+}
+
+void openPriceLists(gallery::Stage &stage, RosterUser user = methodsManager())
+{
+    openEditorList(stage, "price-lists", 200, [&user](ServiceClient api) {
+        return new MenuPriceListsScreen(std::move(api), std::move(user), cabinetL().priceLists);
+    });
+}
+
+void openSizeScales(gallery::Stage &stage, RosterUser user = methodsManager())
+{
+    openEditorList(stage, "size-scales", 200, [&user](ServiceClient api) {
+        return new MenuSizeScalesScreen(std::move(api), std::move(user));
+    });
 }
 
 MenuQuickMenusScreen *openQuickMenus(gallery::Stage &stage)
@@ -143,3 +169,15 @@ VELK_GALLERY_ENTRY("reviews", "no-access", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("reviews", "failure",
                    [](gallery::Stage &stage) { openReviews(stage, methodsManager(), 502); });
+
+VELK_GALLERY_ENTRY("price-lists", "list", [](gallery::Stage &stage) { openPriceLists(stage); });
+
+VELK_GALLERY_ENTRY("price-lists", "no-access", [](gallery::Stage &stage) {
+    openPriceLists(stage, methodsManager({QStringLiteral("menu.manage")}));
+});
+
+VELK_GALLERY_ENTRY("size-scales", "list", [](gallery::Stage &stage) { openSizeScales(stage); });
+
+VELK_GALLERY_ENTRY("size-scales", "no-access", [](gallery::Stage &stage) {
+    openSizeScales(stage, methodsManager({QStringLiteral("pricing.manage")}));
+});

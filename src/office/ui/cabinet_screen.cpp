@@ -29,8 +29,10 @@
 #include "office/ui/customers_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_discounts_screen.h"
+#include "office/ui/menu_price_lists_screen.h"
 #include "office/ui/menu_promotions_screen.h"
 #include "office/ui/menu_quick_menus_screen.h"
+#include "office/ui/menu_size_scales_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
@@ -315,6 +317,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::QuickMenus:
         pushPage(this, new MenuQuickMenusScreen(m_api, user));
+        return;
+    case CabinetAction::SizeScales:
+        pushPage(this, new MenuSizeScalesScreen(m_api, user));
+        return;
+    case CabinetAction::PriceLists:
+        pushPage(this, new MenuPriceListsScreen(m_api, user, label));
         return;
     case CabinetAction::Promotions:
         pushPage(this, new MenuPromotionsScreen(m_api, user, label));

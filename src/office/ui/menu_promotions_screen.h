@@ -3,19 +3,17 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service/service_client.h"
-#include "kit/office/office_records_page.h"
 #include "kit/screen_namespaces.h"
+#include "office/ui/editor_list_screen.h"
 
 #include <QList>
 #include <QString>
 
 namespace velk::office {
 
-class EditorList;
-
 // The till's automatic and suggested offers of the location, in the
 // service's order: each with its kind, an inactive one in grey.
-class MenuPromotionsScreen : public OfficeRecordsPage
+class MenuPromotionsScreen : public EditorListScreen
 {
     Q_OBJECT
 public:
@@ -23,17 +21,11 @@ public:
 
     MenuPromotionsScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent = nullptr);
 
-    EditorList *list() const { return m_list; }
     // The promotion rows of the last load; empty before it.
-    QList<Json> promotions() const;
+    QList<Json> promotions() const { return records(); }
 
 protected:
-    void fillRows() override;
-
-private:
-    void refresh();
-
-    EditorList *m_list = nullptr;
+    OfficeTableRow paintRow(const Json &row) const override;
 };
 
 } // namespace velk::office
