@@ -41,6 +41,15 @@ Kind feedKind(const Json &entry)
     return Kind::None;
 }
 
+// The statuses after which the service's feed no longer lists the order.
+bool endsTheOrder(const Json *status)
+{
+    if (!status || !status->is_string())
+        return false;
+    const std::string &text = status->get_ref<const std::string &>();
+    return text == "completed" || text == "cancelled" || text == "closed";
+}
+
 Json &itemsOf(Json &row)
 {
     Json &items = row["items"];
@@ -289,8 +298,13 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
             for (const Json &id : lenient::list(entry, "itemIds"))
                 if (id.is_string())
                     itemIds.insert(id.get<std::string>());
+        const bool ends = kind == Kind::OrderStatus && endsTheOrder(status);
         rows.withId(*orderId, [&](qsizetype i) {
             Json &row = rows.list[i];
+            if (ends) {
+                rows.remove(i);
+                return;
+            }
             if (kind == Kind::OrderStatus) {
                 row["status"] = status ? *status : Json(nullptr);
                 return;
@@ -427,6 +441,12 @@ QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries)
     for (const Json *entry : entries)
         applyInPlace(working, *entry, feedKind(*entry));
     return working.take();
+}
+
+bool appliesAgain(const Json &entry)
+{
+    const Kind kind = feedKind(entry);
+    return kind == Kind::OrderStatus || kind == Kind::ItemsStatus || kind == Kind::CancelOrder;
 }
 
 int countNewOrders(const QList<Json> &stored)

@@ -23,7 +23,9 @@ QList<Json> overlayEntries(const QList<Json> &outbox, const QSet<QString> &hubQu
 QList<const Json *> feedEntries(const QList<Json> &entries);
 
 // The stored feed with every entry that changes an order applied in order;
-// new orders, payments, refunds and shift changes leave it as it is.
+// new orders, payments, refunds and shift changes leave it as it is. The feed
+// holds active orders only, as the service's does: a status that ends the
+// order (completed, cancelled, closed) takes it out.
 // `previous`, a view made before and given up here, lends its rows' storage
 // to the copies of the stored rows with the same id (see assignInPlace); it
 // changes nothing of the result.
@@ -35,6 +37,11 @@ QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry);
 // overlayFeed(stored, a + b) is applyToFeed(overlayFeed(stored, a), b), so a
 // view takes the entries added since it was made without being made again.
 QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries);
+
+// An entry that leaves a feed which already shows its change as it is (a
+// status, a cancellation), so it may be laid over a feed read before or after
+// the service took it. Entries that add items or rows are not.
+bool appliesAgain(const Json &entry);
 
 // The stored feed's orders from other channels that wait to be accepted.
 int countNewOrders(const QList<Json> &stored);

@@ -62,6 +62,10 @@ EntriesChange followEntries(QList<Json> &kept, const QList<const Json *> &now)
     return {.any = true, .onlyAdded = head == m, .from = m};
 }
 
+// Delivered entries kept laid over the stored orders at most: they go when a
+// read lands, so only a long run of reads without an answer gathers them.
+constexpr qsizetype kSettlingKept = 500;
+
 QString tabList(const QString &tableId)
 {
     return QStringLiteral("tab.") + tableId;
@@ -88,6 +92,7 @@ void OrdersFeed::restore(QList<Json> orders, std::optional<Json> tables)
     dropViews();
     m_ordersFresh = false;
     m_tablesFresh = false;
+    m_settling.clear();
     setTables(std::move(tables));
     // Work under way belongs to the state just left: it drops its answer,
     // and nobody waits for it in place of their own.
@@ -121,6 +126,19 @@ void OrdersFeed::removeOrder(const QString &id)
     }
 }
 
+void OrdersFeed::entryDelivered(const Json &entry)
+{
+    m_askedBeforeDelivery = m_asked;
+    if (!appliesAgain(entry))
+        return;
+    m_settling.append(std::pair<quint64, Json>(m_asked[size_t(Half::Orders)], entry));
+    if (m_settling.size() > kSettlingKept)
+        m_settling.remove(0, m_settling.size() - kSettlingKept);
+    // Left the outbox's head for the end of the settling entries: the orders
+    // view applies the same entries in the same order.
+    outboxChanged();
+}
+
 // ---- the views ----------------------------------------------------------------
 
 void OrdersFeed::followViewInputs()
@@ -136,10 +154,21 @@ QList<Json> OrdersFeed::overlayEntries() const
     return sync::overlayEntries(m_store.outbox().entries(), m_hubQueued);
 }
 
+QList<Json> OrdersFeed::ordersViewEntries() const
+{
+    if (m_settling.isEmpty())
+        return overlayEntries();
+    QList<Json> entries;
+    for (const auto &[asked, entry] : m_settling)
+        entries.append(entry);
+    entries.append(overlayEntries());
+    return entries;
+}
+
 const QList<Json> &OrdersFeed::activeOrders() const
 {
     if (m_ordersViewOf != m_viewInputs) {
-        const QList<Json> entries = overlayEntries();
+        const QList<Json> entries = ordersViewEntries();
         const QList<const Json *> applying = feedEntries(entries);
         const EntriesChange change = followEntries(m_ordersViewEntries, applying);
         if (m_ordersBaseOf != m_ordersBase) {
@@ -309,13 +338,28 @@ QCoro::Task<std::optional<Json>> OrdersFeed::offlineTabAsync(QString tableId)
 
 QCoro::Task<> OrdersFeed::refreshOrders()
 {
-    auto landed = m_ordersFlight.run([this] { return fetchOrders(); });
-    co_await std::move(landed);
+    return refresh(Half::Orders);
 }
 
 QCoro::Task<> OrdersFeed::refreshTables()
 {
-    auto landed = m_tablesFlight.run([this] { return fetchTables(); });
+    return refresh(Half::Tables);
+}
+
+QCoro::Task<> OrdersFeed::refresh(Half half)
+{
+    SingleFlight<bool> &flight = half == Half::Orders ? m_ordersFlight : m_tablesFlight;
+    const size_t at = size_t(half);
+    // The running read was asked before a delivery and may not show it.
+    if (flight.isRunning() && m_asked[at] <= m_askedBeforeDelivery[at]) {
+        QPointer<OrdersFeed> self(this);
+        auto older = flight.join();
+        co_await std::move(older);
+        if (!self)
+            co_return;
+    }
+    auto landed = half == Half::Orders ? flight.run([this] { return fetchOrders(); })
+                                       : flight.run([this] { return fetchTables(); });
     co_await std::move(landed);
 }
 
@@ -344,6 +388,7 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
     QPointer<OrdersFeed> self(this);
     const quint64 epoch = m_store.epoch();
     bool answered = false;
+    const quint64 asked = ++m_asked[size_t(half)];
     try {
         const ServiceClient client(*m_store.locationId());
         auto asking = half == Half::Orders ? OrderRequests(client).ordersFeed()
@@ -352,7 +397,7 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
         if (!self || m_store.epoch() != epoch)
             co_return false;
         if (half == Half::Orders)
-            takeOrders(answer);
+            takeOrders(answer, asked);
         else
             takeTables(std::move(answer));
         answered = true;
@@ -377,8 +422,10 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
     co_return false;
 }
 
-void OrdersFeed::takeOrders(const Json &answer)
+void OrdersFeed::takeOrders(const Json &answer, quint64 asked)
 {
+    // The entries delivered before this read was asked are in its answer.
+    m_settling.removeIf([asked](const std::pair<quint64, Json> &kept) { return kept.first < asked; });
     QList<Json> orders = jsonlist::objects(answer);
     const bool differs = m_fromHub || !m_ordersFresh ||
                          json::dump(jsonlist::toArray(orders)) != json::dump(jsonlist::toArray(m_orders));

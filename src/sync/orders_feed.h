@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,7 +34,10 @@ class OfflineStore;
 //
 // Screens read the views: activeOrders() and tables() show the feed and the
 // summary with every pending outbox entry laid over them, and the tab reads
-// do the same for one table. The stored feed (storedOrders(),
+// do the same for one table. activeOrders() also keeps a delivered status or
+// cancellation laid over until the feed is read again after its delivery, so
+// an order handed out does not come back from a read the service answered
+// before it took the hand-out. The stored feed (storedOrders(),
 // tableSummary()) is what the refresh and the device keep.
 //
 // Reached as OfflineStore::feed(). changed() fires when the orders, the
@@ -100,6 +104,13 @@ public:
     // Drops the orders with this id from the feed in memory.
     void removeOrder(const QString &id);
 
+    // The outbox delivered the entry. A read of the feed asked before now may
+    // have been answered before the service took it: a refresh does not share
+    // such a read but asks again once it lands, and until a read asked after
+    // now lands, an entry that applies again (a status, a cancellation) stays
+    // laid over the stored orders, so what it changed does not come back.
+    void entryDelivered(const Json &entry);
+
     // The main till's state as this till's feed (LanExchange): the tables
     // and orders given (none keeps the held ones), its queued ids in place of
     // the held ones; both halves count as fresh and as from the hub. Not
@@ -137,10 +148,17 @@ private:
     enum class Half { Orders, Tables };
     QCoro::Task<bool> fetchOrders();
     QCoro::Task<bool> fetchTables();
+    // Runs the half's fetch as a single flight, waiting out first a flight
+    // whose read was asked before the latest delivery.
+    QCoro::Task<> refresh(Half half);
     // Asks the service for one half of the feed and takes its answer; without
     // one, that half is no longer fresh. True when the service answered.
     QCoro::Task<bool> fetch(Half half);
-    void takeOrders(const Json &answer);
+    // `asked` numbers the read the answer is for.
+    void takeOrders(const Json &answer, quint64 asked);
+    // The delivered entries still laid over the stored orders, then the
+    // outbox's: what the orders view applies.
+    QList<Json> ordersViewEntries() const;
     // Throws, changing nothing, when the summary does not read.
     void takeTables(Json answer);
     // Background fetches of the tabs whose table row changed.
@@ -156,6 +174,14 @@ private:
     bool m_ordersFresh = false;
     SingleFlight<bool> m_ordersFlight;
     SingleFlight<bool> m_tablesFlight;
+    // Per half: the reads asked so far, and the last read asked before the
+    // latest delivery (a read numbered up to it may not show that delivery).
+    std::array<quint64, 2> m_asked{};
+    std::array<quint64, 2> m_askedBeforeDelivery{};
+    // Delivered entries that apply again, each with the last orders read
+    // asked before its delivery, oldest first; dropped when a later read
+    // lands.
+    QList<std::pair<quint64, Json>> m_settling;
     QHash<QString, QString> m_tabSignatures;
     quint64 m_tabSignaturesEpoch = 0;
     MainTillTab m_mainTillTab;

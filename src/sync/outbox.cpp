@@ -463,6 +463,7 @@ QCoro::Task<bool> Outbox::runReplay()
             takeHead();
             if (const auto uuid = outbox::clientUuidOf(head))
                 rememberDelivered(*uuid);
+            m_store.feed().entryDelivered(head);
             m_store.m_online = true;
             ++deliveries;
             shiftDelivered = shiftDelivered || isShiftEntry(head);

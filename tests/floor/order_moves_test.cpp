@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace velk;
 using namespace velk::platform;
 using namespace velk::core;
@@ -395,6 +397,77 @@ private slots:
         QCOMPARE(sent.size(), 1);
         QVERIFY(sent[0].json().value("status", std::string()) == "completed");
         QVERIFY(sent[0].json().value("clientUuid", Json()) == entry.value("clientUuid", Json()));
+    }
+
+    // A handed-out order stays off the board while the service's feed is
+    // older than the hand-out: read while the "completed" entry still waits
+    // behind another entry, or by a refresh under way when it is sent. The
+    // reads are held at the stand-in so each in-between state is looked at.
+    void handedOutStaysAway_data()
+    {
+        QTest::addColumn<bool>("readUnderWay");
+        QTest::newRow("feed read while the entry waits") << false;
+        QTest::newRow("refresh under way when it is sent") << true;
+    }
+
+    void handedOutStaysAway()
+    {
+        QFETCH(bool, readUnderWay);
+        open({paidReady("o-1", 7), feedOrder("o-2", 8, "in_progress", 1000, "")});
+        standin::StandIn &service = *m_ground.service;
+        const standin::Script held{.times = 1, .applyFirst = true, .held = true};
+        const QString feedPath = u"/api/orders"_s;
+        const auto handedOutShown = [&] {
+            const std::optional<QList<Json>> rows = m_board->orders();
+            return std::any_of(rows->begin(), rows->end(),
+                               [](const Json &row) { return row.value("id", std::string()) == "o-1"; });
+        };
+        const auto storedHasIt = [&] {
+            const QList<Json> &rows = store().feed().storedOrders();
+            return std::any_of(rows.begin(), rows.end(),
+                               [](const Json &row) { return row.value("id", std::string()) == "o-1"; });
+        };
+        const Json shown = row(u"o-1"_s);
+        if (!readUnderWay) {
+            // Another entry ahead whose answer the stand-in holds keeps the
+            // hand-out waiting in the outbox.
+            service.script("POST", u"/api/orders/o-2/status"_s, held);
+            QVERIFY(store().outbox().enqueueOrderStatus(u"o-2"_s, u"ready"_s, std::nullopt));
+            QTRY_COMPARE(service.count("POST", u"/api/orders/o-2/status"_s), 1);
+            run([&](OrderMoves moves) { return moves.complete(shown); });
+            QCOMPARE(m_said, QStringList{u"toast Заказ №7 выдан"_s});
+            QVERIFY(storedHasIt()); // the reload read the service before it heard
+            QCOMPARE(store().outbox().entries().size(), 2);
+            QVERIFY(!handedOutShown());
+            // The refresh after the replay is held: the entry has gone, the
+            // stored feed is still the old one.
+            service.script("GET", feedPath, held);
+            const int reads = service.count("GET", feedPath);
+            QCOMPARE(service.releaseHeld(), 1);
+            QTRY_VERIFY(store().outbox().entries().isEmpty());
+            QTRY_COMPARE(service.count("GET", feedPath), reads + 1);
+            QVERIFY(storedHasIt());
+            QVERIFY(!handedOutShown());
+            QCOMPARE(service.releaseHeld(), 1);
+        } else {
+            service.script("GET", feedPath, held);
+            const int reads = service.count("GET", feedPath);
+            store().feed().refreshOrders(); // a sync's refresh; nobody waits
+            QTRY_COMPARE(service.count("GET", feedPath), reads + 1);
+            auto handing = OrderMoves(*m_board).complete(shown);
+            QTRY_VERIFY(store().outbox().entries().isEmpty());
+            QCOMPARE(service.logFor("POST", u"/api/orders/o-1/status"_s).size(), 1);
+            QVERIFY(!handedOutShown());
+            // The refresh read the service before the hand-out reached it.
+            QCOMPARE(service.releaseHeld(), 1);
+            velktest::await(std::move(handing));
+            QVERIFY(!handedOutShown());
+        }
+        // A read made after the service heard of it follows, and the order
+        // is gone from the feed itself.
+        QTRY_VERIFY(!storedHasIt());
+        QVERIFY(!handedOutShown());
+        QVERIFY(row(u"o-2"_s).is_object());
     }
 
     // "Дозаказать" opens the till on the order's table; the board reloads

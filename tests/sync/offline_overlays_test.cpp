@@ -148,6 +148,15 @@ private Q_SLOTS:
         QTest::newRow("an order status by id")
             << feed << QByteArray(R"([{"_kind": "order_status", "orderId": "o1", "status": "served"}])")
             << QStringList() << with([](Json &r) { r[0]["status"] = "served"; });
+        // The feed holds active orders only, as the service's does.
+        QTest::newRow("a completed, cancelled or closed order leaves the feed")
+            << feed << QByteArray(R"([{"_kind": "order_status", "orderId": "o1", "status": "completed"},
+                              {"_kind": "order_status", "orderId": "client:u2", "status": "cancelled"}])")
+            << QStringList() << QByteArray("[]");
+        QTest::newRow("a later status does not bring a closed order back")
+            << feed << QByteArray(R"([{"_kind": "order_status", "orderId": "o1", "status": "closed"},
+                              {"_kind": "order_status", "orderId": "o1", "status": "ready"}])")
+            << QStringList() << with([](Json &r) { r.erase(0); });
         QTest::newRow("cancel by a client: reference")
             << feed << QByteArray(R"([{"_kind": "cancel_order", "orderRef": "client:u2"}])") << QStringList()
             << with([](Json &r) { r.erase(1); });

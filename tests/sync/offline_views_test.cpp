@@ -109,6 +109,28 @@ private Q_SLOTS:
         QVERIFY(!rowOf(feed.tables(), "t-10"));
     }
 
+    // A read the service answered before it took a delivered entry is not
+    // the last word: the replay's refresh does not share it but reads again
+    // once it lands. The summary read is held at the stand-in, already made.
+    void refreshAfterDeliveryReadsAgain()
+    {
+        Till till;
+        OfflineStore &store = *till.store;
+        OrdersFeed &feed = store.feed();
+        const QString summary = QStringLiteral("/api/tables/summary");
+        till.service().script("GET", summary, {.times = 1, .applyFirst = true, .held = true});
+        const int reads = till.service().count("GET", summary);
+        feed.refreshTables(); // a sync's refresh; nobody waits
+        QTRY_COMPARE(till.service().count("GET", summary), reads + 1);
+        store.outbox().enqueueOrder(tableOrder(newUuid(), QStringLiteral("t-10"), 5000));
+        QTRY_VERIFY(store.outbox().entries().isEmpty());
+        QVERIFY(!rowOf(feed.tableSummary(), "t-10"));
+        QCOMPARE(till.service().releaseHeld(), 1);
+        QTRY_COMPARE(till.service().count("GET", summary), reads + 2);
+        QTRY_VERIFY(rowOf(feed.tableSummary(), "t-10"));
+        QCOMPARE(lenient::money(*rowOf(feed.tableSummary(), "t-10"), "total"), 5000);
+    }
+
     // A table that has a row at the service: a pending move rebuilds it and
     // the target's row from the cached tab.
     void pendingMoveOverTheServiceState()
