@@ -17,15 +17,15 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // "name@station" each; no "@": no `station` key; "@" alone: a blank one.
-QList<Json> setupProducts(const QStringList &specs)
+QList<Json> setupProducts(const QStringList &described)
 {
     QList<Json> out;
-    for (const QString &spec : specs) {
-        Json product = {{"id", spec.toStdString()}};
-        const qsizetype at = spec.indexOf(u'@');
-        product["name"] = (at < 0 ? spec : spec.left(at)).toStdString();
+    for (const QString &entry : described) {
+        Json product = {{"id", entry.toStdString()}};
+        const qsizetype at = entry.indexOf(u'@');
+        product["name"] = (at < 0 ? entry : entry.left(at)).toStdString();
         if (at >= 0)
-            product["station"] = spec.mid(at + 1).toStdString();
+            product["station"] = entry.mid(at + 1).toStdString();
         out.append(product);
     }
     return out;
