@@ -48,6 +48,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void show(const std::optional<QList<Json>> &rows, const std::optional<QString> &error);
+
     sync::ListCaches &m_lists;
     QString m_noConnection;
     QString m_name;
