@@ -567,7 +567,7 @@ private slots:
         sell(1);
         // The till opened again starts its order at the shift's next number.
         openTill(cashier);
-        QCOMPARE(session().active().number, 2);
+        QTRY_COMPARE(session().active().number, 2);
         m_nav->popFrom(m_till);
         QTRY_VERIFY(!m_till);
         sell(2);
