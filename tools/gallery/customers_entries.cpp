@@ -33,7 +33,6 @@ RosterUser cashier()
     return {.id = QStringLiteral("u-cashier"),
             .name = QStringLiteral("Тимур Юсупов"),
             .role = QStringLiteral("cashier"),
-            .permissions = {QStringLiteral("guests.view")},
             .accessTypes = {QStringLiteral("till")}};
 }
 
@@ -63,10 +62,20 @@ PersonalPageScreen *openPersonal(gallery::Stage &stage,
     return page;
 }
 
+// The service lets only those who may view guests list them: the owner.
+RosterUser owner()
+{
+    return {.id = QStringLiteral("u-owner"),
+            .name = QStringLiteral("Азиза Каримова"),
+            .role = QStringLiteral("owner"),
+            .permissions = {QStringLiteral("guests.view")},
+            .accessTypes = {QStringLiteral("office")}};
+}
+
 CustomersScreen *openCustomers(gallery::Stage &stage)
 {
     startHere(stage, {});
-    auto *page = new CustomersScreen(ServiceClient(kHere), cashier());
+    auto *page = new CustomersScreen(ServiceClient(kHere), owner());
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading" && !page->list().isRefreshing(); });
     return page;
