@@ -6,13 +6,13 @@
 // phone prefix and clearing it (the 95th percentile); and how long at worst
 // the UI thread is held while the page's refresh brings an equal list (the
 // answer read, compared and kept: a 16 ms tick's lateness). The list comes
-// from the stand-in on loopback. Budgets: 150 ms, 16 ms, 30 ms.
+// from the stand-in on loopback, serving from a thread of its own as the
+// real service does from elsewhere. Budgets: 150 ms, 16 ms, 30 ms.
 
 #include "await.h"
 #include "bench_stats.h"
-#include "device_stores.h"
 #include "event_loop_waits.h"
-#include "signed_in_stand_in.h"
+#include "paired_device.h"
 #include "tick_watch.h"
 #include "timed_window.h"
 
@@ -74,11 +74,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::DeviceStores device;
-    standin::StandIn service;
-    if (!bench::signedInStandIn(service, kLocation))
+    bench::PairedDevice device(kLocation);
+    if (!device.listening())
         return 1;
-    addGuests(service);
+    device.onService(addGuests);
     sync::OfflineStore &store = sync::OfflineStore::instance();
     velktest::await(store.start(kLocation));
     velktest::await(store.syncNow());

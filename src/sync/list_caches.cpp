@@ -123,7 +123,7 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_pt
     try {
         const ServiceClient client(m_store.locationId().value_or(QString()));
         auto fetching = fetch(client);
-        const Json answer = co_await std::move(fetching);
+        Json answer = co_await std::move(fetching);
         if (!self || m_store.epoch() != epoch)
             co_return false;
         // Compared value by value, not as text: an unchanged list of tens of
@@ -136,10 +136,10 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_pt
             co_return false;
         QList<Json> list;
         list.reserve(qsizetype(answer.size()));
-        for (const Json &item : answer) {
+        for (Json &item : answer) {
             if (!item.is_object())
                 co_return false;
-            list.append(item);
+            list.append(std::move(item));
         }
         m_lists.insert(name, list);
         if (const auto st = m_store.storage())

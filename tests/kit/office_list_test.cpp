@@ -285,6 +285,17 @@ private Q_SLOTS:
         QTest::newRow("one long word")
             << QStringLiteral("x").repeated(300) << false << std::optional<QString>();
         QTest::newRow("line break") << QStringLiteral("Первая\nвторая") << false << std::optional<QString>();
+        QTest::newRow("three short lines")
+            << QStringLiteral("Чай\nКофе\nСок") << true << std::optional<QString>();
+        QTest::newRow("empty line between")
+            << QStringLiteral("Чай\n\nСок") << false << std::optional<QString>();
+        QTest::newRow("ends with a line break")
+            << QStringLiteral("Чай\n") << false << std::optional<QString>();
+        QTest::newRow("second line wraps")
+            << QStringLiteral("Чай\n") + word.repeated(12) << false << std::optional<QString>();
+        QTest::newRow("sub of two lines") << QStringLiteral("Лола") << true
+                                          << std::optional<QString>(QStringLiteral(
+                                                 "+998901112233\nЗаказов: 12 · Потрачено: 54 000 000 UZS"));
         QTest::newRow("arabic") << QStringLiteral("قهوة بالحليب مع السكر") << false
                                 << std::optional<QString>();
         QTest::newRow("mixed scripts") << QStringLiteral("Чай 茶 ☕") << false << std::optional<QString>();

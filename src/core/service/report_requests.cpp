@@ -10,10 +10,6 @@
 #include "core/service/refusal_text.h"
 #include "core/service/wire_time.h"
 
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
-
 #include <utility>
 
 namespace velk::core {
@@ -66,22 +62,8 @@ QCoro::Task<Json> ReportRequests::reports(std::optional<QDateTime> from, std::op
 {
     const QString path =
         posPath() + QStringLiteral("/reports") + OfficeCollection::userQuery(userId) + rangeQuery(from, to);
-    const HttpAnswer answer = co_await request("GET", path);
-    // A year's document runs to megabytes: it is read on a worker, so the
-    // window keeps drawing meanwhile, under the rules of getMap.
-    QFuture<std::optional<Json>> reading = QtConcurrent::run([body = answer.body]() -> std::optional<Json> {
-        return body.isEmpty() ? std::optional(Json()) : json::tryParse(body);
-    });
-    std::optional<Json> decoded = co_await reading;
-    if (!decoded)
-        throw JsonFormatError("the report is not JSON");
-    if (answer.status == 200 && decoded->is_object())
-        co_return std::move(*decoded);
-    if (answer.status < 500) {
-        auto refusal = RefusalText::fromBody(*decoded);
-        throw ApiRejected(answer.status, refusal.error, refusal.code);
-    }
-    throw StatusFailure(path, answer.status);
+    // A year's document runs to megabytes: getMap reads it on a worker.
+    co_return co_await getMap(path);
 }
 
 QCoro::Task<QByteArray> ReportRequests::reportsXlsx(std::optional<QDateTime> from,

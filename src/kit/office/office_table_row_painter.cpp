@@ -66,6 +66,9 @@ struct OfficeTableRowPainter::Face
         , exact(font)
         , lineHeight(
               metrics.boundingRect(QRect(0, 0, 10000, 2000), Qt::TextWordWrap, QStringLiteral("x")).height())
+        , lineStep(metrics.boundingRect(QRect(0, 0, 10000, 2000), Qt::TextWordWrap, QStringLiteral("x\nx"))
+                       .height() -
+                   lineHeight)
         , advances(kPlainCellChars, kUnknown)
     {}
 
@@ -74,7 +77,7 @@ struct OfficeTableRowPainter::Face
 
     // The text's width from its characters' own advances; none when a
     // character is not one the font draws itself.
-    std::optional<qreal> roughWidth(const QString &text)
+    std::optional<qreal> roughWidth(QStringView text)
     {
         qreal sum = 0;
         for (const QChar ch : text) {
@@ -97,6 +100,7 @@ struct OfficeTableRowPainter::Face
     QFontMetrics metrics;
     QFontMetricsF exact;
     int lineHeight;
+    int lineStep; // what each further line adds
     std::vector<float> advances;
 };
 
@@ -123,10 +127,18 @@ int OfficeTableRowPainter::textHeight(Face &f, const QString &text, int width)
     // An empty text takes no height, as an empty label asks for none.
     if (text.isEmpty())
         return 0;
-    const std::optional<qreal> rough = f.roughWidth(text);
-    if (rough && *rough * 1.03 + 2 <= width)
-        return f.lineHeight;
-    return f.metrics.boundingRect(QRect(0, 0, std::max(0, width), 2000), Qt::TextWordWrap, text).height();
+    // Lines broken by hand (a guest's phone over their figures) are each
+    // as tall as one line when each fits; an empty one is laid out, as a
+    // layout may give it another height.
+    int lines = 0;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const std::optional<qreal> rough = line.isEmpty() ? std::nullopt : f.roughWidth(line);
+        if (!rough || *rough * 1.03 + 2 > width)
+            return f.metrics.boundingRect(QRect(0, 0, std::max(0, width), 2000), Qt::TextWordWrap, text)
+                .height();
+        ++lines;
+    }
+    return f.lineHeight + (lines - 1) * f.lineStep;
 }
 
 const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(const QList<OfficeCell> &cells,

@@ -20,15 +20,31 @@ namespace velk::office {
 
 namespace {
 
+// The member `key` of a guest's row; none when absent.
+const Json *field(const Json &row, const char *key)
+{
+    if (!row.is_object())
+        return nullptr;
+    const auto it = row.find(key);
+    return it == row.end() ? nullptr : &*it;
+}
+
 QString textOf(const Json &row, const char *key)
 {
-    return row.is_object() && row.contains(key) && row[key].is_string() ? json::toText(row[key]) : QString();
+    const Json *value = field(row, key);
+    return value && value->is_string() ? json::toText(*value) : QString();
+}
+
+double numberOf(const Json &row, const char *key)
+{
+    const Json *value = field(row, key);
+    return value && value->is_number() ? value->get<double>() : 0;
 }
 
 // Whole units, the amount rounded half away from zero first.
 QString moneyOf(const Json &row, const char *key)
 {
-    return core::formatMoney(qint64(std::llround(json::optNum(row, key, 0))));
+    return core::formatMoney(qint64(std::llround(numberOf(row, key))));
 }
 
 QString menuCurrency()
@@ -90,10 +106,13 @@ QCoro::Task<> CustomersScreen::loadAfterSave()
     auto currency = std::make_shared<std::optional<QString>>();
     const QString userId = m_user.id;
     const sync::ListCaches::Fetch fetch = [currency, userId](ServiceClient client) -> QCoro::Task<Json> {
-        const Json answer = co_await TableRequests(client).fetchCustomers(userId);
-        if (answer.contains("currency") && answer["currency"].is_string())
-            *currency = json::toText(answer["currency"]);
-        co_return answer.contains("rows") && answer["rows"].is_array() ? answer["rows"] : Json::array();
+        Json answer = co_await TableRequests(client).fetchCustomers(userId);
+        if (const Json *named = field(answer, "currency"); named && named->is_string())
+            *currency = json::toText(*named);
+        // Moved out, not copied: the rows run to tens of thousands.
+        if (const auto rows = answer.find("rows"); rows != answer.end() && rows->is_array())
+            co_return std::move(*rows);
+        co_return Json::array();
     };
     QPointer<CustomersScreen> self(this);
     auto loading = m_list->load(listName(), fetch, m_busy);
@@ -196,6 +215,11 @@ void CustomersScreen::fillRows()
 void CustomersScreen::buildRows(const QList<Json> &guests)
 {
     const CustomersL &t = customersL();
+    // Made for every guest at once (tens of thousands): each field is
+    // looked up once and each text is built in place.
+    const QString ordersLead = t.ordersLabel + QStringLiteral(": ");
+    const QString spentLead = QStringLiteral(" · ") + t.spentLabel + QStringLiteral(": ");
+    const QString currency = u' ' + m_currency;
     QList<OfficeTableRow> rows;
     rows.reserve(guests.size());
     QPointer<CustomersScreen> self(this);
@@ -203,12 +227,14 @@ void CustomersScreen::buildRows(const QList<Json> &guests)
         const Json &row = guests.at(i);
         const QString phone = textOf(row, "phone");
         const QString name = textOf(row, "name");
-        const QString stats = row.contains("lastOrderAt") && !row["lastOrderAt"].is_null()
-                                  ? t.ordersLabel + QStringLiteral(": ") +
-                                        json::toText(row.value("totalOrders", Json(0))) +
-                                        QStringLiteral(" · ") + t.spentLabel + QStringLiteral(": ") +
-                                        moneyOf(row, "totalSpent") + u' ' + m_currency
-                                  : t.noOrders;
+        QString stats;
+        if (const Json *last = field(row, "lastOrderAt"); last && !last->is_null()) {
+            const Json *orders = field(row, "totalOrders");
+            stats = ordersLead + (orders ? json::toText(*orders) : QStringLiteral("0")) + spentLead +
+                    moneyOf(row, "totalSpent") + currency;
+        } else {
+            stats = t.noOrders;
+        }
         OfficeTableRowOptions options{.colors = {{1, palette::accent}},
                                       .onTap =
                                           [self, i] {
@@ -218,12 +244,11 @@ void CustomersScreen::buildRows(const QList<Json> &guests)
                                       .strong = true,
                                       .sub = name.isEmpty() ? stats : phone + u'\n' + stats};
         QList<OfficeCell> cells{{name.isEmpty() ? phone : name, 3, Qt::AlignLeading}};
-        if (json::optNum(row, "bonusBalance", 0) > 0)
-            cells.append(
-                {moneyOf(row, "bonusBalance") + u' ' + m_currency, 1, Qt::AlignTrailing | Qt::AlignVCenter});
-        rows.append(officeTableRow(cells, options));
+        if (const qint64 bonus = qint64(std::llround(numberOf(row, "bonusBalance"))); bonus > 0)
+            cells.append({core::formatMoney(bonus) + currency, 1, Qt::AlignTrailing | Qt::AlignVCenter});
+        rows.append(officeTableRow(std::move(cells), std::move(options)));
     }
-    this->rows()->setRows(rows);
+    this->rows()->setRows(std::move(rows));
 }
 
 } // namespace velk::office
