@@ -6,6 +6,8 @@
 #include "i18n/string_table.h"
 #include "office/reports/report_context.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,27 @@ QString reportFigures(const QString &figures, const QString &language)
     if (!i18n::isRightToLeft(language) || figures.isEmpty())
         return figures;
     return QChar(0x2066) + figures + QChar(0x2069);
+}
+
+QString reportMoneyIn(const core::Json &amount, const ReportContext &context)
+{
+    return reportFigures(reportMoney(amount, context), context.language);
+}
+
+QString reportText(const core::Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+double reportNumber(const core::Json &value)
+{
+    return numberOf(value).value_or(0.0);
+}
+
+QString reportTime(const core::Json &at)
+{
+    const QDateTime moment = QDateTime::fromString(reportText(at), Qt::ISODateWithMs);
+    return moment.isValid() ? core::fmtDateTime(moment.toLocalTime()) : QString();
 }
 
 QString reportCount(const core::Json &value)

@@ -24,9 +24,11 @@ constexpr int kLeastMeasuredWidth = 160;
 
 ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
     : QWidget(parent)
-    , m_rows(std::move(rows))
+    , m_items(std::move(rows))
+    , m_open(size_t(m_items.size()), false)
     , m_fade(new QVariantAnimation(this))
 {
+    unfold();
     setMouseTracking(true);
     m_fade->setDuration(kInkMs);
     m_fade->setStartValue(1.0);
@@ -43,6 +45,48 @@ ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
 }
 
 ReportRowsPanel::~ReportRowsPanel() = default;
+
+void ReportRowsPanel::unfold()
+{
+    m_itemOf.clear();
+    m_topsWidth = -1;
+    if (std::find(m_open.begin(), m_open.end(), true) == m_open.end()) {
+        // Nothing open: the rows are the items, shared rather than copied.
+        m_rows = m_items;
+        m_itemOf.resize(size_t(m_items.size()));
+        for (size_t i = 0; i < m_itemOf.size(); ++i)
+            m_itemOf[i] = int(i);
+        return;
+    }
+    m_rows.clear();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        m_rows.append(m_items[i]);
+        m_itemOf.push_back(int(i));
+        if (!m_open[size_t(i)])
+            continue;
+        for (const ReportItem &child : m_items[i].children) {
+            m_rows.append(child);
+            m_itemOf.push_back(-1);
+        }
+    }
+}
+
+bool ReportRowsPanel::isOpen(int index) const
+{
+    if (index < 0 || index >= int(m_itemOf.size()) || m_itemOf[size_t(index)] < 0)
+        return false;
+    return m_open[size_t(m_itemOf[size_t(index)])];
+}
+
+void ReportRowsPanel::toggle(int row)
+{
+    const int item = m_itemOf[size_t(row)];
+    m_open[size_t(item)] = !m_open[size_t(item)];
+    m_inked = -1;
+    unfold();
+    updateGeometry();
+    update();
+}
 
 ReportRowPainter &ReportRowsPanel::painter() const
 {
@@ -130,7 +174,7 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
         if (row > 0)
             p.fillRect(0, top - 1, width(), 1, divider);
         const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
-        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0);
+        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0, isOpen(row));
     }
 }
 
@@ -160,7 +204,7 @@ void ReportRowsPanel::fadeInk()
 void ReportRowsPanel::mousePressEvent(QMouseEvent *event)
 {
     const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
-    if (row < 0 || !m_rows[row].onTap) {
+    if (row < 0 || !(m_rows[row].onTap || m_rows[row].expandable)) {
         event->ignore();
         return;
     }
@@ -180,7 +224,8 @@ void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    setCursor(row >= 0 && m_rows[row].onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(row >= 0 && (m_rows[row].onTap || m_rows[row].expandable) ? Qt::PointingHandCursor
+                                                                        : Qt::ArrowCursor);
     event->ignore();
 }
 
@@ -191,10 +236,14 @@ void ReportRowsPanel::mouseReleaseEvent(QMouseEvent *event)
         m_pressed && event->button() == Qt::LeftButton && rowRect(row).contains(event->position().toPoint());
     fadeInk();
     event->accept();
-    if (tap) {
-        const auto onTap = m_rows[row].onTap; // the action may replace the rows
-        onTap();
+    if (!tap)
+        return;
+    if (m_rows[row].expandable) {
+        toggle(row);
+        return;
     }
+    const auto onTap = m_rows[row].onTap; // the action may replace the rows
+    onTap();
 }
 
 bool ReportRowsPanel::event(QEvent *event)
