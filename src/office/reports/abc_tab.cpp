@@ -37,8 +37,7 @@ ReportTab AbcTab::build(const core::Json &document, const ReportContext &c)
                 i18n::fmt(t.nPieces, {{QStringLiteral("n"), reportCount(reportField(*product, "quantity"))}});
             const core::Json &percent = reportField(*product, "marginPercent");
             if (!percent.is_null())
-                sub += kReportDot +
-                       i18n::fmt(t.marginPercentOf, {{QStringLiteral("percent"), reportCount(percent)}});
+                sub += kReportDot + reportPercentText(t.marginPercentOf, percent, c);
             items.append(reportRow(reportText(reportField(*product, "name")),
                                    reportMoney(reportField(*product, "margin"), c), sub));
         }

@@ -26,7 +26,7 @@ bool high(const Json &foodCost)
 void appendFoodCost(QStringList &parts, const Json &foodCost, const ReportContext &c)
 {
     if (foodCost.is_number())
-        parts.append(i18n::fmt(c.texts->foodCostOf, {{QStringLiteral("percent"), reportCount(foodCost)}}));
+        parts.append(reportPercentText(c.texts->foodCostOf, foodCost, c));
 }
 
 ReportItem productRow(const Json &product, const ReportContext &c)
@@ -56,8 +56,7 @@ ReportTab CategoriesTab::build(const Json &document, const ReportContext &c)
     for (const Json &category : categories) {
         const Json &foodCost = reportField(category, "foodCost");
         QStringList parts{
-            i18n::fmt(t.revenueShareOf,
-                      {{QStringLiteral("percent"), reportCount(reportField(category, "share"))}}),
+            reportPercentText(t.revenueShareOf, reportField(category, "share"), c),
             i18n::fmt(t.nPieces, {{QStringLiteral("n"), reportCount(reportField(category, "quantity"))}})};
         appendFoodCost(parts, foodCost, c);
         parts.append(i18n::fmt(

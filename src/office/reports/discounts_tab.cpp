@@ -39,10 +39,10 @@ ReportTab DiscountsTab::build(const core::Json &document, const ReportContext &c
             i18n::fmt(t.checkNo, {{QStringLiteral("n"), core::json::toText(reportField(check, "number"))}}) +
                 kReportDot + reportText(reportField(check, "employee")),
             QStringLiteral("\u2212") + reportMoney(reportField(check, "discount"), c),
-            reportTime(reportField(check, "at")) + kReportDot +
+            reportTime(reportField(check, "at"), c) + kReportDot +
                 i18n::fmt(t.subtotalOf,
                           {{QStringLiteral("amount"), reportMoneyIn(reportField(check, "subtotal"), c)}}) +
-                kReportDot + reportCount(percent) + u'%',
+                kReportDot + reportFigures(reportCount(percent) + u'%', c.language),
             heavy ? std::optional<QRgb>(kReportRed) : std::nullopt));
     }
     return reportList(std::move(items));

@@ -41,7 +41,7 @@ void cancellations(QList<ReportItem> &items, const QList<Json> &entries, const R
         items.append(reportRow(numbered(c.texts->orderNo, reportField(entry, "number")) + kReportDot +
                                    reportText(reportField(entry, "by")),
                                reportMoney(reportField(entry, "total"), c),
-                               reportTime(reportField(entry, "at")) + kReportDot + reasonOf(entry, c)));
+                               reportTime(reportField(entry, "at"), c) + kReportDot + reasonOf(entry, c)));
     }
 }
 
@@ -59,7 +59,7 @@ void deletions(QList<ReportItem> &items, const QList<Json> &entries, const Repor
                 : product + QStringLiteral(" \u00d7") + reportCount(reportField(entry, "quantity"));
         const Json &amount = reportField(entry, "amount");
         const bool afterKitchen = reportField(entry, "afterKitchen") == Json(true);
-        QStringList sub{reportTime(reportField(entry, "at"))};
+        QStringList sub{reportTime(reportField(entry, "at"), c)};
         const Json &number = reportField(entry, "number");
         if (present(number))
             sub.append(numbered(c.texts->orderNoLower, number));
@@ -81,7 +81,7 @@ void refunds(QList<ReportItem> &items, const QList<Json> &entries, const ReportC
     items.append(reportSection(c.texts->refundsLabel));
     for (const Json &entry : entries) {
         const Json &number = reportField(entry, "number");
-        QString sub = reportTime(reportField(entry, "at")) + kReportDot +
+        QString sub = reportTime(reportField(entry, "at"), c) + kReportDot +
                       printing::paymentMethodLabel(l, reportText(reportField(entry, "method")), c.menu.get());
         if (present(reportField(entry, "reason")))
             sub += kReportDot + reportText(reportField(entry, "reason"));

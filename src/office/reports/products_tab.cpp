@@ -18,7 +18,7 @@ ReportTab ProductsTab::build(const core::Json &document, const ReportContext &c)
                                                 reportMoneyIn(reportField(product, "cost"), c)}})};
         const core::Json &percent = reportField(product, "marginPercent");
         if (!percent.is_null())
-            parts.append(i18n::fmt(t.marginPercentOf, {{QStringLiteral("percent"), reportCount(percent)}}));
+            parts.append(reportPercentText(t.marginPercentOf, percent, c));
         items.append(reportRow(reportText(reportField(product, "name")),
                                reportMoney(reportField(product, "revenue"), c), parts.join(kReportDot)));
     }

@@ -60,12 +60,17 @@ ReportRowPainter::Columns ReportRowPainter::columns(int width, bool tappable)
     return c;
 }
 
+int ReportRowPainter::barValueWidth(int width)
+{
+    return std::clamp((width - 2 * kInsetX) / 5, 72, 160);
+}
+
 int ReportRowPainter::barHeight(const ReportItem &row, int width) const
 {
     const ReportLine &line = lineOf(row);
     const int label = textHeight(m_label, line.label, kBarLabel);
     const int bar = std::max(kBarHeight, m_label.line) + (line.sub ? kSubGap + m_sub.line : 0);
-    const int value = textHeight(m_strongValue, line.value, std::max(1, (width - 2 * kInsetX) * 2 / 5));
+    const int value = textHeight(m_strongValue, line.value, barValueWidth(width));
     return 2 * kInsetY + std::max({label, bar, value});
 }
 
@@ -93,9 +98,9 @@ void ReportRowPainter::paintBar(QPainter &painter, const QRect &rect, const Repo
     const int startFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const int endFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
     const int top = rect.top() + kInsetY;
-    const int inner = std::max(0, rect.width() - 2 * kInsetX);
-    const int valueWidth =
-        std::min(int(std::ceil(m_strongValue.metrics.horizontalAdvance(line.value))), inner * 2 / 5);
+    // One width for the values of every bar row of a panel, so that the
+    // bars line up and compare by length alone.
+    const int valueWidth = barValueWidth(rect.width());
     const int valueX = rect.width() - kInsetX - valueWidth;
     const int barX = kInsetX + kBarLabel + kGap;
     const int barWidth = std::max(0, valueX - kGap - barX);

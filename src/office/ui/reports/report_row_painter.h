@@ -61,6 +61,7 @@ private:
     static Face makeFace(const QFont &base, qreal px, int weight);
     static int textHeight(const Face &face, const QString &text, int width);
     static Columns columns(int width, bool tappable);
+    static int barValueWidth(int width);
     int barHeight(const ReportItem &row, int width) const;
     void paintBar(QPainter &painter, const QRect &rect, const ReportItem &row, bool rtl) const;
 
