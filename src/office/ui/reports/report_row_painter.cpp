@@ -38,10 +38,23 @@ ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, i
     return {font, metrics, int(std::ceil(metrics.height()))};
 }
 
-int ReportRowPainter::textHeight(const Face &face, const QString &text, int width)
+qreal ReportRowPainter::advance(const Face &face, const QString &text) const
+{
+    // The rows' texts live as long as the panel that owns this painter, so
+    // where a text's characters are names it.
+    const std::pair<const void *, const void *> key(&face, text.constData());
+    const auto known = m_advances.constFind(key);
+    if (known != m_advances.cend())
+        return *known;
+    const qreal width = face.metrics.horizontalAdvance(text);
+    m_advances.insert(key, width);
+    return width;
+}
+
+int ReportRowPainter::textHeight(const Face &face, const QString &text, int width) const
 {
     // An empty text still holds its line.
-    if (face.metrics.horizontalAdvance(text) <= width)
+    if (advance(face, text) <= width)
         return face.line;
     return std::max(
         face.line,

@@ -5,7 +5,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
+
+#include <utility>
 
 class QPainter;
 
@@ -59,7 +62,10 @@ private:
     };
 
     static Face makeFace(const QFont &base, qreal px, int weight);
-    static int textHeight(const Face &face, const QString &text, int width);
+    // The text's width on one line in `face`, measured once per text: a
+    // layout asks for the rows' heights at several widths.
+    qreal advance(const Face &face, const QString &text) const;
+    int textHeight(const Face &face, const QString &text, int width) const;
     static Columns columns(int width, bool tappable);
     static int barValueWidth(int width);
     int barHeight(const ReportItem &row, int width) const;
@@ -71,6 +77,7 @@ private:
     Face m_strongLabel;
     Face m_strongValue;
     QFont m_icon;
+    mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
 };
 
 } // namespace velk::office

@@ -38,7 +38,7 @@ ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
     connect(m_fade, &QVariantAnimation::finished, this, [this] { setInk(-1, 0); });
     connect(&TextScale::instance(), &TextScale::changed, this, [this] {
         m_painter.reset();
-        m_topsWidth = -1;
+        m_measured.clear();
         updateGeometry();
         update();
     });
@@ -49,7 +49,7 @@ ReportRowsPanel::~ReportRowsPanel() = default;
 void ReportRowsPanel::unfold()
 {
     m_itemOf.clear();
-    m_topsWidth = -1;
+    m_measured.clear();
     if (std::find(m_open.begin(), m_open.end(), true) == m_open.end()) {
         // Nothing open: the rows are the items, shared rather than copied.
         m_rows = m_items;
@@ -97,39 +97,36 @@ ReportRowPainter &ReportRowsPanel::painter() const
 
 const std::vector<int> &ReportRowsPanel::topsAt(int width) const
 {
-    if (m_topsWidth == width)
-        return m_tops;
-    m_topsWidth = width;
-    m_tops.resize(size_t(m_rows.size()) + 1);
+    const auto known = m_measured.find(width);
+    if (known != m_measured.end())
+        return known->second;
+    // Layouts ask at a few widths in turn (with and without the scroll
+    // bar, ...): each is measured once and kept while the rows stay.
+    if (m_measured.size() >= 4)
+        m_measured.clear();
+    std::vector<int> &tops = m_measured[width];
+    tops.resize(size_t(m_rows.size()) + 1);
     int y = 0;
     const bool measured = width >= kLeastMeasuredWidth;
     const int oneLine = measured ? 0 : painter().height(ReportItem{}, kLeastMeasuredWidth);
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_tops[size_t(i)] = y;
+        tops[size_t(i)] = y;
         y += (measured ? painter().height(m_rows[i], width) : oneLine) + 1;
     }
-    m_tops.back() = y;
-    return m_tops;
+    tops.back() = y;
+    return tops;
 }
 
 int ReportRowsPanel::heightForWidth(int width) const
 {
     if (m_rows.isEmpty())
         return 0;
-    if (width == this->width())
-        return topsAt(width).back() - 1;
-    // Another width asked in passing: measured without forgetting this one.
-    const int kept = m_topsWidth;
-    std::vector<int> keep = m_tops;
-    const int h = topsAt(width).back() - 1;
-    m_topsWidth = kept;
-    m_tops = std::move(keep);
-    return h;
+    return topsAt(width).back() - 1;
 }
 
 QSize ReportRowsPanel::sizeHint() const
 {
-    if (width() > 0 && m_topsWidth == width())
+    if (width() > 0 && m_measured.count(width()))
         return {2 * ReportRowPainter::kInsetX, heightForWidth(width())};
     return {2 * ReportRowPainter::kInsetX, int(m_rows.size()) * (2 * ReportRowPainter::kInsetY + 20)};
 }
@@ -257,7 +254,7 @@ bool ReportRowsPanel::event(QEvent *event)
         break;
     case QEvent::FontChange:
         m_painter.reset();
-        m_topsWidth = -1;
+        m_measured.clear();
         updateGeometry();
         break;
     case QEvent::LayoutDirectionChange:

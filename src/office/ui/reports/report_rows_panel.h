@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -69,8 +70,8 @@ private:
     // By shown row: the item it is (a child: -1).
     std::vector<int> m_itemOf;
     mutable std::unique_ptr<ReportRowPainter> m_painter;
-    mutable int m_topsWidth = -1;
-    mutable std::vector<int> m_tops;
+    // Where every row starts, and where the last one ends, by width.
+    mutable std::map<int, std::vector<int>> m_measured;
     int m_inked = -1;
     qreal m_ink = 0;
     bool m_pressed = false;
