@@ -12,9 +12,12 @@
 // - each tab's first frame after it is chosen;
 // - the resident memory the document and the shown tab add, against the
 //   size of the body.
-// The receipt record and the document carry what the sales tab reads; the
-// volumes the other tabs read (products, cancellations, refunds, shifts,
-// attendance) join as those tabs add their parts of the document.
+// Each receipt sells two of 250 products in 12 categories (one in ten
+// weighed); the year also holds 1 000 cancelled orders, 3 000 deleted items
+// and 1 500 refunds, so the dynamics, categories, products, ABC, discounts
+// (20 000 discounted checks) and cancellations tabs lay out a year's lists.
+// The volumes of the tabs still to come (stock, shifts, attendance) join as
+// those tabs add their parts of the document.
 
 #include "bench_stats.h"
 #include "proc_status.h"
@@ -55,6 +58,11 @@ constexpr int kReceipts = 200'000;
 constexpr int kDays = 365;
 constexpr int kStaff = 15;
 constexpr int kRounds = 7;
+constexpr int kProducts = 250;
+constexpr int kCategories = 12;
+constexpr int kCancellations = 1'000;
+constexpr int kDeletions = 3'000;
+constexpr int kRefunds = 1'500;
 const QString kLocation = QStringLiteral("loc-center");
 
 QElapsedTimer g_clock;
@@ -148,7 +156,70 @@ void fillYear(standin::StandIn &service, qint64 todayStartMs)
             r.promotionQuantity = 1;
             r.promotionRevenue = 4'000'000;
         }
+        r.number = n + 1;
+        r.subtotal = subtotal;
+        for (int k = 0; k < 2; ++k) {
+            const int product = (n * 7 + k * 113) % kProducts;
+            standin::ReportSaleLine line;
+            line.product = QStringLiteral("Товар %1").arg(product + 1);
+            line.category = QStringLiteral("Категория %1").arg(product % kCategories + 1);
+            if (product % 10 == 3) {
+                line.weightUnit = QStringLiteral("kg");
+                line.quantity = 0.25 + (n % 8) * 0.125;
+            } else {
+                line.quantity = 1 + n % 3;
+            }
+            line.revenue = subtotal / 2;
+            line.cost = line.revenue * (20 + product % 33) / 100;
+            r.lines.append(line);
+        }
         receipts.add(std::move(r));
+    }
+    const auto lossAt = [&](int i, int count) {
+        const int day = i * kDays / count;
+        return todayStartMs - qint64(kDays - day) * 24 * 3600 * 1000 + qint64(9 * 60 + i % 700) * 60 * 1000;
+    };
+    for (int i = 0; i < kCancellations; ++i) {
+        standin::ReportLoss loss;
+        loss.kind = standin::ReportLoss::Kind::Cancellation;
+        loss.locationId = kLocation;
+        loss.atMs = lossAt(i, kCancellations);
+        loss.number = 500'000 + i;
+        loss.by = staff[i % kStaff];
+        loss.amount = 2'000'000 + (i % 17) * 150'000;
+        if (i % 3)
+            loss.reason = QStringLiteral("Гость ушёл");
+        receipts.addLoss(std::move(loss));
+    }
+    for (int i = 0; i < kDeletions; ++i) {
+        standin::ReportLoss loss;
+        loss.kind = standin::ReportLoss::Kind::Deletion;
+        loss.locationId = kLocation;
+        loss.atMs = lossAt(i, kDeletions);
+        loss.number = 600'000 + i;
+        loss.by = staff[i % kStaff];
+        loss.product = QStringLiteral("Товар %1").arg(i % kProducts + 1);
+        loss.quantity = 1 + i % 2;
+        if (i % 11)
+            loss.amount = 1'200'000;
+        loss.afterKitchen = i % 4 == 0;
+        if (i % 5)
+            loss.reason = QStringLiteral("Ошибка кассира");
+        receipts.addLoss(std::move(loss));
+    }
+    for (int i = 0; i < kRefunds; ++i) {
+        standin::ReportLoss loss;
+        loss.kind = standin::ReportLoss::Kind::Refund;
+        loss.locationId = kLocation;
+        loss.atMs = lossAt(i, kRefunds);
+        if (i % 6)
+            loss.number = 1 + i * 131;
+        loss.by = staff[i % kStaff];
+        loss.amount = 900'000 + (i % 9) * 100'000;
+        loss.method = QString::fromLatin1(methods[i % 4]);
+        if (i % 2)
+            loss.reason = QStringLiteral("Брак");
+        receipts.addLoss(std::move(loss));
     }
 }
 

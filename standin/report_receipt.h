@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report_sale_line.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -22,6 +24,9 @@ struct ReportReceipt
     QString promotion;                      // none when empty
     int promotionQuantity = 0;
     qint64 promotionRevenue = 0;
+    qint64 number = 0;   // the receipt's number at its location
+    qint64 subtotal = 0; // before the discount; 0: the total and the discount
+    QList<ReportSaleLine> lines;
 };
 
 } // namespace standin

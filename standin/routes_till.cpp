@@ -486,6 +486,8 @@ void installOrderRoutes(StandIn &service)
             if (order->value("paid", false))
                 return Reply::message(409, QStringLiteral("Оплаченный заказ отменяется возвратом"));
             (*order)["cancelReason"] = body.value("cancelReason", Json());
+            if (text(*order, "status") != u"cancelled")
+                svc->reportReceipts().addCancellation(*svc, *order, text(body, "userId"));
         }
         (*order)["status"] = str(status);
         return remember(*svc, body.value("clientUuid", Json()),
@@ -660,37 +662,38 @@ void installOrderRoutes(StandIn &service)
                         Reply::json({{"id", (*target)["id"]}, {"mergedOrderId", (*source)["id"]}}));
     });
 
-    pos::route(service, "DELETE", QStringLiteral("/api/orders/{orderId}/items/{itemId}"),
-               [svc](Request &request) {
-                   const QString ref = request.params.value(QStringLiteral("orderId"));
-                   Json *order = findOrder(*svc, ref);
-                   if (!order)
-                       return Reply::json({{"error", "Заказ не найден"}}, 404);
-                   VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
-                   const QString reason = text(request.json(), "reason").trimmed();
-                   if (reason.isEmpty())
-                       return Reply::json({{"error", "Укажите причину"}}, 400);
-                   if (order->value("paid", false))
-                       return Reply::json({{"error", "Заказ уже оплачен"}}, 409);
-                   Json &lines = (*order)["lines"];
-                   const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
-                   for (auto it = lines.begin(); it != lines.end(); ++it) {
-                       if (it->value("id", std::string()) != itemId)
-                           continue;
-                       const qint64 amount = lineAmount(*it);
-                       Json removed = *it;
-                       removed["reason"] = str(reason);
-                       lines.erase(it);
-                       (*order)["subtotal"] = number(*order, "subtotal") - amount;
-                       (*order)["total"] = number(*order, "total") - amount;
-                       Json &log = (*order)["removedItems"];
-                       if (!log.is_array())
-                           log = Json::array();
-                       log.push_back(removed);
-                       return Reply::json({{"id", (*order)["id"]}});
-                   }
-                   return Reply::json({{"error", "Позиция не найдена"}}, 404);
-               });
+    pos::route(
+        service, "DELETE", QStringLiteral("/api/orders/{orderId}/items/{itemId}"), [svc](Request &request) {
+            const QString ref = request.params.value(QStringLiteral("orderId"));
+            Json *order = findOrder(*svc, ref);
+            if (!order)
+                return Reply::json({{"error", "Заказ не найден"}}, 404);
+            VELK_CHECK(requireDevice(*svc, request, text(*order, "locationId")));
+            const QString reason = text(request.json(), "reason").trimmed();
+            if (reason.isEmpty())
+                return Reply::json({{"error", "Укажите причину"}}, 400);
+            if (order->value("paid", false))
+                return Reply::json({{"error", "Заказ уже оплачен"}}, 409);
+            Json &lines = (*order)["lines"];
+            const std::string itemId = str(request.params.value(QStringLiteral("itemId")));
+            for (auto it = lines.begin(); it != lines.end(); ++it) {
+                if (it->value("id", std::string()) != itemId)
+                    continue;
+                const qint64 amount = lineAmount(*it);
+                Json removed = *it;
+                removed["reason"] = str(reason);
+                lines.erase(it);
+                (*order)["subtotal"] = number(*order, "subtotal") - amount;
+                (*order)["total"] = number(*order, "total") - amount;
+                Json &log = (*order)["removedItems"];
+                if (!log.is_array())
+                    log = Json::array();
+                log.push_back(removed);
+                svc->reportReceipts().addDeletion(*svc, *order, removed, text(request.json(), "userId"));
+                return Reply::json({{"id", (*order)["id"]}});
+            }
+            return Reply::json({{"error", "Позиция не найдена"}}, 404);
+        });
 
     pos::route(
         service, "POST", QStringLiteral("/api/orders/{orderId}/items/{itemId}/move"),
@@ -922,6 +925,7 @@ void installOrderRoutes(StandIn &service)
                            {"shiftId", shift ? (*shift)["id"] : Json()},
                            {"at", str(nowIso())}});
         FiscalQueue(*svc).enqueueRefund(*order, refunds.back());
+        svc->reportReceipts().addRefund(*svc, order, refunds.back(), amount);
         return remember(*svc, clientUuid,
                         Reply::json({{"id", (*order)["id"]},
                                      {"refundId", str(refundId)},
@@ -1180,6 +1184,7 @@ void installShiftRoutes(StandIn &service)
         stored["locationId"] = str(locationId);
         stored["at"] = str(nowIso());
         list(*svc, "returns").push_back(stored);
+        svc->reportReceipts().addRefund(*svc, nullptr, stored, returnAmount(stored));
         return remember(*svc, body.value("clientUuid", Json()), Reply::json({{"id", stored["id"]}}));
     });
 }

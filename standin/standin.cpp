@@ -434,6 +434,8 @@ void StandIn::addPastShift()
         }
         m_state["orders"].push_back(order);
         m_reportReceipts.addOrder(*this, order);
+        for (const Json &refund : order.value("refunds", Json::array()))
+            m_reportReceipts.addRefund(*this, &order, refund, refund.value("amount", qint64(0)));
     }
     const QDateTime todayStart(QDateTime::currentDateTimeUtc().toTimeZone(business).date(), QTime(0, 0),
                                business);

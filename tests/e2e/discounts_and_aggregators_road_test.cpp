@@ -14,12 +14,9 @@ namespace {
 
 // Where the 1280×800 window draws what the road taps without a name: the
 // list's "Добавить" at the footer's end, the first tile of the popular
-// products ("Латте", 28 000), the till's "КАССА" and the payment's
-// "Оплатить".
+// products ("Латте", 28 000).
 constexpr QPoint kFooterEnd{1218, 768};
 constexpr QPoint kLatte{792, 175};
-constexpr QPoint kTillPay{1220, 760};
-constexpr QPoint kPaymentPay{639, 709};
 
 const QString kTill = u"TillScreen till"_s;
 
@@ -84,40 +81,6 @@ private:
         QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
     }
 
-    // The till's discount chooser, opened from the order's discount row
-    // until it offers the preset `chip`: the sync the page started may
-    // still be on its way when the till first opens it.
-    void openChooserOffering(const QString &chip)
-    {
-        const QString chooser = u"discount chooser"_s;
-        for (int tries = 0; tries < 15 && !QTest::currentTestFailed(); ++tries) {
-            m_client.clearLog();
-            QVERIFY2(m_client.pressPlacedUntilShown(u"totalDiscount"_s, u"ModalRoute"_s, u"order panel"_s),
-                     qPrintable(m_client.log()));
-            QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s) &&
-                                          m_client.log().contains(u"velk.screen: discount chooser:"_s),
-                                      qPrintable(m_client.log()), 30000);
-            if (QTest::qWaitFor([&] { return m_client.placed(chip, chooser).has_value(); }, 2000))
-                return;
-            m_client.clearLog();
-            m_client.xdotool({u"key"_s, u"Escape"_s});
-            QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kTill, qPrintable(m_client.log()), 30000);
-        }
-        QVERIFY2(m_client.placed(chip, chooser).has_value(), qPrintable(m_client.log()));
-    }
-
-    // "КАССА", then "Оплатить" with cash and the exact amount.
-    void payInCash()
-    {
-        m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kTillPay.x(), kTillPay.y(), u"ModalRoute"_s),
-                 qPrintable(m_client.log()));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
-        m_client.clearLog();
-        m_client.click(kPaymentPay.x(), kPaymentPay.y());
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Оплачено"_s), qPrintable(m_client.log()), 30000);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -176,14 +139,14 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         QVERIFY2(!m_client.placed(u"channel-wolt"_s, u"order panel"_s), qPrintable(m_client.log()));
         m_client.click(kLatte.x(), kLatte.y());
-        openChooserOffering(presetChip);
+        m_client.openChooserOffering(presetChip);
         if (QTest::currentTestFailed())
             return;
         const QPoint chip = *m_client.placed(presetChip, u"discount chooser"_s);
         m_client.clearLog();
         m_client.click(chip.x(), chip.y());
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kTill, qPrintable(m_client.log()), 30000);
-        payInCash();
+        m_client.payInCash();
 
         QTRY_COMPARE_WITH_TIMEOUT(newOrders().size(), 1, 30000);
         const Json sale = newOrders().first();

@@ -556,6 +556,42 @@ public:
                                   30000);
     }
 
+    // The till's discount chooser, opened from the order's discount row
+    // until it offers the preset `chip`: the sync the page started may
+    // still be on its way when the till first opens it.
+    void openChooserOffering(const QString &chip)
+    {
+        const QString chooser = QStringLiteral("discount chooser");
+        for (int tries = 0; tries < 15 && !QTest::currentTestFailed(); ++tries) {
+            clearLog();
+            QVERIFY2(pressPlacedUntilShown(QStringLiteral("totalDiscount"), QStringLiteral("ModalRoute"),
+                                           QStringLiteral("order panel")),
+                     qPrintable(log()));
+            QTRY_VERIFY2_WITH_TIMEOUT(drawn(QStringLiteral("ModalRoute")) &&
+                                          log().contains(QStringLiteral("velk.screen: discount chooser:")),
+                                      qPrintable(log()), 30000);
+            if (QTest::qWaitFor([&] { return placed(chip, chooser).has_value(); }, 2000))
+                return;
+            clearLog();
+            xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            QTRY_VERIFY2_WITH_TIMEOUT(lastScreen() == QStringLiteral("TillScreen till"), qPrintable(log()),
+                                      30000);
+        }
+        QVERIFY2(placed(chip, chooser).has_value(), qPrintable(log()));
+    }
+
+    // The till's "КАССА", then "Оплатить" with cash and the exact amount,
+    // where the 1280×800 window draws them.
+    void payInCash()
+    {
+        clearLog();
+        QVERIFY2(pressUntilShown(1220, 760, QStringLiteral("ModalRoute")), qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(QStringLiteral("ModalRoute")), qPrintable(log()), 30000);
+        clearLog();
+        click(639, 709);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasted(QStringLiteral("Оплачено")), qPrintable(log()), 30000);
+    }
+
     // A PIN of the digits 1 to 9 on the keypad: three keys a row, 96 wide
     // with gaps of 14, "1" at the top left. The keypad's first row is 45
     // higher when no note on the cash shift stands above it.

@@ -1,15 +1,21 @@
 // Gallery entries of the reports page over the stand-in: loading, no access,
 // a refusal, a dimmed reload, the sales tab with and without the extended
-// part and without a previous period, and a picked range.
+// part and without a previous period, and a picked range; the dynamics,
+// categories (closed and one open), products, ABC, discounts and
+// cancellations tabs, each also from an older server and with nothing.
 #include "gallery.h"
 
 #include "core/http/http.h"
 #include "core/roster_user.h"
 #include "kit/navigator.h"
+#include "office/ui/reports/report_rows_panel.h"
+#include "office/ui/reports/report_tab_view.h"
 #include "office/ui/reports_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include <qcoro/qcorotask.h>
@@ -65,7 +71,7 @@ QByteArray salesOfADay(bool extended, bool previous)
 }
 
 ReportsScreen *openReports(gallery::Stage &stage, const std::function<void(standin::StandIn &)> &prepare = {},
-                           RosterUser user = owner(), bool settle = true)
+                           RosterUser user = owner(), bool settle = true, int tab = 0)
 {
     auto *service = new standin::StandIn({}, stage.window);
     service->listen();
@@ -75,7 +81,7 @@ ReportsScreen *openReports(gallery::Stage &stage, const std::function<void(stand
     velkHttp().identity().setToken(service->issueToken(kReportsLocation));
     QCoro::waitFor(sync::OfflineStore::instance().start(kReportsLocation));
     QCoro::waitFor(sync::OfflineStore::instance().sync());
-    auto *page = new ReportsScreen(ServiceClient(kReportsLocation), std::move(user));
+    auto *page = new ReportsScreen(ServiceClient(kReportsLocation), std::move(user), tab);
     stage.navigator->push(page);
     if (settle)
         gallery::waitUntil([page] { return page->showing() != u"loading" && !page->isLoading(); });
@@ -85,6 +91,101 @@ ReportsScreen *openReports(gallery::Stage &stage, const std::function<void(stand
 void serve(standin::StandIn &service, QByteArray body)
 {
     service.script("GET", kReportsPath, {.body = std::move(body)});
+}
+
+// The extended part of a day of the café for the tabs after the sales tab.
+QByteArray extendedDay(const QByteArray &inner)
+{
+    return R"({"sales":{},"extended":{)" + inner + "}}";
+}
+
+const QByteArray kTrends =
+    R"("byHour":[{"hour":8,"revenue":42000000,"orders":6},{"hour":9,"revenue":118000000,"orders":14},)"
+    R"({"hour":10,"revenue":96000000,"orders":11},{"hour":12,"revenue":186000000,"orders":19},)"
+    R"({"hour":13,"revenue":186000000,"orders":17},{"hour":15,"revenue":0,"orders":1},)"
+    R"({"hour":18,"revenue":152000000,"orders":15},{"hour":21,"revenue":0,"orders":0},)"
+    R"({"hour":23,"revenue":24000000,"orders":2}],)"
+    R"("byWeekday":[{"label":"Понедельник","revenue":310000000,"orders":31},)"
+    R"({"label":"Вторник","revenue":280000000,"orders":29},{"label":"Среда","revenue":295000000,"orders":30},)"
+    R"({"label":"Четверг","revenue":330000000,"orders":33},{"label":"Пятница","revenue":455000000,"orders":41},)"
+    R"({"label":"Суббота","revenue":520000000,"orders":47},{"label":"Воскресенье","revenue":390000000,"orders":36}],)"
+    R"("byDay":[{"date":"2026-12-07","revenue":310000000,"orders":31},)"
+    R"({"date":"2026-12-08","revenue":280000000,"orders":29},{"date":"2026-12-09","revenue":295000000,"orders":30}])";
+
+const QByteArray kZeroTrends =
+    R"("byHour":[{"hour":9,"revenue":0,"orders":2},{"hour":10,"revenue":0,"orders":1}],)"
+    R"("byWeekday":[{"label":"Понедельник","revenue":0,"orders":3}],)"
+    R"("byDay":[{"date":"2026-12-07","revenue":0,"orders":3}])";
+
+const QByteArray kCategories =
+    R"("categories":[{"name":"Горячие напитки","revenue":620000000,"share":42.5,"quantity":248,)"
+    R"("foodCost":28.4,"margin":443920000,"products":[)"
+    R"({"name":"Латте","revenue":420000000,"quantity":150,"cost":105000000,"foodCost":25},)"
+    R"({"name":"Чай зелёный","revenue":200000000,"quantity":98,"cost":71080000,"foodCost":35.5}]},)"
+    R"({"name":"Кухня","revenue":560000000,"share":38.4,"quantity":160,"foodCost":47.5,)"
+    R"("margin":294000000,"products":[)"
+    R"({"name":"Плов","revenue":280000000,"quantity":80,"cost":140000000,"foodCost":50},)"
+    R"({"name":"Лагман","revenue":180000000,"quantity":56,"cost":81000000,"foodCost":45},)"
+    R"({"name":"Шашлык из баранины","revenue":100000000,"quantity":24,"cost":45000000,"foodCost":45}]},)"
+    R"({"name":"Развесные","revenue":279000000,"share":19.1,"quantity":4.75,"foodCost":45,)"
+    R"("margin":153450000,"products":[)"
+    R"({"name":"Сыр гауда","revenue":279000000,"quantity":2.325,"weightUnit":"kg","cost":125550000,"foodCost":45}]}])";
+
+const QByteArray kProducts =
+    R"("products":[{"name":"Латте","revenue":420000000,"quantity":150,"cost":105000000,)"
+    R"("margin":315000000,"marginPercent":75,"class":"star","classLabel":"Звёзды"},)"
+    R"({"name":"Плов","revenue":280000000,"quantity":80,"cost":140000000,"margin":140000000,)"
+    R"("marginPercent":50,"class":"plowhorse","classLabel":"Рабочие лошадки"},)"
+    R"({"name":"Сыр гауда","revenue":279000000,"quantity":2.325,"weightUnit":"kg","cost":125550000,)"
+    R"("margin":153450000,"marginPercent":55,"class":"puzzle","classLabel":"Загадки"},)"
+    R"({"name":"Чай зелёный","revenue":200000000,"quantity":98,"cost":71080000,"margin":128920000,)"
+    R"("marginPercent":64.5,"class":"star","classLabel":"Звёзды"},)"
+    R"({"name":"Шашлык из баранины","revenue":100000000,"quantity":24,"cost":45000000,)"
+    R"("margin":55000000,"marginPercent":55,"class":"puzzle","classLabel":"Загадки"},)"
+    R"({"name":"Оливки","revenue":9000000,"quantity":600,"weightUnit":"g","cost":5000000,)"
+    R"("margin":4000000,"class":"dog","classLabel":"Собаки"},)"
+    R"({"name":"Вода 0,5 л","revenue":5000000,"quantity":10,"cost":3000000,"margin":2000000,)"
+    R"("marginPercent":40,"class":"dog","classLabel":"Собаки"}])";
+
+const QByteArray kDiscounts =
+    R"("discounts":{"total":46200000,"byEmployee":[{"name":"Тимур Юсупов","discounts":31000000},)"
+    R"({"name":"Азиза Каримова","discounts":15200000}],"checks":[)"
+    R"({"number":118,"employee":"Азиза Каримова","discount":11200000,"subtotal":56000000,"percent":20,)"
+    R"("at":"2026-12-13T06:40:00Z"},)"
+    R"({"number":124,"employee":"Тимур Юсупов","discount":8955000,"subtotal":45000000,"percent":19.9,)"
+    R"("at":"2026-12-13T08:05:00Z"},)"
+    R"({"number":131,"employee":"Тимур Юсупов","discount":22045000,"subtotal":220450000,"percent":10,)"
+    R"("at":"2026-12-13T12:30:00Z"},)"
+    R"({"number":140,"employee":"Азиза Каримова","discount":4000000,"subtotal":8000000,"percent":50,)"
+    R"("at":"2026-12-13T15:10:00Z"}]})";
+
+const QByteArray kLosses =
+    R"("losses":{"cancelledTotal":74000000,"refundedTotal":23000000,"cancellations":[)"
+    R"({"number":57,"by":"Тимур Юсупов","total":46000000,"at":"2026-12-13T07:40:00Z","reason":"Гость ушёл"},)"
+    R"({"number":63,"by":"Азиза Каримова","total":28000000,"at":"2026-12-13T11:05:00Z"}],)"
+    R"("deletions":[{"product":"Плов","quantity":2,"amount":70000000,"at":"2026-12-13T08:10:00Z",)"
+    R"("number":71,"by":"Тимур Юсупов","afterKitchen":true},)"
+    R"({"product":"Сыр гауда","quantity":0.25,"weightUnit":"kg","amount":30000000,)"
+    R"("at":"2026-12-13T09:00:00Z","number":72,"by":"Азиза Каримова","reason":"Ошибка кассира"},)"
+    R"({"product":"Латте","quantity":1,"at":"2026-12-13T09:30:00Z","by":"Тимур Юсупов"}],)"
+    R"("refunds":[{"number":88,"by":"Азиза Каримова","amount":18000000,"at":"2026-12-13T13:20:00Z",)"
+    R"("method":"card_terminal","reason":"Брак"},)"
+    R"({"by":"Тимур Юсупов","amount":5000000,"at":"2026-12-13T14:45:00Z","method":"cash"}]})";
+
+// A tab of the page laid out of a document the stand-in serves.
+void showTab(gallery::Stage &stage, int tab, QByteArray body)
+{
+    openReports(
+        stage, [&body](standin::StandIn &service) { serve(service, std::move(body)); }, owner(), true, tab);
+}
+
+// Each tab from an older server and with nothing in its lists.
+void registerTabStates(const char *name, int tab, QByteArray empty)
+{
+    gallery::registerEntry("reports", (QByteArray(name) + "-older-server").constData(),
+                           [tab](gallery::Stage &stage) { showTab(stage, tab, R"({"sales":{}})"); });
+    gallery::registerEntry("reports", (QByteArray(name) + "-empty").constData(),
+                           [tab, empty](gallery::Stage &stage) { showTab(stage, tab, empty); });
 }
 
 } // namespace
@@ -139,3 +240,60 @@ VELK_GALLERY_ENTRY("reports", "picked-range", [](gallery::Stage &stage) {
     page->chooseDays({QDate(2026, 12, 1), QDate(2026, 12, 5)});
     gallery::waitUntil([page] { return !page->isLoading(); });
 });
+
+VELK_GALLERY_ENTRY("reports", "trends",
+                   [](gallery::Stage &stage) { showTab(stage, 1, extendedDay(kTrends)); });
+
+VELK_GALLERY_ENTRY("reports", "trends-zero-bars",
+                   [](gallery::Stage &stage) { showTab(stage, 1, extendedDay(kZeroTrends)); });
+
+VELK_GALLERY_ENTRY("reports", "categories",
+                   [](gallery::Stage &stage) { showTab(stage, 2, extendedDay(kCategories)); });
+
+// The kitchen opened: its food cost and its plov's above 45 %.
+VELK_GALLERY_ENTRY("reports", "categories-open", [](gallery::Stage &stage) {
+    showTab(stage, 2, extendedDay(kCategories));
+    gallery::waitUntil([] { return false; }, 100);
+    for (ReportRowsPanel *panel : stage.window->findChildren<ReportRowsPanel *>()) {
+        const QPointF at = panel->rowRect(1).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, panel->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(panel, &event);
+        }
+    }
+    gallery::waitUntil([] { return false; }, 300);
+});
+
+VELK_GALLERY_ENTRY("reports", "products",
+                   [](gallery::Stage &stage) { showTab(stage, 3, R"({"sales":{},)" + kProducts + "}"); });
+
+VELK_GALLERY_ENTRY("reports", "abc",
+                   [](gallery::Stage &stage) { showTab(stage, 4, R"({"sales":{},)" + kProducts + "}"); });
+
+VELK_GALLERY_ENTRY("reports", "discounts",
+                   [](gallery::Stage &stage) { showTab(stage, 5, extendedDay(kDiscounts)); });
+
+VELK_GALLERY_ENTRY("reports", "losses",
+                   [](gallery::Stage &stage) { showTab(stage, 6, extendedDay(kLosses)); });
+
+namespace {
+
+const int kTabStates = [] {
+    registerTabStates("trends", 1,
+                      extendedDay(R"("byHour":[{"hour":9,"revenue":0,"orders":0}],)"
+                                  R"("byWeekday":[{"label":"Понедельник","revenue":1,"orders":1}])"));
+    registerTabStates("categories", 2, extendedDay(R"("categories":[])"));
+    registerTabStates("products", 3, R"({"sales":{},"products":[]})");
+    registerTabStates("abc", 4, R"({"sales":{},"products":[]})");
+    registerTabStates("discounts", 5,
+                      extendedDay(R"("discounts":{"total":0,"checks":[],)"
+                                  R"("byEmployee":[{"name":"Тимур Юсупов","discounts":0}]})"));
+    registerTabStates("losses", 6,
+                      extendedDay(R"("losses":{"cancelledTotal":0,"refundedTotal":0,"cancellations":[],)"
+                                  R"("deletions":[],"refunds":[]})"));
+    return 0;
+}();
+
+} // namespace

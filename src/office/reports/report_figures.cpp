@@ -6,6 +6,8 @@
 #include "i18n/string_table.h"
 #include "office/reports/report_context.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,37 @@ QString reportFigures(const QString &figures, const QString &language)
     if (!i18n::isRightToLeft(language) || figures.isEmpty())
         return figures;
     return QChar(0x2066) + figures + QChar(0x2069);
+}
+
+QString reportMoneyIn(const core::Json &amount, const ReportContext &context)
+{
+    return reportFigures(reportMoney(amount, context), context.language);
+}
+
+QString reportPercentText(const QString &text, const core::Json &percent, const ReportContext &context)
+{
+    const QString placeholder = QStringLiteral("{percent}");
+    const QString figure = reportCount(percent);
+    if (i18n::isRightToLeft(context.language) && text.contains(placeholder + u'%'))
+        return QString(text).replace(placeholder + u'%', reportFigures(figure + u'%', context.language));
+    return i18n::fmt(text, {{QStringLiteral("percent"), figure}});
+}
+
+QString reportText(const core::Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+double reportNumber(const core::Json &value)
+{
+    return numberOf(value).value_or(0.0);
+}
+
+QString reportTime(const core::Json &at, const ReportContext &context)
+{
+    const QDateTime moment = QDateTime::fromString(reportText(at), Qt::ISODateWithMs);
+    return moment.isValid() ? reportFigures(core::fmtDateTime(moment.toLocalTime()), context.language)
+                            : QString();
 }
 
 QString reportCount(const core::Json &value)

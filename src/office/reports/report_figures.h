@@ -19,6 +19,9 @@ inline constexpr QRgb kReportGreen = 0xFF248A3D;
 inline constexpr QRgb kReportRed = 0xFFD70015;
 inline constexpr QRgb kReportGrey = 0xFFAEAEB2;
 
+// What joins the parts of a label or a sub line: " · ".
+inline const QString kReportDot = QStringLiteral(" · ");
+
 // An amount of minor units as the tabs show it: whole units rounded half away
 // from zero, a blank and the menu's currency. Absent, null or not a number
 // counts as 0.
@@ -38,6 +41,22 @@ QString reportCount(const core::Json &value);
 // their order in `language` written right to left, where the blanks and
 // dashes between them would otherwise reverse them; unchanged elsewhere.
 QString reportFigures(const QString &figures, const QString &language);
+// The same inside a sentence of a tab: its figures kept in their order in a
+// language written right to left (reportFigures).
+QString reportMoneyIn(const core::Json &amount, const ReportContext &context);
+// A text with a "{percent}" placeholder filled with `percent` as received
+// ("маржа 12.5%"). Right to left the figure and its sign are kept together
+// in their order, where the sign would otherwise stray from the number.
+QString reportPercentText(const QString &text, const core::Json &percent, const ReportContext &context);
+// A text of the document; anything else reads as empty.
+QString reportText(const core::Json &value);
+// A number of the document; anything else (or not finite) reads as 0.
+double reportNumber(const core::Json &value);
+// A moment of the document as the device's local day and time ("05.03.2025
+// 09:07"): one with a zone is turned to local time, one without is taken as
+// local. A text that is not a moment reads as empty. Kept in its order in a
+// language written right to left, as reportFigures does.
+QString reportTime(const core::Json &at, const ReportContext &context);
 // A member of an object, or null when the object is none or lacks it.
 const core::Json &reportField(const core::Json &object, const char *key);
 

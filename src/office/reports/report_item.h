@@ -7,10 +7,12 @@
 #include <QList>
 #include <QMargins>
 #include <QPair>
+#include <QRgb>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -43,6 +45,17 @@ struct ReportItem
     QMargins space;
     // Makes the widget of a view-only item, owned by `parent`.
     std::function<QWidget *(QWidget *parent)> makeView;
+
+    // A bar row: the filled share of its bar, 0 to 1. The page draws the
+    // label in a narrow column, the bar with the sub text under it and the
+    // value at the end; it prints as a plain line.
+    std::optional<double> bar;
+    // A row that opens onto `children` and closes again (closed at first);
+    // its sub text in `subColour` where that is set. It prints its own line
+    // and then every child's, one step in, open or not.
+    bool expandable = false;
+    std::vector<ReportItem> children;
+    std::optional<QRgb> subColour;
 };
 
 } // namespace velk::office

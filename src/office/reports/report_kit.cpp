@@ -1,5 +1,8 @@
 #include "office/reports/report_kit.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velk::office {
 
 ReportItem reportRow(QString label, QString value, std::optional<QString> sub, std::optional<QRgb> colour,
@@ -19,6 +22,43 @@ ReportItem reportLineRow(ReportLine line, std::function<void()> onTap)
     item.kind = ReportItem::Kind::Row;
     item.blocks = {std::move(line)};
     item.onTap = std::move(onTap);
+    return item;
+}
+
+double reportBarFraction(double value, double max)
+{
+    if (!(max > 0) || !std::isfinite(value))
+        return 0;
+    return std::clamp(value / max, 0.0, 1.0);
+}
+
+ReportItem reportBar(QString label, double value, double max, QString valueText, QString sub)
+{
+    ReportItem item = reportRow(std::move(label), std::move(valueText), std::move(sub));
+    item.bar = reportBarFraction(value, max);
+    return item;
+}
+
+ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QList<ReportItem> children)
+{
+    header.strong = true;
+    header.indent = 0;
+    header.colour.reset();
+    ReportItem item = reportLineRow(std::move(header));
+    item.expandable = true;
+    item.subColour = subColour;
+    item.children.reserve(size_t(children.size()));
+    for (ReportItem &child : children) {
+        for (const ReportBlock &block : child.blocks) {
+            if (const auto *line = std::get_if<ReportLine>(&block)) {
+                ReportLine printed = *line;
+                printed.strong = false;
+                printed.indent = 1;
+                item.blocks.append(std::move(printed));
+            }
+        }
+        item.children.push_back(std::move(child));
+    }
     return item;
 }
 

@@ -28,6 +28,16 @@ ReportItem reportRow(QString label, QString value, std::optional<QString> sub = 
                      std::optional<QRgb> colour = std::nullopt, std::function<void()> onTap = {});
 // A row of a tab's own ReportLine (strong, indented, with a value sub-line).
 ReportItem reportLineRow(ReportLine line, std::function<void()> onTap = {});
+// A bar row: the bar filled value ÷ max (kept within 0 and 1; empty when max
+// is 0 or less), `sub` under the bar, `valueText` at the end. Prints as a
+// plain ReportLine of the label, the value text and the sub text.
+ReportItem reportBar(QString label, double value, double max, QString valueText, QString sub);
+// The fraction of reportBar.
+double reportBarFraction(double value, double max);
+// A row that opens onto its children, closed at first: `header` shows bold
+// (label and value) with its sub in `subColour`. Prints the header strong and
+// flush, then a copy of each child's line, not strong, one step in.
+ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QList<ReportItem> children);
 ReportItem reportSection(QString title);
 // Stat tiles; `deltas` by position, where a tile has one. Each printed value
 // carries its delta in brackets: "1 200 (▲ 12%)".

@@ -1,8 +1,14 @@
 #include "office/reports/report_tabs.h"
 
 #include "i18n/reports_l.h"
+#include "office/reports/abc_tab.h"
+#include "office/reports/categories_tab.h"
+#include "office/reports/discounts_tab.h"
+#include "office/reports/losses_tab.h"
+#include "office/reports/products_tab.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/sales_tab.h"
+#include "office/reports/trends_tab.h"
 
 namespace velk::office {
 
@@ -22,12 +28,12 @@ struct TabRow
 
 const TabRow kTabs[ReportTabs::kCount] = {
     {&i18n::ReportsL::tabSales, &SalesTab::build},
-    {&i18n::ReportsL::tabDynamics, notBuilt},
-    {&i18n::ReportsL::tabCategories, notBuilt},
-    {&i18n::ReportsL::tabProducts, notBuilt},
-    {&i18n::ReportsL::tabAbc, notBuilt},
-    {&i18n::ReportsL::tabDiscounts, notBuilt},
-    {&i18n::ReportsL::tabLosses, notBuilt},
+    {&i18n::ReportsL::tabDynamics, &TrendsTab::build},
+    {&i18n::ReportsL::tabCategories, &CategoriesTab::build},
+    {&i18n::ReportsL::tabProducts, &ProductsTab::build},
+    {&i18n::ReportsL::tabAbc, &AbcTab::build},
+    {&i18n::ReportsL::tabDiscounts, &DiscountsTab::build},
+    {&i18n::ReportsL::tabLosses, &LossesTab::build},
     {&i18n::ReportsL::tabStock, notBuilt},
     {&i18n::ReportsL::tabKitchen, notBuilt},
     {&i18n::ReportsL::tabDelivery, notBuilt},

@@ -14,23 +14,11 @@ namespace {
 
 using core::Json;
 
-QString textOf(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
-
 bool above0(const Json &value)
 {
     return value.is_number() && value.get<double>() > 0;
 }
 
-const QString kDot = QStringLiteral(" · ");
-
-// An amount inside a sentence of the tab, in its own order.
-QString moneyIn(const Json &amount, const ReportContext &c)
-{
-    return reportFigures(reportMoney(amount, c), c.language);
-}
 const Json kNull;
 
 ReportItem headline(const Json &sales, const Json *ext, const ReportContext &c)
@@ -92,15 +80,15 @@ void channels(QList<ReportItem> &items, const Json &sales, const ReportContext &
             }
             parts.append(
                 i18n::fmt(t.channelCommission,
-                          {{QStringLiteral("gross"), moneyIn(reportField(entry, "gross"), c)},
+                          {{QStringLiteral("gross"), reportMoneyIn(reportField(entry, "gross"), c)},
                            {QStringLiteral("percent"), reportFigures(reportCount(percent), c.language)},
-                           {QStringLiteral("fee"), moneyIn(fee, c)}}));
+                           {QStringLiteral("fee"), reportMoneyIn(fee, c)}}));
         }
         items.append(reportRow(label.is_string()
-                                   ? textOf(label)
-                                   : SalesTab::channelLabel(textOf(reportField(entry, "channel")), c),
+                                   ? reportText(label)
+                                   : SalesTab::channelLabel(reportText(reportField(entry, "channel")), c),
                                reportMoney(reportField(entry, "net"), c),
-                               parts.isEmpty() ? std::nullopt : std::optional(parts.join(kDot))));
+                               parts.isEmpty() ? std::nullopt : std::optional(parts.join(kReportDot))));
     }
 }
 
@@ -124,22 +112,24 @@ void employees(QList<ReportItem> &items, const Json &sales, const Json *ext, con
         QStringList parts{
             i18n::fmt(t.nChecks, {{QStringLiteral("n"), reportCount(reportField(entry, "orders"))}})};
         if (match) {
-            parts.append(i18n::fmt(t.averageCheckOf, {{QStringLiteral("amount"),
-                                                       moneyIn(reportField(*match, "averageCheck"), c)}}));
+            parts.append(i18n::fmt(
+                t.averageCheckOf,
+                {{QStringLiteral("amount"), reportMoneyIn(reportField(*match, "averageCheck"), c)}}));
             parts.append(
                 i18n::fmt(t.guestsOf, {{QStringLiteral("n"), reportCount(reportField(*match, "guests"))}}));
             if (above0(reportField(*match, "discounts")))
-                parts.append(i18n::fmt(t.discountsOf, {{QStringLiteral("amount"),
-                                                        moneyIn(reportField(*match, "discounts"), c)}}));
+                parts.append(i18n::fmt(
+                    t.discountsOf,
+                    {{QStringLiteral("amount"), reportMoneyIn(reportField(*match, "discounts"), c)}}));
         }
         if (above0(reportField(entry, "tips")))
-            parts.append(
-                i18n::fmt(t.tipsOf, {{QStringLiteral("amount"), moneyIn(reportField(entry, "tips"), c)}}));
-        if (above0(reportField(entry, "commission")))
             parts.append(i18n::fmt(
-                t.commissionOf, {{QStringLiteral("amount"), moneyIn(reportField(entry, "commission"), c)}}));
-        items.append(
-            reportRow(textOf(name), reportMoney(reportField(entry, "revenue"), c), parts.join(kDot)));
+                t.tipsOf, {{QStringLiteral("amount"), reportMoneyIn(reportField(entry, "tips"), c)}}));
+        if (above0(reportField(entry, "commission")))
+            parts.append(i18n::fmt(t.commissionOf, {{QStringLiteral("amount"),
+                                                     reportMoneyIn(reportField(entry, "commission"), c)}}));
+        items.append(reportRow(reportText(name), reportMoney(reportField(entry, "revenue"), c),
+                               parts.join(kReportDot)));
     }
 }
 
@@ -170,7 +160,7 @@ ReportTab SalesTab::build(const Json &document, const ReportContext &c)
     const Json &previous = reportField(overview, "previous");
     if (reportField(overview, "current").is_object() && previous.is_object()) {
         items.append(reportNote(i18n::fmt(
-            t.arrowsNote, {{QStringLiteral("revenue"), moneyIn(reportField(previous, "revenue"), c)},
+            t.arrowsNote, {{QStringLiteral("revenue"), reportMoneyIn(reportField(previous, "revenue"), c)},
                            {QStringLiteral("orders"), reportCount(reportField(previous, "orders"))}})));
     }
 
@@ -179,9 +169,9 @@ ReportTab SalesTab::build(const Json &document, const ReportContext &c)
         items.append(reportSection(t.paymentMethodsSection));
         const i18n::L &l = i18n::l(c.language);
         for (const Json &entry : methods) {
-            items.append(
-                reportRow(printing::paymentMethodLabel(l, textOf(reportField(entry, "method")), c.menu.get()),
-                          reportMoney(reportField(entry, "amount"), c)));
+            items.append(reportRow(
+                printing::paymentMethodLabel(l, reportText(reportField(entry, "method")), c.menu.get()),
+                reportMoney(reportField(entry, "amount"), c)));
         }
     }
 
@@ -193,7 +183,7 @@ ReportTab SalesTab::build(const Json &document, const ReportContext &c)
         items.append(reportSection(t.promotionsSection));
         for (const Json &entry : promotions) {
             items.append(reportRow(
-                textOf(reportField(entry, "name")), reportMoney(reportField(entry, "revenue"), c),
+                reportText(reportField(entry, "name")), reportMoney(reportField(entry, "revenue"), c),
                 i18n::fmt(t.nPieces, {{QStringLiteral("n"), reportCount(reportField(entry, "quantity"))}})));
         }
     }

@@ -26,6 +26,8 @@ ReportRowPainter::ReportRowPainter(const QFont &base)
     : m_label(makeFace(base, 14, 400))
     , m_sub(makeFace(base, 12, 400))
     , m_value(makeFace(base, 14, 600))
+    , m_strongLabel(makeFace(base, 14, 700))
+    , m_strongValue(makeFace(base, 14, 700))
     , m_icon(kit::iconFont(18))
 {}
 
@@ -36,10 +38,23 @@ ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, i
     return {font, metrics, int(std::ceil(metrics.height()))};
 }
 
-int ReportRowPainter::textHeight(const Face &face, const QString &text, int width)
+qreal ReportRowPainter::advance(const Face &face, const QString &text) const
+{
+    // The rows' texts live as long as the panel that owns this painter, so
+    // where a text's characters are names it.
+    const std::pair<const void *, const void *> key(&face, text.constData());
+    const auto known = m_advances.constFind(key);
+    if (known != m_advances.cend())
+        return *known;
+    const qreal width = face.metrics.horizontalAdvance(text);
+    m_advances.insert(key, width);
+    return width;
+}
+
+int ReportRowPainter::textHeight(const Face &face, const QString &text, int width) const
 {
     // An empty text still holds its line.
-    if (face.metrics.horizontalAdvance(text) <= width)
+    if (advance(face, text) <= width)
         return face.line;
     return std::max(
         face.line,
@@ -58,28 +73,104 @@ ReportRowPainter::Columns ReportRowPainter::columns(int width, bool tappable)
     return c;
 }
 
-int ReportRowPainter::height(const ReportItem &row, int width) const
+int ReportRowPainter::barValueWidth(int width)
+{
+    return std::clamp((width - 2 * kInsetX) / 5, 72, 160);
+}
+
+int ReportRowPainter::barHeight(const ReportItem &row, int width) const
 {
     const ReportLine &line = lineOf(row);
-    const Columns c = columns(width, bool(row.onTap));
-    int left = textHeight(m_label, line.label, c.labelWidth);
+    const int label = textHeight(m_label, line.label, kBarLabel);
+    const int bar = std::max(kBarHeight, m_label.line) + (line.sub ? kSubGap + m_sub.line : 0);
+    const int value = textHeight(m_strongValue, line.value, barValueWidth(width));
+    return 2 * kInsetY + std::max({label, bar, value});
+}
+
+int ReportRowPainter::height(const ReportItem &row, int width) const
+{
+    if (row.bar)
+        return barHeight(row, width);
+    const ReportLine &line = lineOf(row);
+    const Columns c = columns(width, bool(row.onTap) || row.expandable);
+    const int indent = line.indent * kIndentStep;
+    const bool bold = line.strong || row.expandable;
+    int left = textHeight(bold ? m_strongLabel : m_label, line.label, c.labelWidth - indent);
     if (line.sub)
-        left += kSubGap + textHeight(m_sub, *line.sub, c.labelWidth);
-    const int right = textHeight(m_value, line.value, c.valueWidth);
+        left += kSubGap + textHeight(m_sub, *line.sub, c.labelWidth - indent);
+    const int right = textHeight(row.expandable ? m_strongValue : m_value, line.value, c.valueWidth);
     return 2 * kInsetY + std::max(left, right);
 }
 
+void ReportRowPainter::paintBar(QPainter &painter, const QRect &rect, const ReportItem &row, bool rtl) const
+{
+    const ReportLine &line = lineOf(row);
+    const auto place = [&](int x, int y, int w, int h) {
+        return QRect(rtl ? rect.right() + 1 - x - w : rect.left() + x, y, w, h);
+    };
+    const int startFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    const int endFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
+    const int top = rect.top() + kInsetY;
+    // One width for the values of every bar row of a panel, so that the
+    // bars line up and compare by length alone.
+    const int valueWidth = barValueWidth(rect.width());
+    const int valueX = rect.width() - kInsetX - valueWidth;
+    const int barX = kInsetX + kBarLabel + kGap;
+    const int barWidth = std::max(0, valueX - kGap - barX);
+    const int lane = std::max(kBarHeight, m_label.line);
+
+    painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.setFont(m_label.font);
+    painter.setPen(kit::rgba(kit::palette::officeText));
+    painter.drawText(place(kInsetX, top, kBarLabel, textHeight(m_label, line.label, kBarLabel)),
+                     startFlag | Qt::TextWordWrap, line.label);
+
+    // The track, then the share of it from the start edge (the right one
+    // right to left).
+    const int barY = top + (lane - kBarHeight) / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kit::rgba(kit::palette::officeOutline));
+    const qreal radius = kBarHeight / 2.0;
+    painter.drawRoundedRect(place(barX, barY, barWidth, kBarHeight), radius, radius);
+    const int filled = int(std::lround(barWidth * row.bar.value_or(0)));
+    if (filled > 0) {
+        painter.setBrush(kit::rgba(kit::palette::accent));
+        painter.drawRoundedRect(place(barX, barY, filled, kBarHeight), radius, radius);
+    }
+    painter.restore();
+    if (line.sub) {
+        painter.setFont(m_sub.font);
+        painter.setPen(kit::rgba(kit::palette::officeSecondary));
+        painter.drawText(place(barX, top + lane + kSubGap, barWidth, m_sub.line), startFlag, *line.sub);
+    }
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setFont(m_strongValue.font);
+    painter.setPen(kit::rgba(kit::palette::officeText));
+    painter.drawText(place(valueX, top, valueWidth, textHeight(m_strongValue, line.value, valueWidth)),
+                     endFlag | Qt::TextWordWrap, line.value);
+}
+
 void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportItem &row,
-                             Qt::LayoutDirection direction, qreal ink) const
+                             Qt::LayoutDirection direction, qreal ink, bool open) const
 {
     if (ink > 0) {
         QColor tint = kit::pressOverlay().first;
         tint.setAlphaF(tint.alphaF() * float(ink));
         painter.fillRect(rect, tint);
     }
-    const ReportLine &line = lineOf(row);
     const bool rtl = direction == Qt::RightToLeft;
-    const Columns c = columns(rect.width(), bool(row.onTap));
+    if (row.bar) {
+        paintBar(painter, rect, row, rtl);
+        return;
+    }
+    const ReportLine &line = lineOf(row);
+    const bool marked = bool(row.onTap) || row.expandable;
+    const Columns c = columns(rect.width(), marked);
+    const int indent = line.indent * kIndentStep;
+    const Face &labelFace = line.strong || row.expandable ? m_strongLabel : m_label;
+    const Face &valueFace = row.expandable ? m_strongValue : m_value;
     // Places from the row's start edge, mirrored right to left.
     const auto place = [&](int x, int y, int w, int h) {
         return QRect(rtl ? rect.right() + 1 - x - w : rect.left() + x, y, w, h);
@@ -88,32 +179,35 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
     const int startFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     const int endFlag = Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight);
     const int top = rect.top() + kInsetY;
+    const int labelX = c.labelX + indent;
+    const int labelWidth = std::max(1, c.labelWidth - indent);
 
     painter.setLayoutDirection(direction);
-    const int labelHeight = textHeight(m_label, line.label, c.labelWidth);
-    painter.setFont(m_label.font);
+    const int labelHeight = textHeight(labelFace, line.label, labelWidth);
+    painter.setFont(labelFace.font);
     painter.setPen(kit::rgba(kit::palette::officeText));
-    painter.drawText(place(c.labelX, top, c.labelWidth, labelHeight), startFlag | Qt::TextWordWrap,
-                     line.label);
+    painter.drawText(place(labelX, top, labelWidth, labelHeight), startFlag | Qt::TextWordWrap, line.label);
     if (line.sub) {
         const int y = top + labelHeight + kSubGap;
         painter.setFont(m_sub.font);
-        painter.setPen(kit::rgba(kit::palette::officeSecondary));
-        painter.drawText(place(c.labelX, y, c.labelWidth, textHeight(m_sub, *line.sub, c.labelWidth)),
+        painter.setPen(kit::rgba(row.subColour.value_or(kit::palette::officeSecondary)));
+        painter.drawText(place(labelX, y, labelWidth, textHeight(m_sub, *line.sub, labelWidth)),
                          startFlag | Qt::TextWordWrap, *line.sub);
     }
     // Figures read left to right in every language: "1 200" never "200 1".
     painter.setLayoutDirection(Qt::LeftToRight);
-    painter.setFont(m_value.font);
+    painter.setFont(valueFace.font);
     painter.setPen(kit::rgba(line.colour.value_or(kit::palette::officeText)));
-    painter.drawText(place(c.valueX, top, c.valueWidth, textHeight(m_value, line.value, c.valueWidth)),
+    painter.drawText(place(c.valueX, top, c.valueWidth, textHeight(valueFace, line.value, c.valueWidth)),
                      endFlag | Qt::TextWordWrap, line.value);
-    if (row.onTap) {
+    if (marked) {
         painter.setFont(m_icon);
         painter.setPen(kit::rgba(kit::palette::officeSecondary));
         const QRect chevron = place(rect.width() - kInsetX - kChevron, rect.top(), kChevron, rect.height());
-        painter.drawText(chevron, Qt::AlignCenter,
-                         QString(rtl ? kit::icon::chevronLeft : kit::icon::chevronRight));
+        QChar mark = rtl ? kit::icon::chevronLeft : kit::icon::chevronRight;
+        if (row.expandable)
+            mark = open ? kit::icon::expandLess : kit::icon::expandMore;
+        painter.drawText(chevron, Qt::AlignCenter, QString(mark));
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QRect>
+
+#include <utility>
 
 class QPainter;
 
@@ -17,6 +20,12 @@ namespace velk::office {
 // semi-bold in its colour; a grey chevron at the end of a tappable row. Right
 // to left the row mirrors. A text that fits its column is not laid out to be
 // measured, so a panel measures thousands of rows cheaply.
+//
+// A bar row has the label in a 64-px column, then a 10-px rounded bar filled
+// by its share from the start edge with the sub text under it, then the value
+// in bold at the end. An expandable row shows its label and value bold, its
+// sub text in its own colour and an open/closed arrow at the end. A strong
+// line's label is bold; an indented one starts a step further in.
 class ReportRowPainter
 {
 public:
@@ -25,13 +34,17 @@ public:
     static constexpr int kGap = 8;
     static constexpr int kSubGap = 2;
     static constexpr int kChevron = 20;
+    static constexpr int kBarLabel = 64;
+    static constexpr int kBarHeight = 10;
+    static constexpr int kIndentStep = 12;
 
     explicit ReportRowPainter(const QFont &base);
 
     int height(const ReportItem &row, int width) const;
     // `ink`: how strongly the press tint shows, 0 to 1.
+    // `open`: an expandable row shows its children.
     void paint(QPainter &painter, const QRect &rect, const ReportItem &row, Qt::LayoutDirection direction,
-               qreal ink) const;
+               qreal ink, bool open) const;
 
 private:
     struct Face
@@ -49,13 +62,22 @@ private:
     };
 
     static Face makeFace(const QFont &base, qreal px, int weight);
-    static int textHeight(const Face &face, const QString &text, int width);
+    // The text's width on one line in `face`, measured once per text: a
+    // layout asks for the rows' heights at several widths.
+    qreal advance(const Face &face, const QString &text) const;
+    int textHeight(const Face &face, const QString &text, int width) const;
     static Columns columns(int width, bool tappable);
+    static int barValueWidth(int width);
+    int barHeight(const ReportItem &row, int width) const;
+    void paintBar(QPainter &painter, const QRect &rect, const ReportItem &row, bool rtl) const;
 
     Face m_label;
     Face m_sub;
     Face m_value;
+    Face m_strongLabel;
+    Face m_strongValue;
     QFont m_icon;
+    mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
 };
 
 } // namespace velk::office

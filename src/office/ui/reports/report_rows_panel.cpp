@@ -24,9 +24,11 @@ constexpr int kLeastMeasuredWidth = 160;
 
 ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
     : QWidget(parent)
-    , m_rows(std::move(rows))
+    , m_items(std::move(rows))
+    , m_open(size_t(m_items.size()), false)
     , m_fade(new QVariantAnimation(this))
 {
+    unfold();
     setMouseTracking(true);
     m_fade->setDuration(kInkMs);
     m_fade->setStartValue(1.0);
@@ -36,13 +38,55 @@ ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
     connect(m_fade, &QVariantAnimation::finished, this, [this] { setInk(-1, 0); });
     connect(&TextScale::instance(), &TextScale::changed, this, [this] {
         m_painter.reset();
-        m_topsWidth = -1;
+        m_measured.clear();
         updateGeometry();
         update();
     });
 }
 
 ReportRowsPanel::~ReportRowsPanel() = default;
+
+void ReportRowsPanel::unfold()
+{
+    m_itemOf.clear();
+    m_measured.clear();
+    if (std::find(m_open.begin(), m_open.end(), true) == m_open.end()) {
+        // Nothing open: the rows are the items, shared rather than copied.
+        m_rows = m_items;
+        m_itemOf.resize(size_t(m_items.size()));
+        for (size_t i = 0; i < m_itemOf.size(); ++i)
+            m_itemOf[i] = int(i);
+        return;
+    }
+    m_rows.clear();
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        m_rows.append(m_items[i]);
+        m_itemOf.push_back(int(i));
+        if (!m_open[size_t(i)])
+            continue;
+        for (const ReportItem &child : m_items[i].children) {
+            m_rows.append(child);
+            m_itemOf.push_back(-1);
+        }
+    }
+}
+
+bool ReportRowsPanel::isOpen(int index) const
+{
+    if (index < 0 || index >= int(m_itemOf.size()) || m_itemOf[size_t(index)] < 0)
+        return false;
+    return m_open[size_t(m_itemOf[size_t(index)])];
+}
+
+void ReportRowsPanel::toggle(int row)
+{
+    const int item = m_itemOf[size_t(row)];
+    m_open[size_t(item)] = !m_open[size_t(item)];
+    m_inked = -1;
+    unfold();
+    updateGeometry();
+    update();
+}
 
 ReportRowPainter &ReportRowsPanel::painter() const
 {
@@ -53,39 +97,36 @@ ReportRowPainter &ReportRowsPanel::painter() const
 
 const std::vector<int> &ReportRowsPanel::topsAt(int width) const
 {
-    if (m_topsWidth == width)
-        return m_tops;
-    m_topsWidth = width;
-    m_tops.resize(size_t(m_rows.size()) + 1);
+    const auto known = m_measured.find(width);
+    if (known != m_measured.end())
+        return known->second;
+    // Layouts ask at a few widths in turn (with and without the scroll
+    // bar, ...): each is measured once and kept while the rows stay.
+    if (m_measured.size() >= 4)
+        m_measured.clear();
+    std::vector<int> &tops = m_measured[width];
+    tops.resize(size_t(m_rows.size()) + 1);
     int y = 0;
     const bool measured = width >= kLeastMeasuredWidth;
     const int oneLine = measured ? 0 : painter().height(ReportItem{}, kLeastMeasuredWidth);
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_tops[size_t(i)] = y;
+        tops[size_t(i)] = y;
         y += (measured ? painter().height(m_rows[i], width) : oneLine) + 1;
     }
-    m_tops.back() = y;
-    return m_tops;
+    tops.back() = y;
+    return tops;
 }
 
 int ReportRowsPanel::heightForWidth(int width) const
 {
     if (m_rows.isEmpty())
         return 0;
-    if (width == this->width())
-        return topsAt(width).back() - 1;
-    // Another width asked in passing: measured without forgetting this one.
-    const int kept = m_topsWidth;
-    std::vector<int> keep = m_tops;
-    const int h = topsAt(width).back() - 1;
-    m_topsWidth = kept;
-    m_tops = std::move(keep);
-    return h;
+    return topsAt(width).back() - 1;
 }
 
 QSize ReportRowsPanel::sizeHint() const
 {
-    if (width() > 0 && m_topsWidth == width())
+    if (width() > 0 && m_measured.count(width()))
         return {2 * ReportRowPainter::kInsetX, heightForWidth(width())};
     return {2 * ReportRowPainter::kInsetX, int(m_rows.size()) * (2 * ReportRowPainter::kInsetY + 20)};
 }
@@ -130,7 +171,7 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
         if (row > 0)
             p.fillRect(0, top - 1, width(), 1, divider);
         const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
-        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0);
+        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0, isOpen(row));
     }
 }
 
@@ -160,7 +201,7 @@ void ReportRowsPanel::fadeInk()
 void ReportRowsPanel::mousePressEvent(QMouseEvent *event)
 {
     const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
-    if (row < 0 || !m_rows[row].onTap) {
+    if (row < 0 || !(m_rows[row].onTap || m_rows[row].expandable)) {
         event->ignore();
         return;
     }
@@ -180,7 +221,8 @@ void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    setCursor(row >= 0 && m_rows[row].onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setCursor(row >= 0 && (m_rows[row].onTap || m_rows[row].expandable) ? Qt::PointingHandCursor
+                                                                        : Qt::ArrowCursor);
     event->ignore();
 }
 
@@ -191,10 +233,14 @@ void ReportRowsPanel::mouseReleaseEvent(QMouseEvent *event)
         m_pressed && event->button() == Qt::LeftButton && rowRect(row).contains(event->position().toPoint());
     fadeInk();
     event->accept();
-    if (tap) {
-        const auto onTap = m_rows[row].onTap; // the action may replace the rows
-        onTap();
+    if (!tap)
+        return;
+    if (m_rows[row].expandable) {
+        toggle(row);
+        return;
     }
+    const auto onTap = m_rows[row].onTap; // the action may replace the rows
+    onTap();
 }
 
 bool ReportRowsPanel::event(QEvent *event)
@@ -208,7 +254,7 @@ bool ReportRowsPanel::event(QEvent *event)
         break;
     case QEvent::FontChange:
         m_painter.reset();
-        m_topsWidth = -1;
+        m_measured.clear();
         updateGeometry();
         break;
     case QEvent::LayoutDirectionChange:
