@@ -226,7 +226,6 @@ private slots:
             draft.lines[i].quantityText = quantities[i];
         }
         QCOMPARE(draft.problem(i18n::transfersL()).value_or(QString()), problem);
-                     problem.endsWith(draft.lines[i].name) && problem.contains(u':'));
     }
 
     void itemOnceAndBack()

@@ -246,7 +246,7 @@ private Q_SLOTS:
         shown.send();
         QTRY_VERIFY(shown.outcome->closed);
         QCOMPARE(shown.outcome->result, std::optional<bool>(true));
-        QCOMPARE(shownToastText(&shown.window), u"Перемещение №21 отправлено"_s);
+        QCOMPARE(shownToastText(shown.navigator), u"Перемещение №21 отправлено"_s);
         QCOMPARE(
             dumpedSent(lastPost()),
             dumpedSent(json::parse(R"({"userId":"u-owner","toLocationId":"loc-park",)"
