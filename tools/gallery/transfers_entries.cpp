@@ -8,6 +8,7 @@
 
 #include "core/http/http.h"
 #include "core/roster_user.h"
+#include "i18n/transfers_l.h"
 #include "kit/navigator.h"
 #include "office/ui/draft_number_field.h"
 #include "office/ui/new_transfer_screen.h"
@@ -60,8 +61,8 @@ TransfersScreen *openList(gallery::Stage &stage, const std::function<void(standi
                           RosterUser user = stockUser())
 {
     serve(stage, prepare);
-    auto *page = new TransfersScreen(ServiceClient(kTransfersLocation), std::move(user),
-                                     QStringLiteral("Перемещения"));
+    auto *page =
+        new TransfersScreen(ServiceClient(kTransfersLocation), std::move(user), i18n::transfersL().title);
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading" && !page->isLoading(); });
     return page;

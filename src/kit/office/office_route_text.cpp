@@ -84,8 +84,9 @@ void OfficeRouteText::paint(QPainter &painter, const QRect &rect, const QFont &f
         return direction == Qt::RightToLeft ? QRect(rect.right() + 1 - x - w, top, w, line)
                                             : QRect(rect.left() + x, top, w, line);
     };
+    // A pixel to spare: a name measured to its exact width is not cut.
     const int fromWidth =
-        std::min(metrics.horizontalAdvance(from), std::max(0, rect.width() - arrow - 2 * kGap));
+        std::min(metrics.horizontalAdvance(from) + 2, std::max(0, rect.width() - arrow - 2 * kGap));
     drawName(painter, place(0, rect.top(), fromWidth), from, metrics, direction);
     drawArrow(painter, place(fromWidth + kGap, rect.top(), arrow), colour, direction);
     if (oneLine) {

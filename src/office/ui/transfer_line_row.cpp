@@ -39,15 +39,21 @@ TransferLineRow::TransferLineRow(const QString &name, const QString &available, 
     removeCell->setContentsMargins(0, 0, 0, 0);
     removeCell->addWidget(m_remove, 0, Qt::AlignCenter);
 
+    // The header's shares to the pixel: no cell asks for a width of its own.
+    // Spacing, not margins, at the start: margins stay put in a mirrored
+    // window, spacing mirrors with the cells.
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 0, 8);
-    row->setSpacing(8);
-    row->addWidget(m_position, 1);
-    row->addWidget(m_name, 6);
-    row->addWidget(m_available, 3);
-    row->addWidget(m_quantity, 3);
-    row->addWidget(unitLabel, 2);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(0);
+    row->addSpacing(16);
+    const std::pair<QWidget *, int> cells[] = {
+        {m_position, 1}, {m_name, 6}, {m_available, 3}, {m_quantity, 3}, {unitLabel, 2}};
+    for (const auto &[cell, weight] : cells) {
+        cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+        row->addWidget(cell, weight);
+    }
     row->addWidget(removeBox);
+    row->addSpacing(16);
 }
 
 void TransferLineRow::setPosition(int position)
