@@ -467,7 +467,7 @@ void installTransfers(StandIn &service)
             const Json *row = store.find(request.queryValue(QStringLiteral("id")));
             if (!row ||
                 (textOf(*row, "fromLocationId") != location && textOf(*row, "toLocationId") != location))
-                return refused(404, QStringLiteral("Перемещение не найдено"));
+                return refused(404, QStringLiteral("not_found"));
             return Reply::json(Json{{"transfer", *row}});
         }
         Json mine = Json::array();
@@ -496,7 +496,7 @@ void installTransfers(StandIn &service)
         const QString location = locationOf(request);
         const QString to = textOf(body, "toLocationId");
         if (to == location || placeName(service, to).isEmpty())
-            return refused(400, QStringLiteral("Выберите точку-получателя"));
+            return refused(400, QStringLiteral("bad_destination"));
         ResourceStore stock(service, location, "stock");
         ResourceStore movements(service, location, "movements");
         ResourceStore store(service, QStringLiteral("org"), "transfers");
@@ -550,7 +550,7 @@ void installTransfers(StandIn &service)
         ResourceStore store(service, QStringLiteral("org"), "transfers");
         const Json *found = store.find(textOf(body, "id"));
         if (!found)
-            return refused(404, QStringLiteral("Перемещение не найдено"));
+            return refused(404, QStringLiteral("not_found"));
         const QString from = textOf(*found, "fromLocationId");
         const QString to = textOf(*found, "toLocationId");
         // Both ends move stock: those tables exist before a transfer is held.
@@ -560,12 +560,12 @@ void installTransfers(StandIn &service)
         }
         Json *row = store.find(textOf(body, "id"));
         if (textOf(*row, "status") != u"sent")
-            return refused(409, QStringLiteral("Перемещение уже не в пути"));
+            return refused(409, QStringLiteral("not_in_transit"));
         const QString action = textOf(body, "action");
         const int number = row->value("number", 0);
         if (action == u"receive") {
             if (to != location)
-                return refused(409, QStringLiteral("Принять может только точка-получатель"));
+                return refused(409, QStringLiteral("not_destination"));
             const Json got = body.value("lines", Json::array());
             for (const Json &line : (*row)["lines"]) {
                 bool given = false;
@@ -612,7 +612,7 @@ void installTransfers(StandIn &service)
         }
         if (action == u"cancel") {
             if (from != location)
-                return refused(409, QStringLiteral("Отменить может только точка-отправитель"));
+                return refused(409, QStringLiteral("not_source"));
             for (const Json &line : (*row)["lines"])
                 recordMovement(service, location, textOf(line, "productId"), numberOf(line, "quantity"),
                                Json{{"type", "transfer_cancel"}, {"doc", "transfer"}, {"docNumber", number}});
@@ -621,7 +621,7 @@ void installTransfers(StandIn &service)
             (*row)["cancelledByName"] = actingName(service, body);
             return Reply::json(Json{{"transfer", *row}});
         }
-        return refused(400, QStringLiteral("Неизвестное действие"));
+        return refused(400, QStringLiteral("unknown_action"));
     });
 }
 
