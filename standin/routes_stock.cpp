@@ -421,18 +421,48 @@ void installStockCounts(StandIn &service)
 }
 
 // Transfers belong to the organisation: the source sends, the destination
-// receives, the source may cancel while the goods are on their way. Refusals
-// carry `error`.
+// receives, the source may cancel while the goods are on their way. Every
+// refusal carries `error` alone, the permission's too.
+std::optional<Reply> transferDenied(const StandIn &service, const Request &request)
+{
+    if (auto no = denied(service, request, kStockManage)) {
+        const Json said = Json::parse(no->body.toStdString(), nullptr, false);
+        return refused(no->status, QString::fromStdString(said.is_object() ? said.value("error", "") : ""));
+    }
+    return std::nullopt;
+}
+
+QString placeName(StandIn &service, const QString &id)
+{
+    for (const Json &l : std::as_const(service.state())["locations"]) {
+        if (textOf(l, "id") == id)
+            return textOf(l, "name");
+    }
+    return QString();
+}
+
+Json actingName(StandIn &service, const Json &body)
+{
+    const Json *who = service.staffById(textOf(body, "userId"));
+    return who ? who->value("name", Json("")) : Json("");
+}
+
+std::string transferClock()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+}
+
 void installTransfers(StandIn &service)
 {
     const QString transfers = QStringLiteral("/api/pos/{loc}/transfers");
     service.route("GET", transfers, [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = transferDenied(service, request))
             return *no;
         const QString location = locationOf(request);
+        ResourceStore stock(service, location, "stock");
         ResourceStore store(service, QStringLiteral("org"), "transfers");
         if (request.queryValue(QStringLiteral("view")) == u"form")
-            return Reply::json(Json{{"items", ResourceStore(service, location, "stock").rows()}});
+            return Reply::json(Json{{"items", stock.rows()}});
         if (request.query.hasQueryItem(QStringLiteral("id"))) {
             const Json *row = store.find(request.queryValue(QStringLiteral("id")));
             if (!row ||
@@ -442,77 +472,153 @@ void installTransfers(StandIn &service)
         }
         Json mine = Json::array();
         for (const Json &row : store.rows()) {
-            if (textOf(row, "fromLocationId") == location || textOf(row, "toLocationId") == location)
-                mine.push_back(row);
+            if (textOf(row, "fromLocationId") == location || textOf(row, "toLocationId") == location) {
+                Json listed = row;
+                listed.erase("lines");
+                mine.push_back(listed);
+            }
         }
-        return Reply::json(Json{{"transfers", mine}, {"locations", service.state()["locations"]}});
+        // The places to send to: the organisation's other locations.
+        Json others = Json::array();
+        for (const Json &l : std::as_const(service.state())["locations"]) {
+            if (textOf(l, "id") != location)
+                others.push_back(Json{{"id", l.value("id", Json(""))}, {"name", l.value("name", Json(""))}});
+        }
+        return Reply::json(Json{{"transfers", mine},
+                                {"locations", others},
+                                {"here", Json{{"id", location.toStdString()},
+                                              {"name", placeName(service, location).toStdString()}}}});
     });
     service.route("POST", transfers, [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = transferDenied(service, request))
             return *no;
         const Json body = request.json();
         const QString location = locationOf(request);
         const QString to = textOf(body, "toLocationId");
-        bool known = false;
-        for (const Json &l : service.state()["locations"])
-            known = known || (textOf(l, "id") == to && to != location);
-        if (!known)
+        if (to == location || placeName(service, to).isEmpty())
             return refused(400, QStringLiteral("bad_destination"));
+        ResourceStore stock(service, location, "stock");
+        ResourceStore movements(service, location, "movements");
         ResourceStore store(service, QStringLiteral("org"), "transfers");
-        Json lines = body.value("lines", Json::array());
-        for (Json &line : lines) {
-            line["id"] = "line-" + std::to_string(store.rows().size() + 1) + "-" +
-                         textOf(line, "productId").toStdString();
-            recordMovement(service, location, textOf(line, "productId"), -numberOf(line, "quantity"),
-                           Json{{"type", "transfer"}});
+        const Json sent = body.value("lines", Json::array());
+        if (!sent.is_array() || sent.empty())
+            return refused(400, QStringLiteral("Добавьте хотя бы одну позицию"));
+        // Nothing moves unless every line can: no more than is on hand here.
+        for (const Json &line : sent) {
+            const double quantity = numberOf(line, "quantity");
+            const Json *held = stock.find(textOf(line, "productId"));
+            if (!held || !(quantity > 0))
+                return refused(400, QStringLiteral("Нет такой позиции на складе"));
+            if (quantity > numberOf(*held, "balance") + 1e-9)
+                return refused(409, QStringLiteral("Недостаточно на складе: ") + textOf(*held, "name"));
         }
-        Json &row = store.upsert(Json{{"fromLocationId", location.toStdString()},
-                                      {"toLocationId", to.toStdString()},
+        int number = 0;
+        for (const Json &row : store.rows())
+            number = std::max(number, row.value("number", 0));
+        ++number;
+        Json lines = Json::array();
+        for (const Json &line : sent) {
+            const QString productId = textOf(line, "productId");
+            const Json item = itemOf(service, location, productId);
+            lines.push_back(
+                Json{{"id", "tl-" + std::to_string(number) + "-" + std::to_string(lines.size() + 1)},
+                     {"productId", productId.toStdString()},
+                     {"name", item.value("name", Json(""))},
+                     {"unit", item.value("unit", Json(""))},
+                     {"quantity", line["quantity"]}});
+            recordMovement(service, location, productId, -numberOf(line, "quantity"),
+                           Json{{"type", "transfer_out"}, {"doc", "transfer"}, {"docNumber", number}});
+        }
+        Json &row = store.upsert(Json{{"number", number},
                                       {"status", "sent"},
-                                      {"lines", lines},
-                                      {"note", body.value("note", Json())}});
-        row["number"] = store.rows().size();
-        return Reply::json(Json{{"transfer", row}, {"number", row["number"]}});
+                                      {"fromLocationId", location.toStdString()},
+                                      {"toLocationId", to.toStdString()},
+                                      {"fromName", placeName(service, location).toStdString()},
+                                      {"toName", placeName(service, to).toStdString()},
+                                      {"sentAt", transferClock()},
+                                      {"lineCount", lines.size()},
+                                      {"createdByName", actingName(service, body)},
+                                      {"note", body.value("note", Json())},
+                                      {"lines", lines}});
+        return Reply::json(Json{{"transfer", row}, {"number", number}});
     });
     service.route("PATCH", transfers, [&service](Request &request) {
-        if (auto no = denied(service, request, kStockManage))
+        if (auto no = transferDenied(service, request))
             return *no;
         const Json body = request.json();
         const QString location = locationOf(request);
-        // Both ends move stock: those tables exist before a transfer is held.
-        ResourceStore(service, location, "stock");
-        ResourceStore(service, location, "movements");
-        Json *row = ResourceStore(service, QStringLiteral("org"), "transfers").find(textOf(body, "id"));
-        if (!row)
+        ResourceStore store(service, QStringLiteral("org"), "transfers");
+        const Json *found = store.find(textOf(body, "id"));
+        if (!found)
             return refused(404, QStringLiteral("not_found"));
+        const QString from = textOf(*found, "fromLocationId");
+        const QString to = textOf(*found, "toLocationId");
+        // Both ends move stock: those tables exist before a transfer is held.
+        for (const QString &end : {from, to}) {
+            ResourceStore(service, end, "stock");
+            ResourceStore(service, end, "movements");
+        }
+        Json *row = store.find(textOf(body, "id"));
         if (textOf(*row, "status") != u"sent")
             return refused(409, QStringLiteral("not_in_transit"));
         const QString action = textOf(body, "action");
+        const int number = row->value("number", 0);
         if (action == u"receive") {
-            if (textOf(*row, "toLocationId") != location)
+            if (to != location)
                 return refused(409, QStringLiteral("not_destination"));
+            const Json got = body.value("lines", Json::array());
+            for (const Json &line : (*row)["lines"]) {
+                bool given = false;
+                for (const Json &g : got) {
+                    if (textOf(g, "id") == textOf(line, "id"))
+                        given = g.contains("receivedQuantity") && g["receivedQuantity"].is_number() &&
+                                g["receivedQuantity"].get<double>() >= 0;
+                }
+                if (!given)
+                    return refused(400, QStringLiteral("Укажите количество в каждой строке"));
+            }
             double shortage = 0;
             for (Json &line : (*row)["lines"]) {
-                double received = numberOf(line, "quantity");
-                for (const Json &got : body.value("lines", Json::array())) {
-                    if (textOf(got, "id") == textOf(line, "id"))
-                        received = numberOf(got, "receivedQuantity");
+                Json received;
+                for (const Json &g : got) {
+                    if (textOf(g, "id") == textOf(line, "id"))
+                        received = g["receivedQuantity"];
                 }
                 line["receivedQuantity"] = received;
-                shortage += std::max(0.0, numberOf(line, "quantity") - received);
-                recordMovement(service, location, textOf(line, "productId"), received,
-                               Json{{"type", "transfer"}});
+                shortage += std::max(0.0, numberOf(line, "quantity") - received.get<double>());
+                recordMovement(service, location, textOf(line, "productId"), received.get<double>(),
+                               Json{{"type", "transfer_in"}, {"doc", "transfer"}, {"docNumber", number}});
+            }
+            // What did not arrive left the source when it was sent; it is
+            // written off there, so the books say where it went.
+            if (shortage > 0) {
+                for (const Json &line : (*row)["lines"]) {
+                    const double missing = numberOf(line, "quantity") - numberOf(line, "receivedQuantity");
+                    if (missing > 0)
+                        ResourceStore(service, from, "movements")
+                            .upsert(Json{{"type", "write_off"},
+                                         {"doc", "transfer"},
+                                         {"docNumber", number},
+                                         {"productId", line.value("productId", Json(""))},
+                                         {"quantity", missing},
+                                         {"delta", 0},
+                                         {"at", transferClock()}});
+                }
             }
             (*row)["status"] = "received";
+            (*row)["receivedAt"] = transferClock();
+            (*row)["receivedByName"] = actingName(service, body);
             return Reply::json(Json{{"transfer", *row}, {"shortage", shortage}});
         }
         if (action == u"cancel") {
-            if (textOf(*row, "fromLocationId") != location)
+            if (from != location)
                 return refused(409, QStringLiteral("not_source"));
             for (const Json &line : (*row)["lines"])
                 recordMovement(service, location, textOf(line, "productId"), numberOf(line, "quantity"),
-                               Json{{"type", "transfer"}});
+                               Json{{"type", "transfer_cancel"}, {"doc", "transfer"}, {"docNumber", number}});
             (*row)["status"] = "cancelled";
+            (*row)["cancelledAt"] = transferClock();
+            (*row)["cancelledByName"] = actingName(service, body);
             return Reply::json(Json{{"transfer", *row}});
         }
         return refused(400, QStringLiteral("unknown_action"));

@@ -67,6 +67,15 @@ QLabel *plainLabel(const QString &text, qreal px, int weight, QRgb colour, QWidg
     return label;
 }
 
+void setLabelColour(QLabel *label, QRgb colour)
+{
+    QPalette p = label->palette();
+    if (p.color(QPalette::WindowText) == QColor::fromRgba(colour))
+        return;
+    p.setColor(QPalette::WindowText, QColor::fromRgba(colour));
+    label->setPalette(p);
+}
+
 QLabel *wrappedLabel(const QString &text, qreal px, int weight, QRgb colour, QWidget *parent)
 {
     QLabel *label = plainLabel(text, px, weight, colour, parent);

@@ -23,6 +23,9 @@ QLabel *wrappedLabel(const QString &text, qreal px, int weight, QRgb colour, QWi
 // One glyph of the icon font at `px`, centred in a square a little larger.
 QLabel *iconLabel(QChar glyph, qreal px, QRgb colour, QWidget *parent);
 
+// Changes a label's text colour (a figure turning red and back).
+void setLabelColour(QLabel *label, QRgb colour);
+
 // An empty centred plain-text label that lets taps through to its owner.
 QLabel *passiveLabel(QWidget *parent);
 

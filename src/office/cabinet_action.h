@@ -19,6 +19,7 @@ enum class CabinetAction {
     Labels,
     PurchaseOrders,
     Suppliers,
+    Transfers,
     QuickMenus,
     SizeScales,
     PriceLists,

@@ -9,6 +9,7 @@
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/tools_l.h"
+#include "i18n/transfers_l.h"
 #include "office/shift_status_lines.h"
 #include "office/tile_icons.h"
 
@@ -141,6 +142,8 @@ const TileRow kTiles[] = {
     {Group::Stock, "tileSuppliers", tileIcon::deliveryTruck,
      [](const Facts &) { return cabinetL().suppliers; },
      [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::Suppliers},
+    {Group::Stock, "tileTransfers", tileIcon::swapArrows, [](const Facts &) { return transfersL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::Transfers},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },

@@ -26,6 +26,7 @@ inline constexpr QChar envelope{0xe158};
 inline constexpr QChar printer{0xe8ad};
 inline constexpr QChar shoppingCart{0xe8cc};
 inline constexpr QChar deliveryTruck{0xe558};
+inline constexpr QChar swapArrows{0xe8d4};
 inline constexpr QChar deliveryScooter{0xea72};
 inline constexpr QChar qrCode{0xef6b};
 inline constexpr QChar apartment{0xea40};

@@ -69,6 +69,7 @@ private slots:
             {"tileLabels", u"этикет"_s, u"LabelsScreen labelsScreen"_s},
             {"tilePurchaseOrders", u"закупки"_s, u"PurchaseOrdersScreen purchaseOrdersScreen"_s},
             {"tileSuppliers", u"постав"_s, u"SuppliersScreen suppliersScreen"_s},
+            {"tileTransfers", u"перемещ"_s, u"TransfersScreen transfersScreen"_s},
             {"tileDiscounts", u"скидки"_s, u"MenuDiscountsScreen discountsScreen"_s},
             {"tileAggregators", u"агрегат"_s, u"AggregatorsScreen aggregatorsScreen"_s},
             {"tileKitchenStations", u"станции"_s, u"KitchenStationsScreen kitchenStationsScreen"_s},

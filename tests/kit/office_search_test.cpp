@@ -5,6 +5,7 @@
 #include "kit/navigator.h"
 #include "kit/office/office_option.h"
 #include "kit/office/office_picker_field.h"
+#include "kit/office/office_picker_list.h"
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_search_picker.h"
 #include "kit/press_ink.h"
@@ -52,14 +53,12 @@ private:
 
     ModalRoute *dialog() const { return qobject_cast<ModalRoute *>(m_nav->top()); }
 
+    OfficePickerList *pickerList() const { return dialog()->findChild<OfficePickerList *>(); }
+
     QStringList visibleRows() const
     {
-        QStringList labels;
-        for (PressInk *row : dialog()->findChildren<PressInk *>(QStringLiteral("pickerRow"))) {
-            if (row->isVisibleTo(dialog()))
-                labels << row->property("label").toString();
-        }
-        return labels;
+        OfficePickerList *list = pickerList();
+        return list && list->isVisibleTo(dialog()) ? list->shownLabels() : QStringList();
     }
 
 private Q_SLOTS:
@@ -148,12 +147,10 @@ private Q_SLOTS:
         if (rows.isEmpty())
             return;
         // Picking the selected option again still reports it.
-        for (PressInk *row : dialog()->findChildren<PressInk *>(QStringLiteral("pickerRow"))) {
-            if (row->property("label").toString() == rows.last()) {
-                QTest::mouseClick(row, Qt::LeftButton);
-                break;
-            }
-        }
+        OfficePickerList *list = pickerList();
+        const int last = int(list->shownLabels().indexOf(rows.last()));
+        QVERIFY(last >= 0);
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(last).center());
         settle();
         QVERIFY(!dialog());
         QCOMPARE(calls, 1);
@@ -163,6 +160,37 @@ private Q_SLOTS:
                 expected = option.value;
         }
         QCOMPARE(picked, expected);
+    }
+
+    // From the keyboard: Enter takes the first match, the arrows move on
+    // from it first.
+    void pickerKeyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QVariant>("picked");
+        QTest::newRow("the first match") << QList<int>{Qt::Key_Return} << QVariant(1);
+        QTest::newRow("the next one") << QList<int>{Qt::Key_Down, Qt::Key_Return} << QVariant(3);
+        QTest::newRow("not past the last")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+            << QVariant(1);
+    }
+    void pickerKeyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QVariant, picked);
+        open();
+        QVariant got;
+        auto *picker = new OfficeSearchPicker(
+            QVariant(), dishes(), [&](const QVariant &v) { got = v; }, QStringLiteral("Блюдо"), m_nav->top());
+        picker->open();
+        QVERIFY(dialog());
+        auto *search = dialog()->findChild<QLineEdit *>(QStringLiteral("searchEditor"));
+        typeText(search, QStringLiteral("пиц"));
+        for (const int key : keys)
+            QTest::keyClick(search, Qt::Key(key));
+        settle();
+        QVERIFY(!dialog());
+        QCOMPARE(got, picked);
     }
 
     void pickerDismissedPicksNothing()

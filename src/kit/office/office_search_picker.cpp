@@ -5,7 +5,9 @@
 #include "kit/content_scroll.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/navigator.h"
 #include "kit/office/office_field_frame.h"
+#include "kit/office/office_picker_list.h"
 #include "kit/office/office_search_field.h"
 #include "kit/office_dialog.h"
 #include "kit/plain_label.h"
@@ -14,8 +16,11 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -60,20 +65,21 @@ private:
     QString m_full;
 };
 
-// The list of the picker dialog: every option has a row, built once; the
-// query only shows and hides them.
+// The picker dialog: the search field over the painted options. Enter
+// takes the highlighted option, the arrows move the highlight.
 class PickerList : public QWidget
 {
 public:
     PickerList(const QList<OfficeOption> &options, int selectedIndex, QWidget *modal)
         : QWidget(modal)
-        , m_modal(modal)
     {
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 20);
         column->setSpacing(0);
         auto *search =
             new OfficeSearchField([this](const QString &query) { filter(query); }, std::nullopt, true, this);
+        search->editor()->installEventFilter(this);
+        m_search = search->editor();
         column->addWidget(search);
         column->addSpacing(8);
 
@@ -83,72 +89,52 @@ public:
         m_none->setContentsMargins(0, 16, 0, 0); // 24 below the field with the 8 above
         column->addWidget(m_none);
 
-        auto *rows = new QWidget;
-        auto *rowColumn = new QVBoxLayout(rows);
-        rowColumn->setContentsMargins(0, 0, 0, 0);
-        rowColumn->setSpacing(0);
-        for (int i = 0; i < options.size(); ++i) {
-            auto *divider = new QWidget(rows);
-            divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette p = divider->palette();
-            p.setColor(QPalette::Window, rgba(palette::officeOutline));
-            divider->setPalette(p);
-            rowColumn->addWidget(divider);
-            m_dividers.append(divider);
-
-            auto *content = new QWidget;
-            auto *row = new QHBoxLayout(content);
-            row->setContentsMargins(16, 16, 16, 16);
-            row->setSpacing(8);
-            auto *label = new ElidingLabel(content);
-            label->setTextFormat(Qt::PlainText);
-            kit::setFont(label, 15, i == selectedIndex ? 700 : 400);
-            QPalette lp = label->palette();
-            lp.setColor(QPalette::WindowText, rgba(palette::officeText));
-            label->setPalette(lp);
-            label->setFullText(options[i].label);
-            label->setWordWrap(false);
-            row->addWidget(label, 1);
-            if (i == selectedIndex)
-                row->addWidget(iconLabel(kit::icon::check, 18, palette::accent, content));
-            auto *ink = new PressInk(content, rows);
-            ink->setObjectName(QStringLiteral("pickerRow"));
-            ink->setProperty("label", options[i].label);
-            ink->setOnTap([this, ink, i] { Navigator::of(ink)->popFromWith(ink, i); });
-            rowColumn->addWidget(ink);
-            m_rows.append(ink);
-            m_labels.append(options[i].label);
-        }
-        rowColumn->addStretch(1);
-        m_scroll = new ContentScroll(rows, this);
+        QPointer<QWidget> self(this);
+        m_list = new OfficePickerList(options, selectedIndex, [self](int option) {
+            if (self)
+                Navigator::of(self)->popFromWith(self.data(), option);
+        });
+        m_scroll = new ContentScroll(m_list, this);
         m_scroll->setMaximumHeight(380);
         column->addWidget(m_scroll);
         filter(QString());
     }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_search && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_list->pickHighlighted();
+                return true;
+            }
+            if (key == Qt::Key_Down || key == Qt::Key_Up) {
+                m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
+                m_scroll->ensureVisible(0, m_list->rowRect(m_list->highlighted()).center().y(), 0,
+                                        m_list->rowRect(0).height());
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
 private:
     void filter(const QString &query)
     {
-        bool first = true;
-        for (int i = 0; i < m_rows.size(); ++i) {
-            const bool shown = officeSearchMatch(query, {m_labels[i]});
-            m_rows[i]->setVisible(shown);
-            m_dividers[i]->setVisible(shown && !first);
-            first = first && !shown;
-        }
-        m_none->setVisible(first);
-        m_scroll->setVisible(!first);
+        m_list->filter(query);
+        const bool none = m_list->shownCount() == 0;
+        m_none->setVisible(none);
+        m_scroll->setVisible(!none);
+        m_scroll->verticalScrollBar()->setValue(0);
         m_scroll->updateGeometry();
         updateGeometry();
     }
 
-    QWidget *m_modal;
+    QLineEdit *m_search = nullptr;
     QLabel *m_none = nullptr;
     ContentScroll *m_scroll = nullptr;
-    QList<PressInk *> m_rows;
-    QList<QWidget *> m_dividers;
-    QStringList m_labels;
+    OfficePickerList *m_list = nullptr;
 };
 
 } // namespace

@@ -32,6 +32,7 @@ public:
     void setSelected(const QVariant &selected);
     void setOptions(QList<OfficeOption> options);
     QVariant selected() const { return m_selected; }
+    const QList<OfficeOption> &options() const { return m_options; }
     // The text in the field: the selected label, else the hint.
     QString shownText() const;
     bool showsHint() const;

@@ -13,12 +13,23 @@
 
 namespace velk::kit {
 
+// A route drawn in a cell instead of its text (OfficeRouteText), in 15 px.
+struct OfficeRoute
+{
+    QString from;
+    QString to;
+};
+
 // A cell of an office table: text, share of the row's width, alignment.
+// A cell of a fixed width takes no share; a cell with a route draws the
+// route and keeps its text for what the row says in a log.
 struct OfficeCell
 {
     QString text;
     int weight = 1;
     Qt::Alignment alignment = Qt::AlignLeading;
+    int fixedWidth = 0;
+    std::optional<OfficeRoute> route;
 };
 
 // The header of an office table: the cells' texts in 12 px semi-bold grey,
@@ -51,9 +62,13 @@ struct OfficeTableRowOptions
 {
     QMap<int, QRgb> colors; // text colour by cell index
     bool highlighted = false;
+    // A row that asks for attention: its colour at 8 % over the row and a
+    // bar 4 wide along its leading edge, inside the inset.
+    std::optional<QRgb> mark;
     std::function<void()> onTap;
     bool strong = false;
     std::optional<QString> sub;
+    int subCell = 0; // the cell the sub line stands under
     std::optional<OfficeRowBadge> badge;
     std::optional<OfficeRowAction> action;
 };

@@ -1,6 +1,7 @@
 #include "kit/office/office_table_row_painter.h"
 
 #include "kit/fonts.h"
+#include "kit/office/office_route_text.h"
 #include "kit/theme.h"
 
 #include <QBoxLayout>
@@ -38,19 +39,24 @@ int plainCellCharIndex(char16_t c)
 
 constexpr int kPlainCellChars = kPlainCellEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0);
 
-// A cell's share of the row: no width of its own, stretched by its weight.
+// A cell's share of the row: no width of its own, stretched by its weight;
+// or a fixed width.
 class CellShare : public QLayoutItem
 {
 public:
-    QSize sizeHint() const override { return {0, 0}; }
-    QSize minimumSize() const override { return {0, 0}; }
-    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
+    explicit CellShare(int fixed)
+        : m_fixed(fixed)
+    {}
+    QSize sizeHint() const override { return {m_fixed, 0}; }
+    QSize minimumSize() const override { return {m_fixed, 0}; }
+    QSize maximumSize() const override { return {m_fixed ? m_fixed : QLAYOUTSIZE_MAX, QLAYOUTSIZE_MAX}; }
     Qt::Orientations expandingDirections() const override { return {}; }
     void setGeometry(const QRect &rect) override { m_rect = rect; }
     QRect geometry() const override { return m_rect; }
     bool isEmpty() const override { return false; }
 
 private:
+    int m_fixed;
     QRect m_rect;
 };
 
@@ -146,7 +152,7 @@ const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(con
 {
     bool same = width == m_spanWidth && size_t(cells.size()) == m_spanWeights.size();
     for (qsizetype i = 0; same && i < cells.size(); ++i)
-        same = m_spanWeights[size_t(i)] == cells[i].weight;
+        same = m_spanWeights[size_t(i)] == std::pair(cells[i].weight, cells[i].fixedWidth);
     if (same)
         return m_spans;
     m_spanWidth = width;
@@ -157,9 +163,9 @@ const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(con
     row.setContentsMargins(kInset, kInset, kInset, kInset);
     row.setSpacing(0);
     for (const OfficeCell &cell : cells) {
-        m_spanWeights.push_back(cell.weight);
-        row.addItem(new CellShare);
-        row.setStretch(row.count() - 1, std::max(1, cell.weight));
+        m_spanWeights.emplace_back(cell.weight, cell.fixedWidth);
+        row.addItem(new CellShare(cell.fixedWidth));
+        row.setStretch(row.count() - 1, cell.fixedWidth ? 0 : std::max(1, cell.weight));
     }
     row.setGeometry(QRect(0, 0, width, 4 * kInset));
     m_spans.clear();
@@ -229,8 +235,11 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const int cellWidth = cells[size_t(i)].width;
         const bool strong = i == 0 && row.options.strong;
-        int h = textHeight(face(13, strong ? 600 : 400), row.cells[i].text, cellWidth);
-        if (i == 0 && row.options.sub)
+        const OfficeCell &cell = row.cells[i];
+        int h = cell.route ? OfficeRouteText::height(face(kRoutePx, strong ? 600 : 400).font,
+                                                     cell.route->from, cell.route->to, cellWidth)
+                           : textHeight(face(13, strong ? 600 : 400), cell.text, cellWidth);
+        if (i == row.options.subCell && row.options.sub)
             h += kSubGap + textHeight(face(12, 400), *row.options.sub, cellWidth);
         tallest = std::max(tallest, h);
     }
@@ -252,17 +261,21 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
         const int top = rect.top() + kInset;
         Face &f = face(13, i == 0 && row.options.strong ? 600 : 400);
         const QRgb colour = row.options.colors.value(int(i), palette::officeText);
-        if (i == 0 && row.options.sub) {
-            const int h = textHeight(f, cell.text, span.width);
-            out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour,
-                        officeCellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
+        if (i == row.options.subCell && row.options.sub) {
+            // A route is painted apart; its sub line stands under it all the same.
+            const int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font,
+                                                               cell.route->from, cell.route->to, span.width)
+                                     : textHeight(f, cell.text, span.width);
+            if (!cell.route)
+                out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour,
+                            officeCellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
             Face &subFace = face(12, 400);
             const QString &sub = *row.options.sub;
             out.append(
                 {QRect(rect.left() + x, top + h + kSubGap, span.width, textHeight(subFace, sub, span.width)),
                  sub, subFace.font, palette::officeSecondary,
                  officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
-        } else {
+        } else if (!cell.route) {
             out.append({QRect(rect.left() + x, top, span.width, textHeight(f, cell.text, span.width)),
                         cell.text, f.font, colour,
                         officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
@@ -303,6 +316,12 @@ void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const Of
         painter.fillRect(actionPressed ? actionRect(row, rect, direction) : rect, pressOverlay().first);
     if (row.options.highlighted)
         painter.fillRect(rect, atPercent(palette::accent, 12));
+    if (row.options.mark) {
+        painter.fillRect(rect, atPercent(*row.options.mark, 8));
+        const int x = direction == Qt::RightToLeft ? rect.right() + 1 - kMarkWidth : rect.left();
+        painter.fillRect(QRect(x, rect.top(), kMarkWidth, rect.height()),
+                         QColor::fromRgba(*row.options.mark));
+    }
     const QRect badge = badgeRect(row, rect, direction);
     if (!badge.isEmpty()) {
         painter.save();
@@ -316,6 +335,19 @@ void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const Of
         painter.setFont(text.font);
         painter.setPen(QColor::fromRgba(text.colour));
         painter.drawText(text.rect, text.flags, text.text);
+    }
+    const std::vector<Span> &cells = spans(row.cells, rect.width() - endReserve(row));
+    for (qsizetype i = 0; i < row.cells.size(); ++i) {
+        const OfficeCell &cell = row.cells[i];
+        if (!cell.route)
+            continue;
+        const Span span = cells[size_t(i)];
+        const int x = direction == Qt::RightToLeft ? rect.width() - span.x - span.width : span.x;
+        const Face &f = face(kRoutePx, i == 0 && row.options.strong ? 600 : 400);
+        const QRect box(rect.left() + x, rect.top() + kInset, span.width,
+                        OfficeRouteText::height(f.font, cell.route->from, cell.route->to, span.width));
+        OfficeRouteText::paint(painter, box, f.font, row.options.colors.value(int(i), palette::officeText),
+                               cell.route->from, cell.route->to, direction);
     }
 }
 

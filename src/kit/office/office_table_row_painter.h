@@ -35,6 +35,8 @@ public:
     static constexpr int kActionIcon = 20;
     static constexpr int kActionGap = 6;
     static constexpr int kActionHeight = 36;
+    static constexpr int kMarkWidth = 4;
+    static constexpr int kRoutePx = 15;
 
     // A text of the row as drawn: where, in what font and colour, with the
     // flags given to QPainter::drawText.
@@ -86,7 +88,7 @@ private:
 
     QFont m_base;
     std::vector<std::unique_ptr<Face>> m_faces;
-    std::vector<int> m_spanWeights;
+    std::vector<std::pair<int, int>> m_spanWeights; // weight and fixed width
     int m_spanWidth = -1;
     std::vector<Span> m_spans;
 };
