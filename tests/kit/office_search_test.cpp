@@ -162,37 +162,6 @@ private Q_SLOTS:
         QCOMPARE(picked, expected);
     }
 
-    // From the keyboard: Enter takes the first match, the arrows move on
-    // from it first.
-    void pickerKeyboard_data()
-    {
-        QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<QVariant>("picked");
-        QTest::newRow("the first match") << QList<int>{Qt::Key_Return} << QVariant(1);
-        QTest::newRow("the next one") << QList<int>{Qt::Key_Down, Qt::Key_Return} << QVariant(3);
-        QTest::newRow("not past the last")
-            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
-            << QVariant(1);
-    }
-    void pickerKeyboard()
-    {
-        QFETCH(QList<int>, keys);
-        QFETCH(QVariant, picked);
-        open();
-        QVariant got;
-        auto *picker = new OfficeSearchPicker(
-            QVariant(), dishes(), [&](const QVariant &v) { got = v; }, QStringLiteral("Блюдо"), m_nav->top());
-        picker->open();
-        QVERIFY(dialog());
-        auto *search = dialog()->findChild<QLineEdit *>(QStringLiteral("searchEditor"));
-        typeText(search, QStringLiteral("пиц"));
-        for (const int key : keys)
-            QTest::keyClick(search, Qt::Key(key));
-        settle();
-        QVERIFY(!dialog());
-        QCOMPARE(got, picked);
-    }
-
     void pickerDismissedPicksNothing()
     {
         open();

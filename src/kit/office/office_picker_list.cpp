@@ -47,7 +47,6 @@ void OfficePickerList::filter(const QString &query)
                 m_shown.append(i);
         }
     }
-    m_highlight = m_shown.isEmpty() ? -1 : 0;
     m_pressed = -1;
     updateGeometry();
     update();
@@ -94,23 +93,6 @@ QSize OfficePickerList::minimumSizeHint() const
     return sizeHint();
 }
 
-void OfficePickerList::moveHighlight(int step)
-{
-    if (m_shown.isEmpty())
-        return;
-    m_highlight = std::clamp(m_highlight + step, 0, int(m_shown.size()) - 1);
-    update();
-}
-
-bool OfficePickerList::pickHighlighted()
-{
-    if (m_highlight < 0 || m_highlight >= m_shown.size())
-        return false;
-    if (m_onPick)
-        m_onPick(m_shown[m_highlight]);
-    return true;
-}
-
 void OfficePickerList::paintEvent(QPaintEvent *event)
 {
     if (m_shown.isEmpty())
@@ -131,8 +113,6 @@ void OfficePickerList::paintEvent(QPaintEvent *event)
         const QRect row(0, top, width(), rowHeight());
         if (i == m_pressed)
             painter.fillRect(row, pressOverlay().first);
-        else if (i == m_highlight && m_shown.size() > 1)
-            painter.fillRect(row, atPercent(palette::accent, 8));
         const int option = m_shown[i];
         const bool selected = option == m_selected;
         QRect text = row.adjusted(kPadding, 0, -kPadding, 0);

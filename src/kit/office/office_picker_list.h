@@ -16,8 +16,7 @@ namespace velk::kit {
 // divider between neighbours: only the rows on screen are drawn, so
 // opening it over tens of thousands of options costs what a screenful does,
 // and a search only chooses which options show. The selected option is
-// bold with a check at its end; the highlighted one (the first shown, moved
-// by the arrows) is tinted and taken by Enter.
+// bold with a check at its end.
 class OfficePickerList : public QWidget
 {
     Q_OBJECT
@@ -29,17 +28,13 @@ public:
                      QWidget *parent = nullptr);
 
     // Shows the options whose label holds the query (trimmed, any case);
-    // all of them for a blank one. The highlight goes to the first shown.
+    // all of them for a blank one.
     void filter(const QString &query);
     int shownCount() const { return int(m_shown.size()); }
     QStringList shownLabels() const;
     // The option at a shown place.
     int optionAt(int shownIndex) const { return m_shown.value(shownIndex, -1); }
     QRect rowRect(int shownIndex) const;
-    int highlighted() const { return m_highlight; }
-    void moveHighlight(int step);
-    // Picks the highlighted option; false when none shows.
-    bool pickHighlighted();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -58,7 +53,6 @@ private:
     QStringList m_folded; // the labels lower-cased once
     QList<int> m_shown;
     int m_selected;
-    int m_highlight = -1;
     int m_pressed = -1;
     std::function<void(int)> m_onPick;
     mutable int m_rowHeight = 0;

@@ -16,7 +16,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -78,8 +77,6 @@ public:
         column->setSpacing(0);
         auto *search =
             new OfficeSearchField([this](const QString &query) { filter(query); }, std::nullopt, true, this);
-        search->editor()->installEventFilter(this);
-        m_search = search->editor();
         column->addWidget(search);
         column->addSpacing(8);
 
@@ -100,25 +97,6 @@ public:
         filter(QString());
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_search && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_list->pickHighlighted();
-                return true;
-            }
-            if (key == Qt::Key_Down || key == Qt::Key_Up) {
-                m_list->moveHighlight(key == Qt::Key_Down ? 1 : -1);
-                m_scroll->ensureVisible(0, m_list->rowRect(m_list->highlighted()).center().y(), 0,
-                                        m_list->rowRect(0).height());
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
 private:
     void filter(const QString &query)
     {
@@ -131,7 +109,6 @@ private:
         updateGeometry();
     }
 
-    QLineEdit *m_search = nullptr;
     QLabel *m_none = nullptr;
     ContentScroll *m_scroll = nullptr;
     OfficePickerList *m_list = nullptr;
