@@ -19,6 +19,7 @@ enum class CabinetAction {
     Labels,
     PurchaseOrders,
     Suppliers,
+    Categories,
     QuickMenus,
     SizeScales,
     PriceLists,
