@@ -50,7 +50,11 @@ struct Editor
     int syncs = 0;
     std::unique_ptr<CategoryEditor> editor;
 
-    explicit Editor(QStringList permissions = {u"menu.manage"_s})
+    // Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+    Editor()
+        : Editor(QStringList{u"menu.manage"_s})
+    {}
+    explicit Editor(QStringList permissions)
     {
         editor = std::make_unique<CategoryEditor>(CategoryEditor::Setup{
             .api = ServiceClient(kCategoryLocation),
