@@ -121,9 +121,9 @@ Json locationRows(const Json &state, const QString &locationId, const char *reso
     return found.is_array() ? found : Json::array();
 }
 
-// The till reads a quick menu's name as a language map; the back office
-// saves it as plain text, which the till reads in every language.
-Json quickMenusOfSnapshot(Json rows)
+// The till reads a quick menu's or a category's name as a language map; the
+// back office saves it as plain text, which the till reads in every language.
+Json namesAsLanguageMaps(Json rows)
 {
     for (Json &row : rows) {
         if (row.is_object() && row.contains("name") && row["name"].is_string())
@@ -175,6 +175,17 @@ Json loyaltySettings(const Json &state, const QString &locationId)
     return found.is_object() ? found : Json::object();
 }
 
+// The menu's categories, or the location's own once the back office has
+// edited them there.
+Json menuCategories(const Json &state, const QString &locationId)
+{
+    const Json store = state.value("store", Json::object());
+    const Json rows = store.is_object() ? store.value(str(locationId), Json::object()) : Json::object();
+    if (rows.is_object() && rows.contains("categories") && rows["categories"].is_array())
+        return namesAsLanguageMaps(rows["categories"]);
+    return state.value("categories", Json::array());
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -189,10 +200,10 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"locationName", location.value("name", std::string())},
               {"organizationId", location.value("organizationId", std::string())},
               {"currency", location.value("currency", std::string("UZS"))},
-              {"categories", state.value("categories", Json::array())},
+              {"categories", menuCategories(state, locationId)},
               {"products", products},
               {"popularProductIds", location.value("popularProductIds", Json::array())},
-              {"quickMenus", quickMenusOfSnapshot(locationRows(state, locationId, "quickMenus"))},
+              {"quickMenus", namesAsLanguageMaps(locationRows(state, locationId, "quickMenus"))},
               {"stopListProductIds", stoppedProducts(state, locationId)},
               {"promotions", locationRows(state, locationId, "promotions")},
               {"aggregators", activeOptions(state, locationId, "aggregators")},

@@ -6,7 +6,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <map>
 #include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -15,15 +17,93 @@ namespace {
 // The service keeps pictures of a few megabytes at most.
 constexpr qsizetype kMaxPictureBytes = 5 * 1024 * 1024;
 
+// The location's categories: the menu's own until the back office first
+// touches them there, then the location's copy (which the till's menu reads).
+ResourceStore categoryStore(StandIn &service, const QString &location)
+{
+    Json &scope = service.state()["store"][location.toStdString()];
+    if (!scope.contains("categories"))
+        scope["categories"] = std::as_const(service).state().value("categories", Json::array());
+    return ResourceStore(service, location, "categories");
+}
+
+bool keepsProducts(const StandIn &service, const QString &location);
+
+// One level's ids in a new order: those rows take each other's places, every
+// other row (the other levels) stays where it stood.
+void reorderInPlace(Json &rows, const Json &order)
+{
+    if (!order.is_array())
+        return;
+    std::vector<size_t> places;
+    std::vector<Json> moved;
+    for (const Json &id : order) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (id.is_string() && rows[i].value("id", Json()) == id) {
+                places.push_back(i);
+                moved.push_back(rows[i]);
+                break;
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    for (size_t k = 0; k < places.size(); ++k)
+        rows[places[k]] = moved[k];
+}
+
+// A category row as the back office reads it: the name as one text (the
+// Russian one of a language map), and the counts the service works out —
+// products, subgroups and, at a location with its own assortment, the
+// products assigned there. Counts a stored row holds are left as they are.
+Json officeCategories(StandIn &service, const QString &location, const Json &rows, bool scoped)
+{
+    const Json &state = std::as_const(service).state();
+    const Json &scope = state["store"][location.toStdString()];
+    const Json products = keepsProducts(service, location) ? scope.value("products", Json::array())
+                                                           : state.value("products", Json::array());
+    const Json assigned = scope.value("assortment", Json::array());
+    std::map<std::string, qint64> productCount, subcategoryCount, locationCount;
+    for (const Json &product : products) {
+        const std::string category = product.value("categoryId", std::string());
+        ++productCount[category];
+        if (assigned.is_array() &&
+            std::find(assigned.begin(), assigned.end(), product.value("id", Json())) != assigned.end())
+            ++locationCount[category];
+    }
+    for (const Json &row : rows) {
+        if (row.is_object() && row.value("parentId", Json()).is_string())
+            ++subcategoryCount[row["parentId"].get<std::string>()];
+    }
+    Json out = Json::array();
+    for (Json row : rows) {
+        if (!row.is_object())
+            continue;
+        const std::string id = row.value("id", std::string());
+        const Json name = row.value("name", Json());
+        if (name.is_object())
+            row["name"] = name.value("ru", name.empty() || !name.begin()->is_string()
+                                               ? std::string()
+                                               : name.begin()->get<std::string>());
+        if (!row.contains("productCount"))
+            row["productCount"] = productCount[id];
+        if (!row.contains("subcategoryCount"))
+            row["subcategoryCount"] = subcategoryCount[id];
+        if (scoped && !row.contains("locationCount"))
+            row["locationCount"] = locationCount[id];
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 Json categoriesAnswer(StandIn &service, const QString &location)
 {
-    ResourceStore categories(service, location, "categories");
+    const Json rows = categoryStore(service, location).rows();
     // Read without adding keys: a location is menu-scoped only when its store says so.
     const Json &store = std::as_const(service.state())["store"];
     const Json &scope = store[location.toStdString()];
     const auto flag = scope.find("menuScoped");
-    return Json{{"menuScoped", flag != scope.end() && flag->is_boolean() && flag->get<bool>()},
-                {"categories", categories.rows()}};
+    const bool scoped = flag != scope.end() && flag->is_boolean() && flag->get<bool>();
+    return Json{{"menuScoped", scoped}, {"categories", officeCategories(service, location, rows, scoped)}};
 }
 
 // The EAN-13 check digit of twelve digits.
@@ -238,7 +318,7 @@ void installCategories(StandIn &service)
     service.route("POST", path, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        ResourceStore(service, locationOf(request), "categories").upsert(request.json());
+        categoryStore(service, locationOf(request)).upsert(request.json());
         return Reply::json(categoriesAnswer(service, locationOf(request)));
     });
     // An edit names one category; a reorder gives one level's ids in order.
@@ -246,9 +326,9 @@ void installCategories(StandIn &service)
         if (auto no = denied(service, request, kMenuManage))
             return *no;
         const Json body = request.json();
-        ResourceStore store(service, locationOf(request), "categories");
+        ResourceStore store = categoryStore(service, locationOf(request));
         if (body.contains("order"))
-            store.reorder(body["order"]);
+            reorderInPlace(store.rows(), body["order"]);
         else if (store.find(textOf(body, "id")))
             store.upsert(body);
         else
@@ -258,21 +338,20 @@ void installCategories(StandIn &service)
     service.route("DELETE", path, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        if (!ResourceStore(service, locationOf(request), "categories")
-                 .remove(request.queryValue(QStringLiteral("id"))))
+        if (!categoryStore(service, locationOf(request)).remove(request.queryValue(QStringLiteral("id"))))
             return refused(404, QStringLiteral("not_found"));
         return Reply::json(categoriesAnswer(service, locationOf(request)));
     });
     service.route("POST", path + QStringLiteral("/{id}/image"), [&service](Request &request) {
-        Json *row = ResourceStore(service, locationOf(request), "categories")
-                        .find(request.params.value(QStringLiteral("id")));
+        Json *row =
+            categoryStore(service, locationOf(request)).find(request.params.value(QStringLiteral("id")));
         return storePicture(service, request, "category", row);
     });
     service.route("DELETE", path + QStringLiteral("/{id}/image"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        Json *row = ResourceStore(service, locationOf(request), "categories")
-                        .find(request.params.value(QStringLiteral("id")));
+        Json *row =
+            categoryStore(service, locationOf(request)).find(request.params.value(QStringLiteral("id")));
         if (!row)
             return refused(404, QStringLiteral("not_found"));
         (*row)["image"] = nullptr;
@@ -350,7 +429,7 @@ void installQuickMenusAndAssortment(StandIn &service)
         const Json body = request.json();
         ResourceStore store(service, locationOf(request), "quickMenus");
         if (body.contains("order"))
-            store.reorder(body["order"]);
+            reorderInPlace(store.rows(), body["order"]);
         else if (store.find(textOf(body, "id")))
             store.upsert(body);
         else

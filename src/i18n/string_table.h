@@ -52,7 +52,10 @@ struct StringTableInfo
     QString name;          // "DeviceL"
     QStringList languages; // the records the table holds, ru first
     QStringList fields;    // in stored order
+    // A text field's text; empty for a plural field.
     std::function<QString(qsizetype language, qsizetype field)> text;
+    // A plural field's forms (PluralForms); empty for a text field.
+    std::function<QStringList(qsizetype language, qsizetype field)> forms;
 };
 
 // Every table of src/i18n (generated).

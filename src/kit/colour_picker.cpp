@@ -199,8 +199,15 @@ void ColourPicker::setHsv(double hue, double saturation, double value, bool from
 
 QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
 {
+    const QString title;
+    const QString choose = l().done;
+    co_return co_await pickColour(context, initial, title, choose);
+}
+
+QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial, QString title, QString choose)
+{
     // A local: a temporary std::function inside co_await is destroyed twice.
-    const ModalBuilder builder = [initial](QWidget *modal) -> QWidget * {
+    const ModalBuilder builder = [initial, choose](QWidget *modal) -> QWidget * {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -209,11 +216,10 @@ QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial)
         OfficeDialogActions actions{
             .cancelLabel = l().cancel,
             .onSave = [picker] { Navigator::of(picker)->popFromWith(picker, picker->colour()); },
-            .saveLabel = l().done,
+            .saveLabel = choose,
             .onCancel = [picker] { Navigator::of(picker)->popFrom(picker); }};
         return new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
     };
-    const QString title;
     const OfficeDialogOptions options{.maxWidth = 360};
     co_return co_await showOfficeDialog<QColor>(context, builder, title, options);
 }

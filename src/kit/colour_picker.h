@@ -52,5 +52,8 @@ private:
 
 // Shows the picker in an office modal; nothing when it is dismissed.
 QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial);
+// The same under a title of its own, its confirming button saying `choose`.
+QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial, QString title,
+                                              QString choose);
 
 } // namespace velk::kit

@@ -123,6 +123,8 @@ const TileRow kTiles[] = {
     // The scales' own table speaks three languages; the home's, all ten.
     {Group::Menu, "tileSizeScales", tileIcon::ruler, [](const Facts &) { return cabinetL().sizeScales; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SizeScales},
+    {Group::Menu, "tileCategories", tileIcon::layers, [](const Facts &) { return cabinetL().categories; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Categories},
     {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
     {Group::Menu, "tileMenuStations", tileIcon::shopFront, [](const Facts &) { return cabinetL().stations; },

@@ -47,6 +47,7 @@ inline constexpr QChar starOutline{0xe83a};
 inline constexpr QChar giftCard{0xe8f6};
 inline constexpr QChar shopFront{0xea12};
 inline constexpr QChar ruler{0xe41c};
+inline constexpr QChar layers{0xe53b};
 } // namespace tileIcon
 
 } // namespace velk::office

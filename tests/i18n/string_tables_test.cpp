@@ -4,6 +4,8 @@
 #include "i18n/device_l.h"
 #include "i18n/keyboard_l.h"
 #include "i18n/l.h"
+#include "i18n/menu_categories_l.h"
+#include "i18n/plural_forms.h"
 #include "i18n/string_table.h"
 #include "i18n/till_money_l.h"
 #include "i18n/unsaved_l.h"
@@ -69,6 +71,12 @@ private slots:
         for (const StringTableInfo *info : allStringTables()) {
             QVERIFY2(info->languages.value(0) == u"ru", qPrintable(info->name));
             for (qsizetype f = 0; f < info->fields.size(); ++f) {
+                if (!info->forms(0, f).isEmpty()) {
+                    checkPluralField(*info, f);
+                    if (QTest::currentTestFailed())
+                        return;
+                    continue;
+                }
                 const QSet<QString> expected = placeholders(info->text(0, f));
                 for (qsizetype l = 0; l < info->languages.size(); ++l) {
                     const QString where = info->name + u'.' + info->fields[f] + u'.' + info->languages[l];
@@ -82,6 +90,72 @@ private slots:
                 }
             }
         }
+    }
+
+    // Plural fields: each language gives exactly the forms its own rule picks
+    // from, none empty, none Russian in a translation; a form may place the
+    // count itself ({n}) and holds no other placeholder.
+    static void checkPluralField(const StringTableInfo &info, qsizetype f)
+    {
+        for (qsizetype l = 0; l < info.languages.size(); ++l) {
+            const QString where = info.name + u'.' + info.fields[f] + u'.' + info.languages[l];
+            const QStringList forms = info.forms(l, f);
+            QVERIFY2(info.text(l, f).isEmpty(), qPrintable(where + u" is both text and forms"_s));
+            QVERIFY2(forms.size() == pluralFormCount(info.languages[l]),
+                     qPrintable(where + u" has "_s + QString::number(forms.size()) + u" forms"_s));
+            for (const QString &form : forms) {
+                QVERIFY2(!form.trimmed().isEmpty(), qPrintable(where + u" has an empty form"_s));
+                QVERIFY2((placeholders(form) - QSet<QString>{u"n"_s}).isEmpty(),
+                         qPrintable(where + u" has a placeholder other than {n}: "_s + form));
+                if (l > 0)
+                    QVERIFY2(!hasCyrillic(form), qPrintable(where + u" is not translated: "_s + form));
+            }
+        }
+    }
+
+    // Each language picks its form by its own rule; the count goes before a
+    // plain word, or where a form puts {n}.
+    void pluralForms_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QStringList>("texts");
+        const QList<int> counts = {0, 1, 2, 5, 11, 12, 21, 22, 25, 111, 101, 1000};
+        QTest::newRow("ru") << u"ru"_s << counts
+                            << QStringList{u"0 позиций"_s,   u"1 позиция"_s,   u"2 позиции"_s,
+                                           u"5 позиций"_s,   u"11 позиций"_s,  u"12 позиций"_s,
+                                           u"21 позиция"_s,  u"22 позиции"_s,  u"25 позиций"_s,
+                                           u"111 позиций"_s, u"101 позиция"_s, u"1000 позиций"_s};
+        QTest::newRow("en") << u"en"_s << counts
+                            << QStringList{u"0 items"_s,  u"1 item"_s,    u"2 items"_s,   u"5 items"_s,
+                                           u"11 items"_s, u"12 items"_s,  u"21 items"_s,  u"22 items"_s,
+                                           u"25 items"_s, u"111 items"_s, u"101 items"_s, u"1000 items"_s};
+        // French counts nothing as one.
+        QTest::newRow("fr") << u"fr"_s << QList<int>{0, 1, 2, 21}
+                            << QStringList{u"0 article"_s, u"1 article"_s, u"2 articles"_s, u"21 articles"_s};
+        QTest::newRow("ar") << u"ar"_s << QList<int>{0, 1, 2, 3, 10, 11, 99, 100, 102, 103, 111}
+                            << QStringList{u"0 صنف"_s,    u"صنف واحد"_s,  u"صنفان"_s,   u"3 أصناف"_s,
+                                           u"10 أصناف"_s, u"11 صنفًا"_s,   u"99 صنفًا"_s, u"100 صنف"_s,
+                                           u"102 صنف"_s,  u"103 أصناف"_s, u"111 صنفًا"_s};
+        QTest::newRow("vi") << u"vi"_s << QList<int>{1, 2, 21}
+                            << QStringList{u"1 món"_s, u"2 món"_s, u"21 món"_s};
+    }
+
+    void pluralForms()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<int>, counts);
+        QFETCH(QStringList, texts);
+        const PluralForms &items = menuCategoriesL(language).items;
+        QCOMPARE(counts.size(), texts.size());
+        for (qsizetype i = 0; i < counts.size(); ++i)
+            QCOMPARE(items.count(counts[i]), texts[i]);
+    }
+
+    // A language the table lacks reads the Russian forms by the Russian rule.
+    void pluralFallsBackToRussian()
+    {
+        QCOMPARE(menuCategoriesL(u"xx").subgroups.count(22), u"22 подгруппы"_s);
     }
 
     void languagesHeld_data()
@@ -103,6 +177,7 @@ private slots:
         QTest::newRow("TillMoneyL") << u"TillMoneyL"_qs << interfaceLanguages();
         QTest::newRow("AggregatorsL") << u"AggregatorsL"_qs << interfaceLanguages();
         QTest::newRow("CustomersL") << u"CustomersL"_qs << interfaceLanguages();
+        QTest::newRow("MenuCategoriesL") << u"MenuCategoriesL"_qs << interfaceLanguages();
     }
 
     void languagesHeld()

@@ -70,14 +70,14 @@ QCoro::Task<CategoriesResult> MenuSetupRequests::categories(QString userId)
         answer::directObject(co_await request("GET", path), QStringLiteral("categories")));
 }
 
-QCoro::Task<CategoriesResult> MenuSetupRequests::createCategory(QString color, QString name,
+QCoro::Task<CategoriesResult> MenuSetupRequests::createCategory(std::optional<QString> color, QString name,
                                                                 std::optional<QString> parentId,
                                                                 QString userId)
 {
     const QString path = posPath() + QStringLiteral("/categories");
     const Json body{{"userId", userId},
                     {"name", name},
-                    {"color", color},
+                    {"color", color ? Json(*color) : Json()},
                     {"parentId", parentId ? Json(*parentId) : Json()}};
     co_return CategoriesResult::fromJson(co_await send(QStringLiteral("POST"), path, body));
 }

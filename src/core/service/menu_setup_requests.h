@@ -49,8 +49,8 @@ public:
     QCoro::Task<QString> generateBarcode(QString productId, QString userId);
 
     QCoro::Task<CategoriesResult> categories(QString userId);
-    QCoro::Task<CategoriesResult> createCategory(QString color, QString name, std::optional<QString> parentId,
-                                                 QString userId);
+    QCoro::Task<CategoriesResult> createCategory(std::optional<QString> color, QString name,
+                                                 std::optional<QString> parentId, QString userId);
     // An edit body or a reorder body, without `userId`.
     QCoro::Task<CategoriesResult> updateCategories(Json changes, QString userId);
     QCoro::Task<CategoriesResult> deleteCategory(QString id, QString userId);

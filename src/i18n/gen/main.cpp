@@ -8,8 +8,12 @@
 // tests walk. A file is rewritten only when its text changes, so editing one
 // table rebuilds only what uses it.
 //
+// A plural field gives each language a list of forms instead of one text
+// (see i18n/plural_forms.h); it becomes a PluralForms member.
+//
 // The generator checks the shape only (a ru record, known language codes,
-// field names that are identifiers); the i18n tests check the texts.
+// field names that are identifiers, a field plural in every language or in
+// none); the i18n tests check the texts and the number of forms.
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +40,9 @@ struct Table
     std::string accessor; // deviceL
     std::vector<std::string> languages;
     std::vector<std::string> fields;
+    std::vector<bool> plural; // per field: lists of forms
     Json texts;
+    bool hasPlural() const { return std::find(plural.begin(), plural.end(), true) != plural.end(); }
 };
 
 [[noreturn]] void fail(const std::string &message)
@@ -148,15 +154,24 @@ Table readTable(const fs::path &path)
             fail(path.string() + ": field \"" + it.key() + "\" is not an identifier");
         if (!it->is_object())
             fail(path.string() + ": field \"" + it.key() + "\" must map languages to texts");
+        const bool plural = !it->empty() && it->begin()->is_array();
         for (auto lang = it->begin(); lang != it->end(); ++lang) {
             const auto at = std::find(kLanguages.begin(), kLanguages.end(), lang.key());
             if (at == kLanguages.end())
                 fail(path.string() + ": unknown language \"" + lang.key() + "\" in " + it.key());
-            if (!lang->is_string())
+            if (plural) {
+                const bool forms =
+                    lang->is_array() && !lang->empty() &&
+                    std::all_of(lang->begin(), lang->end(), [](const Json &f) { return f.is_string(); });
+                if (!forms)
+                    fail(path.string() + ": " + it.key() + "." + lang.key() + " is not a list of forms");
+            } else if (!lang->is_string()) {
                 fail(path.string() + ": " + it.key() + "." + lang.key() + " is not text");
+            }
             present[size_t(at - kLanguages.begin())] = true;
         }
         t.fields.push_back(it.key());
+        t.plural.push_back(plural);
     }
     for (size_t i = 0; i < kLanguages.size(); ++i) {
         if (present[i])
@@ -190,15 +205,17 @@ std::string header(const Table &t)
 {
     std::ostringstream o;
     o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
-      << "#pragma once\n\n#include <QString>\n#include <QStringView>\n\n"
-      << "namespace velk::i18n {\n\n"
+      << "#pragma once\n\n#include <QString>\n#include <QStringView>\n\n";
+    if (t.hasPlural())
+        o << "#include \"i18n/plural_forms.h\"\n\n";
+    o << "namespace velk::i18n {\n\n"
       << "struct StringTableInfo;\n\n"
       << "// Languages: ";
     for (size_t i = 0; i < t.languages.size(); ++i)
         o << (i ? ", " : "") << t.languages[i];
     o << ".\nstruct " << t.type << "\n{\n";
-    for (const auto &f : t.fields)
-        o << "    QString " << f << ";\n";
+    for (size_t k = 0; k < t.fields.size(); ++k)
+        o << (t.plural[k] ? "    PluralForms " : "    QString ") << t.fields[k] << ";\n";
     o << "};\n\n"
       << "// The record of the current interface language; the ru record when the table has none.\n"
       << "const " << t.type << " &" << t.accessor << "();\n"
@@ -226,19 +243,40 @@ std::string source(const Table &t)
       << "    static const " << t.type << " table[] = {\n";
     for (const auto &lang : t.languages) {
         o << "        {\n            // " << lang << "\n";
-        for (const auto &f : t.fields) {
-            const Json &row = t.texts[f];
+        for (size_t k = 0; k < t.fields.size(); ++k) {
+            const Json &row = t.texts[t.fields[k]];
             const auto it = row.find(lang);
+            if (t.plural[k]) {
+                // A language without forms of its own takes the Russian ones
+                // with the Russian rule, as a text falls back to Russian.
+                const bool own = it != row.end();
+                const Json &forms = own ? *it : row["ru"];
+                o << "            PluralForms(u\"" << (own ? lang : std::string("ru")) << "\", {";
+                for (size_t n = 0; n < forms.size(); ++n)
+                    o << (n ? ", " : "") << "QStringLiteral(" << literal(forms[n].get<std::string>()) << ")";
+                o << "}),\n";
+                continue;
+            }
             const std::string text = it == row.end() ? std::string() : it->get<std::string>();
             o << "            QStringLiteral(" << literal(text) << "),\n";
         }
         o << "        },\n";
     }
     o << "    };\n    return table;\n}\n\n"
+      << "// The text fields; none for a plural field.\n"
       << "QString " << t.type << "::*const kFields[] = {\n";
-    for (const auto &f : t.fields)
-        o << "    &" << t.type << "::" << f << ",\n";
-    o << "};\n\n} // namespace\n\n"
+    for (size_t k = 0; k < t.fields.size(); ++k)
+        o << "    " << (t.plural[k] ? std::string("nullptr") : "&" + t.type + "::" + t.fields[k]) << ",\n";
+    o << "};\n\n";
+    if (t.hasPlural()) {
+        o << "// The plural fields; none for a text field.\n"
+          << "PluralForms " << t.type << "::*const kPlurals[] = {\n";
+        for (size_t k = 0; k < t.fields.size(); ++k)
+            o << "    " << (t.plural[k] ? "&" + t.type + "::" + t.fields[k] : std::string("nullptr"))
+              << ",\n";
+        o << "};\n\n";
+    }
+    o << "} // namespace\n\n"
       << "const " << t.type << " &" << t.accessor << "(QStringView language)\n{\n"
       << "    for (size_t i = 0; i < std::size(kLanguages); ++i) {\n"
       << "        if (language == QStringView(kLanguages[i]))\n"
@@ -258,9 +296,17 @@ std::string source(const Table &t)
         o << (k ? ", " : "") << "QStringLiteral(\"" << t.fields[k] << "\")";
     o << "};\n"
       << "        i.text = [](qsizetype language, qsizetype field) -> QString {\n"
-      << "            return records()[language].*kFields[field];\n"
-      << "        };\n"
-      << "        return i;\n"
+      << "            return kFields[field] ? records()[language].*kFields[field] : QString();\n"
+      << "        };\n";
+    if (t.hasPlural()) {
+        o << "        i.forms = [](qsizetype language, qsizetype field) -> QStringList {\n"
+          << "            return kPlurals[field] ? (records()[language].*kPlurals[field]).forms() : "
+             "QStringList();\n"
+          << "        };\n";
+    } else {
+        o << "        i.forms = [](qsizetype, qsizetype) { return QStringList(); };\n";
+    }
+    o << "        return i;\n"
       << "    }();\n"
       << "    return info;\n}\n\n"
       << "} // namespace velk::i18n\n";

@@ -28,6 +28,7 @@
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
 #include "office/ui/locations_screen.h"
+#include "office/ui/menu_categories_screen.h"
 #include "office/ui/menu_discounts_screen.h"
 #include "office/ui/menu_price_lists_screen.h"
 #include "office/ui/menu_promotions_screen.h"
@@ -318,6 +319,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Categories:
+        pushPage(this, new MenuCategoriesScreen(m_api, user));
         return;
     case CabinetAction::QuickMenus:
         pushPage(this, new MenuQuickMenusScreen(m_api, user));
