@@ -449,6 +449,7 @@ void StandIn::addDemoTabs()
 void StandIn::addDemoOrders()
 {
     addSeedOrders("demoOrders");
+    addSeedOrders("demoKitchenOrders");
 }
 
 void StandIn::addSeedOrders(const char *key)
@@ -462,7 +463,7 @@ void StandIn::addSeedOrders(const char *key)
         order.erase("receivedMinutesAgo");
         const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
         order["receivedAt"] = at;
-        if (std::string_view(key) == "demoOrders") {
+        if (std::string_view(key) != "demoTabs") {
             order["createdAt"] = at;
             if (order.value("paid", false))
                 order["paidAt"] = at;
