@@ -144,12 +144,10 @@ public:
     // The demo's open tabs (the seed's "demoTabs": rounds at several tables,
     // one with a course held back), opened now; the tests' seed has none.
     void addDemoTabs();
-    // The orders board's and the kitchen's demo (the seed's "demoOrders"): a
-    // counter order with a course held back, a paid ready one, a table of
-    // two unpaid rounds, and the unpaid checks the kitchen closed (two
-    // orders of one check without a table, one at a table); then
-    // ("demoKitchenOrders") a takeaway, a table's priority order, a delivery
-    // running late and a ready counter order, their dishes in every state.
+    // The orders board's demo (the seed's "demoOrders"): a counter order
+    // with a course held back, a paid ready one, a table of two unpaid
+    // rounds, and the unpaid checks the kitchen closed (two orders of one
+    // check without a table, one at a table).
     void addDemoOrders();
     // The demo's closed shift of yesterday (the seed's "pastShift") with its
     // paid receipts: each fiscal state, a weighed line, a discount with a
