@@ -446,6 +446,8 @@ void StandIn::addDemoTabs()
     addSeedOrders("demoTabs");
 }
 
+// Then the kitchen's: a takeaway, a table's priority order, a delivery
+// running late and a ready counter order, their dishes in every state.
 void StandIn::addDemoOrders()
 {
     addSeedOrders("demoOrders");
