@@ -81,6 +81,10 @@ private slots:
         QTest::newRow("priority at the warning: its yellow, dark text")
             << 8.0 << QByteArray(R"({"priority":true,"items":[{"cookTimeMinutes":10}]})")
             << int(Tone::Priority) << true << u"2:00"_s;
+        QTest::newRow("priority before the warning: white text")
+            << 11.0
+            << QByteArray(R"({"priority":true,"items":[{"cookTimeMinutes":20},{"cookTimeMinutes":12}]})")
+            << int(Tone::Priority) << false << u"9:00"_s;
         QTest::newRow("order's own percentages")
             << 6.0
             << QByteArray(R"({"warningThresholdPercent":50,"overdueThresholdPercent":60,)"

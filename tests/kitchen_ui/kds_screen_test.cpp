@@ -5,6 +5,7 @@
 #include "ui/shown_toast.h"
 #include "ui/widget_input.h"
 
+#include "kit/floor_offline_mark.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
@@ -242,7 +243,7 @@ private slots:
             },
             {1100, 760}, down);
         QTRY_COMPARE(shown.screen->mainPage(), page);
-        QCOMPARE(shown.screen->offlineMark()->isVisible(), mark);
+        QTRY_COMPARE(shown.screen->offlineMark()->isVisible(), mark);
         if (!text.isEmpty())
             QCOMPARE(shown.screen->emptyView()->text(), text);
     }

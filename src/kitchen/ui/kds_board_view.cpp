@@ -347,7 +347,7 @@ void KdsBoardView::paintCard(QPainter &p, const Json &order, const QRect &card, 
 
     // Guests and where the order goes.
     const int guests = int(lenient::integer(order, "guestCount").value_or(1));
-    QRect left(header.left() + 10, header.top() + 6, 84, 24);
+    QRect left(header.left() + 8, header.top() + 6, 84, 24);
     p.setFont(kit::iconFont(18));
     p.drawText(place(QRect(left.left(), left.top(), 22, 24)), Qt::AlignCenter,
                QString(QChar(kdsIcon::person)));
@@ -367,35 +367,39 @@ void KdsBoardView::paintCard(QPainter &p, const Json &order, const QRect &card, 
         if (where.isEmpty())
             where = QStringLiteral("-");
     }
-    const QRect whereRow(left.left(), left.top() + 28, 94, 24);
+    const QRect whereRow(left.left(), left.top() + 28, 92, 24);
     p.setFont(kit::iconFont(16));
     p.drawText(place(QRect(whereRow.left(), whereRow.top(), 22, 24)), Qt::AlignCenter,
                QString(QChar(whereIcon)));
     const QFont whereFont = kit::font(13, 500);
     p.setFont(whereFont);
-    p.drawText(place(QRect(whereRow.left() + 24, whereRow.top(), 70, 24)), start,
+    p.drawText(place(QRect(whereRow.left() + 22, whereRow.top(), 70, 24)), start,
                QFontMetrics(whereFont).elidedText(where, Qt::ElideRight, 70));
 
-    // The number and the waiter.
+    // The number and the waiter, between the place and the clock, which
+    // takes the width its figures need.
     const QRect closeBox(header.right() - kCloseBox - 4, header.top() + (kHeaderHeight - kCloseBox) / 2,
                          kCloseBox, kCloseBox);
-    const int clockWidth = 92;
-    const QRect clock(closeBox.left() - clockWidth - 4, header.top(), clockWidth, kHeaderHeight);
-    const QRect middle(whereRow.right() + 8, header.top() + 6,
-                       std::max(0, clock.left() - whereRow.right() - 12), 26);
+    const QFont clockFont = kit::font(26, 300);
+    const QString clockText = kdsClockText(timing.clockMinutes);
+    const int clockWidth = QFontMetrics(clockFont).horizontalAdvance(clockText) + 10;
+    const QRect clock(closeBox.left() - clockWidth - 2, header.top(), clockWidth, kHeaderHeight);
+    const QRect middle(whereRow.right() + 6, header.top() + 6,
+                       std::max(0, clock.left() - whereRow.right() - 8), 26);
     p.setFont(kit::iconFont(18));
     p.drawText(place(QRect(middle.left(), middle.top(), 22, 26)), Qt::AlignCenter,
                QString(QChar(kdsIcon::receipt)));
     const QFont numberFont = kit::font(19, 700);
     p.setFont(numberFont);
     const QString number = json::toText(lenient::orNull(order, "number"));
-    const int numberWidth =
-        std::min(QFontMetrics(numberFont).horizontalAdvance(number) + 2, std::max(0, middle.width() - 48));
+    const bool priority = lenient::isTrue(order, "priority");
+    const int numberWidth = std::min(QFontMetrics(numberFont).horizontalAdvance(number) + 2,
+                                     std::max(0, middle.width() - 24 - (priority ? 20 : 0)));
     p.drawText(place(QRect(middle.left() + 24, middle.top(), numberWidth, 26)), start,
                QFontMetrics(numberFont).elidedText(number, Qt::ElideRight, numberWidth));
-    if (lenient::isTrue(order, "priority")) {
+    if (priority) {
         p.setFont(kit::iconFont(18));
-        p.drawText(place(QRect(middle.left() + 24 + numberWidth, middle.top(), 22, 26)), Qt::AlignCenter,
+        p.drawText(place(QRect(middle.left() + 24 + numberWidth, middle.top(), 20, 26)), Qt::AlignCenter,
                    QString(QChar(kdsIcon::priority)));
     }
     const QString waiter = KdsRules::text(order, "waiterName");
@@ -411,10 +415,10 @@ void KdsBoardView::paintCard(QPainter &p, const Json &order, const QRect &card, 
     }
 
     // The clock: light figures, read left to right.
-    p.setFont(kit::font(26, 300));
+    p.setFont(clockFont);
     QTextOption clockOption(Qt::AlignCenter);
     clockOption.setTextDirection(Qt::LeftToRight);
-    p.drawText(QRectF(place(clock)), kdsClockText(timing.clockMinutes), clockOption);
+    p.drawText(QRectF(place(clock)), clockText, clockOption);
     p.setFont(kit::iconFont(22));
     p.drawText(place(closeBox), Qt::AlignCenter, QString(QChar(kdsIcon::close)));
 

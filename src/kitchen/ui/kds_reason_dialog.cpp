@@ -23,7 +23,7 @@ constexpr int kReasonWidth = 420;
 KitButton::Look reasonPresetLook(bool chosen)
 {
     return {.kind = KitButton::Kind::Filled,
-            .fill = chosen ? QColor::fromRgba(palette::actionFill) : QColor::fromRgba(palette::officeSurface),
+            .fill = chosen ? QColor::fromRgba(palette::actionFill) : QColor::fromRgba(palette::officeOutline),
             .label = Qt::white,
             .radius = 10,
             .minHeight = 48,
