@@ -5,6 +5,7 @@
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
+#include "kitchen/ui/kds_screen.h"
 #include "kitchen/ui/kitchen_stations_screen.h"
 #include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
@@ -93,6 +94,11 @@ void AppOfficeHomeSeams::openKitchenStations(QWidget *context, const QString &lo
                                              const RosterUser &user)
 {
     push(context, [&] { return new KitchenStationsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openKitchenDisplay(QWidget *context, const QString &locationId)
+{
+    push(context, [&] { return new KdsScreen(ServiceClient(locationId)); });
 }
 
 void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,

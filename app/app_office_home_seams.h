@@ -20,6 +20,7 @@ public:
     void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openKitchenDisplay(QWidget *context, const QString &locationId) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
     void openPrinterSettings(QWidget *context) override;

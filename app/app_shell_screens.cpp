@@ -1,12 +1,14 @@
 #include "app/app_shell_screens.h"
 
 #include "core/service/service_client.h"
+#include "kitchen/ui/kds_screen.h"
 #include "office/ui/cabinet_screen.h"
 #include "sync/ui/pairing_screen.h"
 
 using namespace velk::core;
 using namespace velk::sync;
 using namespace velk::office;
+using namespace velk::kitchen;
 
 namespace velk {
 
@@ -20,9 +22,9 @@ QWidget *AppShellScreens::officeHome(const QString &locationId, const RosterUser
     return new CabinetScreen(ServiceClient(locationId), user);
 }
 
-QWidget *AppShellScreens::kitchenDisplay(const QString &)
+QWidget *AppShellScreens::kitchenDisplay(const QString &locationId)
 {
-    return nullptr;
+    return new KdsScreen(ServiceClient(locationId));
 }
 
 } // namespace velk

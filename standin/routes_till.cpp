@@ -3,6 +3,7 @@
 // made of its open orders, a location has at most one open cash shift.
 
 #include "fiscal_queue.h"
+#include "order_rows.h"
 #include "pos_state.h"
 #include "receipt_rows.h"
 #include "resource_store.h"
@@ -218,23 +219,6 @@ Json shiftReport(StandIn &service, const Json &shift)
         report["discrepancy"] = number(shift, "countedCash") - number(shift, "expectedCash");
     }
     return report;
-}
-
-// The order as the feed gives it: with the lowest course whose lines wait
-// to be fired, null when none waits.
-Json withHeldCourse(Json order)
-{
-    if (order.contains("heldCourse"))
-        return order;
-    Json held;
-    for (const auto &line : order.value("lines", Json::array())) {
-        const bool waits =
-            line.value("course", Json()).is_number() && line.contains("firedAt") && line["firedAt"].is_null();
-        if (waits && (held.is_null() || number(line, "course") < held.get<qint64>()))
-            held = number(line, "course");
-    }
-    order["heldCourse"] = held;
-    return order;
 }
 
 bool isPaid(const Json &order)
@@ -473,8 +457,8 @@ void installOrderRoutes(StandIn &service)
         const Json body = request.json();
         if (auto again = replayed(*svc, body.value("clientUuid", Json())))
             return *again;
-        static const QSet<QString> known = {u"new"_s,    u"cooking"_s,   u"ready"_s,
-                                            u"served"_s, u"completed"_s, u"cancelled"_s};
+        static const QSet<QString> known = {u"new"_s,    u"in_progress"_s, u"ready"_s,
+                                            u"served"_s, u"completed"_s,   u"cancelled"_s};
         const QString status = text(body, "status");
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
@@ -494,31 +478,39 @@ void installOrderRoutes(StandIn &service)
                         Reply::json({{"id", (*order)["id"]}, {"status", str(status)}}));
     });
 
-    pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/items/status"),
-               [svc](Request &request) {
-                   const auto [order, refusal] = orderFor(*svc, request);
-                   if (!order)
-                       return refusal;
-                   const Json body = request.json();
-                   if (auto again = replayed(*svc, body.value("clientUuid", Json())))
-                       return *again;
-                   static const QSet<QString> known = {u"new"_s, u"cooking"_s, u"ready"_s, u"served"_s};
-                   const QString status = text(body, "status");
-                   if (!known.contains(status))
-                       return Reply::message(400, QStringLiteral("Неизвестный статус"));
-                   const QSet<QString> ids = textsOf(body.value("itemIds", Json()));
-                   QSet<QString> found;
-                   for (const auto &line : (*order)["lines"])
-                       found.insert(text(line, "id"));
-                   if (ids.isEmpty() || !found.contains(ids))
-                       return Reply::message(404, QStringLiteral("Позиция не найдена"));
-                   for (auto &line : (*order)["lines"]) {
-                       if (ids.contains(text(line, "id")))
-                           line["status"] = str(status);
-                   }
-                   return remember(*svc, body.value("clientUuid", Json()),
-                                   Reply::json({{"id", (*order)["id"]}, {"lines", (*order)["lines"]}}));
-               });
+    pos::route(
+        service, "POST", QStringLiteral("/api/orders/{orderId}/items/status"), [svc](Request &request) {
+            const auto [order, refusal] = orderFor(*svc, request);
+            if (!order)
+                return refusal;
+            const Json body = request.json();
+            if (auto again = replayed(*svc, body.value("clientUuid", Json())))
+                return *again;
+            static const QSet<QString> known = {u"new"_s, u"in_progress"_s, u"ready"_s, u"served"_s};
+            const QString status = text(body, "status");
+            if (!known.contains(status))
+                return Reply::message(400, QStringLiteral("Неизвестный статус"));
+            const QSet<QString> ids = textsOf(body.value("itemIds", Json()));
+            // The dishes live in the till's lines, or (an order of
+            // another channel) in its items.
+            const char *key = (*order).contains("lines") && (*order)["lines"].is_array() ? "lines" : "items";
+            Json &dishes = (*order)[key];
+            QSet<QString> found;
+            for (const auto &line : dishes)
+                found.insert(text(line, "id"));
+            if (ids.isEmpty() || !found.contains(ids))
+                return Reply::message(404, QStringLiteral("Позиция не найдена"));
+            for (auto &line : dishes) {
+                if (ids.contains(text(line, "id"))) {
+                    line["status"] = str(status);
+                    line["prepStatus"] = str(status);
+                }
+            }
+            pos::followItems(*svc, *order);
+            svc->pushEvent(text(*order, "locationId"), "change");
+            return remember(*svc, body.value("clientUuid", Json()),
+                            Reply::json({{"id", (*order)["id"]}, {"lines", (*order)["lines"]}}));
+        });
 
     pos::route(service, "POST", QStringLiteral("/api/orders/{orderId}/pay"), [svc](Request &request) {
         const auto [order, refusal] = orderFor(*svc, request);
@@ -610,7 +602,7 @@ void installOrderRoutes(StandIn &service)
             fired.push_back(*course);
         for (auto &line : (*order)["lines"]) {
             if (line.contains("course") && line["course"].is_number() && number(line, "course") == *course) {
-                line["status"] = "cooking";
+                line["status"] = "in_progress";
                 line["firedAt"] = str(nowIso());
             }
         }
@@ -793,7 +785,7 @@ void installOrderRoutes(StandIn &service)
             const QString status = text(order, "status");
             if (text(order, "locationId") == locationId && status != u"completed" && status != u"cancelled" &&
                 status != u"closed")
-                active.push_back(withHeldCourse(order));
+                active.push_back(orderRow(*svc, order));
         }
         return Reply::json({{"orders", active}});
     });

@@ -448,9 +448,12 @@ void StandIn::addDemoTabs()
     addSeedOrders("demoTabs");
 }
 
+// Then the kitchen's: a takeaway, a table's priority order, a delivery
+// running late and a ready counter order, their dishes in every state.
 void StandIn::addDemoOrders()
 {
     addSeedOrders("demoOrders");
+    addSeedOrders("demoKitchenOrders");
 }
 
 void StandIn::addSeedOrders(const char *key)
@@ -464,7 +467,7 @@ void StandIn::addSeedOrders(const char *key)
         order.erase("receivedMinutesAgo");
         const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
         order["receivedAt"] = at;
-        if (std::string_view(key) == "demoOrders") {
+        if (std::string_view(key) != "demoTabs") {
             order["createdAt"] = at;
             if (order.value("paid", false))
                 order["paidAt"] = at;

@@ -3,6 +3,9 @@
 #include "core/json.h"
 #include "platform/namespaces.h"
 
+#include <QDateTime>
+#include <QList>
+
 namespace velk::core {
 
 // How long an order should take and when it turns late: the expected time is
@@ -15,7 +18,17 @@ struct OrderTiming
     double warningLimit = 0; // minutes
     double overdueLimit = 0; // minutes
 
+    // Over all the order's items.
     static OrderTiming of(const Json &order);
+    // Over the given items of the order only (the kitchen's dishes of a
+    // station); the percentages are still the order's.
+    static OrderTiming of(const Json &order, const QList<const Json *> &items);
+
+    // Minutes (with their fraction) from the order's `createdAt` to `now`;
+    // 0 when it has no readable `createdAt`.
+    static double elapsedMinutes(const Json &order, const QDateTime &now);
+    // The order's `createdAt`, invalid when missing or unreadable.
+    static QDateTime createdAt(const Json &order);
 
     bool overdue(double elapsedMinutes) const
     {

@@ -30,6 +30,7 @@ enum class CabinetAction {
     Aggregators,
     PaymentMethods,
     KitchenStations,
+    KitchenDisplay,
     MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,

@@ -118,6 +118,10 @@ const TileRow kTiles[] = {
      [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return cabinetL().printLabels; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
+    // The kitchen display goes by the same name in every language.
+    {Group::Services, "tileKds", tileIcon::cookingPot, [](const Facts &) { return QStringLiteral("KDS"); },
+     [](const Facts &f) { return f.caps().kdsEnabled && f.opens(QStringLiteral("kds")); },
+     CabinetAction::KitchenDisplay},
 
     // Menu.
     // The scales' own table speaks three languages; the home's, all ten.

@@ -48,6 +48,7 @@ inline constexpr QChar giftCard{0xe8f6};
 inline constexpr QChar shopFront{0xea12};
 inline constexpr QChar ruler{0xe41c};
 inline constexpr QChar layers{0xe53b};
+inline constexpr QChar cookingPot{0xe7d3};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -12,6 +12,8 @@
 #include "sync/outbox.h"
 #include "sync/store_storage.h"
 
+#include <algorithm>
+
 #include <QPointer>
 
 namespace velk::sync {
@@ -87,6 +89,7 @@ OrdersFeed::OrdersFeed(OfflineStore &store)
 void OrdersFeed::restore(QList<Json> orders, std::optional<Json> tables)
 {
     m_orders = std::move(orders);
+    ++m_ordersReplaced;
     m_hubQueued.clear();
     m_fromHub = false;
     dropViews();
@@ -124,6 +127,24 @@ void OrdersFeed::removeOrder(const QString &id)
         dropViews();
         Q_EMIT changed();
     }
+}
+
+void OrdersFeed::putBackOrder(qsizetype at, Json order, quint64 replaced)
+{
+    if (replaced != m_ordersReplaced || !order.is_object())
+        return;
+    const auto id = order.find("id");
+    if (id == order.end() || !id->is_string())
+        return;
+    const bool held = std::any_of(m_orders.cbegin(), m_orders.cend(), [&](const Json &other) {
+        const auto it = other.find("id");
+        return it != other.end() && *it == *id;
+    });
+    if (held)
+        return;
+    m_orders.insert(std::clamp<qsizetype>(at, 0, m_orders.size()), std::move(order));
+    dropViews();
+    Q_EMIT changed();
 }
 
 void OrdersFeed::entryDelivered(const Json &entry)
@@ -282,6 +303,7 @@ void OrdersFeed::takeHubState(std::optional<Json> rawTables, TableFloorSummary s
     }
     if (orders)
         m_orders = std::move(*orders);
+    ++m_ordersReplaced;
     m_hubQueued = std::move(queued);
     m_fromHub = true;
     m_tablesFresh = true;
@@ -434,6 +456,7 @@ void OrdersFeed::takeOrders(const Json &answer, quint64 asked)
     m_hubQueued.clear();
     dropViews();
     m_orders = std::move(orders);
+    ++m_ordersReplaced;
     if (differs) {
         if (const auto st = m_store.storage())
             st->writeOrders(m_orders);

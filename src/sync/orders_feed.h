@@ -103,6 +103,12 @@ public:
 
     // Drops the orders with this id from the feed in memory.
     void removeOrder(const QString &id);
+    // Counts the times the stored orders were replaced (a read that landed,
+    // the main till's state, the device's copy at start).
+    quint64 ordersReplaced() const { return m_ordersReplaced; }
+    // Puts a removed order back at its place, unless the stored orders were
+    // replaced since `replaced` (they say where it is now) or hold it again.
+    void putBackOrder(qsizetype at, Json order, quint64 replaced);
 
     // The outbox delivered the entry. A read of the feed asked before now may
     // have been answered before the service took it: a refresh does not share
@@ -172,6 +178,7 @@ private:
     TableFloorSummary m_tableSummary;
     bool m_tablesFresh = false;
     bool m_ordersFresh = false;
+    quint64 m_ordersReplaced = 0;
     SingleFlight<bool> m_ordersFlight;
     SingleFlight<bool> m_tablesFlight;
     // Per half: the reads asked so far, and the last read asked before the

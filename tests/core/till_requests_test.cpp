@@ -66,7 +66,7 @@ QByteArray invoke(const QString &name)
         return dump(
             await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s, u"i-2"_s}, u"ready"_s, u"op-3"_s)));
     if (name == u"setItemsStatus bare")
-        return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s}, u"cooking"_s)));
+        return dump(await(OrderRequests(api).setItemsStatus(u"o-1"_s, {u"i-1"_s}, u"in_progress"_s)));
     if (name == u"payOrder") {
         await(OrderRequests(api).payOrder(u"o-1"_s, kPayments, 0, 200, kUser));
         return "done";
@@ -347,7 +347,7 @@ private slots:
         row("setItemsStatus", "POST", "/api/orders/o-1/items/status",
             R"({"itemIds":["i-1","i-2"],"status":"ready","clientUuid":"op-3"})", object);
         row("setItemsStatus bare", "POST", "/api/orders/o-1/items/status",
-            R"({"itemIds":["i-1"],"status":"cooking"})", object);
+            R"({"itemIds":["i-1"],"status":"in_progress"})", object);
         row("payOrder", "POST", "/api/orders/o-1/pay",
             R"({"userId":"u+1","payments":)" + pay + R"(,"tip":200})", none);
         row("prepayOrder", "POST", "/api/orders/o-1/prepay", R"({"userId":"u+1","payments":)" + pay + "}",

@@ -91,7 +91,7 @@ private Q_SLOTS:
         const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков, KDS"_s, u"Аккаунт: Обновление программы"_s};
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
@@ -115,7 +115,7 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
-                   u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Отчёты, Принтер чеков, Печать этикеток, KDS"_s,
                    u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
                    u"Персонал: Персонал, Роли доступа"_s,

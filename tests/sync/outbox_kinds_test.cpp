@@ -104,10 +104,10 @@ Case caseFor(const QString &kind, const World &w)
         return {o, "POST", QStringLiteral("/api/orders"), o};
     }
     if (kind == u"items_status") {
-        Json e = outbox::itemsStatus(a, {w.itemId}, QStringLiteral("cooking"));
+        Json e = outbox::itemsStatus(a, {w.itemId}, QStringLiteral("in_progress"));
         return {e, "POST", QStringLiteral("/api/orders/%1/items/status").arg(a),
                 Json{{"itemIds", Json::array({w.itemId})},
-                     {"status", "cooking"},
+                     {"status", "in_progress"},
                      {"clientUuid", e["clientUuid"]}}};
     }
     if (kind == u"order_status") {

@@ -35,7 +35,7 @@ Head headOf(const QString &kind)
         return {order(QStringLiteral("head")), "POST", QStringLiteral("/api/orders")};
     if (kind == u"items_status")
         return {outbox::itemsStatus(QStringLiteral("ord-x"), {QStringLiteral("item-1")},
-                                    QStringLiteral("cooking")),
+                                    QStringLiteral("in_progress")),
                 "POST", QStringLiteral("/api/orders/ord-x/items/status")};
     if (kind == u"order_status")
         return {outbox::orderStatus(QStringLiteral("ord-x"), QStringLiteral("completed"),
@@ -370,7 +370,7 @@ private slots:
         till.service().setDown(true);
         QVERIFY(store.outbox().enqueueOrder(order(QStringLiteral("o1"))));
         QVERIFY(store.outbox().enqueueItemsStatus(QStringLiteral("client:o1"), {QStringLiteral("x")},
-                                                  QStringLiteral("cooking")));
+                                                  QStringLiteral("in_progress")));
         QVERIFY(store.outbox().enqueueOrder(order(QStringLiteral("o2"))));
         velktest::await(store.outbox().replay());
         QCOMPARE(store.outbox().entries().size(), 3);
@@ -501,7 +501,7 @@ private slots:
                            {"userId", "u-cashier"}};
         QVERIFY(store.outbox().enqueueCashOp(shiftId, cash));
         QVERIFY(store.outbox().enqueueItemsStatus(QStringLiteral("client:o-offline"),
-                                                  {QStringLiteral("item-1")}, QStringLiteral("cooking")));
+                                                  {QStringLiteral("item-1")}, QStringLiteral("in_progress")));
         const QString statusUuid = uuidOf(store.outbox().entries().last());
         // Every attempt has failed before the till dies.
         velktest::await(store.outbox().replay());

@@ -153,11 +153,9 @@ QString OrderRowText::itemText(const Json &item, bool halfPortion) const
 
 RowTiming OrderRowText::timing(const Json &order) const
 {
-    QDateTime created;
-    if (const Json *at = rowPresent(order, "createdAt"))
-        created = QDateTime::fromString(json::toText(*at), Qt::ISODateWithMs);
+    const QDateTime created = OrderTiming::createdAt(order);
     const bool hasTime = created.isValid();
-    const double elapsed = hasTime ? double(created.msecsTo(m_now)) / 60000.0 : 0;
+    const double elapsed = OrderTiming::elapsedMinutes(order, m_now);
     const OrderTiming limits = OrderTiming::of(order);
     RowTiming timing;
     timing.overdue = limits.overdue(elapsed);

@@ -366,6 +366,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openKitchenStations(this, m_api.locationId, user);
         return;
+    case CabinetAction::KitchenDisplay:
+        if (home)
+            home->openKitchenDisplay(this, m_api.locationId);
+        return;
     case CabinetAction::MenuStations:
         if (home)
             home->openMenuStations(this, m_api.locationId, user, label);

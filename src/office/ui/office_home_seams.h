@@ -33,6 +33,8 @@ public:
     virtual void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    // The kitchen display, which acts for no person.
+    virtual void openKitchenDisplay(QWidget *context, const QString &locationId) = 0;
     // The menu's products by kitchen station, under the tile's `title`.
     virtual void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                   const QString &title) = 0;

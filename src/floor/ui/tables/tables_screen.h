@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace velk::kit {
 class BarButton;
 class BusyScope;
+class FloorOfflineMark;
 class OfficeAppBar;
 class OfficeFooterBar;
 } // namespace velk::kit
@@ -28,7 +29,6 @@ namespace velk::floor {
 class AllTablesView;
 class FloorScreenSeams;
 class ByWaiterView;
-class FloorOfflineMark;
 class HallBody;
 class HallButton;
 
@@ -56,7 +56,7 @@ public:
 
     TableFlows &flows() const { return *m_flows; }
     kit::OfficeAppBar *appBar() const { return m_appBar; }
-    FloorOfflineMark *offlineMark() const { return m_offlineMark; }
+    kit::FloorOfflineMark *offlineMark() const { return m_offlineMark; }
     QList<HallButton *> hallButtons() const;
     QScrollArea *hallRail() const { return m_rail; }
     HallBody *hallBody() const { return m_hallBody; }
@@ -97,7 +97,7 @@ private:
     QString m_loggedBusy;
 
     kit::OfficeAppBar *m_appBar = nullptr;
-    FloorOfflineMark *m_offlineMark = nullptr;
+    kit::FloorOfflineMark *m_offlineMark = nullptr;
     QStackedWidget *m_body = nullptr;
     QLabel *m_noTables = nullptr;
     QWidget *m_planPage = nullptr;

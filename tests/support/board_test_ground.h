@@ -14,9 +14,9 @@
 
 #include <memory>
 
-// What the orders board's tests stand on: installed stores with their
-// journal, the test clock, and the stand-in for the demo location, signed in
-// as its device.
+// What the tests of the order screens (the orders board, the kitchen display)
+// stand on: installed stores with their journal, the test clock, and the
+// stand-in for the demo location, signed in as its device.
 struct BoardTestGround
 {
     std::unique_ptr<InstalledStores> stores;

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
-namespace velk::floor {
+namespace velk::kit {
 
 // "No connection" in a title bar: a cloud-off icon and the text, in one
 // colour. The tables screen, the kitchen display and the pickup screen show
@@ -30,4 +30,4 @@ private:
     QColor m_color;
 };
 
-} // namespace velk::floor
+} // namespace velk::kit

@@ -1,4 +1,4 @@
-#include "floor/ui/tables/floor_offline_mark.h"
+#include "kit/floor_offline_mark.h"
 
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace velk::floor {
+namespace velk::kit {
 
 namespace {
 
@@ -54,4 +54,4 @@ void FloorOfflineMark::paintEvent(QPaintEvent *)
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeading, m_text);
 }
 
-} // namespace velk::floor
+} // namespace velk::kit
