@@ -46,6 +46,7 @@ inline constexpr QChar starOutline{0xe83a};
 inline constexpr QChar giftCard{0xe8f6};
 inline constexpr QChar shopFront{0xea12};
 inline constexpr QChar ruler{0xe41c};
+inline constexpr QChar moneySign{0xe227};
 } // namespace tileIcon
 
 } // namespace velk::office
