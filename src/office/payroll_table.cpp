@@ -74,18 +74,18 @@ QList<PayrollTableLine> PayrollTable::lines(const Json &rows, const QString &que
             continue;
         const Sums sums = sumsOf(row);
         total.add(sums);
-        out.append({.name = name,
-                    .hours = payrollHours(l, payrollIntOf(row, "minutes")),
-                    .figures = figuresOf(sums, wide, currency),
-                    .negative = sums.balance < 0,
-                    .row = int(i)});
+        out.append(PayrollTableLine{.name = name,
+                                    .hours = payrollHours(l, payrollIntOf(row, "minutes")),
+                                    .figures = figuresOf(sums, wide, currency),
+                                    .negative = sums.balance < 0,
+                                    .row = int(i)});
     }
     if (out.isEmpty())
         return out;
-    out.append({.name = l.total,
-                .figures = figuresOf(total, wide, currency),
-                .negative = total.balance < 0,
-                .total = true});
+    out.append(PayrollTableLine{.name = l.total,
+                                .figures = figuresOf(total, wide, currency),
+                                .negative = total.balance < 0,
+                                .total = true});
     return out;
 }
 

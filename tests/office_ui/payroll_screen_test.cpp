@@ -8,6 +8,7 @@
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/office_app_bar.h"
 #include "kit/office/office_chip.h"
 #include "kit/office/office_choice_chips.h"
 #include "kit/office/office_form_page.h"
@@ -381,7 +382,7 @@ private Q_SLOTS:
         ShownPayroll shown;
         shown.openEmployee(u"Тимур Юсупов"_s);
         PayrollDetailScreen *detail = shown.detail();
-        QCOMPARE(detail->appBar()->findChild<QLabel *>()->text(), u"Тимур Юсупов · Март 2025"_s);
+        QCOMPARE(detail->appBar()->title(), u"Тимур Юсупов · Март 2025"_s);
         QStringList figures;
         for (QLabel *value : detail->figures())
             figures.append(value->text());

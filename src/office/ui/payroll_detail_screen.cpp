@@ -17,6 +17,8 @@
 #include "kit/office/office_table_rows.h"
 #include "kit/office/office_width_box.h"
 #include "kit/plain_label.h"
+#include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/payroll_entry_line.h"
@@ -118,6 +120,7 @@ PayrollDetailScreen::PayrollDetailScreen(ServiceClient api, RosterUser user, QSt
     m_back = footer->backButton();
     column->addWidget(footer);
 
+    new ScreenPlaces(this);
     // The system's back answers what the footer's does.
     Navigator::setPopGuard(this, [self](const RouteResult &result) {
         if (!self || !self->m_changed || resultAs<bool>(result))
@@ -212,12 +215,13 @@ QCoro::Task<> PayrollDetailScreen::remove(int index)
     const PayrollL &t = payrollL();
     const QString id = memberText(m_entries[size_t(index)], "id");
     QPointer<PayrollDetailScreen> self(this);
-    const bool confirmed = co_await confirmAction(this, {.title = t.deleteTitle,
-                                                         .message = t.deleteHint,
-                                                         .confirmLabel = t.deleteAction,
-                                                         .cancelLabel = t.cancel,
-                                                         .danger = true,
-                                                         .light = true});
+    const ConfirmRequest question{.title = t.deleteTitle,
+                                  .message = t.deleteHint,
+                                  .confirmLabel = t.deleteAction,
+                                  .cancelLabel = t.cancel,
+                                  .danger = true,
+                                  .light = true};
+    const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed || self->m_busy)
         co_return;
     setBusy(true);
@@ -296,6 +300,7 @@ void PayrollDetailScreen::refresh()
     const QString unit = currency();
     const auto money = [&unit](qint64 v) { return formatMoney(v) + u' ' + unit; };
     const qint64 balance = payrollIntOf(m_row, "balance");
+    m_appBar->setTitle(titleOf(m_row, m_month));
     const QStringList values{payrollHours(t, payrollIntOf(m_row, "minutes")),
                              money(payrollIntOf(m_row, "wage")),
                              money(payrollIntOf(m_row, "commission")),
@@ -307,6 +312,7 @@ void PayrollDetailScreen::refresh()
                              money(balance)};
     for (qsizetype i = 0; i < values.size(); ++i)
         m_figures[i]->setText(values[i]);
+    qCInfo(lcScreen).noquote() << QStringLiteral("payroll figures:") << values.join(QStringLiteral(" | "));
     QPalette ink = m_figures.last()->palette();
     ink.setColor(QPalette::WindowText, rgba(balance < 0 ? kNegative : palette::officeText));
     m_figures.last()->setPalette(ink);

@@ -4,11 +4,13 @@
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "office/payroll_table.h"
 
 #include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velk::office {
@@ -71,6 +73,35 @@ void PayrollTableView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (PayrollTable::isWide(event->size().width()) != m_wide)
         fill();
+    logPlaces();
+}
+
+void PayrollTableView::logPlaces()
+{
+    if (m_placesPending)
+        return;
+    m_placesPending = true;
+    // Once the layouts have placed the panel.
+    QTimer::singleShot(0, this, [this] {
+        m_placesPending = false;
+        if (!isVisible())
+            return;
+        OfficeListPanel *shown = panel();
+        QStringList places;
+        for (int i = 0; i < shown->rows()->rowCount(); ++i) {
+            const OfficeTableRow &row = shown->rows()->shown(i);
+            const QRect rect = shown->rowRect(i);
+            if (!row.options.onTap || !shown->visibleRegion().contains(rect.center()))
+                continue;
+            const QPoint centre = shown->mapTo(window(), rect.center());
+            places.append(QStringLiteral("%1@%2,%3").arg(row.cells[0].text).arg(centre.x()).arg(centre.y()));
+        }
+        const QString text = places.join(QStringLiteral(" | "));
+        if (text == m_loggedPlaces)
+            return;
+        m_loggedPlaces = text;
+        qCInfo(lcScreen).noquote() << QStringLiteral("places payrollRows:") << text;
+    });
 }
 
 void PayrollTableView::fill()
@@ -103,6 +134,7 @@ void PayrollTableView::fill()
         shown.append(officeTableRow(cells, options));
     }
     rows()->setRows(shown);
+    logPlaces();
 }
 
 } // namespace velk::office

@@ -38,6 +38,9 @@ protected:
 
 private:
     void fill();
+    // Says in the screen log where each employee's line stands in the
+    // window ("places payrollRows: name@x,y | ..."), as controls are said.
+    void logPlaces();
 
     std::function<void(int row)> m_onOpen;
     Json m_rows;
@@ -46,6 +49,8 @@ private:
     bool m_wide = true;
     OfficeListPanel *m_widePanel = nullptr;
     OfficeListPanel *m_narrowPanel = nullptr;
+    QString m_loggedPlaces;
+    bool m_placesPending = false;
 };
 
 } // namespace velk::office
