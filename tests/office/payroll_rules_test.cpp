@@ -37,7 +37,7 @@ QStringList linesOf(const QList<PayrollTableLine> &lines)
         QStringList parts{line.name, line.hours};
         parts += line.figures;
         parts.append((line.negative ? u"red"_s : u"plain"_s) +
-                     (line.total ? u" total"_s : QString::number(line.row)));
+                     (line.total ? u" total"_s : u" row "_s + QString::number(line.row)));
         out.append(parts.join(u" | "_s));
     }
     return out;
@@ -188,19 +188,19 @@ private Q_SLOTS:
         QTest::newRow("wide: empty zero cells, currency, red balance")
             << true << QString()
             << QStringList{
-                   u"Тимур Юсупов | 2 ч 5 мин | 10 UZS |  | 50 UZS |  | 200 UZS | -240 UZS | red 0"_s,
-                   u"Нигора Саидова | 1 ч 0 мин | 6 000 UZS | 100 UZS |  | 1 000 UZS |  | 5 100 UZS | plain 1"_s,
-                   u" | 0 ч 0 мин | 0 UZS |  |  |  |  | 0 UZS | plain 2"_s,
+                   u"Тимур Юсупов | 2 ч 5 мин | 10 UZS |  | 50 UZS |  | 200 UZS | -240 UZS | red row 0"_s,
+                   u"Нигора Саидова | 1 ч 0 мин | 6 000 UZS | 100 UZS |  | 1 000 UZS |  | 5 100 UZS | plain row 1"_s,
+                   u" | 0 ч 0 мин | 0 UZS |  |  |  |  | 0 UZS | plain row 2"_s,
                    u"Итого |  | 6 010 UZS | 100 UZS | 50 UZS | 1 000 UZS | 200 UZS | 4 860 UZS | plain total"_s};
         QTest::newRow("narrow: paid is payouts and advances, no currency")
             << false << QString()
-            << QStringList{u"Тимур Юсупов | 2 ч 5 мин | 10 | 200 | -240 | red 0"_s,
-                           u"Нигора Саидова | 1 ч 0 мин | 6 000 | 1 000 | 5 100 | plain 1"_s,
-                           u" | 0 ч 0 мин | 0 |  | 0 | plain 2"_s,
+            << QStringList{u"Тимур Юсупов | 2 ч 5 мин | 10 | 200 | -240 | red row 0"_s,
+                           u"Нигора Саидова | 1 ч 0 мин | 6 000 | 1 000 | 5 100 | plain row 1"_s,
+                           u" | 0 ч 0 мин | 0 |  | 0 | plain row 2"_s,
                            u"Итого |  | 6 010 | 1 200 | 4 860 | plain total"_s};
         QTest::newRow("totals follow the search, a red total")
             << false << u"  тимур "_s
-            << QStringList{u"Тимур Юсупов | 2 ч 5 мин | 10 | 200 | -240 | red 0"_s,
+            << QStringList{u"Тимур Юсупов | 2 ч 5 мин | 10 | 200 | -240 | red row 0"_s,
                            u"Итого |  | 10 | 200 | -240 | red total"_s};
         QTest::newRow("no match: nothing, not even totals") << true << u"Азиза"_s << QStringList{};
     }

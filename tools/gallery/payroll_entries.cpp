@@ -14,6 +14,7 @@
 #include "office/ui/payroll_detail_screen.h"
 #include "office/ui/payroll_entry_form.h"
 #include "office/ui/payroll_screen.h"
+#include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 

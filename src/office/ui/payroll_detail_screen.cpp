@@ -1,5 +1,6 @@
 #include "office/ui/payroll_detail_screen.h"
 
+#include "core/menu/menu.h"
 #include "core/numbers/format.h"
 #include "core/service/api_rejected.h"
 #include "i18n/payroll_l.h"
@@ -178,34 +179,17 @@ QCoro::Task<> PayrollDetailScreen::create(PayrollEntryResult result)
     if (m_busy)
         co_return;
     const PayrollL &t = payrollL();
-    setBusy(true);
-    QPointer<PayrollDetailScreen> self(this);
+    const StaffRequests api = m_api;
     const QString employeeId = memberText(m_row, "userId");
     const QDate month = payrollMonthDate(m_month);
-    std::optional<QString> failure;
-    try {
-        co_await m_api.createPayrollEntry(result.amount, employeeId, result.fromCash, result.kind,
-                                          result.note, month, m_user.id);
-    } catch (const ApiRejected &refused) {
-        // Any 409 here is the missing shift, whatever the kind.
-        failure = refused.status() == 409 ? t.noOpenShift : refused.text();
-    } catch (const std::exception &) {
-        failure = t.noConnection;
-    }
-    if (!self)
-        co_return;
-    if (!failure) {
-        m_changed = true;
-        try {
-            co_await self->reload();
-        } catch (const std::exception &) {
-            // The entry is made: saying otherwise would invite making it twice.
-            failure = t.savedReloadFailed;
-        }
-        if (!self)
-            co_return;
-    }
-    finish(failure);
+    const QString userId = m_user.id;
+    const Request send = [api, result, employeeId, month, userId]() -> QCoro::Task<> {
+        StaffRequests requests = api;
+        co_await requests.createPayrollEntry(result.amount, employeeId, result.fromCash, result.kind,
+                                             result.note, month, userId);
+    };
+    // Any 409 here is the missing shift, whatever the kind.
+    co_await change(send, t.noOpenShift);
 }
 
 QCoro::Task<> PayrollDetailScreen::remove(int index)
@@ -224,12 +208,22 @@ QCoro::Task<> PayrollDetailScreen::remove(int index)
     const bool confirmed = co_await confirmAction(this, question);
     if (!self || !confirmed || self->m_busy)
         co_return;
+    const StaffRequests api = m_api;
+    const QString userId = m_user.id;
+    const Request send = [api, id, userId]() -> QCoro::Task<> { co_await api.payroll().remove(id, userId); };
+    co_await self->change(send, t.shiftClosed);
+}
+
+QCoro::Task<> PayrollDetailScreen::change(Request send, QString conflict)
+{
+    const PayrollL &t = payrollL();
     setBusy(true);
+    QPointer<PayrollDetailScreen> self(this);
     std::optional<QString> failure;
     try {
-        co_await m_api.payroll().remove(id, m_user.id);
+        co_await send();
     } catch (const ApiRejected &refused) {
-        failure = refused.status() == 409 ? t.shiftClosed : refused.text();
+        failure = refused.status() == 409 ? conflict : refused.text();
     } catch (const std::exception &) {
         failure = t.noConnection;
     }
@@ -240,12 +234,15 @@ QCoro::Task<> PayrollDetailScreen::remove(int index)
         try {
             co_await self->reload();
         } catch (const std::exception &) {
+            // The change is made: saying otherwise would invite making it twice.
             failure = t.savedReloadFailed;
         }
         if (!self)
             co_return;
     }
-    finish(failure);
+    if (failure)
+        showVelkToast(this, *failure, ToastKind::Error);
+    setBusy(false);
 }
 
 QCoro::Task<> PayrollDetailScreen::reload()
@@ -279,13 +276,6 @@ QCoro::Task<> PayrollDetailScreen::reload()
     m_row = row;
     m_entries = entries;
     refresh();
-}
-
-void PayrollDetailScreen::finish(const std::optional<QString> &failure)
-{
-    if (failure)
-        showVelkToast(this, *failure, ToastKind::Error);
-    setBusy(false);
 }
 
 void PayrollDetailScreen::setBusy(bool busy)

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 class QLabel;
@@ -70,9 +72,11 @@ private:
     void setBusy(bool busy);
     // The month again: the employee's row (kept when absent) and entries.
     QCoro::Task<> reload();
-    // Ends a create or a delete: the toast of a failure, or of a reload
-    // that failed after the change was made.
-    void finish(const std::optional<QString> &failure);
+    using Request = std::function<QCoro::Task<>()>;
+    // Sends a create or a delete, then the month again; a refusal with 409
+    // reads `conflict`. A failure ends in a toast, and so does a reload that
+    // failed after the change was made, with a text of its own.
+    QCoro::Task<> change(Request send, QString conflict);
 
     StaffRequests m_api;
     RosterUser m_user;

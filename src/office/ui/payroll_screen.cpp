@@ -16,7 +16,6 @@
 #include "office/ui/payroll_detail_screen.h"
 #include "office/ui/payroll_table_view.h"
 #include "platform/clock.h"
-#include "sync/offline_store.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -27,12 +26,6 @@
 namespace velk::office {
 
 namespace {
-
-QString menuCurrency()
-{
-    const auto menu = sync::OfflineStore::instance().menu();
-    return menu ? menu->currency : QString();
-}
 
 // A list of the answer's objects; a missing or mistyped list is empty.
 Json listOf(const std::optional<Json> &answer, const char *key)
@@ -232,7 +225,7 @@ void PayrollScreen::showList()
 
     const Json rows = listOf(m_data, "rows");
     const bool noStaff = rows.empty();
-    const bool matches = !noStaff && m_table->setData(rows, m_query, menuCurrency());
+    const bool matches = !noStaff && m_table->setData(rows, m_query, PayrollDetailScreen::currency());
     m_noStaff->setVisible(noStaff);
     m_table->setVisible(matches);
     m_hint->setVisible(matches);
