@@ -138,7 +138,7 @@ VELK_GALLERY_ENTRY("payroll", "form", [](gallery::Stage &stage) {
     gallery::waitUntil(
         [&stage] { return stage.navigator->top()->findChild<PayrollEntryForm *>() != nullptr; });
     auto *form = stage.navigator->top()->findChild<PayrollEntryForm *>();
-    form->amountEdit()->setText(QStringLiteral("250000"));
+    form->amountEdit()->setText(QStringLiteral("250 000"));
     form->fromCashSwitch()->click();
     form->noteEdit()->setPlainText(QStringLiteral("Аванс за первую половину месяца"));
 });
