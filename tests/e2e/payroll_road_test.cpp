@@ -11,11 +11,11 @@ using standin::Json;
 
 namespace {
 
-const QString kCashier = u"Тимур Юсупов"_s;
+const QString kPayrollCashier = u"Тимур Юсупов"_s;
 
 // A figure of the detail's last "payroll figures" line, by its place
 // (7: advances, 8: to pay), as a number of whole units.
-std::optional<qint64> figureOf(const std::optional<QString> &figures, int index)
+std::optional<qint64> payrollFigureOf(const std::optional<QString> &figures, int index)
 {
     if (!figures)
         return std::nullopt;
@@ -57,14 +57,14 @@ private slots:
             return;
 
         m_client.openTile(u"зарпл"_s, u"tilePayroll"_s, u"PayrollScreen payrollScreen"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(u"payrollRows"_s, kCashier).has_value(),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(u"payrollRows"_s, kPayrollCashier).has_value(),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.tapOn(u"payrollRows"_s, kCashier);
+        m_client.tapOn(u"payrollRows"_s, kPayrollCashier);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"PayrollDetailScreen payrollDetailScreen"_s),
                                   qPrintable(m_client.log()), 30000);
         const std::optional<QString> before = m_client.lastSaid(u"payroll figures"_s);
-        QVERIFY2(figureOf(before, 7) && figureOf(before, 8), qPrintable(m_client.log()));
+        QVERIFY2(payrollFigureOf(before, 7) && payrollFigureOf(before, 8), qPrintable(m_client.log()));
 
         m_client.tapOn(u"payrollDetailScreen"_s, u"payrollAdd"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"OfficeFormPage payrollEntryPage"_s),
@@ -76,11 +76,11 @@ private slots:
         m_client.clearLog();
         m_client.tapOn(u"payrollEntryPage"_s, u"formSave"_s);
 
-        QTRY_VERIFY2_WITH_TIMEOUT(figureOf(m_client.lastSaid(u"payroll figures"_s), 7) ==
-                                      *figureOf(before, 7) + 200,
+        QTRY_VERIFY2_WITH_TIMEOUT(payrollFigureOf(m_client.lastSaid(u"payroll figures"_s), 7) ==
+                                      *payrollFigureOf(before, 7) + 200,
                                   qPrintable(m_client.log()), 30000);
         const std::optional<QString> after = m_client.lastSaid(u"payroll figures"_s);
-        QCOMPARE(*figureOf(after, 8), *figureOf(before, 8) - 200);
+        QCOMPARE(*payrollFigureOf(after, 8), *payrollFigureOf(before, 8) - 200);
 
         Json withdrawals = Json::array();
         for (const Json &shift : m_service.state()["shifts"]) {
@@ -88,8 +88,8 @@ private slots:
                 withdrawals = shift["cashOps"];
         }
         QCOMPARE(withdrawals.size(), size_t(1));
-        QCOMPARE(withdrawals[0]["type"], "withdrawal");
-        QCOMPARE(withdrawals[0]["amount"], 20000);
+        QVERIFY(withdrawals[0]["type"] == "withdrawal");
+        QVERIFY(withdrawals[0]["amount"] == 20000);
     }
 };
 

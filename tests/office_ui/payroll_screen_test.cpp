@@ -40,9 +40,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLocation = u"loc-center"_s;
+const QString kPayrollLocation = u"loc-center"_s;
 const QString kPayrollPath = u"/api/pos/loc-center/payroll"_s;
-const QString kCashier = u"Тимур Юсупов"_s;
+const QString kPayrollCashier = u"Тимур Юсупов"_s;
 
 RosterUser payrollManager(QStringList permissions)
 {
@@ -56,7 +56,7 @@ RosterUser payrollManager()
     return payrollManager({u"payroll.manage"_s});
 }
 
-void tapWidget(QWidget *button)
+void tapPayrollControl(QWidget *button)
 {
     QVERIFY(button);
     QTRY_VERIFY(button->isVisible());
@@ -69,7 +69,7 @@ void tapWidget(QWidget *button)
 
 // A month answer of the page's own making, for what the stand-in does not
 // hold (negative balances, fractions).
-QByteArray monthAnswer(const char *name, qint64 balance)
+QByteArray payrollMonthAnswer(const char *name, qint64 balance)
 {
     return QByteArray(R"({"rows":[{"userId":"u-1","name":")") + name +
            R"(","minutes":125,"wage":1000.5,"commission":0.5,"bonuses":0,"fines":5000,"payouts":0,)"
@@ -85,7 +85,7 @@ QByteArray monthAnswer(const char *name, qint64 balance)
 struct ShownPayroll : velktest::ShownPage<PayrollScreen>
 {
     explicit ShownPayroll(RosterUser user = payrollManager())
-        : ShownPage(new PayrollScreen(ServiceClient(kLocation), std::move(user)), QSize(1100, 760))
+        : ShownPage(new PayrollScreen(ServiceClient(kPayrollLocation), std::move(user)), QSize(1100, 760))
     {}
     PayrollScreen *screen() const { return page; }
     QString toast() const { return velktest::shownToastText(navigator); }
@@ -139,7 +139,7 @@ struct ShownPayroll : velktest::ShownPage<PayrollScreen>
         if (fromCash)
             entry->fromCashSwitch()->click();
         entry->noteEdit()->setPlainText(note);
-        tapWidget(formPage()->saveButton());
+        tapPayrollControl(formPage()->saveButton());
         QTRY_VERIFY(!form());
     }
     // The confirm button of the question on top.
@@ -153,7 +153,7 @@ struct ShownPayroll : velktest::ShownPage<PayrollScreen>
     }
 };
 
-Json lastPost(const standin::StandIn &service)
+Json lastPayrollPost(const standin::StandIn &service)
 {
     const auto posts = service.logFor("POST", kPayrollPath);
     return posts.isEmpty() ? Json() : posts.last().json();
@@ -198,7 +198,7 @@ private Q_SLOTS:
     void init()
     {
         m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kLocation);
+        m_location = std::make_unique<StartedLocation>(m_service, kPayrollLocation);
         velktest::await(sync::OfflineStore::instance().syncNow()); // the menu's currency
     }
     void cleanup()
@@ -244,9 +244,9 @@ private Q_SLOTS:
         QVERIFY(!shown.screen()->listBody()->isVisible());
         m_service.setDown(false);
         QVERIFY(shown.screen()->loadError()->retryButton());
-        tapWidget(shown.screen()->loadError()->retryButton());
+        tapPayrollControl(shown.screen()->loadError()->retryButton());
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        QVERIFY(shown.lines().join(u'\n').contains(kCashier));
+        QVERIFY(shown.lines().join(u'\n').contains(kPayrollCashier));
     }
 
     // The service's own figures for its staff: the page shows what it is told.
@@ -259,7 +259,7 @@ private Q_SLOTS:
         const QStringList lines = shown.lines();
         // The owner, cashier, cook and waiter of the location, then the totals.
         QCOMPARE(lines.size(), 5);
-        const QString cashier = lines.filter(kCashier).value(0);
+        const QString cashier = lines.filter(kPayrollCashier).value(0);
         // The demo's bonus 50 000, fine 10 000 and advance 200 000.
         QVERIFY2(cashier.contains(u" | 50 000 UZS | 10 000 UZS |  | 200 000 UZS | "_s), qPrintable(cashier));
         QVERIFY(lines.last().startsWith(u"Итого"_s));
@@ -289,7 +289,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(QStringList, lines);
-        m_service.script("GET", kPayrollPath, {.body = monthAnswer("Тимур Юсупов", -23998)});
+        m_service.script("GET", kPayrollPath, {.body = payrollMonthAnswer("Тимур Юсупов", -23998)});
         ShownPayroll shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         PayrollTableView *table = shown.screen()->table();
@@ -306,11 +306,12 @@ private Q_SLOTS:
 
     void searchAndEmpty()
     {
-        m_service.script("GET", kPayrollPath, {.body = monthAnswer("Тимур Юсупов", -23998), .times = 1});
+        m_service.script("GET", kPayrollPath,
+                         {.body = payrollMonthAnswer("Тимур Юсупов", -23998), .times = 1});
         ShownPayroll shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QLineEdit *search = shown.screen()->listBody()->searchField()->editor();
-        QTest::keyClicks(search, u"нигора"_s);
+        search->setText(u"нигора"_s);
         QCOMPARE(shown.lines(),
                  (QStringList{u"Нигора Саидова | 6 000 UZS | 100 UZS |  | 1 000 UZS |  | 100 UZS"_s,
                               u"Итого | 6 000 UZS | 100 UZS |  | 1 000 UZS |  | 100 UZS"_s}));
@@ -342,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(!shown.screen()->nextButton()->isEnabled());
         QVERIFY(shown.screen()->previousButton()->isEnabled());
         QCOMPARE(shown.screen()->previousButton()->toolTip(), u"Январь 2025"_s);
-        tapWidget(shown.screen()->previousButton());
+        tapPayrollControl(shown.screen()->previousButton());
         // The month's data goes at once: the spinner until it comes.
         QCOMPARE(shown.screen()->showing(), u"loading"_s);
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
@@ -360,8 +361,8 @@ private Q_SLOTS:
         ShownPayroll shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         m_service.script("GET", kPayrollPath,
-                         {.body = monthAnswer("Январский", 100), .times = 1, .held = true});
-        m_service.script("GET", kPayrollPath, {.body = monthAnswer("Февральский", 200), .times = 1});
+                         {.body = payrollMonthAnswer("Январский", 100), .times = 1, .held = true});
+        m_service.script("GET", kPayrollPath, {.body = payrollMonthAnswer("Февральский", 200), .times = 1});
         QCoro::Task<> january = shown.screen()->changeMonth(-1);
         QTRY_COMPARE(m_service.count("GET", kPayrollPath), 2);
         velktest::await(shown.screen()->changeMonth(1));
@@ -378,7 +379,8 @@ private Q_SLOTS:
     void detail()
     {
         useClock(QDateTime(QDate(2025, 3, 10), QTime(9, 0), Qt::UTC));
-        m_service.script("GET", kPayrollPath, {.body = monthAnswer("Тимур Юсупов", -23998), .times = 1});
+        m_service.script("GET", kPayrollPath,
+                         {.body = payrollMonthAnswer("Тимур Юсупов", -23998), .times = 1});
         ShownPayroll shown;
         shown.openEmployee(u"Тимур Юсупов"_s);
         PayrollDetailScreen *detail = shown.detail();
@@ -400,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(!detail->noEntriesLabel()->isVisible());
 
         // Left without a change: the month is not asked again.
-        tapWidget(detail->backButton());
+        tapPayrollControl(detail->backButton());
         velktest::await(std::move(*shown.opened));
         QCOMPARE(shown.navigator->top(), shown.screen());
         QCOMPARE(m_service.count("GET", kPayrollPath), 1);
@@ -428,10 +430,11 @@ private Q_SLOTS:
         QFETCH(QString, note);
         QFETCH(QString, sent);
         ShownPayroll shown;
-        shown.openEmployee(kCashier);
+        shown.openEmployee(kPayrollCashier);
         shown.addEntry(kind, amount, false, note);
         QTRY_COMPARE(shown.detail()->entryRows()->all().size(), 1);
-        QCOMPARE(QString::fromStdString(lastPost(m_service).dump()), sent.arg(currentPayrollMonthText()));
+        QCOMPARE(QString::fromStdString(lastPayrollPost(m_service).dump()),
+                 sent.arg(currentPayrollMonthText()));
         QVERIFY(shown.detail()->changed());
         if (kind == u"Штраф"_s) {
             const OfficeTableRow &line = shown.detail()->entryRows()->all().first();
@@ -441,7 +444,7 @@ private Q_SLOTS:
         }
         // Closing after a change reloads the month.
         const int asked = m_service.count("GET", kPayrollPath);
-        tapWidget(shown.detail()->backButton());
+        tapPayrollControl(shown.detail()->backButton());
         QTRY_COMPARE(m_service.count("GET", kPayrollPath), asked + 1);
     }
 
@@ -450,7 +453,7 @@ private Q_SLOTS:
     void switchFollowsTheKind()
     {
         ShownPayroll shown;
-        shown.openEmployee(kCashier);
+        shown.openEmployee(kPayrollCashier);
         shown.detail()->add();
         QTRY_VERIFY(shown.form());
         PayrollEntryForm *form = shown.form();
@@ -468,10 +471,10 @@ private Q_SLOTS:
         QVERIFY(form->fromCashBlock()->isVisible());
         QVERIFY(form->fromCashSwitch()->isChecked());
         chip(2)->click();
-        tapWidget(shown.formPage()->saveButton());
+        tapPayrollControl(shown.formPage()->saveButton());
         QTRY_COMPARE(m_service.count("POST", kPayrollPath), 1);
-        QCOMPARE(lastPost(m_service)["fromCash"], false);
-        QCOMPARE(lastPost(m_service)["kind"], "bonus");
+        QVERIFY(lastPayrollPost(m_service)["fromCash"] == false);
+        QVERIFY(lastPayrollPost(m_service)["kind"] == "bonus");
     }
 
     // From the till: refused without an open shift, a withdrawal of the
@@ -479,7 +482,7 @@ private Q_SLOTS:
     void paidFromTheTill()
     {
         ShownPayroll shown;
-        shown.openEmployee(kCashier);
+        shown.openEmployee(kPayrollCashier);
         shown.addEntry(u"Аванс"_s, u"200"_s, true);
         QTRY_COMPARE(shown.toast(),
                      u"На этой точке нет открытой смены. Откройте смену или выплатите не из кассы."_s);
@@ -492,8 +495,8 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.detail()->entryRows()->all().size(), 1);
         const standin::Json ops = shiftOps();
         QCOMPARE(ops.size(), size_t(1));
-        QCOMPARE(ops[0]["type"], "withdrawal");
-        QCOMPARE(ops[0]["amount"], 20000);
+        QVERIFY(ops[0]["type"] == "withdrawal");
+        QVERIFY(ops[0]["amount"] == 20000);
         QCOMPARE(shown.detail()->figures()[7]->text(), u"200 UZS"_s);
 
         // Deleting it puts the money back.
@@ -524,7 +527,7 @@ private Q_SLOTS:
     void reloadFailsAfterCreate()
     {
         ShownPayroll shown;
-        shown.openEmployee(kCashier);
+        shown.openEmployee(kPayrollCashier);
         m_service.script("GET", kPayrollPath, {.status = 500, .times = 1});
         shown.addEntry(u"Премия"_s, u"100"_s, false);
         QTRY_COMPARE(shown.toast(), u"Сохранено, но обновить данные не удалось"_s);
@@ -541,7 +544,7 @@ private Q_SLOTS:
     void closingAfterFailuresOnly()
     {
         ShownPayroll shown;
-        shown.openEmployee(kCashier);
+        shown.openEmployee(kPayrollCashier);
         m_service.script("POST", kPayrollPath,
                          {.status = 400, .body = R"({"message":"Неверная запись"})", .times = 1});
         shown.addEntry(u"Премия"_s, u"100"_s, false);

@@ -42,11 +42,17 @@ PayrollTableView::PayrollTableView(std::function<void(int row)> onOpen, QWidget 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->setSizeConstraint(QLayout::SetNoConstraint);
     m_widePanel = tablePanel(true, this);
     m_narrowPanel = tablePanel(false, this);
     column->addWidget(m_widePanel);
     column->addWidget(m_narrowPanel);
     m_narrowPanel->hide();
+}
+
+QSize PayrollTableView::minimumSizeHint() const
+{
+    return {0, layout()->minimumSize().height()};
 }
 
 OfficeListPanel *PayrollTableView::panel() const

@@ -33,6 +33,10 @@ public:
     OfficeListPanel *panel() const;
     OfficeTableRows *rows() const;
 
+    // No width of its own: the wide layout must never keep a narrowing
+    // window from reaching the narrow one.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
