@@ -59,7 +59,6 @@ private slots:
         m_client.openTile(u"зарпл"_s, u"tilePayroll"_s, u"PayrollScreen payrollScreen"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(u"payrollRows"_s, kPayrollCashier).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        m_client.clearLog();
         m_client.tapOn(u"payrollRows"_s, kPayrollCashier);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"PayrollDetailScreen payrollDetailScreen"_s),
                                   qPrintable(m_client.log()), 30000);
@@ -73,7 +72,6 @@ private slots:
         m_client.tapOn(u"payrollEntryPage"_s, u"payrollAmount"_s);
         m_client.type(u"200"_s);
         m_client.tapOn(u"payrollEntryPage"_s, u"payrollFromCash"_s);
-        m_client.clearLog();
         m_client.tapOn(u"payrollEntryPage"_s, u"formSave"_s);
 
         QTRY_VERIFY2_WITH_TIMEOUT(payrollFigureOf(m_client.lastSaid(u"payroll figures"_s), 7) ==

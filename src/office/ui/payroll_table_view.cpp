@@ -48,6 +48,15 @@ PayrollTableView::PayrollTableView(std::function<void(int row)> onOpen, QWidget 
     column->addWidget(m_widePanel);
     column->addWidget(m_narrowPanel);
     m_narrowPanel->hide();
+    m_widePanel->installEventFilter(this);
+    m_narrowPanel->installEventFilter(this);
+}
+
+bool PayrollTableView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint)
+        logPlaces();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize PayrollTableView::minimumSizeHint() const

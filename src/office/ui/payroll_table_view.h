@@ -39,6 +39,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // A panel painted (placed, scrolled): its lines' places are said again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
