@@ -269,18 +269,19 @@ private Q_SLOTS:
         QCOMPARE(asked[0].queryValue(u"month"_s), currentPayrollMonthText());
     }
 
-    // Laid out by its own width: 760 and more wide, less narrow.
+    // Laid out by its own width: 760 and more wide, less narrow (the edge
+    // itself is PayrollRulesTest's).
     void tableByWidth_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("760: wide, currency, empty zeros")
-            << 760
+        QTest::newRow("a wide window: wide, currency, empty zeros")
+            << 1100
             << QStringList{u"Тимур Юсупов | 10 UZS |  | 50 UZS |  | 200 UZS | -240 UZS (red)"_s,
                            u"Нигора Саидова | 6 000 UZS | 100 UZS |  | 1 000 UZS |  | 100 UZS"_s,
                            u"Итого | 6 010 UZS | 100 UZS | 50 UZS | 1 000 UZS | 200 UZS | -140 UZS (red)"_s};
-        QTest::newRow("759: narrow, paid together, no currency")
-            << 759
+        QTest::newRow("a narrow window: narrow, paid together, no currency")
+            << 720
             << QStringList{u"Тимур Юсупов | 10 | 200 | -240 (red)"_s,
                            u"Нигора Саидова | 6 000 | 1 000 | 100"_s,
                            u"Итого | 6 010 | 1 200 | -140 (red)"_s};
@@ -293,11 +294,14 @@ private Q_SLOTS:
         ShownPayroll shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         PayrollTableView *table = shown.screen()->table();
-        table->resize(width, table->height());
-        QCOMPARE(table->isWide(), width >= 760);
+        shown.window.resize(width, 760);
+        shown.navigator->resize(shown.window.size());
+        // The table's own width decides (760 and more: wide).
+        QTRY_COMPARE(table->isWide(), width > 1000);
+        QCOMPARE(table->isWide(), table->width() >= 760);
         QCOMPARE(shown.lines(), lines);
         QVERIFY(table->panel()->isVisibleTo(table));
-        QCOMPARE(table->panel()->header()->findChildren<QWidget *>().size(), width >= 760 ? 7 : 4);
+        QCOMPARE(table->panel()->header()->findChildren<QWidget *>().size(), width > 1000 ? 7 : 4);
         // The totals line cannot be tapped; every employee's can.
         QVERIFY(!shown.rows().last().options.onTap);
         QVERIFY(shown.rows().first().options.onTap);
