@@ -28,8 +28,9 @@ int main(int argc, char **argv)
     parser.addOption(data);
     parser.addOption(port);
     QCommandLineOption demoTabs(QStringLiteral("demo-tabs"), QStringLiteral("Open the demo's table tabs."));
-    QCommandLineOption pastShift(QStringLiteral("past-shift"),
-                                 QStringLiteral("Add yesterday's closed shift with its receipts."));
+    QCommandLineOption pastShift(
+        QStringLiteral("past-shift"),
+        QStringLiteral("Add yesterday's closed shift with its receipts, and the month's payroll."));
     parser.addOption(bridgePort);
     parser.addOption(demoTabs);
     QCommandLineOption demoOrders(QStringLiteral("demo-orders"),
@@ -50,8 +51,10 @@ int main(int argc, char **argv)
             service.addDemoTabs();
         if (parser.isSet(demoOrders))
             service.addDemoOrders();
-        if (parser.isSet(pastShift))
+        if (parser.isSet(pastShift)) {
             service.addPastShift();
+            service.addPayrollDemo();
+        }
         service.saveState();
     }
     standin::FiscalBridge bridge;

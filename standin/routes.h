@@ -12,6 +12,7 @@ void installTablesRoutes(StandIn &service);    // tables, bookings, customers an
 void installMenuSetupRoutes(StandIn &service); // back-office menu setup
 void installStockRoutes(StandIn &service);     // stock, purchasing and transfers
 void installOfficeRoutes(StandIn &service);    // staff, organisation and reports
+void installPayrollRoutes(StandIn &service);   // the month's payroll and its entries
 void installEventRoutes(StandIn &service);     // the event stream
 void installUpdateRoutes(StandIn &service);    // the app update manifest and installers
 void installSignInRoutes(StandIn &service);    // the default cover of the PIN screen

@@ -267,28 +267,6 @@ void installStaff(StandIn &service)
             return refused(404, QStringLiteral("not_found"));
         return Reply::json(Json{{"ok", true}});
     });
-
-    serveResource(service, {QStringLiteral("payroll"), "payroll", "entries", "entry", kStaffManage});
-    service.route("GET", QStringLiteral("/api/pos/{loc}/payroll"), [&service](Request &request) {
-        if (auto no = denied(service, request, kStaffManage))
-            return *no;
-        const std::string month = request.queryValue(QStringLiteral("month")).toStdString();
-        Json entries = Json::array();
-        Json totals = Json::object();
-        for (const Json &entry : ResourceStore(service, locationOf(request), "payroll").rows()) {
-            if (entry.value("periodMonth", std::string()) != month)
-                continue;
-            entries.push_back(entry);
-            const std::string employee = entry.value("employeeId", std::string());
-            const qint64 amount = entry.value("amount", qint64(0));
-            const std::string kind = entry.value("kind", std::string());
-            totals[employee] = totals.value(employee, qint64(0)) + (kind == "fine" ? -amount : amount);
-        }
-        Json rows = Json::array();
-        for (auto it = totals.begin(); it != totals.end(); ++it)
-            rows.push_back({{"employeeId", it.key()}, {"total", it.value()}});
-        return Reply::json(Json{{"month", month}, {"rows", rows}, {"entries", entries}});
-    });
 }
 
 // Attendance sits outside the location routes: the acting user is
@@ -681,6 +659,7 @@ void installOfficeGroup(StandIn &service)
 void installOfficeRoutes(StandIn &service)
 {
     installStaff(service);
+    installPayrollRoutes(service);
     installAttendance(service);
     installOrganisation(service);
     installReports(service);

@@ -443,6 +443,90 @@ void StandIn::addPastShift()
                                  todayStart.toMSecsSinceEpoch());
 }
 
+void StandIn::addPayrollDemo()
+{
+    const QTimeZone business = QTimeZone(5 * 3600);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDate today = now.toTimeZone(business).date();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate lastMonth = monthStart.addMonths(-1);
+    const auto iso = [](const QDateTime &at) { return at.toUTC().toString(Qt::ISODateWithMs).toStdString(); };
+    const auto at = [&](QDate day, int hour, int minute) {
+        return QDateTime(day, QTime(hour, minute), business);
+    };
+    Json &attendance = m_state["store"]["org"]["attendance"];
+    if (!attendance.is_array())
+        attendance = Json::array();
+    int n = 0;
+    const auto worked = [&](const char *userId, const QDateTime &in, const QDateTime &out) {
+        if (out <= in || out > now)
+            return;
+        attendance.push_back({{"id", "att-demo-" + std::to_string(++n)},
+                              {"userId", userId},
+                              {"locationId", "loc-center"},
+                              {"clockedInAt", iso(in)},
+                              {"clockedOutAt", iso(out)}});
+    };
+    worked("u-cashier", at(lastMonth.addDays(9), 9, 0), at(lastMonth.addDays(9), 18, 30));
+    worked("u-waiter", at(lastMonth.addDays(10), 10, 0), at(lastMonth.addDays(10), 16, 0));
+    // This month: its first day, and the hours before now today.
+    if (today.day() > 1) {
+        worked("u-cashier", at(monthStart, 9, 0), at(monthStart, 17, 45));
+        worked("u-waiter", at(monthStart, 11, 0), at(monthStart, 19, 0));
+    }
+    worked("u-cashier", std::max(at(today, 0, 0), now.addSecs(-6 * 3600)), now.addSecs(-15 * 60));
+
+    Json *shift = nullptr;
+    for (Json &row : m_state["shifts"]) {
+        if (row.value("id", std::string()) == "shift-past-1")
+            shift = &row;
+    }
+    const std::string month = today.toString(QStringLiteral("yyyy-MM")).toStdString();
+    const std::string when = iso(now.addSecs(-30 * 60));
+    Json &payroll = m_state["store"]["loc-center"]["payroll"];
+    if (!payroll.is_array())
+        payroll = Json::array();
+    const Json owner = "Азиза Каримова";
+    payroll.push_back({{"id", "pay-demo-1"},
+                       {"userId", "u-cashier"},
+                       {"kind", "bonus"},
+                       {"amount", 5000000},
+                       {"periodMonth", month},
+                       {"note", "За выручку"},
+                       {"fromCash", false},
+                       {"createdAt", when},
+                       {"createdById", "u-owner"},
+                       {"createdByName", owner}});
+    payroll.push_back({{"id", "pay-demo-2"},
+                       {"userId", "u-cashier"},
+                       {"kind", "fine"},
+                       {"amount", 1000000},
+                       {"periodMonth", month},
+                       {"note", "Опоздание"},
+                       {"fromCash", false},
+                       {"createdAt", when},
+                       {"createdById", "u-owner"},
+                       {"createdByName", owner}});
+    Json advance{{"id", "pay-demo-3"},           {"userId", "u-cashier"}, {"kind", "advance"},
+                 {"amount", 20000000},           {"periodMonth", month},  {"note", nullptr},
+                 {"fromCash", shift != nullptr}, {"createdAt", when},     {"createdById", "u-owner"},
+                 {"createdByName", owner}};
+    if (shift) {
+        // Paid out of yesterday's drawer, before it was closed.
+        advance["createdAt"] = shift->value("closedAt", Json(when));
+        advance["shiftId"] = "shift-past-1";
+        advance["cashOpId"] = "cash-demo-1";
+        (*shift)["cashOps"].push_back({{"id", "cash-demo-1"},
+                                       {"type", "withdrawal"},
+                                       {"amount", 20000000},
+                                       {"userId", "u-owner"},
+                                       {"comment", "Зарплата: Тимур Юсупов"},
+                                       {"payrollEntryId", "pay-demo-3"},
+                                       {"at", advance["createdAt"]}});
+    }
+    payroll.push_back(advance);
+}
+
 void StandIn::addDemoTabs()
 {
     addSeedOrders("demoTabs");
@@ -843,6 +927,10 @@ Reply StandIn::control(Request &request)
     }
     if (what == u"past-shift" && request.method == "POST") {
         addPastShift();
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"payroll-demo" && request.method == "POST") {
+        addPayrollDemo();
         return Reply::json(Json{{"ok", true}});
     }
     if (what == u"demo-tabs" && request.method == "POST") {

@@ -155,6 +155,11 @@ public:
     // reports, paid receipts over the 40 days before it. The tests' seed has
     // none.
     void addPastShift();
+    // The demo's payroll: the location's staff clocked in this month and the
+    // month before, and this month's bonus, fine and an advance paid from
+    // yesterday's shift (added with addPastShift, else paid apart from the
+    // till). The tests' seed has none.
+    void addPayrollDemo();
 
     // Gives the answers held back by scripts, oldest first; how many.
     int releaseHeld();

@@ -34,6 +34,7 @@ enum class CabinetAction {
     MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,
+    Payroll,
     Locations,
     FloorEditor,
     LoginCover,

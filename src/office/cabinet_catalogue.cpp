@@ -8,6 +8,7 @@
 #include "i18n/discounts_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
+#include "i18n/payroll_l.h"
 #include "i18n/tools_l.h"
 #include "i18n/transfers_l.h"
 #include "office/shift_status_lines.h"
@@ -156,6 +157,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Staff},
     {Group::Staff, "tilePositions", tileIcon::nameBadge, [](const Facts &) { return cabinetL().accessRoles; },
      [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Positions},
+    {Group::Staff, "tilePayroll", tileIcon::moneySign, [](const Facts &) { return payrollL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("payroll.manage")); }, CabinetAction::Payroll},
 
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },

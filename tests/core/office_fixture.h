@@ -7,7 +7,8 @@
 #include <QString>
 
 // The back-office rows every request test starts from (data/office_store.json):
-// the stand-in's store for the location and the organisation.
+// the stand-in's store for the location and the organisation, and a shift
+// open at the location.
 namespace officefixture {
 
 inline const QString kLocation = QStringLiteral("loc-center");
@@ -31,6 +32,12 @@ inline bool seed(standin::StandIn &service)
     if (store.is_discarded())
         return false;
     service.state()["store"] = store;
+    // A shift open at the location: a payout from the till needs one.
+    service.state()["shifts"] = standin::Json::array({{{"id", "shift-open"},
+                                                       {"locationId", kLocation.toStdString()},
+                                                       {"status", "open"},
+                                                       {"openingCash", 0},
+                                                       {"cashOps", standin::Json::array()}}});
     return true;
 }
 

@@ -105,7 +105,7 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
-                   u"Персонал: Персонал, Роли доступа"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -118,7 +118,7 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток, KDS"_s,
                    u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
-                   u"Персонал: Персонал, Роли доступа"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
@@ -146,6 +146,11 @@ private Q_SLOTS:
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Персонал, Роли доступа"_s,
+                           u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("payroll needs its own permission")
+            << u"admin"_s << QStringList{u"payroll.manage"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Зарплата"_s,
                            u"Аккаунт: Обновление программы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
@@ -280,6 +285,7 @@ private Q_SLOTS:
         QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
         QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
                                    << u"Роли доступа"_s;
+        QTest::newRow("payroll") << u"tilePayroll"_s << int(CabinetAction::Payroll) << u"Зарплата"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
@@ -389,7 +395,7 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
-                   u"Персонал: Персонал, Роли доступа"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

@@ -36,9 +36,16 @@ void OfficeChip::setLeadingGlyph(QChar glyph)
     update();
 }
 
+void OfficeChip::setShowsCheck(bool shows)
+{
+    m_showsCheck = shows;
+    updateGeometry();
+    update();
+}
+
 QSize OfficeChip::sizeHint() const
 {
-    const int check = m_selected || !m_glyph.isNull() ? 22 : 0;
+    const int check = (m_selected && m_showsCheck) || !m_glyph.isNull() ? 22 : 0;
     return {fontMetrics().horizontalAdvance(text()) + 32 + check, 36};
 }
 
@@ -58,14 +65,14 @@ void OfficeChip::paintEvent(QPaintEvent *)
     }
     QRect content = rect().adjusted(16, 0, -16, 0);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    if (m_selected) {
+    if (m_selected && m_showsCheck) {
         painter.setPen(Qt::white);
         painter.setFont(kit::iconFont(18));
         const QRect mark =
             rtl ? QRect(content.right() - 18, 0, 18, height()) : QRect(content.left(), 0, 18, height());
         painter.drawText(mark, Qt::AlignCenter, QString(kit::icon::check));
         content.adjust(rtl ? 0 : 22, 0, rtl ? -22 : 0, 0);
-    } else if (!m_glyph.isNull()) {
+    } else if (!m_glyph.isNull() && !m_selected) {
         painter.setPen(rgba(isEnabled() ? palette::officeSecondary : palette::tillDisabled));
         painter.setFont(kit::iconFont(16));
         const QRect mark =

@@ -19,6 +19,10 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     void setLeadingGlyph(QChar glyph);
+    // Selected, the chip is filled without its check (a choice of kinds whose
+    // labels already say which is on).
+    void setShowsCheck(bool shows);
+    bool showsCheck() const { return m_showsCheck; }
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +31,7 @@ protected:
 private:
     bool m_selected;
     QChar m_glyph;
+    bool m_showsCheck = true;
 };
 
 } // namespace velk::kit

@@ -36,6 +36,12 @@ void OfficeChoiceChips::setSelected(const QVariant &selected)
         m_chips[i]->setSelected(m_options[i].value == selected);
 }
 
+void OfficeChoiceChips::setShowsChecks(bool shows)
+{
+    for (OfficeChip *chip : std::as_const(m_chips))
+        chip->setShowsCheck(shows);
+}
+
 void OfficeChoiceChips::setLabels(const QStringList &labels)
 {
     for (qsizetype i = 0; i < m_chips.size() && i < labels.size(); ++i) {

@@ -27,6 +27,8 @@ public:
     // Labels change with the language; the values stay.
     void setLabels(const QStringList &labels);
     QList<OfficeChip *> chips() const { return m_chips; }
+    // The selected chip without its check mark.
+    void setShowsChecks(bool shows);
 
 private:
     QList<OfficeOption> m_options;

@@ -61,6 +61,12 @@ struct OfficeRowAction
 struct OfficeTableRowOptions
 {
     QMap<int, QRgb> colors; // text colour by cell index
+    // Font weight by cell index; without one a cell is regular (the first
+    // semi-bold in a strong row).
+    QMap<int, int> weights;
+    // The cells after the first each stand on one line, their type made
+    // smaller until the text fits (figures that must not break).
+    bool fitCells = false;
     bool highlighted = false;
     // A row that asks for attention: its colour at 8 % over the row and a
     // bar 4 wide along its leading edge, inside the inset.

@@ -126,6 +126,22 @@ OfficeTableRowPainter::Face &OfficeTableRowPainter::face(int px, int weight)
     return *m_faces.back();
 }
 
+OfficeTableRowPainter::Face &OfficeTableRowPainter::cellFace(const OfficeTableRow &row, qsizetype cell,
+                                                             int width)
+{
+    const int weight = row.options.weights.value(int(cell), cell == 0 && row.options.strong ? 600 : 400);
+    if (cell == 0 || !row.options.fitCells)
+        return face(13, weight);
+    constexpr int kSmallest = 8;
+    const QString &text = row.cells[cell].text;
+    for (int px = 13; px > kSmallest; --px) {
+        Face &f = face(px, weight);
+        if (f.exact.horizontalAdvance(text) <= width)
+            return f;
+    }
+    return face(kSmallest, weight);
+}
+
 int OfficeTableRowPainter::textHeight(Face &f, const QString &text, int width)
 {
     // Shaped text is never wider than its characters' advances by more than
@@ -234,11 +250,12 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
     int tallest = std::max(badgeSize(row).height(), actionSize(row).height());
     for (qsizetype i = 0; i < row.cells.size(); ++i) {
         const int cellWidth = cells[size_t(i)].width;
-        const bool strong = i == 0 && row.options.strong;
         const OfficeCell &cell = row.cells[i];
-        int h = cell.route ? OfficeRouteText::height(face(kRoutePx, strong ? 600 : 400).font,
-                                                     cell.route->from, cell.route->to, cellWidth)
-                           : textHeight(face(13, strong ? 600 : 400), cell.text, cellWidth);
+        Face &f = cellFace(row, i, cellWidth);
+        int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
+                                                     cell.route->to, cellWidth)
+                : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.lineHeight)
+                                                : textHeight(f, cell.text, cellWidth);
         if (i == row.options.subCell && row.options.sub)
             h += kSubGap + textHeight(face(12, 400), *row.options.sub, cellWidth);
         tallest = std::max(tallest, h);
@@ -259,7 +276,8 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
         const Span span = cells[size_t(i)];
         const int x = direction == Qt::RightToLeft ? rect.width() - span.x - span.width : span.x;
         const int top = rect.top() + kInset;
-        Face &f = face(13, i == 0 && row.options.strong ? 600 : 400);
+        Face &f = cellFace(row, i, span.width);
+        const bool oneLine = i > 0 && row.options.fitCells;
         const QRgb colour = row.options.colors.value(int(i), palette::officeText);
         if (i == row.options.subCell && row.options.sub) {
             // A route is painted apart; its sub line stands under it all the same.
@@ -276,9 +294,11 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                  sub, subFace.font, palette::officeSecondary,
                  officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
         } else if (!cell.route) {
-            out.append({QRect(rect.left() + x, top, span.width, textHeight(f, cell.text, span.width)),
-                        cell.text, f.font, colour,
-                        officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text)});
+            const int h = oneLine ? f.lineHeight : textHeight(f, cell.text, span.width);
+            int flags = officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text);
+            if (oneLine)
+                flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
+            out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour, flags});
         }
     }
     if (!badge.isEmpty()) {

@@ -21,7 +21,8 @@ namespace velk::kit {
 // cells sharing the width by weight as a box layout shares it, each text in
 // 13 px wrapping at its cell's width (the first cell semi-bold when the row
 // is strong, the sub line in 12 px grey under it), the row as tall as its
-// tallest cell. A panel asks the height of every row it holds, so a text
+// tallest cell; a row may set a cell's weight, and have its figures fitted
+// to one line. A panel asks the height of every row it holds, so a text
 // that plainly fits its cell is answered without laying it out.
 class OfficeTableRowPainter
 {
@@ -77,6 +78,9 @@ private:
     };
 
     Face &face(int px, int weight);
+    // The face a cell's text is drawn in: 13 px, or smaller for a fitted cell
+    // that would not fit its width otherwise.
+    Face &cellFace(const OfficeTableRow &row, qsizetype cell, int width);
     int textHeight(Face &face, const QString &text, int width);
     // The badge's size, empty without one.
     QSize badgeSize(const OfficeTableRow &row);

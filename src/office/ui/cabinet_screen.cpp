@@ -38,6 +38,7 @@
 #include "office/ui/messages_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/payment_methods_screen.h"
+#include "office/ui/payroll_screen.h"
 #include "office/ui/personal_page_screen.h"
 #include "office/ui/positions_screen.h"
 #include "office/ui/purchase_orders_screen.h"
@@ -349,6 +350,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Positions:
         pushPage(this, new PositionsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Payroll:
+        pushPage(this, new PayrollScreen(m_api, user));
         return;
     case CabinetAction::PrinterSettings:
         if (home)
