@@ -14,6 +14,7 @@
 #include "office/ui/transfer_line_row.h"
 #include "standin.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>

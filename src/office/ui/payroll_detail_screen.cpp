@@ -39,8 +39,6 @@ namespace velk::office {
 
 namespace {
 
-constexpr QRgb kNegative = 0xFFFF453A;
-
 QString titleOf(const Json &row, const QString &month)
 {
     return memberText(row, "name") + QStringLiteral(" · ") + payrollMonthLabel(payrollL(), month);
@@ -304,7 +302,7 @@ void PayrollDetailScreen::refresh()
         m_figures[i]->setText(values[i]);
     qCInfo(lcScreen).noquote() << QStringLiteral("payroll figures:") << values.join(QStringLiteral(" | "));
     QPalette ink = m_figures.last()->palette();
-    ink.setColor(QPalette::WindowText, rgba(balance < 0 ? kNegative : palette::officeText));
+    ink.setColor(QPalette::WindowText, rgba(balance < 0 ? palette::error : palette::officeText));
     m_figures.last()->setPalette(ink);
 
     QPointer<PayrollDetailScreen> self(this);
@@ -322,7 +320,7 @@ void PayrollDetailScreen::refresh()
                                       .action = OfficeRowAction{QString(), icon::deleteOutline, tap}};
         options.weights.insert(1, 600);
         if (line.fine)
-            options.colors.insert(1, kNegative);
+            options.colors.insert(1, palette::error);
         rows.append(
             officeTableRow({{line.kind, 3, Qt::AlignLeading}, {line.amount, 2, Qt::AlignTrailing}}, options));
     }

@@ -17,8 +17,6 @@ namespace velk::office {
 
 namespace {
 
-constexpr QRgb kNegative = 0xFFFF453A;
-
 OfficeListPanel *tablePanel(bool wide, QWidget *parent)
 {
     const PayrollL &t = payrollL();
@@ -136,7 +134,7 @@ void PayrollTableView::fill()
         OfficeTableRowOptions options{.fitCells = true, .strong = true};
         options.weights.insert(last, line.total ? 700 : 600);
         if (line.negative)
-            options.colors.insert(last, kNegative);
+            options.colors.insert(last, palette::error);
         if (line.total) {
             options.weights.insert(0, 700);
         } else {

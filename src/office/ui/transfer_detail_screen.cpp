@@ -36,7 +36,6 @@ namespace velk::office {
 namespace {
 
 constexpr QRgb kAcceptBlue = 0xFF0A84FF;
-constexpr QRgb kCancelRed = 0xFFFF453A;
 constexpr QRgb kEqualGreen = 0xFF30D158;
 
 BarButton *footerButton(QChar icon, const QString &label, const char *name, QRgb colour)
@@ -123,7 +122,7 @@ QWidget *headBlock(const Json &transfer, const QString &here, QWidget *parent)
 TransferDetailScreen::TransferDetailScreen(ServiceClient api, RosterUser user, QString id, QWidget *parent)
     : TransferDetailScreen(
           std::move(api), std::move(user), std::move(id),
-          footerButton(kit::icon::cancel, transfersL().cancelTransfer, "transferCancel", kCancelRed),
+          footerButton(kit::icon::cancel, transfersL().cancelTransfer, "transferCancel", palette::error),
           footerButton(kit::icon::check, transfersL().accept, "transferAccept", kAcceptBlue), parent)
 {}
 
@@ -250,7 +249,7 @@ void TransferDetailScreen::fillDocument()
             if (has) {
                 const bool equal = Decimal::fromJson(line, "receivedQuantity", Decimal()) ==
                                    Decimal::fromJson(line, "quantity", Decimal());
-                options.colors[2] = equal ? kEqualGreen : kCancelRed;
+                options.colors[2] = equal ? kEqualGreen : palette::error;
             }
         }
         rows.append(officeTableRow(cells, options));
