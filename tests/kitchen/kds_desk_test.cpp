@@ -382,7 +382,7 @@ private slots:
         m_desk->start();
         QVERIFY(m_desk->ticking());
         QTRY_VERIFY(m_ground.service->count("GET", u"/api/orders"_s) >= 1);
-        QSignalSpy repaints(m_desk.get(), &KdsDesk::changed);
+        QSignalSpy repaints(m_desk.get(), &KdsDesk::ticked);
         m_ground.clock->advance(KdsDesk::kTickMs);
         QVERIFY(repaints.size() >= 1);
         m_desk->close();

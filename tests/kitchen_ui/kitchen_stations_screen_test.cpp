@@ -402,6 +402,8 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.screen->rows()[0]->printer(), u"Bar"_s);
 
         // A new station in the spooler mode saves only with a queue chosen.
+        // The add button takes no tap while the save's sync still runs.
+        QTRY_VERIFY(!shown.screen->isBusy());
         tapCommand(shown.screen->addButton());
         QTRY_VERIFY(!edited && shown.form());
         form = shown.form();

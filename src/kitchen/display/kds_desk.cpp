@@ -63,7 +63,7 @@ void KdsDesk::start()
     m_tick = new ClockTimer(this);
     connect(m_tick, &ClockTimer::timeout, this, [this] {
         if (!m_closed)
-            Q_EMIT changed();
+            Q_EMIT ticked();
     });
     m_tick->start(kTickMs);
     m_live->start();

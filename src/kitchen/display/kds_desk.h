@@ -37,8 +37,9 @@ namespace velk::kitchen {
 //
 // start() runs the location's live refresh (5 s without the event stream)
 // and a one-second tick; close() stops both, and nothing still running lands
-// after it. changed() asks the page to repaint: on every store notification,
-// every change made here and every tick.
+// after it. changed() asks the page to lay out and repaint: on every store
+// notification and every change made here. ticked() asks only for a repaint:
+// time moves the clocks and colours of the cards, never their places.
 class KdsDesk : public QObject
 {
     Q_OBJECT
@@ -103,6 +104,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void ticked();
 
 private:
     void notify();

@@ -208,6 +208,7 @@ KdsScreen::KdsScreen(ServiceClient api, QWidget *parent)
             m_desk->cancelOrder(std::move(order));
     });
     connect(m_desk, &KdsDesk::changed, this, &KdsScreen::paint);
+    connect(m_desk, &KdsDesk::ticked, this, &KdsScreen::tick);
     paint();
 }
 
@@ -295,14 +296,28 @@ void KdsScreen::paint()
     m_empty->setLoaded(m_desk->loaded());
 
     const bool wide = (window() ? window()->width() : width()) >= kWideBar;
-    const QDateTime now = Clock::instance().now().toLocalTime();
-    m_clock->setText(now.toString(QStringLiteral("HH:mm")));
+    showTime();
     m_clock->setVisible(wide);
     m_count->setText(QString::number(cards));
     m_count->setVisible(wide);
     m_ordersTab->setMarked(!m_desk->dishesView());
     m_dishesTab->setMarked(m_desk->dishesView());
     log();
+}
+
+void KdsScreen::showTime()
+{
+    m_clock->setText(Clock::instance().now().toLocalTime().toString(QStringLiteral("HH:mm")));
+}
+
+void KdsScreen::tick()
+{
+    // Nothing moves: the cards' clocks and colours are drawn anew in place.
+    showTime();
+    if (m_main->currentIndex() == BoardPage)
+        m_board->update();
+    else if (m_main->currentIndex() == DishesPage)
+        m_dishes->update();
 }
 
 // What the main area shows and, on the board, where each card's header and

@@ -58,6 +58,8 @@ public:
 
     // Repaints from the desk: the strip, the chips, the main area, the bar.
     void paint();
+    void tick();
+    void showTime();
 
 protected:
     void showEvent(QShowEvent *event) override;
