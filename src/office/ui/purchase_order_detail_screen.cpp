@@ -111,94 +111,36 @@ PurchaseOrderDetailScreen::PurchaseOrderDetailScreen(ServiceClient api, RosterUs
 
 PurchaseOrderDetailScreen::PurchaseOrderDetailScreen(ServiceClient api, RosterUser user, QString id,
                                                      FooterButtons footer, QWidget *parent)
-    : OfficeLoadPage({.title = purchaseOrdersL().detailTitle,
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("purchaseOrderRefresh"),
-                      .userId = user.id,
-                      .onBack = [this] { leaveWithResult(); },
-                      .footerActions = {footer.send, footer.receive, footer.cancel, footer.invoice}},
-                     parent)
-    , m_api(std::move(api))
-    , m_user(std::move(user))
-    , m_id(std::move(id))
+    : StockDocumentPage(std::move(api), std::move(user), std::move(id),
+                        {.prefix = QStringLiteral("purchaseOrder"),
+                         .title = purchaseOrdersL().detailTitle,
+                         .noConnection = purchaseOrdersL().noConnection,
+                         .footer = {footer.send, footer.receive, footer.cancel, footer.invoice}},
+                        parent)
     , m_send(footer.send)
     , m_receive(footer.receive)
     , m_cancel(footer.cancel)
     , m_invoice(footer.invoice)
 {
-    setObjectName(QStringLiteral("purchaseOrderDetailScreen"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("purchaseOrderError"));
-    addState(QStringLiteral("error"), m_error);
-    OfficeListOptions listOptions;
-    listOptions.wide = true;
-    m_list = new OfficeListBody(QList<QWidget *>(), listOptions, body());
-    m_list->setObjectName(QStringLiteral("purchaseOrderDocument"));
-    addState(QStringLiteral("document"), m_list);
-
-    new ScreenPlaces(this);
-    refresh();
+    fillFooter();
+    showLoading();
 }
 
 QCoro::Task<bool> PurchaseOrderDetailScreen::open(QPointer<QWidget> context, ServiceClient api,
                                                   RosterUser user, QString id)
 {
-    Navigator *navigator = context ? Navigator::of(context) : nullptr;
-    if (!navigator)
-        co_return false;
     auto *page = new PurchaseOrderDetailScreen(std::move(api), std::move(user), std::move(id));
-    const std::shared_ptr<bool> changed = page->m_changed;
-    co_await navigator->push<bool>(page);
-    co_return *changed;
+    co_return co_await push(std::move(context), page);
 }
 
-QCoro::Task<> PurchaseOrderDetailScreen::load()
+QCoro::Task<Json> PurchaseOrderDetailScreen::fetch()
 {
-    // Only the latest load's answer is applied.
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_errorText.reset();
-    refresh();
-    QPointer<PurchaseOrderDetailScreen> self(this);
-    std::optional<QString> failure;
-    Json order;
-    try {
-        order = co_await m_api.purchaseOrderDetail(m_id, m_user.id);
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = purchaseOrdersL().noConnection;
-    }
-    if (!self || generation != self->m_generation)
-        co_return;
-    m_loading = false;
-    if (failure)
-        m_errorText = failure;
-    else
-        m_order = order.is_object() ? order : Json::object();
-    refresh();
-    if (!failure)
-        logOrder();
-}
-
-void PurchaseOrderDetailScreen::refresh()
-{
-    fillFooter();
-    if (m_errorText) {
-        showPanel(m_error, *m_errorText, [this] { load(); });
-        return;
-    }
-    if (!m_order) {
-        showLoading();
-        return;
-    }
-    fillDocument();
-    showState(m_list);
+    return api().purchaseOrderDetail(id(), user().id);
 }
 
 void PurchaseOrderDetailScreen::fillFooter()
 {
-    const QStringList actions = m_order ? purchaseOrderActions(*m_order) : QStringList();
+    const QStringList actions = order() ? purchaseOrderActions(*order()) : QStringList();
     const std::pair<BarButton *, std::function<void()>> buttons[] = {{m_send, [this] { markOrdered(); }},
                                                                      {m_receive, [this] { receive(); }},
                                                                      {m_cancel, [this] { cancelOrder(); }},
@@ -208,14 +150,14 @@ void PurchaseOrderDetailScreen::fillFooter()
     for (int i = 0; i < 4; ++i) {
         const bool offered = actions.contains(names[i]);
         buttons[i].first->setVisible(offered);
-        buttons[i].first->setOnTap(offered && !m_busy ? buttons[i].second : std::function<void()>());
+        buttons[i].first->setOnTap(offered && !isBusy() ? buttons[i].second : std::function<void()>());
     }
 }
 
 void PurchaseOrderDetailScreen::fillDocument()
 {
     const PurchaseOrdersL &t = purchaseOrdersL();
-    const PurchaseOrderDocument document = PurchaseOrderDocument::of(*m_order);
+    const PurchaseOrderDocument document = PurchaseOrderDocument::of(*order());
     QList<OfficeCell> header{{t.colItem, 5, Qt::AlignLeading}, {t.colQuantity, 3, Qt::AlignTrailing}};
     if (document.hasReceived)
         header.append({t.colReceived, 2, Qt::AlignTrailing});
@@ -244,82 +186,32 @@ void PurchaseOrderDetailScreen::fillDocument()
             officeTableRow({{t.total, weights, Qt::AlignLeading}, {document.total, 3, Qt::AlignTrailing}},
                            {.strong = true}));
     }
-    m_head = headBlock(*m_order, m_list);
-    m_panel = new OfficeListPanel(new OfficeTableRows(rows), officeTableHeader(header));
-    m_panel->setObjectName(QStringLiteral("purchaseOrderLines"));
-    m_list->setChildren({m_head, m_panel}, false);
+    m_head = headBlock(*order(), this->document());
+    auto *panel = new OfficeListPanel(new OfficeTableRows(rows), officeTableHeader(header));
+    panel->setObjectName(QStringLiteral("purchaseOrderLines"));
+    setParts(m_head, panel);
 }
 
-void PurchaseOrderDetailScreen::leaveWithResult()
+QString PurchaseOrderDetailScreen::logLine() const
 {
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->isInTopRoute(this))
-        navigator->popFromWith(this, *m_changed);
-}
-
-void PurchaseOrderDetailScreen::logOrder() const
-{
-    // What the page shows, for support logs and the end-to-end roads.
-    if (!lcScreen().isInfoEnabled() || !m_order)
-        return;
-    const PurchaseOrdersL &t = purchaseOrdersL();
     QStringList lines;
-    for (const PurchaseOrderDocument::Line &line : PurchaseOrderDocument::of(*m_order).lines)
+    for (const PurchaseOrderDocument::Line &line : PurchaseOrderDocument::of(*order()).lines)
         lines.append(line.name + QStringLiteral(" · ") + line.quantity + QStringLiteral(" · ") +
                      line.received);
-    qCInfo(lcScreen).noquote() << "purchase order:" << PurchaseOrderStatus::of(*m_order, t).label << "|"
-                               << lines.join(QStringLiteral(" | "));
-}
-
-QCoro::Task<bool> PurchaseOrderDetailScreen::send(QCoro::Task<Json> request)
-{
-    QPointer<PurchaseOrderDetailScreen> self(this);
-    std::optional<QString> failure;
-    try {
-        co_await request;
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = purchaseOrdersL().noConnection;
-    }
-    if (!self)
-        co_return false;
-    if (failure) {
-        self->m_busy = false;
-        self->fillFooter();
-        showVelkToast(self, *failure, ToastKind::Error);
-        co_return false;
-    }
-    *self->m_changed = true;
-    co_return true;
-}
-
-QCoro::Task<> PurchaseOrderDetailScreen::settle()
-{
-    QPointer<PurchaseOrderDetailScreen> self(this);
-    co_await load();
-    if (!self)
-        co_return;
-    m_busy = false;
-    fillFooter();
+    return QStringLiteral("purchase order: ") + PurchaseOrderStatus::of(*order(), purchaseOrdersL()).label +
+           QStringLiteral(" | ") + lines.join(QStringLiteral(" | "));
 }
 
 QCoro::Task<> PurchaseOrderDetailScreen::markOrdered()
 {
-    if (m_busy || !m_order)
-        co_return;
-    QPointer<PurchaseOrderDetailScreen> self(this);
-    m_busy = true;
-    fillFooter();
-    const bool taken = co_await send(m_api.markPurchaseOrderOrdered(m_id, m_user.id));
-    if (self && taken)
-        co_await self->settle();
+    const std::function<QCoro::Task<Json>()> request = [this] {
+        return api().markPurchaseOrderOrdered(id(), user().id);
+    };
+    co_await step(request, std::nullopt);
 }
 
 QCoro::Task<> PurchaseOrderDetailScreen::cancelOrder()
 {
-    if (m_busy || !m_order)
-        co_return;
-    QPointer<PurchaseOrderDetailScreen> self(this);
     const PurchaseOrdersL &t = purchaseOrdersL();
     ConfirmRequest question;
     question.title = t.cancelQuestion;
@@ -328,43 +220,39 @@ QCoro::Task<> PurchaseOrderDetailScreen::cancelOrder()
     question.cancelLabel = t.cancel;
     question.danger = true;
     question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed || self->m_busy)
-        co_return;
-    m_busy = true;
-    fillFooter();
-    const bool taken = co_await send(m_api.cancelPurchaseOrder(m_id, m_user.id));
-    if (self && taken)
-        co_await self->settle();
+    const std::function<QCoro::Task<Json>()> request = [this] {
+        return api().cancelPurchaseOrder(id(), user().id);
+    };
+    std::optional<ConfirmRequest> asked = std::move(question);
+    co_await step(request, std::move(asked));
 }
 
 QCoro::Task<bool> PurchaseOrderDetailScreen::sendInvoice(QDate date, QString number)
 {
-    m_busy = true;
-    fillFooter();
-    co_return co_await send(m_api.updatePurchaseOrderInvoice(m_id, date, number, m_user.id));
+    const std::optional<Json> answer =
+        co_await begin(api().updatePurchaseOrderInvoice(id(), date, std::move(number), user().id));
+    co_return answer.has_value();
 }
 
 QCoro::Task<bool> PurchaseOrderDetailScreen::sendReceipt(PurchaseReceipt receipt)
 {
-    m_busy = true;
-    fillFooter();
-    co_return co_await send(m_api.receivePurchaseOrder(
-        m_id, receipt.invoiceDate, receipt.invoiceNumber.trimmed(), receipt.linesJson(), m_user.id));
+    const std::optional<Json> answer = co_await begin(api().receivePurchaseOrder(
+        id(), receipt.invoiceDate, receipt.invoiceNumber.trimmed(), receipt.linesJson(), user().id));
+    co_return answer.has_value();
 }
 
 QCoro::Task<> PurchaseOrderDetailScreen::editInvoice()
 {
-    if (m_busy || !m_order)
+    if (isBusy() || !order())
         co_return;
     QPointer<PurchaseOrderDetailScreen> self(this);
-    const QDate stored = QDate::fromString(memberText(*m_order, "invoiceDate").left(10), Qt::ISODate);
+    const QDate stored = QDate::fromString(memberText(*order(), "invoiceDate").left(10), Qt::ISODate);
     const PurchaseInvoiceDialog::Send sendIt = [self](QDate date, QString number) -> QCoro::Task<bool> {
         if (!self)
             co_return false;
         co_return co_await self->sendInvoice(date, std::move(number));
     };
-    const bool taken = co_await PurchaseInvoiceDialog::open(this, memberText(*m_order, "invoiceNumber"),
+    const bool taken = co_await PurchaseInvoiceDialog::open(this, memberText(*order(), "invoiceNumber"),
                                                             stored.isValid() ? stored : today(), sendIt);
     if (self && taken)
         co_await self->settle();
@@ -372,7 +260,7 @@ QCoro::Task<> PurchaseOrderDetailScreen::editInvoice()
 
 QCoro::Task<> PurchaseOrderDetailScreen::receive()
 {
-    if (m_busy || !m_order)
+    if (isBusy() || !order())
         co_return;
     QPointer<PurchaseOrderDetailScreen> self(this);
     const PurchaseReceiveDialog::Send sendIt = [self](PurchaseReceipt receipt) -> QCoro::Task<bool> {
@@ -381,7 +269,7 @@ QCoro::Task<> PurchaseOrderDetailScreen::receive()
         co_return co_await self->sendReceipt(std::move(receipt));
     };
     const bool taken =
-        co_await PurchaseReceiveDialog::open(this, PurchaseReceipt::from(*m_order, today()), sendIt);
+        co_await PurchaseReceiveDialog::open(this, PurchaseReceipt::from(*order(), today()), sendIt);
     if (self && taken)
         co_await self->settle();
 }

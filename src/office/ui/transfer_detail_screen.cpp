@@ -128,109 +128,52 @@ TransferDetailScreen::TransferDetailScreen(ServiceClient api, RosterUser user, Q
 
 TransferDetailScreen::TransferDetailScreen(ServiceClient api, RosterUser user, QString id, BarButton *cancel,
                                            BarButton *accept, QWidget *parent)
-    : OfficeLoadPage({.title = transfersL().title,
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("transferRefresh"),
-                      .userId = user.id,
-                      .onBack = [this] { leaveWithResult(); },
-                      .footerActions = {cancel, accept}},
-                     parent)
-    , m_api(std::move(api))
-    , m_user(std::move(user))
-    , m_id(std::move(id))
+    : StockDocumentPage(std::move(api), std::move(user), std::move(id),
+                        {.prefix = QStringLiteral("transfer"),
+                         .title = transfersL().title,
+                         .noConnection = transfersL().noConnection,
+                         .footer = {cancel, accept}},
+                        parent)
     , m_cancel(cancel)
     , m_accept(accept)
 {
-    setObjectName(QStringLiteral("transferDetailScreen"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("transferError"));
-    addState(QStringLiteral("error"), m_error);
-    OfficeListOptions listOptions;
-    listOptions.wide = true;
-    m_list = new OfficeListBody(QList<QWidget *>(), listOptions, body());
-    m_list->setObjectName(QStringLiteral("transferDocument"));
-    addState(QStringLiteral("document"), m_list);
-    new ScreenPlaces(this);
-    refresh();
+    fillFooter();
+    showLoading();
 }
 
 QCoro::Task<bool> TransferDetailScreen::open(QPointer<QWidget> context, ServiceClient api, RosterUser user,
                                              QString id)
 {
-    Navigator *navigator = context ? Navigator::of(context) : nullptr;
-    if (!navigator)
-        co_return false;
-    const std::optional<bool> changed = co_await navigator->push<bool>(
-        new TransferDetailScreen(std::move(api), std::move(user), std::move(id)));
-    co_return changed.value_or(false);
+    auto *page = new TransferDetailScreen(std::move(api), std::move(user), std::move(id));
+    co_return co_await push(std::move(context), page);
 }
 
-QCoro::Task<> TransferDetailScreen::load()
+QCoro::Task<Json> TransferDetailScreen::fetch()
 {
-    // Only the latest load's answer is applied.
-    const quint64 generation = ++m_generation;
-    m_errorText.reset();
-    refresh();
-    QPointer<TransferDetailScreen> self(this);
-    std::optional<QString> failure;
-    Json transfer;
-    try {
-        transfer = co_await m_api.transferDetail(m_id, m_user.id);
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = transfersL().noConnection;
-    }
-    if (!self || generation != self->m_generation)
-        co_return;
-    // An answer without the transfer tells nothing to show.
-    if (!failure && !transfer.is_object())
-        failure = transfersL().noConnection;
-    if (failure)
-        m_errorText = failure;
-    else
-        m_transfer = std::move(transfer);
-    refresh();
-    if (!failure)
-        logTransfer();
-}
-
-void TransferDetailScreen::refresh()
-{
-    fillFooter();
-    if (m_transfer)
-        appBar()->setTitle(
-            fmt(transfersL().detailTitle, {{QStringLiteral("n"), memberText(*m_transfer, "number")}}));
-    if (m_errorText) {
-        showPanel(m_error, *m_errorText, [this] { load(); });
-        return;
-    }
-    if (!m_transfer) {
-        showLoading();
-        return;
-    }
-    fillDocument();
-    showState(m_list);
+    return api().transferDetail(id(), user().id);
 }
 
 void TransferDetailScreen::fillFooter()
 {
-    const QString &here = m_api.locationId;
-    const bool sent = m_transfer && isSent(*m_transfer);
-    const bool atSource = sent && memberText(*m_transfer, "fromLocationId") == here;
-    const bool atDestination = sent && memberText(*m_transfer, "toLocationId") == here;
+    const QString &here = api().locationId;
+    const std::optional<Json> &transfer = loaded();
+    const bool sent = transfer && isSent(*transfer);
+    const bool atSource = sent && memberText(*transfer, "fromLocationId") == here;
+    const bool atDestination = sent && memberText(*transfer, "toLocationId") == here;
     m_cancel->setVisible(atSource);
-    m_cancel->setOnTap(atSource && !m_busy ? std::function<void()>([this] { cancelTransfer(); })
-                                           : std::function<void()>());
+    m_cancel->setOnTap(atSource && !isBusy() ? std::function<void()>([this] { cancelTransfer(); })
+                                             : std::function<void()>());
     m_accept->setVisible(atDestination);
-    m_accept->setOnTap(atDestination && !m_busy ? std::function<void()>([this] { accept(); })
-                                                : std::function<void()>());
+    m_accept->setOnTap(atDestination && !isBusy() ? std::function<void()>([this] { accept(); })
+                                                  : std::function<void()>());
 }
 
 void TransferDetailScreen::fillDocument()
 {
     const TransfersL &t = transfersL();
-    const Json lines = linesOf(*m_transfer);
+    const Json &transfer = *loaded();
+    appBar()->setTitle(fmt(t.detailTitle, {{QStringLiteral("n"), memberText(transfer, "number")}}));
+    const Json lines = linesOf(transfer);
     bool received = false;
     for (const Json &line : lines)
         received = received || hasReceived(line);
@@ -254,77 +197,30 @@ void TransferDetailScreen::fillDocument()
         }
         rows.append(officeTableRow(cells, options));
     }
-    QWidget *head = headBlock(*m_transfer, m_api.locationId, m_list);
-    m_panel = new OfficeListPanel(new OfficeTableRows(rows), officeTableHeader(header));
-    m_panel->setObjectName(QStringLiteral("transferLines"));
-    m_list->setChildren({head, m_panel}, false);
+    auto *panel = new OfficeListPanel(new OfficeTableRows(rows), officeTableHeader(header));
+    panel->setObjectName(QStringLiteral("transferLines"));
+    setParts(headBlock(transfer, api().locationId, document()), panel);
 }
 
-void TransferDetailScreen::leaveWithResult()
+QString TransferDetailScreen::logLine() const
 {
-    if (Navigator *navigator = Navigator::of(this); navigator && navigator->isInTopRoute(this))
-        navigator->popFromWith(this, m_changed);
-}
-
-void TransferDetailScreen::logTransfer() const
-{
-    // What the page shows, for support logs and the end-to-end roads.
-    if (!lcScreen().isInfoEnabled() || !m_transfer)
-        return;
-    const TransfersL &t = transfersL();
+    const Json &transfer = *loaded();
     QStringList lines;
-    for (const Json &line : linesOf(*m_transfer)) {
+    for (const Json &line : linesOf(transfer)) {
         lines.append(
             memberText(line, "name") + QStringLiteral(" · ") + quantityText(line, "quantity") +
             (hasReceived(line) ? QStringLiteral(" · ") + quantityText(line, "receivedQuantity") : QString()));
     }
-    qCInfo(lcScreen).noquote()
-        << "transfer:" << memberText(*m_transfer, "number") << "·"
-        << TransferChip::of(*m_transfer, m_api.locationId, t, TransferChip::Missing::Sent).label << "|"
-        << lines.join(QStringLiteral(" | "));
-}
-
-QCoro::Task<std::optional<Json>> TransferDetailScreen::send(QCoro::Task<Json> request)
-{
-    QPointer<TransferDetailScreen> self(this);
-    std::optional<QString> failure;
-    Json answer;
-    try {
-        answer = co_await request;
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = transfersL().noConnection;
-    }
-    if (!self)
-        co_return std::nullopt;
-    if (failure) {
-        self->m_busy = false;
-        self->fillFooter();
-        showVelkToast(self, *failure, ToastKind::Error);
-        co_return std::nullopt;
-    }
-    self->m_changed = true;
-    co_return answer;
-}
-
-QCoro::Task<> TransferDetailScreen::settle()
-{
-    QPointer<TransferDetailScreen> self(this);
-    co_await load();
-    if (!self)
-        co_return;
-    m_busy = false;
-    fillFooter();
+    return QStringLiteral("transfer: ") + memberText(transfer, "number") + QStringLiteral(" · ") +
+           TransferChip::of(transfer, api().locationId, transfersL(), TransferChip::Missing::Sent).label +
+           QStringLiteral(" | ") + lines.join(QStringLiteral(" | "));
 }
 
 QCoro::Task<bool> TransferDetailScreen::sendAcceptance(Json lines)
 {
     QPointer<TransferDetailScreen> self(this);
-    m_busy = true;
-    fillFooter();
     const std::optional<Json> answer =
-        co_await send(m_api.receiveTransfer(m_id, std::move(lines), m_user.id));
+        co_await begin(api().receiveTransfer(id(), std::move(lines), user().id));
     if (!self || !answer)
         co_return false;
     const TransfersL &t = transfersL();
@@ -339,7 +235,7 @@ QCoro::Task<bool> TransferDetailScreen::sendAcceptance(Json lines)
 
 QCoro::Task<> TransferDetailScreen::accept()
 {
-    if (m_busy || !m_transfer)
+    if (isBusy() || !transfer())
         co_return;
     QPointer<TransferDetailScreen> self(this);
     const TransferAcceptDialog::Send sendIt = [self](Json lines) -> QCoro::Task<bool> {
@@ -347,7 +243,7 @@ QCoro::Task<> TransferDetailScreen::accept()
             co_return false;
         co_return co_await self->sendAcceptance(std::move(lines));
     };
-    const TransferAcceptance acceptance = TransferAcceptance::from(*m_transfer);
+    const TransferAcceptance acceptance = TransferAcceptance::from(*transfer());
     const bool taken = co_await TransferAcceptDialog::open(this, acceptance, sendIt);
     if (self && taken)
         co_await self->settle();
@@ -355,9 +251,6 @@ QCoro::Task<> TransferDetailScreen::accept()
 
 QCoro::Task<> TransferDetailScreen::cancelTransfer()
 {
-    if (m_busy || !m_transfer)
-        co_return;
-    QPointer<TransferDetailScreen> self(this);
     const TransfersL &t = transfersL();
     ConfirmRequest question;
     question.title = t.cancelQuestion;
@@ -366,14 +259,11 @@ QCoro::Task<> TransferDetailScreen::cancelTransfer()
     question.cancelLabel = t.cancel;
     question.danger = true;
     question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed || self->m_busy)
-        co_return;
-    m_busy = true;
-    fillFooter();
-    const std::optional<Json> answer = co_await send(m_api.cancelTransfer(m_id, m_user.id));
-    if (self && answer)
-        co_await self->settle();
+    const std::function<QCoro::Task<Json>()> request = [this] {
+        return api().cancelTransfer(id(), user().id);
+    };
+    std::optional<ConfirmRequest> asked = std::move(question);
+    co_await step(request, std::move(asked));
 }
 
 } // namespace velk::office
