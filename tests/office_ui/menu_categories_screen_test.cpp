@@ -125,6 +125,20 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(u"Выпечка [нет на этой точке] · 2 позиции"_s), qPrintable(lines.join(u'\n')));
     }
 
+    // A tap on a group's row opens its form; on its handle, nothing.
+    void tapOpensTheForm()
+    {
+        Shown page;
+        QTRY_VERIFY(!page.page->editor()->isBusy());
+        QTRY_COMPARE(page.page->showing(), u"list"_s);
+        CategoryTreeView *tree = page.page->tree();
+        QTest::mouseClick(tree, Qt::LeftButton, {}, tree->handleRect(1).center());
+        QVERIFY(!page.form());
+        QTest::mouseClick(tree, Qt::LeftButton, {}, tree->groupRect(1).center());
+        QTRY_VERIFY(page.form());
+        QCOMPARE(page.form()->nameEdit()->text(), u"Выпечка"_s);
+    }
+
     // A new group: the first palette colour marked, no cooking time, the
     // trimmed name sent.
     void newGroup()
