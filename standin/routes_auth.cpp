@@ -1,5 +1,6 @@
 // Pairing, registration, device tokens, sign-in, the menu snapshot, the
 // roster and the PIN screen's cover picture.
+#include "assortment_scope.h"
 #include "resource_store.h"
 #include "routes.h"
 #include "standin_log.h"
@@ -196,11 +197,15 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         product.erase("price");
         products.push_back(product);
     }
+    Json categories = menuCategories(state, locationId);
+    // A location with its own assortment sells only what is assigned to it.
+    if (assortment::scoped(state, locationId))
+        assortment::narrowSnapshot(assortment::assignedIds(state, locationId), products, categories);
     Json menu{{"locationId", str(locationId)},
               {"locationName", location.value("name", std::string())},
               {"organizationId", location.value("organizationId", std::string())},
               {"currency", location.value("currency", std::string("UZS"))},
-              {"categories", menuCategories(state, locationId)},
+              {"categories", categories},
               {"products", products},
               {"popularProductIds", location.value("popularProductIds", Json::array())},
               {"quickMenus", namesAsLanguageMaps(locationRows(state, locationId, "quickMenus"))},

@@ -1,3 +1,4 @@
+#include "assortment_scope.h"
 #include "pos_state.h"
 #include "resource_store.h"
 #include "routes.h"
@@ -61,7 +62,7 @@ Json officeCategories(StandIn &service, const QString &location, const Json &row
     const Json &scope = state["store"][location.toStdString()];
     const Json products = keepsProducts(service, location) ? scope.value("products", Json::array())
                                                            : state.value("products", Json::array());
-    const Json assigned = scope.value("assortment", Json::array());
+    const Json assigned = assortment::assignedIds(state, location);
     std::map<std::string, qint64> productCount, subcategoryCount, locationCount;
     for (const Json &product : products) {
         const std::string category = product.value("categoryId", std::string());
@@ -99,10 +100,7 @@ Json categoriesAnswer(StandIn &service, const QString &location)
 {
     const Json rows = categoryStore(service, location).rows();
     // Read without adding keys: a location is menu-scoped only when its store says so.
-    const Json &store = std::as_const(service.state())["store"];
-    const Json &scope = store[location.toStdString()];
-    const auto flag = scope.find("menuScoped");
-    const bool scoped = flag != scope.end() && flag->is_boolean() && flag->get<bool>();
+    const bool scoped = assortment::scoped(std::as_const(service).state(), location);
     return Json{{"menuScoped", scoped}, {"categories", officeCategories(service, location, rows, scoped)}};
 }
 
@@ -190,10 +188,15 @@ bool keepsProducts(const StandIn &service, const QString &location)
 }
 
 // A product of the menu as the back office lists it: the name as one text
-// (the Russian one of a multilingual name), the rest as served.
+// (the Russian one of a multilingual name), the price as `basePrice`, active
+// unless switched off, the rest as served.
 Json officeProduct(const Json &product)
 {
     Json row = product;
+    if (!row.contains("basePrice"))
+        row["basePrice"] = product.value("price", Json(0));
+    if (!row.contains("isActive"))
+        row["isActive"] = true;
     const Json name = product.value("name", Json());
     if (name.is_object()) {
         const auto ru = name.find("ru");
@@ -449,12 +452,20 @@ void installQuickMenusAndAssortment(StandIn &service)
     service.route("GET", assortment, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        ResourceStore categories(service, locationOf(request), "categories");
-        ResourceStore products(service, locationOf(request), "products");
-        ResourceStore assigned(service, locationOf(request), "assortment"); // product ids
-        return Reply::json(Json{{"categories", categories.rows()},
-                                {"products", products.rows()},
-                                {"assignedIds", assigned.rows()}});
+        // The organisation's whole menu as the back office lists it, and what
+        // this location sells of it.
+        const QString location = locationOf(request);
+        const Json rows = categoryStore(service, location).rows();
+        const Json categories = officeCategories(service, location, rows, false);
+        const bool own = keepsProducts(service, location);
+        Json products = Json::array();
+        for (const Json &row : own ? ResourceStore(service, location, "products").rows()
+                                   : std::as_const(service).state().value("products", Json::array()))
+            products.push_back(own ? row : officeProduct(row));
+        return Reply::json(
+            Json{{"categories", categories},
+                 {"products", products},
+                 {"assignedIds", assortment::assignedIds(std::as_const(service).state(), location)}});
     });
     service.route("PUT", assortment, [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))

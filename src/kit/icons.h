@@ -49,6 +49,7 @@ inline constexpr QChar visibility{0xe8f4};
 inline constexpr QChar visibilityOff{0xe8f5};
 inline constexpr QChar checkBox{0xe834};
 inline constexpr QChar checkBoxBlank{0xe835};
+inline constexpr QChar checkBoxMixed{0xe909};
 // The tiles of the office pages and the till's tools.
 inline constexpr QChar badge{0xea67};
 inline constexpr QChar pointOfSale{0xf17e};

@@ -20,8 +20,11 @@ enum class CabinetAction {
     PurchaseOrders,
     Suppliers,
     Transfers,
+    Dishes, // the products list of dishes
+    Goods,  // the products list of goods
     Categories,
     QuickMenus,
+    Assortment,
     SizeScales,
     PriceLists,
     Discounts,

@@ -125,6 +125,10 @@ const TileRow kTiles[] = {
      CabinetAction::KitchenDisplay},
 
     // Menu.
+    {Group::Menu, "tileDishes", tileIcon::knifeAndFork, [](const Facts &) { return cabinetL().dishes; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Dishes},
+    {Group::Menu, "tileGoods", tileIcon::box, [](const Facts &) { return cabinetL().goods; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Goods},
     // The scales' own table speaks three languages; the home's, all ten.
     {Group::Menu, "tileSizeScales", tileIcon::ruler, [](const Facts &) { return cabinetL().sizeScales; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SizeScales},
@@ -132,6 +136,10 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Categories},
     {Group::Menu, "tileQuickMenus", tileIcon::starOutline, [](const Facts &) { return cabinetL().sets; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::QuickMenus},
+    // Only where the location sells its own assortment (off without a menu).
+    {Group::Menu, "tileAssortment", tileIcon::checklist, [](const Facts &) { return cabinetL().assortment; },
+     [](const Facts &f) { return f.caps().menuScoped && f.can(QStringLiteral("menu.manage")); },
+     CabinetAction::Assortment},
     {Group::Menu, "tileMenuStations", tileIcon::shopFront, [](const Facts &) { return cabinetL().stations; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::MenuStations},
     {Group::Menu, "tilePriceLists", tileIcon::percentSign,

@@ -21,6 +21,7 @@ QString EditorList::failureText(const std::exception &failure) const
 void EditorList::replaceAnswer(Json answer)
 {
     m_answer = std::move(answer);
+    ++m_revision;
     emit changed();
 }
 
@@ -56,8 +57,10 @@ QCoro::Task<> EditorList::load()
     if (number == m_loads) {
         if (failure)
             m_error = failure;
-        else
+        else {
             m_answer = std::move(answer);
+            ++m_revision;
+        }
     }
     setRunning(-1);
 }

@@ -71,6 +71,9 @@ public:
 
     // The last applied answer; none until a load succeeded.
     const std::optional<Json> &answer() const { return m_answer; }
+    // Counts the answers applied: a page that derives much from the answer
+    // (thousands of rows) does it again only when this moved.
+    quint64 answerRevision() const { return m_revision; }
     const std::optional<QString> &error() const { return m_error; }
     bool isBusy() const { return m_running > 0; }
     // A failed load may be retried only by a user who holds the permission.
@@ -91,6 +94,7 @@ private:
     std::optional<QString> m_error;
     int m_running = 0;
     quint64 m_loads = 0;
+    quint64 m_revision = 0;
 };
 
 } // namespace velk::office

@@ -103,7 +103,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
+                   u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
                    u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
@@ -116,7 +116,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток, KDS"_s,
-                   u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
+                   u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
                    u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
@@ -140,6 +140,17 @@ private Q_SLOTS:
         QTest::newRow("price lists need pricing, size scales the menu")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
+                           u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("the assortment needs the location's own assortment and the menu")
+            << u"manager"_s << QStringList{u"menu.manage"_s} << QStringList{u"office"_s}
+            << QStringList{u"menuScoped"_s} << false
+            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+                           u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Ассортимент, Цеха"_s,
+                           u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("a scoped location without the menu permission: no assortment")
+            << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s}
+            << QStringList{u"menuScoped"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
                            u"Аккаунт: Обновление программы"_s};
         QTest::newRow("staff manager")
@@ -268,6 +279,10 @@ private Q_SLOTS:
         QTest::newRow("categories") << u"tileCategories"_s << int(CabinetAction::Categories)
                                     << u"Категории"_s;
         QTest::newRow("quick menus") << u"tileQuickMenus"_s << int(CabinetAction::QuickMenus) << u"Наборы"_s;
+        QTest::newRow("dishes") << u"tileDishes"_s << int(CabinetAction::Dishes) << u"Блюда"_s;
+        QTest::newRow("goods") << u"tileGoods"_s << int(CabinetAction::Goods) << u"Товары"_s;
+        QTest::newRow("assortment") << u"tileAssortment"_s << int(CabinetAction::Assortment)
+                                    << u"Ассортимент"_s;
         QTest::newRow("size scales") << u"tileSizeScales"_s << int(CabinetAction::SizeScales)
                                      << u"Шкалы размеров"_s;
         QTest::newRow("price lists") << u"tilePriceLists"_s << int(CabinetAction::PriceLists)
@@ -318,8 +333,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, action);
         QFETCH(QString, label);
-        CabinetFacts facts =
-            catalogueFacts(u"owner"_s, {}, {}, {u"tableService"_s, u"waiterCashEnabled"_s}, true);
+        CabinetFacts facts = catalogueFacts(
+            u"owner"_s, {}, {}, {u"tableService"_s, u"waiterCashEnabled"_s, u"menuScoped"_s}, true);
         facts.unreadMessages = 3;
         QList<std::pair<CabinetAction, QString>> asked;
         const QList<TileGroup> groups = cabinetGroups(facts, [&asked](CabinetAction a, const QString &l) {
@@ -393,7 +408,7 @@ private Q_SLOTS:
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
-                   u"Меню: Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
+                   u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения"_s,
                    u"Персонал: Персонал, Роли доступа, Зарплата"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,

@@ -49,7 +49,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     QList<QWidget *> children{m_panel};
     if (m_lead)
         children = {m_lead, m_panel, m_empty};
-    OfficeListOptions listOptions;
+    OfficeListOptions listOptions{.filter = options.filter};
     if (options.search) {
         listOptions.onSearch = [this](const QString &query) {
             m_query = query;

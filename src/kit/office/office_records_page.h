@@ -34,6 +34,9 @@ struct OfficeRecordsPageOptions
     // What stands above the rows once they are loaded (an explanation, quick
     // actions); with one, the empty text stands under it, in the list.
     QWidget *lead = nullptr;
+    // Beside the search field (a category to narrow the rows to); the page
+    // shows or hides it.
+    QWidget *filter = nullptr;
 };
 
 // An office page of one list of records that it loads: a failure or

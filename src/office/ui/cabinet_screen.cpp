@@ -25,12 +25,14 @@
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_state.h"
 #include "office/ui/aggregators_screen.h"
+#include "office/ui/assortment_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
 #include "office/ui/menu_discounts_screen.h"
 #include "office/ui/menu_price_lists_screen.h"
+#include "office/ui/menu_products_screen.h"
 #include "office/ui/menu_promotions_screen.h"
 #include "office/ui/menu_quick_menus_screen.h"
 #include "office/ui/menu_size_scales_screen.h"
@@ -321,11 +323,20 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));
         return;
+    case CabinetAction::Dishes:
+        pushPage(this, new MenuProductsScreen(m_api, user, QStringLiteral("dish"), label));
+        return;
+    case CabinetAction::Goods:
+        pushPage(this, new MenuProductsScreen(m_api, user, QStringLiteral("goods"), label));
+        return;
     case CabinetAction::Categories:
         pushPage(this, new MenuCategoriesScreen(m_api, user));
         return;
     case CabinetAction::QuickMenus:
         pushPage(this, new MenuQuickMenusScreen(m_api, user));
+        return;
+    case CabinetAction::Assortment:
+        pushPage(this, new AssortmentScreen(m_api, user));
         return;
     case CabinetAction::SizeScales:
         pushPage(this, new MenuSizeScalesScreen(m_api, user));

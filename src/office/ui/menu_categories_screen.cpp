@@ -5,6 +5,7 @@
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
+#include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/office/office_list_body.h"
@@ -19,6 +20,7 @@
 #include "kit/toast_handle.h"
 #include "office/category_editor.h"
 #include "office/category_tree.h"
+#include "office/ui/assortment_screen.h"
 #include "office/ui/category_dialog.h"
 #include "office/ui/category_tree_view.h"
 #include "sync/offline_store.h"
@@ -127,13 +129,12 @@ MenuCategoriesScreen::MenuCategoriesScreen(ServiceClient api, RosterUser user, k
     m_assortment = kit::settingsOutlinedButton(lead);
     m_assortment->setText(t.assortment);
     m_assortment->setObjectName(QStringLiteral("categoriesAssortment"));
-    // The location's assortment has no screen in this build yet: the button
-    // says so rather than leading nowhere.
-    m_assortment->setEnabled(false);
+    // Nothing is done when the assortment closes: it changes no category.
+    connect(m_assortment, &QAbstractButton::clicked, this, [this] {
+        if (kit::Navigator *navigator = kit::Navigator::of(this))
+            navigator->push(new AssortmentScreen(m_api, m_user));
+    });
     leadColumn->addWidget(m_assortment);
-    m_assortmentNote =
-        kit::wrappedLabel(t.assortmentUnavailable, 12, 400, kit::palette::officeSecondary, lead);
-    leadColumn->addWidget(m_assortmentNote);
     m_tree = new CategoryTreeView;
     m_empty = kit::wrappedLabel(t.empty, 16, 400, kit::palette::officeSecondary);
     m_empty->setObjectName(QStringLiteral("categoriesEmpty"));

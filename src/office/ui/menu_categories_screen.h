@@ -69,7 +69,6 @@ private:
     kit::OfficeLoadError *m_error = nullptr;
     kit::BarButton *m_add = nullptr;
     kit::KitButton *m_assortment = nullptr;
-    QLabel *m_assortmentNote = nullptr;
     QLabel *m_empty = nullptr;
     QWidget *m_progress = nullptr;
     QString m_query;
