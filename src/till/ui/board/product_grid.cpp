@@ -5,6 +5,7 @@
 #include "kit/board_pictures.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
 #include "till/ui/board/board_glyphs.h"
@@ -84,6 +85,21 @@ void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &coun
                  .at = Clock::instance().now().toLocalTime()};
     relayout();
     viewport()->update();
+    logProducts();
+}
+
+void ProductGrid::logProducts()
+{
+    // What the board offers, for support logs and the end-to-end roads.
+    if (!lcScreen().isInfoEnabled() || !m_view.menu)
+        return;
+    QStringList names;
+    for (int index : m_view.products)
+        names.append(m_view.menu->menu().products.at(index).label());
+    if (const QString said = names.join(QStringLiteral(" | ")); said != m_loggedProducts) {
+        m_loggedProducts = said;
+        qCInfo(lcScreen).noquote() << "till board:" << said;
+    }
 }
 
 void ProductGrid::relayout()

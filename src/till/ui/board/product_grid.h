@@ -52,6 +52,7 @@ protected:
 
 private:
     void relayout();
+    void logProducts();
     int positionAt(const QPoint &point) const;
     void paintTile(QPainter &painter, int position, const QRect &box);
 
@@ -67,6 +68,7 @@ private:
     // When each product's count last changed (monotonic ms): its badge pops.
     QHash<QString, qint64> m_popStarted;
     QTimer m_popTimer;
+    QString m_loggedProducts;
 };
 
 } // namespace velk::till
