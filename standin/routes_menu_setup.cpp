@@ -210,6 +210,20 @@ Json officeProduct(const Json &product)
     return row;
 }
 
+// The location's own products table, begun as a copy of the menu's the
+// first time the back office writes one: a write never leaves the location
+// with only the rows it touched.
+ResourceStore officeProducts(StandIn &service, const QString &location)
+{
+    if (!keepsProducts(service, location)) {
+        Json rows = Json::array();
+        for (const Json &product : std::as_const(service).state().value("products", Json::array()))
+            rows.push_back(officeProduct(product));
+        service.state()["store"][location.toStdString()]["products"] = rows;
+    }
+    return ResourceStore(service, location, "products");
+}
+
 void installProducts(StandIn &service)
 {
     serveResource(service, {QStringLiteral("products"), "products", "products", "product", kMenuManage});
@@ -236,7 +250,7 @@ void installProducts(StandIn &service)
     service.route("DELETE", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        ResourceStore store(service, locationOf(request), "products");
+        ResourceStore store = officeProducts(service, locationOf(request));
         const QString id = request.queryValue(QStringLiteral("id"));
         Json *row = store.find(id);
         if (!row)
@@ -247,6 +261,13 @@ void installProducts(StandIn &service)
         }
         store.remove(id);
         return Reply::json(Json{{"deactivated", false}});
+    });
+
+    service.route("POST", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(
+            Json{{"product", officeProducts(service, locationOf(request)).upsert(request.json())}});
     });
 
     service.route("POST", QStringLiteral("/api/pos/{loc}/products/image"), [&service](Request &request) {
@@ -289,7 +310,7 @@ void installProducts(StandIn &service)
         if (!body.is_object())
             return Reply::message(404, QStringLiteral("Не найдено"));
         const QString id = textOf(body, "id");
-        ResourceStore store(service, locationOf(request), "products");
+        ResourceStore store = officeProducts(service, locationOf(request));
         Json *served = pos::byId(pos::list(service, "products"), id);
         if (!served && !store.find(id))
             return Reply::message(404, QStringLiteral("Не найдено"));

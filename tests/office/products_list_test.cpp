@@ -198,7 +198,10 @@ private Q_SLOTS:
                                             u"p-none"_s};
         QTest::newRow("a top category and its direct subcategory")
             << u"c-drinks"_s << QString() << QStringList{u"p-tea"_s, u"p-apple"_s};
-        QTest::newRow("a subcategory alone") << u"c-juice"_s << QString() << QStringList{u"p-apple"_s};
+        QTest::newRow("a subcategory: its own and, by the same rule, a level under it")
+            << u"c-juice"_s << QString() << QStringList{u"p-apple"_s, u"p-carrot"_s};
+        QTest::newRow("a subcategory without one under it: its own")
+            << u"c-fresh"_s << QString() << QStringList{u"p-carrot"_s};
         QTest::newRow("by the category's caption, any case")
             << QString() << u" соки "_s << QStringList{u"p-apple"_s};
         QTest::newRow("by name within the filter") << u"c-drinks"_s << u"ЧАЙ"_s << QStringList{u"p-tea"_s};

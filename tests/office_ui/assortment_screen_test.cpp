@@ -211,6 +211,8 @@ private Q_SLOTS:
         page.page->back();
         page.answer("confirmCancel");
         QTRY_COMPARE(page.navigator->top(), page.page.data());
+        // The question's answer reaches the page once its route has closed.
+        settle();
         QCOMPARE(page.unsaved(), u"Не сохранено: 4"_s);
         // The system back asks too.
         page.navigator->maybePop();

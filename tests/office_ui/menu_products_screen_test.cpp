@@ -299,18 +299,19 @@ private Q_SLOTS:
     void refusedWrite()
     {
         GivenForm form;
-        form.answer = OfficeEditResult{.remove = true};
-        m_service.script("DELETE", kProductsScreenPath,
-                         {.status = 404, .body = R"({"message":"Не найдено"})"});
+        form.answer = OfficeEditResult{.fields = Json{{"name", "Латте"}, {"type", "dish"}}};
+        m_service.script("PATCH", kProductsScreenPath,
+                         {.status = 400, .body = R"({"message":"Цена не указана"})"});
         Shown page(u"dish"_s);
         page.settle();
         page.page->setFormOpener(form.opener());
         const QStringList before = page.rowTexts();
         const int loads = m_service.count("GET", kProductsScreenPath);
         page.page->edit(page.page->products()->rows()->first());
-        QTRY_COMPARE(velktest::shownToastText(page.navigator), u"Не найдено"_s);
+        QTRY_COMPARE(velktest::shownToastText(page.navigator), u"Цена не указана"_s);
         QCOMPARE(page.rowTexts(), before);
         QCOMPARE(m_service.count("GET", kProductsScreenPath), loads);
+        QVERIFY(page.page->addButton()->isActive());
     }
 };
 
