@@ -73,7 +73,9 @@ BoardCard BanquetCards::card(const Json &banquet, Taps taps) const
 
     const Json preorder = preorderOf(banquet);
     QStringList detail;
-    detail.append(banquetText(banquet, "guestPhone"));
+    // A phone keeps its "+" in front in a right-to-left interface.
+    if (const QString phone = banquetText(banquet, "guestPhone"); !phone.isEmpty())
+        detail.append(figuresInSentence(phone));
     if (const QString note = banquetText(banquet, "note"); !note.isEmpty())
         detail.append(QStringLiteral("«") + note + QStringLiteral("»"));
     if (const auto lines = preorder.find("lines");

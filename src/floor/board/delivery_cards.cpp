@@ -33,7 +33,7 @@ BoardCard DeliveryCards::card(const Json &delivery, Taps taps) const
     card.colour = state == u"delivered"    ? boardColour::border
                   : state == u"on_the_way" ? boardColour::blue
                                            : boardColour::yellow;
-    card.title = QStringLiteral("№ ") + deliveryText(delivery, "number");
+    card.title = figuresInSentence(QStringLiteral("№ ") + deliveryText(delivery, "number"));
     if (const auto at = delivery.find("at"); at != delivery.end() && at->is_string()) {
         const QDateTime promised = QDateTime::fromString(json::toText(*at), Qt::ISODateWithMs);
         if (promised.isValid())
@@ -55,9 +55,11 @@ BoardCard DeliveryCards::card(const Json &delivery, Taps taps) const
     QStringList detail;
     detail.append(deliveryText(delivery, "address"));
     QStringList who;
-    for (const char *key : {"customerName", "phone"})
-        if (const QString text = deliveryText(delivery, key); !text.isEmpty())
-            who.append(text);
+    if (const QString name = deliveryText(delivery, "customerName"); !name.isEmpty())
+        who.append(name);
+    // A phone keeps its "+" in front in a right-to-left interface.
+    if (const QString phone = deliveryText(delivery, "phone"); !phone.isEmpty())
+        who.append(figuresInSentence(phone));
     detail.append(who.join(QStringLiteral(", ")));
     if (const auto courier = delivery.find("courierName"); courier != delivery.end() && !courier->is_null())
         detail.append(fmt(t.courierName, {{QStringLiteral("name"), json::toText(*courier)}}));
