@@ -14,6 +14,7 @@
 #include "floor/ui/board/orders_tab_view.h"
 #include "floor/ui/board/unpaid_checks_table.h"
 #include "kit/kit_button.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
@@ -395,12 +396,13 @@ private slots:
         navigator->resize(window.size());
         navigator->push(new QWidget);
         QPointer<OrdersScreen> screen = new OrdersScreen(ServiceClient(kBoardLoc), boardUser(), 2);
-        std::optional<Json> result;
-        bool closed = false;
-        [](Navigator *navigator, OrdersScreen *screen, std::optional<Json> &result,
-           bool &closed) -> QCoro::Task<> {
-            result = co_await navigator->push<Json>(screen);
-            closed = true;
+        // Held by the waiting task too: it may end after this test has.
+        const auto result = std::make_shared<std::optional<Json>>();
+        const auto closed = std::make_shared<bool>(false);
+        [](Navigator *navigator, OrdersScreen *screen, std::shared_ptr<std::optional<Json>> result,
+           std::shared_ptr<bool> closed) -> QCoro::Task<> {
+            *result = co_await navigator->push<Json>(screen);
+            *closed = true;
         }(navigator, screen, result, closed);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -423,13 +425,15 @@ private slots:
         QCOMPARE(window.findChild<KitButton *>(u"confirmOk"_s)->text(), u"Отменить банкет"_s);
         QTest::mouseClick(keep, Qt::LeftButton);
         QTRY_VERIFY(!window.findChild<KitButton *>(u"confirmCancel"_s));
+        // The question's layer gone, a tap reaches the card again.
+        QTRY_VERIFY(!window.findChild<ModalRoute *>());
         QCOMPARE(device.service.count("PATCH", u"/api/reservations/res-banquet-today"_s), 0);
 
         QTest::mouseClick(today->buttons()[0], Qt::LeftButton);
-        QTRY_VERIFY(closed);
-        QVERIFY(result);
-        QCOMPARE(result->value("id", std::string()), "res-banquet-today");
-        QCOMPARE(result->value("preorder", Json()).value("total", 0), 16400000);
+        QTRY_VERIFY(*closed);
+        QVERIFY(*result);
+        QCOMPARE((*result)->value("id", std::string()), "res-banquet-today");
+        QCOMPARE((*result)->value("preorder", Json()).value("total", 0), 16400000);
         QTRY_VERIFY(!screen);
     }
 };
