@@ -146,6 +146,26 @@ Json orderRow(StandIn &service, const Json &order)
     return row;
 }
 
+Json deliveryRow(StandIn &service, const Json &order)
+{
+    Json row = orderRow(service, order);
+    const Json delivery = order.value("delivery", Json::object());
+    const auto field = [&](const char *key) {
+        return delivery.is_object() ? valueOr(delivery, key, Json()) : Json();
+    };
+    row["deliveryStatus"] = valueOr(order, "deliveryStatus", Json());
+    row["at"] = field("at");
+    row["address"] = field("address");
+    row["customerName"] = valueOr(order, "customerName", field("name"));
+    row["phone"] = field("phone");
+    const QString courierId = text(order, "courierId");
+    const Json *courier = courierId.isEmpty() ? nullptr : service.staffById(courierId);
+    row["courierName"] = courier ? courier->value("name", Json()) : Json();
+    if (row["paidAt"].is_null() && order.value("paid", false))
+        row["paidAt"] = valueOr(order, "closedAt", valueOr(order, "receivedAt", Json()));
+    return row;
+}
+
 void followItems(StandIn &service, Json &order)
 {
     const QString status = text(order, "status");

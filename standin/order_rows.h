@@ -14,6 +14,12 @@ namespace standin::pos {
 // timing percentages.
 Json orderRow(StandIn &service, const Json &order);
 
+// The delivery row of a stored order with a `delivery`: its feed row with the
+// delivery's state (null while nobody sent it out), promised time, address,
+// customer and phone, the courier's name by the courier's id and `paidAt`
+// set for an order paid at the till.
+Json deliveryRow(StandIn &service, const Json &order);
+
 // After a change of its dishes, the order's status follows its kitchen
 // items: all ready or served makes it "ready", any started "in_progress".
 // An order handed out or cancelled keeps its status.

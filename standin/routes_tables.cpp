@@ -428,9 +428,15 @@ void installBookingRoutes(StandIn &service)
             // Parked orders are not bookings: they show only when asked for,
             // and only while no till has taken them up.
             if (kind.isEmpty() ? bookingKind != u"hold" : bookingKind == kind) {
-                if (bookingKind == u"hold" && text(booking, "status") == u"cancelled")
+                // Parked orders and banquets leave the list once cancelled.
+                if ((bookingKind == u"hold" || (bookingKind == u"banquet" && kind == u"banquet")) &&
+                    text(booking, "status") == u"cancelled")
                     continue;
-                out.push_back(booking);
+                Json row = booking;
+                const QString tableId = text(booking, "tableId");
+                const Json *table = tableId.isEmpty() ? nullptr : tableById(*svc, tableId);
+                row["tableName"] = table ? table->value("name", Json()) : Json();
+                out.push_back(row);
             }
         }
         return Reply::json({{"reservations", out}});

@@ -442,6 +442,10 @@ void installOrderRoutes(StandIn &service)
             line["firedAt"] = held ? Json() : Json(now);
         }
         stored["receivedAt"] = now;
+        // A banquet's order: the banquet shows as opened at the till.
+        if (const QString banquetId = text(order, "banquetId"); !banquetId.isEmpty())
+            if (Json *banquet = byId(list(*svc, "reservations"), banquetId))
+                (*banquet)["orderId"] = stored["id"];
         list(*svc, "orders").push_back(stored);
         if (stored["paid"].get<bool>()) {
             FiscalQueue(*svc).enqueueSale(stored);
@@ -834,12 +838,13 @@ void installOrderRoutes(StandIn &service)
     pos::route(service, "GET", QStringLiteral("/api/orders/deliveries"), [svc](Request &request) {
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
+        // Open deliveries: a delivered one stays until it is paid.
         Json out = Json::array();
         for (const auto &order : list(*svc, "orders")) {
             if (text(order, "locationId") == locationId && order.contains("delivery") &&
-                order["delivery"].is_object() && text(order, "deliveryStatus") != u"delivered" &&
-                text(order, "status") != u"cancelled")
-                out.push_back(order);
+                order["delivery"].is_object() && text(order, "status") != u"cancelled" &&
+                !(text(order, "deliveryStatus") == u"delivered" && isPaid(order)))
+                out.push_back(pos::deliveryRow(*svc, order));
         }
         return Reply::json(out);
     });
@@ -857,9 +862,13 @@ void installOrderRoutes(StandIn &service)
         const QString status = text(body, "status");
         if (!known.contains(status))
             return Reply::message(400, QStringLiteral("Неизвестный статус"));
-        (*order)["deliveryStatus"] = str(status);
-        if (body.contains("courierId"))
+        if (body.contains("courierId")) {
+            const Json *courier = svc->staffById(text(body, "courierId"));
+            if (!courier || !body["courierId"].is_string())
+                return Reply::message(404, QStringLiteral("Курьер не найден"));
             (*order)["courierId"] = body["courierId"];
+        }
+        (*order)["deliveryStatus"] = str(status);
         return Reply::json({{"id", (*order)["id"]},
                             {"deliveryStatus", str(status)},
                             {"courierId", order->value("courierId", Json())}});

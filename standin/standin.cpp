@@ -538,6 +538,30 @@ void StandIn::addDemoOrders()
 {
     addSeedOrders("demoOrders");
     addSeedOrders("demoKitchenOrders");
+    addSeedOrders("demoDeliveries");
+    Json &staff = m_state["staff"];
+    for (const Json &courier : m_seed.value("demoCouriers", Json::array()))
+        staff.push_back(courier);
+    addDemoBanquets();
+}
+
+// Banquets of the device's own calendar days, so that "today" reads as today
+// on the machine that runs the demo, whatever its time zone.
+void StandIn::addDemoBanquets()
+{
+    Json &reservations = m_state["reservations"];
+    if (!reservations.is_array())
+        reservations = Json::array();
+    const QDate today = QDate::currentDate();
+    for (Json banquet : m_seed.value("demoBanquets", Json::array())) {
+        const QTime time = QTime::fromString(
+            QString::fromStdString(banquet.value("startsAtLocal", std::string())), QStringLiteral("HH:mm"));
+        const QDateTime starts(today.addDays(banquet.value("daysAhead", 0)), time);
+        banquet["startsAt"] = starts.toUTC().toString(Qt::ISODateWithMs).toStdString();
+        banquet.erase("startsAtLocal");
+        banquet.erase("daysAhead");
+        reservations.push_back(banquet);
+    }
 }
 
 void StandIn::addSeedOrders(const char *key)
@@ -551,6 +575,11 @@ void StandIn::addSeedOrders(const char *key)
         order.erase("receivedMinutesAgo");
         const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
         order["receivedAt"] = at;
+        if (Json &delivery = order["delivery"]; delivery.is_object() && delivery.contains("atMinutesAhead")) {
+            const qint64 ahead = delivery.value("atMinutesAhead", 0);
+            delivery["at"] = now.addSecs(60 * ahead).toString(Qt::ISODateWithMs).toStdString();
+            delivery.erase("atMinutesAhead");
+        }
         if (std::string_view(key) != "demoTabs") {
             order["createdAt"] = at;
             if (order.value("paid", false))

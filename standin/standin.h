@@ -147,7 +147,10 @@ public:
     // The orders board's demo (the seed's "demoOrders"): a counter order
     // with a course held back, a paid ready one, a table of two unpaid
     // rounds, and the unpaid checks the kitchen closed (two orders of one
-    // check without a table, one at a table).
+    // check without a table, one at a table); the deliveries on the way and
+    // delivered but unpaid beside the kitchen's new one, with their courier
+    // on the staff; banquets of today (prepaid, with a pre-order), of
+    // tomorrow and one already opened at a till.
     void addDemoOrders();
     // The demo's closed shift of yesterday (the seed's "pastShift") with its
     // paid receipts: each fiscal state, a weighed line, a discount with a
@@ -224,6 +227,7 @@ public:
 
 private:
     void addSeedOrders(const char *key);
+    void addDemoBanquets();
     friend class Server;
     struct Route
     {

@@ -112,7 +112,8 @@ class OrderMovesTest : public QObject
                 const std::optional<Json> answer = m_prepayment; // a copy: the task takes what it returns
                 co_return answer;
             },
-            .confirmDanger = [this](QString title, QString message, QString confirm) -> QCoro::Task<bool> {
+            .confirmDanger = [this](QString title, QString message, QString confirm,
+                                    QString) -> QCoro::Task<bool> {
                 m_said.append(u"ask "_s + title + u" | "_s + message + u" | "_s + confirm);
                 co_return m_confirm;
             },

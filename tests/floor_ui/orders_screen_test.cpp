@@ -14,15 +14,19 @@
 #include "floor/ui/board/orders_tab_view.h"
 #include "floor/ui/board/unpaid_checks_table.h"
 #include "kit/kit_button.h"
+#include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_footer_bar.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/till/chip.h"
+#include "kit/till/option_chooser.h"
 #include "sync/offline_store.h"
 #include "sync/orders_feed.h"
 #include "sync/outbox.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace velk;
@@ -335,6 +339,102 @@ private slots:
             device.service.logFor("POST", u"/api/orders/ord-check-1/status"_s);
         QCOMPARE(first.size(), 1);
         QCOMPARE(first[0].json().value("cancelReason", std::string()), "Не оплачен, отменён кассиром");
+    }
+
+    // The demo's deliveries in the service's order, each with the buttons
+    // of its state; "Отдать курьеру" opens the picker titled "Курьер", whose
+    // courier goes out with the request, and the reloaded card is on its way.
+    void deliveriesTab()
+    {
+        TestDevice device;
+        device.service.addDemoOrders();
+        BoardStore store(device);
+        BoardOpened opened({1280, 800}, 1);
+        QCOMPARE(opened.screen->currentTab(), 1);
+        QTRY_COMPARE(opened.tabs().value(1), u"Доставки · 2"_s);
+        QList<BoardCardView *> cards = opened.screen->deliveryCards()->views();
+        QStringList shown;
+        for (const BoardCardView *card : cards) {
+            QStringList buttons;
+            for (const KitButton *button : card->buttons())
+                buttons.append(button->text());
+            shown.append(card->card().title.section(u" · "_s, 0, 0) + u": "_s + buttons.join(u", "_s));
+        }
+        QCOMPARE(shown, (QStringList{u"№ 207: Отдать курьеру, Оплатить"_s, u"№ 209: Доставлено, Оплатить"_s,
+                                     u"№ 210: Оплатить"_s}));
+        QVERIFY(opened.screen->tabBody(1)->emptyNotice()->isHidden());
+
+        QTest::mouseClick(cards[0]->buttons()[0], Qt::LeftButton);
+        OptionChooser *chooser = nullptr;
+        QTRY_VERIFY((chooser = opened.window.findChild<OptionChooser *>()) != nullptr);
+        QStringList options;
+        for (const Chip *chip : chooser->chips())
+            options.append(chip->text());
+        QCOMPARE(options.value(0), u"Без курьера"_s);
+        QVERIFY(options.contains(u"Рустам Курбанов"_s));
+        QTest::mouseClick(chooser->chips()[options.indexOf(u"Рустам Курбанов"_s)], Qt::LeftButton);
+        QTRY_COMPARE(device.service.count("PATCH", u"/api/orders/ord-kds-3/delivery"_s), 1);
+        const Json sent = device.service.logFor("PATCH", u"/api/orders/ord-kds-3/delivery"_s)[0].json();
+        QVERIFY(sent ==
+                (Json{{"userId", "u-cashier"}, {"status", "on_the_way"}, {"courierId", "u-courier"}}));
+        QTRY_VERIFY(opened.screen->deliveryCards()->views().value(0) &&
+                    opened.screen->deliveryCards()->views()[0]->card().detail.contains(u"Курьер: Рустам"_s));
+        QCOMPARE(opened.screen->deliveryCards()->views()[0]->card().colour, boardColour::blue);
+    }
+
+    // "Открыть в кассе" closes the board with the banquet for the screen
+    // that waits for it; an opened banquet has no buttons, and cancelling
+    // asks with the banquet's own buttons, "Оставить банкет" sending nothing.
+    void banquetsTab()
+    {
+        TestDevice device;
+        device.service.addDemoOrders();
+        BoardStore store(device);
+        QWidget window;
+        window.resize(1280, 800);
+        auto *navigator = new Navigator(&window);
+        navigator->resize(window.size());
+        navigator->push(new QWidget);
+        QPointer<OrdersScreen> screen = new OrdersScreen(ServiceClient(kBoardLoc), boardUser(), 2);
+        // Held by the waiting task too: it may end after this test has.
+        const auto result = std::make_shared<std::optional<Json>>();
+        const auto closed = std::make_shared<bool>(false);
+        [](Navigator *navigator, OrdersScreen *screen, std::shared_ptr<std::optional<Json>> result,
+           std::shared_ptr<bool> closed) -> QCoro::Task<> {
+            *result = co_await navigator->push<Json>(screen);
+            *closed = true;
+        }(navigator, screen, result, closed);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(!screen->board().loading());
+        QTRY_COMPARE(screen->banquetCards()->views().size(), 4);
+        BoardCardView *today = nullptr;
+        for (BoardCardView *card : screen->banquetCards()->views()) {
+            if (card->card().title.contains(u"Отабек"_s))
+                QVERIFY(card->buttons().isEmpty());
+            if (card->card().title.contains(u"Дильноза"_s))
+                today = card;
+        }
+        QVERIFY(today);
+        QCOMPARE(today->buttons().size(), 2);
+
+        QTest::mouseClick(today->buttons()[1], Qt::LeftButton);
+        KitButton *keep = nullptr;
+        QTRY_VERIFY((keep = window.findChild<KitButton *>(u"confirmCancel"_s)) != nullptr);
+        QCOMPARE(keep->text(), u"Оставить банкет"_s);
+        QCOMPARE(window.findChild<KitButton *>(u"confirmOk"_s)->text(), u"Отменить банкет"_s);
+        QTest::mouseClick(keep, Qt::LeftButton);
+        QTRY_VERIFY(!window.findChild<KitButton *>(u"confirmCancel"_s));
+        // The question's layer gone, a tap reaches the card again.
+        QTRY_VERIFY(!window.findChild<ModalRoute *>());
+        QCOMPARE(device.service.count("PATCH", u"/api/reservations/res-banquet-today"_s), 0);
+
+        QTest::mouseClick(today->buttons()[0], Qt::LeftButton);
+        QTRY_VERIFY(*closed);
+        QVERIFY(*result);
+        QCOMPARE((*result)->value("id", std::string()), "res-banquet-today");
+        QCOMPARE((*result)->value("preorder", Json()).value("total", 0), 16400000);
+        QTRY_VERIFY(!screen);
     }
 };
 

@@ -4,10 +4,15 @@
 // while nothing has loaded, with no orders, and each tab without the service;
 // over the demo orders, the order actions dialog of an order unpaid at a
 // table, paid and still cooking, paid and ready, the unpaid checks' table,
-// a check's dialog and the question before cancelling it.
+// a check's dialog and the question before cancelling it; the deliveries
+// in their three states with the courier picker, the banquets of today,
+// tomorrow and one opened at a till with the question before cancelling
+// one with and without a prepayment, and both tabs empty.
 #include "gallery.h"
 
 #include "core/http/http.h"
+#include "floor/board/banquet_moves.h"
+#include "floor/board/delivery_moves.h"
 #include "floor/board/order_moves.h"
 #include "floor/board/orders_board.h"
 #include "floor/ui/board/board_tab_body.h"
@@ -266,5 +271,60 @@ VELK_GALLERY_ENTRY("orders-board", "offline-deliveries", [](gallery::Stage &stag
 VELK_GALLERY_ENTRY("orders-board", "offline-banquets", [](gallery::Stage &stage) {
     standin::StandIn *service = serveBoard(stage, true);
     service->setDown(true);
+    openBoard(stage, 2);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "deliveries", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    openBoard(stage, 1);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "courier-picker", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage, 1);
+    for (const Json &delivery : screen->board().deliveries().value_or(QList<Json>()))
+        if (delivery.value("deliveryStatus", Json()) == Json("new")) {
+            DeliveryMoves(screen->board()).sendOut(delivery);
+            break;
+        }
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+});
+
+VELK_GALLERY_ENTRY("orders-board", "banquets", [](gallery::Stage &stage) {
+    serveBoard(stage, false, true);
+    openBoard(stage, 2);
+});
+
+namespace {
+
+// The question before cancelling the demo banquet of that id.
+void askCancelBanquet(gallery::Stage &stage, const char *id)
+{
+    serveBoard(stage, false, true);
+    OrdersScreen *screen = openBoard(stage, 2);
+    for (const Json &banquet : screen->board().banquets().value_or(QList<Json>()))
+        if (banquet.value("id", std::string()) == id) {
+            BanquetMoves(screen->board()).cancel(banquet);
+            break;
+        }
+    gallery::waitUntil([&stage] { return modalShown(stage); });
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("orders-board", "cancel-banquet",
+                   [](gallery::Stage &stage) { askCancelBanquet(stage, "res-banquet-tomorrow"); });
+
+VELK_GALLERY_ENTRY("orders-board", "cancel-banquet-prepaid",
+                   [](gallery::Stage &stage) { askCancelBanquet(stage, "res-banquet-today"); });
+
+VELK_GALLERY_ENTRY("orders-board", "no-deliveries", [](gallery::Stage &stage) {
+    serveBoard(stage, false);
+    openBoard(stage, 1);
+});
+
+VELK_GALLERY_ENTRY("orders-board", "no-banquets", [](gallery::Stage &stage) {
+    standin::StandIn *service = serveBoard(stage, false);
+    service->state()["reservations"] = standin::Json::array();
     openBoard(stage, 2);
 });

@@ -15,6 +15,9 @@ struct BoardAction
     std::function<void()> onTap;
     bool primary = false;
     bool danger = false;
+    // Its button's object name, by which the screen log says where it is;
+    // empty for an unnamed one.
+    QString name;
 };
 
 } // namespace velk::floor

@@ -35,6 +35,11 @@ inline constexpr char16_t alarm = 0xe855;
 inline constexpr char16_t clock = 0xe8b5;
 inline constexpr char16_t priority = 0xe645;
 inline constexpr char16_t chevron = 0xe5cc;
+inline constexpr char16_t delivery = 0xe558;
+inline constexpr char16_t hourglass = 0xe88b;
+inline constexpr char16_t people = 0xe7fb;
+inline constexpr char16_t calendar = 0xe935;
+inline constexpr char16_t till = 0xf17e;
 } // namespace boardIcon
 
 } // namespace velk::floor

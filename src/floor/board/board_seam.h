@@ -6,6 +6,7 @@
 #include "till/session/till_opening.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -32,8 +33,14 @@ struct BoardSeam
     // The prepayment dialog for at most `due`: the payments, none when left.
     std::function<QCoro::Task<std::optional<Json>>(QString currency, qint64 due)> takePrepayment;
     // A question whose confirm button is in the danger colour; true only
-    // when confirmed.
-    std::function<QCoro::Task<bool>(QString title, QString message, QString confirm)> confirmDanger;
+    // when confirmed. `cancel`: the other button's text, the usual one when
+    // empty.
+    std::function<QCoro::Task<bool>(QString title, QString message, QString confirm, QString cancel)>
+        confirmDanger;
+    // One of the labelled options under the title: its index, none when left.
+    std::function<QCoro::Task<std::optional<int>>(QString title, QStringList options)> pickOption;
+    // Closes the board with a banquet for the screen that opened it.
+    std::function<void(Json banquet)> handBanquet;
     // Opens the till over the page; completes when the till is closed.
     std::function<QCoro::Task<>(TillOpening opening)> openTill;
 };

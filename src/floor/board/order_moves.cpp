@@ -341,6 +341,13 @@ QCoro::Task<> OrderMoves::complete(Json order)
     }(board, id);
 }
 
+QCoro::Task<> OrderMoves::payOrder(QString orderId, qint64 due)
+{
+    if (!canPay())
+        return []() -> QCoro::Task<> { co_return; }();
+    return payFor(m_board, QString(), {orderId}, due);
+}
+
 QCoro::Task<> OrderMoves::payUnpaidCheck(Json check)
 {
     if (!canPay())
@@ -358,7 +365,8 @@ QCoro::Task<> OrderMoves::cancelUnpaidCheck(Json check)
             co_return;
         const OrdersL &t = ordersL();
         const QString question = cancelQuestion(check);
-        const bool confirmed = co_await board->seam().confirmDanger(question, t.cancelOrderNote, t.cancel);
+        const bool confirmed =
+            co_await board->seam().confirmDanger(question, t.cancelOrderNote, t.cancel, QString());
         if (!boardShown(board) || !confirmed)
             co_return;
         const ServiceClient api = board->api();

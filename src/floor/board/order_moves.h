@@ -37,6 +37,9 @@ public:
     QCoro::Task<> settle(Json order);
     QCoro::Task<> complete(Json order);
 
+    // One order without a table for `due`, after the right is checked.
+    QCoro::Task<> payOrder(QString orderId, qint64 due);
+
     QCoro::Task<> payUnpaidCheck(Json check);
     QCoro::Task<> cancelUnpaidCheck(Json check);
 

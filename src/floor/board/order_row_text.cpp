@@ -77,6 +77,11 @@ QString OrderRowText::fmtRemain(double minutes)
            QStringLiteral("%1").arg(whole % 60, 2, 10, QChar(u'0'));
 }
 
+QString OrderRowText::withAmount(const QString &text, qint64 minor)
+{
+    return fmt(text, {{QStringLiteral("amount"), figuresInSentence(nb(formatMoney(minor)))}});
+}
+
 QString OrderRowText::amount(qint64 minor) const
 {
     // As formatMoneyWithCurrency isolates it, but the currency's space stays
@@ -209,8 +214,7 @@ BoardTag OrderRowText::paymentLine(const Json &order) const
     if (rowPresent(order, "paidAt"))
         return {QChar(), t.paidOrder, boardColour::green};
     const qint64 due = money(order, "total") - money(order, "prepaid");
-    return {QChar(), fmt(t.toPay, {{QStringLiteral("amount"), figuresInSentence(nb(formatMoney(due)))}}),
-            boardColour::yellow};
+    return {QChar(), withAmount(t.toPay, due), boardColour::yellow};
 }
 
 UnitTexts OrderRowText::units() const

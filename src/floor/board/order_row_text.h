@@ -35,6 +35,9 @@ public:
     static QString nb(QString text);
     // Minutes as "-m:ss", rounded to whole seconds: 12.5 -> "12:30".
     static QString fmtRemain(double minutes);
+    // The text with its {amount} filled by the minor units on one line:
+    // "внесено 20 000".
+    static QString withAmount(const QString &text, qint64 minor);
 
     const QString &currency() const { return m_currency; }
     // formatMoney, a space and the currency.
@@ -63,6 +66,7 @@ public:
     };
     std::optional<Product> product(const QString &productId) const;
     const QString &language() const { return m_language; }
+    const QDateTime &now() const { return m_now; }
     // The unit names of the language, for quantity prefixes.
     UnitTexts units() const;
 

@@ -26,11 +26,6 @@ QString sheetField(const Json &object, const char *key)
     return sheetPresent(object, key) ? json::toText(object.at(key)) : QString();
 }
 
-QString sheetAmount(const QString &text, qint64 minor)
-{
-    return fmt(text, {{u"amount"_s, figuresInSentence(OrderRowText::nb(formatMoney(minor)))}});
-}
-
 // "05.03 09:07 · waiter · customer", empty when the time does not parse.
 QString openedLine(const Json &order, const OrdersL &t)
 {
@@ -87,8 +82,8 @@ OrderSheet OrderSheet::of(const Json &order, const OrderRowText &text)
     sheet.total = text.amount(total);
     if (unpaid) {
         if (prepaid > 0)
-            sheet.dues.append(sheetAmount(t.paidIn, prepaid));
-        sheet.dues.append(sheetAmount(t.toPay, total - prepaid));
+            sheet.dues.append(OrderRowText::withAmount(t.paidIn, prepaid));
+        sheet.dues.append(OrderRowText::withAmount(t.toPay, total - prepaid));
     }
 
     sheet.hint = unpaid ? t.unpaidPayFirst : ready ? t.refundHint : t.paidWaitKitchen + u' ' + t.refundHint;

@@ -2,6 +2,10 @@
 
 #include "core/service/api_rejected.h"
 #include "core/service/order_requests.h"
+#include "floor/board/banquet_cards.h"
+#include "floor/board/banquet_moves.h"
+#include "floor/board/delivery_cards.h"
+#include "floor/board/delivery_moves.h"
 #include "floor/board/outbox_cards.h"
 #include "i18n/current_language.h"
 #include "i18n/orders_l.h"
@@ -153,6 +157,54 @@ QList<BoardCard> OrdersBoard::pendingCards() const
     QList<BoardCard> out;
     for (const Json &entry : m_store.outbox().pending())
         out.append(cards.pending(entry));
+    return out;
+}
+
+QList<BoardCard> OrdersBoard::deliveryCards() const
+{
+    const OrderRowText rows = text();
+    const DeliveryCards cards(rows);
+    QPointer<OrdersBoard> self(const_cast<OrdersBoard *>(this));
+    QList<BoardCard> out;
+    for (const Json &delivery : deliveries().value_or(QList<Json>())) {
+        if (!delivery.is_object())
+            continue;
+        const auto tapFor = [self, delivery](QCoro::Task<> (DeliveryMoves::*what)(Json)) {
+            return [self, delivery, what] {
+                if (self) {
+                    DeliveryMoves moves(*self);
+                    (moves.*what)(delivery); // runs on; the moves hold the board, not this object
+                }
+            };
+        };
+        out.append(cards.card(delivery, {.sendOut = tapFor(&DeliveryMoves::sendOut),
+                                         .delivered = tapFor(&DeliveryMoves::delivered),
+                                         .pay = tapFor(&DeliveryMoves::pay)}));
+    }
+    return out;
+}
+
+QList<BoardCard> OrdersBoard::banquetCards() const
+{
+    const OrderRowText rows = text();
+    const BanquetCards cards(rows);
+    QPointer<OrdersBoard> self(const_cast<OrdersBoard *>(this));
+    QList<BoardCard> out;
+    for (const Json &banquet : banquets().value_or(QList<Json>())) {
+        if (!banquet.is_object())
+            continue;
+        BoardCard card = cards.card(banquet, {.open =
+                                                  [self, banquet] {
+                                                      if (self)
+                                                          BanquetMoves(*self).open(banquet);
+                                                  },
+                                              .cancel =
+                                                  [self, banquet] {
+                                                      if (self)
+                                                          BanquetMoves(*self).cancel(banquet);
+                                                  }});
+        out.append(std::move(card));
+    }
     return out;
 }
 

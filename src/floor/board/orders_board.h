@@ -74,6 +74,10 @@ public:
     // its clientUuid; the money entries waiting, oldest first.
     QList<BoardCard> rejectedCards() const;
     QList<BoardCard> pendingCards() const;
+    // The deliveries' and the banquets' cards in list order, their buttons
+    // acting on their own record; none while the list was never loaded.
+    QList<BoardCard> deliveryCards() const;
+    QList<BoardCard> banquetCards() const;
     int pendingCount() const;
 
     // Flush, the three refreshes together, then the unpaid checks; the

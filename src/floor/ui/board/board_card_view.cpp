@@ -86,7 +86,8 @@ void BoardCardView::setCard(BoardCard card)
     for (qsizetype i = 0; sameButtons && i < card.actions.size(); ++i) {
         const BoardAction &a = card.actions[i];
         const BoardAction &b = m_card.actions[i];
-        sameButtons = a.label == b.label && a.primary == b.primary && a.danger == b.danger;
+        sameButtons =
+            a.label == b.label && a.primary == b.primary && a.danger == b.danger && a.name == b.name;
     }
     // A repaint brings most cards as they were: only their taps are new, and
     // measuring and drawing two hundred of them again would cost a frame.
@@ -101,7 +102,8 @@ void BoardCardView::setCard(BoardCard card)
             auto *button = new KitButton(
                 m_card.actions[i].label,
                 boardPill::buttonLook(m_card.actions[i].primary, m_card.actions[i].danger), this);
-            button->setObjectName(QStringLiteral("boardAction"));
+            button->setObjectName(m_card.actions[i].name.isEmpty() ? QStringLiteral("boardAction")
+                                                                   : m_card.actions[i].name);
             connect(button, &QAbstractButton::clicked, this, [this, i] { tapped(int(i)); });
             button->show();
             m_buttons.append(button);

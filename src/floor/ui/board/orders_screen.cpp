@@ -27,7 +27,9 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
+#include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
 #include "sync/offline_store.h"
@@ -81,11 +83,27 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
             },
         .successSound = [] { TapSound::instance().success(); },
         .confirmDanger =
-            [self](QString title, QString message, QString confirm) {
-                return confirmAction(self.data(), {.title = std::move(title),
-                                                   .message = std::move(message),
-                                                   .confirmLabel = std::move(confirm),
-                                                   .danger = true});
+            [self](QString title, QString message, QString confirm, QString cancel) {
+                return confirmAction(self.data(),
+                                     {.title = std::move(title),
+                                      .message = std::move(message),
+                                      .confirmLabel = std::move(confirm),
+                                      .cancelLabel = cancel.isEmpty() ? std::nullopt : std::optional(cancel),
+                                      .danger = true});
+            },
+        .pickOption = [self](QString title, QStringList labels) -> QCoro::Task<std::optional<int>> {
+            QList<OptionChip> chips;
+            for (const QString &label : labels)
+                chips.append({.label = label});
+            return pickOptionIndex(self.data(), std::move(chips), std::move(title));
+        },
+        // The screen that opened the board takes the banquet, or nothing.
+        .handBanquet =
+            [self](Json banquet) {
+                if (!self)
+                    return;
+                if (Navigator *navigator = Navigator::of(self.data()))
+                    navigator->popFromWith(self.data(), std::move(banquet));
             },
     };
     // The till's dialogs and the till itself come through the run's seams;
@@ -149,6 +167,17 @@ OrdersScreen::OrdersScreen(ServiceClient api, RosterUser user, int initialTab, Q
         m_pages->addWidget(m_bodies[i]);
     }
     m_bodies[OrdersBoard::Orders]->children()->addWidget(m_ordersTab);
+    m_deliveryCards = new BoardCardList;
+    m_deliveryCards->setObjectName(QStringLiteral("deliveryCards"));
+    m_bodies[OrdersBoard::Deliveries]->children()->addWidget(m_deliveryCards);
+    m_banquetCards = new BoardCardList;
+    m_banquetCards->setObjectName(QStringLiteral("banquetCards"));
+    m_bodies[OrdersBoard::Banquets]->children()->addWidget(m_banquetCards);
+    // Where the tabs and the cards' buttons stand, for a road to tap them by
+    // their record.
+    new ScreenPlaces(this, QStringLiteral("board cards"), [](const QString &name) {
+        return name.startsWith(u"card:") || name.startsWith(u"boardTab");
+    });
     column->addWidget(m_pages, 1);
 
     m_footer = officeFooterBar([this] { back(); }, {.backLabel = t.back});
@@ -194,6 +223,8 @@ void OrdersScreen::paintBoard()
     const std::optional<QList<Json>> orders = m_board->orders();
     m_bodies[OrdersBoard::Orders]->setStatus(
         loading, offline, orders ? std::optional(orders->size()) : std::nullopt, t.noActiveOrders);
+    m_deliveryCards->setCards(m_board->deliveryCards());
+    m_banquetCards->setCards(m_board->banquetCards());
     const std::optional<QList<Json>> deliveries = m_board->deliveries();
     m_bodies[OrdersBoard::Deliveries]->setStatus(
         loading, offline, deliveries ? std::optional(deliveries->size()) : std::nullopt, t.noDeliveries);

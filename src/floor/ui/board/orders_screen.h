@@ -20,6 +20,7 @@ class OfficeIconButton;
 
 namespace velk::floor {
 
+class BoardCardList;
 class BoardTabBody;
 class BoardTabStrip;
 class OrdersBoard;
@@ -41,6 +42,8 @@ public:
     BoardTabStrip *tabStrip() const { return m_strip; }
     BoardTabBody *tabBody(int index) const { return m_bodies[index]; }
     OrdersTabView *ordersTab() const { return m_ordersTab; }
+    BoardCardList *deliveryCards() const { return m_deliveryCards; }
+    BoardCardList *banquetCards() const { return m_banquetCards; }
     int currentTab() const;
     void setTab(int index);
     kit::KitButton *refreshButton() const { return m_refreshText; }
@@ -73,6 +76,8 @@ private:
     QStackedWidget *m_pages;
     std::array<BoardTabBody *, 3> m_bodies{};
     OrdersTabView *m_ordersTab;
+    BoardCardList *m_deliveryCards;
+    BoardCardList *m_banquetCards;
     kit::OfficeFooterBar *m_footer;
     bool m_loadStarted = false;
     QString m_logged; // the screen log's last line of the board
