@@ -20,6 +20,7 @@ enum class CabinetAction {
     PurchaseOrders,
     Suppliers,
     Transfers,
+    StockCounts,
     Categories,
     QuickMenus,
     SizeScales,

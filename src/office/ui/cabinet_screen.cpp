@@ -48,6 +48,7 @@
 #include "office/ui/staff_screen.h"
 #include "office/ui/suppliers_screen.h"
 #include "office/ui/till_tool_seams.h"
+#include "office/ui/inventory_screen.h"
 #include "office/ui/transfers_screen.h"
 #include "sync/cash_shift.h"
 #include "sync/offline_store.h"
@@ -317,6 +318,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Transfers:
         pushPage(this, new TransfersScreen(m_api, user, label));
+        return;
+    case CabinetAction::StockCounts:
+        pushPage(this, new InventoryScreen(m_api, user, label));
         return;
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));
