@@ -406,8 +406,9 @@ void completeCount(StandIn &service, const QString &location, Json &count)
             continue;
         const double delta = line["countedQuantity"].get<double>() - book;
         adjusted[productId.toStdString()] = delta;
-        recordMovement(service, location, productId, delta,
-                       Json{{"type", "inventory_adjust"}, {"doc", {{"kind", "count"}, {"id", id.toStdString()}}}});
+        recordMovement(
+            service, location, productId, delta,
+            Json{{"type", "inventory_adjust"}, {"doc", {{"kind", "count"}, {"id", id.toStdString()}}}});
     }
     count["frozen"] = frozen;
     count["adjusted"] = adjusted;

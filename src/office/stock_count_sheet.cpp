@@ -92,7 +92,8 @@ StockCountSheet::Outgoing StockCountSheet::buildLines() const
             continue;
         }
         if (const std::optional<Decimal> value = Decimal::parse(trimmed))
-            out.lines.push_back({{"productId", typed.productId.toStdString()}, {"countedQuantity", value->toJson()}});
+            out.lines.push_back(
+                {{"productId", typed.productId.toStdString()}, {"countedQuantity", value->toJson()}});
     }
     return out;
 }
@@ -109,8 +110,8 @@ std::optional<StockCountSheet::Difference> StockCountSheet::difference(const Lin
     if (diff.isZero())
         return Difference{texts.matches, Tone::Even};
     const QString sign = diff.sign() > 0 ? QStringLiteral("+") : QString();
-    QString text = texts.difference + QStringLiteral(": ") +
-                   noBreak(sign + formatQty(diff) + u' ' + line.unit);
+    QString text =
+        texts.difference + QStringLiteral(": ") + noBreak(sign + formatQty(diff) + u' ' + line.unit);
     if (line.cost && line.cost->sign() > 0)
         text += QStringLiteral(" · ") + noBreak(sign + formatMoney(diff * *line.cost));
     return Difference{text, diff.sign() > 0 ? Tone::Gain : Tone::Loss};

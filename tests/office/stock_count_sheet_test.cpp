@@ -35,9 +35,14 @@ Json lineOf(const char *id, const char *unit, Json expected, Json counted, Json 
     return line;
 }
 
+QString dumped(const Json &value)
+{
+    return QString::fromStdString(value.dump());
+}
+
 QString sent(const StockCountSheet &sheet)
 {
-    return QString::fromStdString(sheet.buildLines().lines.dump());
+    return dumped(sheet.buildLines().lines);
 }
 
 } // namespace
@@ -59,17 +64,17 @@ private slots:
         const int loss = int(StockCountSheet::Tone::Loss);
         const int gain = int(StockCountSheet::Tone::Gain);
         const int even = int(StockCountSheet::Tone::Even);
-        QTest::newRow("shortage with money") << u"7,5"_s << 10 << 1500 << u"кг"_s
-                                             << u"Разница: -2.5"_s + nb + u"кг · -38"_s << loss;
-        QTest::newRow("surplus with money") << u"5"_s << 4 << 250 << u"шт"_s
-                                            << u"Разница: +1"_s + nb + u"шт · +3"_s << gain;
+        QTest::newRow("shortage with money")
+            << u"7,5"_s << 10 << 1500 << u"кг"_s << u"Разница: -2.5"_s + nb + u"кг · -38"_s << loss;
+        QTest::newRow("surplus with money")
+            << u"5"_s << 4 << 250 << u"шт"_s << u"Разница: +1"_s + nb + u"шт · +3"_s << gain;
         QTest::newRow("equal") << u"4"_s << 4 << 250 << u"шт"_s << u"сошлось"_s << even;
-        QTest::newRow("a hair below a thousandth is even") << u"4,0004"_s << 4 << 250 << u"шт"_s << u"сошлось"_s
-                                                          << even;
-        QTest::newRow("cost 0: no money") << u"12"_s << 10 << 0 << u"л"_s << u"Разница: +2"_s + nb + u"л"_s
-                                          << gain;
-        QTest::newRow("no cost: no money") << u"8"_s << 10 << -1 << u"л"_s << u"Разница: -2"_s + nb + u"л"_s
-                                           << loss;
+        QTest::newRow("a hair below a thousandth is even")
+            << u"4,0004"_s << 4 << 250 << u"шт"_s << u"сошлось"_s << even;
+        QTest::newRow("cost 0: no money")
+            << u"12"_s << 10 << 0 << u"л"_s << u"Разница: +2"_s + nb + u"л"_s << gain;
+        QTest::newRow("no cost: no money")
+            << u"8"_s << 10 << -1 << u"л"_s << u"Разница: -2"_s + nb + u"л"_s << loss;
         QTest::newRow("groups are no-break")
             << u"2 000"_s << 10 << 100000 << u"шт"_s
             << u"Разница: +1"_s + nb + u"990"_s + nb + u"шт · +1"_s + nb + u"990"_s + nb + u"000"_s << gain;
@@ -86,8 +91,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, tone);
         StockCountSheet sheet;
-        sheet.load(countOf("completed", Json::array({lineOf("p1", unit.toUtf8().constData(), expected, nullptr,
-                                                            cost < 0 ? Json() : Json(cost))})));
+        sheet.load(countOf("completed", Json::array({lineOf("p1", unit.toUtf8().constData(), expected,
+                                                            nullptr, cost < 0 ? Json() : Json(cost))})));
         sheet.type(u"p1"_s, typed);
         const auto difference = sheet.difference(sheet.lines()[0], ruTexts());
         QCOMPARE(difference.has_value(), !text.isEmpty());
@@ -109,8 +114,9 @@ private slots:
     void completionMessageAndSummary()
     {
         StockCountSheet sheet;
-        sheet.load(countOf("completed", Json::array({lineOf("a", "кг", 10, 8, 1000), lineOf("b", "шт", 1, 2, 550),
-                                                      lineOf("c", "шт", 5, nullptr, 100)})));
+        sheet.load(
+            countOf("completed", Json::array({lineOf("a", "кг", 10, 8, 1000), lineOf("b", "шт", 1, 2, 550),
+                                              lineOf("c", "шт", 5, nullptr, 100)})));
         QCOMPARE(sheet.valueSummary(ruTexts()), u"Недостача: -20 · Излишек: +6"_s);
         QCOMPARE(sheet.completionMessage(ruTexts()),
                  u"Недостача: -20\nИзлишек: +6\n1 позиций останется без изменений (не считали)\n\n"
@@ -122,9 +128,9 @@ private slots:
     {
         // Three halves of a minor unit: each rounded alone they would make 3.
         StockCountSheet sheet;
-        sheet.load(countOf("completed",
-                           Json::array({lineOf("a", "кг", 1, 0.5, 1), lineOf("b", "кг", 1, 0.5, 1),
-                                        lineOf("c", "кг", 1, 0.5, 1), lineOf("d", "кг", 1, 1, 1)})));
+        sheet.load(
+            countOf("completed", Json::array({lineOf("a", "кг", 1, 0.5, 1), lineOf("b", "кг", 1, 0.5, 1),
+                                              lineOf("c", "кг", 1, 0.5, 1), lineOf("d", "кг", 1, 1, 1)})));
         const StockCountSheet::Values values = sheet.values();
         QCOMPARE(values.shortage, 2);
         QCOMPARE(values.surplus, 0);
@@ -147,8 +153,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("body");
         QTest::newRow("comma decimal") << u"1,5"_s << uR"([{"productId":"p1","countedQuantity":1.5}])"_s;
-        QTest::newRow("spaces around and inside") << u" 2 000 "_s
-                                                  << uR"([{"productId":"p1","countedQuantity":2000}])"_s;
+        QTest::newRow("spaces around and inside")
+            << u" 2 000 "_s << uR"([{"productId":"p1","countedQuantity":2000}])"_s;
         QTest::newRow("cleared") << u"  "_s << uR"([{"productId":"p1","countedQuantity":null}])"_s;
         QTest::newRow("not a number") << u"abc"_s << u"[]"_s;
         QTest::newRow("exact") << u"0,1"_s << uR"([{"productId":"p1","countedQuantity":0.1}])"_s;
@@ -161,23 +167,24 @@ private slots:
         StockCountSheet sheet;
         sheet.load(countOf("open", Json::array({lineOf("p1", "кг", nullptr, nullptr, 10)})));
         sheet.type(u"p1"_s, typed);
-        QCOMPARE(json::parse(sent(sheet).toStdString()), json::parse(body.toStdString()));
+        QCOMPARE(sent(sheet), dumped(json::parse(body.toStdString())));
     }
 
     void untouchedCountSendsOnlyItsLoadedLinesInTheirOrder()
     {
         StockCountSheet sheet;
-        sheet.load(countOf("open", Json::array({lineOf("p1", "кг", nullptr, nullptr, 10),
-                                                lineOf("p2", "кг", nullptr, 5, 10),
-                                                lineOf("p3", "кг", nullptr, 1.5, 10)})));
+        sheet.load(countOf(
+            "open", Json::array({lineOf("p1", "кг", nullptr, nullptr, 10), lineOf("p2", "кг", nullptr, 5, 10),
+                                 lineOf("p3", "кг", nullptr, 1.5, 10)})));
         QVERIFY(!sheet.isChanged());
         QCOMPARE(sheet.text(u"p2"_s), u"5"_s);
         QCOMPARE(sheet.text(u"p3"_s), u"1.5"_s);
         sheet.type(u"p1"_s, u"3"_s);
         QVERIFY(sheet.isChanged());
-        QCOMPARE(json::parse(sent(sheet).toStdString()),
-                 json::parse(R"([{"productId":"p2","countedQuantity":5},{"productId":"p3","countedQuantity":1.5},
-                                {"productId":"p1","countedQuantity":3}])"));
+        QCOMPARE(sent(sheet),
+                 dumped(json::parse(
+                     R"([{"productId":"p2","countedQuantity":5},{"productId":"p3","countedQuantity":1.5},
+                                        {"productId":"p1","countedQuantity":3}])")));
     }
 
     void typingDuringASaveSurvivesItsReload()
@@ -193,19 +200,23 @@ private slots:
         sheet.type(u"b"_s, u"2"_s);
         sheet.type(u"a"_s, u"9"_s);
         sheet.saved(save.revision);
-        sheet.load(countOf("open", Json::array({lineOf("a", "кг", nullptr, 7.5, 10), lineOf("b", "кг", nullptr, nullptr, 10),
-                                                lineOf("c", "кг", nullptr, 4, 10)})));
+        sheet.load(countOf(
+            "open", Json::array({lineOf("a", "кг", nullptr, 7.5, 10), lineOf("b", "кг", nullptr, nullptr, 10),
+                                 lineOf("c", "кг", nullptr, 4, 10)})));
         QCOMPARE(sheet.text(u"a"_s), u"9"_s);
         QCOMPARE(sheet.text(u"b"_s), u"2"_s);
         QCOMPARE(sheet.text(u"c"_s), u"4"_s); // saved and not touched since: the service's text
         QVERIFY(sheet.isChanged());
         const StockCountSheet::Outgoing again = sheet.buildLines();
-        QCOMPARE(json::parse(again.lines.dump()),
-                 json::parse(R"([{"productId":"a","countedQuantity":9},{"productId":"c","countedQuantity":4},
-                                {"productId":"b","countedQuantity":2}])"));
+        // In the order the texts were first made: C came with the first load.
+        QCOMPARE(dumped(again.lines),
+                 dumped(json::parse(
+                     R"([{"productId":"c","countedQuantity":4},{"productId":"a","countedQuantity":9},
+                                {"productId":"b","countedQuantity":2}])")));
         sheet.saved(again.revision);
-        sheet.load(countOf("open", Json::array({lineOf("a", "кг", nullptr, 9, 10), lineOf("b", "кг", nullptr, 2, 10),
-                                                lineOf("c", "кг", nullptr, 4, 10)})));
+        sheet.load(
+            countOf("open", Json::array({lineOf("a", "кг", nullptr, 9, 10), lineOf("b", "кг", nullptr, 2, 10),
+                                         lineOf("c", "кг", nullptr, 4, 10)})));
         QVERIFY(!sheet.isChanged());
     }
 

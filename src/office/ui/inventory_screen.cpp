@@ -1,12 +1,12 @@
 #include "office/ui/inventory_screen.h"
 
 #include "core/numbers/format.h"
-#include "core/service/api_rejected.h"
 #include "i18n/inventory_l.h"
 #include "i18n/string_table.h"
 #include "kit/icons.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/screen_log.h"
 #include "kit/toast_handle.h"
 #include "office/stock_captions.h"
 #include "office/ui/stock_count_detail_screen.h"
@@ -54,6 +54,17 @@ InventoryScreen::InventoryScreen(ServiceClient api, RosterUser user, QString tit
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("inventoryScreen"));
+    m_list = new EditorList({.user = m_user,
+                             .permission = QString::fromLatin1(kPermission),
+                             .noAccess = inventoryL().noAccess,
+                             .noConnection = inventoryL().noConnection,
+                             .load = [api = m_api, id = m_user.id] { return api.stockCounts().list(id); }},
+                            this);
+    connect(m_list, &EditorList::changed, this, [this] {
+        refresh();
+        if (!m_list->isBusy() && !m_list->error())
+            logCounts();
+    });
     addButton()->setIcon(kit::icon::checkBox);
     m_openSheet = [api = ServiceClient(m_api), user = m_user](InventoryScreen *page, QString id) {
         return StockCountDetailScreen::open(page, api, user, std::move(id));
@@ -63,41 +74,23 @@ InventoryScreen::InventoryScreen(ServiceClient api, RosterUser user, QString tit
 
 bool InventoryScreen::hasOpen() const
 {
-    if (!m_counts)
-        return false;
-    return std::any_of(m_counts->begin(), m_counts->end(), [](const Json &count) { return isOpenCount(count); });
+    const std::optional<Json> &counts = m_list->answer();
+    return counts && counts->is_array() &&
+           std::any_of(counts->begin(), counts->end(), [](const Json &count) { return isOpenCount(count); });
 }
 
-QCoro::Task<> InventoryScreen::load()
+void InventoryScreen::logCounts() const
 {
-    if (!m_user.has(QString::fromLatin1(kPermission))) {
-        m_errorText = inventoryL().noAccess;
-        refresh();
-        co_return;
-    }
-    // Only the latest load's answer is applied.
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    m_errorText.reset();
-    refresh();
-    QPointer<InventoryScreen> self(this);
-    std::optional<QString> failure;
-    Json counts;
-    try {
-        counts = co_await m_api.stockCounts().list(m_user.id);
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = inventoryL().noConnection;
-    }
-    if (!self || generation != self->m_generation)
-        co_return;
-    if (failure)
-        m_errorText = failure;
-    else
-        m_counts = counts.is_array() ? counts : Json::array();
-    m_loading = false;
-    refresh();
+    // What each row says with its status, for support logs and the end-to-end roads.
+    const std::optional<Json> &counts = m_list->answer();
+    if (!lcScreen().isInfoEnabled() || !counts || !counts->is_array())
+        return;
+    const InventoryL &t = inventoryL();
+    QStringList rows;
+    for (const Json &count : *counts)
+        rows.append((isOpenCount(count) ? t.statusOpen : t.statusDone) + QStringLiteral(" · ") +
+                    startedCaption(count, t));
+    qCInfo(lcScreen).noquote() << "stock counts:" << rows.join(QStringLiteral(" | "));
 }
 
 QCoro::Task<> InventoryScreen::startOrResume()
@@ -111,10 +104,8 @@ QCoro::Task<> InventoryScreen::startOrResume()
     QString id;
     try {
         id = co_await m_api.startStockCount(m_user.id);
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = inventoryL().noConnection;
+    } catch (const std::exception &error) {
+        failure = self ? self->m_list->failureText(error) : QString();
     }
     if (!self)
         co_return;
@@ -142,9 +133,10 @@ void InventoryScreen::refresh()
     const InventoryL &t = inventoryL();
     addButton()->setLabel(hasOpen() ? t.resumeCount : t.startCount);
     QPointer<InventoryScreen> self(this);
-    showRecords({.error = m_errorText,
-                 .retry = m_user.has(QString::fromLatin1(kPermission)),
-                 .empty = m_counts ? std::optional<bool>(m_counts->empty()) : std::nullopt,
+    const std::optional<Json> &counts = m_list->answer();
+    showRecords({.error = m_list->error(),
+                 .retry = m_list->canRetry(),
+                 .empty = counts ? std::optional<bool>(!counts->is_array() || counts->empty()) : std::nullopt,
                  .busy = isBusy(),
                  .onAdd = [self] {
                      if (self)
@@ -154,15 +146,17 @@ void InventoryScreen::refresh()
 
 void InventoryScreen::fillRows()
 {
-    if (!m_counts)
+    const std::optional<Json> &counts = m_list->answer();
+    if (!counts || !counts->is_array())
         return;
     const InventoryL &t = inventoryL();
     QPointer<InventoryScreen> self(this);
     QList<OfficeTableRow> rows;
-    for (const Json &count : *m_counts) {
+    for (const Json &count : *counts) {
         const bool open = isOpenCount(count);
-        const QString progress = fmt(t.progress, {{QStringLiteral("counted"), memberText(count, "linesCounted")},
-                                                  {QStringLiteral("total"), memberText(count, "linesTotal")}});
+        const QString progress =
+            fmt(t.progress, {{QStringLiteral("counted"), memberText(count, "linesCounted")},
+                             {QStringLiteral("total"), memberText(count, "linesTotal")}});
         std::function<void()> onTap = [self, open, id = memberText(count, "id")] {
             if (!self || self->isBusy())
                 return;
@@ -171,12 +165,12 @@ void InventoryScreen::fillRows()
             else
                 self->openCount(id);
         };
-        rows.append(officeTableRow({{startedCaption(count, t), 1, Qt::AlignLeading}},
-                                   {.onTap = std::move(onTap),
-                                    .strong = true,
-                                    .sub = progress,
-                                    .badge = OfficeRowBadge{open ? t.statusOpen : t.statusDone,
-                                                            open ? kOpenYellow : kDoneGreen}}));
+        rows.append(officeTableRow(
+            {{startedCaption(count, t), 1, Qt::AlignLeading}},
+            {.onTap = std::move(onTap),
+             .strong = true,
+             .sub = progress,
+             .badge = OfficeRowBadge{open ? t.statusOpen : t.statusDone, open ? kOpenYellow : kDoneGreen}}));
     }
     this->rows()->setRows(rows);
 }

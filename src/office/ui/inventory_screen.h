@@ -5,6 +5,7 @@
 #include "core/service/stock_requests.h"
 #include "kit/office/office_records_page.h"
 #include "kit/screen_namespaces.h"
+#include "office/editor_list.h"
 
 #include <QString>
 
@@ -29,13 +30,13 @@ public:
 
     InventoryScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent = nullptr);
 
-    bool isBusy() const { return m_loading || m_starting; }
-    const std::optional<Json> &counts() const { return m_counts; }
+    bool isBusy() const { return m_list->isBusy() || m_starting; }
+    const std::optional<Json> &counts() const { return m_list->answer(); }
     bool hasOpen() const;
 
     void setSheetOpener(SheetOpener opener) { m_openSheet = std::move(opener); }
 
-    QCoro::Task<> load();
+    QCoro::Task<> load() { return m_list->load(); }
     // Starts a count or continues the open one, then shows its sheet.
     QCoro::Task<> startOrResume();
     // A completed count's sheet, by its id.
@@ -46,14 +47,12 @@ protected:
 
 private:
     void refresh();
+    void logCounts() const;
 
     StockRequests m_api;
     RosterUser m_user;
-    std::optional<Json> m_counts;
-    std::optional<QString> m_errorText;
-    bool m_loading = false;
+    EditorList *m_list = nullptr;
     bool m_starting = false;
-    quint64 m_generation = 0;
     SheetOpener m_openSheet;
 };
 

@@ -65,7 +65,8 @@ StockCountDetailScreen::FooterButtons StockCountDetailScreen::footerButtons()
             .reopen = footerButton(kit::icon::undo, t.reopen, "stockCountReopen", kRed)};
 }
 
-StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser user, QString id, QWidget *parent)
+StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser user, QString id,
+                                               QWidget *parent)
     : StockCountDetailScreen(std::move(api), std::move(user), std::move(id), footerButtons(), parent)
 {}
 
@@ -193,7 +194,8 @@ void StockCountDetailScreen::fillHead()
     m_started->setText(fmt(t.startedBy, {{QStringLiteral("name"), m_sheet.startedByName()}}));
     // The chip is made anew: it keeps no setters.
     delete m_chip;
-    m_chip = new OfficeStatusChip(open ? t.statusOpen : t.statusDone, open ? kOpenYellow : kDoneGreen, m_head);
+    m_chip =
+        new OfficeStatusChip(open ? t.statusOpen : t.statusDone, open ? kOpenYellow : kDoneGreen, m_head);
     m_chip->setObjectName(QStringLiteral("stockCountStatus"));
     static_cast<QHBoxLayout *>(m_head->layout()->itemAt(0)->layout())->addWidget(m_chip, 0, Qt::AlignTop);
     m_hint->setVisible(open);
@@ -208,7 +210,9 @@ void StockCountDetailScreen::fillFooter()
     const bool open = loaded && m_sheet.isOpen();
     backButton()->setVisible(!m_busy);
     const std::pair<BarButton *, std::function<void()>> openActions[] = {
-        {m_discard, [this] { discard(); }}, {m_save, [this] { save(); }}, {m_complete, [this] { complete(); }}};
+        {m_discard, [this] { discard(); }}, {m_save, [this] { save(); }}, {m_complete, [this] {
+                                                                               complete();
+                                                                           }}};
     for (const auto &[button, action] : openActions) {
         button->setVisible(open);
         button->setOnTap(open && !m_busy ? action : std::function<void()>());
@@ -258,9 +262,11 @@ QCoro::Task<> StockCountDetailScreen::saveLines(bool completing)
     setBusy(true);
     const StockCountSheet::Outgoing outgoing = m_sheet.buildLines();
     const Json lines = outgoing.lines;
-    QCoro::Task<Json> request = completing ? m_api.completeStockCount(m_id, lines, m_user.id)
-                                           : m_api.saveStockCountLines(m_id, lines, m_user.id);
-    const bool taken = co_await send(std::move(request));
+    bool taken = false;
+    if (completing)
+        taken = co_await send(m_api.completeStockCount(m_id, lines, m_user.id));
+    else
+        taken = co_await send(m_api.saveStockCountLines(m_id, lines, m_user.id));
     if (!self)
         co_return;
     if (taken) {

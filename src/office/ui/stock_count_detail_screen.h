@@ -42,6 +42,7 @@ public:
     // Pushes the sheet over `context` and finishes when it is closed.
     static QCoro::Task<> open(QPointer<QWidget> context, ServiceClient api, RosterUser user, QString id);
 
+    const QString &id() const { return m_id; }
     const StockCountSheet &sheet() const { return m_sheet; }
     const std::optional<QString> &errorText() const { return m_errorText; }
     bool isBusy() const { return m_busy; }
@@ -75,7 +76,8 @@ private:
         BarButton *reopen;
     };
     static FooterButtons footerButtons();
-    StockCountDetailScreen(ServiceClient api, RosterUser user, QString id, FooterButtons footer, QWidget *parent);
+    StockCountDetailScreen(ServiceClient api, RosterUser user, QString id, FooterButtons footer,
+                           QWidget *parent);
 
     QCoro::Task<> saveLines(bool completing);
     // Runs an action's request inside the busy span; false after its toast.

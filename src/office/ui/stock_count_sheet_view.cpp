@@ -9,6 +9,7 @@
 #include "kit/office/office_table_rows.h"
 #include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "office/stock_count_sheet.h"
 
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velk::office {
@@ -85,7 +87,8 @@ OfficeTableRow StockCountSheetView::rowOf(int line) const
     OfficeTableRowOptions options;
     options.strong = true;
     if (m_sheet.hasBook()) {
-        cells.append({l.expected ? formatQty(*l.expected) + u' ' + l.unit : QString(), weights[1], Qt::AlignTrailing});
+        cells.append(
+            {l.expected ? formatQty(*l.expected) + u' ' + l.unit : QString(), weights[1], Qt::AlignTrailing});
         options.colors[1] = palette::officeSecondary;
     }
     // The input is drawn over this cell's end; its room is kept.
@@ -111,7 +114,7 @@ void StockCountSheetView::rebuild(const QString &query)
         captions.append({t.colBook, weights[1], Qt::AlignTrailing});
     captions.append({t.colCounted, weights[2], Qt::AlignTrailing});
     if (m_header)
-        m_header->deleteLater();
+        delete m_header;
     m_header = officeTableHeader(captions, header());
     m_headerSlot->addWidget(m_header);
 
@@ -165,7 +168,8 @@ QRect StockCountSheetView::inputRect(int index) const
     const QRect row = rowRect(index);
     if (row.isEmpty())
         return {};
-    const int x = layoutDirection() == Qt::RightToLeft ? row.left() + kInset : row.right() - kInset - kInputWidth + 1;
+    const int x =
+        layoutDirection() == Qt::RightToLeft ? row.left() + kInset : row.right() - kInset - kInputWidth + 1;
     return {x, row.top() + (row.height() - kInputHeight) / 2, kInputWidth, kInputHeight};
 }
 
@@ -207,9 +211,43 @@ void StockCountSheetView::edited(const QString &text)
     emit typed(m_editing, text);
 }
 
+void StockCountSheetView::logPlaces()
+{
+    if (m_placesPending || !lcScreen().isInfoEnabled())
+        return;
+    m_placesPending = true;
+    // Once the layouts have placed the rows.
+    QTimer::singleShot(0, this, [this] {
+        m_placesPending = false;
+        if (!isVisible() || !m_sheet.isOpen())
+            return;
+        // Where each input in sight stands in the window, by its line's name.
+        const QRegion seen = visibleRegion();
+        QStringList places;
+        for (int index = std::max(0, rowAt(seen.boundingRect().top())); index < m_shown.size(); ++index) {
+            const QRect box = inputRect(index);
+            if (box.top() > seen.boundingRect().bottom())
+                break;
+            if (!seen.contains(box.center()))
+                continue;
+            const QPoint at = mapTo(window(), box.center());
+            places.append(QStringLiteral("%1@%2,%3")
+                              .arg(m_sheet.lines()[size_t(m_shown[index])].name)
+                              .arg(at.x())
+                              .arg(at.y()));
+        }
+        const QString text = places.join(QStringLiteral(" | "));
+        if (text == m_loggedPlaces)
+            return;
+        m_loggedPlaces = text;
+        qCInfo(lcScreen).noquote() << QStringLiteral("places stockCountLines:") << text;
+    });
+}
+
 void StockCountSheetView::paintEvent(QPaintEvent *event)
 {
     OfficeListPanel::paintEvent(event);
+    logPlaces();
     if (m_shown.isEmpty())
         return;
     // The inputs of the rows in view, but the live one: frame, text, unit.
@@ -233,10 +271,12 @@ void StockCountSheetView::paintEvent(QPaintEvent *event)
         p.setPen(rgba(palette::officeSecondary));
         const int unitWidth = QFontMetrics(unit).horizontalAdvance(l.unit);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
-        const QRect unitRect = rtl ? QRect(inner.left(), inner.top(), unitWidth, inner.height())
-                                   : QRect(inner.right() - unitWidth + 1, inner.top(), unitWidth, inner.height());
+        const QRect unitRect =
+            rtl ? QRect(inner.left(), inner.top(), unitWidth, inner.height())
+                : QRect(inner.right() - unitWidth + 1, inner.top(), unitWidth, inner.height());
         p.drawText(unitRect, Qt::AlignVCenter | Qt::AlignHCenter, l.unit);
-        const QRect textRect = rtl ? inner.adjusted(unitWidth + 4, 0, 0, 0) : inner.adjusted(0, 0, -unitWidth - 4, 0);
+        const QRect textRect =
+            rtl ? inner.adjusted(unitWidth + 4, 0, 0, 0) : inner.adjusted(0, 0, -unitWidth - 4, 0);
         p.setFont(text);
         p.setPen(rgba(palette::officeText));
         p.drawText(textRect, Qt::AlignVCenter | (rtl ? Qt::AlignLeft : Qt::AlignRight),

@@ -59,6 +59,8 @@ private:
     OfficeTableRow rowOf(int line) const;
     void placeEditor();
     void edited(const QString &text);
+    // Says in the screen log where the inputs in sight stand.
+    void logPlaces();
 
     StockCountSheet &m_sheet;
     QVBoxLayout *m_headerSlot = nullptr;
@@ -69,6 +71,8 @@ private:
     QLabel *m_unit = nullptr;
     QAbstractButton *m_clear = nullptr;
     QString m_query;
+    QString m_loggedPlaces;
+    bool m_placesPending = false;
     int m_editing = -1;
     int m_weightsFor = -1; // window width class the rows were built at
 };
