@@ -9,6 +9,7 @@
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/press_ink.h"
 #include "kit/toast_host.h"
 #include "office/ui/inventory_screen.h"
 #include "office/ui/stock_count_detail_screen.h"

@@ -12,6 +12,7 @@
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_status_chip.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/press_ink.h"
 #include "kit/text_block.h"
 #include "kit/toast_host.h"
 #include "office/ui/stock_count_detail_screen.h"
