@@ -1,6 +1,5 @@
 #include "office/ui/stock_count_detail_screen.h"
 
-#include "core/service/api_rejected.h"
 #include "i18n/inventory_l.h"
 #include "i18n/string_table.h"
 #include "kit/confirm_action.h"
@@ -8,19 +7,14 @@
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_list_body.h"
-#include "kit/office/office_load_error.h"
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_status_chip.h"
 #include "kit/plain_label.h"
-#include "kit/screen_log.h"
-#include "kit/screen_places.h"
 #include "kit/theme.h"
-#include "kit/toast_handle.h"
 #include "office/ui/stock_count_sheet_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace velk::office {
@@ -73,26 +67,19 @@ StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser use
 
 StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser user, QString id,
                                                FooterButtons footer, QWidget *parent)
-    : OfficeLoadPage({.title = inventoryL().sheetTitle,
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("stockCountRefresh"),
-                      .userId = user.id,
-                      .onBack = [this] { leave(); },
-                      .footerActions = {footer.discard, footer.save, footer.complete, footer.reopen}},
-                     parent)
-    , m_api(std::move(api))
-    , m_user(std::move(user))
-    , m_id(std::move(id))
+    : StockDocumentPage(std::move(api), std::move(user), std::move(id),
+                        {.prefix = QStringLiteral("stockCount"),
+                         .title = inventoryL().sheetTitle,
+                         .noConnection = inventoryL().noConnection,
+                         .footer = {footer.discard, footer.save, footer.complete, footer.reopen},
+                         .onSearch = [this](const QString &query) { m_view->rebuild(query); },
+                         .onBack = [this] { leave(); }},
+                        parent)
     , m_discard(footer.discard)
     , m_save(footer.save)
     , m_complete(footer.complete)
     , m_reopen(footer.reopen)
 {
-    setObjectName(QStringLiteral("stockCountDetailScreen"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("stockCountError"));
-    addState(QStringLiteral("error"), m_error);
-
     m_head = new QWidget;
     m_head->setObjectName(QStringLiteral("stockCountHead"));
     auto *column = new QVBoxLayout(m_head);
@@ -109,86 +96,46 @@ StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser use
     m_summary = wrappedLabel(QString(), 14, 600, palette::officeText, m_head);
     m_summary->setObjectName(QStringLiteral("stockCountSummary"));
     column->addWidget(m_summary);
-
-    m_view = new StockCountSheetView(m_sheet);
+    m_view = new StockCountSheetView(m_sheet, m_head);
     connect(m_view, &StockCountSheetView::typed, this, &StockCountDetailScreen::typed);
-    OfficeListOptions listOptions;
-    listOptions.wide = true;
-    listOptions.onSearch = [this](const QString &query) { m_view->rebuild(query); };
-    m_list = new OfficeListBody({m_head, m_view}, listOptions, body());
-    m_list->setObjectName(QStringLiteral("stockCountDocument"));
-    addState(QStringLiteral("document"), m_list);
 
     // The system back closes at once while nothing is unsaved; else it is
     // held and runs leave, which saves first.
     Navigator::setPopGuard(this, [this](const RouteResult &) {
         if (!m_sheet.isChanged())
             return true;
-        if (!m_busy)
+        if (!isBusy())
             leave();
         return false;
     });
-    new ScreenPlaces(this);
-    refresh();
+    fillFooter();
+    showLoading();
+}
+
+StockCountDetailScreen::~StockCountDetailScreen()
+{
+    // Until the first load the head and the lines stand in no document.
+    if (!m_placed)
+        delete m_head;
 }
 
 QCoro::Task<> StockCountDetailScreen::open(QPointer<QWidget> context, ServiceClient api, RosterUser user,
                                            QString id)
 {
-    Navigator *navigator = context ? Navigator::of(context) : nullptr;
-    if (!navigator)
-        co_return;
-    co_await navigator->push(new StockCountDetailScreen(std::move(api), std::move(user), std::move(id)));
+    co_await push(context, new StockCountDetailScreen(std::move(api), std::move(user), std::move(id)));
 }
 
-QCoro::Task<> StockCountDetailScreen::load()
+QCoro::Task<Json> StockCountDetailScreen::fetch()
 {
-    // Only the latest load's answer is applied.
-    const quint64 generation = ++m_generation;
-    QPointer<StockCountDetailScreen> self(this);
-    std::optional<QString> failure;
-    Json count;
-    try {
-        count = co_await m_api.stockCountDetail(m_id, m_user.id);
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = inventoryL().noConnection;
-    }
-    if (!self || generation != self->m_generation)
-        co_return;
-    if (failure) {
-        m_errorText = failure;
-    } else {
-        m_errorText.reset();
-        m_sheet.load(count);
-    }
-    refresh();
-    if (!failure)
-        logCount();
+    return api().stockCountDetail(id(), user().id);
 }
 
-void StockCountDetailScreen::refresh()
+void StockCountDetailScreen::took(const Json &document)
 {
-    fillFooter();
-    if (m_errorText) {
-        showPanel(m_error, *m_errorText, [this] {
-            m_errorText.reset();
-            refresh();
-            load();
-        });
-        return;
-    }
-    if (!m_sheet.hasCount()) {
-        showLoading();
-        return;
-    }
-    fillHead();
-    m_view->rebuild(m_list->searchField() ? m_list->searchField()->text() : QString());
-    showState(m_list);
+    m_sheet.load(document);
 }
 
-void StockCountDetailScreen::fillHead()
+void StockCountDetailScreen::fillDocument()
 {
     const InventoryL &t = inventoryL();
     const bool open = m_sheet.isOpen();
@@ -203,30 +150,32 @@ void StockCountDetailScreen::fillHead()
     const QString summary = !open && m_sheet.hasBook() ? m_sheet.valueSummary(t) : QString();
     m_summary->setText(summary);
     m_summary->setVisible(!summary.isEmpty());
+    // The same head and lines stay for the page's life: the editor in them
+    // keeps its text and caret through every reload.
+    if (!m_placed) {
+        setParts(m_head, m_view);
+        m_placed = true;
+    }
+    m_view->rebuild(document()->searchField() ? document()->searchField()->text() : QString());
 }
 
 void StockCountDetailScreen::fillFooter()
 {
     const bool loaded = m_sheet.hasCount();
     const bool open = loaded && m_sheet.isOpen();
-    backButton()->setVisible(!m_busy);
+    const bool busy = isBusy();
+    backButton()->setVisible(!busy);
     const std::pair<BarButton *, std::function<void()>> openActions[] = {
         {m_discard, [this] { discard(); }}, {m_save, [this] { save(); }}, {m_complete, [this] {
                                                                                complete();
                                                                            }}};
     for (const auto &[button, action] : openActions) {
         button->setVisible(open);
-        button->setOnTap(open && !m_busy ? action : std::function<void()>());
+        button->setOnTap(open && !busy ? action : std::function<void()>());
     }
-    const bool reopenable = loaded && !open && m_user.has(QString::fromLatin1(kReopenPermission));
+    const bool reopenable = loaded && !open && user().has(QString::fromLatin1(kReopenPermission));
     m_reopen->setVisible(reopenable);
-    m_reopen->setOnTap(reopenable && !m_busy ? std::function<void()>([this] { reopen(); }) : nullptr);
-}
-
-void StockCountDetailScreen::setBusy(bool busy)
-{
-    m_busy = busy;
-    fillFooter();
+    m_reopen->setOnTap(reopenable && !busy ? std::function<void()>([this] { reopen(); }) : nullptr);
 }
 
 void StockCountDetailScreen::typed(int line, const QString &text)
@@ -237,51 +186,27 @@ void StockCountDetailScreen::typed(int line, const QString &text)
     m_view->refreshLine(line);
 }
 
-QCoro::Task<bool> StockCountDetailScreen::send(QCoro::Task<Json> request)
-{
-    QPointer<StockCountDetailScreen> self(this);
-    std::optional<QString> failure;
-    try {
-        co_await request;
-    } catch (const ApiRejected &refused) {
-        failure = refused.text();
-    } catch (const std::exception &) {
-        failure = inventoryL().noConnection;
-    }
-    if (!self)
-        co_return false;
-    if (failure)
-        showVelkToast(self, *failure, ToastKind::Error);
-    co_return !failure;
-}
-
 QCoro::Task<> StockCountDetailScreen::saveLines(bool completing)
 {
-    if (m_busy || !m_sheet.hasCount())
+    if (isBusy() || !m_sheet.hasCount())
         co_return;
     QPointer<StockCountDetailScreen> self(this);
-    setBusy(true);
     const StockCountSheet::Outgoing outgoing = m_sheet.buildLines();
     const Json lines = outgoing.lines;
-    bool taken = false;
+    std::optional<Json> taken;
     if (completing)
-        taken = co_await send(m_api.completeStockCount(m_id, lines, m_user.id));
+        taken = co_await begin(api().completeStockCount(id(), lines, user().id));
     else
-        taken = co_await send(m_api.saveStockCountLines(m_id, lines, m_user.id));
-    if (!self)
+        taken = co_await begin(api().saveStockCountLines(id(), lines, user().id));
+    if (!self || !taken)
         co_return;
-    if (taken) {
-        m_sheet.saved(outgoing.revision);
-        co_await load();
-        if (!self)
-            co_return;
-    }
-    setBusy(false);
+    m_sheet.saved(outgoing.revision);
+    co_await settle();
 }
 
 QCoro::Task<> StockCountDetailScreen::complete()
 {
-    if (m_busy || !m_sheet.hasCount())
+    if (isBusy() || !m_sheet.hasCount())
         co_return;
     QPointer<StockCountDetailScreen> self(this);
     co_await saveLines(false);
@@ -297,52 +222,32 @@ QCoro::Task<> StockCountDetailScreen::complete()
 
 QCoro::Task<> StockCountDetailScreen::reopen()
 {
-    if (m_busy || !m_sheet.hasCount())
-        co_return;
-    QPointer<StockCountDetailScreen> self(this);
     const InventoryL &t = inventoryL();
-    ConfirmRequest ask = question(t.reopenQuestion, t.reopenMessage, t.reopen, t.keepCounting);
-    const bool confirmed = co_await confirmAction(this, std::move(ask));
-    if (!self || !confirmed || m_busy)
-        co_return;
-    setBusy(true);
-    const bool taken = co_await send(m_api.reopenStockCount(m_id, m_user.id));
-    if (!self)
-        co_return;
-    if (taken) {
-        co_await load();
-        if (!self)
-            co_return;
-    }
-    setBusy(false);
+    co_await step([this] { return api().reopenStockCount(id(), user().id); },
+                  question(t.reopenQuestion, t.reopenMessage, t.reopen, t.keepCounting));
 }
 
 QCoro::Task<> StockCountDetailScreen::discard()
 {
-    if (m_busy || !m_sheet.hasCount())
+    if (isBusy() || !m_sheet.hasCount())
         co_return;
     QPointer<StockCountDetailScreen> self(this);
     const InventoryL &t = inventoryL();
     ConfirmRequest ask = question(t.discardQuestion, t.discardMessage, t.discard, t.keepCounting);
     const bool confirmed = co_await confirmAction(this, std::move(ask));
-    if (!self || !confirmed || m_busy)
+    if (!self || !confirmed || isBusy())
         co_return;
-    setBusy(true);
-    const bool taken = co_await send(m_api.stockCounts().remove(m_id, m_user.id));
-    if (!self)
-        co_return;
-    if (!taken) {
-        setBusy(false);
-        co_return;
-    }
+    const std::optional<Json> taken = co_await begin(api().stockCounts().remove(id(), user().id));
     // Busy until the page is gone.
-    if (Navigator *navigator = Navigator::of(this))
-        navigator->popFrom(this);
+    if (self && taken) {
+        if (Navigator *navigator = Navigator::of(self))
+            navigator->popFrom(self);
+    }
 }
 
 QCoro::Task<> StockCountDetailScreen::leave()
 {
-    if (m_busy)
+    if (isBusy())
         co_return;
     QPointer<StockCountDetailScreen> self(this);
     if (m_sheet.isChanged() && m_sheet.hasCount() && m_sheet.isOpen()) {
@@ -354,11 +259,9 @@ QCoro::Task<> StockCountDetailScreen::leave()
         navigator->popFrom(this);
 }
 
-void StockCountDetailScreen::logCount() const
+QString StockCountDetailScreen::logLine() const
 {
     // What the sheet shows, for support logs and the end-to-end roads.
-    if (!lcScreen().isInfoEnabled())
-        return;
     const InventoryL &t = inventoryL();
     QStringList lines;
     for (const StockCountSheet::Line &line : m_sheet.lines()) {
@@ -366,8 +269,8 @@ void StockCountDetailScreen::logCount() const
         if (!typed.isEmpty())
             lines.append(line.name + QStringLiteral(" · ") + typed);
     }
-    qCInfo(lcScreen).noquote() << "stock count:" << (m_sheet.isOpen() ? t.statusOpen : t.statusDone) << "|"
-                               << lines.join(QStringLiteral(" | "));
+    return QStringLiteral("stock count: ") + (m_sheet.isOpen() ? t.statusOpen : t.statusDone) +
+           QStringLiteral(" | ") + lines.join(QStringLiteral(" | "));
 }
 
 } // namespace velk::office

@@ -2,24 +2,19 @@
 
 #include "core/json.h"
 #include "core/roster_user.h"
-#include "core/service/stock_requests.h"
-#include "kit/office/office_load_page.h"
 #include "kit/screen_namespaces.h"
 #include "office/stock_count_sheet.h"
+#include "office/ui/stock_document_page.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <optional>
-
 class QLabel;
 
 namespace velk::kit {
 class BarButton;
-class OfficeListBody;
-class OfficeLoadError;
 class OfficeStatusChip;
 } // namespace velk::kit
 
@@ -30,24 +25,22 @@ class StockCountSheetView;
 // The sheet of one stock count: the quantities found on the shelves are
 // typed here, saved, and the count completed, discarded or (for those
 // allowed) reopened. Every action is one request and a fresh load of the
-// count; what is typed meanwhile is kept (StockCountSheet).
-class StockCountDetailScreen : public OfficeLoadPage
+// count; what is typed meanwhile is kept (StockCountSheet). Back saves
+// first what was typed into an open count and stays when that did not take.
+class StockCountDetailScreen : public StockDocumentPage
 {
     Q_OBJECT
 public:
     static constexpr const char *kReopenPermission = "stock.count.reopen";
 
     StockCountDetailScreen(ServiceClient api, RosterUser user, QString id, QWidget *parent = nullptr);
+    ~StockCountDetailScreen() override;
 
     // Pushes the sheet over `context` and finishes when it is closed.
     static QCoro::Task<> open(QPointer<QWidget> context, ServiceClient api, RosterUser user, QString id);
 
-    const QString &id() const { return m_id; }
+    using StockDocumentPage::id;
     const StockCountSheet &sheet() const { return m_sheet; }
-    const std::optional<QString> &errorText() const { return m_errorText; }
-    bool isBusy() const { return m_busy; }
-    OfficeLoadError *loadError() const { return m_error; }
-    OfficeListBody *document() const { return m_list; }
     StockCountSheetView *lines() const { return m_view; }
     QLabel *startedLabel() const { return m_started; }
     QLabel *hintLabel() const { return m_hint; }
@@ -58,14 +51,19 @@ public:
     BarButton *completeButton() const { return m_complete; }
     BarButton *reopenButton() const { return m_reopen; }
 
-    QCoro::Task<> load();
     QCoro::Task<> save() { return saveLines(false); }
     QCoro::Task<> complete();
     QCoro::Task<> reopen();
     QCoro::Task<> discard();
-    // Back: saves first what was typed into an open count and stays when
-    // that did not take; never asks.
+    // Never asks: saves first, and stays while anything typed is unsaved.
     QCoro::Task<> leave();
+
+protected:
+    QCoro::Task<Json> fetch() override;
+    void took(const Json &document) override;
+    void fillFooter() override;
+    void fillDocument() override;
+    QString logLine() const override;
 
 private:
     struct FooterButtons
@@ -80,31 +78,16 @@ private:
                            QWidget *parent);
 
     QCoro::Task<> saveLines(bool completing);
-    // Runs an action's request inside the busy span; false after its toast.
-    QCoro::Task<bool> send(QCoro::Task<Json> request);
-    void setBusy(bool busy);
-    void refresh();
-    void fillHead();
-    void fillFooter();
     void typed(int line, const QString &text);
-    void logCount() const;
 
-    StockRequests m_api;
-    RosterUser m_user;
-    QString m_id;
     StockCountSheet m_sheet;
-    std::optional<QString> m_errorText;
-    bool m_busy = false;
-    quint64 m_generation = 0;
-
-    OfficeLoadError *m_error = nullptr;
-    OfficeListBody *m_list = nullptr;
     QWidget *m_head = nullptr;
     QLabel *m_started = nullptr;
     OfficeStatusChip *m_chip = nullptr;
     QLabel *m_hint = nullptr;
     QLabel *m_summary = nullptr;
     StockCountSheetView *m_view = nullptr;
+    bool m_placed = false; // the head and the lines stand in the document
     BarButton *m_discard = nullptr;
     BarButton *m_save = nullptr;
     BarButton *m_complete = nullptr;
