@@ -71,7 +71,7 @@ void build(QWidget &window, Sheet &sheet, const Json &answer)
         view->refreshLine(line);
     });
     sheet.body = new OfficeListBody(
-        {view}, {.onSearch = [view](const QString &query) { view->rebuild(query); }, .wide = true});
+        {view}, {.onSearch = [view](const QString &query) { view->search(query); }, .wide = true});
     window.layout()->addWidget(sheet.body);
     view->rebuild(QString());
 }

@@ -48,7 +48,8 @@ private slots:
         m_client.openTile(u"инвентар"_s, u"tileStockCounts"_s, u"InventoryScreen inventoryScreen"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"stock counts"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        m_client.clearLog();
+        // Places are said once a screen settles: the log is not cleared
+        // before a tap on a place said earlier.
         m_client.tapOn(list, u"Начать инвентаризацию"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"StockCountDetailScreen stockCountDetailScreen"_s),
                                   qPrintable(m_client.log()), 30000);
@@ -59,15 +60,14 @@ private slots:
             m_client.tapOn(u"stockCountLines"_s, item);
             m_client.type(quantity);
         }
-        m_client.clearLog();
         m_client.tapOn(sheet, u"Завершить"_s);
         m_client.tapOn(u"confirmBody"_s, u"Завершить"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"stock count: Завершена"_s),
                                   qPrintable(m_client.log()), 30000);
 
-        m_client.clearLog();
+        const qsizetype lists = m_client.log().count(u"velk.screen: stock counts:"_s);
         m_client.tapOn(sheet, u"Назад"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"stock counts"_s).has_value(),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().count(u"velk.screen: stock counts:"_s) > lists,
                                   qPrintable(m_client.log()), 30000);
         const QString rows = *m_client.lastSaid(u"stock counts"_s);
         QVERIFY2(!rows.contains(u"Идёт"_s) && rows.count(u"Завершена"_s) == 2, qPrintable(rows));

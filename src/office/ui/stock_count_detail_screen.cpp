@@ -72,7 +72,7 @@ StockCountDetailScreen::StockCountDetailScreen(ServiceClient api, RosterUser use
                          .title = inventoryL().sheetTitle,
                          .noConnection = inventoryL().noConnection,
                          .footer = {footer.discard, footer.save, footer.complete, footer.reopen},
-                         .onSearch = [this](const QString &query) { m_view->rebuild(query); },
+                         .onSearch = [this](const QString &query) { m_view->search(query); },
                          .onBack = [this] { leave(); }},
                         parent)
     , m_discard(footer.discard)

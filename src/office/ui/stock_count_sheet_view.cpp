@@ -118,23 +118,13 @@ void StockCountSheetView::rebuild(const QString &query)
     m_header = officeTableHeader(captions, header());
     m_headerSlot->addWidget(m_header);
 
-    const QString folded = query.trimmed().toLower();
     const std::vector<StockCountSheet::Line> &lines = m_sheet.lines();
     QList<OfficeTableRow> rows;
     rows.reserve(qsizetype(lines.size()));
-    m_shown.clear();
-    for (int i = 0; i < int(lines.size()); ++i) {
+    for (int i = 0; i < int(lines.size()); ++i)
         rows.append(rowOf(i));
-        if (StockCountSheet::matches(lines[size_t(i)], folded))
-            m_shown.append(i);
-    }
     this->rows()->setRows(std::move(rows));
-    if (m_shown.size() != int(lines.size())) {
-        const QList<int> shown = m_shown;
-        // Lines in order: the kept index list is sorted.
-        this->rows()->setFilter(
-            [shown](int row) { return std::binary_search(shown.cbegin(), shown.cend(), row); });
-    }
+    filter(query);
     if (m_editing >= int(lines.size()) || !m_sheet.isOpen())
         m_editing = -1;
     if (m_editing >= 0) {
@@ -147,6 +137,33 @@ void StockCountSheetView::rebuild(const QString &query)
     }
     placeEditor();
     update();
+}
+
+void StockCountSheetView::search(const QString &query)
+{
+    m_query = query;
+    filter(query);
+    placeEditor();
+    update();
+}
+
+void StockCountSheetView::filter(const QString &query)
+{
+    // The rows stay as they are made; only which of them show changes.
+    const QString folded = query.trimmed().toLower();
+    const std::vector<StockCountSheet::Line> &lines = m_sheet.lines();
+    m_shown.clear();
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (StockCountSheet::matches(lines[size_t(i)], folded))
+            m_shown.append(i);
+    }
+    if (m_shown.size() == int(lines.size())) {
+        rows()->setFilter({});
+        return;
+    }
+    const QList<int> shown = m_shown;
+    // Lines in order: the kept index list is sorted.
+    rows()->setFilter([shown](int row) { return std::binary_search(shown.cbegin(), shown.cend(), row); });
 }
 
 void StockCountSheetView::refreshLine(int line)

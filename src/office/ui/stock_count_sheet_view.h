@@ -31,6 +31,8 @@ public:
     // The lines again (a load, a search, another window width); the editor
     // stays on its line while the line is shown, its text and caret kept.
     void rebuild(const QString &query);
+    // Another search: the rows shown change, the rows themselves stay.
+    void search(const QString &query);
     // The line's texts changed (its typed text).
     void refreshLine(int line);
 
@@ -57,6 +59,7 @@ protected:
 
 private:
     OfficeTableRow rowOf(int line) const;
+    void filter(const QString &query);
     void placeEditor();
     void edited(const QString &text);
     // Says in the screen log where the inputs in sight stand.
