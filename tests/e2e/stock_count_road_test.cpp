@@ -50,7 +50,7 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         // Places are said once a screen settles: the log is not cleared
         // before a tap on a place said earlier.
-        m_client.tapOn(list, u"Начать инвентаризацию"_s);
+        m_client.tapOn(list, u"stockCountsAdd"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"StockCountDetailScreen stockCountDetailScreen"_s),
                                   qPrintable(m_client.log()), 30000);
 
@@ -60,13 +60,13 @@ private slots:
             m_client.tapOn(u"stockCountLines"_s, item);
             m_client.type(quantity);
         }
-        m_client.tapOn(sheet, u"Завершить"_s);
+        m_client.tapOn(sheet, u"stockCountComplete"_s);
         m_client.tapOn(u"confirmBody"_s, u"Завершить"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"stock count: Завершена"_s),
                                   qPrintable(m_client.log()), 30000);
 
         const qsizetype lists = m_client.log().count(u"velk.screen: stock counts:"_s);
-        m_client.tapOn(sheet, u"Назад"_s);
+        m_client.tapOn(sheet, u"footerBack"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().count(u"velk.screen: stock counts:"_s) > lists,
                                   qPrintable(m_client.log()), 30000);
         const QString rows = *m_client.lastSaid(u"stock counts"_s);
