@@ -354,11 +354,102 @@ void installBalances(StandIn &service)
     });
 }
 
+// A stock count keeps what was counted by item (`counted`). While it is
+// open its lines are the location's stock items as they are now, without
+// their book quantities; completing freezes the lines with the balances
+// they had (`frozen`) and keeps each correction made (`adjusted`), so a
+// reopen can take exactly those back and leave later movements standing.
+Json countLines(StandIn &service, const QString &location, const Json &count)
+{
+    if (count.contains("frozen") && count["frozen"].is_array())
+        return count["frozen"];
+    const Json counted = count.value("counted", Json::object());
+    Json lines = Json::array();
+    for (const Json &item : ResourceStore(service, location, "stock").rows()) {
+        const std::string id = item.value("id", std::string());
+        lines.push_back({{"productId", id},
+                         {"name", item.value("name", Json(""))},
+                         {"unit", item.value("unit", Json(""))},
+                         {"costPerUnit", item.value("costPerUnit", Json())},
+                         {"countedQuantity", counted.value(id, Json())}});
+    }
+    return lines;
+}
+
+Json countRecord(StandIn &service, const QString &location, const Json &count, bool withLines)
+{
+    const Json lines = countLines(service, location, count);
+    int counted = 0;
+    for (const Json &line : lines)
+        counted += line["countedQuantity"].is_number() ? 1 : 0;
+    Json out{{"id", count.value("id", Json(""))},
+             {"status", count.value("status", Json("open"))},
+             {"startedByName", count.value("startedByName", Json())},
+             {"startedAt", count.value("startedAt", Json())},
+             {"linesCounted", counted},
+             {"linesTotal", lines.size()}};
+    if (withLines)
+        out["lines"] = lines;
+    return out;
+}
+
+void completeCount(StandIn &service, const QString &location, Json &count)
+{
+    const QString id = textOf(count, "id");
+    Json frozen = countLines(service, location, count);
+    Json adjusted = Json::object();
+    for (Json &line : frozen) {
+        const QString productId = textOf(line, "productId");
+        const double book = numberOf(balanceRow(service, location, productId), "balance");
+        line["expectedQuantity"] = book;
+        if (!line["countedQuantity"].is_number())
+            continue;
+        const double delta = line["countedQuantity"].get<double>() - book;
+        adjusted[productId.toStdString()] = delta;
+        recordMovement(
+            service, location, productId, delta,
+            Json{{"type", "inventory_adjust"}, {"doc", {{"kind", "count"}, {"id", id.toStdString()}}}});
+    }
+    count["frozen"] = frozen;
+    count["adjusted"] = adjusted;
+    count["status"] = "completed";
+}
+
+void reopenCount(StandIn &service, const QString &location, Json &count)
+{
+    const std::string id = count.value("id", std::string());
+    const Json adjusted = count.value("adjusted", Json::object());
+    for (const auto &[productId, delta] : adjusted.items()) {
+        if (delta.is_number())
+            recordMovement(service, location, QString::fromStdString(productId), -delta.get<double>(),
+                           Json{{"type", "inventory_adjust"}, {"doc", {{"kind", "count"}, {"id", id}}}});
+    }
+    count.erase("frozen");
+    count.erase("adjusted");
+    count["status"] = "open";
+}
+
 void installStockCounts(StandIn &service)
 {
     const QString counts = QStringLiteral("/api/pos/{loc}/stock-counts");
-    serveResource(service,
-                  {QStringLiteral("stock-counts"), "stockCounts", "stockCounts", "stockCount", kStockManage});
+    service.route("GET", counts, [&service](Request &request) {
+        if (auto no = denied(service, request, kStockManage))
+            return *no;
+        const QString location = locationOf(request);
+        // Stores first: a row pointer lives only until a table is added.
+        ResourceStore(service, location, "stock");
+        ResourceStore store(service, location, "stockCounts");
+        if (request.query.hasQueryItem(QStringLiteral("id"))) {
+            const Json *count = store.find(request.queryValue(QStringLiteral("id")));
+            if (!count)
+                return Reply::message(404, QStringLiteral("Инвентаризация не найдена"));
+            return Reply::json(Json{{"stockCount", countRecord(service, location, *count, true)}});
+        }
+        Json list = Json::array();
+        for (const Json &count : store.rows())
+            list.push_back(countRecord(service, location, count, false));
+        return Reply::json(Json{{"stockCounts", list}});
+    });
     // One open count at a time: starting again answers the open one.
     service.route("POST", counts, [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))
@@ -368,41 +459,51 @@ void installStockCounts(StandIn &service)
             if (textOf(count, "status") == u"open")
                 return Reply::json(Json{{"id", count["id"]}});
         }
-        const Json &row = store.upsert(Json{{"status", "open"}, {"lines", Json::array()}});
+        const Json body = request.json();
+        const Json *who = service.staffById(textOf(body, "userId"));
+        const Json &row = store.upsert(
+            Json{{"status", "open"},
+                 {"startedByName", who ? who->value("name", Json()) : Json()},
+                 {"startedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()},
+                 {"counted", Json::object()}});
         return Reply::json(Json{{"id", row["id"]}});
     });
     service.route("PATCH", counts, [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))
             return *no;
         const Json body = request.json();
+        const QString location = locationOf(request);
         // Completing adjusts stock: those tables exist before a count is held.
-        ResourceStore(service, locationOf(request), "stock");
-        ResourceStore(service, locationOf(request), "movements");
-        Json *count = ResourceStore(service, locationOf(request), "stockCounts").find(textOf(body, "id"));
+        ResourceStore(service, location, "stock");
+        ResourceStore(service, location, "movements");
+        Json *count = ResourceStore(service, location, "stockCounts").find(textOf(body, "id"));
         if (!count)
             return Reply::message(404, QStringLiteral("Инвентаризация не найдена"));
         const bool open = textOf(*count, "status") == u"open";
         if (textOf(body, "action") == u"reopen") {
+            if (auto no = denied(service, request, QStringLiteral("stock.count.reopen")))
+                return *no;
             if (open)
                 return Reply::message(409, QStringLiteral("Инвентаризация уже открыта"));
-            (*count)["status"] = "open";
+            reopenCount(service, location, *count);
             return Reply::json(Json{{"ok", true}});
         }
         if (!open)
             return Reply::message(409, QStringLiteral("Инвентаризация завершена"));
-        if (body.contains("lines"))
-            (*count)["lines"] = body["lines"];
-        if (body.value("complete", false)) {
-            for (const Json &line : (*count)["lines"]) {
-                if (!line.contains("countedQuantity") || !line["countedQuantity"].is_number())
-                    continue;
-                const Json &balance = balanceRow(service, locationOf(request), textOf(line, "productId"));
-                recordMovement(service, locationOf(request), textOf(line, "productId"),
-                               line["countedQuantity"].get<double>() - numberOf(balance, "balance"),
-                               Json{{"type", "inventory_adjust"}});
-            }
-            (*count)["status"] = "completed";
+        Json &counted = (*count)["counted"];
+        if (!counted.is_object())
+            counted = Json::object();
+        for (const Json &line : body.value("lines", Json::array())) {
+            const std::string productId = line.value("productId", std::string());
+            if (productId.empty() || !line.contains("countedQuantity"))
+                continue;
+            if (line["countedQuantity"].is_number())
+                counted[productId] = line["countedQuantity"];
+            else if (line["countedQuantity"].is_null())
+                counted.erase(productId);
         }
+        if (body.value("complete", false))
+            completeCount(service, location, *count);
         return Reply::json(Json{{"ok", true}});
     });
     service.route("DELETE", counts, [&service](Request &request) {

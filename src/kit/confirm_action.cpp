@@ -3,6 +3,7 @@
 #include "i18n/l.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
+#include "kit/screen_places.h"
 #include "kit/text_block.h"
 
 #include <QHBoxLayout>
@@ -40,6 +41,7 @@ void shareWidth(KitButton *button)
 QWidget *confirmBody(QWidget *modal, const ConfirmRequest &request)
 {
     auto *body = new QWidget(modal);
+    body->setObjectName(QStringLiteral("confirmBody"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(0);
@@ -66,6 +68,7 @@ QWidget *confirmBody(QWidget *modal, const ConfirmRequest &request)
     row->addWidget(cancel, 1);
     row->addWidget(confirm, 1);
     column->addLayout(row);
+    new ScreenPlaces(body);
     return body;
 }
 

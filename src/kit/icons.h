@@ -75,6 +75,8 @@ inline constexpr QChar send{0xe163};
 inline constexpr QChar moveToInbox{0xe168};
 inline constexpr QChar cancel{0xe5c9};
 inline constexpr QChar editNote{0xe745};
+inline constexpr QChar save{0xe161};
+inline constexpr QChar undo{0xe166};
 } // namespace icon
 
 } // namespace velk::kit

@@ -22,6 +22,7 @@ enum class CabinetAction {
     Transfers,
     Dishes, // the products list of dishes
     Goods,  // the products list of goods
+    StockCounts,
     Categories,
     QuickMenus,
     Assortment,

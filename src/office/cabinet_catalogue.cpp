@@ -159,6 +159,9 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("suppliers.manage")); }, CabinetAction::Suppliers},
     {Group::Stock, "tileTransfers", tileIcon::swapArrows, [](const Facts &) { return transfersL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::Transfers},
+    {Group::Stock, "tileStockCounts", tileIcon::stockBoxes,
+     [](const Facts &) { return cabinetL().stockCount; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockCounts},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },

@@ -29,7 +29,26 @@ OfficeListPanel::OfficeListPanel(OfficeTableRows *rows, QWidget *header, QWidget
         m_pressed = -1;
         forget(false);
     });
+    connect(m_rows, &OfficeTableRows::rowChanged, this, &OfficeListPanel::remeasure);
     connect(&TextScale::instance(), &TextScale::changed, this, [this] { forget(true); });
+}
+
+void OfficeListPanel::remeasure(int row)
+{
+    // The other rows keep their heights: a change to one row costs one row.
+    for (Measured &measured : m_measured) {
+        if (measured.width < 0 || measured.revision != m_rows->revision() ||
+            size_t(row) >= measured.heights.size())
+            continue;
+        measured.heights[size_t(row)] = measured.width < kLeastMeasuredWidth
+                                            ? measured.heights[size_t(row)]
+                                            : painter().height(m_rows->all()[row], measured.width);
+    }
+    const int before = m_topsWidth == width() ? m_tops.back() : -1;
+    m_topsWidth = -1;
+    if (before != tops().back())
+        updateGeometry();
+    update();
 }
 
 OfficeListPanel::~OfficeListPanel() = default;

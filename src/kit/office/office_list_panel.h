@@ -74,6 +74,8 @@ private:
     // Measured rows, fonts and places are out of date (new rows, another
     // text scale or font).
     void forget(bool measurements);
+    // The row at `row` among all rows changed in place.
+    void remeasure(int row);
     void setPressed(int row, bool onAction = false);
     void placeHeader();
 

@@ -75,6 +75,8 @@ struct OfficeTableRowOptions
     bool strong = false;
     std::optional<QString> sub;
     int subCell = 0; // the cell the sub line stands under
+    // The sub line's colour; none: grey.
+    std::optional<QRgb> subColour;
     std::optional<OfficeRowBadge> badge;
     std::optional<OfficeRowAction> action;
 };

@@ -291,7 +291,7 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
             const QString &sub = *row.options.sub;
             out.append(
                 {QRect(rect.left() + x, top + h + kSubGap, span.width, textHeight(subFace, sub, span.width)),
-                 sub, subFace.font, palette::officeSecondary,
+                 sub, subFace.font, row.options.subColour.value_or(palette::officeSecondary),
                  officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
         } else if (!cell.route) {
             const int h = oneLine ? f.lineHeight : textHeight(f, cell.text, span.width);

@@ -31,6 +31,14 @@ void OfficeTableRows::setFilter(std::function<bool(int row)> keep)
     endResetModel();
 }
 
+void OfficeTableRows::setRow(int row, OfficeTableRow value)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row] = std::move(value);
+    emit rowChanged(row);
+}
+
 int OfficeTableRows::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())

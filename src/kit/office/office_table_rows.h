@@ -25,6 +25,9 @@ public:
     // Shows, in their order, the rows `keep` accepts (it is given the row's
     // index among all rows); none shows every row.
     void setFilter(std::function<bool(int row)> keep);
+    // One row changed in place (its texts as they are typed, say): only it
+    // is measured again. `row` is its index among all rows.
+    void setRow(int row, OfficeTableRow value);
 
     const QList<OfficeTableRow> &all() const { return m_rows; }
     // The shown row at `index` and where it stands among all rows.
@@ -38,6 +41,10 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override;
     // The first cell's text.
     QVariant data(const QModelIndex &index, int role) const override;
+
+Q_SIGNALS:
+    // setRow() changed the row at `row` among all rows.
+    void rowChanged(int row);
 
 private:
     QList<OfficeTableRow> m_rows;

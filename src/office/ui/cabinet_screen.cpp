@@ -28,6 +28,7 @@
 #include "office/ui/assortment_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
+#include "office/ui/inventory_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
 #include "office/ui/menu_discounts_screen.h"
@@ -319,6 +320,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Transfers:
         pushPage(this, new TransfersScreen(m_api, user, label));
+        return;
+    case CabinetAction::StockCounts:
+        pushPage(this, new InventoryScreen(m_api, user, label));
         return;
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));

@@ -9,6 +9,8 @@
 #include "kit/screen_places.h"
 #include "kit/toast_handle.h"
 
+#include <QStackedWidget>
+
 namespace velk::office {
 
 StockDocumentPage::StockDocumentPage(ServiceClient api, RosterUser user, QString id, Setup setup,
@@ -17,7 +19,7 @@ StockDocumentPage::StockDocumentPage(ServiceClient api, RosterUser user, QString
                       .load = [this] { load(); },
                       .refreshName = setup.prefix + QStringLiteral("Refresh"),
                       .userId = user.id,
-                      .onBack = [this] { leaveWithResult(); },
+                      .onBack = setup.onBack ? std::move(setup.onBack) : [this] { leaveWithResult(); },
                       .footerActions = setup.footer},
                      parent)
     , m_api(std::move(api))
@@ -31,6 +33,7 @@ StockDocumentPage::StockDocumentPage(ServiceClient api, RosterUser user, QString
     addState(QStringLiteral("error"), m_error);
     OfficeListOptions listOptions;
     listOptions.wide = true;
+    listOptions.onSearch = std::move(setup.onSearch);
     m_list = new OfficeListBody(QList<QWidget *>(), listOptions, body());
     m_list->setObjectName(setup.prefix + QStringLiteral("Document"));
     addState(QStringLiteral("document"), m_list);
@@ -72,10 +75,12 @@ QCoro::Task<> StockDocumentPage::load()
     // An answer without the document tells nothing to show.
     if (!failure && !document.is_object())
         failure = m_noConnection;
-    if (failure)
+    if (failure) {
         m_errorText = failure;
-    else
+    } else {
         m_document = std::move(document);
+        took(*m_document);
+    }
     refresh();
     if (!failure && lcScreen().isInfoEnabled())
         qCInfo(lcScreen).noquote() << logLine();

@@ -42,6 +42,10 @@ public:
         QString title;
         QString noConnection;
         QList<QWidget *> footer;
+        // A search field over the document, given each query; none: no field.
+        std::function<void(const QString &)> onSearch;
+        // The footer's back; none: the page closes with whether a step was taken.
+        std::function<void()> onBack;
     };
 
     StockDocumentPage(ServiceClient api, RosterUser user, QString id, Setup setup, QWidget *parent = nullptr);
@@ -62,6 +66,8 @@ protected:
     static QCoro::Task<bool> push(QPointer<QWidget> context, StockDocumentPage *page);
 
     virtual QCoro::Task<Json> fetch() = 0;
+    // A load's answer has just become the document (before it is shown).
+    virtual void took(const Json &document) { Q_UNUSED(document); }
     // The footer's buttons for the document's state and isBusy().
     virtual void fillFooter() = 0;
     virtual void fillDocument() = 0;
