@@ -151,7 +151,9 @@ void ExpensesTableView::applyQuery()
         rows()->setFilter({});
     else
         rows()->setFilter([kept](int row) { return std::binary_search(kept.begin(), kept.end(), row); });
-    m_total->setText(fmt(expensesL().totalTemplate, {{QStringLiteral("amount"), money(m_sum)}}));
+    // The amount keeps its order in a right-to-left sentence.
+    m_total->setText(
+        fmt(expensesL().totalTemplate, {{QStringLiteral("amount"), figuresInSentence(money(m_sum))}}));
     m_total->setVisible(!kept.isEmpty());
 }
 
