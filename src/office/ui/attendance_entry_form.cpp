@@ -76,13 +76,11 @@ void AttendanceEntryForm::save()
 
 QCoro::Task<> AttendanceEntryForm::pickIn()
 {
-    QPointer<AttendanceEntryForm> self(this);
     const QDateTime start = m_held.clockedInAt;
-    const std::optional<QDateTime> picked = co_await pickAttendanceMoment(this, start);
-    if (!self || !picked)
+    const std::optional<QDateTime> picked = co_await pickAttendanceField(this, m_in, start);
+    if (!picked)
         co_return;
     m_held.clockedInAt = *picked;
-    m_in->setText(fmtDateTime(*picked));
 }
 
 QCoro::Task<> AttendanceEntryForm::pickOut()

@@ -113,25 +113,21 @@ void NewAttendanceForm::save()
 
 QCoro::Task<> NewAttendanceForm::pickIn()
 {
-    QPointer<NewAttendanceForm> self(this);
     const QDateTime start = m_held.clockedInAt;
-    const std::optional<QDateTime> picked = co_await pickAttendanceMoment(this, start);
-    if (!self || !picked)
+    const std::optional<QDateTime> picked = co_await pickAttendanceField(this, m_in, start);
+    if (!picked)
         co_return;
     m_held.clockedInAt = *picked;
-    m_in->setText(fmtDateTime(*picked));
     follow();
 }
 
 QCoro::Task<> NewAttendanceForm::pickOut()
 {
-    QPointer<NewAttendanceForm> self(this);
     const QDateTime start = m_held.clockedOutAt.value_or(m_held.clockedInAt);
-    const std::optional<QDateTime> picked = co_await pickAttendanceMoment(this, start);
-    if (!self || !picked)
+    const std::optional<QDateTime> picked = co_await pickAttendanceField(this, m_out, start);
+    if (!picked)
         co_return;
     m_held.clockedOutAt = *picked;
-    m_out->setText(fmtDateTime(*picked));
     follow();
 }
 
