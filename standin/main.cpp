@@ -54,6 +54,7 @@ int main(int argc, char **argv)
         if (parser.isSet(pastShift)) {
             service.addPastShift();
             service.addPayrollDemo();
+            service.addTimesheetDemo();
         }
         service.saveState();
     }

@@ -14,6 +14,7 @@ namespace {
 
 const QString kStaffManage = QStringLiteral("staff.manage");
 const QString kReportsView = QStringLiteral("reports.view");
+const QString kExpensesManage = QStringLiteral("expenses.manage");
 const QString kSettingsManage = QStringLiteral("settings.manage");
 const QString kLocationsManage = QStringLiteral("locations.manage");
 
@@ -269,6 +270,21 @@ void installStaff(StandIn &service)
     });
 }
 
+// A clock-out before the clock-in, of the times an attendance write leaves
+// (what the body sends over what the row had).
+std::optional<Reply> clockOutBeforeClockIn(const Json &body, const Json *row)
+{
+    const auto moment = [&](const char *key) {
+        const Json &source = body.contains(key) || !row ? body : *row;
+        return QDateTime::fromString(textOf(source, key), Qt::ISODateWithMs);
+    };
+    const QDateTime in = moment("clockedInAt");
+    const QDateTime out = moment("clockedOutAt");
+    if (in.isValid() && out.isValid() && out < in)
+        return Reply::message(400, QStringLiteral("Окончание смены раньше её начала"));
+    return std::nullopt;
+}
+
 // Attendance sits outside the location routes: the acting user is
 // `actorUserId`, the location comes in the body.
 void installAttendance(StandIn &service)
@@ -281,10 +297,17 @@ void installAttendance(StandIn &service)
         if (!locationRow(service, textOf(body, "locationId")) ||
             !staffMember(service, textOf(body, "userId")))
             return Reply::message(400, QStringLiteral("Неизвестная точка или сотрудник"));
+        if (auto wrong = clockOutBeforeClockIn(body, nullptr))
+            return *wrong;
         Json row = body;
         row.erase("actorUserId");
-        return Reply::json(
-            Json{{"attendance", ResourceStore(service, QStringLiteral("org"), "attendance").upsert(row)}});
+        ResourceStore store(service, QStringLiteral("org"), "attendance");
+        const QString id = textOf(store.upsert(row), "id");
+        // upsert keeps `userId` out of a row's fields (it names the actor
+        // there); here it names the employee.
+        Json &stored = *store.find(id);
+        stored["userId"] = body["userId"];
+        return Reply::json(Json{{"attendance", stored}});
     });
     service.route("PATCH", attendance, [&service](Request &request) {
         const Json body = request.json();
@@ -293,6 +316,8 @@ void installAttendance(StandIn &service)
         Json *row = ResourceStore(service, QStringLiteral("org"), "attendance").find(textOf(body, "id"));
         if (!row)
             return Reply::message(404, QStringLiteral("Запись не найдена"));
+        if (auto wrong = clockOutBeforeClockIn(body, row))
+            return *wrong;
         for (const char *key : {"clockedInAt", "clockedOutAt"}) {
             if (body.contains(key))
                 (*row)[key] = body[key];
@@ -310,9 +335,89 @@ void installAttendance(StandIn &service)
     });
 }
 
+// Expenses are written through a location and kept in its table; one with
+// `locationId` null concerns the whole organisation, so every location
+// lists it. A row without the key is its table's location's.
+bool expenseBelongs(const Json &row, const std::string &tableLocation, const std::string &location)
+{
+    const auto it = row.find("locationId");
+    if (it == row.end())
+        return tableLocation == location;
+    return it->is_null() || (it->is_string() && it->get<std::string>() == location);
+}
+
+// The row `id` in whichever location's table holds it.
+Json *expenseRow(StandIn &service, const QString &id)
+{
+    Json &store = service.state()["store"];
+    for (auto it = store.begin(); it != store.end(); ++it) {
+        if (it.key() == "org" || !it->is_object() || !it->contains("expenses"))
+            continue;
+        if (Json *row = ResourceStore(service, QString::fromStdString(it.key()), "expenses").find(id))
+            return row;
+    }
+    return nullptr;
+}
+
+void installExpenses(StandIn &service)
+{
+    const QString path = QStringLiteral("/api/pos/{loc}/expenses");
+    service.route("GET", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kExpensesManage))
+            return *no;
+        const std::string location = request.params.value(QStringLiteral("loc")).toStdString();
+        Json out = Json::array();
+        Json &store = service.state()["store"];
+        for (auto it = store.begin(); it != store.end(); ++it) {
+            if (it.key() == "org" || !it->is_object() || !it->contains("expenses") ||
+                !(*it)["expenses"].is_array())
+                continue;
+            for (const Json &row : (*it)["expenses"]) {
+                if (expenseBelongs(row, it.key(), location))
+                    out.push_back(row);
+            }
+        }
+        return Reply::json(Json{{"expenses", out}});
+    });
+    service.route("POST", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kExpensesManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object())
+            return Reply::message(400, QStringLiteral("Неверный запрос"));
+        ResourceStore store(service, request.params.value(QStringLiteral("loc")), "expenses");
+        return Reply::json(Json{{"expense", store.upsert(body)}});
+    });
+    service.route("PATCH", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kExpensesManage))
+            return *no;
+        const Json body = request.json();
+        Json *row = body.is_object() ? expenseRow(service, textOf(body, "id")) : nullptr;
+        if (!row)
+            return Reply::message(404, QStringLiteral("Не найдено"));
+        for (auto it = body.begin(); it != body.end(); ++it) {
+            if (it.key() != "userId" && it.key() != "id")
+                (*row)[it.key()] = it.value();
+        }
+        return Reply::json(Json{{"expense", *row}});
+    });
+    service.route("DELETE", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kExpensesManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        Json &store = service.state()["store"];
+        for (auto it = store.begin(); it != store.end(); ++it) {
+            if (it.key() != "org" && it->is_object() && it->contains("expenses") &&
+                ResourceStore(service, QString::fromStdString(it.key()), "expenses").remove(id))
+                return Reply::json(Json{{"ok", true}});
+        }
+        return refused(404, QStringLiteral("not_found"));
+    });
+}
+
 void installOrganisation(StandIn &service)
 {
-    serveResource(service, {QStringLiteral("expenses"), "expenses", "expenses", "expense", kReportsView});
+    installExpenses(service);
 
     const QString locations = QStringLiteral("/api/pos/{loc}/locations");
     // The list serves the locations page and the settings page alike; one

@@ -1257,7 +1257,10 @@ void installStaffTimeRoutes(StandIn &service)
             if (text(entry, "locationId") != locationId || dayOf(text(entry, "clockedInAt")) != day)
                 continue;
             Json row = entry;
-            row["name"] = str(staffName(*svc, text(entry, "userId")));
+            const Json *member = svc->staffById(text(entry, "userId"));
+            row["userName"] = str(member ? text(*member, "name") : QString());
+            const QString position = member ? text(*member, "positionName") : QString();
+            row["positionName"] = position.isEmpty() ? Json() : Json(str(position));
             out.push_back(row);
         }
         return Reply::json(out);

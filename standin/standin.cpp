@@ -443,6 +443,55 @@ void StandIn::addPastShift()
                                  todayStart.toMSecsSinceEpoch());
 }
 
+void StandIn::addTimesheetDemo()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate today = now.date();
+    const auto local = [](const QDateTime &at) {
+        return at.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")).toStdString();
+    };
+    const auto at = [](QDate day, int hour, int minute) { return QDateTime(day, QTime(hour, minute)); };
+    Json &attendance = m_state["store"]["org"]["attendance"];
+    if (!attendance.is_array())
+        attendance = Json::array();
+    const auto entry = [&](const char *id, const char *userId, const QDateTime &in, const Json &out) {
+        attendance.push_back({{"id", id},
+                              {"userId", userId},
+                              {"locationId", "loc-center"},
+                              {"clockedInAt", local(in)},
+                              {"clockedOutAt", out}});
+    };
+    const QDate yesterday = today.addDays(-1);
+    entry("att-sheet-1", "u-cashier", at(yesterday, 9, 5), local(at(yesterday, 18, 0)));
+    entry("att-sheet-2", "u-cook", at(yesterday, 22, 0), local(at(today, 6, 0)));
+    // Still on shift: clocked in two hours ago, never before today.
+    const QDateTime open = std::max(at(today, 0, 0), now.addSecs(-2 * 3600));
+    entry("att-sheet-3", "u-waiter", at(today, open.time().hour(), open.time().minute()), Json());
+
+    Json &expenses = m_state["store"]["loc-center"]["expenses"];
+    if (!expenses.is_array())
+        expenses = Json::array();
+    int n = 0;
+    const auto expense = [&](const char *category, qint64 amount, const char *note, bool wholeOrg,
+                             QDate day) {
+        expenses.push_back({{"id", "exp-demo-" + std::to_string(++n)},
+                            {"category", category},
+                            {"amount", amount},
+                            {"note", note},
+                            {"locationId", wholeOrg ? Json() : Json("loc-center")},
+                            {"incurredAt", local(at(day, 0, 0))}});
+    };
+    const QDate month(today.year(), today.month(), 1);
+    for (int back = 2; back >= 0; --back) {
+        const QDate first = month.addMonths(-back);
+        expense("Аренда", 300000000, "Помещение на Амира Темура", false, first);
+        if (first.addDays(9) <= today)
+            expense("Коммунальные", 45000000, "Свет, газ, вода", false, first.addDays(9));
+    }
+    expense("Реклама", 120000000, "Баннеры для всех точек", true, month.addMonths(-1).addDays(14));
+    expense("Прочее", 150050, "Канцтовары", false, month.addMonths(-2).addDays(4));
+}
+
 void StandIn::addPayrollDemo()
 {
     const QTimeZone business = QTimeZone(5 * 3600);
@@ -960,6 +1009,10 @@ Reply StandIn::control(Request &request)
     }
     if (what == u"payroll-demo" && request.method == "POST") {
         addPayrollDemo();
+        return Reply::json(Json{{"ok", true}});
+    }
+    if (what == u"timesheet-demo" && request.method == "POST") {
+        addTimesheetDemo();
         return Reply::json(Json{{"ok", true}});
     }
     if (what == u"demo-tabs" && request.method == "POST") {

@@ -163,6 +163,10 @@ public:
     // yesterday's shift (added with addPastShift, else paid apart from the
     // till). The tests' seed has none.
     void addPayrollDemo();
+    // Yesterday's and today's attendance at the centre (an overnight entry
+    // and an open one) and three months of its expenses, an org-wide one
+    // among them; all written in local time, as the office writes them.
+    void addTimesheetDemo();
 
     // Gives the answers held back by scripts, oldest first; how many.
     int releaseHeld();

@@ -39,6 +39,8 @@ enum class CabinetAction {
     Staff,
     Positions,
     Payroll,
+    Attendance, // the timesheet
+    Expenses,
     Locations,
     FloorEditor,
     LoginCover,

@@ -170,6 +170,13 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Positions},
     {Group::Staff, "tilePayroll", tileIcon::moneySign, [](const Facts &) { return payrollL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("payroll.manage")); }, CabinetAction::Payroll},
+    {Group::Staff, "tileAttendance", tileIcon::clock,
+     [](const Facts &) { return attendanceL().editAttendanceTile; },
+     [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Attendance},
+
+    // Finance.
+    {Group::Finance, "tileExpenses", tileIcon::wallet, [](const Facts &) { return cabinetL().expenses; },
+     [](const Facts &f) { return f.can(QStringLiteral("expenses.manage")); }, CabinetAction::Expenses},
 
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },

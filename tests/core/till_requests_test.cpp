@@ -1119,7 +1119,8 @@ private slots:
         const Json day = velktest::await(ShiftRequests(api).fetchAttendance(u"u-owner"_s, today));
         QCOMPARE(day.size(), size_t(1));
         QVERIFY(day[0]["userId"] == "u-cashier");
-        QVERIFY(day[0]["name"] == "Тимур Юсупов");
+        QVERIFY(day[0]["userName"] == "Тимур Юсупов");
+        QVERIFY(day[0]["positionName"] == "Кассир");
         const RequestOutcome cashier = outcomeOf(
             [&] { return dump(velktest::await(ShiftRequests(api).fetchAttendance(u"u-cashier"_s, today))); });
         QCOMPARE(cashier.status, 403);

@@ -2,6 +2,7 @@
 #include "test_main.h"
 
 #include "i18n/attendance_l.h"
+#include "i18n/expenses_l.h"
 #include "i18n/offline_ops_l.h"
 #include "i18n/returns_l.h"
 #include "i18n/string_table.h"
@@ -20,6 +21,8 @@ const StringTableInfo &tableInfo(const QString &table)
         return offlineOpsLInfo();
     if (table == u"AttendanceL")
         return attendanceLInfo();
+    if (table == u"ExpensesL")
+        return expensesLInfo();
     if (table == u"ReturnsL")
         return returnsLInfo();
     return waiterDebtsLInfo();
@@ -46,9 +49,10 @@ private Q_SLOTS:
             const char *fixture;
         } rows[] = {
             {"OfflineOpsL", "ru", "offline_ops_l_ru.txt"},   {"OfflineOpsL", "en", "offline_ops_l_en.txt"},
-            {"AttendanceL", "ru", "attendance_l_ru.txt"},    {"ReturnsL", "ru", "returns_l_ru.txt"},
-            {"ReturnsL", "en", "returns_l_en.txt"},          {"WaiterDebtsL", "ru", "waiter_debts_l_ru.txt"},
-            {"WaiterDebtsL", "uz", "waiter_debts_l_uz.txt"}, {"WaiterDebtsL", "en", "waiter_debts_l_en.txt"},
+            {"AttendanceL", "ru", "attendance_l_ru.txt"},    {"ExpensesL", "ru", "expenses_l_ru.txt"},
+            {"ReturnsL", "ru", "returns_l_ru.txt"},          {"ReturnsL", "en", "returns_l_en.txt"},
+            {"WaiterDebtsL", "ru", "waiter_debts_l_ru.txt"}, {"WaiterDebtsL", "uz", "waiter_debts_l_uz.txt"},
+            {"WaiterDebtsL", "en", "waiter_debts_l_en.txt"},
         };
         for (const auto &row : rows)
             QTest::addRow("%s %s", row.table, row.language)

@@ -105,8 +105,9 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация"_s,
-                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата, Редактировать явки"_s,
                    u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Финансы: Расходы"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
@@ -118,8 +119,9 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток, KDS"_s,
                    u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация"_s,
-                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата, Редактировать явки"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Финансы: Расходы"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
@@ -156,13 +158,19 @@ private Q_SLOTS:
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Персонал, Роли доступа"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+                           u"Персонал: Персонал, Роли доступа, Редактировать явки"_s,
                            u"Аккаунт: Обновление программы"_s};
         QTest::newRow("payroll needs its own permission")
             << u"admin"_s << QStringList{u"payroll.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Зарплата"_s,
                            u"Аккаунт: Обновление программы"_s};
+        QTest::newRow("expenses need their own permission")
+            << u"admin"_s << QStringList{u"expenses.manage"_s} << QStringList{u"office"_s} << QStringList()
+            << false
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+                           u"Финансы: Расходы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
@@ -208,7 +216,7 @@ private Q_SLOTS:
         facts.receiptCashierName = u"Дильноза"_s;
         facts.personalSince = QDateTime(QDate(2024, 3, 5), QTime(8, 30));
         const QList<TileGroup> groups = cabinetGroups(facts, kNoRun);
-        QCOMPARE(groups.size(), 8);
+        QCOMPARE(groups.size(), 9);
         const TileGroup &personal = groups[0];
         QCOMPARE(personal.colour, QRgb(0xFFAF52DE));
         QCOMPARE(personal.subtitle, std::optional(u"Смена открыта\n05.03.2024 08:30"_s));
@@ -222,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(groups[4].colour, QRgb(0xFF0284C7));
         QCOMPARE(groups[5].colour, QRgb(0xFF8572B8));
         QCOMPARE(groups[6].colour, QRgb(0xFF475569));
-        const TileGroup &till = groups[7];
+        QCOMPARE(groups[7].colour, QRgb(0xFFA2845E));
+        const TileGroup &till = groups[8];
         QCOMPARE(till.colour, QRgb(0xFF1CB48D));
         QVERIFY(till.wide);
         QVERIFY(!till.centredSubtitle);
@@ -236,8 +245,8 @@ private Q_SLOTS:
         facts.personalSince = std::nullopt;
         const QList<TileGroup> unclear = cabinetGroups(facts, kNoRun);
         QCOMPARE(unclear[0].subtitle, std::optional(u"Личная смена не открыта"_s));
-        QCOMPARE(unclear[7].subtitle, std::optional(u"Смена не открыта"_s));
-        QVERIFY(catalogueLines(unclear)[7].contains(u"Закрыть смену"_s));
+        QCOMPARE(unclear[8].subtitle, std::optional(u"Смена не открыта"_s));
+        QVERIFY(catalogueLines(unclear)[8].contains(u"Закрыть смену"_s));
     }
 
     // The messages tile counts the unread ones after a dot, none alone.
@@ -303,6 +312,9 @@ private Q_SLOTS:
         QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
                                    << u"Роли доступа"_s;
         QTest::newRow("payroll") << u"tilePayroll"_s << int(CabinetAction::Payroll) << u"Зарплата"_s;
+        QTest::newRow("timesheet") << u"tileAttendance"_s << int(CabinetAction::Attendance)
+                                   << u"Редактировать явки"_s;
+        QTest::newRow("expenses") << u"tileExpenses"_s << int(CabinetAction::Expenses) << u"Расходы"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
@@ -412,8 +424,9 @@ private Q_SLOTS:
                    u"Сервисы: Отчёты, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация"_s,
-                   u"Персонал: Персонал, Роли доступа, Зарплата"_s,
+                   u"Персонал: Персонал, Роли доступа, Зарплата, Редактировать явки"_s,
                    u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Финансы: Расходы"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")

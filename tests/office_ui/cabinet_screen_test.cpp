@@ -302,9 +302,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("blanks") << u"   "_s
-                                << QStringList{u"Азиза Каримова"_s, u"Гости"_s,    u"Сервисы"_s, u"Меню"_s,
-                                               u"Склад"_s,          u"Персонал"_s, u"Аккаунт"_s, u"Касса"_s};
+        QTest::newRow("blanks") << u"   "_s << QStringList{u"Азиза Каримова"_s, u"Гости"_s,   u"Сервисы"_s,
+                                                           u"Меню"_s,           u"Склад"_s,   u"Персонал"_s,
+                                                           u"Аккаунт"_s,        u"Финансы"_s, u"Касса"_s};
         QTest::newRow("a group's title") << u"касса"_s << QStringList{u"Касса"_s};
         QTest::newRow("tiles") << u"чек"_s << QStringList{u"Сервисы"_s, u"Аккаунт"_s, u"Касса"_s};
         QTest::newRow("nothing") << u"ъъъ"_s << QStringList();

@@ -1,6 +1,6 @@
 #include "test_main.h"
 
-#include "till/dialogs/date_time_entry.h"
+#include "core/date_time_entry.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 #include "test_main.h"
 #include "till_dialog_fixture.h"
 
+#include "kit/till/date_page.h"
 #include "kit/till/primary_button.h"
+#include "kit/till/time_page.h"
 #include "platform/clock.h"
-#include "till/ui/dialogs/date_page.h"
 #include "till/ui/dialogs/till_dialogs.h"
-#include "till/ui/dialogs/time_page.h"
 
 #include <QLabel>
 

@@ -8,6 +8,7 @@
 
 #include "platform/namespaces.h"
 
+class QAbstractButton;
 class QLabel;
 
 namespace velk::kit {
@@ -25,7 +26,11 @@ public:
 
     void setText(const QString &text);
     QString text() const;
+    // A value that may be taken away: with an action, a cross in place of the
+    // icon runs it; without one, the icon is back.
+    void setClear(std::function<void()> onClear);
     PressInk *tapArea() const { return m_ink; }
+    QAbstractButton *clearButton() const { return m_clear; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +38,9 @@ protected:
 private:
     PressInk *m_ink = nullptr;
     QLabel *m_text = nullptr;
+    QLabel *m_icon = nullptr;
+    QAbstractButton *m_clear = nullptr;
+    std::function<void()> m_onClear;
 };
 
 } // namespace velk::kit

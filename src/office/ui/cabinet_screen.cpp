@@ -26,8 +26,10 @@
 #include "office/cabinet_state.h"
 #include "office/ui/aggregators_screen.h"
 #include "office/ui/assortment_screen.h"
+#include "office/ui/attendance_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
+#include "office/ui/expenses_screen.h"
 #include "office/ui/inventory_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
@@ -368,6 +370,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Payroll:
         pushPage(this, new PayrollScreen(m_api, user));
+        return;
+    case CabinetAction::Attendance:
+        pushPage(this, new AttendanceScreen(m_api, user));
+        return;
+    case CabinetAction::Expenses:
+        pushPage(this, new ExpensesScreen(m_api, user, label));
         return;
     case CabinetAction::PrinterSettings:
         if (home)

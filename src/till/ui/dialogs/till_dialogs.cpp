@@ -10,10 +10,7 @@
 #include "kit/till/primary_button.h"
 #include "kit/till/till_controls.h"
 #include "platform/clock.h"
-#include "till/dialogs/date_time_entry.h"
-#include "till/ui/dialogs/date_page.h"
 #include "till/ui/dialogs/discount_chooser.h"
-#include "till/ui/dialogs/time_page.h"
 #include "till/ui/dialogs/weight_pad_panel.h"
 #include "till/ui/payment/prepayment_panel.h"
 
@@ -25,16 +22,6 @@ using namespace Qt::StringLiterals;
 namespace velk::till {
 
 namespace {
-
-// The day in words of the interface language, its figures as everywhere in
-// the program: "пятница, 14 марта 2025".
-QString longDate(const QDate &day)
-{
-    const QLocale locale = interfaceLocale();
-    const QString comma = locale.language() == QLocale::Arabic ? u"، "_s : u", "_s;
-    return locale.dayName(day.dayOfWeek()) + comma + QString::number(day.day()) + u' ' +
-           locale.monthName(day.month()) + u' ' + QString::number(day.year());
-}
 
 QWidget *bonusBody(QWidget *modal, const QString &amount, qint64 maximum)
 {
@@ -98,28 +85,6 @@ pickDiscount(QWidget *context, std::function<QString(int)> optionLabel,
         return new DiscountChooser(presets, look, modal);
     };
     co_return co_await showCenteredModal<DiscountChoice>(context, builder, 520, tillDialogOptions(title));
-}
-
-QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget *context, QDateTime initial, QDateTime first,
-                                                   QDateTime last)
-{
-    QPointer<QWidget> asker(context);
-    const bool askerShown = Navigator::isShown(context);
-    const auto stillAsking = [&] { return asker && (!askerShown || Navigator::isShown(asker)); };
-    auto entry = std::make_shared<DateTimeEntry>(initial, first, last);
-
-    const ModalBuilder datePage = [entry](QWidget *modal) { return new DatePage(entry, modal); };
-    const ModalOptions dateOptions = tillDialogOptions(longDate(entry->date()));
-    const std::optional<QDate> day = co_await showCenteredModal<QDate>(context, datePage, 400, dateOptions);
-    if (!day || !stillAsking())
-        co_return std::nullopt;
-
-    const ModalBuilder timePage = [entry](QWidget *modal) { return new TimePage(entry, modal); };
-    const ModalOptions timeOptions = tillDialogOptions(longDate(entry->date()));
-    const std::optional<bool> done = co_await showCenteredModal<bool>(asker, timePage, 360, timeOptions);
-    if (!done || !stillAsking())
-        co_return std::nullopt;
-    co_return entry->result();
 }
 
 QCoro::Task<std::optional<QDateTime>> pickTillDateTime(QWidget *context, QDateTime initial)

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "kit/screen_namespaces.h"
 #include "kit/till/entry_dialogs.h"
+#include "kit/till/pick_date_time.h"
 #include "till/dialogs/discount_choice.h"
 
 #include <QDateTime>
@@ -49,12 +50,6 @@ pickDiscount(QWidget *context, std::function<QString(int)> optionLabel,
              std::function<QString(const DiscountPreset &)> presetSubtitle, QList<DiscountPreset> presets,
              QString title);
 
-// A local date and time (seconds 0): a day on a month page between the
-// bounds, then the hour and minute. An initial moment outside the bounds
-// starts at the nearer bound. Cancelling either page, or the asking page
-// closing meanwhile, gives nothing.
-QCoro::Task<std::optional<QDateTime>> pickDateTime(QWidget *context, QDateTime initial, QDateTime first,
-                                                   QDateTime last);
 // The till forms' bounds: from 24 hours ago to 365 days ahead.
 QCoro::Task<std::optional<QDateTime>> pickTillDateTime(QWidget *context, QDateTime initial);
 

@@ -4,20 +4,18 @@
 
 #include <memory>
 
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
 class QAbstractButton;
 class QLabel;
 
-namespace velk::till {
+namespace velk::core {
 class DateTimeEntry;
 }
 
 namespace velk::kit {
-class PrimaryButton;
-} // namespace velk::kit
 
-namespace velk::till {
+class PrimaryButton;
 
 // The time step of the date-time entry: the hour and the minute, each with
 // a step up above and a step down below (held, they repeat), and "Done".
@@ -48,4 +46,4 @@ private:
     PrimaryButton *m_confirm = nullptr;
 };
 
-} // namespace velk::till
+} // namespace velk::kit

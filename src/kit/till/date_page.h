@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "kit/month_grid.h"
-#include "kit/screen_namespaces.h"
+#include "platform/namespaces.h"
 
-namespace velk::till {
+namespace velk::core {
 class DateTimeEntry;
 }
 
-namespace velk::till {
+namespace velk::kit {
 
 // The date step of the date-time entry: the kit's month grid in the till's
 // ink; a tap on a day closes the page with that date.
@@ -20,4 +20,4 @@ public:
     explicit DatePage(std::shared_ptr<DateTimeEntry> entry, QWidget *parent = nullptr);
 };
 
-} // namespace velk::till
+} // namespace velk::kit

@@ -6,12 +6,12 @@
 #include "core/month_pages.h"
 #include "platform/namespaces.h"
 
-namespace velk::till {
+namespace velk::core {
 
 // What the two-step date-time entry holds: a day picked on the month pages
 // between two bounds, then an hour and a minute. All in local time; the
 // result has no seconds.
-class DateTimeEntry : public core::MonthPages
+class DateTimeEntry : public MonthPages
 {
 public:
     // An initial moment outside the bounds starts at the nearer bound (a
@@ -34,4 +34,4 @@ private:
     int m_minute = 0;
 };
 
-} // namespace velk::till
+} // namespace velk::core

@@ -1,20 +1,21 @@
-#include "till/ui/dialogs/time_page.h"
+#include "kit/till/time_page.h"
 
+#include "core/date_time_entry.h"
 #include "i18n/l.h"
 #include "kit/icons.h"
 #include "kit/navigator.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/till/display_box.h"
 #include "kit/till/primary_button.h"
 #include "kit/till/till_controls.h"
-#include "till/dialogs/date_time_entry.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace velk::till {
+namespace velk::kit {
 
 namespace {
 
@@ -38,6 +39,8 @@ TimePage::TimePage(std::shared_ptr<DateTimeEntry> entry, QWidget *parent)
     : QWidget(parent)
     , m_entry(std::move(entry))
 {
+    setObjectName(QStringLiteral("timePage"));
+    new ScreenPlaces(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 20);
     column->setSpacing(16);
@@ -95,4 +98,4 @@ void TimePage::refresh()
     m_minute->setText(twoDigits(m_entry->minute()));
 }
 
-} // namespace velk::till
+} // namespace velk::kit

@@ -1,8 +1,8 @@
-#include "till/dialogs/date_time_entry.h"
+#include "core/date_time_entry.h"
 
 #include <algorithm>
 
-namespace velk::till {
+namespace velk::core {
 
 namespace {
 
@@ -64,4 +64,4 @@ QDateTime DateTimeEntry::result() const
     return moment;
 }
 
-} // namespace velk::till
+} // namespace velk::core

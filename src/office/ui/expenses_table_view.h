@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kit/screen_namespaces.h"
+#include "office/expense_line.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace velk::kit {
+class OfficeListPanel;
+class OfficeTableRows;
+} // namespace velk::kit
+
+namespace velk::office {
+
+// The register's table: the total of the rows shown in bold, then the
+// header and the rows, four columns from a window 600 wide and two below.
+// A search changes the rows shown in place; the total follows them.
+class ExpensesTableView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kWideWindow = 600;
+
+    explicit ExpensesTableView(std::function<void(int row)> onOpen, QWidget *parent = nullptr);
+
+    // Fresh rows; the currency follows every amount after a space.
+    void setLines(QList<ExpenseLine> lines, const QString &currency);
+    // False when no row matches.
+    bool setQuery(const QString &query);
+
+    bool isWide() const { return m_wide; }
+    QLabel *totalLabel() const { return m_total; }
+    qint64 total() const { return m_sum; }
+    OfficeListPanel *panel() const;
+    OfficeTableRows *rows() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void fill();
+    void applyQuery();
+    QString money(qint64 amount) const;
+
+    std::function<void(int row)> m_onOpen;
+    QList<ExpenseLine> m_lines;
+    QString m_currency;
+    QString m_query;
+    bool m_wide = true;
+    qint64 m_sum = 0;
+    QLabel *m_total = nullptr;
+    OfficeListPanel *m_widePanel = nullptr;
+    OfficeListPanel *m_narrowPanel = nullptr;
+};
+
+} // namespace velk::office
