@@ -125,6 +125,13 @@ const TileRow kTiles[] = {
      CabinetAction::KitchenDisplay},
 
     // Menu.
+    {Group::Menu, "tileSemiFinished", tileIcon::noodleBowl,
+     [](const Facts &) { return cabinetL().semiFinished; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SemiFinished},
+    {Group::Menu, "tileIngredients", tileIcon::leaf, [](const Facts &) { return cabinetL().ingredients; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Ingredients},
+    {Group::Menu, "tileModifiers", tileIcon::sliders, [](const Facts &) { return cabinetL().modifiers; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Modifiers},
     // The scales' own table speaks three languages; the home's, all ten.
     {Group::Menu, "tileSizeScales", tileIcon::ruler, [](const Facts &) { return cabinetL().sizeScales; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SizeScales},

@@ -50,6 +50,9 @@ inline constexpr QChar ruler{0xe41c};
 inline constexpr QChar layers{0xe53b};
 inline constexpr QChar cookingPot{0xe7d3};
 inline constexpr QChar moneySign{0xe227};
+inline constexpr QChar noodleBowl{0xea64};
+inline constexpr QChar leaf{0xea35};
+inline constexpr QChar sliders{0xe429};
 } // namespace tileIcon
 
 } // namespace velk::office
