@@ -297,9 +297,8 @@ QWidget *ModifierGroupForm::sizeMultipliers(qsizetype index, QWidget *parent)
             flow->addWidget(plainLabel(memberText(size, "name"), 13, 400, palette::officeSecondary, line));
             QLineEdit *factor = numberEdit(m_draft.multiplierText(index, sizeId), QString(), line);
             factor->setObjectName(QStringLiteral("optionMultiplier-%1-%2").arg(index).arg(sizeId));
-            QWidget *field = withText(factor, QStringLiteral("× "), true, line);
-            field->setFixedWidth(76);
-            flow->addWidget(field);
+            factor->setFixedWidth(76);
+            flow->addWidget(withText(factor, QStringLiteral("× "), true, line));
             connect(factor, &QLineEdit::textChanged, this, [this, index, sizeId](const QString &text) {
                 m_draft.setMultiplierText(index, sizeId, text);
             });
