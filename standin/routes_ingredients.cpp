@@ -89,6 +89,8 @@ void installIngredientRoutes(StandIn &service)
         row["type"] = prepared ? "prepared" : "raw";
         if (!row.contains("balance"))
             row["balance"] = 0;
+        if (!row.contains("minQuantity"))
+            row["minQuantity"] = 0;
         return Reply::json(Json{{"item", row}});
     });
     service.route("PATCH", path, [&service](Request &request) {
