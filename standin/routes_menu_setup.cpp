@@ -395,10 +395,17 @@ void installModifiersAndPrices(StandIn &service)
         if (!ResourceStore(service, locationOf(request), "modifierGroups").remove(id))
             return refused(404, QStringLiteral("not_found"));
         int detached = 0;
-        for (Json &product : ResourceStore(service, locationOf(request), "products").rows()) {
-            Json &groups = product["modifierGroupIds"];
-            if (!groups.is_array())
+        // The location's own products once it keeps them, else the menu's:
+        // opening the location's table here would make it keep none.
+        const QString location = locationOf(request);
+        Json &products = keepsProducts(service, location)
+                             ? ResourceStore(service, location, "products").rows()
+                             : service.state()["products"];
+        for (Json &product : products) {
+            const auto held = product.is_object() ? product.find("modifierGroupIds") : product.end();
+            if (held == product.end() || !held->is_array())
                 continue;
+            Json &groups = *held;
             const auto before = groups.size();
             groups.erase(std::remove(groups.begin(), groups.end(), Json(id.toStdString())), groups.end());
             detached += before != groups.size() ? 1 : 0;
@@ -407,7 +414,6 @@ void installModifiersAndPrices(StandIn &service)
     });
 
     serveResource(service, {QStringLiteral("size-scales"), "sizeScales", "scales", "scale", kMenuManage});
-    serveResource(service, {QStringLiteral("ingredients"), "ingredients", "items", "item", kMenuManage});
     serveResource(service,
                   {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kPricingManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/price-lists"), [&service](Request &request) {
@@ -602,6 +608,7 @@ void installMenuSetupRoutes(StandIn &service)
     installProducts(service);
     installCategories(service);
     installModifiersAndPrices(service);
+    installIngredientRoutes(service);
     installQuickMenusAndAssortment(service);
     installAggregatorsAndPayments(service);
 }

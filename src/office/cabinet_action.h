@@ -24,6 +24,9 @@ enum class CabinetAction {
     Goods,  // the products list of goods
     StockCounts,
     Categories,
+    SemiFinished,
+    Ingredients,
+    Modifiers,
     QuickMenus,
     Assortment,
     SizeScales,

@@ -129,6 +129,13 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Dishes},
     {Group::Menu, "tileGoods", tileIcon::box, [](const Facts &) { return cabinetL().goods; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Goods},
+    {Group::Menu, "tileSemiFinished", tileIcon::noodleBowl,
+     [](const Facts &) { return cabinetL().semiFinished; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SemiFinished},
+    {Group::Menu, "tileIngredients", tileIcon::leaf, [](const Facts &) { return cabinetL().ingredients; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Ingredients},
+    {Group::Menu, "tileModifiers", tileIcon::sliders, [](const Facts &) { return cabinetL().modifiers; },
+     [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Modifiers},
     // The scales' own table speaks three languages; the home's, all ten.
     {Group::Menu, "tileSizeScales", tileIcon::ruler, [](const Facts &) { return cabinetL().sizeScales; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::SizeScales},

@@ -52,6 +52,9 @@ inline constexpr QChar cookingPot{0xe7d3};
 inline constexpr QChar moneySign{0xe227};
 inline constexpr QChar box{0xe149};
 inline constexpr QChar checklist{0xe065};
+inline constexpr QChar noodleBowl{0xea64};
+inline constexpr QChar leaf{0xea35};
+inline constexpr QChar sliders{0xe429};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -527,7 +527,9 @@ private Q_SLOTS:
             kOwner));
 
         const Json balances = velktest::await(StockRequests(api).stock().list(kOwner));
-        QCOMPARE(balances.size(), size_t(1));
+        // The received product's row, then the ingredient the fixture keeps
+        // in stock: no row is added by a receipt.
+        QCOMPARE(balances.size(), size_t(2));
         QCOMPARE(balances[0]["balance"].get<double>(), 22.0);
 
         const RequestOutcome cancel = outcomeOf([&] {

@@ -34,6 +34,8 @@
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
 #include "office/ui/menu_discounts_screen.h"
+#include "office/ui/menu_ingredients_screen.h"
+#include "office/ui/menu_modifiers_screen.h"
 #include "office/ui/menu_price_lists_screen.h"
 #include "office/ui/menu_products_screen.h"
 #include "office/ui/menu_promotions_screen.h"
@@ -334,6 +336,15 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Goods:
         pushPage(this, new MenuProductsScreen(m_api, user, QStringLiteral("goods"), label));
+        return;
+    case CabinetAction::SemiFinished:
+        pushPage(this, new MenuIngredientsScreen(m_api, user, true, label));
+        return;
+    case CabinetAction::Ingredients:
+        pushPage(this, new MenuIngredientsScreen(m_api, user, false, label));
+        return;
+    case CabinetAction::Modifiers:
+        pushPage(this, new MenuModifiersScreen(m_api, user, label));
         return;
     case CabinetAction::Categories:
         pushPage(this, new MenuCategoriesScreen(m_api, user));
