@@ -148,7 +148,9 @@ private Q_SLOTS:
             << u"manager"_s << QStringList{u"menu.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
-                           u"Меню: Блюда, Товары, Шкалы размеров, Категории, Наборы, Ассортимент, Цеха"_s,
+                           u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, "
+                           u"Категории, Наборы, "
+                           u"Ассортимент, Цеха"_s,
                            u"Аккаунт: Обновление программы"_s};
         QTest::newRow("a scoped location without the menu permission: no assortment")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s}

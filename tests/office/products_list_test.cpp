@@ -287,11 +287,15 @@ private Q_SLOTS:
         scope()["stock"] = Json::array(
             {Json{{"id", "s-milk"}, {"type", "ingredient"}}, Json{{"id", "p-tea"}, {"type", "prepared"}},
              Json{{"id", "s-soup"}, {"type", "dish"}}, Json{{"id", "s-syrup"}, {"type", "prepared"}}});
-        scope()["ingredients"] = Json::array({Json{{"id", "i-sugar"}, {"type", "ingredient"}}});
+        // The ingredients answer apart from the stock, so the list shows
+        // which of the two it read.
+        const QByteArray ingredients = R"({"items":[{"id":"i-sugar","type":"ingredient"}]})";
         if (stockRefused)
             m_service.script("GET", u"/api/pos/loc-center/stock"_s, {.status = 403});
         if (ingredientsRefused)
             m_service.script("GET", u"/api/pos/loc-center/ingredients"_s, {.drop = true});
+        else
+            m_service.script("GET", u"/api/pos/loc-center/ingredients"_s, {.body = ingredients});
         List goods(u"goods"_s);
         velktest::await(goods.list->load());
         const QList<Json> fetched = velktest::await(goods.list->components());

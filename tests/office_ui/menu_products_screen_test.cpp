@@ -247,7 +247,8 @@ private Q_SLOTS:
     // refused); a goods form none, and nothing is asked.
     void formArguments()
     {
-        scope()["ingredients"] = Json::array({Json{{"id", "i-sugar"}, {"type", "ingredient"}}});
+        const QByteArray ingredients = R"({"items":[{"id":"i-sugar","type":"ingredient"}]})";
+        m_service.script("GET", u"/api/pos/loc-center/ingredients"_s, {.body = ingredients});
         m_service.script("GET", u"/api/pos/loc-center/stock"_s, {.status = 403});
         GivenForm form;
         Shown dishes(u"dish"_s);
