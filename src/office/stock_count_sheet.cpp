@@ -110,10 +110,11 @@ std::optional<StockCountSheet::Difference> StockCountSheet::difference(const Lin
     if (diff.isZero())
         return Difference{texts.matches, Tone::Even};
     const QString sign = diff.sign() > 0 ? QStringLiteral("+") : QString();
-    QString text =
-        texts.difference + QStringLiteral(": ") + noBreak(sign + formatQty(diff) + u' ' + line.unit);
+    QString text = texts.difference + QStringLiteral(": ") +
+                   i18n::figuresInSentence(noBreak(sign + formatQty(diff) + u' ' + line.unit));
     if (line.cost && line.cost->sign() > 0)
-        text += QStringLiteral(" · ") + noBreak(sign + formatMoney(diff * *line.cost));
+        text +=
+            QStringLiteral(" · ") + i18n::figuresInSentence(noBreak(sign + formatMoney(diff * *line.cost)));
     return Difference{text, diff.sign() > 0 ? Tone::Gain : Tone::Loss};
 }
 
