@@ -66,6 +66,8 @@ InventoryScreen::InventoryScreen(ServiceClient api, RosterUser user, QString tit
             logCounts();
     });
     addButton()->setIcon(kit::icon::checkBox);
+    // "Продолжить инвентаризацию" needs more than a footer button's usual slot.
+    addButton()->setSlotWidth(176);
     m_openSheet = [api = ServiceClient(m_api), user = m_user](InventoryScreen *page, QString id) {
         return StockCountDetailScreen::open(page, api, user, std::move(id));
     };
