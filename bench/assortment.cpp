@@ -9,6 +9,7 @@
 
 #include "bench_stats.h"
 #include "paired_device.h"
+#include "window_frame.h"
 
 #include "core/roster_user.h"
 #include "kit/navigator.h"
@@ -80,17 +81,6 @@ void bigMenu(standin::StandIn &service)
     scope["assortment"] = assigned;
 }
 
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,8 +117,8 @@ int main(int argc, char **argv)
         navigator->push(page);
         while (page->showing() != u"list")
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
     }
 
     QLineEdit *search = page->searchField()->editor();
@@ -139,15 +129,15 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text() + c);
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
         while (!search->text().isEmpty()) {
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text().chopped(1));
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
     }
 
@@ -157,8 +147,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         box->click();
-        frame(window, canvas);
-        ticks.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        ticks.push_back(bench::millisSince(timer));
     }
 
     std::printf("assortment: %d products in %d categories, one of %d, window 1280x800 (%s)\n", kProducts,

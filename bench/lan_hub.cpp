@@ -68,11 +68,6 @@ Json queuedOrder(const std::string &clientUuid, int t)
             {"lines", Json::array({{{"productId", "p-plov"}, {"quantity", 2}, {"unitPrice", 45'000}}})}};
 }
 
-double msSince(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -109,7 +104,7 @@ int main(int argc, char **argv)
         timer.start();
         const QByteArray body = LanExchange(store).stateText();
         const QByteArray signature = lan::answerSignature(key, nonce, 200, lan::bodyHash(body));
-        const double ms = msSince(timer);
+        const double ms = bench::millisSince(timer);
         bytes = body.size() + signature.size();
         if (round >= 3)
             stateMs.push_back(ms);
@@ -121,14 +116,14 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         store.outbox().append(queuedOrder(numbered("single-", round), round));
-        singleMs.push_back(msSince(timer));
+        singleMs.push_back(bench::millisSince(timer));
 
         QList<Json> push;
         for (int e = 0; e < 1000; ++e)
             push.append(queuedOrder(numbered("push-", round * 1000 + e), e));
         timer.start();
         LanExchange(store).acceptPending(push);
-        pushMs.push_back(msSince(timer));
+        pushMs.push_back(bench::millisSince(timer));
     }
 
     const double state = bench::median(stateMs);

@@ -13,6 +13,7 @@
 #include "kit/theme.h"
 #include "office/category_tree.h"
 #include "office/ui/category_tree_view.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,17 +66,6 @@ Menu bigMenu()
     return menu;
 }
 
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -106,8 +96,8 @@ int main(int argc, char **argv)
         tree->setShown({.groups = CategoryTree::groups(rows)});
         body = new kit::OfficeListBody({tree}, {.onSearch = [](const QString &) {}});
         column->addWidget(body);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
     }
 
     const QString typed = QStringLiteral("группа 57");
@@ -118,8 +108,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         tree->setShown({.groups = CategoryTree::search(groups, query), .draggable = query.isEmpty()});
-        frame(window, canvas);
-        keystrokes.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        keystrokes.push_back(bench::millisSince(timer));
     };
     for (int round = 0; round < kTypeRounds; ++round) {
         for (const QChar c : typed) {
@@ -145,8 +135,8 @@ int main(int argc, char **argv)
         if (order)
             rows = CategoryTree::splice(rows, &CategoryTree::isTopLevel, *order);
         tree->setShown({.groups = CategoryTree::groups(rows)});
-        frame(window, canvas);
-        drops.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        drops.push_back(bench::millisSince(timer));
     }
 
     std::printf("categories: %d groups of %d subgroups, %d products, window 1280x800\n", kGroups, kSubgroups,

@@ -8,6 +8,7 @@
 
 #include "bench_stats.h"
 #include "paired_device.h"
+#include "window_frame.h"
 
 #include "core/roster_user.h"
 #include "kit/navigator.h"
@@ -72,17 +73,6 @@ Json bigAnswer()
                 {"categories", categories}};
 }
 
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -119,13 +109,13 @@ int main(int argc, char **argv)
         // The page's own first load (the stand-in's small menu) ends first.
         while (page->showing() == u"loading" || page->products()->list()->isBusy())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        frame(window, canvas);
+        bench::frame(window, canvas);
         const double before = bench::ownStatusMiB("VmRSS").value_or(0);
         QElapsedTimer timer;
         timer.start();
         page->products()->list()->replaceAnswer(answer);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
         memory.push_back(bench::ownStatusMiB("VmRSS").value_or(0) - before);
     }
 
@@ -137,15 +127,15 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text() + c);
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
         while (!search->text().isEmpty()) {
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text().chopped(1));
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
     }
 
@@ -154,8 +144,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         page->setFilter(i % 2 ? QString() : QStringLiteral("g%1").arg(i % kGroups));
-        frame(window, canvas);
-        filters.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        filters.push_back(bench::millisSince(timer));
     }
 
     std::printf("products: %d products in %d categories, window 1280x800\n", kProducts,

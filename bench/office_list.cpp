@@ -15,6 +15,7 @@
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/theme.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -132,18 +133,6 @@ Page buildPage(QWidget &window, QList<OfficeTableRow> rows, const std::vector<Pe
     return page;
 }
 
-// What a person sees next: pending layouts done and the window drawn.
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -163,7 +152,7 @@ int main(int argc, char **argv)
 
     // An empty list shown first: what the rows and their view add is measured above it.
     Page empty = buildPage(window, {}, staff);
-    frame(window, canvas);
+    bench::frame(window, canvas);
     const double emptyMb = residentMb();
 
     std::vector<double> shows;
@@ -177,8 +166,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         page = buildPage(window, rowsOf(staff, &taps), staff);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
         if (round == 0)
             shownMb = residentMb();
     }
@@ -191,15 +180,15 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             editor->insert(QString(c));
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
         for (qsizetype i = typed.size(); i > 0; --i) {
             QElapsedTimer timer;
             timer.start();
             editor->backspace();
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
     }
 

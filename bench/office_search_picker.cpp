@@ -9,6 +9,7 @@
 #include "bench_stats.h"
 #include "kit/navigator.h"
 #include "kit/theme.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,12 +45,6 @@ QList<OfficeOption> stockOptions()
     return options;
 }
 
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,7 +66,7 @@ int main(int argc, char **argv)
     navigator->push(page);
     window.show();
     QPixmap canvas(window.size());
-    frame(window, canvas);
+    bench::frame(window, canvas);
 
     std::vector<double> taps;
     std::vector<double> keystrokes;
@@ -83,7 +78,7 @@ int main(int argc, char **argv)
         picker->open();
         while (navigator->depth() == depth)
             QCoreApplication::processEvents();
-        frame(window, canvas);
+        bench::frame(window, canvas);
         const double tap = double(timer.nsecsElapsed()) / 1e6;
         auto *search = navigator->top()->findChild<QLineEdit *>(QStringLiteral("searchEditor"));
         if (!search) {
@@ -97,7 +92,7 @@ int main(int argc, char **argv)
                 search->insert(QString(typed[i]));
             else
                 search->backspace();
-            frame(window, canvas);
+            bench::frame(window, canvas);
             if (round > 0)
                 keystrokes.push_back(double(key.nsecsElapsed()) / 1e6);
         }
@@ -106,7 +101,7 @@ int main(int argc, char **argv)
         navigator->popFromWith(navigator->top(), QVariant());
         while (navigator->depth() != depth)
             QCoreApplication::processEvents();
-        frame(window, canvas);
+        bench::frame(window, canvas);
     }
     std::printf("options: %d, window 1280x800, taps timed: %zu, keystrokes timed: %zu\n", kOptions,
                 taps.size(), keystrokes.size());

@@ -14,6 +14,7 @@
 #include "office/ui/new_purchase_order_screen.h"
 #include "signed_in_stand_in.h"
 #include "standin.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -53,12 +54,6 @@ QByteArray stockOf(int count)
     return QByteArray::fromStdString(Json{{"items", items}}.dump());
 }
 
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,7 +88,7 @@ int main(int argc, char **argv)
     QPixmap canvas(window.size());
     QLineEdit *editor = page->itemSearch()->editor();
     editor->setFocus();
-    frame(window, canvas);
+    bench::frame(window, canvas);
 
     // "сорт 1" matches thousands, "сорт 12" hundreds, each step a full pass.
     const QString typed = QStringLiteral("сахар сорт 12");
@@ -107,7 +102,7 @@ int main(int argc, char **argv)
                 editor->insert(QString(typed[i]));
             else
                 editor->backspace();
-            frame(window, canvas);
+            bench::frame(window, canvas);
             const double ms = double(timer.nsecsElapsed()) / 1e6;
             listed = listed || page->suggestions()->isVisible();
             if (round > 0) // the first round warms up

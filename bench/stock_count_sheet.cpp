@@ -14,6 +14,7 @@
 #include "kit/office/office_search_field.h"
 #include "kit/theme.h"
 #include "office/ui/stock_count_sheet_view.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -76,37 +77,26 @@ void build(QWidget &window, Sheet &sheet, const Json &answer)
     view->rebuild(QString());
 }
 
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Keystrokes typed into the input of `line` and taken back again.
 void typeInto(Sheet &sheet, int line, QWidget &window, QPixmap &canvas, std::vector<double> &times)
 {
     sheet.view->beginEdit(line);
-    frame(window, canvas);
+    bench::frame(window, canvas);
     QLineEdit *editor = sheet.view->editor();
     const QString typed = QStringLiteral("12,75");
     for (const QChar c : typed) {
         QElapsedTimer timer;
         timer.start();
         editor->insert(QString(c));
-        frame(window, canvas);
-        times.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        times.push_back(bench::millisSince(timer));
     }
     for (qsizetype i = typed.size(); i > 0; --i) {
         QElapsedTimer timer;
         timer.start();
         editor->backspace();
-        frame(window, canvas);
-        times.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        times.push_back(bench::millisSince(timer));
     }
 }
 
@@ -136,8 +126,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         build(window, *sheet, answer);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
     }
 
     std::vector<double> keystrokes;
@@ -146,7 +136,7 @@ int main(int argc, char **argv)
     // Deep in the list: scrolled to its end, the last line typed into.
     QScrollBar *scroll = sheet->body->list()->verticalScrollBar();
     scroll->setValue(scroll->maximum());
-    frame(window, canvas);
+    bench::frame(window, canvas);
     for (int round = 0; round < kTypeRounds; ++round)
         typeInto(*sheet, kLines - 1, window, canvas, keystrokes);
     scroll->setValue(0);
@@ -159,15 +149,15 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             search->insert(QString(c));
-            frame(window, canvas);
-            searches.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            searches.push_back(bench::millisSince(timer));
         }
         for (qsizetype i = query.size(); i > 0; --i) {
             QElapsedTimer timer;
             timer.start();
             search->backspace();
-            frame(window, canvas);
-            searches.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            searches.push_back(bench::millisSince(timer));
         }
     }
 
@@ -182,7 +172,7 @@ int main(int argc, char **argv)
         const StockCountSheet::Outgoing out = logic.buildLines();
         logic.saved(out.revision);
         logic.load(reloaded);
-        saves.push_back(millisSince(timer));
+        saves.push_back(bench::millisSince(timer));
         if (out.lines.size() != size_t(kLines) || logic.isChanged())
             std::printf("save body: unexpected result\n");
     }
