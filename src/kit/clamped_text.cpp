@@ -1,5 +1,6 @@
 #include "kit/clamped_text.h"
 
+#include "kit/clamped_lines.h"
 #include "kit/fonts.h"
 #include "kit/theme.h"
 
@@ -7,7 +8,6 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -47,31 +47,7 @@ void ClampedText::setAlignment(Qt::Alignment alignment)
 
 QStringList ClampedText::linesAt(int width) const
 {
-    QStringList lines;
-    if (m_text.isEmpty() || width <= 0)
-        return lines;
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
-            // The last line takes the rest, cut where it overflows.
-            lines.append(
-                metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
-            break;
-        }
-        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
-    return lines;
+    return clampedLines(m_text, font(), width, m_maxLines);
 }
 
 int ClampedText::heightForWidth(int width) const

@@ -264,6 +264,58 @@ private Q_SLOTS:
         QVERIFY(red > 0);
     }
 
+    // A cell kept to two lines: a text that fits is drawn as it is; a longer
+    // one (in either script) is cut to two lines ending in an ellipsis, and the
+    // row is as tall as those two lines. Lines broken by hand past the second
+    // go on the second while it has room.
+    void cellCutToTwoLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // empty: cut with an ellipsis
+        QTest::newRow("short") << QStringLiteral("Аренда") << QStringLiteral("Аренда");
+        QTest::newRow("two lines by hand")
+            << QStringLiteral("Аренда\nза март") << QStringLiteral("Аренда\nза март");
+        QTest::newRow("long") << QStringLiteral("Оплата аренды помещения за март ").repeated(6) << QString();
+        QTest::newRow("long arabic") << QStringLiteral("دفع إيجار المحل عن شهر مارس ").repeated(6)
+                                     << QString();
+        QTest::newRow("more lines by hand")
+            << QStringLiteral("один\nдва\nтри\nчетыре") << QStringLiteral("один\nдва три четыре");
+        QTest::newRow("many lines by hand") << QStringLiteral("строка\n").repeated(40) << QString();
+    }
+
+    void cellCutToTwoLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        const bool cut = shown.isEmpty();
+        OfficeCell note{text, 1};
+        note.maxLines = 2;
+        const OfficeTableRow row = officeTableRow({{QStringLiteral("01.03.2026"), 1}, note});
+        const OfficeTableRow whole = officeTableRow({{QStringLiteral("01.03.2026"), 1}, {text, 1}});
+        QWidget canvas;
+        OfficeTableRowPainter painter(canvas.font());
+        const int width = 400;
+        const QRect box(0, 0, width, painter.height(row, width));
+        const auto texts = painter.texts(row, box, Qt::LeftToRight);
+        QCOMPARE(texts.size(), 2);
+        const OfficeTableRowPainter::Text &drawn = texts[1];
+        const QFontMetrics metrics(drawn.font);
+        const QStringList lines = drawn.text.split(u'\n');
+        QVERIFY(lines.size() <= 2);
+        QCOMPARE(drawn.text.endsWith(QChar(0x2026)), cut);
+        if (!cut)
+            QCOMPARE(drawn.text, shown);
+        else
+            QVERIFY(painter.height(whole, width) > box.height());
+        // Each line fits its cell, so the painter breaks none of them again.
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= drawn.rect.width(), qPrintable(line));
+        QCOMPARE(box.height(), 2 * OfficeTableRowPainter::kInset + drawn.rect.height());
+        QCOMPARE(drawn.rect.height(),
+                 metrics.boundingRect(QRect(0, 0, drawn.rect.width(), 2000), Qt::TextWordWrap, drawn.text)
+                     .height());
+    }
+
     // Each text wraps at its cell's width: the row is as tall as the tallest
     // cell's text laid out as a word-wrapped label lays it out, whether the
     // text plainly fits, nearly fits, wraps or is in another script.

@@ -30,6 +30,9 @@ struct OfficeCell
     Qt::Alignment alignment = Qt::AlignLeading;
     int fixedWidth = 0;
     std::optional<OfficeRoute> route;
+    // At most this many lines, the last cut with an ellipsis; 0: all the
+    // text takes.
+    int maxLines = 0;
 };
 
 // The header of an office table: the cells' texts in 12 px semi-bold grey,

@@ -1,5 +1,6 @@
 #include "kit/office/office_table_row_painter.h"
 
+#include "kit/clamped_lines.h"
 #include "kit/fonts.h"
 #include "kit/office/office_route_text.h"
 #include "kit/theme.h"
@@ -163,6 +164,19 @@ int OfficeTableRowPainter::textHeight(Face &f, const QString &text, int width)
     return f.lineHeight + (lines - 1) * f.lineStep;
 }
 
+QString OfficeTableRowPainter::cellText(Face &f, const OfficeCell &cell, int width)
+{
+    if (cell.maxLines <= 0 || cell.text.isEmpty())
+        return cell.text;
+    // What plainly fits on one line needs no laying out.
+    if (!cell.text.contains(u'\n')) {
+        const std::optional<qreal> rough = f.roughWidth(cell.text);
+        if (rough && *rough * 1.03 + 2 <= width)
+            return cell.text;
+    }
+    return clampedLines(cell.text, f.font, width, cell.maxLines).join(u'\n');
+}
+
 const std::vector<OfficeTableRowPainter::Span> &OfficeTableRowPainter::spans(const QList<OfficeCell> &cells,
                                                                              int width)
 {
@@ -255,7 +269,7 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
         int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
                                                      cell.route->to, cellWidth)
                 : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.lineHeight)
-                                                : textHeight(f, cell.text, cellWidth);
+                                                : textHeight(f, cellText(f, cell, cellWidth), cellWidth);
         if (i == row.options.subCell && row.options.sub)
             h += kSubGap + textHeight(face(12, 400), *row.options.sub, cellWidth);
         tallest = std::max(tallest, h);
@@ -283,9 +297,10 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
             // A route is painted apart; its sub line stands under it all the same.
             const int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font,
                                                                cell.route->from, cell.route->to, span.width)
-                                     : textHeight(f, cell.text, span.width);
+                                     : textHeight(f, cellText(f, cell, span.width), span.width);
             if (!cell.route)
-                out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour,
+                out.append({QRect(rect.left() + x, top, span.width, h), cellText(f, cell, span.width), f.font,
+                            colour,
                             officeCellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
             Face &subFace = face(12, 400);
             const QString &sub = *row.options.sub;
@@ -294,11 +309,12 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                  sub, subFace.font, row.options.subColour.value_or(palette::officeSecondary),
                  officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
         } else if (!cell.route) {
-            const int h = oneLine ? f.lineHeight : textHeight(f, cell.text, span.width);
+            const QString text = oneLine ? cell.text : cellText(f, cell, span.width);
+            const int h = oneLine ? f.lineHeight : textHeight(f, text, span.width);
             int flags = officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text);
             if (oneLine)
                 flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
-            out.append({QRect(rect.left() + x, top, span.width, h), cell.text, f.font, colour, flags});
+            out.append({QRect(rect.left() + x, top, span.width, h), text, f.font, colour, flags});
         }
     }
     if (!badge.isEmpty()) {

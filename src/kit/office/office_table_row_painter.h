@@ -82,6 +82,8 @@ private:
     // that would not fit its width otherwise.
     Face &cellFace(const OfficeTableRow &row, qsizetype cell, int width);
     int textHeight(Face &face, const QString &text, int width);
+    // A cell's text as drawn: cut to its lines when it keeps to a number of them.
+    QString cellText(Face &face, const OfficeCell &cell, int width);
     // The badge's size, empty without one.
     QSize badgeSize(const OfficeTableRow &row);
     QSize actionSize(const OfficeTableRow &row);

@@ -47,6 +47,10 @@ ExpensesTableView::ExpensesTableView(std::function<void(int row)> onOpen, QWidge
     m_total = plainLabel(QString(), 16, 700, palette::officeText, this);
     m_total->setObjectName(QStringLiteral("expensesTotal"));
     m_total->setContentsMargins(4, 0, 4, 0);
+    // The column's width comes from the page, never from the total's text:
+    // a layout sizing itself to the text would measure ten thousand rows at
+    // that narrow width before the first frame.
+    m_total->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_total);
     m_widePanel = tablePanel(true, this);
     m_narrowPanel = tablePanel(false, this);
@@ -118,7 +122,7 @@ void ExpensesTableView::fill()
         if (m_wide) {
             cells = {{line.date, 2, Qt::AlignLeading},
                      {line.category, 4, Qt::AlignLeading},
-                     {line.note, 4, Qt::AlignLeading},
+                     {line.note, 4, Qt::AlignLeading, 0, std::nullopt, 2},
                      {money(line.amount), 3, Qt::AlignTrailing}};
             options.colors = {{0, palette::officeSecondary}, {2, palette::officeSecondary}};
             options.weights = {{1, 700}, {3, 700}};
