@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace velk;
 using namespace velk::core;
@@ -55,7 +56,12 @@ private slots:
             m_client.setEnvironment(u"CUPS_SERVER"_s, cups.server());
         }
 
-        // Yesterday's past shift, closed, beside the history before it.
+        // Yesterday's past shift, closed, beside the history before it. The
+        // stand-in places it on yesterday's business day (UTC+5): the till
+        // stands in that zone, so that its "Вчера" is the same day at any
+        // hour the road runs.
+        const QTimeZone business("Asia/Tashkent");
+        m_client.setEnvironment(u"TZ"_s, u"Asia/Tashkent"_s);
         m_service.addPastShift();
         qint64 paid = 0;
         for (const standin::Json &order : m_service.state()["orders"]) {
@@ -67,9 +73,9 @@ private slots:
         // The spreadsheet of yesterday, asked as the page asks it.
         velkHttp().identity().setBase(m_service.baseUrl());
         velkHttp().identity().setToken(m_service.issueToken(u"loc-center"_s));
-        const QDate today = QDate::currentDate();
-        const QDateTime from = today.addDays(-1).startOfDay();
-        const QDateTime to = today.startOfDay();
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(business).date();
+        const QDateTime from = today.addDays(-1).startOfDay(business);
+        const QDateTime to = today.startOfDay(business);
         ReportRequests reports(ServiceClient(u"loc-center"_s));
         const QByteArray workbook = velktest::await(reports.reportsXlsx(from, to, u"u-owner"_s));
         QVERIFY(!workbook.isEmpty());

@@ -49,6 +49,7 @@ QList<QWidget *> rows(int n)
 // The panel drawn as it shows, at its own height for `width`.
 QImage drawnPanel(OfficeListPanel &panel, int width)
 {
+    panel.resize(width, 1); // the width first: the height at another width is a guess
     panel.resize(width, panel.heightForWidth(width));
     QImage image(panel.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -363,6 +364,7 @@ private Q_SLOTS:
         OfficeListPanel panel(new OfficeTableRows(
             {officeTableRow({{text, 3}, {QStringLiteral("1"), 1}}, {.strong = strong, .sub = sub})}));
         const int width = 400;
+        panel.resize(width, 1); // the width first: the height at another width is a guess
         panel.resize(width, panel.heightForWidth(width));
         // Weights 3 and 1 of the width inside the 16 px insets; an empty
         // text takes no height.
@@ -546,6 +548,7 @@ private Q_SLOTS:
             officeTableRow({{QStringLiteral("b"), 1}}),
             officeTableRow({{QStringLiteral("c"), 1}}, {.onTap = [&] { tapped << 2; }}),
         }));
+        panel.resize(300, 1); // the width first: the height at another width is a guess
         panel.resize(300, panel.heightForWidth(300));
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));

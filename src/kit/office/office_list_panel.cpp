@@ -78,12 +78,24 @@ void OfficeListPanel::forget(bool measurements)
     update();
 }
 
-const std::vector<int> &OfficeListPanel::heightsAt(int width) const
+const std::vector<int> *OfficeListPanel::measuredAt(int width) const
 {
     for (const Measured &measured : m_measured) {
         if (measured.width == width && measured.revision == m_rows->revision())
-            return measured.heights;
+            return &measured.heights;
     }
+    return nullptr;
+}
+
+int OfficeListPanel::oneLineHeight() const
+{
+    return painter().height(officeTableRow({{QStringLiteral("0"), 1}}), kLeastMeasuredWidth);
+}
+
+const std::vector<int> &OfficeListPanel::heightsAt(int width) const
+{
+    if (const std::vector<int> *known = measuredAt(width))
+        return *known;
     Measured &slot = m_measured[m_nextSlot];
     m_nextSlot = (m_nextSlot + 1) % m_measured.size();
     slot.width = width;
@@ -94,8 +106,7 @@ const std::vector<int> &OfficeListPanel::heightsAt(int width) const
     // Layouts looking for their least size ask at a width no table is
     // shown at, where every text would break at each letter: one line a row.
     if (width < kLeastMeasuredWidth) {
-        const int oneLine = rows.height(officeTableRow({{QStringLiteral("0"), 1}}), kLeastMeasuredWidth);
-        std::fill(slot.heights.begin(), slot.heights.end(), oneLine);
+        std::fill(slot.heights.begin(), slot.heights.end(), oneLineHeight());
         return slot.heights;
     }
     for (qsizetype i = 0; i < all.size(); ++i)
@@ -137,12 +148,24 @@ int OfficeListPanel::heightForWidth(int width) const
     const int count = m_rows->rowCount();
     if (count == 0)
         return headerHeight();
-    if (width == this->width())
+    const bool placed = testAttribute(Qt::WA_Resized);
+    if (width == this->width() && placed)
         return tops()[size_t(count)] - 1;
-    const std::vector<int> &heights = heightsAt(width);
+    // Layouts also ask at widths the panel is never shown at (their own
+    // hint's width, a default size before the first layout). Measuring
+    // thousands of rows there, every text breaking, would cost more than
+    // the page's first frame. Such a width is answered as if it were the
+    // panel's own (or one line a row before it has one), and the panel asks
+    // again once it has its width (resizeEvent). Guessing each width afresh
+    // would keep a scroll area switching its bar on and off.
+    const std::vector<int> *heights = measuredAt(width);
+    if (!heights && placed)
+        heights = &heightsAt(this->width());
+    if (!heights)
+        return firstRowTop() + count * (oneLineHeight() + 1) - 1;
     int h = firstRowTop() + count - 1;
     for (int i = 0; i < count; ++i)
-        h += heights[size_t(m_rows->sourceRow(i))];
+        h += (*heights)[size_t(m_rows->sourceRow(i))];
     return h;
 }
 
@@ -220,6 +243,10 @@ void OfficeListPanel::resizeEvent(QResizeEvent *event)
     // The header and the press tint stay inside the rounded corners.
     clipToRoundedBox(this, 10);
     placeHeader();
+    // The height given may have been guessed at another width.
+    const int count = m_rows->rowCount();
+    if (count > 0 && tops()[size_t(count)] - 1 != height())
+        updateGeometry();
 }
 
 QRect OfficeListPanel::actionRect(int index) const

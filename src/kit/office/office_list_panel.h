@@ -67,6 +67,9 @@ private:
 
     OfficeTableRowPainter &painter() const;
     const std::vector<int> &heightsAt(int width) const;
+    // The rows' heights at `width` when measured there already; none otherwise.
+    const std::vector<int> *measuredAt(int width) const;
+    int oneLineHeight() const;
     int headerHeight() const;
     int firstRowTop() const;
     // Where every shown row starts at the panel's width, and where the last ends.

@@ -3,6 +3,7 @@
 #include "kit/clamped_lines.h"
 #include "kit/fonts.h"
 #include "kit/office/office_route_text.h"
+#include "kit/rough_text_width.h"
 #include "kit/theme.h"
 
 #include <QBoxLayout>
@@ -17,28 +18,6 @@
 namespace velk::kit {
 
 namespace {
-
-// Scripts the interface font draws itself at its own line height: Latin and
-// Cyrillic with their punctuation and currency signs. Text with anything else
-// (Arabic, line breaks, direction marks, emoji) is laid out.
-constexpr char16_t kPlainCellEnd = 0x0500;
-
-bool isPlainCellChar(char16_t c)
-{
-    return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0x400 && c < kPlainCellEnd) ||
-           (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20CF);
-}
-
-int plainCellCharIndex(char16_t c)
-{
-    if (c < kPlainCellEnd)
-        return c;
-    if (c <= 0x205E)
-        return kPlainCellEnd + (c - 0x2010);
-    return kPlainCellEnd + (0x205F - 0x2010) + (c - 0x20A0);
-}
-
-constexpr int kPlainCellChars = kPlainCellEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0);
 
 // A cell's share of the row: no width of its own, stretched by its weight;
 // or a fixed width.
@@ -76,30 +55,12 @@ struct OfficeTableRowPainter::Face
         , lineStep(metrics.boundingRect(QRect(0, 0, 10000, 2000), Qt::TextWordWrap, QStringLiteral("x\nx"))
                        .height() -
                    lineHeight)
-        , advances(kPlainCellChars, kUnknown)
+        , rough(font)
     {}
-
-    static constexpr float kUnknown = -1;
-    static constexpr float kMissing = -2;
 
     // The text's width from its characters' own advances; none when a
     // character is not one the font draws itself.
-    std::optional<qreal> roughWidth(QStringView text)
-    {
-        qreal sum = 0;
-        for (const QChar ch : text) {
-            const char16_t c = ch.unicode();
-            if (!isPlainCellChar(c))
-                return std::nullopt;
-            float &advance = advances[size_t(plainCellCharIndex(c))];
-            if (advance == kUnknown)
-                advance = exact.inFont(ch) ? float(exact.horizontalAdvance(ch)) : kMissing;
-            if (advance == kMissing)
-                return std::nullopt;
-            sum += advance;
-        }
-        return sum;
-    }
+    std::optional<qreal> roughWidth(QStringView text) { return rough.of(text); }
 
     int px;
     int weight;
@@ -108,7 +69,7 @@ struct OfficeTableRowPainter::Face
     QFontMetricsF exact;
     int lineHeight;
     int lineStep; // what each further line adds
-    std::vector<float> advances;
+    RoughTextWidth rough;
 };
 
 OfficeTableRowPainter::OfficeTableRowPainter(const QFont &base)

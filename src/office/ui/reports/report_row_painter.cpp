@@ -35,7 +35,7 @@ ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, i
 {
     const QFont font = kit::font(px, weight).resolve(base);
     const QFontMetricsF metrics(font);
-    return {font, metrics, int(std::ceil(metrics.height()))};
+    return {font, metrics, int(std::ceil(metrics.height())), std::make_shared<kit::RoughTextWidth>(font)};
 }
 
 qreal ReportRowPainter::advance(const Face &face, const QString &text) const
@@ -53,8 +53,9 @@ qreal ReportRowPainter::advance(const Face &face, const QString &text) const
 
 int ReportRowPainter::textHeight(const Face &face, const QString &text, int width) const
 {
-    // An empty text still holds its line.
-    if (advance(face, text) <= width)
+    // An empty text still holds its line. A text that plainly fits is not
+    // shaped: a year's rows hold tens of thousands of texts.
+    if (face.rough->fits(text, width) || advance(face, text) <= width)
         return face.line;
     return std::max(
         face.line,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "kit/rough_text_width.h"
 #include "kit/screen_namespaces.h"
 #include "office/reports/report_item.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+
 #include <QRect>
+#include <memory>
 
 #include <utility>
 
@@ -52,6 +55,7 @@ private:
         QFont font;
         QFontMetricsF metrics;
         int line = 0;
+        std::shared_ptr<kit::RoughTextWidth> rough;
     };
     struct Columns
     {

@@ -121,7 +121,17 @@ int ReportRowsPanel::heightForWidth(int width) const
 {
     if (m_rows.isEmpty())
         return 0;
-    return topsAt(width).back() - 1;
+    // Layouts also ask at widths the panel is never shown at (their own
+    // hint's width, a default size before the first layout), where a year's
+    // rows would each be laid out. Such a width is answered as if it were
+    // the panel's own (or one line a row before it has one), and the panel
+    // asks again once it has its width (resizeEvent).
+    const bool placed = testAttribute(Qt::WA_Resized);
+    if (m_measured.count(width))
+        return topsAt(width).back() - 1;
+    if (placed)
+        return topsAt(this->width()).back() - 1;
+    return int(m_rows.size()) * (painter().height(ReportItem{}, kLeastMeasuredWidth) + 1) - 1;
 }
 
 QSize ReportRowsPanel::sizeHint() const
@@ -180,6 +190,9 @@ void ReportRowsPanel::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // The press ink stays inside the rounded corners.
     clipToRoundedBox(this, kPanelRadius);
+    // The height given may have been guessed at another width.
+    if (!m_rows.isEmpty() && topsAt(width()).back() - 1 != height())
+        updateGeometry();
 }
 
 void ReportRowsPanel::setInk(int row, qreal strength)
