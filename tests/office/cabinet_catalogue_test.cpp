@@ -319,6 +319,7 @@ private Q_SLOTS:
         QTest::newRow("staff") << u"tileStaff"_s << int(CabinetAction::Staff) << u"Персонал"_s;
         QTest::newRow("positions") << u"tilePositions"_s << int(CabinetAction::Positions)
                                    << u"Роли доступа"_s;
+        QTest::newRow("schedule") << u"tileSchedule"_s << int(CabinetAction::Schedule) << u"График работы"_s;
         QTest::newRow("payroll") << u"tilePayroll"_s << int(CabinetAction::Payroll) << u"Зарплата"_s;
         QTest::newRow("timesheet") << u"tileAttendance"_s << int(CabinetAction::Attendance)
                                    << u"Редактировать явки"_s;
