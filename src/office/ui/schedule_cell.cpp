@@ -1,5 +1,6 @@
 #include "office/ui/schedule_cell.h"
 
+#include "i18n/string_table.h"
 #include "kit/icons.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/theme.h"
@@ -52,13 +53,14 @@ void ScheduleCell::setShifts(const QList<Json> &shifts, const QString &anotherSh
         chip->setVisible(used);
         if (!used)
             continue;
-        chip->setText(shiftTimesText(shifts[i]));
+        chip->setText(figuresInSentence(shiftTimesText(shifts[i])));
         chip->setToolTip(memberText(shifts[i], "note"));
     }
     // Empty, the plus is the whole cell; under chips, a small one of its own.
     const bool empty = shifts.isEmpty();
     m_add->setToolTip(empty ? QString() : anotherShiftTip);
     m_column->setStretchFactor(m_add, empty ? 1 : 0);
+    m_column->setStretch(m_column->count() - 1, empty ? 0 : 1);
     m_column->setContentsMargins(empty ? QMargins(1, 1, 1, 1) : QMargins(6, 8, 6, 8));
     m_add->setMinimumHeight(empty ? 0 : 22);
     m_add->setMaximumHeight(empty ? QWIDGETSIZE_MAX : 22);

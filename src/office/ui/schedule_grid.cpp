@@ -74,6 +74,8 @@ QScrollArea *bareScroll(QWidget *content, QWidget *parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(false);
     scroll->setWidget(content);
+    // The scroll area fills what it holds; the panel under it shows through.
+    content->setAutoFillBackground(false);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     return scroll;

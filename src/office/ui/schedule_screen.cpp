@@ -1,6 +1,7 @@
 #include "office/ui/schedule_screen.h"
 
 #include "i18n/schedule_l.h"
+#include "i18n/string_table.h"
 #include "kit/flow_layout.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
@@ -50,6 +51,8 @@ KitButton *toolbarButton(const QString &name, QWidget *parent)
                                   .fontPx = 15},
                                  parent);
     button->setObjectName(name);
+    // One height for all three, whatever the script of their labels.
+    button->setFixedHeight(44);
     return button;
 }
 
@@ -85,7 +88,7 @@ ScheduleScreen::ScheduleScreen(ServiceClient api, RosterUser user, QWidget *pare
     m_previous = toolbarButton(QStringLiteral("schedulePrevious"), m_toolbar);
     m_range = plainLabel(QString(), 16, 600, palette::officeText, m_toolbar);
     m_range->setObjectName(QStringLiteral("scheduleRange"));
-    m_range->setMinimumHeight(40);
+    m_range->setMinimumHeight(44);
     m_range->setAlignment(Qt::AlignCenter);
     m_next = toolbarButton(QStringLiteral("scheduleNext"), m_toolbar);
     m_today = toolbarButton(QStringLiteral("scheduleToday"), m_toolbar);
@@ -210,7 +213,7 @@ void ScheduleScreen::refresh()
         m_stack->setCurrentWidget(m_spinner);
         return;
     }
-    m_range->setText(weekRangeText(m_load->weekStart()));
+    m_range->setText(figuresInSentence(weekRangeText(m_load->weekStart())));
     m_grid->setData(*m_load);
     m_dim->setOpacity(m_load->isBusy() ? 0.6 : 1.0);
     m_body->setCurrentWidget(m_load->staff()->isEmpty() ? static_cast<QWidget *>(m_noStaff) : m_grid);
