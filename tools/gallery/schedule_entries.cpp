@@ -35,12 +35,11 @@ RosterUser scheduleManager(QStringList permissions)
 void planShift(standin::StandIn &service, const char *id, const char *userId, const char *startAt,
                const char *endAt, const char *note = nullptr)
 {
-    service.state()["store"]["loc-center"]["schedule"].push_back(
-        {{"id", id},
-         {"userId", userId},
-         {"startAt", startAt},
-         {"endAt", endAt},
-         {"note", note ? Json(note) : Json()}});
+    service.state()["store"]["loc-center"]["schedule"].push_back({{"id", id},
+                                                                  {"userId", userId},
+                                                                  {"startAt", startAt},
+                                                                  {"endAt", endAt},
+                                                                  {"note", note ? Json(note) : Json()}});
 }
 
 standin::StandIn *startScheduleService(gallery::Stage &stage,
@@ -65,7 +64,8 @@ standin::StandIn *startScheduleService(gallery::Stage &stage,
     return service;
 }
 
-ScheduleScreen *openSchedule(gallery::Stage &stage, const std::function<void(standin::StandIn &)> &prepare = {},
+ScheduleScreen *openSchedule(gallery::Stage &stage,
+                             const std::function<void(standin::StandIn &)> &prepare = {},
                              RosterUser user = scheduleManager({QStringLiteral("staff.manage")}))
 {
     startScheduleService(stage, prepare);

@@ -21,8 +21,9 @@ QCoro::Task<std::optional<QTime>> pickTimeOfDay(QWidget *context, QTime initial,
     auto entry =
         std::make_shared<DateTimeEntry>(at, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59)));
     const ModalBuilder page = [entry](QWidget *modal) { return new TimePage(entry, modal); };
-    const std::optional<bool> done =
-        co_await showCenteredModal<bool>(context, page, 360, tillDialogOptions(title));
+    // Named, not a temporary in the awaited call: GCC 12 mishandles those.
+    const ModalOptions options = tillDialogOptions(title);
+    const std::optional<bool> done = co_await showCenteredModal<bool>(context, page, 360, options);
     if (!done || !asker || (askerShown && !Navigator::isShown(asker)))
         co_return std::nullopt;
     co_return QTime(entry->hour(), entry->minute());

@@ -122,8 +122,10 @@ QCoro::Task<> ShiftDialog::pick(bool end)
 {
     QPointer<ShiftDialog> self(this);
     const ScheduleL &t = scheduleL();
-    const std::optional<QTime> picked =
-        co_await pickTimeOfDay(this, end ? m_end : m_start, end ? t.end : t.start);
+    // Named, not temporaries in the awaited call: GCC 12 mishandles those.
+    const QTime initial = end ? m_end : m_start;
+    const QString title = end ? t.end : t.start;
+    const std::optional<QTime> picked = co_await pickTimeOfDay(this, initial, title);
     if (!self || !picked)
         co_return;
     if (end)
