@@ -34,8 +34,9 @@ QList<ShiftChip *> ScheduleCell::chips() const
     return m_chips.mid(0, m_shifts.size());
 }
 
-void ScheduleCell::setShifts(const QList<Json> &shifts, const QString &anotherShiftTip)
+void ScheduleCell::setShifts(const QList<Json> &shifts, const QString &anotherShiftTip, const QString &place)
 {
+    m_add->setObjectName(QStringLiteral("scheduleAdd-") + place);
     m_shifts = shifts;
     while (m_chips.size() < shifts.size()) {
         auto *chip = new ShiftChip(this);
@@ -53,6 +54,7 @@ void ScheduleCell::setShifts(const QList<Json> &shifts, const QString &anotherSh
         chip->setVisible(used);
         if (!used)
             continue;
+        chip->setObjectName(QStringLiteral("scheduleShift-") + place + u'-' + QString::number(i));
         chip->setText(figuresInSentence(shiftTimesText(shifts[i])));
         chip->setToolTip(memberText(shifts[i], "note"));
     }

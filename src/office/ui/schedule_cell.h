@@ -30,7 +30,8 @@ public:
     // `onEdit` gets the shift tapped, or none for a new one.
     ScheduleCell(std::function<void(std::optional<Json>)> onEdit, QWidget *parent = nullptr);
 
-    void setShifts(const QList<Json> &shifts, const QString &anotherShiftTip);
+    // `place` names the cell's controls for the screen log ("u-cashier-0").
+    void setShifts(const QList<Json> &shifts, const QString &anotherShiftTip, const QString &place);
 
     QList<ShiftChip *> chips() const;
     OfficeIconButton *addButton() const { return m_add; }

@@ -216,7 +216,7 @@ void ScheduleGrid::setData(const ScheduleLoad &load)
         for (qsizetype day = 0; day < row.cells.size(); ++day) {
             const QList<Json> shifts = byUserDay.value(userDayKey(id, m_days.value(day)));
             most = std::max(most, int(shifts.size()));
-            row.cells[day]->setShifts(shifts, t.anotherShift);
+            row.cells[day]->setShifts(shifts, t.anotherShift, id + u'-' + QString::number(day));
         }
         row.height = scheduleRowHeight(most);
         row.name->setText(memberText(m_staff[i], "name"));

@@ -142,7 +142,7 @@ ScheduleScreen::ScheduleScreen(ServiceClient api, RosterUser user, QWidget *pare
         m_noStaff->setText(texts.noStaff);
         refresh();
     });
-    new ScreenPlaces(this, QStringLiteral("schedule"), [](const QString &name) {
+    new ScreenPlaces(this, QStringLiteral("schedule grid"), [](const QString &name) {
         return name.startsWith(u"schedule") && name != u"scheduleScreen";
     });
     // The toolbar and the spinner first; the load just after the opening.
