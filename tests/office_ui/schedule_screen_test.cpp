@@ -42,17 +42,6 @@ const QString kScheduleScreenPath = u"/api/pos/loc-center/schedule"_s;
 // Rows of the demo location's staff, in the answer's order.
 enum ScheduleStaffRow { OwnerRow = 0, CashierRow = 1, CookRow = 2, WaiterRow = 3 };
 
-void tapScheduleControl(QWidget *control)
-{
-    QVERIFY(control);
-    QTRY_VERIFY(control->isVisible());
-    const QPoint middle = control->rect().center();
-    QWidget *target = control;
-    while (QWidget *child = target->childAt(target->mapFrom(control, middle)))
-        target = child;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, middle));
-}
-
 struct ShownSchedule : velktest::ShownPage<ScheduleScreen>
 {
     explicit ShownSchedule(RosterUser user, QSize size = QSize(1200, 760))
@@ -67,24 +56,8 @@ struct ShownSchedule : velktest::ShownPage<ScheduleScreen>
             out.append(chip->text());
         return out;
     }
-    ShiftDialog *dialog() const
-    {
-        return navigator->top() ? navigator->top()->findChild<ShiftDialog *>() : nullptr;
-    }
-    TimePage *timePage() const
-    {
-        return navigator->top() ? navigator->top()->findChild<TimePage *>() : nullptr;
-    }
-    KitButton *topButton(const QString &label) const
-    {
-        if (!navigator->top())
-            return nullptr;
-        for (KitButton *button : navigator->top()->findChildren<KitButton *>()) {
-            if (button->text() == label && button->isVisible())
-                return button;
-        }
-        return nullptr;
-    }
+    ShiftDialog *dialog() const { return onTop<ShiftDialog>(); }
+    TimePage *timePage() const { return onTop<TimePage>(); }
     void settled() const
     {
         QTRY_VERIFY(page->showing() != u"loading"_s);
@@ -94,7 +67,7 @@ struct ShownSchedule : velktest::ShownPage<ScheduleScreen>
     // then shows.
     void pickTime(OfficePickerField *field, int hours, const QString &shows)
     {
-        tapScheduleControl(field->tapArea());
+        tapControl(field->tapArea());
         QTRY_VERIFY(timePage());
         for (int i = 0; i < std::abs(hours); ++i)
             timePage()->hourUp()->click();
@@ -102,7 +75,7 @@ struct ShownSchedule : velktest::ShownPage<ScheduleScreen>
             for (int i = 0; i < 2 * std::abs(hours); ++i)
                 timePage()->hourDown()->click();
         }
-        tapScheduleControl(timePage()->confirm());
+        tapControl(timePage()->confirm());
         QTRY_COMPARE(field->text(), shows);
     }
 };
@@ -228,7 +201,7 @@ private Q_SLOTS:
     {
         ShownSchedule shown(scheduleUser(u"manager"_s, {u"staff.manage"_s}));
         shown.settled();
-        tapScheduleControl(shown.cell(CashierRow, 0)->addButton());
+        tapControl(shown.cell(CashierRow, 0)->addButton());
         QTRY_VERIFY(shown.dialog());
         ShiftDialog *dialog = shown.dialog();
         QCOMPARE(dialog->startField()->text(), u"09:00"_s);
@@ -236,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->overnightHint()->isVisible());
         QVERIFY(!dialog->buttons()->deleteButton());
 
-        tapScheduleControl(dialog->startField()->tapArea());
+        tapControl(dialog->startField()->tapArea());
         QTRY_VERIFY(shown.timePage());
         shown.timePage()->hourUp()->click();
         QPointer<TimePage> cancelled = shown.timePage();
@@ -248,7 +221,7 @@ private Q_SLOTS:
         shown.pickTime(dialog->startField(), 13, u"22:00"_s);
         shown.pickTime(dialog->endField(), -12, u"06:00"_s);
         QVERIFY(dialog->overnightHint()->isVisible());
-        tapScheduleControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("POST", kScheduleScreenPath), 1);
         const Json sent = lastBody("POST");
         QCOMPARE(QString::fromStdString(sent.dump()),
@@ -280,7 +253,7 @@ private Q_SLOTS:
         plan("w-1", "u-waiter", "2026-12-08T03:00:00.000Z", "2026-12-08T07:00:00.000Z", "Подменяет Дильшода");
         ShownSchedule shown(scheduleUser(u"owner"_s, {}));
         shown.settled();
-        tapScheduleControl(shown.cell(WaiterRow, 1)->chips().first());
+        tapControl(shown.cell(WaiterRow, 1)->chips().first());
         QTRY_VERIFY(shown.dialog());
         ShiftDialog *dialog = shown.dialog();
         QCOMPARE(dialog->startField()->text(), u"08:00"_s);
@@ -288,7 +261,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->noteEdit()->text(), u"Подменяет Дильшода"_s);
         dialog->noteEdit()->setText(u"   "_s);
         dialog->setTimes(QTime(10, 0), QTime(19, 30));
-        tapScheduleControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kScheduleScreenPath), 1);
         QVERIFY(lastBody("PATCH")["note"].is_null());
         QTRY_COMPARE(shown.chipsOf(WaiterRow, 1), QStringList({u"10:00–19:30"_s}));
@@ -296,11 +269,11 @@ private Q_SLOTS:
         QVERIFY(stored()[0]["note"].is_null());
 
         shown.settled();
-        tapScheduleControl(shown.cell(WaiterRow, 1)->chips().first());
+        tapControl(shown.cell(WaiterRow, 1)->chips().first());
         QTRY_VERIFY(shown.dialog());
-        tapScheduleControl(shown.dialog()->buttons()->deleteButton());
+        tapControl(shown.dialog()->buttons()->deleteButton());
         QTRY_VERIFY(shown.topButton(u"Удалить"_s) && !shown.dialog());
-        tapScheduleControl(shown.topButton(u"Удалить"_s));
+        tapControl(shown.topButton(u"Удалить"_s));
         QTRY_COMPARE(m_service.count("DELETE", kScheduleScreenPath), 1);
         QTRY_COMPARE(shown.chipsOf(WaiterRow, 1), QStringList());
         QCOMPARE(stored().size(), size_t(0));
@@ -328,13 +301,13 @@ private Q_SLOTS:
         ShownSchedule shown(scheduleUser(u"owner"_s, {}));
         QTRY_COMPARE(shown.page->showing(), u"error"_s);
         QCOMPARE(shown.page->loadError()->message(), u"Нет связи с сервером"_s);
-        tapScheduleControl(shown.page->loadError()->retryButton());
+        tapControl(shown.page->loadError()->retryButton());
         shown.settled();
         QCOMPARE(shown.page->showing(), u"grid"_s);
 
         m_service.script("GET", kScheduleScreenPath,
                          {.status = 403, .body = R"({"message":"Нет доступа к графику"})", .times = 1});
-        tapScheduleControl(shown.page->nextButton());
+        tapControl(shown.page->nextButton());
         QTRY_COMPARE(velktest::shownToastText(shown.navigator), u"Нет доступа к графику"_s);
         shown.settled();
         QCOMPARE(shown.page->showing(), u"grid"_s);
@@ -343,11 +316,11 @@ private Q_SLOTS:
         QCOMPARE(shown.grid()->rowCount(), 4);
 
         m_service.script("GET", kScheduleScreenPath, {.hang = true, .times = 1});
-        tapScheduleControl(shown.page->todayButton());
+        tapControl(shown.page->todayButton());
         QTRY_VERIFY(shown.page->gridDimmed());
         QVERIFY(!shown.page->refreshButton()->isVisible() || !shown.page->refreshButton()->isEnabled());
         QCOMPARE(shown.page->rangeLabel()->text(), u"07.12 – 13.12.2026"_s);
-        tapScheduleControl(shown.cell(OwnerRow, 0)->addButton());
+        tapControl(shown.cell(OwnerRow, 0)->addButton());
         QTRY_VERIFY(shown.dialog());
     }
 };

@@ -75,6 +75,7 @@ ScheduleScreen::ScheduleScreen(ServiceClient api, RosterUser user, QWidget *pare
     column->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(body);
     m_error = new OfficeLoadError(QString(), {}, m_stack);
+    m_error->setObjectName(QStringLiteral("scheduleError"));
     m_spinner = officeLoading(m_stack);
 
     m_content = new QWidget(m_stack);
@@ -197,16 +198,7 @@ void ScheduleScreen::refresh()
                     self->m_load->load();
             };
         }
-        if (m_error->message() != *error || bool(m_error->retryButton()) != bool(retry)) {
-            auto *fresh = new OfficeLoadError(*error, retry, m_stack);
-            m_stack->insertWidget(m_stack->indexOf(m_error), fresh);
-            m_stack->removeWidget(m_error);
-            m_error->setParent(nullptr);
-            m_error->deleteLater();
-            m_error = fresh;
-        }
-        m_error->setObjectName(QStringLiteral("scheduleError"));
-        m_stack->setCurrentWidget(m_error);
+        showOfficeLoadError(m_stack, m_error, *error, std::move(retry));
         return;
     }
     if (!m_load->staff()) {

@@ -1,6 +1,7 @@
 #include "office/ui/shift_dialog.h"
 
 #include "i18n/schedule_l.h"
+#include "kit/ask_delete_then_close.h"
 #include "kit/confirm_action.h"
 #include "kit/icons.h"
 #include "kit/navigator.h"
@@ -136,21 +137,14 @@ QCoro::Task<> ShiftDialog::pick(bool end)
 
 QCoro::Task<> ShiftDialog::askDelete()
 {
-    QPointer<ShiftDialog> self(this);
     const ScheduleL &t = scheduleL();
     ConfirmRequest question;
     question.title = t.deleteTitle;
     question.message = t.deleteMessage;
     question.confirmLabel = t.deleteAction;
     question.cancelLabel = t.cancel;
-    question.danger = true;
-    question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed)
-        co_return;
-    if (Navigator *navigator = Navigator::of(self))
-        navigator->popFromWith(self.data(),
-                               Result{.start = m_start, .end = m_end, .note = QString(), .remove = true});
+    const Result answer{.start = m_start, .end = m_end, .note = QString(), .remove = true};
+    co_await askDeleteThenClose(this, std::move(question), answer);
 }
 
 QCoro::Task<std::optional<ShiftDialog::Result>> ShiftDialog::open(QWidget *context, QString title,
