@@ -683,6 +683,8 @@ void installReviews(StandIn &service)
     });
 }
 
+void installSchedule(StandIn &service);
+
 // The office group's reads echo what they were asked for.
 void installOfficeGroup(StandIn &service)
 {
@@ -739,8 +741,75 @@ void installOfficeGroup(StandIn &service)
         return Reply::empty(204);
     });
 
-    serveResource(service, {QStringLiteral("schedule"), "schedule", "shifts", "shift", kStaffManage});
-    service.route("GET", QStringLiteral("/api/pos/{loc}/schedule"), [&service](Request &request) {
+    installSchedule(service);
+}
+
+// The staff of one location as the office reads them; a member without
+// locations listed works at every one.
+Json locationStaffCards(StandIn &service, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const Json &member : service.state()["staff"]) {
+        const Json ids = member.value("locationIds", Json::array());
+        bool here = ids.is_array() && ids.empty();
+        for (const Json &id : ids)
+            here = here || (id.is_string() && id.get<std::string>() == locationId.toStdString());
+        if (here)
+            out.push_back(staffCard(member));
+    }
+    return out;
+}
+
+// The planned shifts: a shift names its employee by `userId`, as the week's
+// answer gives it, where the writes send `staffId` (their `userId` is the
+// acting user). A shift keeps its id and employee; a change moves only its
+// times and note.
+void installSchedule(StandIn &service)
+{
+    const QString schedule = QStringLiteral("/api/pos/{loc}/schedule");
+    const auto instant = [](const Json &body, const char *key) {
+        return QDateTime::fromString(textOf(body, key), Qt::ISODateWithMs);
+    };
+    service.route("POST", schedule, [&service, instant](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object() || !instant(body, "startAt").isValid() || !instant(body, "endAt").isValid())
+            return Reply::message(400, QStringLiteral("Неверное время смены"));
+        if (!staffMember(service, textOf(body, "staffId")))
+            return Reply::message(400, QStringLiteral("Неизвестный сотрудник"));
+        ResourceStore store(service, locationOf(request), "schedule");
+        Json fields{{"staffId", body["staffId"]},
+                    {"startAt", body["startAt"]},
+                    {"endAt", body["endAt"]},
+                    {"note", body.value("note", Json())}};
+        Json &stored = store.upsert(fields);
+        stored["userId"] = body["staffId"];
+        return Reply::json(Json{{"shift", stored}});
+    });
+    service.route("PATCH", schedule, [&service, instant](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        const Json body = request.json();
+        ResourceStore store(service, locationOf(request), "schedule");
+        Json *row = body.is_object() ? store.find(textOf(body, "id")) : nullptr;
+        if (!row)
+            return Reply::message(404, QStringLiteral("Смена не найдена"));
+        if (!instant(body, "startAt").isValid() || !instant(body, "endAt").isValid())
+            return Reply::message(400, QStringLiteral("Неверное время смены"));
+        for (const char *key : {"startAt", "endAt", "note"})
+            (*row)[key] = body.value(key, Json());
+        return Reply::json(Json{{"shift", *row}});
+    });
+    service.route("DELETE", schedule, [&service](Request &request) {
+        if (auto no = denied(service, request, kStaffManage))
+            return *no;
+        if (!ResourceStore(service, locationOf(request), "schedule")
+                 .remove(request.queryValue(QStringLiteral("id"))))
+            return refused(404, QStringLiteral("not_found"));
+        return Reply::json(Json{{"ok", true}});
+    });
+    service.route("GET", schedule, [&service](Request &request) {
         if (auto no = denied(service, request, kStaffManage))
             return *no;
         const QDateTime from =
@@ -755,7 +824,8 @@ void installOfficeGroup(StandIn &service)
             if (start >= from && start < to)
                 shifts.push_back(row);
         }
-        return Reply::json(Json{{"staff", staffCards(service)}, {"shifts", shifts}});
+        return Reply::json(
+            Json{{"staff", locationStaffCards(service, locationOf(request))}, {"shifts", shifts}});
     });
 }
 

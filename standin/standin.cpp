@@ -330,6 +330,7 @@ StandIn::StandIn(const QString &seedPath, QObject *parent)
     initStandinResources();
     m_seed = loadJson(m_seedPath);
     placeToday(m_seed);
+    placeThisWeek(m_seed);
     m_state = m_seed;
     installRoutes();
 }
@@ -392,6 +393,43 @@ void StandIn::placeToday(Json &seed)
         booking["startsAt"] =
             QDateTime(today, time, business).toUTC().toString(Qt::ISODateWithMs).toStdString();
         booking.erase("startsAtToday");
+    }
+}
+
+void StandIn::placeThisWeek(Json &seed)
+{
+    // The demo's planned shifts are written as a weekday and times of the
+    // business day (UTC+5) so that they always fall in the current week; an
+    // end not after the start is the next morning.
+    const QTimeZone business = QTimeZone(5 * 3600);
+    const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(business).date();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const Json planned = seed.value("scheduleThisWeek", Json::object());
+    seed.erase("scheduleThisWeek");
+    if (!planned.is_object())
+        return;
+    const auto time = [](const Json &row, const char *key) {
+        return QTime::fromString(QString::fromStdString(row.value(key, std::string())),
+                                 QStringLiteral("HH:mm"));
+    };
+    for (const auto &[locationId, rows] : planned.items()) {
+        Json &shifts = seed["store"][locationId]["schedule"];
+        if (!shifts.is_array())
+            shifts = Json::array();
+        for (const Json &row : rows) {
+            const QDate day = monday.addDays(row.value("weekday", 1) - 1);
+            const QDateTime start(day, time(row, "start"), business);
+            QDateTime end(day, time(row, "end"), business);
+            if (end <= start)
+                end = end.addDays(1);
+            Json shift{{"id", row.value("id", std::string())},
+                       {"userId", row.value("userId", std::string())},
+                       {"staffId", row.value("userId", std::string())},
+                       {"startAt", start.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                       {"endAt", end.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                       {"note", row.value("note", Json())}};
+            shifts.push_back(shift);
+        }
     }
 }
 

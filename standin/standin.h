@@ -244,6 +244,8 @@ private:
     Reply control(Request &request);
     void installRoutes();
     static void placeToday(Json &seed);
+    // The seed's planned shifts of the current week, on its days.
+    static void placeThisWeek(Json &seed);
     void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
     void pruneStreams() const;
 

@@ -41,6 +41,7 @@ enum class CabinetAction {
     MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,
+    Schedule, // the weekly shift schedule
     Payroll,
     Attendance, // the timesheet
     Expenses,

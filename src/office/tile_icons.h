@@ -55,6 +55,7 @@ inline constexpr QChar checklist{0xe065};
 inline constexpr QChar noodleBowl{0xea64};
 inline constexpr QChar leaf{0xea35};
 inline constexpr QChar sliders{0xe429};
+inline constexpr QChar monthCalendar{0xebcc};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -3,6 +3,7 @@
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/shown_toast.h"
+#include "ui/widget_input.h"
 
 #include "core/roster_user.h"
 #include "kit/kit_button.h"
@@ -48,17 +49,6 @@ QDateTime localAt(int y, int mo, int d, int h, int mi)
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::LocalTime);
 }
 
-void tapAttendanceControl(QWidget *button)
-{
-    QVERIFY(button);
-    QTRY_VERIFY(button->isVisible());
-    const QPoint middle = button->rect().center();
-    QWidget *target = button;
-    while (QWidget *child = target->childAt(target->mapFrom(button, middle)))
-        target = child;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, middle));
-}
-
 struct ShownTimesheet : velktest::ShownPage<AttendanceScreen>
 {
     explicit ShownTimesheet(const QString &userId = u"u-owner"_s)
@@ -87,16 +77,6 @@ struct ShownTimesheet : velktest::ShownPage<AttendanceScreen>
     template <typename Form> Form *form() const
     {
         return navigator->top() ? navigator->top()->findChild<Form *>() : nullptr;
-    }
-    KitButton *topButton(const QString &label) const
-    {
-        if (!navigator->top())
-            return nullptr;
-        for (KitButton *button : navigator->top()->findChildren<KitButton *>()) {
-            if (button->text() == label && button->isVisible())
-                return button;
-        }
-        return nullptr;
     }
 };
 
@@ -177,7 +157,7 @@ private Q_SLOTS:
         ShownTimesheet shown;
         QTRY_COMPARE(m_service.count("GET", kAttendancePath), 1);
         if (move)
-            tapAttendanceControl(move < 0 ? shown.screen()->previousButton() : shown.screen()->nextButton());
+            tapControl(move < 0 ? shown.screen()->previousButton() : shown.screen()->nextButton());
         QTRY_COMPARE(m_service.count("GET", kAttendancePath), move ? 2 : 1);
         const auto gets = m_service.logFor("GET", kAttendancePath);
         QCOMPARE(gets.last().queryValue(u"day"_s), asked);
@@ -201,17 +181,17 @@ private Q_SLOTS:
         QCOMPARE(shown.rows(),
                  (QStringList{u"Тимур Юсупов | Кассир | 09:05 – 18:00 | grey"_s,
                               u"Нигора Саидова | Официант | 10:30 – Ещё не закрыта | blue | close"_s}));
-        tapAttendanceControl(shown.screen()->previousButton());
+        tapControl(shown.screen()->previousButton());
         QCOMPARE(shown.screen()->showing(), u"loading"_s);
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QCOMPARE(shown.rows(), (QStringList{u"Дильшод Рахимов | Повар | 22:00 – 06:00 | grey"_s}));
-        tapAttendanceControl(shown.screen()->nextButton());
-        tapAttendanceControl(shown.screen()->nextButton());
+        tapControl(shown.screen()->nextButton());
+        tapControl(shown.screen()->nextButton());
         QTRY_COMPARE(shown.screen()->dayLabel()->text(), u"08.03.2025"_s);
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QCOMPARE(shown.rows(),
                  (QStringList{u"Тимур Юсупов | Кассир | 09:00 – Ещё не закрыта | blue | close"_s}));
-        tapAttendanceControl(shown.screen()->nextButton());
+        tapControl(shown.screen()->nextButton());
         QTRY_COMPARE(shown.screen()->showing(), u"empty"_s);
     }
 
@@ -222,7 +202,7 @@ private Q_SLOTS:
         m_service.script("GET", kAttendancePath, {.times = 1, .applyFirst = true, .held = true});
         ShownTimesheet shown;
         QTRY_COMPARE(m_service.count("GET", kAttendancePath), 1);
-        tapAttendanceControl(shown.screen()->nextButton());
+        tapControl(shown.screen()->nextButton());
         QTRY_COMPARE(shown.screen()->showing(), u"empty"_s);
         QCOMPARE(m_service.releaseHeld(), 1);
         // The late answer is on its way before this request goes out, so it
@@ -259,7 +239,7 @@ private Q_SLOTS:
         QVERIFY(shown.screen()->nextButton()->isVisible());
         if (down) {
             m_service.setDown(false);
-            tapAttendanceControl(shown.screen()->loadError()->retryButton());
+            tapControl(shown.screen()->loadError()->retryButton());
             QTRY_COMPARE(shown.screen()->showing(), u"empty"_s);
         }
     }
@@ -272,8 +252,8 @@ private Q_SLOTS:
         ShownTimesheet shown;
         QTRY_COMPARE(shown.screen()->showing(), u"empty"_s);
         QTRY_VERIFY(shown.screen()->addButton()->isActive());
-        tapAttendanceControl(shown.screen()->previousButton());
-        tapAttendanceControl(shown.screen()->addButton());
+        tapControl(shown.screen()->previousButton());
+        tapControl(shown.screen()->addButton());
         QTRY_VERIFY(shown.form<NewAttendanceForm>());
         NewAttendanceForm *form = shown.form<NewAttendanceForm>();
         const standin::Json staff = m_service.state()["staff"];
@@ -284,7 +264,7 @@ private Q_SLOTS:
         const int cashier = form->employeeBox()->findData(u"u-cashier"_s);
         QVERIFY(cashier >= 0);
         form->employeeBox()->setCurrentIndex(cashier);
-        tapAttendanceControl(form->buttons()->saveButton());
+        tapControl(form->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("POST", kAttendancePath), 1);
         const standin::Json body = lastBody("POST");
         QVERIFY2(body == (standin::Json{{"actorUserId", "u-owner"},
@@ -327,10 +307,10 @@ private Q_SLOTS:
     {
         ShownTimesheet shown;
         QTRY_VERIFY(shown.screen()->addButton()->isActive());
-        tapAttendanceControl(shown.screen()->addButton());
+        tapControl(shown.screen()->addButton());
         QTRY_VERIFY(shown.form<NewAttendanceForm>());
         shown.form<NewAttendanceForm>()->clockInField()->tapArea()->setFocus();
-        tapAttendanceControl(shown.form<NewAttendanceForm>()->clockInField());
+        tapControl(shown.form<NewAttendanceForm>()->clockInField());
         QTRY_VERIFY(shown.navigator->top()->findChild<DatePage *>());
         const MonthGrid *grid = shown.navigator->top()->findChild<DatePage *>();
         QCOMPARE(grid->pages().firstDate(), QDate(2024, 3, 7));
@@ -345,7 +325,7 @@ private Q_SLOTS:
         addEntry("att-3", "u-waiter", localAt(2025, 3, 7, 10, 30), std::nullopt);
         ShownTimesheet shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        tapAttendanceControl(shown.screen()->rows().first()->closeButton());
+        tapControl(shown.screen()->rows().first()->closeButton());
         QTRY_COMPARE(m_service.count("PATCH", kAttendancePath), 1);
         QVERIFY2(lastBody("PATCH") == (standin::Json{{"actorUserId", "u-owner"},
                                                      {"id", "att-3"},
@@ -361,14 +341,14 @@ private Q_SLOTS:
         addEntry("att-1", "u-cashier", localAt(2025, 3, 7, 9, 5), localAt(2025, 3, 7, 18, 0));
         ShownTimesheet shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        tapAttendanceControl(shown.screen()->rows().first());
+        tapControl(shown.screen()->rows().first());
         QTRY_VERIFY(shown.form<AttendanceEntryForm>());
         AttendanceEntryForm *form = shown.form<AttendanceEntryForm>();
         QCOMPARE(form->clockOutField()->text(), u"07.03.2025 18:00"_s);
-        tapAttendanceControl(form->clockOutField()->clearButton());
+        tapControl(form->clockOutField()->clearButton());
         QCOMPARE(form->clockOutField()->text(), u"Ещё не закрыта"_s);
         QVERIFY(!form->clockOutField()->clearButton()->isVisible());
-        tapAttendanceControl(form->buttons()->saveButton());
+        tapControl(form->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kAttendancePath), 1);
         QVERIFY2(lastBody("PATCH") == (standin::Json{{"actorUserId", "u-owner"},
                                                      {"id", "att-1"},
@@ -387,9 +367,9 @@ private Q_SLOTS:
         addEntry("att-1", "u-cashier", localAt(2025, 3, 7, 9, 5), localAt(2025, 3, 7, 8, 0));
         ShownTimesheet shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        tapAttendanceControl(shown.screen()->rows().first());
+        tapControl(shown.screen()->rows().first());
         QTRY_VERIFY(shown.form<AttendanceEntryForm>());
-        tapAttendanceControl(shown.form<AttendanceEntryForm>()->buttons()->saveButton());
+        tapControl(shown.form<AttendanceEntryForm>()->buttons()->saveButton());
         QTRY_COMPARE(shown.toast(), u"Окончание смены раньше её начала"_s);
         QTRY_VERIFY(!shown.screen()->busy());
         QCOMPARE(m_service.count("GET", kAttendancePath), 1);
@@ -401,14 +381,14 @@ private Q_SLOTS:
         addEntry("att-1", "u-cashier", localAt(2025, 3, 7, 9, 5), localAt(2025, 3, 7, 18, 0));
         ShownTimesheet shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        tapAttendanceControl(shown.screen()->rows().first()->deleteButton());
+        tapControl(shown.screen()->rows().first()->deleteButton());
         QTRY_VERIFY(shown.topButton(u"Удалить"_s));
-        tapAttendanceControl(shown.topButton(u"Отмена"_s));
+        tapControl(shown.topButton(u"Отмена"_s));
         QTRY_VERIFY(!shown.topButton(u"Удалить"_s));
         QCOMPARE(m_service.count("DELETE", kAttendancePath), 0);
-        tapAttendanceControl(shown.screen()->rows().first()->deleteButton());
+        tapControl(shown.screen()->rows().first()->deleteButton());
         QTRY_VERIFY(shown.topButton(u"Удалить"_s));
-        tapAttendanceControl(shown.topButton(u"Удалить"_s));
+        tapControl(shown.topButton(u"Удалить"_s));
         QTRY_COMPARE(m_service.count("DELETE", kAttendancePath), 1);
         QCOMPARE(m_service.logFor("DELETE", kAttendancePath).last().queryValue(u"id"_s), u"att-1"_s);
         QTRY_COMPARE(shown.toast(), u"Явка удалена"_s);

@@ -3,6 +3,7 @@
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/shown_toast.h"
+#include "ui/widget_input.h"
 
 #include "core/roster_user.h"
 #include "kit/kit_button.h"
@@ -53,17 +54,6 @@ RosterUser expensesUser()
     return expensesUser({u"expenses.manage"_s});
 }
 
-void tapExpensesControl(QWidget *button)
-{
-    QVERIFY(button);
-    QTRY_VERIFY(button->isVisible());
-    const QPoint middle = button->rect().center();
-    QWidget *target = button;
-    while (QWidget *child = target->childAt(target->mapFrom(button, middle)))
-        target = child;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, middle));
-}
-
 struct ShownExpenses : velktest::ShownPage<ExpensesScreen>
 {
     explicit ShownExpenses(RosterUser user = expensesUser(), QSize size = QSize(1024, 760))
@@ -90,16 +80,6 @@ struct ShownExpenses : velktest::ShownPage<ExpensesScreen>
     ExpenseDialog *dialog() const
     {
         return navigator->top() ? navigator->top()->findChild<ExpenseDialog *>() : nullptr;
-    }
-    KitButton *topButton(const QString &label) const
-    {
-        if (!navigator->top())
-            return nullptr;
-        for (KitButton *button : navigator->top()->findChildren<KitButton *>()) {
-            if (button->text() == label && button->isVisible())
-                return button;
-        }
-        return nullptr;
     }
     void openRow(const QString &category)
     {
@@ -197,7 +177,7 @@ private Q_SLOTS:
         QCOMPARE(shown.screen()->loadError()->message(), u"Нет связи с сервером"_s);
         QVERIFY(!shown.screen()->addButton()->isVisible());
         m_service.setDown(false);
-        tapExpensesControl(shown.screen()->loadError()->retryButton());
+        tapControl(shown.screen()->loadError()->retryButton());
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QVERIFY(shown.screen()->addButton()->isVisible());
     }
@@ -278,13 +258,13 @@ private Q_SLOTS:
     {
         ShownExpenses shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
-        tapExpensesControl(shown.screen()->addButton());
+        tapControl(shown.screen()->addButton());
         QTRY_VERIFY(shown.dialog());
         ExpenseDialog *dialog = shown.dialog();
         QTRY_COMPARE(QApplication::focusWidget(), dialog->categoryEdit());
         QVERIFY(!dialog->buttons()->saveButton()->isEnabled());
         QVERIFY(!dialog->buttons()->deleteButton());
-        tapExpensesControl(dialog->presetChips().first());
+        tapControl(dialog->presetChips().first());
         QCOMPARE(dialog->categoryEdit()->text(), u"Аренда"_s);
         QVERIFY(!dialog->buttons()->saveButton()->isEnabled());
         QTest::keyClicks(dialog->amountEdit(), u"1500"_s);
@@ -293,7 +273,7 @@ private Q_SLOTS:
         dialog->categoryEdit()->setText(u"   "_s);
         QVERIFY(!dialog->buttons()->saveButton()->isEnabled());
         dialog->categoryEdit()->setText(u"Аренда"_s);
-        tapExpensesControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("POST", kExpensesPath), 1);
         QVERIFY2(lastBody("POST") ==
                      standin::Json::parse(R"({"userId":"u-owner","category":"Аренда","amount":150000,
@@ -315,7 +295,7 @@ private Q_SLOTS:
         QCOMPARE(dialog->scope()->selected(), QVariant(true));
         QTest::mouseClick(dialog->scope(), Qt::LeftButton, {}, dialog->scope()->segmentRect(1).center());
         QCOMPARE(dialog->scope()->selected(), QVariant(false));
-        tapExpensesControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kExpensesPath), 1);
         QVERIFY2(lastBody("PATCH") ==
                      standin::Json::parse(R"({"userId":"u-owner","id":"e-3","category":"Реклама",
@@ -328,7 +308,7 @@ private Q_SLOTS:
         dialog = shown.dialog();
         QCOMPARE(dialog->amountEdit()->text(), u"1 501"_s);
         QCOMPARE(dialog->dateField()->text(), u"07.03.2025"_s); // no date: now
-        tapExpensesControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kExpensesPath), 2);
         QVERIFY2(lastBody("PATCH")["amount"] == standin::Json(150050),
                  (lastBody("PATCH")["amount"]).dump().c_str());
@@ -336,7 +316,7 @@ private Q_SLOTS:
         shown.openRow(u"Прочее"_s);
         dialog = shown.dialog();
         dialog->amountEdit()->setText(u"1600"_s);
-        tapExpensesControl(dialog->buttons()->saveButton());
+        tapControl(dialog->buttons()->saveButton());
         QTRY_COMPARE(m_service.count("PATCH", kExpensesPath), 3);
         QVERIFY2(lastBody("PATCH")["amount"] == standin::Json(160000),
                  (lastBody("PATCH")["amount"]).dump().c_str());
@@ -348,9 +328,9 @@ private Q_SLOTS:
         ShownExpenses shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         shown.openRow(u"Аренда"_s);
-        tapExpensesControl(shown.dialog()->buttons()->deleteButton());
+        tapControl(shown.dialog()->buttons()->deleteButton());
         QTRY_VERIFY(shown.topButton(u"Удалить"_s) && !shown.dialog());
-        tapExpensesControl(shown.topButton(u"Удалить"_s));
+        tapControl(shown.topButton(u"Удалить"_s));
         QTRY_COMPARE(m_service.count("DELETE", kExpensesPath), 1);
         QCOMPARE(m_service.logFor("DELETE", kExpensesPath).last().queryValue(u"id"_s), u"e-1"_s);
         QTRY_COMPARE(shown.lines().size(), 3);
@@ -359,7 +339,7 @@ private Q_SLOTS:
         m_service.script("PATCH", kExpensesPath, {.status = 409, .body = R"({"message":"Период закрыт"})"});
         shown.openRow(u"Реклама"_s);
         shown.dialog()->noteEdit()->setPlainText(u"Новая заметка"_s);
-        tapExpensesControl(shown.dialog()->buttons()->saveButton());
+        tapControl(shown.dialog()->buttons()->saveButton());
         QTRY_COMPARE(velktest::shownToastText(shown.navigator), u"Период закрыт"_s);
         QTRY_VERIFY(!shown.screen()->busy());
         QCOMPARE(shown.lines().size(), 3);

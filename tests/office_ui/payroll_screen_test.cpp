@@ -3,6 +3,7 @@
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/shown_toast.h"
+#include "ui/widget_input.h"
 
 #include "core/roster_user.h"
 #include "kit/kit_button.h"
@@ -54,17 +55,6 @@ RosterUser payrollManager(QStringList permissions)
 RosterUser payrollManager()
 {
     return payrollManager({u"payroll.manage"_s});
-}
-
-void tapPayrollControl(QWidget *button)
-{
-    QVERIFY(button);
-    QTRY_VERIFY(button->isVisible());
-    const QPoint middle = button->rect().center();
-    QWidget *target = button;
-    while (QWidget *child = target->childAt(target->mapFrom(button, middle)))
-        target = child;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(button, middle));
 }
 
 // A month answer of the page's own making, for what the stand-in does not
@@ -139,7 +129,7 @@ struct ShownPayroll : velktest::ShownPage<PayrollScreen>
         if (fromCash)
             entry->fromCashSwitch()->click();
         entry->noteEdit()->setPlainText(note);
-        tapPayrollControl(formPage()->saveButton());
+        tapControl(formPage()->saveButton());
         QTRY_VERIFY(!form());
     }
     // The confirm button of the question on top.
@@ -244,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(!shown.screen()->listBody()->isVisible());
         m_service.setDown(false);
         QVERIFY(shown.screen()->loadError()->retryButton());
-        tapPayrollControl(shown.screen()->loadError()->retryButton());
+        tapControl(shown.screen()->loadError()->retryButton());
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QVERIFY(shown.lines().join(u'\n').contains(kPayrollCashier));
     }
@@ -347,7 +337,7 @@ private Q_SLOTS:
         QVERIFY(!shown.screen()->nextButton()->isEnabled());
         QVERIFY(shown.screen()->previousButton()->isEnabled());
         QCOMPARE(shown.screen()->previousButton()->toolTip(), u"Январь 2025"_s);
-        tapPayrollControl(shown.screen()->previousButton());
+        tapControl(shown.screen()->previousButton());
         // The month's data goes at once: the spinner until it comes.
         QCOMPARE(shown.screen()->showing(), u"loading"_s);
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
@@ -406,7 +396,7 @@ private Q_SLOTS:
         QVERIFY(!detail->noEntriesLabel()->isVisible());
 
         // Left without a change: the month is not asked again.
-        tapPayrollControl(detail->backButton());
+        tapControl(detail->backButton());
         velktest::await(std::move(*shown.opened));
         QCOMPARE(shown.navigator->top(), shown.screen());
         QCOMPARE(m_service.count("GET", kPayrollPath), 1);
@@ -448,7 +438,7 @@ private Q_SLOTS:
         }
         // Closing after a change reloads the month.
         const int asked = m_service.count("GET", kPayrollPath);
-        tapPayrollControl(shown.detail()->backButton());
+        tapControl(shown.detail()->backButton());
         QTRY_COMPARE(m_service.count("GET", kPayrollPath), asked + 1);
     }
 
@@ -475,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(form->fromCashBlock()->isVisible());
         QVERIFY(form->fromCashSwitch()->isChecked());
         chip(2)->click();
-        tapPayrollControl(shown.formPage()->saveButton());
+        tapControl(shown.formPage()->saveButton());
         QTRY_COMPARE(m_service.count("POST", kPayrollPath), 1);
         QVERIFY(lastPayrollPost(m_service)["fromCash"] == false);
         QVERIFY(lastPayrollPost(m_service)["kind"] == "bonus");

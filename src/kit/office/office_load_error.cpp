@@ -10,6 +10,8 @@
 #include "kit/retranslate.h"
 #include "kit/theme.h"
 
+#include <QStackedWidget>
+
 #include <QBoxLayout>
 
 namespace velk::kit {
@@ -89,6 +91,21 @@ QWidget *officeStateBody(const std::optional<QString> &error, std::function<void
     if (error)
         return new OfficeLoadError(*error, std::move(onRetry), parent);
     return officeLoading(parent);
+}
+
+void showOfficeLoadError(QStackedWidget *stack, OfficeLoadError *&panel, const QString &message,
+                         std::function<void()> retry)
+{
+    if (panel->message() != message || bool(panel->retryButton()) != bool(retry)) {
+        auto *fresh = new OfficeLoadError(message, std::move(retry), stack);
+        fresh->setObjectName(panel->objectName());
+        stack->insertWidget(stack->indexOf(panel), fresh);
+        stack->removeWidget(panel);
+        panel->setParent(nullptr);
+        panel->deleteLater();
+        panel = fresh;
+    }
+    stack->setCurrentWidget(panel);
 }
 
 } // namespace velk::kit

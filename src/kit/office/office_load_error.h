@@ -10,6 +10,7 @@
 #include "platform/namespaces.h"
 
 class QLabel;
+class QStackedWidget;
 
 namespace velk::kit {
 
@@ -32,6 +33,12 @@ private:
 
 // What a page shows while it has no data: the spinner while the load runs
 // (no error yet), the failure panel after it failed.
+// Shows the stack's failure panel saying `message`, with a retry only when
+// given one; the panel is made anew (under the same object name) only when
+// its message or its retry changed.
+void showOfficeLoadError(QStackedWidget *stack, OfficeLoadError *&panel, const QString &message,
+                         std::function<void()> retry);
+
 QWidget *officeStateBody(const std::optional<QString> &error, std::function<void()> onRetry = {},
                          QWidget *parent = nullptr);
 

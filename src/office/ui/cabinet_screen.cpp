@@ -51,6 +51,7 @@
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/reviews_screen.h"
+#include "office/ui/schedule_screen.h"
 #include "office/ui/settings_screen.h"
 #include "office/ui/staff_screen.h"
 #include "office/ui/suppliers_screen.h"
@@ -378,6 +379,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Positions:
         pushPage(this, new PositionsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Schedule:
+        pushPage(this, new ScheduleScreen(m_api, user));
         return;
     case CabinetAction::Payroll:
         pushPage(this, new PayrollScreen(m_api, user));

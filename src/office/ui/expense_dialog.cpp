@@ -2,6 +2,7 @@
 
 #include "core/numbers/money_input_formatter.h"
 #include "i18n/expenses_l.h"
+#include "kit/ask_delete_then_close.h"
 #include "kit/confirm_action.h"
 #include "kit/flow_layout.h"
 #include "kit/formatted_line_edit.h"
@@ -178,20 +179,14 @@ QCoro::Task<> ExpenseDialog::pickDate()
 
 QCoro::Task<> ExpenseDialog::askDelete()
 {
-    QPointer<ExpenseDialog> self(this);
     const ExpensesL &t = expensesL();
     ConfirmRequest question;
     question.title = t.deleteTitle;
     question.message = t.deleteMessage;
     question.confirmLabel = t.deleteAction;
     question.cancelLabel = t.cancel;
-    question.danger = true;
-    question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed)
-        co_return;
-    if (Navigator *navigator = Navigator::of(self))
-        navigator->popFromWith(self.data(), Result{.remove = true, .fields = Json::object()});
+    const Result answer{.remove = true, .fields = Json::object()};
+    co_await askDeleteThenClose(this, std::move(question), answer);
 }
 
 QCoro::Task<std::optional<ExpenseDialog::Result>>

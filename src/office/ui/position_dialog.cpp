@@ -2,6 +2,7 @@
 
 #include "i18n/positions_l.h"
 #include "i18n/string_table.h"
+#include "kit/ask_delete_then_close.h"
 #include "kit/confirm_action.h"
 #include "kit/navigator.h"
 #include "kit/office/office_check_row.h"
@@ -129,7 +130,6 @@ void PositionDialog::save()
 
 QCoro::Task<> PositionDialog::askDelete()
 {
-    QPointer<PositionDialog> self(this);
     const PositionsL &t = positionsL();
     ConfirmRequest question;
     // The name as it stands in the field, untrimmed.
@@ -137,13 +137,8 @@ QCoro::Task<> PositionDialog::askDelete()
     question.message = t.deleteConfirmMessage;
     question.confirmLabel = t.deleteAction;
     question.cancelLabel = t.cancel;
-    question.danger = true;
-    question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed)
-        co_return;
-    if (Navigator *navigator = Navigator::of(self))
-        navigator->popFromWith(self.data(), PositionResult{.fields = Json::object(), .remove = true});
+    const PositionResult answer{.fields = Json::object(), .remove = true};
+    co_await askDeleteThenClose(this, std::move(question), answer);
 }
 
 QCoro::Task<std::optional<PositionResult>> PositionDialog::open(QWidget *context, QString title,

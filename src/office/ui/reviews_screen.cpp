@@ -94,6 +94,7 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
     m_column->setSpacing(0);
     m_stack = new QStackedWidget(body);
     m_error = new OfficeLoadError(QString(), {}, m_stack);
+    m_error->setObjectName(QStringLiteral("reviewsError"));
     m_spinner = officeLoading(m_stack);
 
     auto *content = new QWidget;
@@ -216,16 +217,7 @@ void ReviewsScreen::refresh()
                     self->m_load->load();
             };
         }
-        if (m_error->message() != *error) {
-            auto *fresh = new OfficeLoadError(*error, retry, m_stack);
-            m_stack->insertWidget(m_stack->indexOf(m_error), fresh);
-            m_stack->removeWidget(m_error);
-            m_error->setParent(nullptr);
-            m_error->deleteLater();
-            m_error = fresh;
-        }
-        m_error->setObjectName(QStringLiteral("reviewsError"));
-        m_stack->setCurrentWidget(m_error);
+        showOfficeLoadError(m_stack, m_error, *error, std::move(retry));
         return;
     }
     if (!m_load->report()) {

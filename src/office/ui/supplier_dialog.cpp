@@ -2,6 +2,7 @@
 
 #include "i18n/string_table.h"
 #include "i18n/suppliers_l.h"
+#include "kit/ask_delete_then_close.h"
 #include "kit/confirm_action.h"
 #include "kit/kit_button.h"
 #include "kit/navigator.h"
@@ -117,20 +118,14 @@ void SupplierDialog::save()
 
 QCoro::Task<> SupplierDialog::askDelete()
 {
-    QPointer<SupplierDialog> self(this);
     const SuppliersL &t = suppliersL();
     ConfirmRequest question;
     question.title = fmt(t.deleteQuestion, {{QStringLiteral("name"), textOf(m_supplier, "name")}});
     question.message = t.deleteMessage;
     question.confirmLabel = t.deleteLabel;
     question.cancelLabel = t.cancel;
-    question.danger = true;
-    question.light = true;
-    const bool confirmed = co_await confirmAction(this, std::move(question));
-    if (!self || !confirmed)
-        co_return;
-    if (Navigator *navigator = Navigator::of(self))
-        navigator->popFromWith(self.data(), SupplierDialogResult{.remove = true});
+    const SupplierDialogResult answer{.remove = true};
+    co_await askDeleteThenClose(this, std::move(question), answer);
 }
 
 QCoro::Task<std::optional<SupplierDialogResult>> SupplierDialog::open(QWidget *context,

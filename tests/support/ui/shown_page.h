@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/toast_host.h"
 
@@ -29,6 +30,23 @@ template <typename Page> struct ShownPage
         navigator->push(opened);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // A widget of the top route (a dialog's body, a picker over it).
+    template <typename W> W *onTop() const
+    {
+        return navigator->top() ? navigator->top()->findChild<W *>() : nullptr;
+    }
+    // The shown button of the top route with that label (a question's answer).
+    velk::kit::KitButton *topButton(const QString &label) const
+    {
+        if (!navigator->top())
+            return nullptr;
+        for (velk::kit::KitButton *button : navigator->top()->findChildren<velk::kit::KitButton *>()) {
+            if (button->text() == label && button->isVisible())
+                return button;
+        }
+        return nullptr;
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 // Types text the way a keyboard would, character by character (QTest's key
@@ -24,4 +25,17 @@ inline void settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// Clicks a control in its middle, on whatever child draws there, once it
+// shows (a button inside an ink, a field's tap area).
+inline void tapControl(QWidget *control)
+{
+    QVERIFY(control);
+    QTRY_VERIFY(control->isVisible());
+    const QPoint middle = control->rect().center();
+    QWidget *target = control;
+    while (QWidget *child = target->childAt(target->mapFrom(control, middle)))
+        target = child;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, middle));
 }
