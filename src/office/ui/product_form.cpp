@@ -202,12 +202,7 @@ QWidget *ProductForm::buildFirstCard(QWidget *content)
     for (const QString &unit : m_draft.unitChoices())
         units.append({unit, unitText(unit)});
     m_unit = new OfficeSegments(
-        units, m_draft.unit,
-        [this](const QVariant &chosen) {
-            m_draft.unit = chosen.toString();
-            repaint();
-        },
-        card);
+        units, m_draft.unit, [this](const QVariant &chosen) { setUnit(chosen.toString()); }, card);
     m_unit->setObjectName(QStringLiteral("productUnit"));
     m_unitField = new OfficeField(t.unit, m_unit, card);
     column->addWidget(m_unitField);
@@ -385,6 +380,12 @@ void ProductForm::setType(const QString &type)
     repaint();
     if (fetch)
         fetchComponents();
+}
+
+void ProductForm::setUnit(const QString &unit)
+{
+    m_draft.unit = unit;
+    repaint();
 }
 
 QCoro::Task<> ProductForm::fetchComponents()

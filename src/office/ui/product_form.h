@@ -74,6 +74,8 @@ public:
     bool fieldShown(QWidget *control) const;
 
     void setType(const QString &type);
+    // The stock unit of goods, as its segment does.
+    void setUnit(const QString &unit);
     // Picks a picture file and uploads it; the tile shows it at once.
     QCoro::Task<> pickImage();
 
