@@ -266,19 +266,23 @@ void installProducts(StandIn &service)
     service.route("DELETE", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        ResourceStore store = officeProducts(service, locationOf(request));
         const QString id = request.queryValue(QStringLiteral("id"));
+        // Every table first: making one may add a key to the state, which
+        // moves the rows a pointer was taken to.
+        const bool sold = onPastOrder(service, id);
+        pos::list(service, "products");
+        ResourceStore store = officeProducts(service, locationOf(request));
         Json *row = store.find(id);
         if (!row)
             return refused(404, QStringLiteral("not_found"));
-        Json &served = pos::list(service, "products");
-        if (row->value("hasSales", false) || onPastOrder(service, id)) {
+        if (row->value("hasSales", false) || sold) {
             (*row)["isActive"] = false;
-            if (Json *menuRow = pos::byId(served, id))
+            if (Json *menuRow = pos::byId(pos::list(service, "products"), id))
                 (*menuRow)["isActive"] = false;
             return Reply::json(Json{{"deactivated", true}});
         }
         store.remove(id);
+        Json &served = pos::list(service, "products");
         for (auto it = served.begin(); it != served.end(); ++it) {
             if (it->value("id", std::string()) == id.toStdString()) {
                 served.erase(it);
