@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "pos_client.h"
+#include "service_requests.h"
 #include "standin.h"
 
 #include <QTest>
@@ -31,24 +32,6 @@ class ProductFormRoadTest : public QObject
 private:
     StandIn m_service;
     PosClient m_owner;
-
-    QString requests() const
-    {
-        QString text;
-        for (const auto &request : m_service.log())
-            text += QString::fromUtf8(request.method) + u' ' + QString::fromUtf8(request.target) + u'\n';
-        return text;
-    }
-
-    qsizetype lastIndexOf(const QByteArray &method, const QString &path) const
-    {
-        const QList<standin::Request> log = m_service.log();
-        for (qsizetype i = log.size() - 1; i >= 0; --i) {
-            if (log[i].method == method && log[i].path == path)
-                return i;
-        }
-        return -1;
-    }
 
     // Types into the form's field of that name in place of what it held.
     void typeInto(const QString &field, const QString &text)
@@ -89,7 +72,8 @@ private slots:
 
         m_service.clearLog();
         m_owner.tapPlaced(u"formSave"_s, kForm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("POST", kProductsPath) == 1, qPrintable(requests()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("POST", kProductsPath) == 1,
+                                  qPrintable(requestsOf(m_service)), 30000);
         const Json sent = m_service.logFor("POST", kProductsPath).first().json();
         QCOMPARE(QString::fromStdString(sent.value("name", std::string())), u"Айран домашний"_s);
         QCOMPARE(sent.value("basePrice", qint64(0)), qint64(2500000));
@@ -100,9 +84,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_owner.records(u"products"_s).join(u'\n').contains(u"Айран домашний · 25 000"_s),
             qPrintable(m_owner.log()), 30000);
-        const qsizetype created = lastIndexOf("POST", kProductsPath);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > created,
-                                  qPrintable(requests()), 30000);
+        const qsizetype created = lastRequestAt(m_service, "POST", kProductsPath);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRequestAt(m_service, "GET", u"/api/pos/loc-center/menu"_s) > created,
+                                  qPrintable(requestsOf(m_service)), 30000);
         m_owner.backToOfficeHome();
 
         // The till: the board of its category (the first, "Горячие

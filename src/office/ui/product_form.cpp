@@ -1,7 +1,7 @@
 #include "office/ui/product_form.h"
 
 #include "core/menu/menu.h"
-#include "core/numbers/edit_rule.h"
+#include "core/numbers/digits_input_rule.h"
 #include "core/numbers/format.h"
 #include "core/numbers/grouped_decimal_input_formatter.h"
 #include "core/numbers/money_input_formatter.h"
@@ -45,34 +45,6 @@ namespace velk::office {
 namespace {
 
 constexpr int kIkpuDigits = 17;
-
-// Digits only, every other character dropped as it is typed or pasted, at
-// most `limit` of them.
-class DigitsRule final : public EditRule
-{
-public:
-    explicit DigitsRule(int limit)
-        : m_limit(limit)
-    {}
-
-    EditResult edit(const QString &text, int caret) const override
-    {
-        QString digits;
-        int at = 0;
-        for (qsizetype i = 0; i < text.size() && digits.size() < m_limit; ++i) {
-            if (text[i] < u'0' || text[i] > u'9')
-                continue;
-            digits += text[i];
-            at += i < caret;
-        }
-        if (digits.isEmpty())
-            return {};
-        return {digits, at};
-    }
-
-private:
-    int m_limit;
-};
 
 QString unitText(const QString &unit)
 {
@@ -222,7 +194,7 @@ QWidget *ProductForm::buildFirstCard(QWidget *content)
 
     m_ikpu = textEdit(QStringLiteral("productIkpu"), m_draft.ikpu, t.ikpuHint, card);
     m_ikpu->setInputMethodHints(Qt::ImhDigitsOnly);
-    FormattedLineEdit::attach(m_ikpu, std::make_shared<DigitsRule>(kIkpuDigits));
+    FormattedLineEdit::attach(m_ikpu, std::make_shared<DigitsInputRule>(kIkpuDigits));
     column->addWidget(captioned(t.ikpu, m_ikpu, card));
     m_package = textEdit(QStringLiteral("productPackage"), m_draft.packageCode, QString(), card);
     column->addWidget(captioned(t.packageCode, m_package, card));
