@@ -1,6 +1,5 @@
 #include "office/ui/product_photo_tile.h"
 
-#include "core/http/picture_url.h"
 #include "i18n/products_l.h"
 #include "kit/cover_picture.h"
 #include "kit/fonts.h"
@@ -72,11 +71,7 @@ void ProductPhotoTile::setUploading(bool uploading)
 QCoro::Task<> ProductPhotoTile::load(QString address)
 {
     QPointer self(this);
-    const std::optional<QString> url = core::absolutePictureUrl(address);
-    if (!url)
-        co_return;
-    const QString fetched = *url;
-    const QImage picture = co_await kit::fetchCoverPicture(fetched);
+    const QImage picture = co_await kit::fetchServicePicture(address);
     // Only the picture still shown: a later pick or a remove wins.
     if (!self || self->m_address != address)
         co_return;
