@@ -191,6 +191,9 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
     for (const auto &p : state.value("products", Json::array())) {
+        // Switched off in the back office: kept in the menu, not offered.
+        if (p.value("isActive", Json()) == Json(false))
+            continue;
         Json product = p;
         if (!product.contains("basePrice"))
             product["basePrice"] = product.value("price", 0);

@@ -167,6 +167,9 @@ Reply storePicture(StandIn &service, const Request &request, const std::string &
     Json &uploads = service.state()["uploads"];
     if (!uploads.is_array())
         uploads = Json::array();
+    // Kept to be served back at its path: a picture is only as large as the
+    // cap above lets it be.
+    service.state()["pictures"][image] = file->data.toBase64().toStdString();
     uploads.push_back({{"path", request.path.toStdString()},
                        {"userId", userId.toStdString()},
                        {"fileName", file->fileName->toStdString()},
@@ -174,6 +177,18 @@ Reply storePicture(StandIn &service, const Request &request, const std::string &
                        {"size", file->data.size()},
                        {"sha256", hash.toStdString()}});
     return Reply::json(Json{{"image", image}});
+}
+
+// Whether some order, past or open, has a line of the product.
+bool onPastOrder(StandIn &service, const QString &productId)
+{
+    for (const Json &order : pos::list(service, "orders")) {
+        for (const Json &line : order.value("lines", Json::array())) {
+            if (line.is_object() && line.value("productId", std::string()) == productId.toStdString())
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether the back office has kept products of its own at the location.
@@ -246,32 +261,66 @@ void installProducts(StandIn &service)
         return Reply::json(Json{{"products", out}});
     });
 
-    // A product that has been sold is kept, switched off.
+    // A product that has been sold is kept, switched off; the till stops
+    // offering it either way.
     service.route("DELETE", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        ResourceStore store = officeProducts(service, locationOf(request));
         const QString id = request.queryValue(QStringLiteral("id"));
+        // Every table first: making one may add a key to the state, which
+        // moves the rows a pointer was taken to.
+        const bool sold = onPastOrder(service, id);
+        pos::list(service, "products");
+        ResourceStore store = officeProducts(service, locationOf(request));
         Json *row = store.find(id);
         if (!row)
             return refused(404, QStringLiteral("not_found"));
-        if (row->value("hasSales", false)) {
+        if (row->value("hasSales", false) || sold) {
             (*row)["isActive"] = false;
+            if (Json *menuRow = pos::byId(pos::list(service, "products"), id))
+                (*menuRow)["isActive"] = false;
             return Reply::json(Json{{"deactivated", true}});
         }
         store.remove(id);
+        Json &served = pos::list(service, "products");
+        for (auto it = served.begin(); it != served.end(); ++it) {
+            if (it->value("id", std::string()) == id.toStdString()) {
+                served.erase(it);
+                break;
+            }
+        }
         return Reply::json(Json{{"deactivated", false}});
     });
 
     service.route("POST", QStringLiteral("/api/pos/{loc}/products"), [&service](Request &request) {
         if (auto no = denied(service, request, kMenuManage))
             return *no;
-        return Reply::json(
-            Json{{"product", officeProducts(service, locationOf(request)).upsert(request.json())}});
+        // The back office's products are the menu the till syncs: a new
+        // one is served from the next sync on.
+        const Json row = officeProducts(service, locationOf(request)).upsert(request.json());
+        Json &served = pos::list(service, "products");
+        if (Json *menuRow = pos::byId(served, textOf(row, "id")))
+            *menuRow = row;
+        else
+            served.push_back(row);
+        return Reply::json(Json{{"product", row}});
     });
 
     service.route("POST", QStringLiteral("/api/pos/{loc}/products/image"), [&service](Request &request) {
         return storePicture(service, request, "product", nullptr);
+    });
+    // An uploaded product picture, served at the path its upload answered.
+    service.route("GET", QStringLiteral("/uploads/product/{name}"), [&service](Request &request) {
+        const std::string path =
+            "/uploads/product/" + request.params.value(QStringLiteral("name")).toStdString();
+        const Json stored =
+            std::as_const(service).state().value("pictures", Json::object()).value(path, Json());
+        if (!stored.is_string())
+            return Reply::message(404, QStringLiteral("Not found"));
+        const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(stored.get<std::string>()));
+        return Reply{200,
+                     bytes,
+                     {{"Content-Type", "application/octet-stream"}, {"X-Content-Type-Options", "nosniff"}}};
     });
 
     // A new in-store EAN-13 for a product of the menu: the prefix 20 (22 to

@@ -1,6 +1,7 @@
 #include "kit/cover_picture.h"
 
 #include "core/http/http.h"
+#include "core/http/picture_url.h"
 
 #include <QCache>
 #include <QPointer>
@@ -90,6 +91,15 @@ QCoro::Task<> CoverPicture::load(QString url)
         recent().insert(url, new QImage(picture));
     m_image = std::move(picture);
     Q_EMIT changed();
+}
+
+QCoro::Task<QImage> fetchServicePicture(QString address)
+{
+    const std::optional<QString> url = core::absolutePictureUrl(address);
+    if (!url)
+        co_return QImage();
+    const QString fetched = *url;
+    co_return co_await fetchCoverPicture(fetched);
 }
 
 } // namespace velk::kit

@@ -45,6 +45,9 @@ private:
 // One picture; a null image when the address is not http(s), the request
 // fails or the bytes are not a picture. Never raises.
 QCoro::Task<QImage> fetchCoverPicture(QString url);
+// A picture the service names by a path under its base or an http(s)
+// address; a null image for any other address, as above.
+QCoro::Task<QImage> fetchServicePicture(QString address);
 
 // Scales the picture to cover the area (aspect kept, overflow cropped) and
 // returns the part that falls inside it.

@@ -77,6 +77,9 @@ inline constexpr QChar cancel{0xe5c9};
 inline constexpr QChar editNote{0xe745};
 inline constexpr QChar save{0xe161};
 inline constexpr QChar undo{0xe166};
+// The product form: its photo tile and the scanner in front of the barcode.
+inline constexpr QChar addAPhoto{0xe439};
+inline constexpr QChar qrCodeScanner{0xf206};
 } // namespace icon
 
 } // namespace velk::kit

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "pos_client.h"
+#include "service_requests.h"
 #include "standin.h"
 
 #include <QTest>
@@ -35,24 +36,6 @@ class AssortmentRoadTest : public QObject
 private:
     StandIn m_service;
     PosClient m_owner;
-
-    QString requests() const
-    {
-        QString text;
-        for (const auto &request : m_service.log())
-            text += QString::fromUtf8(request.method) + u' ' + QString::fromUtf8(request.target) + u'\n';
-        return text;
-    }
-
-    qsizetype lastIndexOf(const QByteArray &method, const QString &path) const
-    {
-        const QList<standin::Request> log = m_service.log();
-        for (qsizetype i = log.size() - 1; i >= 0; --i) {
-            if (log[i].method == method && log[i].path == path)
-                return i;
-        }
-        return -1;
-    }
 
     // Types the search until the page shows the latte's card alone.
     void searchLatte()
@@ -97,10 +80,10 @@ private slots:
         m_owner.click(kSaveX, kSaveY);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"][0]["capabilities"]["menuScoped"] ==
                                       Json(true),
-                                  qPrintable(requests()), 30000);
-        const qsizetype patched = lastIndexOf("PATCH", u"/api/pos/loc-center/locations"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > patched,
-                                  qPrintable(requests()), 30000);
+                                  qPrintable(requestsOf(m_service)), 30000);
+        const qsizetype patched = lastRequestAt(m_service, "PATCH", u"/api/pos/loc-center/locations"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRequestAt(m_service, "GET", u"/api/pos/loc-center/menu"_s) > patched,
+                                  qPrintable(requestsOf(m_service)), 30000);
         m_owner.backToOfficeHome();
 
         // The assortment: the latte found and its card's box unticked, saved.
@@ -116,14 +99,14 @@ private slots:
         m_service.clearLog();
         m_owner.tapOn(u"assortmentScreen"_s, u"assortmentSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PUT", u"/api/pos/loc-center/assortment"_s) == 1,
-                                  qPrintable(requests()), 30000);
+                                  qPrintable(requestsOf(m_service)), 30000);
         const Json sent = m_service.logFor("PUT", u"/api/pos/loc-center/assortment"_s).first().json();
         QVERIFY2(sent["productIds"].is_array() && !sent["productIds"].empty(), sent.dump().c_str());
         for (const Json &id : sent["productIds"])
             QVERIFY2(id != Json("p-latte"), sent.dump().c_str());
-        const qsizetype saved = lastIndexOf("PUT", u"/api/pos/loc-center/assortment"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > saved,
-                                  qPrintable(requests()), 30000);
+        const qsizetype saved = lastRequestAt(m_service, "PUT", u"/api/pos/loc-center/assortment"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRequestAt(m_service, "GET", u"/api/pos/loc-center/menu"_s) > saved,
+                                  qPrintable(requestsOf(m_service)), 30000);
         m_owner.backToOfficeHome();
 
         // The till: its board offers what is left, without the latte.

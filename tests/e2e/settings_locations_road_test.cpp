@@ -6,6 +6,7 @@
 #include "core/service/auth_results.h"
 #include "core/service/sign_in_requests.h"
 #include "pos_client.h"
+#include "service_requests.h"
 #include "standin.h"
 
 #include <QTest>
@@ -42,25 +43,6 @@ private:
     StandIn m_service;
     PosClient m_owner;
     PosClient m_newTill;
-
-    QString requests() const
-    {
-        QString text;
-        for (const auto &request : m_service.log())
-            text += QString::fromUtf8(request.method) + u' ' + QString::fromUtf8(request.target) + u'\n';
-        return text;
-    }
-
-    // Where the request `method path` stands in the service's log; -1 when absent.
-    qsizetype lastIndexOf(const QByteArray &method, const QString &path) const
-    {
-        const QList<standin::Request> log = m_service.log();
-        for (qsizetype i = log.size() - 1; i >= 0; --i) {
-            if (log[i].method == method && log[i].path == path)
-                return i;
-        }
-        return -1;
-    }
 
 private slots:
     void initTestCase()
@@ -101,16 +83,16 @@ private slots:
         m_service.clearLog();
         m_owner.click(1217, 767);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", u"/api/pos/loc-center/locations"_s) == 1,
-                                  qPrintable(requests()), 30000);
+                                  qPrintable(requestsOf(m_service)), 30000);
         QVERIFY(m_service.state()["orgSettings"]["serviceChargePercent"] == Json(12.5));
         const Json &center = m_service.state()["locations"][0];
         QVERIFY(center["capabilities"]["tableService"] == Json(true));
         QVERIFY2(center["capabilities"]["reservationsEnabled"] == Json(true), center.dump().c_str());
         // Kept: the page never sends them.
         QVERIFY(center["capabilities"]["offlineOps"] == Json(true));
-        const qsizetype patched = lastIndexOf("PATCH", u"/api/pos/loc-center/locations"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(lastIndexOf("GET", u"/api/pos/loc-center/menu"_s) > patched,
-                                  qPrintable(requests()), 30000);
+        const qsizetype patched = lastRequestAt(m_service, "PATCH", u"/api/pos/loc-center/locations"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(lastRequestAt(m_service, "GET", u"/api/pos/loc-center/menu"_s) > patched,
+                                  qPrintable(requestsOf(m_service)), 30000);
         m_owner.click(61, 767);
         QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, 30000);
 
@@ -126,7 +108,8 @@ private slots:
         // the client as the key typed before them.
         m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Velk City "_s});
         m_owner.click(kDialogSaveX, kDialogSaveY);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"].size() == 3, qPrintable(requests()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"].size() == 3,
+                                  qPrintable(requestsOf(m_service)), 30000);
         const Json added = m_service.state()["locations"][2];
         QVERIFY2(added["name"] == Json("Velk City"), added.dump().c_str());
         const QString addedId = QString::fromStdString(added["id"].get<std::string>());
@@ -137,7 +120,7 @@ private slots:
             m_owner.click(kConnectX, kThirdRowY);
             QTest::qWaitFor(asked, 2000);
         }
-        QVERIFY2(asked(), qPrintable(requests() + m_owner.log()));
+        QVERIFY2(asked(), qPrintable(requestsOf(m_service) + m_owner.log()));
         QCOMPARE(m_service.count("POST", u"/api/pos/loc-center/pairing-code"_s), 1);
         const Json codeAsked = m_service.logFor("POST", u"/api/pos/loc-center/pairing-code"_s).first().json();
         QVERIFY(codeAsked["targetLocationId"] == Json(addedId.toStdString()));
@@ -155,7 +138,8 @@ private slots:
         m_newTill.pairWith(code);
         QTRY_VERIFY2_WITH_TIMEOUT(m_newTill.drawn(u"LoginScreen"_s), qPrintable(m_newTill.log()), 30000);
         const QString menu = u"/api/pos/"_s + addedId + u"/menu"_s;
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("GET", menu) >= 1, qPrintable(requests()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("GET", menu) >= 1, qPrintable(requestsOf(m_service)),
+                                  30000);
         bool pairedThere = false;
         for (const Json &device : m_service.state()["devices"])
             pairedThere = pairedThere || device.value("locationId", std::string()) == addedId.toStdString();

@@ -238,6 +238,7 @@ private Q_SLOTS:
     void readOnlyWithoutAForm()
     {
         Shown page(u"dish"_s);
+        page.page->setFormOpener({});
         page.settle();
         QVERIFY(!page.page->addButton()->isVisibleTo(page.page));
         QVERIFY(!page.page->rows()->shown(0).options.onTap);

@@ -62,11 +62,6 @@ MenuProductsScreen *openProducts(gallery::Stage &stage, const QString &type, Ros
 {
     auto *page = new MenuProductsScreen(ServiceClient(kProductsLocation), std::move(user), type,
                                         type == u"dish" ? QStringLiteral("Блюда") : QStringLiteral("Товары"));
-    // The form's place: the add command and tappable rows, as a person sees them.
-    page->setFormOpener(
-        [](QWidget *, ProductFormRequest) -> QCoro::Task<std::optional<kit::OfficeEditResult>> {
-            co_return std::nullopt;
-        });
     stage.navigator->push(page);
     gallery::waitUntil(
         [page] { return page->showing() != u"loading" && !page->products()->list()->isBusy(); });

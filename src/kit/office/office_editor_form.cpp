@@ -14,7 +14,8 @@ OfficeEditorForm::OfficeEditorForm(const OfficeEditorFormTexts &texts, bool canD
            .saveLabel = texts.save,
            .deleteLabel = canDelete ? std::optional<QString>(texts.remove) : std::nullopt,
            .onDelete = canDelete ? std::function<void()>([this] { askDelete(); }) : std::function<void()>(),
-           .backLabel = texts.back},
+           .backLabel = texts.back,
+           .maxWidth = texts.maxWidth},
           new QWidget, parent)
 {}
 

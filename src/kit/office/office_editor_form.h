@@ -20,6 +20,8 @@ struct OfficeEditorFormTexts
     QString save;
     QString remove;
     QString back;
+    // The body's widest: most forms keep to 1000.
+    double maxWidth = 1000;
 };
 
 // The form page of a back-office editor: an OfficeFormPage whose fields map

@@ -1,6 +1,5 @@
 #include "office/ui/category_photo_preview.h"
 
-#include "core/http/picture_url.h"
 #include "kit/cover_picture.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -41,11 +40,7 @@ void CategoryPhotoPreview::setPicture(std::optional<QString> address, QRgb colou
 QCoro::Task<> CategoryPhotoPreview::load(QString address)
 {
     QPointer self(this);
-    const auto url = core::absolutePictureUrl(address);
-    if (!url)
-        co_return;
-    const QString fetched = *url;
-    const QImage picture = co_await kit::fetchCoverPicture(fetched);
+    const QImage picture = co_await kit::fetchServicePicture(address);
     // Only the picture still asked for.
     if (!self || self->m_address != address)
         co_return;

@@ -1,5 +1,6 @@
 #include "office/ui/discount_form.h"
 
+#include "core/numbers/digits_input_rule.h"
 #include "core/numbers/money_input_formatter.h"
 #include "i18n/discounts_l.h"
 #include "i18n/string_table.h"
@@ -35,22 +36,13 @@ public:
     {
         if (m_draft.kind() == Kind::Amount)
             return m_money.edit(text, caret);
-        QString digits;
-        int at = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] < u'0' || text[i] > u'9')
-                continue;
-            digits += text[i];
-            at += i < caret;
-        }
-        if (digits.isEmpty())
-            return {};
-        return {digits, at};
+        return m_digits.edit(text, caret);
     }
 
 private:
     const DiscountPresetDraft &m_draft;
     MoneyInputFormatter m_money;
+    DigitsInputRule m_digits;
 };
 
 QString valueLabel(Kind kind)

@@ -12,6 +12,7 @@
 #include "kit/toast_handle.h"
 #include "office/editor_list.h"
 #include "office/products_list.h"
+#include "office/ui/product_form.h"
 #include "sync/offline_store.h"
 
 #include <QAbstractButton>
@@ -43,6 +44,7 @@ MenuProductsScreen::MenuProductsScreen(ServiceClient api, RosterUser user, QStri
                productsL().allCategories)},
           parent)
     , m_type(type)
+    , m_opener(&ProductForm::open)
 {
     setObjectName(QStringLiteral("productsScreen"));
     // The lock is the page's one action: every change reloads by itself.

@@ -45,8 +45,8 @@ public:
     // A category picked in the filter field (empty: all of them).
     void setFilter(const QString &categoryId);
 
-    // The product form. Until one is given the list is read only: no add
-    // command, rows that do not react.
+    // The product form opens by default; without one (an empty opener) the
+    // list is read only: no add command, rows that do not react.
     void setFormOpener(FormOpener opener);
     // The form for `row` (none: a new product), then the write it asks for.
     QCoro::Task<> edit(std::optional<Json> row);
