@@ -41,6 +41,10 @@ QString reportCount(const core::Json &value);
 // their order in `language` written right to left, where the blanks and
 // dashes between them would otherwise reverse them; unchanged elsewhere.
 QString reportFigures(const QString &figures, const QString &language);
+// Words in a value's column, which lays its text out left to right for the
+// figures: in a language written right to left the words keep their own
+// direction ("20 UZS فائض" reads as the sentence); unchanged elsewhere.
+QString reportPhrase(const QString &text, const QString &language);
 // The same inside a sentence of a tab: its figures kept in their order in a
 // language written right to left (reportFigures).
 QString reportMoneyIn(const core::Json &amount, const ReportContext &context);

@@ -62,6 +62,23 @@ ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QL
     return item;
 }
 
+ReportItem reportLedgerRow(QString label, QString sub, QString value, QString valueSub, bool strong,
+                           std::optional<QRgb> subColour)
+{
+    ReportLine line;
+    line.label = std::move(label);
+    if (!sub.isEmpty())
+        line.sub = std::move(sub);
+    line.value = std::move(value);
+    if (!valueSub.isEmpty())
+        line.valueSub = std::move(valueSub);
+    line.strong = strong;
+    ReportItem item = reportLineRow(std::move(line));
+    item.ledger = true;
+    item.subColour = subColour;
+    return item;
+}
+
 ReportItem reportSection(QString title)
 {
     ReportItem item;

@@ -2,6 +2,7 @@
 
 #include "core/numbers/format.h"
 #include "core/service/api_rejected.h"
+#include "core/service/shift_requests.h"
 #include "i18n/current_language.h"
 #include "i18n/reports_l.h"
 #include "kit/icons.h"
@@ -14,9 +15,12 @@
 #include "kit/retranslate.h"
 #include "kit/save_or_share_file.h"
 #include "kit/screen_log.h"
+#include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
+#include "office/reports/report_figures.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/report_tabs.h"
+#include "office/reports/shift_action_plan.h"
 #include "office/ui/reports/report_printing.h"
 #include "office/ui/reports/report_tab_view.h"
 #include "platform/clock.h"
@@ -170,6 +174,11 @@ ReportContext ReportsScreen::context() const
     c.currency = c.menu ? c.menu->currency : QString();
     c.now = platform::Clock::instance().now().toLocalTime();
     c.user = m_user;
+    QPointer<ReportsScreen> self(const_cast<ReportsScreen *>(this));
+    c.onShift = [self](const Json &shift) {
+        if (self)
+            self->shiftActions(shift);
+    };
     return c;
 }
 
@@ -353,6 +362,57 @@ QCoro::Task<> ReportsScreen::print(int tabIndex)
         showVelkToast(this, reportsL().exportFailed, ToastKind::Error);
     m_exporting = false;
     refresh();
+}
+
+QCoro::Task<> ReportsScreen::shiftActions(Json shift)
+{
+    if (!m_document)
+        co_return;
+    const std::optional<ShiftActionPlan> found =
+        ShiftActionPlan::of(shift, reportField(*m_document, "closedDays"));
+    if (!found || found->actions.isEmpty())
+        co_return;
+    const ShiftActionPlan plan = *found;
+    const ReportsL &t = reportsL();
+    QPointer<ReportsScreen> self(this);
+    const std::optional<ShiftActionPlan::Action> chosen = co_await pickOption(
+        this, [plan, &t](ShiftActionPlan::Action action) { return plan.label(action, t); }, plan.actions,
+        t.shiftTitle);
+    if (!self || !chosen)
+        co_return;
+    ShiftRequests api(m_api);
+    const QString userId = m_user.id;
+    std::optional<QString> failure;
+    if (*chosen == ShiftActionPlan::Action::Accept) {
+        const std::optional<qint64> counted = co_await pickNumber(this, t.recountPrompt);
+        if (!self || !counted)
+            co_return;
+        try {
+            co_await api.acceptShift(plan.shiftId, *counted * 100, userId);
+        } catch (const ApiRejected &refused) {
+            failure = refused.text();
+        } catch (const std::exception &) {
+            failure = reportsL().noConnection;
+        }
+    } else {
+        try {
+            co_await api.closeDay(plan.day, userId);
+        } catch (const ApiRejected &refused) {
+            failure = refused.text();
+        } catch (const std::exception &) {
+            failure = reportsL().noConnection;
+        }
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showVelkToast(this, *failure, ToastKind::Error);
+        co_return;
+    }
+    showVelkToast(
+        this, *chosen == ShiftActionPlan::Action::Accept ? reportsL().shiftAccepted : reportsL().dayClosed,
+        ToastKind::Success);
+    co_await load();
 }
 
 QCoro::Task<> ReportsScreen::excel()
