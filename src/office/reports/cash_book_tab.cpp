@@ -89,11 +89,13 @@ ReportItem ledgerLine(const Json &line, const QDateTime &opening, const ReportCo
     const QString type = reportText(reportField(line, "type"));
     QStringList sub{figures(time, c)};
     if (type == u"sales")
-        sub.append(i18n::fmt(t.paymentsOf, {{QStringLiteral("n"), reportCount(reportField(line, "count"))}}));
+        sub.append(i18n::fmt(t.paymentsOf,
+                             {{QStringLiteral("n"), figures(reportCount(reportField(line, "count")), c)}}));
     if (const Json &by = reportField(line, "by"); present(by))
         sub.append(reportText(by));
     if (const Json &number = reportField(line, "orderNumber"); present(number))
-        sub.append(i18n::fmt(t.checkNumberOf, {{QStringLiteral("n"), core::json::toText(number)}}));
+        sub.append(
+            i18n::fmt(t.checkNumberOf, {{QStringLiteral("n"), figures(core::json::toText(number), c)}}));
     if (const QString note = reportText(reportField(line, "note")); !note.isEmpty())
         sub.append(note);
     const Json &income = reportField(line, "income");

@@ -45,7 +45,9 @@ QString timeText(const std::optional<QDateTime> &at, const ReportContext &c)
 
 QString checks(const Json &shift, const ReportContext &c)
 {
-    return i18n::fmt(c.texts->nChecks, {{QStringLiteral("n"), reportCount(reportField(shift, "orders"))}});
+    return i18n::fmt(
+        c.texts->nChecks,
+        {{QStringLiteral("n"), reportFigures(reportCount(reportField(shift, "orders")), c.language)}});
 }
 
 QString amountIn(const QString &text, qint64 minor, const ReportContext &c)
