@@ -374,29 +374,39 @@ QCoro::Task<> ReportsScreen::shiftActions(Json shift)
         co_return;
     const ShiftActionPlan plan = *found;
     const ReportsL &t = reportsL();
+    QList<OptionChip> chips;
+    for (ShiftActionPlan::Action action : plan.actions)
+        chips.append({plan.label(action, t), std::nullopt, false});
+    const QString title = t.shiftTitle;
     QPointer<ReportsScreen> self(this);
-    const std::optional<ShiftActionPlan::Action> chosen = co_await pickOption(
-        this, [plan, &t](ShiftActionPlan::Action action) { return plan.label(action, t); }, plan.actions,
-        t.shiftTitle);
-    if (!self || !chosen)
+    // Made apart from the awaited call: GCC 12 mishandles temporaries among
+    // the arguments of a co_await.
+    const std::optional<int> picked = co_await pickOptionIndex(this, chips, title);
+    if (!self || !picked || *picked < 0 || *picked >= plan.actions.size())
         co_return;
+    const ShiftActionPlan::Action chosen = plan.actions[*picked];
     ShiftRequests api(m_api);
     const QString userId = m_user.id;
     std::optional<QString> failure;
-    if (*chosen == ShiftActionPlan::Action::Accept) {
-        const std::optional<qint64> counted = co_await pickNumber(this, t.recountPrompt);
+    if (chosen == ShiftActionPlan::Action::Accept) {
+        const QString prompt = t.recountPrompt;
+        const std::optional<qint64> counted = co_await pickNumber(this, prompt);
         if (!self || !counted)
             co_return;
+        // Whole currency units on the keypad; the service takes minor ones.
+        const qint64 recounted = *counted * 100;
+        const QString shiftId = plan.shiftId;
         try {
-            co_await api.acceptShift(plan.shiftId, *counted * 100, userId);
+            co_await api.acceptShift(shiftId, recounted, userId);
         } catch (const ApiRejected &refused) {
             failure = refused.text();
         } catch (const std::exception &) {
             failure = reportsL().noConnection;
         }
     } else {
+        const QString day = plan.day;
         try {
-            co_await api.closeDay(plan.day, userId);
+            co_await api.closeDay(day, userId);
         } catch (const ApiRejected &refused) {
             failure = refused.text();
         } catch (const std::exception &) {
@@ -409,9 +419,9 @@ QCoro::Task<> ReportsScreen::shiftActions(Json shift)
         showVelkToast(this, *failure, ToastKind::Error);
         co_return;
     }
-    showVelkToast(
-        this, *chosen == ShiftActionPlan::Action::Accept ? reportsL().shiftAccepted : reportsL().dayClosed,
-        ToastKind::Success);
+    showVelkToast(this,
+                  chosen == ShiftActionPlan::Action::Accept ? reportsL().shiftAccepted : reportsL().dayClosed,
+                  ToastKind::Success);
     co_await load();
 }
 
