@@ -5,6 +5,7 @@
 #include "ui/shown_toast.h"
 
 #include "core/roster_user.h"
+#include "core/service/shift_requests.h"
 #include "i18n/current_language.h"
 #include "i18n/reports_l.h"
 #include "kit/navigator.h"
@@ -27,6 +28,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -551,6 +553,90 @@ private Q_SLOTS:
         QFETCH(QStringList, permissions);
         QFETCH(QStringList, lines);
         lay(CashBook, document, permissions, lines);
+    }
+
+    // On paper the cash book reads as on the page: the totals' heading and
+    // tiles, then each shift's heading and its lines in order.
+    void cashBookPrinted()
+    {
+        m_service.script("GET", kDocPath, {.body = R"({"sales":{},"cashBook":{
+            "totals":{"income":150000,"outcome":50000,"net":100000},"shifts":[
+            {"openedAt":"2026-03-05T04:00:00Z","closedAt":"2026-03-05T18:00:00Z","openedBy":"Тимур",
+             "opening":100000,"closing":200000,"counted":200000,"discrepancy":0,"recounted":190000,
+             "recountedBy":"Азиза","recountDiscrepancy":-10000,"lines":[
+             {"at":"2026-03-05T05:00:00Z","type":"deposit","income":150000,"balance":250000},
+             {"at":"2026-03-05T06:00:00Z","type":"withdrawal","outcome":50000,"balance":200000}]}]}})"});
+        ShiftsPage page(CashBook, kAccepter);
+        QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
+        QTemporaryDir dir;
+        CashPrints prints;
+        prints.answer =
+            PrintDestination{{},
+                             dir.filePath(u"book.pdf"_s),
+                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())};
+        PrintDestinationChooser::setInstance(&prints);
+        velktest::await(page.screen->print(CashBook));
+        QFile file(dir.filePath(u"book.pdf"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        velktest::PdfReadBack back;
+        if (!back.read(file.readAll()))
+            QSKIP("no poppler tools to read the PDF back");
+        qreal lastY = -1;
+        for (const QString &word : {u"Итого"_s, u"Приход"_s, u"Смена"_s, u"начало"_s, u"Внесение"_s,
+                                    u"Изъятие"_s, u"конец"_s, u"кассира"_s, u"управляющего"_s}) {
+            const std::optional<velktest::PdfWord> found = back.find(word);
+            QVERIFY2(found, qPrintable(word));
+            QVERIFY2(found->box.top() >= lastY, qPrintable(word));
+            lastY = found->box.top();
+        }
+        QVERIFY(back.find(u"Расход"_s) && back.find(u"Расход"_s)->box.top() == back.find(u"Приход"_s)->box.top());
+    }
+
+    // The stand-in's own document: the shift three days back that ran past
+    // midnight and came up short, yesterday's, and the one open now.
+    void theStandInsOwnCashParts()
+    {
+        m_service.addPastShift();
+        velktest::await(ShiftRequests(kCashLocation).openShift(100000, u"u-cashier"_s));
+        ShiftsPage page(CashCollection, kAccepter);
+        QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
+        velktest::await(page.screen->choose(ReportPeriod::Month));
+        QTRY_VERIFY(!page.screen->isLoading());
+        QStringList lines = page.lines();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(u"Велк Центр | 1 000 UZS | Смена с "_s) &&
+                     lines[0].endsWith(u" · Тимур Юсупов: столько должно быть в кассе сейчас"_s),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].endsWith(u" | смена закрыта"_s), qPrintable(lines[1]));
+
+        page.screen->tabBar()->setCurrentIndex(Shifts);
+        lines = page.lines();
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].contains(u" | недостача 1 500 UZS | Тимур Юсупов · 0 чеков · в кассе 248 500 UZS"_s) &&
+                     lines[0].endsWith(u"[red] >"_s),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines[1].contains(u" | сошлось | Тимур Юсупов · 6 чеков · в кассе 687 000 UZS"_s),
+                 qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines[2].contains(u" - открыта | 0 чеков | Тимур Юсупов · 0 чеков"_s),
+                 qPrintable(lines.join(u'\n')));
+
+        page.screen->tabBar()->setCurrentIndex(CashBook);
+        lines = page.lines();
+        const QString all = lines.join(u'\n');
+        QVERIFY2(lines.value(1).startsWith(u"Приход: "_s), qPrintable(all));
+        const qsizetype older = lines.indexOf(u"Остаток на начало | 300 000 UZS | 18:00"_s);
+        QVERIFY2(older > 0, qPrintable(all));
+        QCOMPARE(lines.value(older + 1),
+                 u"Внесение | +100 000 UZS | 19:05 · Азиза Каримова · Размен / остаток: 400 000 UZS"_s);
+        QVERIFY2(lines.value(older + 2).startsWith(u"Изъятие (инкассация) | −150 000 UZS | "_s) &&
+                     lines.value(older + 2).endsWith(u" · Азиза Каримова · Инкассация / остаток: 250 000 UZS"_s),
+                 qPrintable(all));
+        QVERIFY2(lines.value(older + 3).startsWith(u"Остаток на конец (по системе) | 250 000 UZS | "_s),
+                 qPrintable(all));
+        QCOMPARE(lines.value(older + 4),
+                 u"Пересчёт кассира · Тимур Юсупов | 248 500 UZS | недостача 1 500 UZS [sub red]"_s);
+        QVERIFY2(!lines.filter(u"Продажи наличными | +"_s).isEmpty(), qPrintable(all));
+        QVERIFY2(lines.last().startsWith(u"Остаток на конец (по системе) | 1 000 UZS [strong]"_s), qPrintable(all));
     }
 };
 

@@ -37,6 +37,9 @@ namespace velk::office {
 
 namespace {
 
+// How many of a tab's rows its log line names.
+constexpr int kLoggedRows = 16;
+
 // The spreadsheet's icon (a table).
 constexpr QChar kTableIcon{0xe265};
 
@@ -319,10 +322,22 @@ void ReportsScreen::showTab()
             tiles.append(label + u'=' + value);
         break;
     }
+    // Then its first rows: "rows: Пересчёт управляющего=687 000 UZS (без
+    // расхождений); …".
+    QStringList rows;
+    for (const ReportItem &item : tab.items) {
+        if (item.kind != ReportItem::Kind::Row || rows.size() >= kLoggedRows)
+            continue;
+        const ReportLine &line = std::get<ReportLine>(item.blocks.front());
+        rows.append(line.label + u'=' + line.value +
+                    (line.sub && !line.sub->isEmpty() ? QStringLiteral(" (") + *line.sub + u')' : QString()));
+    }
     qCInfo(lcScreen).noquote() << "reports:"
                                << ReportTabs::title(m_tabs->currentIndex(), t) + QStringLiteral(", ") +
                                       m_period.chipLabel(m_period.period, t) + QStringLiteral(": ") +
-                                      tiles.join(QStringLiteral("; "));
+                                      tiles.join(QStringLiteral("; ")) +
+                                      (rows.isEmpty() ? QString()
+                                                      : QStringLiteral(" | rows: ") + rows.join(QStringLiteral("; ")));
     m_view->setTab(std::move(tab), t.noData, t.updateServer);
 }
 
