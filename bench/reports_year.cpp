@@ -145,13 +145,14 @@ void fillShifts(standin::StandIn &service, qint64 todayStartMs)
             const qint64 closed = opened + 9 * hour;
             standin::Json refunds = standin::Json::array();
             for (int i = 0; i < 10; ++i) {
-                standin::Json order{{"id", id + "-o" + std::to_string(i)},
-                                    {"number", day * 100 + half * 10 + i},
-                                    {"locationId", kLocation.toStdString()},
-                                    {"shiftId", id},
-                                    {"paid", true},
-                                    {"paidAt", iso(opened + i * 50 * 60 * 1000)},
-                                    {"payments", standin::Json::array({{{"method", "cash"}, {"amount", 2500000}}})}};
+                standin::Json order{
+                    {"id", id + "-o" + std::to_string(i)},
+                    {"number", day * 100 + half * 10 + i},
+                    {"locationId", kLocation.toStdString()},
+                    {"shiftId", id},
+                    {"paid", true},
+                    {"paidAt", iso(opened + i * 50 * 60 * 1000)},
+                    {"payments", standin::Json::array({{{"method", "cash"}, {"amount", 2500000}}})}};
                 if (i == 3)
                     order["refunds"] = standin::Json::array({{{"id", id + "-r"},
                                                               {"amount", 500000},
@@ -162,25 +163,26 @@ void fillShifts(standin::StandIn &service, qint64 todayStartMs)
                 orders.push_back(std::move(order));
             }
             const auto op = [&](const char *type, qint64 amount, qint64 at, bool payroll) {
-                standin::Json row{{"id", id + type},  {"type", type}, {"amount", amount},
+                standin::Json row{{"id", id + type},     {"type", type},       {"amount", amount},
                                   {"userId", "u-owner"}, {"comment", "Касса"}, {"at", iso(at)}};
                 if (payroll)
                     row["payrollEntryId"] = id + "-pay";
                 return row;
             };
-            standin::Json shift{{"id", id},
-                                {"locationId", kLocation.toStdString()},
-                                {"status", half ? "closed" : "accepted"},
-                                {"openedById", "u-cashier"},
-                                {"openedAt", iso(opened)},
-                                {"closedById", "u-cashier"},
-                                {"closedAt", iso(closed)},
-                                {"openingCash", 30000000},
-                                {"countedCash", 49350000},
-                                {"expectedCash", 49500000},
-                                {"cashOps", standin::Json::array({op("deposit", 10000000, opened + hour, false),
-                                                                  op("withdrawal", 15000000, opened + 6 * hour, false),
-                                                                  op("withdrawal", 1000000, opened + 7 * hour, true)})}};
+            standin::Json shift{
+                {"id", id},
+                {"locationId", kLocation.toStdString()},
+                {"status", half ? "closed" : "accepted"},
+                {"openedById", "u-cashier"},
+                {"openedAt", iso(opened)},
+                {"closedById", "u-cashier"},
+                {"closedAt", iso(closed)},
+                {"openingCash", 30000000},
+                {"countedCash", 49350000},
+                {"expectedCash", 49500000},
+                {"cashOps", standin::Json::array({op("deposit", 10000000, opened + hour, false),
+                                                  op("withdrawal", 15000000, opened + 6 * hour, false),
+                                                  op("withdrawal", 1000000, opened + 7 * hour, true)})}};
             if (!half) {
                 shift["recountedCash"] = 49500000;
                 shift["acceptedAt"] = iso(closed + hour);

@@ -38,15 +38,9 @@ private slots:
     void ownerAcceptsYesterdaysShift()
     {
         m_service.addPastShift();
-        m_client.openOfficeHome(m_service, u"1111"_s);
+        m_client.openReports(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        m_client.searchTiles(u"отчёт"_s, u"tileReports"_s);
-        m_client.clearLog();
-        QVERIFY2(m_client.pressPlacedUntilShown(u"tileReports"_s, u"ReportsScreen reportsScreen"_s),
-                 qPrintable(m_client.log()));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"reports: Продажи, Сегодня: Выручка="_s),
-                                  qPrintable(m_client.log()), 30000);
         // "7 дней", the third chip (the past shifts are placed on the days of
         // the business clock, which "Вчера" of a device west of it misses in
         // the evening); then "Смены", the twelfth tab: the older shift first,
@@ -74,9 +68,9 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         m_client.typeOnKeypad(u"687000"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Смена принята"_s), qPrintable(m_client.log()), 30000);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"reports"_s).value_or(QString()).contains(
-                                      u" · принята: Азиза Каримова"_s),
-                                  qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.lastSaid(u"reports"_s).value_or(QString()).contains(u" · принята: Азиза Каримова"_s),
+            qPrintable(m_client.log()), 30000);
         const standin::Json *shift = nullptr;
         for (const standin::Json &row : m_service.state()["shifts"]) {
             if (row.value("id", std::string()) == "shift-past-1")
@@ -87,8 +81,9 @@ private slots:
 
         // "Кассовая книга", two tabs on: the manager's recount closes the shift's ledger.
         clickUntilLogged(1190, 73, u"reports: Кассовая книга, 7 дней: "_s);
-        QVERIFY2(m_client.lastSaid(u"reports"_s).value_or(QString()).contains(
-                     u"Пересчёт управляющего · Азиза Каримова=687 000 UZS"_s),
+        QVERIFY2(m_client.lastSaid(u"reports"_s)
+                     .value_or(QString())
+                     .contains(u"Пересчёт управляющего · Азиза Каримова=687 000 UZS"_s),
                  qPrintable(m_client.log()));
     }
 };

@@ -589,7 +589,8 @@ private Q_SLOTS:
             QVERIFY2(found->box.top() >= lastY, qPrintable(word));
             lastY = found->box.top();
         }
-        QVERIFY(back.find(u"Расход"_s) && back.find(u"Расход"_s)->box.top() == back.find(u"Приход"_s)->box.top());
+        QVERIFY(back.find(u"Расход"_s) &&
+                back.find(u"Расход"_s)->box.top() == back.find(u"Приход"_s)->box.top());
     }
 
     // The stand-in's own document: the shift three days back that ran past
@@ -612,9 +613,10 @@ private Q_SLOTS:
         page.screen->tabBar()->setCurrentIndex(Shifts);
         lines = page.lines();
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[0].contains(u" | недостача 1 500 UZS | Тимур Юсупов · 0 чеков · в кассе 248 500 UZS"_s) &&
-                     lines[0].endsWith(u"[red] >"_s),
-                 qPrintable(lines.join(u'\n')));
+        QVERIFY2(
+            lines[0].contains(u" | недостача 1 500 UZS | Тимур Юсупов · 0 чеков · в кассе 248 500 UZS"_s) &&
+                lines[0].endsWith(u"[red] >"_s),
+            qPrintable(lines.join(u'\n')));
         QVERIFY2(lines[1].contains(u" | сошлось | Тимур Юсупов · 6 чеков · в кассе 687 000 UZS"_s),
                  qPrintable(lines.join(u'\n')));
         QVERIFY2(lines[2].contains(u" - открыта | 0 чеков | Тимур Юсупов · 0 чеков"_s),
@@ -628,15 +630,17 @@ private Q_SLOTS:
         QVERIFY2(older > 0, qPrintable(all));
         QCOMPARE(lines.value(older + 1),
                  u"Внесение | +100 000 UZS | 19:05 · Азиза Каримова · Размен / остаток: 400 000 UZS"_s);
-        QVERIFY2(lines.value(older + 2).startsWith(u"Изъятие (инкассация) | −150 000 UZS | "_s) &&
-                     lines.value(older + 2).endsWith(u" · Азиза Каримова · Инкассация / остаток: 250 000 UZS"_s),
-                 qPrintable(all));
+        QVERIFY2(
+            lines.value(older + 2).startsWith(u"Изъятие (инкассация) | −150 000 UZS | "_s) &&
+                lines.value(older + 2).endsWith(u" · Азиза Каримова · Инкассация / остаток: 250 000 UZS"_s),
+            qPrintable(all));
         QVERIFY2(lines.value(older + 3).startsWith(u"Остаток на конец (по системе) | 250 000 UZS | "_s),
                  qPrintable(all));
         QCOMPARE(lines.value(older + 4),
                  u"Пересчёт кассира · Тимур Юсупов | 248 500 UZS | недостача 1 500 UZS [sub red]"_s);
         QVERIFY2(!lines.filter(u"Продажи наличными | +"_s).isEmpty(), qPrintable(all));
-        QVERIFY2(lines.last().startsWith(u"Остаток на конец (по системе) | 1 000 UZS [strong]"_s), qPrintable(all));
+        QVERIFY2(lines.last().startsWith(u"Остаток на конец (по системе) | 1 000 UZS [strong]"_s),
+                 qPrintable(all));
     }
 };
 

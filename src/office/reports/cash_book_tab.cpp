@@ -17,13 +17,6 @@ namespace {
 
 using core::Json;
 
-const QString kMinus = QStringLiteral("\u2212");
-
-bool present(const Json &value)
-{
-    return !value.is_null();
-}
-
 // A moment of the document in local time; an invalid one for a value that
 // does not read (the service always sends the times it must).
 QDateTime parse(const Json &value)
@@ -91,16 +84,17 @@ ReportItem ledgerLine(const Json &line, const QDateTime &opening, const ReportCo
     if (type == u"sales")
         sub.append(i18n::fmt(t.paymentsOf,
                              {{QStringLiteral("n"), figures(reportCount(reportField(line, "count")), c)}}));
-    if (const Json &by = reportField(line, "by"); present(by))
+    if (const Json &by = reportField(line, "by"); reportPresent(by))
         sub.append(reportText(by));
-    if (const Json &number = reportField(line, "orderNumber"); present(number))
+    if (const Json &number = reportField(line, "orderNumber"); reportPresent(number))
         sub.append(
             i18n::fmt(t.checkNumberOf, {{QStringLiteral("n"), figures(core::json::toText(number), c)}}));
     if (const QString note = reportText(reportField(line, "note")); !note.isEmpty())
         sub.append(note);
     const Json &income = reportField(line, "income");
-    const QString value = reportNumber(income) > 0 ? u'+' + reportMoney(income, c)
-                                                   : kMinus + reportMoney(reportField(line, "outcome"), c);
+    const QString value = reportNumber(income) > 0
+                              ? u'+' + reportMoney(income, c)
+                              : kReportMinus + reportMoney(reportField(line, "outcome"), c);
     return reportLedgerRow(typeLabel(type, t), sub.join(kReportDot), value,
                            balance(reportField(line, "balance"), c));
 }
@@ -115,8 +109,9 @@ void countRow(QList<ReportItem> &items, const Json &shift, const QString &label,
         return;
     const Json &by = reportField(shift, byKey);
     const Difference difference = diffLabel(reportField(shift, differenceKey), c);
-    items.append(reportLedgerRow(present(by) ? label + kReportDot + reportText(by) : label, difference.text,
-                                 reportMoney(amount, c), QString(), false, difference.colour));
+    items.append(reportLedgerRow(reportPresent(by) ? label + kReportDot + reportText(by) : label,
+                                 difference.text, reportMoney(amount, c), QString(), false,
+                                 difference.colour));
 }
 
 } // namespace
@@ -146,7 +141,7 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
     QList<ReportItem> items{
         reportSection(t.periodTotals),
         reportStats({{t.bookIncome, reportMoney(reportField(totals, "income"), c)},
-                     {t.bookOutcome, kMinus + reportMoney(reportField(totals, "outcome"), c)},
+                     {t.bookOutcome, kReportMinus + reportMoney(reportField(totals, "outcome"), c)},
                      {t.bookNet, reportMoney(reportField(totals, "net"), c)}})};
     for (const Json &shift : shifts) {
         const QDateTime opening = parse(reportField(shift, "openedAt"));
@@ -155,7 +150,7 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
         QString heading = i18n::fmt(
             t.shiftSpan, {{QStringLiteral("from"), figures(core::fmtDateTime(opening), c)},
                           {QStringLiteral("to"), open ? t.now : figures(core::fmtDateTime(closing), c)}});
-        if (const Json &by = reportField(shift, "openedBy"); present(by))
+        if (const Json &by = reportField(shift, "openedBy"); reportPresent(by))
             heading += kReportDot + reportText(by);
         items.append(reportSection(heading));
         items.append(reportLedgerRow(t.openingBalance, figures(hm(opening), c),

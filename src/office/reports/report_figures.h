@@ -21,6 +21,14 @@ inline constexpr QRgb kReportGrey = 0xFFAEAEB2;
 
 // What joins the parts of a label or a sub line: " · ".
 inline const QString kReportDot = QStringLiteral(" · ");
+// The sign before an amount that goes out: U+2212, never a hyphen.
+inline const QString kReportMinus = QStringLiteral("\u2212");
+
+// A value of the document that is there: neither absent nor null.
+inline bool reportPresent(const core::Json &value)
+{
+    return !value.is_null();
+}
 
 // An amount of minor units as the tabs show it: whole units rounded half away
 // from zero, a blank and the menu's currency. Absent, null or not a number

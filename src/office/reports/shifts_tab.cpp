@@ -17,11 +17,6 @@ namespace {
 
 using core::Json;
 
-bool present(const Json &value)
-{
-    return !value.is_null();
-}
-
 // The cashier's count less what the system expected, in whole minor units;
 // none unless both are numbers.
 std::optional<qint64> differenceOf(const Json &shift)
@@ -113,13 +108,13 @@ ReportTab ShiftsTab::build(const Json &document, const ReportContext &c)
 
         QStringList sub;
         const Json &openedBy = reportField(shift, "openedBy");
-        if (present(openedBy))
+        if (reportPresent(openedBy))
             sub.append(reportText(openedBy));
         sub.append(checks(shift, c));
         const Json &counted = reportField(shift, "closingCash");
-        if (present(counted))
+        if (reportPresent(counted))
             sub.append(i18n::fmt(t.inDrawerOf, {{QStringLiteral("amount"), reportMoneyIn(counted, c)}}));
-        if (present(reportField(shift, "acceptedAt")))
+        if (reportPresent(reportField(shift, "acceptedAt")))
             sub.append(i18n::fmt(t.acceptedByOf,
                                  {{QStringLiteral("name"), reportText(reportField(shift, "acceptedBy"))}}));
         if (opened && closed.contains(businessDate(*opened)))

@@ -336,8 +336,9 @@ void ReportsScreen::showTab()
                                << ReportTabs::title(m_tabs->currentIndex(), t) + QStringLiteral(", ") +
                                       m_period.chipLabel(m_period.period, t) + QStringLiteral(": ") +
                                       tiles.join(QStringLiteral("; ")) +
-                                      (rows.isEmpty() ? QString()
-                                                      : QStringLiteral(" | rows: ") + rows.join(QStringLiteral("; ")));
+                                      (rows.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral(" | rows: ") + rows.join(QStringLiteral("; ")));
     m_view->setTab(std::move(tab), t.noData, t.updateServer);
 }
 
