@@ -55,7 +55,11 @@ private slots:
             m_client.setEnvironment(u"CUPS_SERVER"_s, cups.server());
         }
 
-        // Yesterday's past shift, closed, beside the history before it.
+        // Yesterday's past shift, closed, beside the history before it. It
+        // stands on the business clock's yesterday (UTC+5): a device on that
+        // clock, so that "Вчера" holds it at any hour (west of it, "Вчера"
+        // misses it from 19:00 UTC on).
+        m_client.setEnvironment(u"TZ"_s, u"Asia/Tashkent"_s);
         m_service.addPastShift();
         qint64 paid = 0;
         for (const standin::Json &order : m_service.state()["orders"]) {

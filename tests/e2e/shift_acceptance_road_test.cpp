@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 // The shipped client as the demo owner (PIN 1111): "Отчёты" of the office
-// home, "7 дней", the tab "Смены", yesterday's shift, "Принять смену
+// home, "Вчера", the tab "Смены", yesterday's shift, "Принять смену
 // (пересчёт кассы)", 687 000 on the keypad: the shift is accepted, its row
 // names who accepted it, the service holds the recount in minor units and
 // the cash book shows the manager's recount.
@@ -37,16 +37,16 @@ private slots:
 
     void ownerAcceptsYesterdaysShift()
     {
+        // The past shift stands on the business clock's yesterday (UTC+5): a
+        // device on that clock, so that "Вчера" holds it at any hour.
+        m_client.setEnvironment(u"TZ"_s, u"Asia/Tashkent"_s);
         m_service.addPastShift();
         m_client.openReports(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        // "7 дней", the third chip (the past shifts are placed on the days of
-        // the business clock, which "Вчера" of a device west of it misses in
-        // the evening); then "Смены", the twelfth tab: the older shift first,
-        // yesterday's under it.
-        clickUntilLogged(278, 105, u"reports: Продажи, 7 дней: "_s);
-        clickUntilLogged(994, 73, u"reports: Смены, 7 дней: "_s);
+        // "Вчера", the second chip; then "Смены", the twelfth tab.
+        clickUntilLogged(194, 105, u"reports: Продажи, Вчера: "_s);
+        clickUntilLogged(994, 73, u"reports: Смены, Вчера: "_s);
         if (QTest::currentTestFailed())
             return;
 
@@ -54,7 +54,7 @@ private slots:
         const auto dialogs = [this] { return m_client.log().count(u"screen: ModalRoute"_s); };
         qsizetype before = dialogs();
         for (int tries = 0; tries < 5 && dialogs() == before; ++tries) {
-            m_client.click(640, 241);
+            m_client.click(640, 177);
             (void)QTest::qWaitFor([&] { return dialogs() > before; }, 6000);
         }
         QTRY_VERIFY2_WITH_TIMEOUT(dialogs() > before && m_client.drawn(u"ModalRoute"_s),
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(shift->value("recountedCash", qint64(0)), qint64(68700000));
 
         // "Кассовая книга", two tabs on: the manager's recount closes the shift's ledger.
-        clickUntilLogged(1190, 73, u"reports: Кассовая книга, 7 дней: "_s);
+        clickUntilLogged(1190, 73, u"reports: Кассовая книга, Вчера: "_s);
         QVERIFY2(m_client.lastSaid(u"reports"_s)
                      .value_or(QString())
                      .contains(u"Пересчёт управляющего · Азиза Каримова=687 000 UZS"_s),
