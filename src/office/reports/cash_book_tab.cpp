@@ -7,6 +7,7 @@
 #include "office/reports/report_figures.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/shifts_tab.h"
+#include "shell/business_day.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,14 +119,18 @@ void countRow(QList<ReportItem> &items, const Json &shift, const QString &label,
 
 QString CashBookTab::hm(const QDateTime &time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : QString();
+    if (!time.isValid())
+        return {};
+    const QTime clock = time.time();
+    return shell::twoDigits(clock.hour()) + u':' + shell::twoDigits(clock.minute());
 }
 
 QString CashBookTab::stamp(const QDateTime &time, const QDateTime &opening)
 {
     if (!time.isValid() || (opening.isValid() && time.date() == opening.date()))
         return hm(time);
-    return time.toString(QStringLiteral("dd.MM")) + u' ' + hm(time);
+    const QDate day = time.date();
+    return shell::twoDigits(day.day()) + u'.' + shell::twoDigits(day.month()) + u' ' + hm(time);
 }
 
 ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
@@ -134,8 +139,8 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
     const Json &book = reportField(document, "cashBook");
     if (book.is_null())
         return reportNoExt();
-    const QList<Json> shifts = reportListOf(reportField(book, "shifts"));
-    if (shifts.isEmpty())
+    const Json &shifts = reportArray(reportField(book, "shifts"));
+    if (shifts.empty())
         return reportList({});
     const Json &totals = reportField(book, "totals");
     QList<ReportItem> items{
@@ -155,7 +160,7 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
         items.append(reportSection(heading));
         items.append(reportLedgerRow(t.openingBalance, figures(hm(opening), c),
                                      reportMoney(reportField(shift, "opening"), c), QString()));
-        for (const Json &line : reportListOf(reportField(shift, "lines")))
+        for (const Json &line : reportArray(reportField(shift, "lines")))
             items.append(ledgerLine(line, opening, c));
         items.append(reportLedgerRow(t.closingBalanceExpected, open ? QString() : figures(hm(closing), c),
                                      reportMoney(reportField(shift, "closing"), c), QString(), true));

@@ -12,7 +12,7 @@ ReportTab CashCollectionTab::build(const core::Json &document, const ReportConte
 {
     const i18n::ReportsL &t = *c.texts;
     QList<ReportItem> items;
-    for (const core::Json &location : reportListOf(reportField(document, "cashCollection"))) {
+    for (const core::Json &location : reportArray(reportField(document, "cashCollection"))) {
         const core::Json &name = reportField(location, "locationName");
         const core::Json &cash = reportField(location, "cashInDrawer");
         std::optional<QString> sub;

@@ -68,6 +68,9 @@ QList<ReportBlock> printBlocks(const ReportTab &tab);
 // A JSON value read as a list: null gives none, an array its elements.
 // Anything else throws core::JsonShapeError.
 QList<core::Json> reportListOf(const core::Json &value);
+// The same read in place, without copying its elements: an empty array for
+// null. Anything else throws core::JsonShapeError.
+const core::Json &reportArray(const core::Json &value);
 // The document's "extended" object, or nullptr when the document is null or
 // has none (absent or null). A value that is not an object throws
 // core::JsonShapeError.

@@ -79,12 +79,12 @@ QStringList ShiftsTab::closedDays(const Json &document)
 ReportTab ShiftsTab::build(const Json &document, const ReportContext &c)
 {
     const i18n::ReportsL &t = *c.texts;
-    const QList<Json> shifts = reportListOf(reportField(document, "shifts"));
+    const Json &shifts = reportArray(reportField(document, "shifts"));
     const QStringList closed = closedDays(document);
     // The permission alone decides: an owner without it may not act here.
     const bool mayAct = c.user.has(QStringLiteral("shift.accept")) && bool(c.onShift);
     QList<ReportItem> items;
-    items.reserve(shifts.size());
+    items.reserve(qsizetype(shifts.size()));
     for (const Json &shift : shifts) {
         const std::optional<QDateTime> opened = moment(reportField(shift, "openedAt"));
         const std::optional<QDateTime> closedAt = moment(reportField(shift, "closedAt"));
