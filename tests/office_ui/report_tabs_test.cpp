@@ -1,5 +1,6 @@
 #include "await.h"
 #include "pdf_words.h"
+#include "report_page_service.h"
 #include "started_location.h"
 #include "test_main.h"
 
@@ -144,8 +145,8 @@ class ReportTabsTest : public QObject
 {
     Q_OBJECT
 
-    standin::StandIn m_service;
-    std::unique_ptr<StartedLocation> m_location;
+    ReportPageService m_report;
+    standin::StandIn &m_service = m_report.service;
 
     // The tab of the scripted document as the page lays it out.
     void lay(int tab, const QByteArray &document, const QStringList &expected)
@@ -173,23 +174,9 @@ class ReportTabsTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.listen());
-        i18n::CurrentLanguage::instance().setCode(u"ru"_s);
-    }
-    void init()
-    {
-        m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kLocation);
-        velktest::await(sync::OfflineStore::instance().sync());
-        QVERIFY(sync::OfflineStore::instance().menu());
-    }
-    void cleanup()
-    {
-        m_location.reset();
-        PrintDestinationChooser::setInstance(nullptr);
-    }
+    void initTestCase() { m_report.listen(); }
+    void init() { m_report.start(kLocation); }
+    void cleanup() { m_report.stop(); }
 
     void dynamics_data()
     {

@@ -1,5 +1,6 @@
 #include "await.h"
 #include "pdf_words.h"
+#include "report_page_service.h"
 #include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_toast.h"
@@ -196,8 +197,8 @@ class ShiftReportTabsTest : public QObject
 {
     Q_OBJECT
 
-    standin::StandIn m_service;
-    std::unique_ptr<StartedLocation> m_location;
+    ReportPageService m_report;
+    standin::StandIn &m_service = m_report.service;
 
     void lay(int tab, const QByteArray &document, const QStringList &permissions, const QStringList &expected)
     {
@@ -241,23 +242,9 @@ class ShiftReportTabsTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.listen());
-        i18n::CurrentLanguage::instance().setCode(u"ru"_s);
-    }
-    void init()
-    {
-        m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kCashLocation);
-        velktest::await(sync::OfflineStore::instance().sync());
-        QVERIFY(sync::OfflineStore::instance().menu());
-    }
-    void cleanup()
-    {
-        m_location.reset();
-        PrintDestinationChooser::setInstance(nullptr);
-    }
+    void initTestCase() { m_report.listen(); }
+    void init() { m_report.start(kCashLocation); }
+    void cleanup() { m_report.stop(); }
 
     void shifts_data()
     {
