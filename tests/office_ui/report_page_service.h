@@ -1,17 +1,33 @@
 #pragma once
 
 #include "await.h"
+#include "pdf_words.h"
 #include "started_location.h"
 
 #include "i18n/current_language.h"
 #include "kit/paper/print_destination_chooser.h"
+#include "office/ui/reports_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
+#include <QFile>
+#include <QPageLayout>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+// A printer chooser that answers as the test set it.
+class AnsweredPrintChooser final : public velk::kit::PrintDestinationChooser
+{
+public:
+    std::optional<velk::kit::PrintDestination> answer;
+    QCoro::Task<std::optional<velk::kit::PrintDestination>> choose(QWidget *, QString) override
+    {
+        co_return answer;
+    }
+};
 
 // The stand-in a test of the reports page runs against: listening, with the
 // interface in Russian, for the whole class; the location started afresh
@@ -38,6 +54,22 @@ public:
     {
         m_location.reset();
         velk::kit::PrintDestinationChooser::setInstance(nullptr);
+    }
+
+    // Tab `tab` of the page printed to an A4 PDF: its bytes, none when it
+    // was not made.
+    static QByteArray printTab(velk::office::ReportsScreen *screen, int tab)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tab.pdf"));
+        AnsweredPrintChooser prints;
+        prints.answer = velk::kit::PrintDestination{
+            {}, path, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())};
+        velk::kit::PrintDestinationChooser::setInstance(&prints);
+        velktest::await(screen->print(tab));
+        velk::kit::PrintDestinationChooser::setInstance(nullptr);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
 private:

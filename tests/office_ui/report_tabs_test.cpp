@@ -20,7 +20,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -95,13 +94,6 @@ QByteArray withProducts(const QString &products)
 {
     return (u"{\"sales\":{},\"products\":["_s + products + u"]}"_s).toUtf8();
 }
-
-class ScriptedPrints final : public PrintDestinationChooser
-{
-public:
-    std::optional<PrintDestination> answer;
-    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *, QString) override { co_return answer; }
-};
 
 struct Page
 {
@@ -498,18 +490,10 @@ private Q_SLOTS:
                                                                  {u"Зелёный"_s, false, 1}}));
 
         // On paper: each category followed by its products, 12 pt further in.
-        QTemporaryDir dir;
-        ScriptedPrints prints;
-        prints.answer =
-            PrintDestination{{},
-                             dir.filePath(u"categories.pdf"_s),
-                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())};
-        PrintDestinationChooser::setInstance(&prints);
-        velktest::await(page.screen->print(Categories));
-        QFile file(dir.filePath(u"categories.pdf"_s));
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = ReportPageService::printTab(page.screen, Categories);
+        QVERIFY(!pdf.isEmpty());
         velktest::PdfReadBack back;
-        if (!back.read(file.readAll()))
+        if (!back.read(pdf))
             QSKIP("no poppler tools to read the PDF back");
         const QStringList order{u"Кофе"_s, u"Латте"_s, u"Раф"_s, u"Чай"_s, u"Зелёный"_s};
         qreal lastY = -1;

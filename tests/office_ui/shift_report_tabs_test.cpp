@@ -30,7 +30,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <ctime>
@@ -112,13 +111,6 @@ QStringList cashItemLines(const ReportTab &tab)
         lines.append(cashItemLine(item));
     return lines;
 }
-
-class CashPrints final : public PrintDestinationChooser
-{
-public:
-    std::optional<PrintDestination> answer;
-    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *, QString) override { co_return answer; }
-};
 
 struct ShiftsPage
 {
@@ -555,18 +547,10 @@ private Q_SLOTS:
              {"at":"2026-03-05T06:00:00Z","type":"withdrawal","outcome":50000,"balance":200000}]}]}})"});
         ShiftsPage page(CashBook, kAccepter);
         QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
-        QTemporaryDir dir;
-        CashPrints prints;
-        prints.answer =
-            PrintDestination{{},
-                             dir.filePath(u"book.pdf"_s),
-                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())};
-        PrintDestinationChooser::setInstance(&prints);
-        velktest::await(page.screen->print(CashBook));
-        QFile file(dir.filePath(u"book.pdf"_s));
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = ReportPageService::printTab(page.screen, CashBook);
+        QVERIFY(!pdf.isEmpty());
         velktest::PdfReadBack back;
-        if (!back.read(file.readAll()))
+        if (!back.read(pdf))
             QSKIP("no poppler tools to read the PDF back");
         qreal lastY = -1;
         for (const QString &word : {u"Итого"_s, u"Приход"_s, u"Смена"_s, u"начало"_s, u"Внесение"_s,
