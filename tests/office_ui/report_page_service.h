@@ -6,11 +6,13 @@
 
 #include "i18n/current_language.h"
 #include "kit/paper/print_destination_chooser.h"
+#include "office/ui/reports/report_tab_view.h"
 #include "office/ui/reports_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPageLayout>
 #include <QString>
 #include <QTemporaryDir>
@@ -54,6 +56,20 @@ public:
     {
         m_location.reset();
         velk::kit::PrintDestinationChooser::setInstance(nullptr);
+    }
+
+    // The page's empty text shows exactly when the tab's `lines` are none
+    // (the period's "no data") or the mark "update the server" (a tab from
+    // an older server).
+    static void checkEmptyText(velk::office::ReportsScreen *screen, const QStringList &lines)
+    {
+        const QStringList older{QStringLiteral("update the server")};
+        QLabel *empty = screen->tabView()->emptyText();
+        QCOMPARE(empty->isVisibleTo(screen), lines.isEmpty() || lines == older);
+        if (lines.isEmpty())
+            QCOMPARE(empty->text(), QStringLiteral("За этот период данных нет"));
+        else if (lines == older)
+            QCOMPARE(empty->text(), QStringLiteral("Обновите сервер: этот отчёт появился в новой версии"));
     }
 
     // Tab `tab` of the page printed to an A4 PDF: its bytes, none when it

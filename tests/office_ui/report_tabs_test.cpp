@@ -147,13 +147,7 @@ class ReportTabsTest : public QObject
         Page page(tab);
         QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
         QCOMPARE(page.lines(), expected);
-        QLabel *empty = page.screen->tabView()->emptyText();
-        QCOMPARE(empty->isVisibleTo(page.screen),
-                 expected.isEmpty() || expected == QStringList{u"update the server"_s});
-        if (expected.isEmpty())
-            QCOMPARE(empty->text(), u"За этот период данных нет"_s);
-        else if (expected == QStringList{u"update the server"_s})
-            QCOMPARE(empty->text(), u"Обновите сервер: этот отчёт появился в новой версии"_s);
+        ReportPageService::checkEmptyText(page.screen, expected);
         // No row of these tabs reacts to a tap.
         for (const ReportItem &item : page.screen->shownTab().items)
             QVERIFY(!item.onTap);

@@ -198,13 +198,7 @@ class ShiftReportTabsTest : public QObject
         ShiftsPage page(tab, permissions);
         QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
         QCOMPARE(page.lines(), expected);
-        QLabel *empty = page.screen->tabView()->emptyText();
-        QCOMPARE(empty->isVisibleTo(page.screen),
-                 expected.isEmpty() || expected == QStringList{u"update the server"_s});
-        if (expected.isEmpty())
-            QCOMPARE(empty->text(), u"За этот период данных нет"_s);
-        else if (expected == QStringList{u"update the server"_s})
-            QCOMPARE(empty->text(), u"Обновите сервер: этот отчёт появился в новой версии"_s);
+        ReportPageService::checkEmptyText(page.screen, expected);
     }
 
     static void addColumns()
