@@ -16,8 +16,9 @@
 // weighed); the year also holds 1 000 cancelled orders, 3 000 deleted items
 // and 1 500 refunds, so the dynamics, categories, products, ABC, discounts
 // (20 000 discounted checks) and cancellations tabs lay out a year's lists.
-// The volumes of the tabs still to come (stock, shifts, attendance) join as
-// those tabs add their parts of the document.
+// The year also holds 730 cash shifts with their cash books (fillShifts). The
+// volumes of the tabs still to come (stock, attendance) join as those tabs
+// add their parts of the document.
 
 #include "bench_stats.h"
 #include "proc_status.h"
@@ -31,6 +32,7 @@
 #include "kit/theme.h"
 #include "office/reports/report_tabs.h"
 #include "office/ui/reports_screen.h"
+#include "shift_books.h"
 #include "standin.h"
 
 #include <QApplication>
@@ -122,6 +124,82 @@ void waitFor(const std::function<bool()> &met)
 }
 
 // A year of receipts, the same on every run.
+// Two cash shifts a day over the year, the evening one running past
+// midnight: each with ten cash receipts over its hours, change put in, a
+// collection, a payout from the till and a refund, counted, half of them
+// recounted, and every tenth day closed.
+void fillShifts(standin::StandIn &service, qint64 todayStartMs)
+{
+    standin::Json &shifts = service.state()["shifts"];
+    standin::Json &orders = service.state()["orders"];
+    standin::Json &closedDays = service.state()["closedDays"];
+    const auto iso = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    };
+    constexpr qint64 hour = 3600 * 1000LL;
+    for (int day = 1; day <= kDays; ++day) {
+        const qint64 dayStart = todayStartMs - qint64(day) * 24 * hour;
+        for (int half = 0; half < 2; ++half) {
+            const std::string id = "shift-y" + std::to_string(day) + "-" + std::to_string(half);
+            const qint64 opened = dayStart + (half ? 16 : 8) * hour;
+            const qint64 closed = opened + 9 * hour;
+            standin::Json refunds = standin::Json::array();
+            for (int i = 0; i < 10; ++i) {
+                standin::Json order{
+                    {"id", id + "-o" + std::to_string(i)},
+                    {"number", day * 100 + half * 10 + i},
+                    {"locationId", kLocation.toStdString()},
+                    {"shiftId", id},
+                    {"paid", true},
+                    {"paidAt", iso(opened + i * 50 * 60 * 1000)},
+                    {"payments", standin::Json::array({{{"method", "cash"}, {"amount", 2500000}}})}};
+                if (i == 3)
+                    order["refunds"] = standin::Json::array({{{"id", id + "-r"},
+                                                              {"amount", 500000},
+                                                              {"method", "cash"},
+                                                              {"userId", "u-owner"},
+                                                              {"shiftId", id},
+                                                              {"at", iso(opened + 5 * hour)}}});
+                orders.push_back(std::move(order));
+            }
+            const auto op = [&](const char *type, qint64 amount, qint64 at, bool payroll) {
+                standin::Json row{{"id", id + type},     {"type", type},       {"amount", amount},
+                                  {"userId", "u-owner"}, {"comment", "Касса"}, {"at", iso(at)}};
+                if (payroll)
+                    row["payrollEntryId"] = id + "-pay";
+                return row;
+            };
+            standin::Json shift{
+                {"id", id},
+                {"locationId", kLocation.toStdString()},
+                {"status", half ? "closed" : "accepted"},
+                {"openedById", "u-cashier"},
+                {"openedAt", iso(opened)},
+                {"closedById", "u-cashier"},
+                {"closedAt", iso(closed)},
+                {"openingCash", 30000000},
+                {"countedCash", 49350000},
+                {"expectedCash", 49500000},
+                {"cashOps", standin::Json::array({op("deposit", 10000000, opened + hour, false),
+                                                  op("withdrawal", 15000000, opened + 6 * hour, false),
+                                                  op("withdrawal", 1000000, opened + 7 * hour, true)})}};
+            if (!half) {
+                shift["recountedCash"] = 49500000;
+                shift["acceptedAt"] = iso(closed + hour);
+                shift["acceptedBy"] = "Азиза Каримова";
+            }
+            shifts.push_back(std::move(shift));
+        }
+        if (day % 10 == 0)
+            closedDays.push_back({{"locationId", kLocation.toStdString()},
+                                  {"businessDate", QDateTime::fromMSecsSinceEpoch(dayStart, Qt::UTC)
+                                                       .addSecs(5 * 3600)
+                                                       .date()
+                                                       .toString(Qt::ISODate)
+                                                       .toStdString()}});
+    }
+}
+
 void fillYear(standin::StandIn &service, qint64 todayStartMs)
 {
     static const char *first[] = {"Азиза",  "Тимур",  "Дильноза", "Сергей", "Нигора",
@@ -259,9 +337,11 @@ int main(int argc, char **argv)
             token = service->issueToken(kLocation);
             const qint64 todayStart = today.startOfDay().toMSecsSinceEpoch();
             fillYear(*service, todayStart);
-            const standin::Json document = service->reportReceipts().document(
-                *service, kLocation, today.addDays(-kDays).startOfDay().toMSecsSinceEpoch(),
-                today.addDays(1).startOfDay().toMSecsSinceEpoch(), true);
+            fillShifts(*service, todayStart);
+            const qint64 from = today.addDays(-kDays).startOfDay().toMSecsSinceEpoch();
+            const qint64 to = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+            standin::Json document = service->reportReceipts().document(*service, kLocation, from, to, true);
+            standin::addShiftParts(*service, document, kLocation, from, to, true);
             body = QByteArray::fromStdString(document.dump());
             // The first answer waits until the page stands without it, so
             // what the document and its tab add to memory shows apart.

@@ -102,6 +102,29 @@ QString text(const Json &object, const char *key)
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
+qint64 cashIn(const Json &payments)
+{
+    qint64 sum = 0;
+    if (payments.is_array()) {
+        for (const auto &payment : payments) {
+            if (text(payment, "method") == u"cash")
+                sum += number(payment, "amount");
+        }
+    }
+    return sum;
+}
+
+qint64 returnAmount(const Json &goodsReturn)
+{
+    qint64 sum = 0;
+    for (const auto &item : goodsReturn.value("items", Json::array())) {
+        const Json qty = item.value("qty", Json(1));
+        const double quantity = qty.is_number() ? std::round(qty.get<double>() * 1000) / 1000 : 1;
+        sum += std::llround(double(number(item, "price")) * quantity);
+    }
+    return sum;
+}
+
 qint64 number(const Json &object, const char *key)
 {
     if (!object.is_object())

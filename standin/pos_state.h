@@ -57,6 +57,12 @@ Json productName(StandIn &service, const QString &productId);
 Json tabOf(StandIn &service, const QString &tableId);
 const Json *tableById(StandIn &service, const QString &tableId);
 
+// The cash among payments.
+qint64 cashIn(const Json &payments);
+// What a return without a receipt gave back: each item's price times its
+// quantity (to thousandths), rounded half away from zero as a till line is.
+qint64 returnAmount(const Json &goodsReturn);
+
 // A repeated write with a known clientUuid answers what the first one did.
 std::optional<Reply> replayed(StandIn &service, const Json &clientUuid);
 Reply remember(StandIn &service, const Json &clientUuid, const Reply &reply);

@@ -1,5 +1,6 @@
 #include "resource_store.h"
 #include "routes.h"
+#include "shift_books.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -568,8 +569,10 @@ void installReports(StandIn &service)
         std::optional<qint64> to = bound("to");
         if (!from || !to)
             from = to = std::nullopt;
-        return Reply::json(service.reportReceipts().document(service, locationOf(request), from, to,
-                                                             service.reportsExtended()));
+        Json document = service.reportReceipts().document(service, locationOf(request), from, to,
+                                                          service.reportsExtended());
+        addShiftParts(service, document, locationOf(request), from, to, service.reportsExtended());
+        return Reply::json(document);
     });
     service.route("GET", reports + QStringLiteral("/export"), [&service](Request &request) {
         if (auto no = denied(service, request, kReportsView))

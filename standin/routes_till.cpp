@@ -32,18 +32,6 @@ qint64 paymentsSum(const Json &payments)
     return sum;
 }
 
-qint64 cashIn(const Json &payments)
-{
-    qint64 sum = 0;
-    if (payments.is_array()) {
-        for (const auto &payment : payments) {
-            if (text(payment, "method") == u"cash")
-                sum += number(payment, "amount");
-        }
-    }
-    return sum;
-}
-
 // An order unknown by a "client:" reference has not reached the service yet.
 Reply missingOrder(const QString &ref)
 {
@@ -117,19 +105,6 @@ bool isCashIn(const QString &type)
 bool isCashOut(const QString &type)
 {
     return type == u"withdrawal" || type == u"out";
-}
-
-// What a return without a receipt gave back: each item's price times its
-// quantity (to thousandths), rounded half away from zero as a till line is.
-qint64 returnAmount(const Json &goodsReturn)
-{
-    qint64 sum = 0;
-    for (const auto &item : goodsReturn.value("items", Json::array())) {
-        const Json qty = item.value("qty", Json(1));
-        const double quantity = qty.is_number() ? std::round(qty.get<double>() * 1000) / 1000 : 1;
-        sum += std::llround(double(number(item, "price")) * quantity);
-    }
-    return sum;
 }
 
 // Money that left the shift's drawer for the guest: refunds of its receipts
@@ -1141,31 +1116,43 @@ void installShiftRoutes(StandIn &service)
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/shift-acceptance"), [svc](Request &request) {
         const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("shift.manage")));
+        const QString userId = text(body, "userId");
+        VELK_CHECK(requireUser(*svc, userId, QStringLiteral("shift.accept")));
+        const QString locationId = request.params.value(QStringLiteral("loc"));
         const QString action = text(body, "action");
         if (action == u"close_day") {
             const QString day = text(body, "businessDate");
             if (QDate::fromString(day, Qt::ISODate).isNull())
                 return Reply::message(400, QStringLiteral("Неверная дата"));
+            for (const auto &closed : list(*svc, "closedDays")) {
+                if (text(closed, "locationId") == locationId && text(closed, "businessDate") == day)
+                    return Reply::message(409, QStringLiteral("День уже закрыт"));
+            }
             list(*svc, "closedDays")
-                .push_back({{"locationId", str(request.params.value(QStringLiteral("loc")))},
+                .push_back({{"locationId", str(locationId)},
                             {"businessDate", str(day)},
                             {"closedBy", body["userId"]}});
             return Reply::json({{"businessDate", str(day)}, {"closed", true}});
         }
         if (action == u"accept") {
             Json *shift = byId(list(*svc, "shifts"), text(body, "shiftId"));
-            if (!shift || text(*shift, "locationId") != request.params.value(QStringLiteral("loc")))
+            if (!shift || text(*shift, "locationId") != locationId)
                 return Reply::message(404, QStringLiteral("Смена не найдена"));
+            if (text(*shift, "status") == u"accepted")
+                return Reply::message(409, QStringLiteral("Смена уже принята"));
             if (text(*shift, "status") != u"closed")
                 return Reply::message(409, QStringLiteral("Смена ещё открыта"));
-            const qint64 recounted = number(body, "recountedCash");
+            const Json recounted = body.value("recountedCash", Json());
+            if (!recounted.is_number_integer() || recounted.get<qint64>() < 0)
+                return Reply::message(400, QStringLiteral("Неверная сумма"));
             (*shift)["status"] = "accepted";
             (*shift)["recountedCash"] = recounted;
-            (*shift)["acceptedBy"] = body["userId"];
+            (*shift)["acceptedAt"] = str(nowIso());
+            (*shift)["acceptedById"] = str(userId);
+            (*shift)["acceptedBy"] = str(staffName(*svc, userId));
             return Reply::json({{"shiftId", (*shift)["id"]},
                                 {"accepted", true},
-                                {"difference", recounted - number(*shift, "countedCash")}});
+                                {"difference", recounted.get<qint64>() - number(*shift, "countedCash")}});
         }
         return Reply::message(400, QStringLiteral("Неизвестное действие"));
     });

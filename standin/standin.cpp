@@ -455,6 +455,38 @@ void StandIn::addPastShift()
         if (!m_state[key].is_array())
             m_state[key] = Json::array();
     }
+    // Three days back an evening shift that ran past midnight, with the
+    // change put in and the cash collected after midnight, short by 1 500.
+    const auto olderAt = [&](int daysBack, int hour, int minute) {
+        return QDateTime(yesterday.addDays(-daysBack), QTime(hour, minute), business)
+            .toUTC()
+            .toString(Qt::ISODateWithMs)
+            .toStdString();
+    };
+    m_state["shifts"].push_back({{"id", "shift-past-0"},
+                                 {"locationId", shift.value("locationId", Json())},
+                                 {"status", "closed"},
+                                 {"openedById", "u-cashier"},
+                                 {"openedByName", "Тимур Юсупов"},
+                                 {"openedAt", olderAt(2, 18, 0)},
+                                 {"closedById", "u-cashier"},
+                                 {"closedAt", olderAt(1, 1, 40)},
+                                 {"openingCash", 30000000},
+                                 {"countedCash", 24850000},
+                                 {"expectedCash", 25000000},
+                                 {"difference", -150000},
+                                 {"cashOps", Json::array({{{"id", "cash-past-0a"},
+                                                           {"type", "deposit"},
+                                                           {"amount", 10000000},
+                                                           {"userId", "u-owner"},
+                                                           {"comment", "Размен"},
+                                                           {"at", olderAt(2, 19, 5)}},
+                                                          {{"id", "cash-past-0b"},
+                                                           {"type", "withdrawal"},
+                                                           {"amount", 15000000},
+                                                           {"userId", "u-owner"},
+                                                           {"comment", "Инкассация"},
+                                                           {"at", olderAt(1, 1, 15)}}})}});
     m_state["shifts"].push_back(shift);
     for (Json order : past.value("orders", Json::array())) {
         place(order, "createdAt", "createdAtYesterday");

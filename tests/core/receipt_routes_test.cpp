@@ -186,7 +186,7 @@ private slots:
         sale(shiftId, true);
         sale(shiftId, false);
         const Json shifts = velktest::await(ShiftRequests(m_api).shiftHistory(u"u-cashier"_s));
-        QCOMPARE(shifts.size(), size_t(2));
+        QCOMPARE(shifts.size(), size_t(3));
         QCOMPARE(textOf(shifts[0], "id"), shiftId);
         QVERIFY(!shifts[0].contains("closedAt"));
         QCOMPARE(shifts[0]["orderCount"].get<qint64>(), qint64(2));
@@ -194,6 +194,8 @@ private slots:
         QVERIFY(QDateTime::fromString(textOf(shifts[1], "closedAt"), Qt::ISODateWithMs) >
                 QDateTime::fromString(textOf(shifts[1], "openedAt"), Qt::ISODateWithMs));
         QCOMPARE(shifts[1]["orderCount"].get<qint64>(), qint64(6));
+        // The evening shift three days back, the oldest.
+        QCOMPARE(textOf(shifts[2], "id"), u"shift-past-0"_s);
 
         // Another location's device sees its own shifts only, and not for
         // someone who does not work there.

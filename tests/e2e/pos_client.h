@@ -414,6 +414,22 @@ public:
         return shows(screen);
     }
 
+    // The office home as `pin`, then "Отчёты" found by its search, until the
+    // page has laid out today's sales (a tap before that lands on the home).
+    void openReports(const standin::StandIn &service, const QString &pin)
+    {
+        openOfficeHome(service, pin);
+        if (QTest::currentTestFailed())
+            return;
+        searchTiles(QStringLiteral("отчёт"), QStringLiteral("tileReports"));
+        clearLog();
+        QVERIFY2(pressPlacedUntilShown(QStringLiteral("tileReports"),
+                                       QStringLiteral("ReportsScreen reportsScreen")),
+                 qPrintable(log()));
+        QTRY_VERIFY2_WITH_TIMEOUT(log().contains(QStringLiteral("reports: Продажи, Сегодня: Выручка=")),
+                                  qPrintable(log()), 30000);
+    }
+
     // Opens the office home's tile found by `search` and waits for `screen`
     // to draw itself.
     void openTile(const QString &search, const QString &tile, const QString &screen)

@@ -80,16 +80,9 @@ private slots:
         const QByteArray workbook = velktest::await(reports.reportsXlsx(from, to, u"u-owner"_s));
         QVERIFY(!workbook.isEmpty());
 
-        m_client.openOfficeHome(m_service, u"1111"_s);
+        m_client.openReports(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
-        m_client.searchTiles(u"отчёт"_s, u"tileReports"_s);
-        m_client.clearLog();
-        QVERIFY2(m_client.pressPlacedUntilShown(u"tileReports"_s, u"ReportsScreen reportsScreen"_s),
-                 qPrintable(m_client.log()));
-        // Today's sales first; a tap before the page has drawn lands on the home.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"reports: Продажи, Сегодня: Выручка="_s),
-                                  qPrintable(m_client.log()), 30000);
 
         // "Вчера", the second chip under the tab bar: the revenue tile shows
         // the past shift's paid total.

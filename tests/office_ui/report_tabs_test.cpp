@@ -1,5 +1,6 @@
 #include "await.h"
 #include "pdf_words.h"
+#include "report_page_service.h"
 #include "started_location.h"
 #include "test_main.h"
 
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velk;
@@ -95,13 +95,6 @@ QByteArray withProducts(const QString &products)
     return (u"{\"sales\":{},\"products\":["_s + products + u"]}"_s).toUtf8();
 }
 
-class ScriptedPrints final : public PrintDestinationChooser
-{
-public:
-    std::optional<PrintDestination> answer;
-    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *, QString) override { co_return answer; }
-};
-
 struct Page
 {
     QWidget window;
@@ -144,8 +137,8 @@ class ReportTabsTest : public QObject
 {
     Q_OBJECT
 
-    standin::StandIn m_service;
-    std::unique_ptr<StartedLocation> m_location;
+    ReportPageService m_report;
+    standin::StandIn &m_service = m_report.service;
 
     // The tab of the scripted document as the page lays it out.
     void lay(int tab, const QByteArray &document, const QStringList &expected)
@@ -154,13 +147,7 @@ class ReportTabsTest : public QObject
         Page page(tab);
         QTRY_COMPARE(page.screen->showing(), u"tabs"_s);
         QCOMPARE(page.lines(), expected);
-        QLabel *empty = page.screen->tabView()->emptyText();
-        QCOMPARE(empty->isVisibleTo(page.screen),
-                 expected.isEmpty() || expected == QStringList{u"update the server"_s});
-        if (expected.isEmpty())
-            QCOMPARE(empty->text(), u"За этот период данных нет"_s);
-        else if (expected == QStringList{u"update the server"_s})
-            QCOMPARE(empty->text(), u"Обновите сервер: этот отчёт появился в новой версии"_s);
+        ReportPageService::checkEmptyText(page.screen, expected);
         // No row of these tabs reacts to a tap.
         for (const ReportItem &item : page.screen->shownTab().items)
             QVERIFY(!item.onTap);
@@ -173,23 +160,9 @@ class ReportTabsTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_service.listen());
-        i18n::CurrentLanguage::instance().setCode(u"ru"_s);
-    }
-    void init()
-    {
-        m_service.reset();
-        m_location = std::make_unique<StartedLocation>(m_service, kLocation);
-        velktest::await(sync::OfflineStore::instance().sync());
-        QVERIFY(sync::OfflineStore::instance().menu());
-    }
-    void cleanup()
-    {
-        m_location.reset();
-        PrintDestinationChooser::setInstance(nullptr);
-    }
+    void initTestCase() { m_report.listen(); }
+    void init() { m_report.start(kLocation); }
+    void cleanup() { m_report.stop(); }
 
     void dynamics_data()
     {
@@ -511,18 +484,10 @@ private Q_SLOTS:
                                                                  {u"Зелёный"_s, false, 1}}));
 
         // On paper: each category followed by its products, 12 pt further in.
-        QTemporaryDir dir;
-        ScriptedPrints prints;
-        prints.answer =
-            PrintDestination{{},
-                             dir.filePath(u"categories.pdf"_s),
-                             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF())};
-        PrintDestinationChooser::setInstance(&prints);
-        velktest::await(page.screen->print(Categories));
-        QFile file(dir.filePath(u"categories.pdf"_s));
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = ReportPageService::printTab(page.screen, Categories);
+        QVERIFY(!pdf.isEmpty());
         velktest::PdfReadBack back;
-        if (!back.read(file.readAll()))
+        if (!back.read(pdf))
             QSKIP("no poppler tools to read the PDF back");
         const QStringList order{u"Кофе"_s, u"Латте"_s, u"Раф"_s, u"Чай"_s, u"Зелёный"_s};
         qreal lastY = -1;

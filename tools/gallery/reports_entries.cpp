@@ -2,12 +2,16 @@
 // a refusal, a dimmed reload, the sales tab with and without the extended
 // part and without a previous period, and a picked range; the dynamics,
 // categories (closed and one open), products, ABC, discounts and
-// cancellations tabs, each also from an older server and with nothing.
+// cancellations tabs, each also from an older server and with nothing; the
+// shifts with their chooser and keypad, the cash collection and the cash
+// book.
 #include "gallery.h"
 
 #include "core/http/http.h"
 #include "core/roster_user.h"
+#include "i18n/reports_l.h"
 #include "kit/navigator.h"
+#include "kit/till/entry_dialogs.h"
 #include "office/ui/reports/report_rows_panel.h"
 #include "office/ui/reports/report_tab_view.h"
 #include "office/ui/reports_screen.h"
@@ -297,3 +301,91 @@ const int kTabStates = [] {
 }();
 
 } // namespace
+
+namespace {
+
+constexpr int kShiftsTab = 11;
+constexpr int kCashCollectionTab = 12;
+constexpr int kCashBookTab = 13;
+
+// Shifts of a week in every state of their value: short, over, balanced,
+// not counted, still open; one accepted whose day is closed.
+const QByteArray kShifts =
+    R"({"sales":{},"closedDays":["2026-12-09"],"shifts":[)"
+    R"({"id":31,"openedAt":"2026-12-07T04:00:00Z","closedAt":"2026-12-07T18:10:00Z","expectedCash":152000,)"
+    R"("closingCash":150000,"orders":48,"openedBy":"Тимур Юсупов"},)"
+    R"({"id":32,"openedAt":"2026-12-08T04:00:00Z","closedAt":"2026-12-08T18:05:00Z","expectedCash":68500000,)"
+    R"("closingCash":68700000,"orders":61,"openedBy":"Тимур Юсупов"},)"
+    R"({"id":33,"openedAt":"2026-12-09T04:00:00Z","closedAt":"2026-12-09T18:20:00Z","expectedCash":70100000,)"
+    R"("closingCash":70100000,"orders":57,"openedBy":"Нигора Саидова","acceptedAt":"2026-12-10T05:00:00Z",)"
+    R"("acceptedBy":"Азиза Каримова"},)"
+    R"({"id":34,"openedAt":"2026-12-10T04:00:00Z","closedAt":"2026-12-10T17:55:00Z","expectedCash":null,)"
+    R"("closingCash":null,"orders":12},)"
+    R"({"id":35,"openedAt":"2026-12-11T04:00:00Z","closedAt":null,"expectedCash":null,"closingCash":null,)"
+    R"("orders":9,"openedBy":"Тимур Юсупов"}]})";
+
+const QByteArray kCashCollection =
+    R"({"sales":{},"cashCollection":[)"
+    R"({"locationName":"Велк Центр","cashInDrawer":84250000,"shiftId":"shift-7",)"
+    R"("openedAt":"2026-12-11T04:00:00Z","cashierName":"Тимур Юсупов"},)"
+    R"({"locationName":"Велк Парк","cashInDrawer":12000000,"shiftId":"shift-8","openedAt":"2026-12-11T05:30:00Z"},)"
+    R"({"locationName":"Велк Аэропорт","cashInDrawer":null}]})";
+
+// An evening shift that ran past midnight, counted short and recounted, and
+// the shift open now.
+const QByteArray kCashBook =
+    R"({"sales":{},"cashBook":{"totals":{"income":132500000,"outcome":33000000,"net":99500000},"shifts":[)"
+    R"({"openedAt":"2026-12-09T16:00:00Z","closedAt":"2026-12-10T01:40:00Z","openedBy":"Тимур Юсупов",)"
+    R"("opening":30000000,"closing":49500000,"counted":49350000,"closedBy":"Тимур Юсупов",)"
+    R"("discrepancy":-150000,"recounted":49500000,"recountedBy":"Азиза Каримова","recountDiscrepancy":0,)"
+    R"("lines":[{"at":"2026-12-09T17:05:00Z","type":"deposit","income":10000000,"by":"Азиза Каримова",)"
+    R"("note":"Размен","balance":40000000},)"
+    R"({"at":"2026-12-09T18:50:00Z","from":"2026-12-09T18:02:00Z","type":"sales","income":42500000,"count":7,)"
+    R"("balance":82500000},)"
+    R"({"at":"2026-12-09T19:30:00Z","type":"refund","outcome":2500000,"by":"Тимур Юсупов","orderNumber":57,)"
+    R"("balance":80000000},)"
+    R"({"at":"2026-12-09T21:00:00Z","type":"payroll","outcome":15500000,"by":"Азиза Каримова",)"
+    R"("note":"Зарплата: Тимур Юсупов","balance":64500000},)"
+    R"({"at":"2026-12-10T01:15:00Z","type":"withdrawal","outcome":15000000,"by":"Азиза Каримова",)"
+    R"("note":"Инкассация","balance":49500000}]},)"
+    R"({"openedAt":"2026-12-11T04:00:00Z","closedAt":null,"openedBy":"Нигора Саидова","opening":49500000,)"
+    R"("closing":89500000,"counted":null,"recounted":null,"lines":[)"
+    R"({"at":"2026-12-11T05:00:00Z","from":"2026-12-11T05:00:00Z","type":"sales","income":40000000,"count":1,)"
+    R"("balance":89500000}]}]}})";
+
+RosterUser accepter()
+{
+    return owner({QStringLiteral("reports.view"), QStringLiteral("shift.accept")});
+}
+
+ReportsScreen *showShifts(gallery::Stage &stage)
+{
+    return openReports(
+        stage, [](standin::StandIn &service) { serve(service, kShifts); }, accepter(), true, kShiftsTab);
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("reports", "shifts", [](gallery::Stage &stage) { showShifts(stage); });
+
+// The chooser of a closed shift that is neither accepted nor of a closed day.
+VELK_GALLERY_ENTRY("reports", "shifts-chooser", [](gallery::Stage &stage) {
+    ReportsScreen *page = showShifts(stage);
+    page->shiftActions(page->document()->at("shifts").at(0));
+    gallery::waitUntil([] { return false; }, 400);
+});
+
+VELK_GALLERY_ENTRY("reports", "shifts-keypad", [](gallery::Stage &stage) {
+    ReportsScreen *page = showShifts(stage);
+    kit::pickNumber(page, i18n::reportsL().recountPrompt);
+    gallery::waitUntil([] { return false; }, 400);
+});
+
+VELK_GALLERY_ENTRY("reports", "cash-collection",
+                   [](gallery::Stage &stage) { showTab(stage, kCashCollectionTab, kCashCollection); });
+
+VELK_GALLERY_ENTRY("reports", "cash-book",
+                   [](gallery::Stage &stage) { showTab(stage, kCashBookTab, kCashBook); });
+
+VELK_GALLERY_ENTRY("reports", "cash-book-older-server",
+                   [](gallery::Stage &stage) { showTab(stage, kCashBookTab, R"({"sales":{}})"); });

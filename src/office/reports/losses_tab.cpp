@@ -14,17 +14,10 @@ namespace {
 
 using core::Json;
 
-const QString kMinus = QStringLiteral("\u2212");
-
-bool present(const Json &value)
-{
-    return !value.is_null();
-}
-
 QString reasonOf(const Json &entry, const ReportContext &c)
 {
     const Json &reason = reportField(entry, "reason");
-    return present(reason) ? reportText(reason) : c.texts->noReason;
+    return reportPresent(reason) ? reportText(reason) : c.texts->noReason;
 }
 
 QString numbered(const QString &text, const Json &number)
@@ -61,13 +54,13 @@ void deletions(QList<ReportItem> &items, const QList<Json> &entries, const Repor
         const bool afterKitchen = reportField(entry, "afterKitchen") == Json(true);
         QStringList sub{reportTime(reportField(entry, "at"), c)};
         const Json &number = reportField(entry, "number");
-        if (present(number))
+        if (reportPresent(number))
             sub.append(numbered(c.texts->orderNoLower, number));
         sub.append(reportText(reportField(entry, "by")));
         if (afterKitchen)
             sub.append(c.texts->afterKitchenNote);
         sub.append(reasonOf(entry, c));
-        items.append(reportRow(label, present(amount) ? reportMoney(amount, c) : QStringLiteral("-"),
+        items.append(reportRow(label, reportPresent(amount) ? reportMoney(amount, c) : QStringLiteral("-"),
                                sub.join(kReportDot),
                                afterKitchen ? std::optional<QRgb>(kReportRed) : std::nullopt));
     }
@@ -83,11 +76,12 @@ void refunds(QList<ReportItem> &items, const QList<Json> &entries, const ReportC
         const Json &number = reportField(entry, "number");
         QString sub = reportTime(reportField(entry, "at"), c) + kReportDot +
                       printing::paymentMethodLabel(l, reportText(reportField(entry, "method")), c.menu.get());
-        if (present(reportField(entry, "reason")))
+        if (reportPresent(reportField(entry, "reason")))
             sub += kReportDot + reportText(reportField(entry, "reason"));
-        items.append(reportRow((present(number) ? numbered(c.texts->checkNo, number) : c.texts->noCheck) +
-                                   kReportDot + reportText(reportField(entry, "by")),
-                               kMinus + reportMoney(reportField(entry, "amount"), c), sub));
+        items.append(
+            reportRow((reportPresent(number) ? numbered(c.texts->checkNo, number) : c.texts->noCheck) +
+                          kReportDot + reportText(reportField(entry, "by")),
+                      kReportMinus + reportMoney(reportField(entry, "amount"), c), sub));
     }
 }
 

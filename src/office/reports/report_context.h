@@ -31,6 +31,9 @@ struct ReportContext
     std::shared_ptr<const core::Menu> menu;
     QDateTime now;
     core::RosterUser user;
+    // What a tap on a closed shift of the shifts tab runs, with that shift's
+    // object of the document; none where nothing may act on a shift.
+    std::function<void(const core::Json &shift)> onShift;
 };
 
 // A tab builder: a pure function of the report document and the context.

@@ -88,6 +88,13 @@ QString reportFigures(const QString &figures, const QString &language)
     return QChar(0x2066) + figures + QChar(0x2069);
 }
 
+QString reportPhrase(const QString &text, const QString &language)
+{
+    if (!i18n::isRightToLeft(language) || text.isEmpty())
+        return text;
+    return QChar(0x2067) + text + QChar(0x2069);
+}
+
 QString reportMoneyIn(const core::Json &amount, const ReportContext &context)
 {
     return reportFigures(reportMoney(amount, context), context.language);

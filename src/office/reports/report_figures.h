@@ -21,6 +21,14 @@ inline constexpr QRgb kReportGrey = 0xFFAEAEB2;
 
 // What joins the parts of a label or a sub line: " · ".
 inline const QString kReportDot = QStringLiteral(" · ");
+// The sign before an amount that goes out: U+2212, never a hyphen.
+inline const QString kReportMinus = QStringLiteral("\u2212");
+
+// A value of the document that is there: neither absent nor null.
+inline bool reportPresent(const core::Json &value)
+{
+    return !value.is_null();
+}
 
 // An amount of minor units as the tabs show it: whole units rounded half away
 // from zero, a blank and the menu's currency. Absent, null or not a number
@@ -41,6 +49,10 @@ QString reportCount(const core::Json &value);
 // their order in `language` written right to left, where the blanks and
 // dashes between them would otherwise reverse them; unchanged elsewhere.
 QString reportFigures(const QString &figures, const QString &language);
+// Words in a value's column, which lays its text out left to right for the
+// figures: in a language written right to left the words keep their own
+// direction ("20 UZS فائض" reads as the sentence); unchanged elsewhere.
+QString reportPhrase(const QString &text, const QString &language);
 // The same inside a sentence of a tab: its figures kept in their order in a
 // language written right to left (reportFigures).
 QString reportMoneyIn(const core::Json &amount, const ReportContext &context);

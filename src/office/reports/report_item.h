@@ -56,6 +56,10 @@ struct ReportItem
     bool expandable = false;
     std::vector<ReportItem> children;
     std::optional<QRgb> subColour;
+    // A ledger row of the cash book: the label bold when strong, the sub text
+    // semi-bold in `subColour` where that is set, the value extra-bold when
+    // strong and the value's sub text on one line shrunk to its column.
+    bool ledger = false;
 };
 
 } // namespace velk::office

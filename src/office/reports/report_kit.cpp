@@ -62,6 +62,23 @@ ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QL
     return item;
 }
 
+ReportItem reportLedgerRow(QString label, QString sub, QString value, QString valueSub, bool strong,
+                           std::optional<QRgb> subColour)
+{
+    ReportLine line;
+    line.label = std::move(label);
+    if (!sub.isEmpty())
+        line.sub = std::move(sub);
+    line.value = std::move(value);
+    if (!valueSub.isEmpty())
+        line.valueSub = std::move(valueSub);
+    line.strong = strong;
+    ReportItem item = reportLineRow(std::move(line));
+    item.ledger = true;
+    item.subColour = subColour;
+    return item;
+}
+
 ReportItem reportSection(QString title)
 {
     ReportItem item;
@@ -139,15 +156,22 @@ QList<ReportBlock> printBlocks(const ReportTab &tab)
 
 QList<core::Json> reportListOf(const core::Json &value)
 {
-    if (value.is_null())
-        return {};
-    if (!value.is_array())
-        throw core::JsonShapeError("a list was expected");
+    const core::Json &array = reportArray(value);
     QList<core::Json> list;
-    list.reserve(qsizetype(value.size()));
-    for (const core::Json &element : value)
+    list.reserve(qsizetype(array.size()));
+    for (const core::Json &element : array)
         list.append(element);
     return list;
+}
+
+const core::Json &reportArray(const core::Json &value)
+{
+    static const core::Json none = core::Json::array();
+    if (value.is_null())
+        return none;
+    if (!value.is_array())
+        throw core::JsonShapeError("a list was expected");
+    return value;
 }
 
 const core::Json *reportExt(const core::Json &document)

@@ -38,6 +38,11 @@ double reportBarFraction(double value, double max);
 // (label and value) with its sub in `subColour`. Prints the header strong and
 // flush, then a copy of each child's line, not strong, one step in.
 ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QList<ReportItem> children);
+// A cash-book row: prints as one ReportLine of these (indent 0, no colour);
+// on the page the sub text shows semi-bold in `subColour` where that is set.
+// An empty `sub` or `valueSub` is none.
+ReportItem reportLedgerRow(QString label, QString sub, QString value, QString valueSub, bool strong = false,
+                           std::optional<QRgb> subColour = std::nullopt);
 ReportItem reportSection(QString title);
 // Stat tiles; `deltas` by position, where a tile has one. Each printed value
 // carries its delta in brackets: "1 200 (▲ 12%)".
@@ -63,6 +68,9 @@ QList<ReportBlock> printBlocks(const ReportTab &tab);
 // A JSON value read as a list: null gives none, an array its elements.
 // Anything else throws core::JsonShapeError.
 QList<core::Json> reportListOf(const core::Json &value);
+// The same read in place, without copying its elements: an empty array for
+// null. Anything else throws core::JsonShapeError.
+const core::Json &reportArray(const core::Json &value);
 // The document's "extended" object, or nullptr when the document is null or
 // has none (absent or null). A value that is not an object throws
 // core::JsonShapeError.

@@ -2,12 +2,15 @@
 
 #include "i18n/reports_l.h"
 #include "office/reports/abc_tab.h"
+#include "office/reports/cash_book_tab.h"
+#include "office/reports/cash_collection_tab.h"
 #include "office/reports/categories_tab.h"
 #include "office/reports/discounts_tab.h"
 #include "office/reports/losses_tab.h"
 #include "office/reports/products_tab.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/sales_tab.h"
+#include "office/reports/shifts_tab.h"
 #include "office/reports/trends_tab.h"
 
 namespace velk::office {
@@ -38,9 +41,9 @@ const TabRow kTabs[ReportTabs::kCount] = {
     {&i18n::ReportsL::tabKitchen, notBuilt},
     {&i18n::ReportsL::tabDelivery, notBuilt},
     {&i18n::ReportsL::tabPnl, notBuilt},
-    {&i18n::ReportsL::tabShifts, notBuilt},
-    {&i18n::ReportsL::tabCashCollection, notBuilt},
-    {&i18n::ReportsL::tabCashBook, notBuilt},
+    {&i18n::ReportsL::tabShifts, &ShiftsTab::build},
+    {&i18n::ReportsL::tabCashCollection, &CashCollectionTab::build},
+    {&i18n::ReportsL::tabCashBook, &CashBookTab::build},
     {&i18n::ReportsL::tabTimesheet, notBuilt},
 };
 

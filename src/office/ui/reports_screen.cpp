@@ -2,6 +2,7 @@
 
 #include "core/numbers/format.h"
 #include "core/service/api_rejected.h"
+#include "core/service/shift_requests.h"
 #include "i18n/current_language.h"
 #include "i18n/reports_l.h"
 #include "kit/icons.h"
@@ -14,9 +15,12 @@
 #include "kit/retranslate.h"
 #include "kit/save_or_share_file.h"
 #include "kit/screen_log.h"
+#include "kit/till/entry_dialogs.h"
 #include "kit/toast_handle.h"
+#include "office/reports/report_figures.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/report_tabs.h"
+#include "office/reports/shift_action_plan.h"
 #include "office/ui/reports/report_printing.h"
 #include "office/ui/reports/report_tab_view.h"
 #include "platform/clock.h"
@@ -32,6 +36,9 @@
 namespace velk::office {
 
 namespace {
+
+// How many of a tab's rows its log line names.
+constexpr int kLoggedRows = 16;
 
 // The spreadsheet's icon (a table).
 constexpr QChar kTableIcon{0xe265};
@@ -170,6 +177,11 @@ ReportContext ReportsScreen::context() const
     c.currency = c.menu ? c.menu->currency : QString();
     c.now = platform::Clock::instance().now().toLocalTime();
     c.user = m_user;
+    QPointer<ReportsScreen> self(const_cast<ReportsScreen *>(this));
+    c.onShift = [self](const Json &shift) {
+        if (self)
+            self->shiftActions(shift);
+    };
     return c;
 }
 
@@ -310,10 +322,23 @@ void ReportsScreen::showTab()
             tiles.append(label + u'=' + value);
         break;
     }
+    // Then its first rows: "rows: Пересчёт управляющего=687 000 UZS (без
+    // расхождений); …".
+    QStringList rows;
+    for (const ReportItem &item : tab.items) {
+        if (item.kind != ReportItem::Kind::Row || rows.size() >= kLoggedRows)
+            continue;
+        const ReportLine &line = std::get<ReportLine>(item.blocks.front());
+        rows.append(line.label + u'=' + line.value +
+                    (line.sub && !line.sub->isEmpty() ? QStringLiteral(" (") + *line.sub + u')' : QString()));
+    }
     qCInfo(lcScreen).noquote() << "reports:"
                                << ReportTabs::title(m_tabs->currentIndex(), t) + QStringLiteral(", ") +
                                       m_period.chipLabel(m_period.period, t) + QStringLiteral(": ") +
-                                      tiles.join(QStringLiteral("; "));
+                                      tiles.join(QStringLiteral("; ")) +
+                                      (rows.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral(" | rows: ") + rows.join(QStringLiteral("; ")));
     m_view->setTab(std::move(tab), t.noData, t.updateServer);
 }
 
@@ -353,6 +378,67 @@ QCoro::Task<> ReportsScreen::print(int tabIndex)
         showVelkToast(this, reportsL().exportFailed, ToastKind::Error);
     m_exporting = false;
     refresh();
+}
+
+QCoro::Task<> ReportsScreen::shiftActions(Json shift)
+{
+    if (!m_document)
+        co_return;
+    const std::optional<ShiftActionPlan> found =
+        ShiftActionPlan::of(shift, reportField(*m_document, "closedDays"));
+    if (!found || found->actions.isEmpty())
+        co_return;
+    const ShiftActionPlan plan = *found;
+    const ReportsL &t = reportsL();
+    QList<OptionChip> chips;
+    for (ShiftActionPlan::Action action : plan.actions)
+        chips.append({plan.label(action, t), std::nullopt, false});
+    const QString title = t.shiftTitle;
+    QPointer<ReportsScreen> self(this);
+    // Made apart from the awaited call: GCC 12 mishandles temporaries among
+    // the arguments of a co_await.
+    const std::optional<int> picked = co_await pickOptionIndex(this, chips, title);
+    if (!self || !picked || *picked < 0 || *picked >= plan.actions.size())
+        co_return;
+    const ShiftActionPlan::Action chosen = plan.actions[*picked];
+    ShiftRequests api(m_api);
+    const QString userId = m_user.id;
+    std::optional<QString> failure;
+    if (chosen == ShiftActionPlan::Action::Accept) {
+        const QString prompt = t.recountPrompt;
+        const std::optional<qint64> counted = co_await pickNumber(this, prompt);
+        if (!self || !counted)
+            co_return;
+        // Whole currency units on the keypad; the service takes minor ones.
+        const qint64 recounted = *counted * 100;
+        const QString shiftId = plan.shiftId;
+        try {
+            co_await api.acceptShift(shiftId, recounted, userId);
+        } catch (const ApiRejected &refused) {
+            failure = refused.text();
+        } catch (const std::exception &) {
+            failure = reportsL().noConnection;
+        }
+    } else {
+        const QString day = plan.day;
+        try {
+            co_await api.closeDay(day, userId);
+        } catch (const ApiRejected &refused) {
+            failure = refused.text();
+        } catch (const std::exception &) {
+            failure = reportsL().noConnection;
+        }
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        showVelkToast(this, *failure, ToastKind::Error);
+        co_return;
+    }
+    showVelkToast(this,
+                  chosen == ShiftActionPlan::Action::Accept ? reportsL().shiftAccepted : reportsL().dayClosed,
+                  ToastKind::Success);
+    co_await load();
 }
 
 QCoro::Task<> ReportsScreen::excel()

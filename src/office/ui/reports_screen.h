@@ -48,6 +48,11 @@ public:
     // The custom period of the picked days, as the picker hands them over.
     QCoro::Task<> chooseDays(ReportDays days);
     QCoro::Task<> print(int tabIndex);
+    // A closed shift's row tapped: the chooser of what is left to do with it
+    // (accept with a recount, close its business day), then the chosen
+    // action sent; a success reloads the same period and waits for it, a
+    // failure shows its text and changes nothing.
+    QCoro::Task<> shiftActions(Json shift);
     QCoro::Task<> excel();
 
     const ReportPeriodChoice &period() const { return m_period; }

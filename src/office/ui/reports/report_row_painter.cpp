@@ -28,6 +28,9 @@ ReportRowPainter::ReportRowPainter(const QFont &base)
     , m_value(makeFace(base, 14, 600))
     , m_strongLabel(makeFace(base, 14, 700))
     , m_strongValue(makeFace(base, 14, 700))
+    , m_markedSub(makeFace(base, 12, 600))
+    , m_ledgerValue(makeFace(base, 14, 800))
+    , m_valueSub(makeFace(base, 11, 400))
     , m_icon(kit::iconFont(18))
 {}
 
@@ -88,6 +91,27 @@ int ReportRowPainter::barHeight(const ReportItem &row, int width) const
     return 2 * kInsetY + std::max({label, bar, value});
 }
 
+const ReportRowPainter::Face &ReportRowPainter::subFace(const ReportItem &row) const
+{
+    return row.ledger && row.subColour ? m_markedSub : m_sub;
+}
+
+const ReportRowPainter::Face &ReportRowPainter::valueFace(const ReportItem &row) const
+{
+    if (row.expandable)
+        return m_strongValue;
+    return row.ledger && lineOf(row).strong ? m_ledgerValue : m_value;
+}
+
+QFont ReportRowPainter::valueSubFont(const QString &text, int width) const
+{
+    QFont font = m_valueSub.font;
+    const qreal natural = advance(m_valueSub, text);
+    if (natural > width && natural > 0)
+        font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * width / natural))));
+    return font;
+}
+
 int ReportRowPainter::height(const ReportItem &row, int width) const
 {
     if (row.bar)
@@ -98,8 +122,10 @@ int ReportRowPainter::height(const ReportItem &row, int width) const
     const bool bold = line.strong || row.expandable;
     int left = textHeight(bold ? m_strongLabel : m_label, line.label, c.labelWidth - indent);
     if (line.sub)
-        left += kSubGap + textHeight(m_sub, *line.sub, c.labelWidth - indent);
-    const int right = textHeight(row.expandable ? m_strongValue : m_value, line.value, c.valueWidth);
+        left += kSubGap + textHeight(subFace(row), *line.sub, c.labelWidth - indent);
+    int right = textHeight(valueFace(row), line.value, c.valueWidth);
+    if (row.ledger && line.valueSub)
+        right += kSubGap + m_valueSub.line;
     return 2 * kInsetY + std::max(left, right);
 }
 
@@ -171,7 +197,7 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
     const Columns c = columns(rect.width(), marked);
     const int indent = line.indent * kIndentStep;
     const Face &labelFace = line.strong || row.expandable ? m_strongLabel : m_label;
-    const Face &valueFace = row.expandable ? m_strongValue : m_value;
+    const Face &valueFont = valueFace(row);
     // Places from the row's start edge, mirrored right to left.
     const auto place = [&](int x, int y, int w, int h) {
         return QRect(rtl ? rect.right() + 1 - x - w : rect.left() + x, y, w, h);
@@ -190,17 +216,24 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
     painter.drawText(place(labelX, top, labelWidth, labelHeight), startFlag | Qt::TextWordWrap, line.label);
     if (line.sub) {
         const int y = top + labelHeight + kSubGap;
-        painter.setFont(m_sub.font);
+        const Face &sub = subFace(row);
+        painter.setFont(sub.font);
         painter.setPen(kit::rgba(row.subColour.value_or(kit::palette::officeSecondary)));
-        painter.drawText(place(labelX, y, labelWidth, textHeight(m_sub, *line.sub, labelWidth)),
+        painter.drawText(place(labelX, y, labelWidth, textHeight(sub, *line.sub, labelWidth)),
                          startFlag | Qt::TextWordWrap, *line.sub);
     }
     // Figures read left to right in every language: "1 200" never "200 1".
     painter.setLayoutDirection(Qt::LeftToRight);
-    painter.setFont(valueFace.font);
+    painter.setFont(valueFont.font);
     painter.setPen(kit::rgba(line.colour.value_or(kit::palette::officeText)));
-    painter.drawText(place(c.valueX, top, c.valueWidth, textHeight(valueFace, line.value, c.valueWidth)),
-                     endFlag | Qt::TextWordWrap, line.value);
+    const int valueHeight = textHeight(valueFont, line.value, c.valueWidth);
+    painter.drawText(place(c.valueX, top, c.valueWidth, valueHeight), endFlag | Qt::TextWordWrap, line.value);
+    if (row.ledger && line.valueSub) {
+        painter.setFont(valueSubFont(*line.valueSub, c.valueWidth));
+        painter.setPen(kit::rgba(kit::palette::officeSecondary));
+        painter.drawText(place(c.valueX, top + valueHeight + kSubGap, c.valueWidth, m_valueSub.line),
+                         endFlag | Qt::TextSingleLine, *line.valueSub);
+    }
     if (marked) {
         painter.setFont(m_icon);
         painter.setPen(kit::rgba(kit::palette::officeSecondary));

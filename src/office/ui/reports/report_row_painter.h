@@ -28,7 +28,10 @@ namespace velk::office {
 // by its share from the start edge with the sub text under it, then the value
 // in bold at the end. An expandable row shows its label and value bold, its
 // sub text in its own colour and an open/closed arrow at the end. A strong
-// line's label is bold; an indented one starts a step further in.
+// line's label is bold; an indented one starts a step further in. A ledger
+// row shows its sub text semi-bold in its sub colour where it has one, its
+// value extra-bold when strong, and the value's sub text grey on one line
+// under the value, shrunk to fit its column.
 class ReportRowPainter
 {
 public:
@@ -73,6 +76,10 @@ private:
     static Columns columns(int width, bool tappable);
     static int barValueWidth(int width);
     int barHeight(const ReportItem &row, int width) const;
+    const Face &subFace(const ReportItem &row) const;
+    const Face &valueFace(const ReportItem &row) const;
+    // The value's sub text of a ledger row, shrunk until it fits `width`.
+    QFont valueSubFont(const QString &text, int width) const;
     void paintBar(QPainter &painter, const QRect &rect, const ReportItem &row, bool rtl) const;
 
     Face m_label;
@@ -80,6 +87,9 @@ private:
     Face m_value;
     Face m_strongLabel;
     Face m_strongValue;
+    Face m_markedSub;
+    Face m_ledgerValue;
+    Face m_valueSub;
     QFont m_icon;
     mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
 };
