@@ -3,6 +3,7 @@
 #include "pdf_words.h"
 #include "printer_sink.h"
 #include "private_cups.h"
+#include "report_page_service.h"
 #include "test_main.h"
 
 #include "kit/paper/print_destination_chooser.h"
@@ -38,18 +39,6 @@ public:
     QCoro::Task<std::optional<QString>> choose(QWidget *, QString suggestedName) override
     {
         suggested = suggestedName;
-        co_return answer;
-    }
-};
-
-class AnsweredPrintChooser final : public PrintDestinationChooser
-{
-public:
-    std::optional<PrintDestination> answer;
-    QString documentName;
-    QCoro::Task<std::optional<PrintDestination>> choose(QWidget *, QString name) override
-    {
-        documentName = name;
         co_return answer;
     }
 };

@@ -20,13 +20,16 @@
 
 #include <memory>
 
-// A printer chooser that answers as the test set it.
+// A printer chooser that answers as the test set it, and keeps the name of
+// the document it was asked for.
 class AnsweredPrintChooser final : public velk::kit::PrintDestinationChooser
 {
 public:
     std::optional<velk::kit::PrintDestination> answer;
-    QCoro::Task<std::optional<velk::kit::PrintDestination>> choose(QWidget *, QString) override
+    QString documentName;
+    QCoro::Task<std::optional<velk::kit::PrintDestination>> choose(QWidget *, QString name) override
     {
+        documentName = name;
         co_return answer;
     }
 };
