@@ -12,7 +12,7 @@ bool isPlain(char16_t c)
 {
     return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x250) || (c >= 0x400 && c < kPlainEnd) ||
            (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20CF) ||
-           c == 0x2116; // the numero sign of "Чек №12"
+           c == 0x2116 || c == 0x2212; // "Чек №12", "−1 500"
 }
 
 // Where a plain character's advance is kept: the ranges one after another.
@@ -24,10 +24,10 @@ int plainIndex(char16_t c)
         return kPlainEnd + (c - 0x2010);
     if (c <= 0x20CF)
         return kPlainEnd + (0x205F - 0x2010) + (c - 0x20A0);
-    return kPlainEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0);
+    return kPlainEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0) + (c == 0x2116 ? 0 : 1);
 }
 
-constexpr int kPlainChars = kPlainEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0) + 1;
+constexpr int kPlainChars = kPlainEnd + (0x205F - 0x2010) + (0x20D0 - 0x20A0) + 2;
 
 } // namespace
 
