@@ -77,6 +77,11 @@ inline constexpr QChar cancel{0xe5c9};
 inline constexpr QChar editNote{0xe745};
 inline constexpr QChar save{0xe161};
 inline constexpr QChar undo{0xe166};
+inline constexpr QChar people{0xe7fb};
+inline constexpr QChar personAdd{0xe7fe};
+inline constexpr QChar searchOff{0xea76};
+inline constexpr QChar remove{0xe15b};
+inline constexpr QChar eventAvailable{0xe614};
 } // namespace icon
 
 } // namespace velk::kit
