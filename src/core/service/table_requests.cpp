@@ -151,8 +151,8 @@ QCoro::Task<Json> TableRequests::fetchWaitlist()
     co_return co_await getList(posPath() + QStringLiteral("/waitlist"), QStringLiteral("entries"));
 }
 
-QCoro::Task<Json> TableRequests::addToWaitlist(QString guestName, std::optional<QString> guestPhone, int guests,
-                                               std::optional<QString> note)
+QCoro::Task<Json> TableRequests::addToWaitlist(QString guestName, std::optional<QString> guestPhone,
+                                               int guests, std::optional<QString> note)
 {
     const Json body = {{"guestName", guestName},
                        {"guestPhone", textOrNull(guestPhone)},

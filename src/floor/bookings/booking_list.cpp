@@ -54,7 +54,8 @@ QCoro::Task<> BookingList::fetch(bool afterChange)
     QPointer<BookingList> self(this);
     const quint64 generation = ++m_generation;
     showCached();
-    auto refreshing = afterChange ? m_lists.refreshAfterChange(m_name, m_fetch) : m_lists.refresh(m_name, m_fetch);
+    auto refreshing =
+        afterChange ? m_lists.refreshAfterChange(m_name, m_fetch) : m_lists.refresh(m_name, m_fetch);
     const bool current = co_await std::move(refreshing);
     if (!self)
         co_return;

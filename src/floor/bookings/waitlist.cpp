@@ -56,8 +56,8 @@ QCoro::Task<> Waitlist::add(WaitlistParty party)
     QPointer<Waitlist> self(this);
     std::exception_ptr failure;
     try {
-        co_await TableRequests(m_api).addToWaitlist(
-            party.guestName, orNone(party.guestPhone), party.guests, orNone(party.note));
+        co_await TableRequests(m_api).addToWaitlist(party.guestName, orNone(party.guestPhone), party.guests,
+                                                    orNone(party.note));
     } catch (const std::exception &) {
         failure = std::current_exception();
     }

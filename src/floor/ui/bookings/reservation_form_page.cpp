@@ -61,7 +61,8 @@ ReservationFormPage::ReservationFormPage(Choices choices, QWidget *parent)
     m_guests = new OfficePickerField(QString::number(m_draft.guests), icon::people,
                                      tap(&ReservationFormPage::pickGuests), this);
     m_guests->setObjectName(QStringLiteral("reservationGuests"));
-    m_deposit = new OfficePickerField(depositText(), icon::payments, tap(&ReservationFormPage::pickDeposit), this);
+    m_deposit =
+        new OfficePickerField(depositText(), icon::payments, tap(&ReservationFormPage::pickDeposit), this);
     m_deposit->setObjectName(QStringLiteral("reservationDeposit"));
 
     QList<OfficeOption> tables{{QVariant(), t.anyTable}};
@@ -121,11 +122,10 @@ ReservationFormPage::ReservationFormPage(Choices choices, QWidget *parent)
 
 Snapshot ReservationFormPage::snapshot() const
 {
-    return Snapshot::list({m_draft.tableId ? Snapshot(*m_draft.tableId) : Snapshot(),
-                           Snapshot(m_name->text().trimmed()), Snapshot(m_phone->text().trimmed()),
-                           Snapshot(m_draft.guests), Snapshot::other(m_draft.startsAt),
-                           Snapshot(m_note->text().trimmed()), Snapshot(m_draft.prepaid),
-                           Snapshot(m_draft.prepaidMethod)});
+    return Snapshot::list(
+        {m_draft.tableId ? Snapshot(*m_draft.tableId) : Snapshot(), Snapshot(m_name->text().trimmed()),
+         Snapshot(m_phone->text().trimmed()), Snapshot(m_draft.guests), Snapshot::other(m_draft.startsAt),
+         Snapshot(m_note->text().trimmed()), Snapshot(m_draft.prepaid), Snapshot(m_draft.prepaidMethod)});
 }
 
 bool ReservationFormPage::canSave() const

@@ -29,7 +29,8 @@ namespace velk::floor {
 
 namespace {
 
-const QString kStatuses[] = {QStringLiteral("seated"), QStringLiteral("no_show"), QStringLiteral("cancelled")};
+const QString kStatuses[] = {QStringLiteral("seated"), QStringLiteral("no_show"),
+                             QStringLiteral("cancelled")};
 
 } // namespace
 

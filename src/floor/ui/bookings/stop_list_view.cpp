@@ -19,8 +19,8 @@ namespace velk::floor {
 
 namespace {
 
-constexpr int kSide = 16;      // the list's margin at each side
-constexpr int kCardGap = 8;    // between product cards
+constexpr int kSide = 16;   // the list's margin at each side
+constexpr int kCardGap = 8; // between product cards
 constexpr int kSwitchW = 52;
 constexpr int kSwitchH = 32;
 constexpr int kSwitchSlot = 84; // the tappable end of a product row
@@ -165,7 +165,8 @@ void StopListView::paintHeader(QPainter &painter, const QRect &rect, int at) con
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const StopListRow::Kind kind = m_rows[at].kind;
     painter.setFont(kit::font(14, 700));
-    painter.setPen(QColor::fromRgba(kind == StopListRow::Kind::StoppedHeader ? kRed : palette::officeSecondary));
+    painter.setPen(
+        QColor::fromRgba(kind == StopListRow::Kind::StoppedHeader ? kRed : palette::officeSecondary));
     const QRect text = rect.adjusted(kSide + 4, 12, -kSide - 4, -4);
     const QString label = rowText(at);
     painter.drawText(text, Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
@@ -213,8 +214,9 @@ void StopListView::paintProduct(QPainter &painter, const QRect &rect, const Stop
     const QRect state(icon.right() + 6, lineTop, textRight - icon.right() - 6, lineMetrics.height());
     painter.setFont(kit::font(13));
     painter.setPen(QColor::fromRgba(row.stopped ? kRed : palette::officeSecondary));
-    painter.drawText(visual(state), start | Qt::AlignVCenter,
-                     lineMetrics.elidedText(row.stopped ? t.soldOut : t.onSale, Qt::ElideRight, state.width()));
+    painter.drawText(
+        visual(state), start | Qt::AlignVCenter,
+        lineMetrics.elidedText(row.stopped ? t.soldOut : t.onSale, Qt::ElideRight, state.width()));
 
     // The switch: red and to the end while on.
     const QRect knobRect(card.right() - 16 - kSwitchW, card.center().y() - kSwitchH / 2, kSwitchW, kSwitchH);
@@ -255,7 +257,8 @@ void StopListView::mouseReleaseEvent(QMouseEvent *event)
         return;
     // The switch's end of the row, a finger's width around it.
     const QRect rect = rowRect(row);
-    const QRect slot = visual(QRect(rect.right() - kSide - kSwitchSlot, rect.top(), kSwitchSlot, rect.height()));
+    const QRect slot =
+        visual(QRect(rect.right() - kSide - kSwitchSlot, rect.top(), kSwitchSlot, rect.height()));
     if (!slot.contains(at))
         return;
     const StopListRow &r = m_rows[row];

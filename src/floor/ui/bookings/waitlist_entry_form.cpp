@@ -152,8 +152,9 @@ QCoro::Task<std::optional<WaitlistParty>> WaitlistEntryForm::open(QWidget *conte
         form->follow();
         return guard;
     };
-    co_return co_await showOfficeDialog<WaitlistParty>(context, builder, waitlistL().addTitle,
-                                                       {.maxWidth = 420});
+    OfficeDialogOptions options;
+    options.maxWidth = 420;
+    co_return co_await showOfficeDialog<WaitlistParty>(context, builder, waitlistL().addTitle, options);
 }
 
 } // namespace velk::floor
