@@ -72,8 +72,10 @@ void BookingCard::setAside(const QString &text, QRgb colour)
 void BookingCard::setAsideSource(std::function<QString()> source)
 {
     m_asideSource = std::move(source);
-    if (m_asideSource)
+    if (m_asideSource) {
         m_aside->setText(m_asideSource());
+        m_aside->show();
+    }
 }
 
 void BookingCard::setDetail(const QString &detail)
