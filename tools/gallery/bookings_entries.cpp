@@ -17,12 +17,8 @@
 #include "floor/ui/bookings/waitlist_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
-#include "kit/office/office_picker_field.h"
 #include "kit/office/office_search_field.h"
 #include "kit/press_ink.h"
-#include "kit/till/keypad.h"
-#include "kit/till/number_pad_panel.h"
-#include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/list_caches.h"
@@ -159,7 +155,7 @@ VELK_GALLERY_ENTRY("reservations", "offline", [](gallery::Stage &stage) {
     openReservations(stage, [](standin::StandIn &service) { service.setDown(true); });
 });
 
-VELK_GALLERY_ENTRY("reservations", "form-deposit", [](gallery::Stage &stage) {
+VELK_GALLERY_ENTRY("reservations", "form", [](gallery::Stage &stage) {
     ReservationsScreen *screen = openReservations(stage);
     tapInk(screen->addButton()->ink());
     ReservationFormPage *form = nullptr;
@@ -169,16 +165,6 @@ VELK_GALLERY_ENTRY("reservations", "form-deposit", [](gallery::Stage &stage) {
     form->nameEdit()->setText(QStringLiteral("Нодира Каримова"));
     form->phoneEdit()->setText(QStringLiteral("+998 90 123 45 67"));
     form->noteEdit()->setText(QStringLiteral("У окна, детский стул"));
-    tapInk(form->depositField()->tapArea());
-    NumberPadPanel *panel = nullptr;
-    gallery::waitUntil([&] { return (panel = stage.window->findChild<NumberPadPanel *>()) != nullptr; });
-    if (!panel)
-        return;
-    for (const QString key : {QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"),
-                              QStringLiteral("0"), QStringLiteral("0")})
-        panel->keypad()->key(key)->click();
-    panel->confirm()->click();
-    gallery::waitUntil([&] { return form->methodBlock()->isVisible(); });
 });
 
 VELK_GALLERY_ENTRY("waitlist", "cards", [](gallery::Stage &stage) { openWaitlist(stage); });
