@@ -45,7 +45,7 @@ QCoro::Task<> StopListChanges::toggle(QString productId, QString label, bool sto
     if (failure && store)
         store->setStopped(productId, !stopped);
     else if (store)
-        store->sync();
+        store->syncNow();
     if (!self)
         co_return;
     if (failure)
