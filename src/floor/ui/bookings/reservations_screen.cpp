@@ -40,13 +40,13 @@ ReservationsScreen::ReservationsScreen(ServiceClient api, RosterUser user, QWidg
 {}
 
 ReservationsScreen::ReservationsScreen(ServiceClient api, RosterUser user, BarButton *add, QWidget *parent)
-    : OfficeLoadPage({.title = reservationsL().title,
-                      .load = [this] { m_reservations->load(); },
-                      .refreshName = QStringLiteral("reservationsRefresh"),
-                      .userId = user.id,
-                      .backLabel = reservationsL().back,
-                      .footerActions = {add}},
-                     parent)
+    : OfficeCardsPage({.title = reservationsL().title,
+                       .load = [this] { m_reservations->load(); },
+                       .refreshName = QStringLiteral("reservationsRefresh"),
+                       .userId = user.id,
+                       .backLabel = reservationsL().back,
+                       .footerActions = {add}},
+                      QStringLiteral("reservations"), parent)
     , m_api(api)
     , m_user(user)
     , m_reservations(new Reservations(OfflineStore::instance().lists(), api, user, this))
@@ -57,23 +57,6 @@ ReservationsScreen::ReservationsScreen(ServiceClient api, RosterUser user, BarBu
     // The list loads on opening and after each change; there is no refresh.
     refreshButton()->hide();
     m_add->setObjectName(QStringLiteral("reservationsAdd"));
-
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("reservationsError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(QString(), 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("reservationsEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    auto *cards = new QWidget;
-    auto *cardsOuter = new QVBoxLayout(cards);
-    cardsOuter->setContentsMargins(16, 16, 16, 24);
-    m_cardsColumn = new QVBoxLayout;
-    m_cardsColumn->setSpacing(10);
-    cardsOuter->addLayout(m_cardsColumn);
-    cardsOuter->addStretch(1);
-    m_listPage = verticalScroll(cards, body());
-    addState(QStringLiteral("list"), m_listPage);
 
     connect(m_reservations, &BookingList::changed, this, &ReservationsScreen::refresh);
     connect(m_reservations, &BookingList::failed, this,
@@ -94,7 +77,7 @@ void ReservationsScreen::retranslate()
     appBar()->setTitle(t.title);
     backButton()->setLabel(t.back);
     m_add->setLabel(t.add);
-    m_empty->setText(t.empty);
+    emptyLabel()->setText(t.empty);
 }
 
 void ReservationsScreen::refresh()
@@ -105,20 +88,10 @@ void ReservationsScreen::refresh()
         if (self)
             self->addReservation();
     });
-    if (const auto &error = m_reservations->loadError()) {
-        showPanel(m_error, *error, [this] { m_reservations->retry(); });
-        return;
-    }
     const auto &rows = m_reservations->rows();
-    if (!rows) {
-        showLoading();
+    if (!showsRows(m_reservations->loadError(), rows ? std::optional<qsizetype>(rows->size()) : std::nullopt,
+                   [this] { m_reservations->retry(); }))
         return;
-    }
-    if (rows->isEmpty()) {
-        showState(m_empty);
-        return;
-    }
-    // One card per row, in the service's order; cards are reused.
     while (m_cards.size() > rows->size())
         delete m_cards.takeLast();
     const auto menu = OfflineStore::instance().menu();
@@ -147,7 +120,7 @@ void ReservationsScreen::refresh()
                     m_reservations->setStatus(*id, kStatuses[action]);
             });
             m_cards.append(card);
-            m_cardsColumn->addWidget(card);
+            addCard(card);
         }
         const ReservationFace face = ReservationFace::of((*rows)[i], currency);
         BookingCard *card = m_cards[i];
@@ -157,7 +130,7 @@ void ReservationsScreen::refresh()
         card->setCaptions(captions);
         card->setActionsShown(face.booked && face.id.has_value());
     }
-    showState(m_listPage);
+    showCards();
 }
 
 QCoro::Task<> ReservationsScreen::addReservation()

@@ -2,7 +2,7 @@
 
 #include "core/roster_user.h"
 #include "core/service/service_client.h"
-#include "kit/office/office_load_page.h"
+#include "kit/office/office_cards_page.h"
 #include "kit/screen_namespaces.h"
 
 #include <QList>
@@ -28,7 +28,7 @@ class Reservations;
 // cancelled; new table bookings with an optional deposit. Online only: the
 // list shows without the service, every change needs it. Its toasts show on
 // its own host.
-class ReservationsScreen : public OfficeLoadPage
+class ReservationsScreen : public OfficeCardsPage
 {
     Q_OBJECT
 public:
@@ -37,8 +37,6 @@ public:
 
     Reservations *reservations() const { return m_reservations; }
     QList<BookingCard *> cards() const { return m_cards; }
-    kit::OfficeLoadError *loadError() const { return m_error; }
-    QLabel *emptyLabel() const { return m_empty; }
     BarButton *addButton() const { return m_add; }
 
     // The new-booking page, then the booking sent.
@@ -54,10 +52,6 @@ private:
     Reservations *m_reservations;
     BarButton *m_add;
     ToastHost *m_toasts = nullptr;
-    kit::OfficeLoadError *m_error = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_listPage = nullptr;
-    QVBoxLayout *m_cardsColumn = nullptr;
     QList<BookingCard *> m_cards;
 };
 

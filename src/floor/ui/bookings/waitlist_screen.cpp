@@ -37,12 +37,12 @@ WaitlistScreen::WaitlistScreen(ServiceClient api, QWidget *parent)
 {}
 
 WaitlistScreen::WaitlistScreen(ServiceClient api, BarButton *add, QWidget *parent)
-    : OfficeLoadPage({.title = waitlistL().title,
-                      .load = [this] { m_waitlist->load(); },
-                      .refreshName = QStringLiteral("waitlistRefresh"),
-                      .backLabel = waitlistL().back,
-                      .footerActions = {add}},
-                     parent)
+    : OfficeCardsPage({.title = waitlistL().title,
+                       .load = [this] { m_waitlist->load(); },
+                       .refreshName = QStringLiteral("waitlistRefresh"),
+                       .backLabel = waitlistL().back,
+                       .footerActions = {add}},
+                      QStringLiteral("waitlist"), parent)
     , m_waitlist(new Waitlist(OfflineStore::instance().lists(), std::move(api), this))
     , m_add(add)
 {
@@ -53,23 +53,6 @@ WaitlistScreen::WaitlistScreen(ServiceClient api, BarButton *add, QWidget *paren
         if (self)
             self->add();
     });
-
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("waitlistError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(QString(), 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("waitlistEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    auto *cards = new QWidget;
-    auto *cardsOuter = new QVBoxLayout(cards);
-    cardsOuter->setContentsMargins(16, 16, 16, 24);
-    m_cardsColumn = new QVBoxLayout;
-    m_cardsColumn->setSpacing(10);
-    cardsOuter->addLayout(m_cardsColumn);
-    cardsOuter->addStretch(1);
-    m_listPage = verticalScroll(cards, body());
-    addState(QStringLiteral("list"), m_listPage);
 
     connect(m_waitlist, &BookingList::changed, this, &WaitlistScreen::refresh);
     connect(m_waitlist, &BookingList::failed, this,
@@ -91,25 +74,17 @@ void WaitlistScreen::retranslate()
     refreshButton()->setToolTip(t.refresh);
     backButton()->setLabel(t.back);
     m_add->setLabel(t.add);
-    m_empty->setText(t.empty);
+    emptyLabel()->setText(t.empty);
 }
 
 void WaitlistScreen::refresh()
 {
     const WaitlistL &t = waitlistL();
-    if (const auto &error = m_waitlist->loadError()) {
-        showPanel(m_error, *error, [this] { m_waitlist->retry(); });
-        return;
-    }
     const auto &entries = m_waitlist->rows();
-    if (!entries) {
-        showLoading();
+    if (!showsRows(m_waitlist->loadError(),
+                   entries ? std::optional<qsizetype>(entries->size()) : std::nullopt,
+                   [this] { m_waitlist->retry(); }))
         return;
-    }
-    if (entries->isEmpty()) {
-        showState(m_empty);
-        return;
-    }
     while (m_cards.size() > entries->size())
         delete m_cards.takeLast();
     const QStringList captions = {t.seat, t.left, t.cancel};
@@ -138,7 +113,7 @@ void WaitlistScreen::refresh()
                     m_waitlist->setStatus(*id, kStatuses[action]);
             });
             m_cards.append(card);
-            m_cardsColumn->addWidget(card);
+            addCard(card);
         }
         const Json entry = (*entries)[i];
         const WaitlistFace face = WaitlistFace::of(entry, Clock::instance().now());
@@ -154,7 +129,7 @@ void WaitlistScreen::refresh()
         card->setActionsShown(face.id.has_value());
         card->setDimmed(face.id && m_waitlist->isInFlight(*face.id));
     }
-    showState(m_listPage);
+    showCards();
 }
 
 QCoro::Task<> WaitlistScreen::add()

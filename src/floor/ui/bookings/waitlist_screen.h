@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/service/service_client.h"
-#include "kit/office/office_load_page.h"
+#include "kit/office/office_cards_page.h"
 #include "kit/screen_namespaces.h"
 
 #include <QList>
@@ -25,7 +25,7 @@ class Waitlist;
 // and seating, gone or cancelled per party; new parties from a small dialog.
 // The last list shows without the service; changes need it. Acts for no
 // user: it is handed only the location's client.
-class WaitlistScreen : public OfficeLoadPage
+class WaitlistScreen : public OfficeCardsPage
 {
     Q_OBJECT
 public:
@@ -34,8 +34,6 @@ public:
 
     Waitlist *waitlist() const { return m_waitlist; }
     QList<BookingCard *> cards() const { return m_cards; }
-    kit::OfficeLoadError *loadError() const { return m_error; }
-    QLabel *emptyLabel() const { return m_empty; }
     BarButton *addButton() const { return m_add; }
 
     // The add dialog, then the party sent.
@@ -48,10 +46,6 @@ private:
 
     Waitlist *m_waitlist;
     BarButton *m_add;
-    kit::OfficeLoadError *m_error = nullptr;
-    QLabel *m_empty = nullptr;
-    QWidget *m_listPage = nullptr;
-    QVBoxLayout *m_cardsColumn = nullptr;
     QList<BookingCard *> m_cards;
 };
 
