@@ -2,6 +2,9 @@
 
 #include "core/service/service_client.h"
 #include "floor/ui/board/orders_screen.h"
+#include "floor/ui/bookings/reservations_screen.h"
+#include "floor/ui/bookings/stop_list_screen.h"
+#include "floor/ui/bookings/waitlist_screen.h"
 #include "floor/ui/editor/floor_editor_screen.h"
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
@@ -67,6 +70,21 @@ void AppOfficeHomeSeams::openOrders(QWidget *context, const QString &locationId,
                                     int tab)
 {
     push(context, [&] { return new OrdersScreen(ServiceClient(locationId), user, tab); });
+}
+
+void AppOfficeHomeSeams::openReservations(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new ReservationsScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openWaitlist(QWidget *context, const QString &locationId)
+{
+    push(context, [&] { return new WaitlistScreen(ServiceClient(locationId)); });
+}
+
+void AppOfficeHomeSeams::openStopList(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new StopListScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)

@@ -15,6 +15,9 @@ public:
     void openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openTables(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openOrders(QWidget *context, const QString &locationId, const RosterUser &user, int tab) override;
+    void openReservations(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openWaitlist(QWidget *context, const QString &locationId) override;
+    void openStopList(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) override;

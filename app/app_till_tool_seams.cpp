@@ -1,6 +1,7 @@
 #include "app/app_till_tool_seams.h"
 
 #include "core/service/shift_requests.h"
+#include "floor/ui/bookings/stop_list_screen.h"
 #include "kit/navigator.h"
 #include "printing/ui/printer_settings_screen.h"
 #include "till/ui/debts/waiter_debts_screen.h"
@@ -73,6 +74,11 @@ void AppTillToolSeams::openWaiterDebts(QWidget *context, ServiceClient api, Rost
 void AppTillToolSeams::openReceipts(QWidget *context, ServiceClient api, RosterUser user)
 {
     push(context, new ReceiptsScreen(std::move(api), std::move(user)));
+}
+
+void AppTillToolSeams::openStopList(QWidget *context, ServiceClient api, RosterUser user)
+{
+    push(context, new floor::StopListScreen(std::move(api), std::move(user)));
 }
 
 void AppTillToolSeams::openPrinterSettings(QWidget *context)

@@ -22,6 +22,7 @@ public:
     QCoro::Task<> openDrawer(QWidget *context, RosterUser user) override;
     void openWaiterDebts(QWidget *context, ServiceClient api, RosterUser user) override;
     void openReceipts(QWidget *context, ServiceClient api, RosterUser user) override;
+    void openStopList(QWidget *context, ServiceClient api, RosterUser user) override;
     void openPrinterSettings(QWidget *context) override;
 };
 

@@ -461,6 +461,10 @@ void installBookingRoutes(StandIn &service)
                     return Reply::message(404, QStringLiteral("Стол не найден"));
             }
         }
+        // A deposit is money taken by someone: it names a staff member of the
+        // location; a booking without one names nobody.
+        if (number(booking, "prepaid") > 0)
+            VELK_CHECK(requireStaff(*svc, text(booking, "userId"), locationId));
         booking["id"] = str(nextId(*svc, kind == u"hold" ? QStringLiteral("hold") : QStringLiteral("res")));
         booking["status"] = "booked";
         booking["createdAt"] = str(nowIso());
@@ -570,6 +574,7 @@ void installLocationSettingRoutes(StandIn &service)
         const QString locationId = text(body, "locationId");
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, text(body, "userId"), locationId));
+        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("stoplist.manage")));
         const QString productId = text(body, "productId");
         if (!byId(list(*svc, "products"), productId))
             return Reply::message(404, QStringLiteral("Товар не найден"));
@@ -583,6 +588,8 @@ void installLocationSettingRoutes(StandIn &service)
         const QString locationId = request.queryValue(QStringLiteral("locationId"));
         VELK_CHECK(requireDevice(*svc, request, locationId));
         VELK_CHECK(requireStaff(*svc, request.queryValue(QStringLiteral("userId")), locationId));
+        VELK_CHECK(requireUser(*svc, request.queryValue(QStringLiteral("userId")),
+                               QStringLiteral("stoplist.manage")));
         Json &ids = stopList(locationId);
         const Json productId(str(request.queryValue(QStringLiteral("productId"))));
         ids.erase(std::remove(ids.begin(), ids.end(), productId), ids.end());

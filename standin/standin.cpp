@@ -394,6 +394,18 @@ void StandIn::placeToday(Json &seed)
             QDateTime(today, time, business).toUTC().toString(Qt::ISODateWithMs).toStdString();
         booking.erase("startsAtToday");
     }
+    // Parties of the walk-in queue joined some minutes before the start.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Json &waitlist = seed["waitlist"];
+    if (!waitlist.is_array())
+        waitlist = Json::array();
+    for (Json &entry : waitlist) {
+        if (!entry.contains("createdMinutesAgo") || !entry["createdMinutesAgo"].is_number())
+            continue;
+        const qint64 ago = entry["createdMinutesAgo"].get<qint64>();
+        entry["createdAt"] = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
+        entry.erase("createdMinutesAgo");
+    }
 }
 
 void StandIn::placeThisWeek(Json &seed)

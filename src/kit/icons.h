@@ -80,6 +80,11 @@ inline constexpr QChar undo{0xe166};
 // The product form: its photo tile and the scanner in front of the barcode.
 inline constexpr QChar addAPhoto{0xe439};
 inline constexpr QChar qrCodeScanner{0xf206};
+inline constexpr QChar people{0xe7fb};
+inline constexpr QChar personAdd{0xe7fe};
+inline constexpr QChar searchOff{0xea76};
+inline constexpr QChar remove{0xe15b};
+inline constexpr QChar eventAvailable{0xe614};
 } // namespace icon
 
 } // namespace velk::kit

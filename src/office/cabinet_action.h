@@ -13,6 +13,9 @@ enum class CabinetAction {
     PersonalPage,
     Messages,   // the till messages, in the office look
     Deliveries, // the orders board on its deliveries tab
+    Reservations,
+    Waitlist, // the walk-in queue
+    StopList,
     Customers,
     Reports, // the reports, on their first tab
     PrinterSettings,

@@ -104,9 +104,23 @@ const TileRow kTiles[] = {
      always, CabinetAction::Messages},
 
     // Guests.
+    {Group::Guests, "tileReservations", tileIcon::calendarWithTick,
+     [](const Facts &) { return cabinetL().reservations; },
+     [](const Facts &f) {
+         return f.caps().tableService && f.caps().reservationsEnabled &&
+                (f.opens(QStringLiteral("till")) || f.opens(QStringLiteral("waiter")));
+     },
+     CabinetAction::Reservations},
     {Group::Guests, "tileDeliveries", tileIcon::deliveryScooter,
      [](const Facts &) { return ordersL().deliveriesTab; },
      [](const Facts &f) { return f.opens(QStringLiteral("till")); }, CabinetAction::Deliveries},
+    {Group::Guests, "tileWaitlist", tileIcon::groupOfPeople,
+     [](const Facts &) { return cabinetL().waitlist; },
+     [](const Facts &f) {
+         return f.caps().tableService &&
+                (f.opens(QStringLiteral("till")) || f.opens(QStringLiteral("waiter")));
+     },
+     CabinetAction::Waitlist},
     {Group::Guests, "tileCustomers", tileIcon::contactCard, [](const Facts &) { return customersL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("guests.view")); }, CabinetAction::Customers},
     {Group::Guests, "tileReviews", tileIcon::starOutline, [](const Facts &) { return cabinetL().reviews; },
@@ -115,6 +129,9 @@ const TileRow kTiles[] = {
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
+    {Group::Services, "tileStopList", tileIcon::prohibitionSign,
+     [](const Facts &) { return toolsL().stopList; },
+     [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,
      [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return cabinetL().printLabels; },

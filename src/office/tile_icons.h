@@ -56,6 +56,8 @@ inline constexpr QChar noodleBowl{0xea64};
 inline constexpr QChar leaf{0xea35};
 inline constexpr QChar sliders{0xe429};
 inline constexpr QChar monthCalendar{0xebcc};
+inline constexpr QChar calendarWithTick{0xe614};
+inline constexpr QChar prohibitionSign{0xe14b};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -60,6 +60,8 @@ private slots:
 
     void settingsThenANewTill()
     {
+        // The demo takes bookings; this road is the owner switching them on.
+        m_service.state()["locations"][0]["capabilities"]["reservationsEnabled"] = false;
         m_owner.openOfficeHome(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;

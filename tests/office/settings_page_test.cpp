@@ -291,6 +291,8 @@ private Q_SLOTS:
     // Only an edit of the location part is asked about before a switch.
     void switchAsksOnlyForLocationEdits()
     {
+        // The demo takes bookings; the switch is turned on here.
+        m_service.state()["locations"][0]["capabilities"]["reservationsEnabled"] = false;
         const auto page = loaded();
         page->org.name = u"Другое имя"_s;
         QVERIFY(!page->locationChanged());

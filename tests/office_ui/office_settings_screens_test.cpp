@@ -74,6 +74,8 @@ private Q_SLOTS:
     // organisation alone asks nothing.
     void switchOfLocationAsks()
     {
+        // The demo takes bookings; the switch is turned on here.
+        m_location.service->state()["locations"][0]["capabilities"]["reservationsEnabled"] = false;
         ShownOfficeScreen<SettingsScreen> shown(
             new SettingsScreen(ServiceClient(kOfficeLocation), kOfficeManager, u"Настройки"_s), {1280, 800});
         SettingsScreen *screen = shown.screen;

@@ -151,11 +151,13 @@ QCoro::Task<Json> TableRequests::fetchWaitlist()
     co_return co_await getList(posPath() + QStringLiteral("/waitlist"), QStringLiteral("entries"));
 }
 
-QCoro::Task<Json> TableRequests::addToWaitlist(QString guestName, QString guestPhone, int guests,
-                                               std::optional<QString> note)
+QCoro::Task<Json> TableRequests::addToWaitlist(QString guestName, std::optional<QString> guestPhone,
+                                               int guests, std::optional<QString> note)
 {
-    const Json body = {
-        {"guestName", guestName}, {"guestPhone", guestPhone}, {"guests", guests}, {"note", textOrNull(note)}};
+    const Json body = {{"guestName", guestName},
+                       {"guestPhone", textOrNull(guestPhone)},
+                       {"guests", guests},
+                       {"note", textOrNull(note)}};
     co_return co_await send(QStringLiteral("POST"), posPath() + QStringLiteral("/waitlist"), body);
 }
 

@@ -34,7 +34,8 @@ public:
     QCoro::Task<Json> createReservation(Json fields);
     QCoro::Task<Json> setReservationStatus(QString reservationId, QString status);
     QCoro::Task<Json> fetchWaitlist();
-    QCoro::Task<Json> addToWaitlist(QString guestName, QString guestPhone, int guests,
+    // An absent phone or note goes as null.
+    QCoro::Task<Json> addToWaitlist(QString guestName, std::optional<QString> guestPhone, int guests,
                                     std::optional<QString> note);
     QCoro::Task<Json> setWaitlistStatus(QString entryId, QString status);
     QCoro::Task<Json> fetchWaiterDebts(QString userId);

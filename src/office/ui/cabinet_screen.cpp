@@ -400,6 +400,18 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openOrders(this, m_api.locationId, user, 1);
         return;
+    case CabinetAction::Reservations:
+        if (home)
+            home->openReservations(this, m_api.locationId, user);
+        return;
+    case CabinetAction::Waitlist:
+        if (home)
+            home->openWaitlist(this, m_api.locationId);
+        return;
+    case CabinetAction::StopList:
+        if (home)
+            home->openStopList(this, m_api.locationId, user);
+        return;
     case CabinetAction::Labels:
         if (home)
             home->openLabels(this, m_api.locationId, user);

@@ -160,6 +160,8 @@ QList<TileGroup> HubScreen::buildGroups() const
     service.tiles = {
         {kit::icon::receiptLong, t.receipts,
          tool([api, user](TillToolSeams &seams, HubScreen *page) { seams.openReceipts(page, api, user); })},
+        {kit::icon::block, t.stopList,
+         tool([api, user](TillToolSeams &seams, HubScreen *page) { seams.openStopList(page, api, user); })},
         {kit::icon::print, t.receiptPrinter,
          tool([](TillToolSeams &seams, HubScreen *page) { seams.openPrinterSettings(page); })},
     };

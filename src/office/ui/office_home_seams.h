@@ -28,6 +28,10 @@ public:
     virtual void openTables(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     // The orders board on the tab given (0 orders, 1 deliveries, 2 banquets).
     virtual void openOrders(QWidget *context, const QString &locationId, const RosterUser &user, int tab) = 0;
+    virtual void openReservations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    // The walk-in queue, which names no user in its requests.
+    virtual void openWaitlist(QWidget *context, const QString &locationId) = 0;
+    virtual void openStopList(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLabels(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openReceiptSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user) = 0;

@@ -39,6 +39,7 @@ public:
     // Screens pushed over the context.
     virtual void openWaiterDebts(QWidget *context, ServiceClient api, RosterUser user) = 0;
     virtual void openReceipts(QWidget *context, ServiceClient api, RosterUser user) = 0;
+    virtual void openStopList(QWidget *context, ServiceClient api, RosterUser user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
 };
 
