@@ -77,6 +77,8 @@ inline constexpr QChar cancel{0xe5c9};
 inline constexpr QChar editNote{0xe745};
 inline constexpr QChar save{0xe161};
 inline constexpr QChar undo{0xe166};
+// A stock item's movement history.
+inline constexpr QChar history{0xe889};
 } // namespace icon
 
 } // namespace velk::kit
