@@ -143,8 +143,11 @@ QCoro::Task<std::optional<QString>> StockLevelsScreen::showActions(QWidget *cont
         }
         return new OfficeDialogBody(content, nullptr, modal);
     };
-    co_return co_await showOfficeDialog<QString>(context, build, level.name,
-                                                 {.maxWidth = kSheetWidth, .maxHeightFactor = 0.85});
+    // Named, not a braced temporary: GCC 12 mishandles those inside co_await.
+    OfficeDialogOptions options;
+    options.maxWidth = kSheetWidth;
+    const std::optional<QString> key = co_await showOfficeDialog<QString>(context, build, level.name, options);
+    co_return key;
 }
 
 QCoro::Task<> StockLevelsScreen::openActions(int row)

@@ -76,7 +76,10 @@ QCoro::Task<> StockMovementDetails::show(QWidget *context, StockMovement movemen
         });
         return new OfficeDialogBody(new StockMovementDetails(movement, unit, currency), close, modal);
     };
-    co_await showOfficeDialog<bool>(context, build, title, {.maxWidth = kWidth});
+    // Named, not a braced temporary: GCC 12 mishandles those inside co_await.
+    OfficeDialogOptions options;
+    options.maxWidth = kWidth;
+    co_await showOfficeDialog<bool>(context, build, title, options);
 }
 
 } // namespace velk::office
