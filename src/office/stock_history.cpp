@@ -157,7 +157,8 @@ QCoro::Task<StockHistory> StockHistory::load(StockRequests api, StockRange range
                                              QString userId)
 {
     const QString path = api.stockMovementsPath(range.from, productId, range.to, userId);
-    HttpAnswer answer = co_await ServiceClient::request("GET", path, {}, 6000, kMaxAnswerBytes);
+    const std::optional<Json> noBody;
+    HttpAnswer answer = co_await ServiceClient::request("GET", path, noBody, 6000, kMaxAnswerBytes);
     if (answer.status != 200) {
         // A refusal's body is a few words; bytes that are not JSON carry no text.
         const Json body = json::tryParse(answer.body).value_or(Json());

@@ -243,8 +243,11 @@ QCoro::Task<> StockMovementsScreen::openMovement(int row)
             co_await StockCountDetailScreen::open(this, m_api, m_user, movement.docId);
         co_return;
     }
+    // Named first: a temporary made inside the wait is destroyed twice by GCC 12.
     const auto menu = sync::OfflineStore::instance().menu();
-    co_await StockMovementDetails::show(this, movement, m_history->unit, menu ? menu->currency : QString());
+    const QString currency = menu ? menu->currency : QString();
+    const QString unit = m_history->unit;
+    co_await StockMovementDetails::show(this, movement, unit, currency);
 }
 
 QString StockMovementsScreen::showing() const
