@@ -33,7 +33,10 @@ const QString kStockPath = u"/api/pos/loc-center/stock"_s;
 
 RosterUser levelsUser(QStringList permissions, QString role = u"manager"_s)
 {
-    return {.id = u"u-owner"_s, .name = u"Азиза"_s, .role = std::move(role), .permissions = std::move(permissions)};
+    return {.id = u"u-owner"_s,
+            .name = u"Азиза"_s,
+            .role = std::move(role),
+            .permissions = std::move(permissions)};
 }
 
 RosterUser levelsUser()
@@ -44,7 +47,8 @@ RosterUser levelsUser()
 struct ShownLevels : velktest::ShownPage<StockLevelsScreen>
 {
     explicit ShownLevels(RosterUser user = levelsUser(), QSize size = QSize(1024, 760))
-        : ShownPage(new StockLevelsScreen(ServiceClient(kLevelsLocation), std::move(user), u"Остатки"_s), size)
+        : ShownPage(new StockLevelsScreen(ServiceClient(kLevelsLocation), std::move(user), u"Остатки"_s),
+                    size)
     {}
     StockLevelsScreen *screen() const { return page; }
     StockLevelsTableView *table() const { return page->table(); }
@@ -133,7 +137,8 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         if (status)
-            m_service.script("GET", kStockPath, {.status = status, .body = R"({"message":"Нет"})", .times = 1});
+            m_service.script("GET", kStockPath,
+                             {.status = status, .body = R"({"message":"Нет"})", .times = 1});
         else
             m_service.setDown(true);
         ShownLevels shown;
@@ -165,10 +170,11 @@ private Q_SLOTS:
                                              u"Соль | 2 500.5 г | 0.01/г | 25 | [скоро истекает] | plain"_s,
                                              u"Мука | 42.5 кг | 6 500.01/кг | 276 250 | [] | plain"_s};
         QTest::newRow("narrow") << 560
-                                << QStringList{u"Зелень | 0 кг | 0 | (0/кг) | [!] | amber"_s,
-                                               u"Масло | -1.5 л | -33 000 | (22 000/л) | [!,просрочено] | red"_s,
-                                               u"Соль | 2 500.5 г | 25 | (0.01/г) | [скоро истекает] | plain"_s,
-                                               u"Мука | 42.5 кг | 276 250 | (6 500.01/кг) | [] | plain"_s};
+                                << QStringList{
+                                       u"Зелень | 0 кг | 0 | (0/кг) | [!] | amber"_s,
+                                       u"Масло | -1.5 л | -33 000 | (22 000/л) | [!,просрочено] | red"_s,
+                                       u"Соль | 2 500.5 г | 25 | (0.01/г) | [скоро истекает] | plain"_s,
+                                       u"Мука | 42.5 кг | 276 250 | (6 500.01/кг) | [] | plain"_s};
     }
     void tableAndTotal()
     {

@@ -223,10 +223,11 @@ private Q_SLOTS:
         QFETCH(QString, text);
         ShownHistory shown;
         QTRY_COMPARE(shown.screen()->showing(), u"history"_s);
-        m_service.script("GET", kMovementsPath,
-                         {.status = status,
-                          .body = status == 200 ? QByteArray(R"({"opening":0})") : R"({"message":"Нет доступа"})"_ba,
-                          .times = 1});
+        m_service.script(
+            "GET", kMovementsPath,
+            {.status = status,
+             .body = status == 200 ? QByteArray(R"({"opening":0})") : R"({"message":"Нет доступа"})"_ba,
+             .times = 1});
         shown.tapChip(StockPeriod::Week);
         QTRY_COMPARE(shown.screen()->showing(), u"error"_s);
         QCOMPARE(shown.screen()->loadError()->message(), text);

@@ -146,7 +146,8 @@ QCoro::Task<std::optional<QString>> StockLevelsScreen::showActions(QWidget *cont
     // Named, not a braced temporary: GCC 12 mishandles those inside co_await.
     OfficeDialogOptions options;
     options.maxWidth = kSheetWidth;
-    const std::optional<QString> key = co_await showOfficeDialog<QString>(context, build, level.name, options);
+    const std::optional<QString> key =
+        co_await showOfficeDialog<QString>(context, build, level.name, options);
     co_return key;
 }
 
