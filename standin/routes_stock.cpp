@@ -3,6 +3,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -116,6 +119,173 @@ Json itemOf(StandIn &service, const QString &location, const QString &productId)
         }
     }
     return item;
+}
+
+// One movement of an item's history as the service answers it, with its
+// moment and what it changed.
+struct HistoryRow
+{
+    QDateTime at;
+    double delta = 0;
+    Json row;
+};
+
+const QHash<QString, QString> kHistoryTypes{{QStringLiteral("transfer_out"), QStringLiteral("transfer")},
+                                            {QStringLiteral("transfer_in"), QStringLiteral("transfer")},
+                                            {QStringLiteral("transfer_cancel"), QStringLiteral("transfer")},
+                                            {QStringLiteral("write_off"), QStringLiteral("writeoff")}};
+
+QString staffName(StandIn &service, const QString &userId)
+{
+    const Json *person = service.staffById(userId);
+    return person ? QString::fromStdString(person->value("name", std::string())) : QString();
+}
+
+Json historyRow(const QDateTime &at, const char *type, double quantity, Json doc, double costPerUnit)
+{
+    return Json{{"at", at.toUTC().toString(Qt::ISODateWithMs).toStdString()},
+                {"type", type},
+                {"quantity", quantity},
+                {"doc", std::move(doc)},
+                {"costPerUnit", costPerUnit},
+                {"value", costPerUnit * quantity}};
+}
+
+// What the stand-in keeps of a movement, in the answer's shape: transfers
+// named by their document, a manual movement by who posted it.
+HistoryRow shapedMovement(StandIn &service, const Json &stored, double itemCost)
+{
+    HistoryRow out;
+    out.at = QDateTime::fromString(textOf(stored, "at"), Qt::ISODateWithMs);
+    out.delta = numberOf(stored, "delta");
+    const QString type = textOf(stored, "type");
+    const double cost = stored.contains("costPerUnit") && stored["costPerUnit"].is_number()
+                            ? stored["costPerUnit"].get<double>()
+                            : itemCost;
+    Json doc = stored.value("doc", Json());
+    if (doc.is_string() && doc.get<std::string>() == "transfer") {
+        doc = Json{{"kind", "transfer"}, {"number", stored.value("docNumber", Json())}};
+        for (const Json &row : ResourceStore(service, QStringLiteral("org"), "transfers").rows()) {
+            if (row.value("number", Json()) == stored.value("docNumber", Json()))
+                doc["id"] = row.value("id", Json());
+        }
+    } else if (!doc.is_object()) {
+        doc = Json{{"kind", type == u"production" ? "production" : "manual"}};
+    }
+    out.row = historyRow(out.at, "", out.delta, doc, cost);
+    out.row["type"] = kHistoryTypes.value(type, type).toStdString();
+    if (stored.contains("value") && stored["value"].is_number())
+        out.row["value"] = stored["value"];
+    const QString counterparty = textOf(stored, "counterparty");
+    if (!counterparty.isEmpty())
+        out.row["counterparty"] = counterparty.toStdString();
+    QString by = textOf(stored, "by");
+    if (by.isEmpty())
+        by = staffName(service, textOf(stored, "userId"));
+    if (!by.isEmpty())
+        out.row["by"] = by.toStdString();
+    if (stored.contains("note") && stored["note"].is_string())
+        out.row["note"] = stored["note"];
+    return out;
+}
+
+// A product's name as a check shows it: its Russian name.
+Json dishName(StandIn &service, const QString &productId)
+{
+    const Json *known = knownItem(service, QString(), productId);
+    Json name = known ? known->value("name", Json("")) : Json("");
+    if (name.is_object())
+        name = name.value("ru", Json(""));
+    return name;
+}
+
+// Every movement of one item at a location, oldest first: what was posted
+// here, and what the seed holds without its movements — received purchase
+// orders, completed counts and the closed checks whose dishes use the item
+// (the state's `stockUse`: per product, the stock items one portion takes).
+QList<HistoryRow> historyOf(StandIn &service, const QString &location, const QString &productId)
+{
+    const Json *item = ResourceStore(service, location, "stock").find(productId);
+    const double itemCost = item ? numberOf(*item, "costPerUnit") : 0;
+    QList<HistoryRow> out;
+    QSet<QString> documented;
+    for (const Json &stored : ResourceStore(service, location, "movements").rows()) {
+        const Json doc = stored.value("doc", Json());
+        if (doc.is_object())
+            documented.insert(textOf(doc, "id"));
+        if (textOf(stored, "productId") == productId)
+            out.append(shapedMovement(service, stored, itemCost));
+    }
+    for (const Json &order : ResourceStore(service, location, "purchaseOrders").rows()) {
+        const QString id = textOf(order, "id");
+        if (textOf(order, "status") != u"received" || documented.contains(id))
+            continue;
+        for (const Json &line : order.value("lines", Json::array())) {
+            const double got = numberOf(line, "receivedQuantity");
+            if (textOf(line, "productId") != productId || got == 0)
+                continue;
+            const QDateTime at = QDateTime::fromString(textOf(order, "receivedAt"), Qt::ISODateWithMs);
+            HistoryRow row{at, got,
+                           historyRow(at, "supply", got,
+                                      Json{{"kind", "purchase"},
+                                           {"number", order.value("number", Json())},
+                                           {"id", id.toStdString()}},
+                                      numberOf(line, "unitCost") * 100)};
+            row.row["counterparty"] = order.value("supplier", Json::object()).value("name", Json(""));
+            row.row["by"] = order.value("createdByName", Json(""));
+            out.append(row);
+        }
+    }
+    for (const Json &count : ResourceStore(service, location, "stockCounts").rows()) {
+        const QString id = textOf(count, "id");
+        const Json adjusted = count.value("adjusted", Json::object());
+        if (documented.contains(id) || !adjusted.is_object() || !adjusted.contains(productId.toStdString()))
+            continue;
+        const double delta = numberOf(adjusted, productId.toStdString().c_str());
+        const QDateTime at = QDateTime::fromString(textOf(count, "startedAt"), Qt::ISODateWithMs);
+        HistoryRow row{at, delta,
+                       historyRow(at, "inventory_adjust", delta,
+                                  Json{{"kind", "count"}, {"id", id.toStdString()}}, itemCost)};
+        row.row["by"] = count.value("startedByName", Json(""));
+        out.append(row);
+    }
+    const Json &uses = std::as_const(service.state()).value("stockUse", Json::object());
+    const Json &orders = std::as_const(service.state()).value("orders", Json::array());
+    for (const Json &order : orders) {
+        if (textOf(order, "locationId") != location || textOf(order, "status") != u"closed")
+            continue;
+        double taken = 0;
+        Json dishes = Json::array();
+        for (const Json &line : order.value("lines", Json::array())) {
+            const QString dish = textOf(line, "productId");
+            double perPortion = 0;
+            for (const Json &use : uses.value(dish.toStdString(), Json::array())) {
+                if (textOf(use, "stockId") == productId)
+                    perPortion += numberOf(use, "quantity");
+            }
+            taken += perPortion * numberOf(line, "quantity");
+            dishes.push_back(Json{{"name", dishName(service, dish)},
+                                  {"quantity", line.value("quantity", Json(1))},
+                                  {"usesItem", perPortion != 0}});
+        }
+        if (taken == 0)
+            continue;
+        const QDateTime at = QDateTime::fromString(textOf(order, "closedAt"), Qt::ISODateWithMs);
+        HistoryRow row{at, -taken,
+                       historyRow(at, "sale_deduction", -taken,
+                                  Json{{"kind", "order"},
+                                       {"number", order.value("number", Json())},
+                                       {"id", order.value("id", Json(""))}},
+                                  itemCost)};
+        const QString by = staffName(service, textOf(order, "cashierId"));
+        if (!by.isEmpty())
+            row.row["by"] = by.toStdString();
+        row.row["dishes"] = dishes;
+        out.append(row);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const HistoryRow &a, const HistoryRow &b) { return a.at < b.at; });
+    return out;
 }
 
 const QHash<QString, QString> kStatusWords{{QStringLiteral("draft"), QStringLiteral("Черновик")},
@@ -276,13 +446,47 @@ void installSuppliersAndOrders(StandIn &service)
     });
 }
 
+// Days ahead in which a batch counts as expiring soon.
+constexpr int kSoonDays = 7;
+
+// The stock list with each item's best-before state worked out from the
+// batches received with a date: "expired" when one is past its date, "soon"
+// when one ends within kSoonDays, none otherwise. An item without dated
+// batches keeps what it was seeded with.
+Json withExpiry(StandIn &service, const QString &location)
+{
+    QHash<QString, QDate> earliest;
+    for (const Json &row : ResourceStore(service, location, "movements").rows()) {
+        const QDate expires = QDate::fromString(textOf(row, "expiresAt"), Qt::ISODate);
+        if (!expires.isValid() || numberOf(row, "delta") <= 0)
+            continue;
+        const QString id = textOf(row, "productId");
+        if (!earliest.contains(id) || expires < earliest[id])
+            earliest[id] = expires;
+    }
+    Json items = ResourceStore(service, location, "stock").rows();
+    const QDate today = QDate::currentDate();
+    for (Json &item : items) {
+        const auto it = earliest.constFind(textOf(item, "id"));
+        if (it == earliest.cend())
+            continue;
+        if (*it < today)
+            item["expiry"] = "expired";
+        else if (*it <= today.addDays(kSoonDays))
+            item["expiry"] = "soon";
+        else
+            item.erase("expiry");
+    }
+    return items;
+}
+
 void installBalances(StandIn &service)
 {
     const QString stock = QStringLiteral("/api/pos/{loc}/stock");
     service.route("GET", stock, [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))
             return *no;
-        return Reply::json(Json{{"items", ResourceStore(service, locationOf(request), "stock").rows()}});
+        return Reply::json(Json{{"items", withExpiry(service, locationOf(request))}});
     });
     service.route("POST", stock, [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))
@@ -311,28 +515,45 @@ void installBalances(StandIn &service)
     service.route("GET", stock + QStringLiteral("/movements"), [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))
             return *no;
+        const QString location = locationOf(request);
         const QString productId = request.queryValue(QStringLiteral("productId"));
-        const QDateTime from =
-            QDateTime::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODateWithMs);
-        const QDateTime to =
-            QDateTime::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODateWithMs);
+        const QString fromText = request.queryValue(QStringLiteral("from"));
+        const QString toText = request.queryValue(QStringLiteral("to"));
+        const QDateTime from = QDateTime::fromString(fromText, Qt::ISODateWithMs);
+        const QDateTime to = QDateTime::fromString(toText, Qt::ISODateWithMs);
+        if ((!fromText.isEmpty() && !from.isValid()) || (!toText.isEmpty() && !to.isValid()))
+            return Reply::message(400, QStringLiteral("Неверный период"));
+        // The balances run back from the one in stock now, so the history
+        // agrees with the stock list whatever it was seeded with.
+        const Json *item = ResourceStore(service, location, "stock").find(productId);
+        const double now = item ? numberOf(*item, "balance") : 0;
+        const QList<HistoryRow> history = historyOf(service, location, productId);
+        double after = 0;
+        double within = 0;
         Json rows = Json::array();
-        double opening = 0, closing = 0;
-        for (const Json &row : ResourceStore(service, locationOf(request), "movements").rows()) {
-            if (textOf(row, "productId") != productId)
-                continue;
-            const QDateTime at = QDateTime::fromString(textOf(row, "at"), Qt::ISODateWithMs);
-            if (to.isValid() && at > to)
-                continue;
-            if (from.isValid() && at < from) {
-                opening += numberOf(row, "delta");
-                closing = opening;
-                continue;
-            }
-            rows.push_back(row);
-            closing += numberOf(row, "delta");
+        for (const HistoryRow &row : history) {
+            if (to.isValid() && row.at >= to)
+                after += row.delta;
+            else if (!from.isValid() || row.at >= from)
+                within += row.delta;
         }
-        return Reply::json(Json{{"rows", rows}, {"opening", opening}, {"closing", closing}});
+        const double closing = now - after;
+        const double opening = closing - within;
+        double balance = opening;
+        for (const HistoryRow &row : history) {
+            if ((to.isValid() && row.at >= to) || (from.isValid() && row.at < from))
+                continue;
+            balance += row.delta;
+            Json shown = row.row;
+            shown["balance"] = balance;
+            rows.push_back(std::move(shown));
+        }
+        const Json known = itemOf(service, location, productId);
+        return Reply::json(Json{
+            {"opening", opening},
+            {"closing", closing},
+            {"item", Json{{"id", productId.toStdString()}, {"name", known["name"]}, {"unit", known["unit"]}}},
+            {"rows", rows}});
     });
     service.route("GET", stock + QStringLiteral("/expiry"), [&service](Request &request) {
         if (auto no = denied(service, request, kStockManage))

@@ -500,6 +500,8 @@ void StandIn::addPastShift()
                                                            {"comment", "Инкассация"},
                                                            {"at", olderAt(1, 1, 15)}}})}});
     m_state["shifts"].push_back(shift);
+    // What one portion of a dish takes from stock, for the stock history's sales.
+    m_state["stockUse"] = past.value("stockUse", Json::object());
     for (Json order : past.value("orders", Json::array())) {
         place(order, "createdAt", "createdAtYesterday");
         order["locationId"] = shift.value("locationId", Json());

@@ -85,6 +85,8 @@ inline constexpr QChar personAdd{0xe7fe};
 inline constexpr QChar searchOff{0xea76};
 inline constexpr QChar remove{0xe15b};
 inline constexpr QChar eventAvailable{0xe614};
+// A stock item's movement history.
+inline constexpr QChar history{0xe889};
 } // namespace icon
 
 } // namespace velk::kit

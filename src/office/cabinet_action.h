@@ -26,6 +26,7 @@ enum class CabinetAction {
     Dishes, // the products list of dishes
     Goods,  // the products list of goods
     StockCounts,
+    StockLevels,
     Categories,
     SemiFinished,
     Ingredients,

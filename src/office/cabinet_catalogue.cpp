@@ -186,6 +186,8 @@ const TileRow kTiles[] = {
     {Group::Stock, "tileStockCounts", tileIcon::stockBoxes,
      [](const Facts &) { return cabinetL().stockCount; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockCounts},
+    {Group::Stock, "tileStockLevels", tileIcon::layers, [](const Facts &) { return cabinetL().stockLevels; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockLevels},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },

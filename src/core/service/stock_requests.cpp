@@ -98,8 +98,8 @@ QCoro::Task<Json> StockRequests::cancelPurchaseOrder(QString id, QString userId)
 
 // ---- balances, movements and lots -------------------------------------------------
 
-QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, QString productId,
-                                                std::optional<QDateTime> to, QString userId)
+QString StockRequests::stockMovementsPath(const std::optional<QDateTime> &from, const QString &productId,
+                                          const std::optional<QDateTime> &to, const QString &userId) const
 {
     QString path = posPath() + QStringLiteral("/stock/movements") + OfficeCollection::userQuery(userId) +
                    QStringLiteral("&productId=") + url::form(productId);
@@ -107,7 +107,13 @@ QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, Q
         path += QStringLiteral("&from=") + url::form(wire::utcIso(*from)) + QStringLiteral("&to=") +
                 url::form(wire::utcIso(*to));
     }
-    co_return co_await getMap(path);
+    return path;
+}
+
+QCoro::Task<Json> StockRequests::stockMovements(std::optional<QDateTime> from, QString productId,
+                                                std::optional<QDateTime> to, QString userId)
+{
+    co_return co_await getMap(stockMovementsPath(from, productId, to, userId));
 }
 
 QCoro::Task<Json> StockRequests::postStockMovement(QString productId, Decimal quantity, QString type,

@@ -44,6 +44,9 @@ public:
     // The range goes out only when both bounds are given.
     QCoro::Task<Json> stockMovements(std::optional<QDateTime> from, QString productId,
                                      std::optional<QDateTime> to, QString userId);
+    // Its path, for a reader that takes the answer's bytes itself.
+    QString stockMovementsPath(const std::optional<QDateTime> &from, const QString &productId,
+                               const std::optional<QDateTime> &to, const QString &userId) const;
     // `costPerUnit` in minor units; the pages give it and `expiresAt` for a
     // supply only.
     QCoro::Task<Json> postStockMovement(QString productId, Decimal quantity, QString type, QString userId,

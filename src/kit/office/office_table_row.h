@@ -61,6 +61,15 @@ struct OfficeRowAction
     std::function<void()> onTap;
 };
 
+// A mark after the first cell's text: an icon alone in its colour, or, with
+// a text, a small tag of both on a faint tint of it.
+struct OfficeCellMark
+{
+    QChar icon;
+    QString text;
+    QRgb colour = 0;
+};
+
 struct OfficeTableRowOptions
 {
     QMap<int, QRgb> colors; // text colour by cell index
@@ -80,8 +89,14 @@ struct OfficeTableRowOptions
     int subCell = 0; // the cell the sub line stands under
     // The sub line's colour; none: grey.
     std::optional<QRgb> subColour;
+    // Grey lines under other cells than the sub line's, aligned as their
+    // cell (a balance under a quantity), by cell index.
+    QMap<int, QString> cellSubs;
     std::optional<OfficeRowBadge> badge;
     std::optional<OfficeRowAction> action;
+    // After the first cell's text on its line when they fit there, else on
+    // a line of their own under it.
+    QList<OfficeCellMark> marks;
 };
 
 // A row of an office table as data. The panel that shows it lays out and

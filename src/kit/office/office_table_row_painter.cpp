@@ -185,6 +185,59 @@ QSize OfficeTableRowPainter::actionSize(const OfficeTableRow &row)
     return {2 * kActionPadX + text + kActionGap + kActionIcon, std::max(kActionHeight, f.lineHeight)};
 }
 
+QSize OfficeTableRowPainter::markSize(const OfficeCellMark &mark)
+{
+    if (mark.text.isEmpty())
+        return {kMarkIcon, kMarkIcon};
+    Face &f = face(11, 600);
+    return {2 * kTagPadX + kTagIcon + 4 + int(std::ceil(f.exact.horizontalAdvance(mark.text))),
+            std::max(kTagIcon, f.lineHeight) + 2 * kTagPadY};
+}
+
+OfficeTableRowPainter::MarksPlace OfficeTableRowPainter::marksPlace(const OfficeTableRow &row, Face &f,
+                                                                    int width)
+{
+    const QString &text = row.cells.isEmpty() ? QString() : row.cells[0].text;
+    const int textH = textHeight(f, text, width);
+    if (row.options.marks.isEmpty())
+        return {0, 0, textH};
+    int marksWidth = 0;
+    int marksHeight = 0;
+    for (const OfficeCellMark &mark : row.options.marks) {
+        const QSize size = markSize(mark);
+        marksWidth += (marksWidth ? kMarkGap : 0) + size.width();
+        marksHeight = std::max(marksHeight, size.height());
+    }
+    const int textWidth = text.isEmpty() ? 0 : int(std::ceil(f.exact.horizontalAdvance(text) * 1.03)) + 2;
+    if (!text.contains(u'\n') && textH <= f.lineHeight && textWidth + kMarkGap + marksWidth <= width) {
+        const int x = text.isEmpty() ? 0 : textWidth + kMarkGap;
+        return {x, std::max(0, (f.lineHeight - marksHeight) / 2), std::max(textH, marksHeight)};
+    }
+    const int y = textH ? textH + kSubGap : 0;
+    return {0, y, y + marksHeight};
+}
+
+QList<QRect> OfficeTableRowPainter::markRects(const OfficeTableRow &row, const QRect &rect,
+                                              Qt::LayoutDirection direction)
+{
+    QList<QRect> out;
+    if (row.options.marks.isEmpty() || row.cells.isEmpty())
+        return out;
+    const std::vector<Span> &cells = spans(row.cells, rect.width() - endReserve(row));
+    const Span span = cells[0];
+    Face &f = cellFace(row, 0, span.width);
+    const MarksPlace place = marksPlace(row, f, span.width);
+    int along = place.x;
+    for (const OfficeCellMark &mark : row.options.marks) {
+        const QSize size = markSize(mark);
+        const int x =
+            direction == Qt::RightToLeft ? rect.width() - span.x - along - size.width() : span.x + along;
+        out.append(QRect(QPoint(rect.left() + x, rect.top() + kInset + place.y), size));
+        along += size.width() + kMarkGap;
+    }
+    return out;
+}
+
 int OfficeTableRowPainter::endReserve(const OfficeTableRow &row)
 {
     const QSize badge = badgeSize(row);
@@ -230,9 +283,13 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
         int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
                                                      cell.route->to, cellWidth)
                 : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.lineHeight)
+                : i == 0                        ? marksPlace(row, f, cellWidth).height
                                                 : textHeight(f, cellText(f, cell, cellWidth), cellWidth);
         if (i == row.options.subCell && row.options.sub)
             h += kSubGap + textHeight(face(12, 400), *row.options.sub, cellWidth);
+        else if (const auto under = row.options.cellSubs.constFind(int(i));
+                 under != row.options.cellSubs.cend())
+            h += kSubGap + textHeight(face(12, 400), *under, cellWidth);
         tallest = std::max(tallest, h);
     }
     return 2 * kInset + tallest;
@@ -258,10 +315,12 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
             // A route is painted apart; its sub line stands under it all the same.
             const int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font,
                                                                cell.route->from, cell.route->to, span.width)
+                          : i == 0   ? marksPlace(row, f, span.width).height
                                      : textHeight(f, cellText(f, cell, span.width), span.width);
             if (!cell.route)
-                out.append({QRect(rect.left() + x, top, span.width, h), cellText(f, cell, span.width), f.font,
-                            colour,
+                out.append({QRect(rect.left() + x, top, span.width,
+                                  textHeight(f, cellText(f, cell, span.width), span.width)),
+                            cellText(f, cell, span.width), f.font, colour,
                             officeCellTextFlags(Qt::AlignLeading | Qt::AlignTop, direction, cell.text)});
             Face &subFace = face(12, 400);
             const QString &sub = *row.options.sub;
@@ -276,7 +335,34 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
             if (oneLine)
                 flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
             out.append({QRect(rect.left() + x, top, span.width, h), text, f.font, colour, flags});
+            if (const auto under = row.options.cellSubs.constFind(int(i));
+                under != row.options.cellSubs.cend()) {
+                Face &subFace = face(12, 400);
+                out.append({QRect(rect.left() + x, top + h + kSubGap, span.width,
+                                  textHeight(subFace, *under, span.width)),
+                            *under, subFace.font, palette::officeSecondary,
+                            officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, *under)});
+            }
         }
+    }
+    const QList<QRect> marks = markRects(row, rect, direction);
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        // A tag's icon leads its text in the reading direction.
+        const OfficeCellMark &mark = row.options.marks[i];
+        if (mark.text.isEmpty()) {
+            out.append({marks[i], QString(mark.icon), iconFont(kMarkIcon), mark.colour, Qt::AlignCenter});
+            continue;
+        }
+        const QRect inner = marks[i].adjusted(kTagPadX, 0, -kTagPadX, 0);
+        const bool rtl = direction == Qt::RightToLeft;
+        const QRect iconBox = rtl ? QRect(inner.right() - kTagIcon + 1, inner.top(), kTagIcon, inner.height())
+                                  : QRect(inner.left(), inner.top(), kTagIcon, inner.height());
+        const QRect textBox =
+            rtl ? inner.adjusted(0, 0, -(kTagIcon + 4), 0) : inner.adjusted(kTagIcon + 4, 0, 0, 0);
+        out.append({iconBox, QString(mark.icon), iconFont(kTagIcon), mark.colour, Qt::AlignCenter});
+        out.append({textBox, mark.text, face(11, 600).font, mark.colour,
+                    Qt::AlignCenter | Qt::TextSingleLine |
+                        (mark.text.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight)});
     }
     if (!badge.isEmpty()) {
         const OfficeRowBadge &tag = *row.options.badge;
@@ -326,6 +412,17 @@ void OfficeTableRowPainter::paint(QPainter &painter, const QRect &rect, const Of
         painter.setPen(Qt::NoPen);
         painter.setBrush(atPercent(row.options.badge->colour, 15));
         painter.drawRoundedRect(badge, 6, 6);
+        painter.restore();
+    }
+    const QList<QRect> marks = markRects(row, rect, direction);
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        if (row.options.marks[i].text.isEmpty())
+            continue;
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(atPercent(row.options.marks[i].colour, 15));
+        painter.drawRoundedRect(marks[i], 6, 6);
         painter.restore();
     }
     for (const Text &text : texts(row, rect, direction)) {

@@ -38,6 +38,11 @@ public:
     static constexpr int kActionHeight = 36;
     static constexpr int kMarkWidth = 4;
     static constexpr int kRoutePx = 15;
+    static constexpr int kMarkGap = 6;
+    static constexpr int kMarkIcon = 16;
+    static constexpr int kTagIcon = 12;
+    static constexpr int kTagPadX = 6;
+    static constexpr int kTagPadY = 2;
 
     // A text of the row as drawn: where, in what font and colour, with the
     // flags given to QPainter::drawText.
@@ -64,6 +69,8 @@ public:
     // Where the row's end action stands, empty without one; it takes the
     // row's very end, a badge standing before it.
     QRect actionRect(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
+    // Where each of the row's marks stands, in their order.
+    QList<QRect> markRects(const OfficeTableRow &row, const QRect &rect, Qt::LayoutDirection direction);
     // The press tint (over the whole row, or only over its end action), the
     // highlight and the texts; dividers are the panel's.
     void paint(QPainter &painter, const QRect &rect, const OfficeTableRow &row, Qt::LayoutDirection direction,
@@ -87,6 +94,17 @@ private:
     // The badge's size, empty without one.
     QSize badgeSize(const OfficeTableRow &row);
     QSize actionSize(const OfficeTableRow &row);
+    QSize markSize(const OfficeCellMark &mark);
+    // Where the first cell's marks go at its width: beside its text (at
+    // `x` from the cell's start) or on a line under it (`x` 0, `y` below);
+    // the cell's height with them.
+    struct MarksPlace
+    {
+        int x = 0;
+        int y = 0;
+        int height = 0;
+    };
+    MarksPlace marksPlace(const OfficeTableRow &row, Face &face, int width);
     // The width the badge and the action keep at the row's end, with their gaps.
     int endReserve(const OfficeTableRow &row);
     // Where each cell stands from the row's left edge, left to right.

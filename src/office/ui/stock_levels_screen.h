@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/roster_user.h"
+#include "core/service/stock_requests.h"
+#include "kit/office/office_load_page.h"
+#include "kit/screen_namespaces.h"
+#include "office/stock_level.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace velk::kit {
+class OfficeListBody;
+class OfficeLoadError;
+} // namespace velk::kit
+
+namespace velk::office {
+
+class StockLevelsTableView;
+
+// Every stock item of the location with its balance, its cost per unit and
+// the value in stock, the low and best-before marks and the total of the
+// rows shown; a tap on an item opens what can be done with it.
+class StockLevelsScreen : public OfficeLoadPage
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kPermission = "stock.manage";
+    static constexpr int kSheetWidth = 460;
+
+    StockLevelsScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent = nullptr);
+
+    bool busy() const { return m_busy; }
+    QCoro::Task<> load();
+    // The action sheet of the row at `row`, and what its choice starts.
+    QCoro::Task<> openActions(int row);
+    // The sheet alone: the key it closes with, none when left without one.
+    static QCoro::Task<std::optional<QString>> showActions(QWidget *context, StockLevel level,
+                                                           RosterUser user);
+
+    const QList<StockLevel> &levels() const { return m_levels; }
+    OfficeLoadError *loadError() const { return m_error; }
+    QLabel *emptyLabel() const { return m_empty; }
+    OfficeListBody *listBody() const { return m_list; }
+    StockLevelsTableView *table() const { return m_table; }
+
+private:
+    void refresh();
+    void setBusy(bool busy);
+
+    StockRequests m_api;
+    RosterUser m_user;
+    // False until the first load succeeds; a reload keeps the rows on screen.
+    bool m_loaded = false;
+    QList<StockLevel> m_levels;
+    std::optional<QString> m_errorText;
+    QString m_query;
+    bool m_busy = false;
+    quint64 m_generation = 0;
+    OfficeLoadError *m_error = nullptr;
+    QLabel *m_empty = nullptr;
+    OfficeListBody *m_list = nullptr;
+    StockLevelsTableView *m_table = nullptr;
+};
+
+} // namespace velk::office
