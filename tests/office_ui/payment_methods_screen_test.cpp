@@ -146,9 +146,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
         QTRY_COMPARE(shown.row(u"pm-card"_s)->isOneLine(), oneLine);
         PaymentMethodRow *row = shown.row(u"pm-card"_s);
-        const QRect label = shown.part<ClampedText>(u"paymentMethodLabel-pm-card"_s)->geometry();
-        const QRect toggle = row->toggleButton()->geometry();
-        QCOMPARE(label.bottom() < toggle.top(), !oneLine);
+        const ClampedText *label = shown.part<ClampedText>(u"paymentMethodLabel-pm-card"_s);
+        // The row lays itself out again after it chose its form.
+        QTRY_COMPARE(label->geometry().bottom() < row->toggleButton()->geometry().top(), !oneLine);
     }
 
     // Hiding takes the row from the answer: struck through, "Показать";
