@@ -187,6 +187,26 @@ private Q_SLOTS:
         QCOMPARE(child->x(), (width - childWidth) / 2);
     }
 
+    // A box that fills its place (a scroll area's page) keeps its size while
+    // its child grows, as when rows arrive: the child still gets its height.
+    void pageWidthChildGrows()
+    {
+        auto *child = new QWidget;
+        auto *column = new QVBoxLayout(child);
+        auto *label = new QLabel(QStringLiteral("Один"), child);
+        label->setWordWrap(true);
+        column->addWidget(label);
+        std::unique_ptr<QWidget> box(officePageWidth(child));
+        box->resize(400, 700);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        const int before = child->height();
+        label->setText(QStringLiteral("Одна строка, другая строка, третья строка ").repeated(12));
+        QTRY_VERIFY(child->height() > 3 * before);
+        QCOMPARE(child->height(), child->heightForWidth(child->width()));
+        QCOMPARE(box->size(), QSize(400, 700));
+    }
+
     void panelDividers_data()
     {
         QTest::addColumn<bool>("header");

@@ -206,6 +206,11 @@ private Q_SLOTS:
         auto *history = shown.sheet()->findChild<StockActionButton *>(u"stockAction_history"_s);
         QVERIFY(history);
         QCOMPARE(history->captionLabel()->text(), u"Движение товара"_s);
+        // The sheet is as tall as its entries: nothing scrolls out of view.
+        auto *scroll = shown.sheet()->parentWidget()->parentWidget();
+        QTRY_VERIFY(QRect(QPoint(), scroll->size())
+                        .contains(QRect(history->mapTo(scroll, QPoint()), history->size())));
+        QTRY_COMPARE(history->height(), history->heightForWidth(history->width()));
         QTest::mouseClick(history, Qt::LeftButton);
         StockMovementsScreen *movements = nullptr;
         QTRY_VERIFY((movements = qobject_cast<StockMovementsScreen *>(shown.navigator->top())));

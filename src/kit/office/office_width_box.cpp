@@ -53,6 +53,11 @@ QSize OfficeWidthBox::minimumSizeHint() const
 void OfficeWidthBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    placeChild();
+}
+
+void OfficeWidthBox::placeChild()
+{
     if (!m_child)
         return;
     const int inner = std::min(width(), m_maxWidth);
@@ -69,8 +74,12 @@ void OfficeWidthBox::resizeEvent(QResizeEvent *event)
 
 bool OfficeWidthBox::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // A box that fills a scroll area keeps its size while the child
+        // grows (rows arriving): no resize comes to place the child again.
+        placeChild();
+    }
     return QWidget::event(event);
 }
 

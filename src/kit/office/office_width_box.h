@@ -27,6 +27,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void placeChild();
+
     QWidget *m_child;
     int m_maxWidth;
 };

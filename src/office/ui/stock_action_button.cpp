@@ -22,6 +22,7 @@ StockActionButton::StockActionButton(QChar icon, const QString &caption, const Q
     : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(caption);
     auto *row = new QHBoxLayout(this);
