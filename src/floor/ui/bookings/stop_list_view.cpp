@@ -4,6 +4,7 @@
 #include "i18n/tools_l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 
 #include <QEvent>
@@ -158,6 +159,36 @@ void StopListView::paintEvent(QPaintEvent *)
         else
             paintHeader(painter, rect, row);
     }
+    logPlaces();
+}
+
+void StopListView::logPlaces()
+{
+    // Where each row in sight stands in the window, a product's at its
+    // switch: for support logs and the end-to-end roads, which tap by name.
+    if (!lcScreen().isInfoEnabled() || !m_index || !m_index->menu())
+        return;
+    QStringList placed;
+    const QRect seen = viewport()->rect();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        const QRect rect = rowRect(row);
+        if (!seen.intersects(rect))
+            continue;
+        const bool product = m_rows[row].kind == StopListRow::Kind::Product;
+        const QPoint centre = product ? switchRect(row).center() : rect.center();
+        if (!seen.contains(centre))
+            continue;
+        const QPoint at = viewport()->mapTo(window(), centre);
+        const QString state =
+            product ? (m_rows[row].stopped ? QStringLiteral(" (stopped)") : QStringLiteral(" (on sale)"))
+                    : QString();
+        placed.append(QStringLiteral("%1%2@%3,%4").arg(rowText(row), state).arg(at.x()).arg(at.y()));
+    }
+    const QString text = placed.join(QStringLiteral(" | "));
+    if (text == m_logged)
+        return;
+    m_logged = text;
+    qCInfo(lcScreen).noquote() << QStringLiteral("places ") + objectName() + u':' << text;
 }
 
 void StopListView::paintHeader(QPainter &painter, const QRect &rect, int at) const

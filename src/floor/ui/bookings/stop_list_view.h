@@ -53,6 +53,7 @@ private:
     int rowAt(int y) const;
     QRect rowRect(int row) const;
     void relayout();
+    void logPlaces();
     void paintHeader(QPainter &painter, const QRect &rect, int row) const;
     void paintProduct(QPainter &painter, const QRect &rect, const StopListRow &row) const;
     // A rectangle given as on a left-to-right screen, mirrored when the
@@ -66,6 +67,7 @@ private:
     std::function<bool(const QString &)> m_inFlight;
     int m_headerHeight = 44;
     int m_productHeight = 72;
+    QString m_logged; // the rows' places as last logged
 };
 
 } // namespace velk::floor

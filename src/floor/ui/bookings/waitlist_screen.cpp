@@ -13,6 +13,7 @@
 #include "kit/office/office_load_error.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "platform/clock.h"
@@ -63,6 +64,10 @@ WaitlistScreen::WaitlistScreen(ServiceClient api, BarButton *add, QWidget *paren
     });
     retranslate();
     refresh();
+    // Each card's buttons carry its entry's id, so support logs and the
+    // end-to-end roads tell the parties apart.
+    new ScreenPlaces(this, QStringLiteral("waitlist"),
+                     [](const QString &name) { return name.startsWith(QStringLiteral("waitlist")); });
 }
 
 WaitlistScreen::~WaitlistScreen() = default;
@@ -127,6 +132,10 @@ void WaitlistScreen::refresh()
         card->setDetail(face.detail);
         card->setCaptions(captions);
         card->setActionsShown(face.id.has_value());
+        static const QString kActionNames[] = {QStringLiteral("waitlistSeat"), QStringLiteral("waitlistLeft"),
+                                               QStringLiteral("waitlistCancel")};
+        for (int action = 0; action < 3; ++action)
+            card->action(action)->setObjectName(kActionNames[action] + u'-' + face.id.value_or(QString()));
         card->setDimmed(face.id && m_waitlist->isInFlight(*face.id));
     }
     showCards();

@@ -3,6 +3,7 @@
 #include "i18n/l.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "till/ui/board/head_tab_button.h"
 #include "till/ui/board/heading_title.h"
@@ -50,6 +51,7 @@ BoardHeadingBar::BoardHeadingBar(const BoardCallbacks *callbacks, QWidget *paren
     plainRow->setSpacing(0);
     m_title = new HeadingTitle(plain);
     m_plainSearch = glyphButton(kit::icon::search, kPlainHeight, plain);
+    m_plainSearch->setObjectName(QStringLiteral("boardSearch"));
     plainRow->addWidget(m_title, 1);
     plainRow->addWidget(m_plainSearch);
     m_stack->addWidget(plain);
@@ -63,6 +65,7 @@ BoardHeadingBar::BoardHeadingBar(const BoardCallbacks *callbacks, QWidget *paren
     tabLine->setContentsMargins(0, 0, 0, 0);
     tabLine->setSpacing(1);
     m_tabsSearch = glyphButton(kit::icon::search, kTabsHeight, tabs);
+    m_tabsSearch->setObjectName(QStringLiteral("boardSearch"));
     tabsRow->addWidget(m_tabRow, 1);
     tabsRow->addWidget(m_tabsSearch);
     m_stack->addWidget(tabs);
@@ -72,6 +75,7 @@ BoardHeadingBar::BoardHeadingBar(const BoardCallbacks *callbacks, QWidget *paren
     searchRow->setContentsMargins(0, 0, 4, 0);
     searchRow->setSpacing(0);
     m_back = glyphButton(kit::icon::arrowBack, kPlainHeight, search);
+    m_back->setObjectName(QStringLiteral("boardSearchBack"));
     m_field = new QLineEdit(search);
     m_field->setFont(kit::font(16));
     m_field->setFrame(false);
@@ -92,6 +96,8 @@ BoardHeadingBar::BoardHeadingBar(const BoardCallbacks *callbacks, QWidget *paren
             m_callbacks->search(text);
     });
     showLook();
+    new kit::ScreenPlaces(this, QStringLiteral("board heading"),
+                          [](const QString &name) { return name.startsWith(QStringLiteral("boardSearch")); });
 }
 
 void BoardHeadingBar::setData(const BoardView &view, const QString &query)

@@ -94,8 +94,10 @@ void ProductGrid::logProducts()
     if (!lcScreen().isInfoEnabled() || !m_view.menu)
         return;
     QStringList names;
-    for (int index : m_view.products)
-        names.append(m_view.menu->menu().products.at(index).label());
+    for (int index : m_view.products) {
+        const QString label = m_view.menu->menu().products.at(index).label();
+        names.append(m_view.menu->isStopped(index) ? label + QStringLiteral(" (stopped)") : label);
+    }
     if (const QString said = names.join(QStringLiteral(" | ")); said != m_loggedProducts) {
         m_loggedProducts = said;
         qCInfo(lcScreen).noquote() << "till board:" << said;
