@@ -75,7 +75,7 @@ QCoro::Task<> ScheduleLoad::load()
     std::optional<Json> answer;
     QList<Json> staff;
     QList<Json> shifts;
-    std::optional<QString> failure;
+    std::exception_ptr thrown;
     try {
         const std::optional<WeekSpan> span = weekSpan(m_weekStart);
         if (!span)
@@ -85,11 +85,13 @@ QCoro::Task<> ScheduleLoad::load()
         staff = scheduleList(*answer, "staff");
         shifts = scheduleList(*answer, "shifts");
     } catch (...) {
-        failure = failureText(std::current_exception());
+        thrown = std::current_exception();
     }
-    // A later load (another week, a refresh) has the say.
+    // A later load (another week, a refresh) has the say; a page closed
+    // meanwhile took this object with it.
     if (!self || number != m_loads)
         co_return;
+    const std::optional<QString> failure = thrown ? std::optional(failureText(thrown)) : std::nullopt;
     if (failure) {
         if (m_staff)
             emit failed(*failure);
@@ -123,7 +125,7 @@ QCoro::Task<> ScheduleLoad::save(QString staffId, QString day, std::optional<QSt
     QPointer self(this);
     m_busy = true;
     emit changed();
-    std::optional<QString> failure;
+    std::exception_ptr thrown;
     try {
         const std::optional<ShiftWrite> times = shiftWrite(day, start, end, note);
         if (!times)
@@ -136,10 +138,13 @@ QCoro::Task<> ScheduleLoad::save(QString staffId, QString day, std::optional<QSt
         else
             co_await requests.createScheduleShift(times->endAt, noteText, staffId, times->startAt, m_user.id);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        thrown = std::current_exception();
     }
-    if (self)
-        co_await afterWrite(failure);
+    if (!self)
+        co_return;
+    // A named value: GCC 12 frees a temporary made inside the wait twice.
+    const std::optional<QString> failure = thrown ? std::optional(failureText(thrown)) : std::nullopt;
+    co_await afterWrite(failure);
 }
 
 QCoro::Task<> ScheduleLoad::remove(QString shiftId)
@@ -147,14 +152,17 @@ QCoro::Task<> ScheduleLoad::remove(QString shiftId)
     QPointer self(this);
     m_busy = true;
     emit changed();
-    std::optional<QString> failure;
+    std::exception_ptr thrown;
     try {
         co_await ReportRequests(m_api).deleteScheduleShift(shiftId, m_user.id);
     } catch (...) {
-        failure = failureText(std::current_exception());
+        thrown = std::current_exception();
     }
-    if (self)
-        co_await afterWrite(failure);
+    if (!self)
+        co_return;
+    // A named value: GCC 12 frees a temporary made inside the wait twice.
+    const std::optional<QString> failure = thrown ? std::optional(failureText(thrown)) : std::nullopt;
+    co_await afterWrite(failure);
 }
 
 QCoro::Task<> ScheduleLoad::afterWrite(std::optional<QString> failure)

@@ -76,20 +76,23 @@ ProductFormRequest requestFor(std::optional<Json> row, const QString &type = u"d
 struct OpenedForm
 {
     velktest::ShownPage<QWidget> host{new QWidget, QSize(1280, 800)};
-    std::optional<std::optional<OfficeEditResult>> closed;
+    // Shared with the wait: the form may close (its host torn down) after
+    // the case and this fixture are gone.
+    std::shared_ptr<std::optional<std::optional<OfficeEditResult>>> closed =
+        std::make_shared<std::optional<std::optional<OfficeEditResult>>>();
     QPointer<ProductForm> form;
 
     explicit OpenedForm(ProductFormRequest request)
     {
-        run(this, std::move(request));
+        run(closed, host.page, std::move(request));
         form = qobject_cast<ProductForm *>(host.navigator->top());
     }
 
-    static QCoro::Task<> run(OpenedForm *self, ProductFormRequest request)
+    static QCoro::Task<> run(std::shared_ptr<std::optional<std::optional<OfficeEditResult>>> closed,
+                             QWidget *page, ProductFormRequest request)
     {
-        const std::optional<OfficeEditResult> result =
-            co_await ProductForm::open(self->host.page, std::move(request));
-        self->closed = result;
+        const std::optional<OfficeEditResult> result = co_await ProductForm::open(page, std::move(request));
+        *closed = result;
     }
 
     Json sent() const { return form->draft().fields(); }
@@ -229,9 +232,9 @@ private Q_SLOTS:
         QVERIFY(image.is_string());
         QVERIFY(QString::fromStdString(image.get<std::string>()).startsWith(u"/uploads/product/"_s));
         opened.form->save();
-        QTRY_VERIFY(opened.closed.has_value());
-        QVERIFY(opened.closed->has_value());
-        QCOMPARE(dumped((*opened.closed)->fields["image"]), dumped(image));
+        QTRY_VERIFY(opened.closed->has_value());
+        QVERIFY((*opened.closed)->has_value());
+        QCOMPARE(dumped((**opened.closed)->fields["image"]), dumped(image));
     }
 
     // "Убрать" takes the picture off: saved as null.
@@ -245,8 +248,8 @@ private Q_SLOTS:
         QVERIFY(!tile->pictureShown());
         QVERIFY(opened.sent()["image"].is_null());
         opened.form->save();
-        QTRY_VERIFY(opened.closed.has_value());
-        QVERIFY((*opened.closed)->fields["image"].is_null());
+        QTRY_VERIFY(opened.closed->has_value());
+        QVERIFY((**opened.closed)->fields["image"].is_null());
     }
 
     // A failed upload leaves the picture there was and says why; a cancel
