@@ -8,6 +8,7 @@
 #include "await.h"
 #include "bench_stats.h"
 #include "paired_device.h"
+#include "window_frame.h"
 
 #include "core/roster_user.h"
 #include "floor/ui/bookings/stop_list_screen.h"
@@ -66,17 +67,6 @@ void bigMenu(standin::StandIn &service)
     service.state()["stopList"]["loc-center"] = stopped;
 }
 
-double millisSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void frame(QWidget &window, QPixmap &canvas)
-{
-    QCoreApplication::processEvents();
-    window.render(&canvas);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -117,8 +107,8 @@ int main(int argc, char **argv)
         timer.start();
         page = new StopListScreen(ServiceClient(kLocation), user);
         navigator->push(page);
-        frame(window, canvas);
-        shows.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        shows.push_back(bench::millisSince(timer));
     }
 
     QLineEdit *search = page->search()->editor();
@@ -129,15 +119,15 @@ int main(int argc, char **argv)
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text() + c);
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
         while (!search->text().isEmpty()) {
             QElapsedTimer timer;
             timer.start();
             search->setText(search->text().chopped(1));
-            frame(window, canvas);
-            keystrokes.push_back(millisSince(timer));
+            bench::frame(window, canvas);
+            keystrokes.push_back(bench::millisSince(timer));
         }
     }
 
@@ -146,8 +136,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         store.setStopped(QStringLiteral("p1"), i % 2 == 0);
-        frame(window, canvas);
-        notices.push_back(millisSince(timer));
+        bench::frame(window, canvas);
+        notices.push_back(bench::millisSince(timer));
     }
 
     std::printf("stop_list: %d products in %d categories, %d stopped, window 1280x800 (%s)\n", kProducts,
