@@ -152,7 +152,9 @@ int main(int argc, char **argv)
     std::printf("search keystroke: median %.3f ms, 95th percentile %.3f ms (budget <= 16 ms)\n",
                 bench::median(keys), bench::percentile95(keys));
 
-    // A refresh bringing the list the cache holds.
+    // A refresh bringing the list the cache holds. The pages popped above
+    // are freed first: their deletion is not the refresh's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     bench::TickWatch ticks;
     std::vector<double> holds;
     for (int i = 0; i < 3; ++i) {

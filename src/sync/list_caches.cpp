@@ -5,10 +5,25 @@
 #include "sync/store_storage.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace velk::sync {
+
+namespace {
+
+// Freeing a list of tens of thousands of rows holds the thread for tens of
+// milliseconds: an answer that changed nothing is freed on a worker, so the
+// window keeps drawing. Small ones go at once.
+void freeAside(Json list)
+{
+    if (list.size() < 1000)
+        return;
+    QtConcurrent::run([doomed = std::move(list)]() mutable { doomed = Json(); });
+}
+
+} // namespace
 
 ListCaches::ListCaches(OfflineStore &store)
     : m_store(store)
@@ -130,8 +145,10 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_pt
         // thousands of rows costs the UI thread a walk, not two serialisations.
         if (const auto held = m_lists.constFind(name);
             held != m_lists.cend() && answer.is_array() && qsizetype(answer.size()) == held->size() &&
-            std::equal(held->cbegin(), held->cend(), answer.cbegin()))
+            std::equal(held->cbegin(), held->cend(), answer.cbegin())) {
+            freeAside(std::move(answer));
             co_return true;
+        }
         if (!answer.is_array())
             co_return false;
         QList<Json> list;
