@@ -8,6 +8,7 @@
 #include "core/menu/menu.h"
 #include "core/menu/menu_source.h"
 #include "kit/theme.h"
+#include "promoted_menu.h"
 #include "sync/offline_store.h"
 #include "till/order/order_panel_view.h"
 #include "till/session/till_session.h"
@@ -34,41 +35,6 @@ constexpr int kLines = 200;
 constexpr int kTaps = 60;
 constexpr int kWarmUp = 10;
 
-std::shared_ptr<const Menu> syntheticMenu()
-{
-    Json products = Json::array();
-    for (int p = 0; p < kProducts; ++p) {
-        const std::string n = std::to_string(p);
-        products.push_back({{"id", "p-" + n},
-                            {"categoryId", "cat-" + std::to_string(p % 12)},
-                            {"name", {{"ru", "Блюдо номер " + n}, {"en", "Dish number " + n}}},
-                            {"basePrice", 1'000'000 + p * 1'000}});
-    }
-    Json promotions = Json::array();
-    for (int c = 0; c < 20; ++c) {
-        promotions.push_back(
-            {{"id", "combo-" + std::to_string(c)},
-             {"name", "Комбо " + std::to_string(c)},
-             {"kind", "combo"},
-             {"comboProductIds", {"p-" + std::to_string(2 * c), "p-" + std::to_string(2 * c + 1)}},
-             {"rewardPrice", 1'500'000},
-             {"sortOrder", c}});
-    }
-    for (int g = 0; g < 10; ++g) {
-        promotions.push_back({{"id", "gift-" + std::to_string(g)},
-                              {"name", "Подарок " + std::to_string(g)},
-                              {"kind", "gift"},
-                              {"minSubtotal", 50'000'000 * (g + 1)},
-                              {"rewardProductId", "p-" + std::to_string(100 + g)},
-                              {"rewardPrice", 0},
-                              {"sortOrder", 20 + g}});
-    }
-    return std::make_shared<const Menu>(Menu::fromJson(Json{{"currency", "UZS"},
-                                                            {"categories", Json::array()},
-                                                            {"products", products},
-                                                            {"promotions", promotions}}));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,7 +42,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installVelkTheme(app);
-    const auto menu = syntheticMenu();
+    const auto menu = bench::promotedMenu(kProducts);
     MenuSource::setProvider([menu] { return menu; });
 
     TillSession session(TillContext{OfflineStore::instance(), [menu] { return menu; }},
@@ -96,7 +62,7 @@ int main(int argc, char **argv)
                                             .currentGuest = session.currentGuest(),
                                             .currentCourse = session.currentCourse(),
                                             .language = QStringLiteral("ru")};
-        panel.setData(OrderPanelView::of(inputs), session.active(), menu->promotions, menu->products,
+        panel.setData(OrderPanelView::of(inputs), session.active(), menu->promotions, *menu,
                       QStringLiteral("ru"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         frame.fill(Qt::transparent);

@@ -243,6 +243,35 @@ private slots:
         readsAsTheTree(text);
     }
 
+    // A product by id, as a walk in order finds it: through either reader's
+    // index, in a menu put together by hand, and after the list changed
+    // under an index made before.
+    void productById()
+    {
+        const QByteArray text =
+            R"({"currency":"сум","categories":[],"products":[)"
+            R"({"id":"p-tea","categoryId":"c","name":{"ru":"Чай"},"basePrice":500},)"
+            R"({"id":"p-tea","categoryId":"c","name":{"ru":"Второй чай"},"basePrice":700},)"
+            R"({"id":"p-cake","categoryId":"c","name":{"ru":"Торт"},"basePrice":900}]})";
+        for (const Menu &menu : {Menu::fromJson(json::parse(text)), MenuReader::read(text)}) {
+            QVERIFY(menu.product(u"p-tea"_s));
+            QCOMPARE(menu.product(u"p-tea"_s)->basePrice, 500); // the first of the id
+            QCOMPARE(menu.product(u"p-cake"_s)->basePrice, 900);
+            QVERIFY(!menu.product(u"p-none"_s));
+        }
+        Menu byHand;
+        byHand.products = Menu::fromJson(json::parse(text)).products;
+        QCOMPARE(byHand.product(u"p-cake"_s)->basePrice, 900);
+        Menu changed = Menu::fromJson(json::parse(text));
+        changed.products.removeFirst();
+        changed.products.prepend(changed.products.takeLast());
+        QCOMPARE(changed.product(u"p-cake"_s)->basePrice, 900);
+        QCOMPARE(changed.product(u"p-tea"_s)->basePrice, 700);
+        changed.products[0].id = u"p-pie"_s;
+        QCOMPARE(changed.product(u"p-pie"_s)->basePrice, 900);
+        QVERIFY(!changed.product(u"p-cake"_s));
+    }
+
     // One change that the reading rules tolerate, and what the typed model
     // then holds (read through the dump, at a pointer of its own).
     void toleratedChange_data()

@@ -66,7 +66,7 @@ private slots:
         order.lines = {plain(*menu, u"p-latte"_s, 2), plain(*menu, u"p-croissant"_s, 2),
                        plain(*menu, u"p-samsa"_s, 1)};
         const PricingContext pricing{.menu = menu, .at = QDateTime()};
-        applyAutoPromotions(order, menu->promotions, menu->products, pricing);
+        applyAutoPromotions(order, menu->promotions, *menu, pricing);
         QStringList marks;
         for (const OrderLine &line : order.lines)
             marks.append(line.product.id + u'#' + line.promotionId.value_or(QString()));

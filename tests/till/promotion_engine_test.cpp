@@ -176,7 +176,7 @@ private slots:
         o.declinedGiftPromotionIds = QSet<QString>(declined.cbegin(), declined.cend());
 
         for (int run = 1; run <= 2; ++run) {
-            applyAutoPromotions(o, menuPromos, products(), pricing());
+            applyAutoPromotions(o, menuPromos, *menu(), pricing());
             QTEST(render(o), "out");
             QTEST(sorted(o.declinedGiftPromotionIds), "declinedOut");
         }
@@ -190,7 +190,7 @@ private slots:
             {"id":"aab","name":"Два A и B","kind":"combo","comboProductIds":["A","A","B"],"rewardPrice":200},
             {"id":"g","name":"Подарок","kind":"gift","rewardProductId":"G"}])");
         TillOrder o = order({u"A*2"_s, u"B*1"_s});
-        applyAutoPromotions(o, promos, products(), pricing());
+        applyAutoPromotions(o, promos, *menu(), pricing());
         QCOMPARE(o.lines.size(), 3);
         for (const OrderLine &line : o.lines) {
             const bool gift = line.product.id == u"G";
@@ -215,7 +215,7 @@ private slots:
         promos[0].rewardPrice = setPrice;
         TillOrder o(1, QDateTime());
         o.lines = {OrderLine(m->products[0], 1), OrderLine(m->products[1], 1)};
-        applyAutoPromotions(o, promos, m->products, pricing(m));
+        applyAutoPromotions(o, promos, *m, pricing(m));
         QCOMPARE(o.lines.size(), 2);
         QCOMPARE(o.lines[0].priceOverride, std::optional<qint64>(2'000'000'000'000'000'000));
         QCOMPARE(o.lines[1].priceOverride, std::optional<qint64>(1'000'000'000'000'000'000));
@@ -232,7 +232,7 @@ private slots:
             {"id":"bc","name":"B и C","kind":"combo","comboProductIds":["B","C"],"rewardPrice":60},
             {"id":"g","name":"Подарок","kind":"gift","minSubtotal":600,"rewardProductId":"G"},
             {"id":"g0","name":"Бонус","kind":"gift","rewardProductId":"G","rewardPrice":1,"sortOrder":5}])");
-        const QList<MenuProduct> catalogue = products();
+        const auto catalogue = menu();
         const QStringList sellable = {u"A"_s, u"B"_s, u"C"_s};
         // combo id -> product -> pieces per set, and the valid prices
         const std::map<QString, std::map<QString, qint64>> perSet = {{u"aab"_s, {{u"A"_s, 2}, {u"B"_s, 1}}},
@@ -290,7 +290,7 @@ private slots:
             const auto before = pieces(o);
             const QString context = u"step %1 (%2): %3"_s.arg(step).arg(what, render(o).join(u' '));
 
-            applyAutoPromotions(o, promos, catalogue, pricing());
+            applyAutoPromotions(o, promos, *catalogue, pricing());
             QVERIFY2(pieces(o) == before, qPrintable(context + u" -> "_s + render(o).join(u' ')));
 
             std::map<QString, std::map<QString, qint64>> inCombo;
@@ -312,7 +312,7 @@ private slots:
 
             const QStringList settled = render(o);
             const QSet<QString> declined = o.declinedGiftPromotionIds;
-            applyAutoPromotions(o, promos, catalogue, pricing());
+            applyAutoPromotions(o, promos, *catalogue, pricing());
             QVERIFY2(render(o) == settled, qPrintable(context + u" -> "_s + settled.join(u' ')));
             QCOMPARE(o.declinedGiftPromotionIds, declined);
         }

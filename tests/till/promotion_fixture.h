@@ -65,6 +65,7 @@ inline std::shared_ptr<Menu> menu(const QList<MenuPromotion> &promos = {})
     auto m = std::make_shared<Menu>();
     m->products = products();
     m->promotions = promos;
+    m->indexProducts();
     return m;
 }
 

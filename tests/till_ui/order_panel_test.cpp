@@ -103,7 +103,7 @@ private:
     void show()
     {
         m_inputs.order = &m_order;
-        m_panel->setData(OrderPanelView::of(m_inputs), m_order, {}, products(), u"ru"_s);
+        m_panel->setData(OrderPanelView::of(m_inputs), m_order, {}, *menu(), u"ru"_s);
         settle();
     }
 

@@ -57,7 +57,7 @@ private slots:
     void emptyOrderTakesNoSpace()
     {
         PromoStrip strip(rgba(palette::tillSurface));
-        strip.setData(order({}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({}), m_promotions, *menu(), u"ru"_s);
         QVERIFY(strip.isHidden());
         QVERIFY(strip.chips().isEmpty());
     }
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, language);
         PromoStrip strip(rgba(palette::tillSurface));
         strip.resize(1200, 80);
-        strip.setData(order({u"A*1@50000"_s}), m_promotions, products(), language);
+        strip.setData(order({u"A*1@50000"_s}), m_promotions, *menu(), language);
         strip.show();
         QVERIFY(!strip.isHidden());
         QTRY_VERIFY(laidOut(strip));
@@ -99,7 +99,7 @@ private slots:
         PromoStrip strip(rgba(palette::tillSurface));
         QStringList applied;
         strip.setOnApply([&](const MenuPromotion &promotion) { applied.append(promotion.id); });
-        strip.setData(order({u"A*1@50000"_s}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({u"A*1@50000"_s}), m_promotions, *menu(), u"ru"_s);
         strip.resize(1200, 80);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
@@ -116,17 +116,17 @@ private slots:
     void updatesInPlace()
     {
         PromoStrip strip(rgba(palette::tillSurface));
-        strip.setData(order({u"A*1@50000"_s}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({u"A*1@50000"_s}), m_promotions, *menu(), u"ru"_s);
         const QList<PromoChip *> before = strip.chips();
         QCOMPARE(before.size(), 3);
 
         // More spent: the hint shrinks. B in the order: its offer goes.
-        strip.setData(order({u"A*1@60000"_s, u"B*1"_s}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({u"A*1@60000"_s, u"B*1"_s}), m_promotions, *menu(), u"ru"_s);
         QCOMPARE(strip.chips(), (QList<PromoChip *>{before[0], before[2]}));
         QCOMPARE(strip.chips()[0]->content().body, u"Ещё 400 до подарка"_s);
 
         // Y triggers the long offer: a new chip after the kept ones.
-        strip.setData(order({u"A*1@60000"_s, u"B*1"_s, u"Y*1"_s}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({u"A*1@60000"_s, u"B*1"_s, u"Y*1"_s}), m_promotions, *menu(), u"ru"_s);
         QCOMPARE(strip.chips().size(), 3);
         QCOMPARE(strip.chips().mid(0, 2), (QList<PromoChip *>{before[0], before[2]}));
     }
@@ -135,7 +135,7 @@ private slots:
     {
         PromoStrip strip(rgba(palette::tillSurface));
         strip.resize(1200, 80);
-        strip.setData(order({u"Y*1"_s}), m_promotions, products(), u"ru"_s);
+        strip.setData(order({u"Y*1"_s}), m_promotions, *menu(), u"ru"_s);
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
         PromoChip *chip = strip.chips().last();

@@ -276,7 +276,7 @@ VELK_GALLERY_ENTRY("promo-strip", "hints-offers", [](gallery::Stage &stage) {
     // half way, and the samsa brings the tea offers.
     TillOrder order(1, QDateTime());
     order.lines = {piece(*menu, "p-latte", 2), piece(*menu, "p-croissant", 2), piece(*menu, "p-samsa", 1)};
-    applyAutoPromotions(order, menu->promotions, menu->products, {.menu = menu, .at = QDateTime()});
+    applyAutoPromotions(order, menu->promotions, *menu, {.menu = menu, .at = QDateTime()});
 
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(24, 24, 24, 24);

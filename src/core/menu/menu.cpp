@@ -46,7 +46,30 @@ Menu Menu::fromJson(const Json &j)
     m.priceRules = records::optList<MenuPriceRule>(j, "priceRules");
     m.serviceChargePercent = json::optNum(j, "serviceChargePercent", 0);
     m.kitchenStations = records::optList<KitchenStationConfig>(j, "kitchenStations");
+    m.indexProducts();
     return m;
+}
+
+void Menu::indexProducts()
+{
+    productIndex.clear();
+    productIndex.reserve(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        if (!productIndex.contains(products[i].id))
+            productIndex.insert(products[i].id, i);
+    }
+}
+
+const MenuProduct *Menu::product(const QString &id) const
+{
+    if (const qsizetype at = productIndex.value(id, -1);
+        at >= 0 && at < products.size() && products[at].id == id)
+        return &products[at];
+    for (const MenuProduct &candidate : products) {
+        if (candidate.id == id)
+            return &candidate;
+    }
+    return nullptr;
 }
 
 const MenuPriceRule *Menu::priceRuleFor(const MenuProduct &product, const QDateTime &at) const

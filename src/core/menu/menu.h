@@ -12,6 +12,7 @@
 #include "core/menu/receipt_layout.h"
 #include "platform/namespaces.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,11 +48,21 @@ struct Menu
     QList<MenuPriceRule> priceRules;
     double serviceChargePercent = 0;
     QList<KitchenStationConfig> kitchenStations;
+    // Where the first product of each id stands in `products`: the till
+    // looks products up on every change to an order, over menus of tens of
+    // thousands. fromJson makes it; indexProducts makes it again for a menu
+    // put together by hand.
+    QHash<QString, qsizetype> productIndex;
 
     // The decoded snapshot. Throws JsonShapeError on a missing required key,
     // a wrong type or a list element of the wrong kind: no partial snapshot.
     // Picture paths are made absolute against the apiBase of this moment.
     static Menu fromJson(const Json &j);
+
+    void indexProducts();
+    // The first product of the id, as a walk in order finds it; null when
+    // none. Read through the index, checked, else by that walk.
+    const MenuProduct *product(const QString &id) const;
 
     // The rule in force for the product at a local date-time; null without one.
     const MenuPriceRule *priceRuleFor(const MenuProduct &product, const QDateTime &at) const;

@@ -172,6 +172,7 @@ Menu MenuReader::read(QByteArrayView text)
     menu.products = std::move(sax.products);
     if (menu.products.capacity() > menu.products.size() + menu.products.size() / 8)
         menu.products.squeeze(); // the count was far off
+    menu.indexProducts();
     return menu;
 }
 

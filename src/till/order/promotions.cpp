@@ -14,8 +14,6 @@ namespace velk::till {
 
 namespace {
 
-using ProductIndex = QHash<QString, const MenuProduct *>;
-
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 constexpr int kMaxQty = std::numeric_limits<int>::max();
 
@@ -27,18 +25,6 @@ bool isGiftLine(const OrderLine &line)
 bool carries(const OrderLine &line, const MenuPromotion &promotion)
 {
     return line.promotionId == promotion.id;
-}
-
-ProductIndex indexById(const QList<MenuProduct> &products)
-{
-    ProductIndex index;
-    index.reserve(products.size());
-    // The first product of an id wins, as a lookup by id would find it.
-    for (const MenuProduct &product : products) {
-        if (!index.contains(product.id))
-            index.insert(product.id, &product);
-    }
-    return index;
 }
 
 // What gift thresholds are measured on: every line but the gifts themselves,
@@ -184,14 +170,14 @@ LineTest linesOf(const MenuPromotion &combo, const SetEntry &entry)
     return [&](const OrderLine &line) { return isEntryLine(line, combo, entry); };
 }
 
-void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex &products,
+void applyCombo(TillOrder &order, const MenuPromotion &combo, const Menu &products,
                 const PricingContext &pricing)
 {
     if (combo.comboProductIds.isEmpty())
         return;
     QList<qint64> basePrices;
     for (const QString &id : combo.comboProductIds) {
-        const MenuProduct *product = products.value(id);
+        const MenuProduct *product = products.product(id);
         if (!product || product->soldByWeight)
             return; // the combo cannot be sold now; its lines stay as they are
         basePrices.append(product->basePrice);
@@ -225,7 +211,7 @@ void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex
             ++i;
             continue;
         }
-        const MenuProduct *current = products.value(line.product.id);
+        const MenuProduct *current = products.product(line.product.id);
         const MenuProduct product = current ? *current : line.product;
         const qint64 qty = line.qty;
         order.lines.removeAt(i);
@@ -249,7 +235,7 @@ void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex
         if (have <= target)
             continue;
         takeFromNewest(order, linesOf(combo, entry), have - target);
-        release(order, *products.value(entry.productId), have - target, pricing);
+        release(order, *products.product(entry.productId), have - target, pricing);
     }
 
     for (const SetEntry &entry : entries) {
@@ -264,7 +250,7 @@ void applyCombo(TillOrder &order, const MenuPromotion &combo, const ProductIndex
             first->qty = int(first->qty + (target - have));
         else
             order.lines.append(
-                promotionLine(*products.value(entry.productId), combo, entry.price, int(target), pricing));
+                promotionLine(*products.product(entry.productId), combo, entry.price, int(target), pricing));
     }
 }
 
@@ -281,10 +267,10 @@ QList<QPair<QString, int>> lineShape(const TillOrder &order)
 
 constexpr int kMaxComboRounds = 16;
 
-void applyGift(TillOrder &order, const MenuPromotion &gift, const ProductIndex &products,
+void applyGift(TillOrder &order, const MenuPromotion &gift, const Menu &products,
                const PricingContext &pricing)
 {
-    const MenuProduct *reward = gift.rewardProductId ? products.value(*gift.rewardProductId) : nullptr;
+    const MenuProduct *reward = gift.rewardProductId ? products.product(*gift.rewardProductId) : nullptr;
     if (reward && reward->soldByWeight)
         reward = nullptr;
     const __int128 base = nonGiftTotal(order);
@@ -320,12 +306,11 @@ bool isPlainLine(const OrderLine &line)
            line.discountPercent == 0 && line.excludedComponentIds.isEmpty();
 }
 
-void applyAutoPromotions(TillOrder &order, const QList<MenuPromotion> &promotions,
-                         const QList<MenuProduct> &products, const PricingContext &pricing)
+void applyAutoPromotions(TillOrder &order, const QList<MenuPromotion> &promotions, const Menu &menu,
+                         const PricingContext &pricing)
 {
     if (promotions.isEmpty())
         return;
-    const ProductIndex byId = indexById(products);
     QList<const MenuPromotion *> ordered;
     ordered.reserve(promotions.size());
     for (const MenuPromotion &promotion : promotions)
@@ -342,14 +327,14 @@ void applyAutoPromotions(TillOrder &order, const QList<MenuPromotion> &promotion
         const auto before = lineShape(order);
         for (const MenuPromotion *promotion : ordered) {
             if (promotion->kind == u"combo")
-                applyCombo(order, *promotion, byId, pricing);
+                applyCombo(order, *promotion, menu, pricing);
         }
         if (lineShape(order) == before)
             break;
     }
     for (const MenuPromotion *promotion : ordered) {
         if (promotion->kind == u"gift")
-            applyGift(order, *promotion, byId, pricing);
+            applyGift(order, *promotion, menu, pricing);
     }
 }
 
@@ -435,14 +420,13 @@ QList<OrderLine> manualPromotionLines(const MenuPromotion &promotion, const Pric
 {
     if (!pricing.menu)
         return {};
-    const ProductIndex byId = indexById(pricing.menu->products);
     const auto priceOf = [&](const QString &productId) {
-        const MenuProduct *product = byId.value(productId);
+        const MenuProduct *product = pricing.menu->product(productId);
         return product ? product->basePrice : 0;
     };
     QList<OrderLine> lines;
     for (const PromotionLine &line : promotionLines(promotion, priceOf)) {
-        const MenuProduct *product = byId.value(line.productId);
+        const MenuProduct *product = pricing.menu->product(line.productId);
         if (!product || product->soldByWeight)
             continue;
         lines.append(promotionLine(*product, promotion, line.price, 1, pricing));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/menu/menu.h"
 #include "core/menu/menu_product.h"
 #include "core/menu/menu_sales.h"
 #include "core/menu/pricing_context.h"
@@ -28,9 +29,10 @@ namespace velk::till {
 // gifts, changing the order's lines in place. Combos come before gifts, each
 // kind in ascending `sortOrder`; suggestions are never applied here. New
 // lines are priced by `pricing` like any new line of the till. Running it a
-// second time on an unchanged order changes nothing.
-void applyAutoPromotions(TillOrder &order, const QList<MenuPromotion> &promotions,
-                         const QList<MenuProduct> &products, const PricingContext &pricing);
+// second time on an unchanged order changes nothing. Products are looked up
+// in `menu`.
+void applyAutoPromotions(TillOrder &order, const QList<MenuPromotion> &promotions, const Menu &menu,
+                         const PricingContext &pricing);
 
 // A line a combo may take pieces from and give pieces back to: one plain
 // piece of guest 1 with no promotion, options, note, course or discount. A

@@ -89,7 +89,7 @@ void TillSession::update(const std::function<void()> &change)
         change();
     if (const std::shared_ptr<const Menu> snapshot = menu()) {
         const PricingContext pricing{.menu = snapshot, .at = Clock::instance().now().toLocalTime()};
-        applyAutoPromotions(m_active, snapshot->promotions, snapshot->products, pricing);
+        applyAutoPromotions(m_active, snapshot->promotions, *snapshot, pricing);
     }
     ++m_revision;
     Q_EMIT changed();

@@ -262,8 +262,7 @@ void OrderPanel::buildActions(QVBoxLayout *column)
 }
 
 void OrderPanel::setData(const OrderPanelView &view, const TillOrder &order,
-                         const QList<MenuPromotion> &promotions, const QList<MenuProduct> &products,
-                         const QString &language)
+                         const QList<MenuPromotion> &promotions, const Menu &menu, const QString &language)
 {
     const OrderPanelView previous = std::exchange(m_view, view);
     const bool first = !std::exchange(m_shown, true);
@@ -274,7 +273,7 @@ void OrderPanel::setData(const OrderPanelView &view, const TillOrder &order,
     if (first || previous.metas != view.metas || previous.orderName != view.orderName ||
         previous.clearable != view.clearable)
         showSummary();
-    m_promos->setData(order, promotions, products, language);
+    m_promos->setData(order, promotions, menu, language);
     if (first || previous.entries != view.entries || previous.emptyText != view.emptyText)
         showEntries();
     if (first || previous.totals != view.totals || previous.total != view.total ||

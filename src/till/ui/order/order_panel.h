@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/menu/menu.h"
 #include "core/menu/menu_product.h"
 #include "core/menu/menu_sales.h"
 #include "core/order_model.h"
@@ -42,7 +43,7 @@ public:
     explicit OrderPanel(OrderPanelActions actions, QWidget *parent = nullptr);
 
     void setData(const OrderPanelView &view, const TillOrder &order, const QList<MenuPromotion> &promotions,
-                 const QList<MenuProduct> &products, const QString &language);
+                 const Menu &menu, const QString &language);
     const OrderPanelView &view() const { return m_view; }
 
     // ---- what a test reads and taps ----

@@ -44,16 +44,11 @@ void PromoStrip::setOnApply(Apply apply)
     m_apply = std::move(apply);
 }
 
-void PromoStrip::setData(const TillOrder &order, const QList<MenuPromotion> &promotions,
-                         const QList<MenuProduct> &products, const QString &language)
+void PromoStrip::setData(const TillOrder &order, const QList<MenuPromotion> &promotions, const Menu &menu,
+                         const QString &language)
 {
-    QHash<QString, const MenuProduct *> byId;
-    for (const MenuProduct &product : products) {
-        if (!byId.contains(product.id))
-            byId.insert(product.id, &product);
-    }
     const auto basePrice = [&](const QString &productId) {
-        const MenuProduct *product = byId.value(productId);
+        const MenuProduct *product = menu.product(productId);
         return product ? product->basePrice : qint64(0);
     };
 
@@ -71,7 +66,7 @@ void PromoStrip::setData(const TillOrder &order, const QList<MenuPromotion> &pro
         qint64 price = 0;
         for (const PromotionLine &line : promotionLines(offer, basePrice))
             price = saturatingAdd(price, line.price);
-        const MenuProduct *reward = offer.rewardProductId ? byId.value(*offer.rewardProductId) : nullptr;
+        const MenuProduct *reward = offer.rewardProductId ? menu.product(*offer.rewardProductId) : nullptr;
         keys.append({offer.id, true});
         contents.append({.offer = true,
                          .title = offer.name,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/menu/menu.h"
 #include "core/menu/menu_product.h"
 #include "core/menu/menu_sales.h"
 #include "core/order_model.h"
@@ -30,8 +31,8 @@ public:
     // `background` is what the row's edges fade into.
     explicit PromoStrip(QColor background, QWidget *parent = nullptr);
 
-    void setData(const TillOrder &order, const QList<MenuPromotion> &promotions,
-                 const QList<MenuProduct> &products, const QString &language);
+    void setData(const TillOrder &order, const QList<MenuPromotion> &promotions, const Menu &menu,
+                 const QString &language);
     // What a tap on an offer does (the till adds the promotion's lines).
     void setOnApply(Apply apply);
 

@@ -350,7 +350,7 @@ void TillScreen::fillPanel(OrderPanel &panel, const Menu &menu)
                                   .loyaltyOn = menu.loyalty.bonusPercent > 0,
                                   .aggregators = menu.aggregators,
                                   .language = language};
-    panel.setData(OrderPanelView::of(inputs), session.active(), menu.promotions, menu.products, language);
+    panel.setData(OrderPanelView::of(inputs), session.active(), menu.promotions, menu, language);
 }
 
 void TillScreen::layoutBody()
