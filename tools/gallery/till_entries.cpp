@@ -264,7 +264,7 @@ QWidget *panel(int width, const TillOrder &order, const Menu &menu, const QStrin
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     auto *strip = new PromoStrip(rgba(palette::tillSurface), box);
-    strip->setData(order, menu.promotions, menu.products, language);
+    strip->setData(order, menu.promotions, menu, language);
     column->addWidget(strip);
     return box;
 }
