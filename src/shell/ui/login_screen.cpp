@@ -37,6 +37,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -354,7 +355,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     markRow->setSpacing(10);
     auto *markPicture = new QLabel(m_mark);
     {
-        const QImage mark(QStringLiteral(":/assets/images/velk_mark.png"));
+        // Named, the format needs no search through the picture plugins.
+        const QImage mark(QStringLiteral(":/assets/images/velk_mark.png"), "PNG");
         QPixmap rounded(28, 28);
         rounded.fill(Qt::transparent);
         QPainter painter(&rounded);
@@ -509,6 +511,7 @@ void LoginScreen::applyLayout()
 
 void LoginScreen::invalidateBackdrop()
 {
+    m_backdrop = QImage();
     m_blurred = QImage();
     update();
 }
@@ -526,22 +529,24 @@ QImage LoginScreen::renderBackdrop() const
     return image;
 }
 
+const QImage &LoginScreen::backdrop()
+{
+    if (m_backdrop.isNull() && !size().isEmpty())
+        m_backdrop = renderBackdrop();
+    return m_backdrop;
+}
+
 const QImage &LoginScreen::blurredBackdrop()
 {
     if (m_blurred.isNull() && !size().isEmpty())
-        m_blurred = roughBlur(renderBackdrop());
+        m_blurred = roughBlur(backdrop());
     return m_blurred;
 }
 
-void LoginScreen::paintEvent(QPaintEvent *)
+void LoginScreen::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QImage crop = coverCrop(m_cover->image(), size());
-    if (crop.isNull())
-        paintCoverFallback(painter, rect());
-    else
-        painter.drawImage(QPoint(0, 0), crop);
-    painter.fillRect(rect(), QColor::fromRgba(kVeil));
+    painter.drawImage(event->rect().topLeft(), backdrop(), event->rect());
 }
 
 void LoginScreen::resizeEvent(QResizeEvent *event)

@@ -94,6 +94,10 @@ private:
     QString coverUrl() const;
     void invalidateBackdrop();
     QImage renderBackdrop() const;
+    // The cover cropped to the screen under its veil (or the fallback),
+    // made once per size and cover: every paint of the screen and of the
+    // keys draws from it instead of scaling the picture again.
+    const QImage &backdrop();
 
     const QString m_locationId;
     const bool m_returnUser;
@@ -106,6 +110,7 @@ private:
     bool m_wide = true;
 
     CoverPicture *m_cover = nullptr;
+    QImage m_backdrop;
     QImage m_blurred;
     ClockTimer *m_clockTimer = nullptr;
 
