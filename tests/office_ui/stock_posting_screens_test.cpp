@@ -277,9 +277,13 @@ private Q_SLOTS:
         const StockLevel flour = levels[shown.rowOf(u"st-flour"_s)];
         const StockLevel sugar = levels[shown.rowOf(u"st-sugar"_s)];
         document->addLine(flour, {.type = u"supply"_s, .quantityText = u"1"_s, .priceText = u""_s});
-        QVERIFY(!document->typeButtons()[1]->isEnabled());
+        document->typeButtons()[1]->click();
+        QCOMPARE(document->document().type(), u"supply"_s);
+        QVERIFY(document->typeButtons()[0]->isSelected());
         document->removeButtons()[0]->click();
-        QVERIFY(document->typeButtons()[1]->isEnabled());
+        document->typeButtons()[1]->click();
+        QCOMPARE(document->document().type(), u"writeoff"_s);
+        document->typeButtons()[0]->click();
         document->addLine(flour,
                           {.type = u"supply"_s, .quantityText = u"1"_s, .expiresAt = QDate(2026, 3, 5)});
         document->addLine(sugar, {.type = u"supply"_s, .quantityText = u"2"_s});

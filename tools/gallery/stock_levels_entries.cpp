@@ -25,6 +25,7 @@
 #include "office/ui/stock_levels_screen.h"
 #include "office/ui/stock_movement_dialog.h"
 #include "office/ui/stock_movements_screen.h"
+#include "office/ui/stock_type_button.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
@@ -216,7 +217,7 @@ VELK_GALLERY_ENTRY("stock-levels", "sheet-prepared", [](gallery::Stage &stage) {
 VELK_GALLERY_ENTRY("stock-levels", "supply", [](gallery::Stage &stage) {
     openMovement(stage, "st-beef", u"supply"_qs, [](StockMovementDialog *dialog) {
         dialog->quantityEdit()->setText(u"5"_qs);
-        dialog->priceEdit()->setText(u"95000,5"_qs);
+        dialog->priceEdit()->setText(u"95 000.5"_qs);
         dialog->noteEdit()->setText(u"Накладная 17"_qs);
         dialog->setExpiry(QDate::currentDate().addDays(5));
     });

@@ -231,8 +231,9 @@ void StockDocumentScreen::follow()
     const bool posting = m_document->isPosting();
     for (qsizetype i = 0; i < m_types.size(); ++i)
         m_types[i]->setSelected(StockDocument::kTypes[i] == m_document->type());
+    // Locked types keep their look (the chosen one blue); they only stop reacting.
     for (StockTypeButton *button : m_types)
-        button->setEnabled(m_document->canChangeType());
+        button->setCursor(m_document->canChangeType() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     for (QAbstractButton *remove : removeButtons())
         remove->setEnabled(!posting);
     m_panel->setVisible(!m_document->lines().isEmpty());
