@@ -78,6 +78,9 @@ StockExpiryScreen::StockExpiryScreen(ServiceClient api, RosterUser user, QString
     m_list->setObjectName(QStringLiteral("stockExpiryList"));
     addState(QStringLiteral("list"), m_list);
     new ScreenPlaces(this);
+    // Every write-off button says "Списать": the roads find a batch's by its name.
+    new ScreenPlaces(this, QStringLiteral("expiry batches"),
+                     [](const QString &name) { return name.startsWith(u"expiry-"); });
     refresh();
 }
 

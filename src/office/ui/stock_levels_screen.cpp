@@ -182,6 +182,7 @@ QCoro::Task<std::optional<QString>> StockLevelsScreen::showActions(QWidget *cont
             });
             column->addWidget(button);
         }
+        new ScreenPlaces(content);
         return new OfficeDialogBody(content, nullptr, modal);
     };
     // Named, not a braced temporary: GCC 12 mishandles those inside co_await.

@@ -48,6 +48,7 @@ StockMovementDialog::StockMovementDialog(Setup setup, QWidget *parent)
     , m_form(m_setup.form)
 {
     const StockLevelsL &t = stockLevelsL();
+    setObjectName(QStringLiteral("stockMovementDialog"));
     auto *buttons = new OfficeDialogButtonRow(
         {.cancelLabel = t.cancel, .onSave = [this] { save(); }, .saveLabel = m_setup.saveLabel}, this);
     m_save = buttons->saveButton();
@@ -64,7 +65,7 @@ QWidget *StockMovementDialog::buildContent()
 {
     const StockLevelsL &t = stockLevelsL();
     auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("stockMovementDialog"));
+    content->setObjectName(QStringLiteral("stockMovementContent"));
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
