@@ -533,15 +533,16 @@ Reply postMovement(StandIn &service, const QString &location, const QString &pro
 }
 
 // Makes a prepared item by its recipe: each component is consumed (a
-// `production_consume` movement per component), then the item arrives.
+// `production_consume` movement per component), then the item arrives. An
+// item without a recipe consumes nothing.
 Reply postProduction(StandIn &service, const QString &location, const QString &productId, double quantity,
                      const QString &userId)
 {
     if (quantity <= 0)
         return Reply::message(400, QStringLiteral("Количество должно быть больше нуля"));
-    const Json recipe = balanceRow(service, location, productId).value("recipe", Json::array());
-    if (!recipe.is_array() || recipe.empty())
-        return Reply::message(422, QStringLiteral("У товара нет техкарты"));
+    Json recipe = balanceRow(service, location, productId).value("recipe", Json::array());
+    if (!recipe.is_array())
+        recipe = Json::array();
     const Json doc{{"kind", "production"}};
     for (const Json &component : recipe) {
         const QString componentId = textOf(component, "componentId");

@@ -31,10 +31,16 @@ const QString kExpiryLocation = u"loc-center"_s;
 const QString kExpiryPath = u"/api/pos/loc-center/stock/expiry"_s;
 const QString kExpiryStock = u"/api/pos/loc-center/stock"_s;
 
-RosterUser expiryUser(QStringList permissions = {u"stock.manage"_s})
+RosterUser expiryUser(QStringList permissions)
 {
     return {
         .id = u"u-owner"_s, .name = u"Азиза"_s, .role = u"owner"_s, .permissions = std::move(permissions)};
+}
+
+// Not a default argument: GCC 12 lets two such lists in one unity build share storage.
+RosterUser expiryUser()
+{
+    return expiryUser({u"stock.manage"_s});
 }
 
 struct ShownExpiry : velktest::ShownPage<StockExpiryScreen>

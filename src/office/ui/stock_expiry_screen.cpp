@@ -179,14 +179,8 @@ void StockExpiryScreen::refresh()
 {
     QPointer<StockExpiryScreen> self(this);
     if (m_errorText) {
-        std::function<void()> retry;
-        if (m_user.has(QString::fromLatin1(kPermission))) {
-            retry = [self] {
-                if (self)
-                    self->load();
-            };
-        }
-        showPanel(m_error, *m_errorText, retry);
+        // No access is final: no retry.
+        showFailure(m_error, *m_errorText, m_user.has(QString::fromLatin1(kPermission)));
     } else if (!m_batches) {
         showLoading();
     } else {

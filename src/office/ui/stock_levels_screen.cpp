@@ -287,16 +287,9 @@ void StockLevelsScreen::setBusy(bool busy)
 
 void StockLevelsScreen::refresh()
 {
-    QPointer<StockLevelsScreen> self(this);
     if (m_errorText) {
-        std::function<void()> retry;
-        if (m_user.has(QString::fromLatin1(kPermission))) {
-            retry = [self] {
-                if (self)
-                    self->load();
-            };
-        }
-        showPanel(m_error, *m_errorText, retry);
+        // No access is final: no retry.
+        showFailure(m_error, *m_errorText, m_user.has(QString::fromLatin1(kPermission)));
     } else if (!m_loaded) {
         showLoading();
     } else if (m_levels.isEmpty()) {
