@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -446,6 +447,115 @@ void installSuppliersAndOrders(StandIn &service)
     });
 }
 
+// The service's day: the business clock's (UTC+5).
+QDate stockToday()
+{
+    return QDateTime::currentDateTimeUtc().toOffsetFromUtc(18000).date();
+}
+
+QString dayKeyOf(QDate day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+// A delivery that came with a best-before day, and what is left of it.
+struct Lot
+{
+    QString id;
+    QString productId;
+    QDate expires;
+    QDateTime receivedAt;
+    double received = 0;
+    double remaining = 0;
+};
+
+// Every dated delivery at a location, in the order they came: supplies
+// posted here and the seed's lots (`expiryLots`, their days counted from
+// today). What is left of each comes from the item's balance, older stock
+// used first: the newest deliveries hold what is still there.
+QList<Lot> lotsOf(StandIn &service, const QString &location)
+{
+    QList<Lot> lots;
+    const QDate today = stockToday();
+    for (const Json &seeded : ResourceStore(service, location, "expiryLots").rows()) {
+        const int inDays = seeded.value("expiresInDays", 0);
+        const int ago = seeded.value("receivedDaysAgo", 0);
+        lots.append({textOf(seeded, "id"), textOf(seeded, "productId"), today.addDays(inDays),
+                     QDateTime(today.addDays(-ago), QTime(9, 0), QTimeZone(18000)),
+                     numberOf(seeded, "quantity"), 0});
+    }
+    for (const Json &row : ResourceStore(service, location, "movements").rows()) {
+        const QDate expires = QDate::fromString(textOf(row, "expiresAt"), Qt::ISODate);
+        if (!expires.isValid() || numberOf(row, "delta") <= 0)
+            continue;
+        lots.append({textOf(row, "id"), textOf(row, "productId"), expires,
+                     QDateTime::fromString(textOf(row, "at"), Qt::ISODateWithMs), numberOf(row, "delta"), 0});
+    }
+    std::stable_sort(lots.begin(), lots.end(),
+                     [](const Lot &a, const Lot &b) { return a.receivedAt < b.receivedAt; });
+    QHash<QString, double> left;
+    for (qsizetype i = lots.size() - 1; i >= 0; --i) {
+        Lot &lot = lots[i];
+        if (!left.contains(lot.productId)) {
+            const Json *item = ResourceStore(service, location, "stock").find(lot.productId);
+            left[lot.productId] = item ? std::max(0.0, numberOf(*item, "balance")) : 0.0;
+        }
+        lot.remaining = std::min(lot.received, left[lot.productId]);
+        left[lot.productId] -= lot.remaining;
+    }
+    std::stable_sort(lots.begin(), lots.end(),
+                     [](const Lot &a, const Lot &b) { return a.expires < b.expires; });
+    return lots;
+}
+
+// A supply, a write-off or a balance correction of one item. A supply with
+// a price recomputes the item's weighted cost; one with a best-before day
+// is a lot of its own.
+Reply postMovement(StandIn &service, const QString &location, const QString &productId, double quantity,
+                   const Json &body)
+{
+    const QString type = textOf(body, "type");
+    if (type != u"supply" && type != u"writeoff" && type != u"inventory_adjust")
+        return Reply::message(400, QStringLiteral("Неизвестный тип движения"));
+    if (quantity < 0 || (quantity == 0 && type != u"inventory_adjust"))
+        return Reply::message(400, QStringLiteral("Количество должно быть больше нуля"));
+    Json &item = balanceRow(service, location, productId);
+    const double before = numberOf(item, "balance");
+    if (type == u"supply" && body.contains("costPerUnit") && body["costPerUnit"].is_number()) {
+        const double cost = body["costPerUnit"].get<double>();
+        const double held = std::max(0.0, before);
+        item["costPerUnit"] =
+            std::llround((held * numberOf(item, "costPerUnit") + quantity * cost) / (held + quantity));
+    }
+    const double delta = type == u"supply" ? quantity : type == u"writeoff" ? -quantity : quantity - before;
+    const Json &saved = recordMovement(service, location, productId, delta, body);
+    return Reply::json(Json{{"ok", true}, {"movement", saved}});
+}
+
+// Makes a prepared item by its recipe: each component is consumed (a
+// `production_consume` movement per component), then the item arrives. An
+// item without a recipe consumes nothing.
+Reply postProduction(StandIn &service, const QString &location, const QString &productId, double quantity,
+                     const QString &userId)
+{
+    if (quantity <= 0)
+        return Reply::message(400, QStringLiteral("Количество должно быть больше нуля"));
+    Json recipe = balanceRow(service, location, productId).value("recipe", Json::array());
+    if (!recipe.is_array())
+        recipe = Json::array();
+    const Json doc{{"kind", "production"}};
+    for (const Json &component : recipe) {
+        const QString componentId = textOf(component, "componentId");
+        if (componentId.isEmpty())
+            continue;
+        recordMovement(service, location, componentId, -quantity * numberOf(component, "quantity"),
+                       Json{{"type", "production_consume"}, {"userId", userId.toStdString()}, {"doc", doc}});
+    }
+    const Json &saved = recordMovement(service, location, productId, quantity,
+                                       Json{{"type", "production"}, {"userId", userId.toStdString()}});
+    return Reply::json(Json{{"ok", true}, {"movement", saved}});
+}
+
 // Days ahead in which a batch counts as expiring soon.
 constexpr int kSoonDays = 7;
 
@@ -456,16 +566,12 @@ constexpr int kSoonDays = 7;
 Json withExpiry(StandIn &service, const QString &location)
 {
     QHash<QString, QDate> earliest;
-    for (const Json &row : ResourceStore(service, location, "movements").rows()) {
-        const QDate expires = QDate::fromString(textOf(row, "expiresAt"), Qt::ISODate);
-        if (!expires.isValid() || numberOf(row, "delta") <= 0)
-            continue;
-        const QString id = textOf(row, "productId");
-        if (!earliest.contains(id) || expires < earliest[id])
-            earliest[id] = expires;
+    for (const Lot &lot : lotsOf(service, location)) {
+        if (lot.remaining > 0 && (!earliest.contains(lot.productId) || lot.expires < earliest[lot.productId]))
+            earliest[lot.productId] = lot.expires;
     }
     Json items = ResourceStore(service, location, "stock").rows();
-    const QDate today = QDate::currentDate();
+    const QDate today = stockToday();
     for (Json &item : items) {
         const auto it = earliest.constFind(textOf(item, "id"));
         if (it == earliest.cend())
@@ -492,24 +598,23 @@ void installBalances(StandIn &service)
         if (auto no = denied(service, request, kStockManage))
             return *no;
         const Json body = request.json();
+        const QString location = locationOf(request);
         const QString action = textOf(body, "action");
         const QString productId = textOf(body, "productId");
         if (productId.isEmpty())
             return Reply::message(400, QStringLiteral("Нужен товар"));
-        const double quantity = numberOf(body, "quantity");
-        if (action == u"movement") {
-            const QString type = textOf(body, "type");
-            const double sign = type == u"writeoff" ? -1 : 1;
-            Json row = body;
-            const Json &saved = recordMovement(service, locationOf(request), productId,
-                                               type == u"inventory_adjust" ? quantity : sign * quantity, row);
-            return Reply::json(Json{{"ok", true}, {"movement", saved}});
-        }
-        if (action == u"production") {
-            const Json &saved = recordMovement(service, locationOf(request), productId, quantity,
-                                               Json{{"type", "production"}});
-            return Reply::json(Json{{"ok", true}, {"movement", saved}});
-        }
+        if (!body.contains("quantity") || !body["quantity"].is_number())
+            return Reply::message(400, QStringLiteral("Нужно количество"));
+        // A test names the items whose movements the service turns down.
+        const Json &refusals = std::as_const(service.state()).value("stockRefusals", Json::object());
+        if (refusals.is_object() && refusals.contains(productId.toStdString()))
+            return Reply::message(
+                422, QString::fromStdString(refusals[productId.toStdString()].get<std::string>()));
+        const double quantity = body["quantity"].get<double>();
+        if (action == u"movement")
+            return postMovement(service, location, productId, quantity, body);
+        if (action == u"production")
+            return postProduction(service, location, productId, quantity, textOf(body, "userId"));
         return Reply::message(400, QStringLiteral("Неизвестное действие"));
     });
     service.route("GET", stock + QStringLiteral("/movements"), [&service](Request &request) {
@@ -562,14 +667,24 @@ void installBalances(StandIn &service)
         const int days = request.queryValue(QStringLiteral("days")).toInt(&ok);
         if (!ok || days < 0)
             return Reply::message(400, QStringLiteral("Неверный срок"));
-        const QDate until = QDate::currentDate().addDays(days);
+        const QString location = locationOf(request);
+        const QDate until = stockToday().addDays(days);
         Json lots = Json::array();
-        for (const Json &row : ResourceStore(service, locationOf(request), "movements").rows()) {
-            const QDate expires = QDate::fromString(textOf(row, "expiresAt"), Qt::ISODate);
-            if (expires.isValid() && expires <= until)
-                lots.push_back({{"productId", row["productId"]},
-                                {"expiresAt", row["expiresAt"]},
-                                {"quantity", row["delta"]}});
+        for (const Lot &lot : lotsOf(service, location)) {
+            if (lot.remaining <= 0 || lot.expires > until)
+                continue;
+            const Json item = itemOf(service, location, lot.productId);
+            Json shown{{"id", lot.id.toStdString()},
+                       {"productId", lot.productId.toStdString()},
+                       {"name", item["name"]},
+                       {"unit", item["unit"]},
+                       {"expiresAt", dayKeyOf(lot.expires).toStdString()},
+                       {"daysLeft", stockToday().daysTo(lot.expires)},
+                       {"remaining", lot.remaining},
+                       {"qtyReceived", lot.received}};
+            if (lot.receivedAt.isValid())
+                shown["receivedAt"] = lot.receivedAt.toUTC().toString(Qt::ISODateWithMs).toStdString();
+            lots.push_back(std::move(shown));
         }
         return Reply::json(Json{{"lots", lots}});
     });

@@ -87,6 +87,10 @@ inline constexpr QChar remove{0xe15b};
 inline constexpr QChar eventAvailable{0xe614};
 // A stock item's movement history.
 inline constexpr QChar history{0xe889};
+// Posting stock: a correction's sliders, production's machine, a new document.
+inline constexpr QChar tune{0xe429};
+inline constexpr QChar precisionManufacturing{0xf049};
+inline constexpr QChar noteAdd{0xe89c};
 } // namespace icon
 
 } // namespace velk::kit

@@ -27,6 +27,7 @@ enum class CabinetAction {
     Goods,  // the products list of goods
     StockCounts,
     StockLevels,
+    StockExpiry,
     Categories,
     SemiFinished,
     Ingredients,

@@ -9,6 +9,7 @@
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/payroll_l.h"
+#include "i18n/stock_expiry_l.h"
 #include "i18n/tools_l.h"
 #include "i18n/transfers_l.h"
 #include "office/shift_status_lines.h"
@@ -188,6 +189,9 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockCounts},
     {Group::Stock, "tileStockLevels", tileIcon::layers, [](const Facts &) { return cabinetL().stockLevels; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockLevels},
+    {Group::Stock, "tileStockExpiry", tileIcon::calendarCrossed,
+     [](const Facts &) { return stockExpiryL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockExpiry},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },

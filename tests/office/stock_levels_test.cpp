@@ -102,33 +102,43 @@ private slots:
         QVERIFY(levels[1].matches(u""_s));
     }
 
-    // The history is for who may read reports, whatever the role.
+    // Supply, write-off and correction always; production only for what is
+    // made by a recipe; the history for who may read reports, whatever the role.
     void sheetButtons_data()
     {
         QTest::addColumn<QString>("role");
         QTest::addColumn<QStringList>("permissions");
+        QTest::addColumn<QString>("type");
         QTest::addColumn<QStringList>("keys");
-        QTest::newRow("reports") << u"manager"_s << QStringList{u"stock.manage"_s, u"reports.view"_s}
-                                 << QStringList{u"history"_s};
-        QTest::newRow("owner without reports")
-            << u"owner"_s << QStringList{u"stock.manage"_s} << QStringList{};
+        const QStringList movements{u"supply"_s, u"writeoff"_s, u"inventory_adjust"_s};
+        QTest::newRow("prepared, reports")
+            << u"manager"_s << QStringList{u"stock.manage"_s, u"reports.view"_s} << u"prepared"_s
+            << movements + QStringList{u"production"_s, u"history"_s};
+        QTest::newRow("raw, reports") << u"manager"_s << QStringList{u"stock.manage"_s, u"reports.view"_s}
+                                      << u"raw"_s << movements + QStringList{u"history"_s};
+        QTest::newRow("owner without reports") << u"owner"_s << QStringList{u"stock.manage"_s}
+                                               << u"prepared"_s << movements + QStringList{u"production"_s};
     }
     void sheetButtons()
     {
         QFETCH(QString, role);
         QFETCH(QStringList, permissions);
+        QFETCH(QString, type);
         QFETCH(QStringList, keys);
         const RosterUser user{.id = u"u"_s, .name = u"Азиза"_s, .role = role, .permissions = permissions};
-        const StockLevel level =
-            StockLevel::fromJson(json::parse(R"({"id":"a","unit":"kg","type":"prepared"})"));
+        Json item = json::parse(R"({"id":"a","unit":"kg"})");
+        item["type"] = type.toStdString();
+        const QList<StockLevelAction> actions = StockLevelAction::forItem(StockLevel::fromJson(item), user);
         QStringList shown;
-        for (const StockLevelAction &action : StockLevelAction::forItem(level, user))
+        for (const StockLevelAction &action : actions)
             shown.append(action.key);
         QCOMPARE(shown, keys);
-        if (!keys.isEmpty()) {
-            const StockLevelAction history = StockLevelAction::forItem(level, user).first();
-            QCOMPARE(history.caption, u"Движение товара"_s);
-            QCOMPARE(history.hint, u"Все операции: приходы, продажи, списания"_s);
+        QCOMPARE(actions[0].caption, u"Приход"_s);
+        QCOMPARE(actions[0].hint, u"Привезли товар, с ценой закупки"_s);
+        QCOMPARE(actions[2].caption, u"Коррекция остатка"_s);
+        if (keys.last() == u"history") {
+            QCOMPARE(actions.last().caption, u"Движение товара"_s);
+            QCOMPARE(actions.last().hint, u"Все операции: приходы, продажи, списания"_s);
         }
     }
 };

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QTRY_COMPARE(without.screen()->showing(), u"list"_s);
         without.tapRow(0);
         QTRY_VERIFY(without.sheet());
-        QVERIFY(!without.sheet()->findChild<StockActionButton *>());
+        QVERIFY(!without.sheet()->findChild<StockActionButton *>(u"stockAction_history"_s));
+        QVERIFY(without.sheet()->findChild<StockActionButton *>(u"stockAction_supply"_s));
     }
 
     // A reload keeps the rows on screen and they take no taps until it ends.

@@ -80,6 +80,11 @@ void OfficeLoadPage::showPanel(OfficeLoadError *&panel, const QString &text,
     m_stack->setCurrentWidget(panel);
 }
 
+void OfficeLoadPage::showFailure(OfficeLoadError *&panel, const QString &text, bool offerRetry)
+{
+    showPanel(panel, text, offerRetry ? m_load : std::function<void()>());
+}
+
 void OfficeLoadPage::showEvent(QShowEvent *event)
 {
     OfficePage::showEvent(event);

@@ -66,6 +66,8 @@ protected:
     // set into a shown panel keeps the height of the one before. It offers
     // `retry` where there is one. The panel keeps its state's name.
     void showPanel(OfficeLoadError *&panel, const QString &text, const std::function<void()> &retry);
+    // The same with the page's own load as the retry, where one is offered.
+    void showFailure(OfficeLoadError *&panel, const QString &text, bool offerRetry);
     QStackedWidget *body() const { return m_stack; }
 
 private:

@@ -54,6 +54,7 @@
 #include "office/ui/schedule_screen.h"
 #include "office/ui/settings_screen.h"
 #include "office/ui/staff_screen.h"
+#include "office/ui/stock_expiry_screen.h"
 #include "office/ui/stock_levels_screen.h"
 #include "office/ui/suppliers_screen.h"
 #include "office/ui/till_tool_seams.h"
@@ -332,6 +333,9 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::StockLevels:
         pushPage(this, new StockLevelsScreen(m_api, user, label));
+        return;
+    case CabinetAction::StockExpiry:
+        pushPage(this, new StockExpiryScreen(m_api, user, label));
         return;
     case CabinetAction::Discounts:
         pushPage(this, new MenuDiscountsScreen(m_api, user, label));

@@ -5,6 +5,7 @@
 #include "i18n/stock_levels_l.h"
 #include "i18n/string_table.h"
 #include "kit/icons.h"
+#include "kit/office/bar_button.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_load_error.h"
 #include "kit/office_dialog.h"
@@ -13,10 +14,16 @@
 #include "kit/screen_log.h"
 #include "kit/screen_places.h"
 #include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "kit/velk_toast.h"
 #include "office/stock_level_action.h"
 #include "office/ui/stock_action_button.h"
+#include "office/ui/stock_document_screen.h"
 #include "office/ui/stock_levels_table_view.h"
+#include "office/ui/stock_movement_dialog.h"
 #include "office/ui/stock_movements_screen.h"
+
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -29,21 +36,47 @@ namespace {
 
 QChar actionIcon(const QString &key)
 {
+    if (key == u"supply")
+        return icon::add;
+    if (key == u"writeoff")
+        return icon::remove;
+    if (key == u"inventory_adjust")
+        return icon::tune;
+    if (key == u"production")
+        return icon::precisionManufacturing;
     if (key == u"history")
         return icon::history;
     return icon::chevronRight;
 }
 
+QString movementTitle(const QString &type)
+{
+    const StockLevelsL &t = stockLevelsL();
+    if (type == u"supply")
+        return t.supply;
+    if (type == u"writeoff")
+        return t.writeoff;
+    return t.inventoryAdjust;
+}
+
 } // namespace
 
 StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent)
+    : StockLevelsScreen(std::move(api), std::move(user), std::move(title),
+                        new BarButton(icon::noteAdd, stockLevelsL().newDocument, {.light = true}), parent)
+{}
+
+StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
+                                     QWidget *parent)
     : OfficeLoadPage({.title = std::move(title),
                       .load = [this] { load(); },
                       .refreshName = QStringLiteral("stockLevelsRefresh"),
-                      .userId = user.id},
+                      .userId = user.id,
+                      .footerActions = {document}},
                      parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
+    , m_document(document)
 {
     setObjectName(QStringLiteral("stockLevelsScreen"));
     // It loads on opening, on retry and after its own changes.
@@ -73,6 +106,14 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
                                 body());
     m_list->setObjectName(QStringLiteral("stockLevelsList"));
     addState(QStringLiteral("list"), m_list);
+    m_document->setObjectName(QStringLiteral("stockLevelsNewDocument"));
+    QPointer<StockLevelsScreen> page(this);
+    // The document does not wait for a movement's reload: it reads the rows
+    // it is given and posts its own lines.
+    m_document->setOnTap([page] {
+        if (page)
+            page->openDocument();
+    });
     new ScreenPlaces(this);
     refresh();
 }
@@ -141,6 +182,7 @@ QCoro::Task<std::optional<QString>> StockLevelsScreen::showActions(QWidget *cont
             });
             column->addWidget(button);
         }
+        new ScreenPlaces(content);
         return new OfficeDialogBody(content, nullptr, modal);
     };
     // Named, not a braced temporary: GCC 12 mishandles those inside co_await.
@@ -163,6 +205,78 @@ QCoro::Task<> StockLevelsScreen::openActions(int row)
     if (*key == u"history")
         co_await StockMovementsScreen::open(this, m_api, m_user, level.id, level.name, std::nullopt,
                                             std::nullopt);
+    else if (*key == u"production")
+        co_await runProduction(level);
+    else
+        co_await runMovement(level, *key);
+}
+
+QCoro::Task<> StockLevelsScreen::runMovement(StockLevel level, QString type)
+{
+    const StockLevelsL &t = stockLevelsL();
+    StockMovementDialog::Setup setup;
+    setup.title = movementTitle(type);
+    setup.form.type = type;
+    setup.quantityCaption = type == u"inventory_adjust" ? t.newBalance : t.quantity;
+    setup.reasonChip = type == u"writeoff";
+    setup.saveLabel = t.save;
+    QPointer<StockLevelsScreen> self(this);
+    const std::optional<StockMovementForm> form = co_await StockMovementDialog::open(this, setup);
+    if (!self || !form)
+        co_return;
+    if (co_await post(*form, level.id))
+        OfflineStore::instance().syncNow();
+}
+
+QCoro::Task<> StockLevelsScreen::runProduction(StockLevel level)
+{
+    const StockLevelsL &t = stockLevelsL();
+    StockMovementDialog::Setup setup;
+    setup.title = t.production;
+    setup.form.type = QStringLiteral("production");
+    setup.quantityCaption = t.quantity;
+    setup.withNote = false;
+    setup.saveLabel = t.save;
+    QPointer<StockLevelsScreen> self(this);
+    const std::optional<StockMovementForm> form = co_await StockMovementDialog::open(this, setup);
+    if (!self || !form)
+        co_return;
+    // Production changes no menu data the till reads: no sync follows.
+    co_await post(*form, level.id);
+}
+
+QCoro::Task<bool> StockLevelsScreen::post(StockMovementForm form, QString productId)
+{
+    QPointer<StockLevelsScreen> self(this);
+    setBusy(true);
+    std::optional<QString> failure;
+    try {
+        co_await form.post(m_api, productId, m_user.id);
+    } catch (const ApiRejected &refused) {
+        failure = refused.text();
+    } catch (const std::exception &) {
+        failure = stockLevelsL().offlineError;
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        // The figures are gone with the dialog; the rows are as they were.
+        setBusy(false);
+        showVelkToast(this, *failure, ToastKind::Error);
+        co_return false;
+    }
+    co_await load();
+    co_return bool(self);
+}
+
+QCoro::Task<> StockLevelsScreen::openDocument()
+{
+    if (!m_loaded || m_levels.isEmpty())
+        co_return;
+    QPointer<StockLevelsScreen> self(this);
+    const bool changed = co_await StockDocumentScreen::open(this, m_api, m_user, m_levels);
+    if (self && changed)
+        co_await load();
 }
 
 void StockLevelsScreen::setBusy(bool busy)
@@ -173,16 +287,9 @@ void StockLevelsScreen::setBusy(bool busy)
 
 void StockLevelsScreen::refresh()
 {
-    QPointer<StockLevelsScreen> self(this);
     if (m_errorText) {
-        std::function<void()> retry;
-        if (m_user.has(QString::fromLatin1(kPermission))) {
-            retry = [self] {
-                if (self)
-                    self->load();
-            };
-        }
-        showPanel(m_error, *m_errorText, retry);
+        // No access is final: no retry.
+        showFailure(m_error, *m_errorText, m_user.has(QString::fromLatin1(kPermission)));
     } else if (!m_loaded) {
         showLoading();
     } else if (m_levels.isEmpty()) {
@@ -190,6 +297,9 @@ void StockLevelsScreen::refresh()
     } else {
         showState(m_list);
     }
+    // Once rows were loaded the document stays offered, through later
+    // reloads and their failures alike.
+    m_document->setVisible(m_loaded && !m_levels.isEmpty() && m_user.has(QString::fromLatin1(kPermission)));
     qCInfo(lcScreen).noquote() << "stock levels:" << showing() << (m_loaded ? int(m_levels.size()) : -1)
                                << "rows,"
                                << (m_table->totalLabel()->isVisible() ? m_table->totalLabel()->text()

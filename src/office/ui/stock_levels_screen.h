@@ -5,6 +5,7 @@
 #include "kit/office/office_load_page.h"
 #include "kit/screen_namespaces.h"
 #include "office/stock_level.h"
+#include "office/stock_movement_form.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,7 @@
 class QLabel;
 
 namespace velk::kit {
+class BarButton;
 class OfficeListBody;
 class OfficeLoadError;
 } // namespace velk::kit
@@ -41,6 +43,12 @@ public:
     QCoro::Task<> load();
     // The action sheet of the row at `row`, and what its choice starts.
     QCoro::Task<> openActions(int row);
+    // The movement of the sheet's key (supply, write-off, correction) or the
+    // production of the item: the dialog, then its request and the reload.
+    QCoro::Task<> runMovement(StockLevel level, QString type);
+    QCoro::Task<> runProduction(StockLevel level);
+    // The multi-line document over every row loaded.
+    QCoro::Task<> openDocument();
     // The sheet alone: the key it closes with, none when left without one.
     static QCoro::Task<std::optional<QString>> showActions(QWidget *context, StockLevel level,
                                                            RosterUser user);
@@ -50,10 +58,15 @@ public:
     QLabel *emptyLabel() const { return m_empty; }
     OfficeListBody *listBody() const { return m_list; }
     StockLevelsTableView *table() const { return m_table; }
+    BarButton *documentButton() const { return m_document; }
 
 private:
+    StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
+                      QWidget *parent);
     void refresh();
     void setBusy(bool busy);
+    // Sends a saved dialog's movement; reloads after it, else says why not.
+    QCoro::Task<bool> post(StockMovementForm form, QString productId);
 
     StockRequests m_api;
     RosterUser m_user;
@@ -68,6 +81,7 @@ private:
     QLabel *m_empty = nullptr;
     OfficeListBody *m_list = nullptr;
     StockLevelsTableView *m_table = nullptr;
+    BarButton *m_document = nullptr;
 };
 
 } // namespace velk::office
