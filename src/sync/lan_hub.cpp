@@ -165,7 +165,7 @@ QCoro::Task<> LanHub::start(QString locationId)
         const QByteArray nonce = QByteArray::fromHex(key.mid(kSeenNoncePrefix.size()).toLatin1());
         const std::optional<qint64> until = prefs.integer(key);
         if (!until || !m_nonces->restore(nonce, *until, now))
-            prefs.remove(key);
+            prefs.removeCached(key);
     }
     m_mainTill = prefs.boolean(kMainTillKey).value_or(false);
     m_fixedAddress = prefs.string(kHubAddressKey);
@@ -393,8 +393,11 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         lan::sameSignature(signature, lan::requestSignature(m_key, method, target, location, stamp, nonce,
                                                             lan::bodyHash(body))) &&
         m_nonces->admit(stamp, nonce, Clock::instance().nowMs());
+    // A nonce past its time is refused by its stamp anyway, so its copy may go
+    // without waiting for the disk: one write for the whole sweep instead of
+    // one synchronous delete per nonce on the thread that answers the tills.
     for (const QByteArray &forgotten : m_nonces->takeForgotten())
-        Prefs::instance().remove(kSeenNoncePrefix + QString::fromLatin1(forgotten.toHex()));
+        Prefs::instance().removeCached(kSeenNoncePrefix + QString::fromLatin1(forgotten.toHex()));
     if (credited) {
         // On the disk before the answer: a till killed after answering
         // still knows the request once it is back.
