@@ -87,8 +87,9 @@ int runCustomerDisplayApp(QApplication &app)
                 co_return nlohmann::ordered_json();
             };
             const bool served = co_await client.registerChannel(channel, handler);
+            // Queued: a refusal can come before the event loop runs.
             if (!served)
-                QCoreApplication::quit();
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
         }(channels, channel);
     }
     return app.exec();
