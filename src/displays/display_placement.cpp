@@ -1,5 +1,8 @@
 #include "displays/display_placement.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velk::displays {
 
 Json DisplayPlacement::toJson() const
@@ -11,6 +14,29 @@ Json DisplayPlacement::toJson() const
     j["height"] = rect.height();
     j["fullScreen"] = fullScreen;
     return j;
+}
+
+DisplayPlacement DisplayPlacement::fromJson(const Json &j)
+{
+    json::reqObject(j, "placement");
+    const double x = json::reqNum(j, "x");
+    const double y = json::reqNum(j, "y");
+    const double width = json::reqNum(j, "width");
+    const double height = json::reqNum(j, "height");
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height) ||
+        !(width > 0) || !(height > 0))
+        throw JsonShapeError("a placement of a finite area");
+    const auto full = j.find("fullScreen");
+    return {.rect = QRectF(x, y, width, height),
+            .fullScreen = full != j.end() && full->is_boolean() && full->get<bool>()};
+}
+
+QRect DisplayPlacement::normalRect() const
+{
+    const double width = std::min(0.8 * rect.width(), 1280.0);
+    const double height = std::min(0.8 * rect.height(), 720.0);
+    const QPointF centre = rect.center();
+    return QRectF(centre.x() - width / 2, centre.y() - height / 2, width, height).toRect();
 }
 
 std::optional<DisplayPlacement> DisplayPlacement::choose(const QList<MonitorInfo> &monitors,

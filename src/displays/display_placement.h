@@ -5,6 +5,7 @@
 #include "platform/namespaces.h"
 
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -21,6 +22,13 @@ struct DisplayPlacement
 
     // {x, y, width, height, fullScreen}
     Json toJson() const;
+    // The placement the till sent; fullScreen counts only when exactly true.
+    // Numbers missing, not finite, or a width or height not above 0 throw
+    // JsonShapeError: the window then stays where it is.
+    static DisplayPlacement fromJson(const Json &j);
+    // The window's size out of full screen: 0.8 of the area, at most
+    // 1280 × 720, centred on the area.
+    QRect normalRect() const;
     bool operator==(const DisplayPlacement &) const = default;
 
     // The chosen monitor (by id), else the first that is not the primary,
