@@ -11,10 +11,9 @@ class AppSignInHooks : public SignInHooks
 {
 public:
     void showDeviceSettings(QWidget *context, const QString &locationId) override;
-    // The customer display joins these when it is built; until then there
-    // is no guest display to keep idle.
-    void lockScreenShown() override {}
-    void lockScreenHidden() override {}
+    // To the guests' display of the run, when there is one.
+    void lockScreenShown() override;
+    void lockScreenHidden() override;
 };
 
 } // namespace velk

@@ -55,6 +55,22 @@ void removeComposition()
     setFloorScreenSeams(nullptr);
 }
 
+namespace {
+
+displays::CustomerDisplay *g_customerDisplay = nullptr;
+
+} // namespace
+
+displays::CustomerDisplay *customerDisplayService()
+{
+    return g_customerDisplay;
+}
+
+void setCustomerDisplayService(displays::CustomerDisplay *display)
+{
+    g_customerDisplay = display;
+}
+
 sync::LanHub &deviceLanHub()
 {
     static auto *hub = new sync::LanHub(sync::OfflineStore::instance());

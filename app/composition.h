@@ -3,6 +3,9 @@
 namespace velk::sync {
 class LanHub;
 } // namespace velk::sync
+namespace velk::displays {
+class CustomerDisplay;
+} // namespace velk::displays
 
 namespace velk {
 
@@ -17,5 +20,10 @@ void removeComposition();
 // The LAN hub of the device's store, made on first use; it lives as long as
 // the store it serves.
 sync::LanHub &deviceLanHub();
+
+// The run's guests' display service, which only the shipped client makes
+// (none elsewhere): the sign-in screens keep it idle while they are up.
+displays::CustomerDisplay *customerDisplayService();
+void setCustomerDisplayService(displays::CustomerDisplay *display);
 
 } // namespace velk

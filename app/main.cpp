@@ -5,6 +5,7 @@
 
 #include "core/http/http.h"
 #include "core/service/sign_in_requests.h"
+#include "displays/customer_display.h"
 #include "floor/course_tickets_seam.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
@@ -12,6 +13,8 @@
 #include "kit/theme.h"
 #include "kitchen/station_tickets.h"
 #include "platform/prefs.h"
+#include "platform/window_channel_client.h"
+#include "platform/window_facility.h"
 #include "printing/fiscal_relay_service.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
@@ -24,6 +27,7 @@
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 #include "sync/store_pin_cache.h"
+#include "till/session/customer_display_seam.h"
 #include "till/session/kitchen_tickets_seam.h"
 
 #include <QApplication>
@@ -61,18 +65,52 @@ void logScreens(Navigator *navigator)
     });
 }
 
-// The guest display window's own program arrives with the displays; until
-// then the second process shows only who it is.
+// The guest display window's own program arrives with its pages; until then
+// the second process shows only who it is, closes when told and ends with
+// the till that started it.
 int runCustomerDisplayApp(QApplication &app)
 {
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    platform::WindowChannelClient channels(arguments.value(1));
+    QObject::connect(&channels, &platform::WindowChannelClient::ownerGone, &app, &QCoreApplication::quit);
     QLabel window(QStringLiteral("Velk POS"));
     window.setAlignment(Qt::AlignCenter);
     window.resize(1024, 600);
     window.show();
+    if (channels.hasOwner()) {
+        const QString channel = QString::fromLatin1(displays::CustomerDisplay::kScreenChannel);
+        [](platform::WindowChannelClient &client, QString channel) -> QCoro::Task<> {
+            const platform::ChannelHandler handler =
+                [](QString method, nlohmann::ordered_json) -> QCoro::Task<nlohmann::ordered_json> {
+                if (method == u"close")
+                    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                co_return nlohmann::ordered_json();
+            };
+            const bool served = co_await client.registerChannel(channel, handler);
+            // Queued: a refusal can come before the event loop runs.
+            if (!served)
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }(channels, channel);
+    }
     return app.exec();
 }
 
 std::unique_ptr<VelkNativeApp> g_window;
+// The guests' display and the windows it opens; they go before the
+// application does, and the display's window with them.
+std::unique_ptr<platform::WindowFacility> g_windows;
+std::unique_ptr<displays::CustomerDisplay> g_customerDisplay;
+
+void makeCustomerDisplay()
+{
+    g_windows = std::make_unique<platform::WindowFacility>();
+    g_customerDisplay = std::make_unique<displays::CustomerDisplay>(
+        *g_windows, [] { return OfflineStore::instance().menu(); });
+    QObject::connect(&OfflineStore::instance(), &OfflineStore::changed, g_customerDisplay.get(),
+                     &displays::CustomerDisplay::menuChanged);
+    till::setCustomerDisplay(g_customerDisplay.get());
+    setCustomerDisplayService(g_customerDisplay.get());
+}
 
 QCoro::Task<> clearOfflineStore()
 {
@@ -182,7 +220,8 @@ QCoro::Task<> startTill()
     hooks.readLocationId = DevicePairing::readLocationId;
     hooks.showFirstScreen = showFirstScreen;
     hooks.startUpdateChecker = [] { AppUpdateChecker::instance().start(); };
-    // The customer display service joins here when it is built.
+    makeCustomerDisplay();
+    hooks.startCustomerDisplay = [] { g_customerDisplay->start(); };
     co_await startup::run(std::move(hooks), DeviceServices::instance());
 }
 
@@ -210,5 +249,9 @@ int main(int argc, char **argv)
     startTill();
     const int code = app.exec();
     g_window.reset();
+    till::setCustomerDisplay(nullptr);
+    setCustomerDisplayService(nullptr);
+    g_customerDisplay.reset();
+    g_windows.reset();
     return code;
 }
