@@ -33,7 +33,9 @@ QList<Json> CategoryTree::seed(const core::Menu &menu)
         row["name"] = category.name.text(QStringLiteral("ru")).toStdString();
         row["color"] = optional(category.color);
         row["image"] = optional(category.image);
-        row["parentId"] = optional(category.parentId);
+        // Only a child names its parent, as the service's rows do.
+        if (category.parentId)
+            row["parentId"] = category.parentId->toStdString();
         row["productCount"] = products.value(category.id);
         row["subcategoryCount"] = subcategories.value(category.id);
         rows.append(std::move(row));

@@ -46,8 +46,14 @@ ProductDraft::ProductDraft(const ProductFormRequest &request)
     , m_listType(request.type)
     , m_type(request.type)
     , m_components(request.components)
+    , m_sizes(m_row ? *m_row : Json::object(), request.sizeScales,
+              m_row ? storedMinor(*m_row, "basePrice").value_or(0) : 0)
 {
     const Json p = m_row ? *m_row : Json::object();
+    for (const Json &row : storedArray(p, "recipe")) {
+        if (row.is_object())
+            m_recipe.append(RecipeRow::fromStored(row, true));
+    }
     name = memberText(p, "name");
     price = m_row ? formatMoneyInput(storedMinor(p, "basePrice").value_or(0)) : QString();
 
@@ -191,30 +197,77 @@ bool ProductDraft::isValid() const
     return !name.trimmed().isEmpty() && categoryId.has_value();
 }
 
-// A dish sends the rows that name a component and a quantity above 0; goods
-// opened from the goods list keep their stored recipe, and a product turned
-// into goods from the dish list loses it.
-Json ProductDraft::recipe() const
+// A dish sends its base lines that name a component and a quantity above
+// 0; goods opened from the goods list keep their stored recipe, and a
+// product turned into goods from the dish list loses it.
+Json ProductDraft::recipeField() const
 {
-    const Json stored = m_row ? storedArray(*m_row, "recipe") : Json::array();
     if (!isDish())
-        return m_listType == kDraftGoods ? stored : Json::array();
-    Json rows = Json::array();
-    for (const Json &row : stored) {
-        if (!row.is_object())
-            continue;
-        const QString component = memberText(row, "componentId");
-        const Json quantity = row.value("quantity", Json(0));
-        if (component.isEmpty() || !quantity.is_number() || quantity.get<double>() <= 0)
-            continue;
-        rows.push_back(Json{{"componentId", json::toStd(component)}, {"quantity", quantity}});
+        return m_listType == kDraftGoods && m_row ? storedArray(*m_row, "recipe") : Json::array();
+    return recipeBody(m_recipe);
+}
+
+qint64 ProductDraft::currentPrice() const
+{
+    return core::parseMoneyInput(price);
+}
+
+void ProductDraft::toggleSize(const Json &size, bool on)
+{
+    m_sizes.toggleSize(size, on, currentPrice(),
+                       [this](const Decimal &multiplier) { return scaledBaseRecipe(multiplier); });
+}
+
+void ProductDraft::setRecipePerSize(bool on)
+{
+    m_sizes.setRecipePerSize(on, [this](const Decimal &multiplier) { return scaledBaseRecipe(multiplier); });
+}
+
+bool ProductDraft::showsPerSizeSwitch() const
+{
+    return isDish() && (!m_sizes.variants().isEmpty() || m_sizes.scaleId().has_value());
+}
+
+QList<RecipeRow> *ProductDraft::recipeRows(quint64 variantKey)
+{
+    if (variantKey == 0)
+        return &m_recipe;
+    ProductVariantDraft *variant = m_sizes.variant(variantKey);
+    return variant ? &variant->recipe : nullptr;
+}
+
+const Json *ProductDraft::component(const QString &id) const
+{
+    for (const Json &component : m_components) {
+        if (memberText(component, "id") == id)
+            return &component;
+    }
+    return nullptr;
+}
+
+Decimal ProductDraft::recipeCost() const
+{
+    Decimal cost;
+    for (const RecipeRow &row : m_recipe) {
+        const Json *used = row.componentId.isEmpty() ? nullptr : component(row.componentId);
+        if (used)
+            cost += row.quantity * Decimal::fromJson(*used, "costPerUnit");
+    }
+    return cost;
+}
+
+QList<RecipeRow> ProductDraft::scaledBaseRecipe(const Decimal &multiplier) const
+{
+    QList<RecipeRow> rows;
+    for (const RecipeRow &row : m_recipe) {
+        if (row.counts())
+            rows.append(RecipeRow::made(row.componentId, (row.quantity * multiplier).rounded(3)));
     }
     return rows;
 }
 
 Json ProductDraft::fields() const
 {
-    const Json p = m_row ? *m_row : Json::object();
     const bool dish = isDish();
     Json body = Json::object();
     body["categoryId"] = categoryId ? Json(json::toStd(*categoryId)) : Json();
@@ -239,15 +292,15 @@ Json ProductDraft::fields() const
     }
     body["ikpuCode"] = trimmedOrNull(ikpu);
     body["packageCode"] = trimmedOrNull(packageCode);
-    const Json scale = p.value("sizeScaleId", Json());
-    body["sizeScaleId"] = scale.is_string() ? scale : Json();
-    body["recipePerSize"] = dish && isStoredTrue(p, "recipePerSize");
-    body["variants"] = storedArray(p, "variants");
+    const qint64 basePrice = body["basePrice"].get<qint64>();
+    body["sizeScaleId"] = m_sizes.scaleId() ? Json(json::toStd(*m_sizes.scaleId())) : Json();
+    body["recipePerSize"] = dish && m_sizes.recipePerSize();
+    body["variants"] = m_sizes.body(basePrice);
     Json groups = Json::array();
     for (const QString &id : m_groupIds)
         groups.push_back(json::toStd(id));
     body["modifierGroupIds"] = groups;
-    body["recipe"] = recipe();
+    body["recipe"] = recipeField();
     return body;
 }
 

@@ -3,6 +3,8 @@
 #include "core/json.h"
 #include "core/menu/menu_category.h"
 #include "office/product_form_request.h"
+#include "office/product_sizes.h"
+#include "office/recipe_row.h"
 #include "platform/namespaces.h"
 
 #include <QList>
@@ -17,8 +19,8 @@ namespace velk::office {
 // request body they make. The body is also what the unsaved-changes guard
 // compares, so a form that shows the same body as at opening is unchanged.
 //
-// The sizes and the recipe are carried through as stored until the form
-// has sections of its own for them: a save never loses them.
+// A dish's recipe is its base lines; its sizes may each have one of their
+// own. Quantities and the portion's cost are exact decimals.
 class ProductDraft
 {
 public:
@@ -85,6 +87,30 @@ public:
     TypeWarning typeWarning() const;
     bool unitWarning() const;
 
+    // The sizes section.
+    ProductSizes &sizes() { return m_sizes; }
+    const ProductSizes &sizes() const { return m_sizes; }
+    // The product's price as typed, in minor units.
+    qint64 currentPrice() const;
+    void setScale(const std::optional<QString> &scaleId) { m_sizes.setScale(scaleId); }
+    void toggleSize(const Json &size, bool on);
+    void addVariant() { m_sizes.addVariant(currentPrice()); }
+    void setRecipePerSize(bool on);
+    // A dish with sizes or a scale offers a recipe of its own per size.
+    bool showsPerSizeSwitch() const;
+
+    // The base recipe (`variantKey` 0) or that size's own; none for a size
+    // that is gone.
+    QList<RecipeRow> *recipeRows(quint64 variantKey = 0);
+    const QList<RecipeRow> &recipe() const { return m_recipe; }
+    // The component of that id, none for another.
+    const Json *component(const QString &id) const;
+    // Σ quantity × cost per unit of the base lines, in minor units, exact.
+    Decimal recipeCost() const;
+    // The base lines with a component and a quantity, × `multiplier` at three
+    // decimals.
+    QList<RecipeRow> scaledBaseRecipe(const Decimal &multiplier) const;
+
     // A trimmed name and a category.
     bool isValid() const;
     Json fields() const;
@@ -92,7 +118,7 @@ public:
     static const QStringList &saleUnits();
 
 private:
-    Json recipe() const;
+    Json recipeField() const;
 
     std::optional<Json> m_row;
     QString m_listType;
@@ -102,6 +128,8 @@ private:
     bool m_soldByWeight = false;
     QString m_origUnit;
     QStringList m_groupIds;
+    QList<RecipeRow> m_recipe;
+    ProductSizes m_sizes;
 };
 
 } // namespace velk::office

@@ -202,6 +202,33 @@ private slots:
         QCOMPARE(dec(u"-1e30"_s).roundedWhole(), std::numeric_limits<qint64>::min());
     }
 
+    // The quotient is rounded once, from its exact value.
+    void division_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("quotient");
+        QTest::newRow("rounded up") << u"400"_s << u"230"_s << 2 << u"1.74"_s;
+        QTest::newRow("rounded down") << u"300"_s << u"230"_s << 2 << u"1.3"_s;
+        QTest::newRow("exact half away") << u"1"_s << u"8"_s << 2 << u"0.13"_s;
+        QTest::newRow("negative half away") << u"-1"_s << u"8"_s << 2 << u"-0.13"_s;
+        QTest::newRow("fine divisor") << u"0.24"_s << u"0.008"_s << 0 << u"30"_s;
+        QTest::newRow("fine dividend") << u"0.0001"_s << u"3"_s << 3 << u"0"_s;
+        QTest::newRow("whole") << u"250"_s << u"500"_s << 2 << u"0.5"_s;
+    }
+    void division()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, divisor);
+        QFETCH(int, places);
+        QFETCH(QString, quotient);
+        const std::optional<Decimal> result = dec(value).dividedBy(dec(divisor), places);
+        QVERIFY(result);
+        QCOMPARE(result->toString(), quotient);
+        QVERIFY(!dec(value).dividedBy(Decimal(), places));
+    }
+
     void formats_data()
     {
         QTest::addColumn<QString>("value");

@@ -231,6 +231,13 @@ private Q_SLOTS:
             QVERIFY(!row.contains("locationCount"));
         }
         QVERIFY(CategoryTree::isTopLevel(rows[2]));
+        // In the service's key order; a top category names no parent.
+        QStringList keys;
+        for (auto it = rows[1].begin(); it != rows[1].end(); ++it)
+            keys.append(QString::fromStdString(it.key()));
+        QCOMPARE(keys, (QStringList{u"id"_s, u"name"_s, u"color"_s, u"image"_s, u"parentId"_s,
+                                    u"productCount"_s, u"subcategoryCount"_s}));
+        QVERIFY(!rows[0].contains("parentId") && !rows[2].contains("parentId"));
     }
 
     // The stand-in's rows with their counts; a scoped location says so. The

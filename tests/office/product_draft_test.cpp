@@ -155,10 +155,10 @@ private Q_SLOTS:
             << u""_s << u"dish"_s << false << u"{}"_s
             << uR"({"recipePerSize":true,"recipe":[{"componentId":"i-rice","quantity":0.2}]})"_s << u""_s
             << true;
-        QTest::newRow("sizes carried through as stored")
-            << uR"({"id":"p-1","name":"Латте","categoryId":"c-drinks","basePrice":100,"sizeScaleId":"s-cups","variants":[{"id":"v1","name":"S","sizeId":"z1","price":9000}]})"_s
+        QTest::newRow("a scale the location lacks: free sizes, no ids sent")
+            << uR"({"id":"p-1","name":"Латте","categoryId":"c-drinks","basePrice":100,"sizeScaleId":"s-cups","variants":[{"id":"v1","name":"S","sizeId":"z1","priceDelta":9000}]})"_s
             << u""_s << u"dish"_s << false << u"{}"_s
-            << uR"({"sizeScaleId":"s-cups","variants":[{"id":"v1","name":"S","sizeId":"z1","price":9000}]})"_s
+            << uR"({"sizeScaleId":null,"variants":[{"name":"S","priceDelta":9000,"recipeMultiplier":1,"sizeId":null,"recipe":[]}]})"_s
             << u""_s << true;
         QTest::newRow("station trimmed; empties as null")
             << u""_s << u""_s << u"dish"_s << false

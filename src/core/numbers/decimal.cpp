@@ -2,6 +2,7 @@
 
 #include "core/numbers/decimal_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -196,6 +197,30 @@ qint64 Decimal::roundedWhole() const
     return whole > top      ? std::numeric_limits<qint64>::max()
            : whole < bottom ? std::numeric_limits<qint64>::min()
                             : qint64(whole);
+}
+
+std::optional<Decimal> Decimal::dividedBy(const Decimal &divisor, int places) const
+{
+    if (divisor.m_units == 0)
+        return std::nullopt;
+    places = std::clamp(places, 0, kMaxDigits);
+    // units·10^-s ÷ (d·10^-ds) at `places`: units·10^(places+ds-s) ÷ d.
+    __int128 numerator = m_units;
+    __int128 denominator = divisor.m_units;
+    int shift = places + divisor.m_scale - m_scale;
+    for (; shift > 0; --shift) {
+        if (__builtin_mul_overflow(numerator, __int128(10), &numerator))
+            return make(((m_units < 0) != (divisor.m_units < 0)) ? -(kLimit - 1) : kLimit - 1, 0);
+    }
+    for (; shift < 0; ++shift) {
+        if (__builtin_mul_overflow(denominator, __int128(10), &denominator))
+            return Decimal();
+    }
+    __int128 quotient = numerator / denominator;
+    const __int128 rest = magnitude(numerator % denominator);
+    if (rest >= magnitude(denominator) - rest)
+        quotient += (numerator < 0) != (denominator < 0) ? -1 : 1;
+    return make(quotient, places);
 }
 
 int Decimal::significantDigits() const

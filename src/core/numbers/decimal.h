@@ -52,6 +52,9 @@ public:
     Decimal rounded(int places) const;
     // Rounded to a whole number, held in 64 bits (saturated at its ends).
     qint64 roundedWhole() const;
+    // This ÷ `divisor` at `places` decimals, half away from zero, taken from
+    // the exact quotient; none for a zero divisor.
+    std::optional<Decimal> dividedBy(const Decimal &divisor, int places) const;
 
     bool isZero() const { return m_units == 0; }
     int sign() const { return m_units > 0 ? 1 : m_units < 0 ? -1 : 0; }
