@@ -400,11 +400,20 @@ void installCategories(StandIn &service)
             return *no;
         const Json body = request.json();
         ResourceStore store = categoryStore(service, locationOf(request));
-        if (body.contains("order"))
+        if (body.contains("order")) {
             reorderInPlace(store.rows(), body["order"]);
-        else if (store.find(textOf(body, "id")))
-            store.upsert(body);
-        else
+        } else if (Json *row = store.find(textOf(body, "id"))) {
+            Json fields = body;
+            // A rename writes the Russian text of a stored name map, so the
+            // till's snapshot follows and its other languages stay.
+            if (fields.contains("name") && fields["name"].is_string() && row->contains("name") &&
+                (*row)["name"].is_object()) {
+                Json names = (*row)["name"];
+                names["ru"] = fields["name"];
+                fields["name"] = names;
+            }
+            store.upsert(fields);
+        } else
             return Reply::message(404, QStringLiteral("Категория не найдена"));
         return Reply::json(categoriesAnswer(service, locationOf(request)));
     });
@@ -507,11 +516,20 @@ void installQuickMenusAndAssortment(StandIn &service)
             return *no;
         const Json body = request.json();
         ResourceStore store(service, locationOf(request), "quickMenus");
-        if (body.contains("order"))
+        if (body.contains("order")) {
             reorderInPlace(store.rows(), body["order"]);
-        else if (store.find(textOf(body, "id")))
-            store.upsert(body);
-        else
+        } else if (Json *row = store.find(textOf(body, "id"))) {
+            Json fields = body;
+            // A rename writes the Russian text of a stored name map, so the
+            // till's snapshot follows and its other languages stay.
+            if (fields.contains("name") && fields["name"].is_string() && row->contains("name") &&
+                (*row)["name"].is_object()) {
+                Json names = (*row)["name"];
+                names["ru"] = fields["name"];
+                fields["name"] = names;
+            }
+            store.upsert(fields);
+        } else
             return Reply::message(404, QStringLiteral("Меню не найдено"));
         return Reply::json(quickMenusAnswer(service, locationOf(request)));
     });

@@ -75,7 +75,7 @@ const std::optional<QString> &PaymentMethodList::error() const
 
 bool PaymentMethodList::isBusy() const
 {
-    return m_renaming || m_list->isBusy();
+    return m_renaming || m_sendingNew || m_list->isBusy();
 }
 
 void PaymentMethodList::putRows(const QList<Json> &rows)
@@ -134,6 +134,89 @@ QCoro::Task<> PaymentMethodList::toggleActive(QString id)
         emit changed();
         showError(error);
     }
+}
+
+void PaymentMethodList::openAdd()
+{
+    m_adding = true;
+    emit changed();
+}
+
+void PaymentMethodList::setNewName(const QString &text)
+{
+    m_newName = text;
+}
+
+void PaymentMethodList::closeAdd()
+{
+    m_adding = false;
+    m_newName.clear();
+    emit changed();
+}
+
+QCoro::Task<> PaymentMethodList::add()
+{
+    const QString label = m_newName.trimmed();
+    if (!m_adding || label.isEmpty() || isBusy())
+        co_return;
+    QPointer self(this);
+    const QString userId = m_list->user().id;
+    m_sendingNew = true;
+    emit changed();
+    try {
+        const Json answer = co_await MenuSetupRequests(m_api).addPaymentMethod(label, userId);
+        if (!self)
+            co_return;
+        QList<Json> shown = rows();
+        shown.append(answer.value("method", Json::object()));
+        m_adding = false;
+        m_newName.clear();
+        m_sendingNew = false;
+        putRows(shown);
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        m_sendingNew = false;
+        showError(error);
+        emit changed();
+    }
+}
+
+QCoro::Task<> PaymentMethodList::saveOpenRows()
+{
+    QPointer self(this);
+    // What counted as changed when asked: the rename is sent after the add,
+    // whatever the add's answer did meanwhile.
+    const std::optional<QString> edited = m_editedId;
+    const bool renamed = renameChanged();
+    if (m_adding && !m_newName.trimmed().isEmpty()) {
+        co_await add();
+        if (!self)
+            co_return;
+    }
+    // An emptied rename counts as changed but sends nothing: the page stays.
+    if (renamed && edited && m_editedId == edited)
+        co_await saveLabel();
+}
+
+bool PaymentMethodList::renameChanged() const
+{
+    if (!m_editedId)
+        return false;
+    for (const Json &row : rows()) {
+        if (id(row) == *m_editedId)
+            return m_renameText.trimmed() != label(row);
+    }
+    return false;
+}
+
+Snapshot PaymentMethodList::snapshot() const
+{
+    const QString added = m_adding ? m_newName.trimmed() : QString();
+    Snapshot rename;
+    if (renameChanged())
+        rename = Snapshot(m_renameText.trimmed());
+    return Snapshot::list({Snapshot(added), rename});
 }
 
 void PaymentMethodList::openRename(const QString &id)

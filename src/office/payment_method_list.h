@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service/service_client.h"
+#include "core/snapshot.h"
 #include "platform/namespaces.h"
 
 #include <QList>
@@ -53,6 +54,23 @@ public:
     // At the first tap, no question.
     QCoro::Task<> remove(QString id);
 
+    // The add line: open, its text, closed (and emptied).
+    void openAdd();
+    void setNewName(const QString &text);
+    void closeAdd();
+    // The add line's text, trimmed; nothing for a blank text or while busy.
+    // The new method lands last and the line closes empty; a refusal keeps
+    // the line with its text.
+    QCoro::Task<> add();
+    // What is typed and not sent, in turn: the add line, then the open
+    // rename. The page may be left afterwards when nothing counts as
+    // changed any more.
+    QCoro::Task<> saveOpenRows();
+    // What counts as typed and unsent: the add line's trimmed text (empty
+    // while closed), and the open rename's trimmed text where it differs
+    // from its row's label (null otherwise).
+    Snapshot snapshot() const;
+
     // One rename at a time: opening another drops the first one's text.
     void openRename(const QString &id);
     void setRenameText(const QString &text);
@@ -66,6 +84,8 @@ public:
     bool isToggling(const QString &id) const { return m_toggling.contains(id); }
     const std::optional<QString> &editedId() const { return m_editedId; }
     const QString &renameText() const { return m_renameText; }
+    bool isAdding() const { return m_adding; }
+    const QString &newName() const { return m_newName; }
     EditorList *list() const { return m_list; }
 
     static QString id(const Json &row);
@@ -82,6 +102,8 @@ Q_SIGNALS:
 
 private:
     void putRows(const QList<Json> &rows);
+    // An open rename whose trimmed text is not its row's label.
+    bool renameChanged() const;
     void replaceRow(const Json &row);
     void showError(const std::exception &error);
 
@@ -91,6 +113,9 @@ private:
     std::optional<QString> m_editedId;
     QString m_renameText;
     bool m_renaming = false;
+    bool m_adding = false;
+    bool m_sendingNew = false;
+    QString m_newName;
 };
 
 } // namespace velk::office

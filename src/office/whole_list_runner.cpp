@@ -49,22 +49,41 @@ QCoro::Task<> WholeListRunner::load()
     co_await run(action, false);
 }
 
+quint64 WholeListRunner::startRequest()
+{
+    return ++m_started;
+}
+
+bool WholeListRunner::takeAnswer(quint64 number, const Json &answer)
+{
+    if (number <= m_shown)
+        return false;
+    m_shown = number;
+    m_rows = rowsOf(answer);
+    m_errorText.reset();
+    m_errorKind.reset();
+    return true;
+}
+
+QCoro::Task<> WholeListRunner::retry()
+{
+    m_errorText.reset();
+    m_errorKind.reset();
+    emit changed();
+    co_await load();
+}
+
 QCoro::Task<> WholeListRunner::run(Action action, bool sync)
 {
     QPointer self(this);
-    const quint64 number = ++m_started;
+    const quint64 number = startRequest();
     ++m_running;
     emit changed();
     try {
         const Json answer = co_await action();
         if (!self)
             co_return;
-        if (number > m_shown) {
-            m_shown = number;
-            m_rows = rowsOf(answer);
-            m_errorText.reset();
-            m_errorKind.reset();
-        }
+        takeAnswer(number, answer);
         // The change was taken even when a newer list is shown: the till
         // still needs it.
         if (sync && m_setup.sync)

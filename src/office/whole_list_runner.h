@@ -43,12 +43,18 @@ public:
         std::function<void()> sync;
         // The toast of a failed change while rows are shown.
         QString offline;
+        // The toast of a failed change made outside run() (a quick menu's
+        // products): none, the offline text above.
+        QString noConnection;
     };
 
     // Rows shown until the first answer (the till's snapshot).
     void setRows(QList<Json> rows);
     // Without the permission only the no-access kind is set; nothing is sent.
     QCoro::Task<> load();
+    // The error page's retry: the error goes (the spinner shows without
+    // rows), then the load.
+    QCoro::Task<> retry();
     // One request that answers with the whole list; `sync` after it succeeds.
     QCoro::Task<> run(Action action, bool sync = true);
 
@@ -75,6 +81,12 @@ protected:
     // more than its rows takes the rest here.
     virtual QList<Json> rowsOf(const Json &answer);
     const Setup &setup() const { return m_setup; }
+    // A request of its own (outside run()): its number in the order of
+    // starts, and its answer taken as the rows when no later-started
+    // request's answer is shown yet (true then).
+    quint64 startRequest();
+    bool takeAnswer(quint64 number, const Json &answer);
+    bool isStale(quint64 number) const { return number < m_shown; }
 
 private:
     Setup m_setup;

@@ -33,7 +33,8 @@ struct Runner
             .api = ServiceClient(kQuickLocation),
             .user = RosterUser{.id = u"u-owner"_s, .role = u"owner"_s, .permissions = std::move(permissions)},
             .sync = [this] { ++syncs; },
-            .offline = kQuickOffline});
+            .offline = kQuickOffline,
+            .noConnection = u"Нет связи с сервером"_s});
     }
     Runner()
         : Runner(QStringList{u"menu.manage"_s})
@@ -44,6 +45,14 @@ struct Runner
         for (const Json &row : runner->rows().value_or(QList<Json>()))
             out.append(QuickMenuRunner::id(row));
         return out;
+    }
+    QStringList productsOf(const QString &id) const
+    {
+        for (const Json &row : runner->rows().value_or(QList<Json>())) {
+            if (QuickMenuRunner::id(row) == id)
+                return QuickMenuRunner::productIds(row);
+        }
+        return {};
     }
     QString nameOf(const QString &id) const
     {
@@ -210,6 +219,79 @@ private Q_SLOTS:
         QCOMPARE(toasts.size(), 0);
         QCOMPARE(quick.syncs, 1);
         QVERIFY(!quick.runner->isBusy());
+    }
+
+    // Two quick taps on one quick menu while the first answer is held: the
+    // second request leaves only after that answer and holds both changes;
+    // the list ends with both, and each change taken syncs once.
+    void tapsGoOneAfterAnother()
+    {
+        Runner quick;
+        velktest::await(quick.runner->load());
+        m_service.script("PATCH", kQuickPath, {.times = 1, .applyFirst = true, .held = true});
+        quick.runner->toggleProduct(u"qm-lunch"_s, u"p-samsa"_s);
+        QTRY_COMPARE(m_service.count("PATCH", kQuickPath), 1);
+        quick.runner->toggleProduct(u"qm-lunch"_s, u"p-plov"_s);
+        const QStringList both{u"p-lagman"_s, u"p-shashlik"_s, u"p-water"_s, u"p-samsa"_s};
+        QCOMPARE(quick.productsOf(u"qm-lunch"_s), both); // shown at once
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(m_service.count("PATCH", kQuickPath), 1);
+        QCOMPARE(m_service.releaseHeld(), 1);
+        QTRY_COMPARE(m_service.count("PATCH", kQuickPath), 2);
+        QTRY_COMPARE(quick.runner->waitingTaps(u"qm-lunch"_s), 0);
+        const Json second = m_service.logFor("PATCH", kQuickPath).last().json();
+        QCOMPARE(second.value("id", std::string()), std::string("qm-lunch"));
+        QVERIFY(second["productIds"] == (Json{"p-lagman", "p-shashlik", "p-water", "p-samsa"}));
+        QCOMPARE(quick.productsOf(u"qm-lunch"_s), both);
+        QCOMPARE(quick.syncs, 2);
+    }
+
+    void refusedTap_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("refused") << 400 << u"Нельзя"_s;
+        QTest::newRow("down") << 0 << u"Нет связи с сервером"_s;
+    }
+
+    // A refused tap shows exactly the list before it again, with no sync.
+    void refusedTap()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, toast);
+        Runner quick;
+        QSignalSpy toasts(quick.runner.get(), &QuickMenuRunner::failed);
+        velktest::await(quick.runner->load());
+        const QStringList before = quick.productsOf(u"qm-breakfast"_s);
+        if (status)
+            m_service.script("PATCH", kQuickPath, {.status = status, .body = R"({"error":"Нельзя"})"});
+        else
+            m_service.script("PATCH", kQuickPath, {.drop = true});
+        velktest::await(quick.runner->toggleProduct(u"qm-breakfast"_s, u"p-tea"_s));
+        QCOMPARE(quick.productsOf(u"qm-breakfast"_s), before);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts[0][0].toString(), toast);
+        QCOMPARE(quick.syncs, 0);
+    }
+
+    // A move shows at once and sends every id in the new order; a refused
+    // one keeps the moved order on the page.
+    void moves()
+    {
+        Runner quick;
+        velktest::await(quick.runner->load());
+        velktest::await(quick.runner->move(0, +1));
+        QCOMPARE(quick.ids(), (QStringList{u"qm-lunch"_s, u"qm-breakfast"_s}));
+        QVERIFY(m_service.logFor("PATCH", kQuickPath).last().json()["order"] ==
+                (Json{"qm-lunch", "qm-breakfast"}));
+        QCOMPARE(quick.syncs, 1);
+        velktest::await(quick.runner->move(0, -1)); // outside the list: nothing
+        QCOMPARE(m_service.count("PATCH", kQuickPath), 1);
+        m_service.script("PATCH", kQuickPath, {.status = 500});
+        velktest::await(quick.runner->move(1, -1));
+        QCOMPARE(quick.ids(), (QStringList{u"qm-breakfast"_s, u"qm-lunch"_s}));
+        QCOMPARE(quick.syncs, 1);
     }
 };
 
