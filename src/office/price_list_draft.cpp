@@ -123,7 +123,7 @@ QString PriceListDraft::summary(const Json &row, const PriceListsL &texts)
             // A day the week has no label for shows as stored, never read
             // past the labels.
             shown.append(*number >= 1 && *number <= labels.size() ? labels[qsizetype(*number - 1)]
-                                                                   : QString::number(*number));
+                                                                  : QString::number(*number));
         }
         if (!shown.isEmpty())
             days = shown.join(QStringLiteral(", "));

@@ -64,9 +64,9 @@ void SizeScaleDraft::setEntryName(qsizetype index, const QString &text)
 
 bool SizeScaleDraft::isValid() const
 {
-    return !name.trimmed().isEmpty() && std::any_of(m_entries.begin(), m_entries.end(), [](const Entry &entry) {
-        return !entry.name.trimmed().isEmpty();
-    });
+    return !name.trimmed().isEmpty() &&
+           std::any_of(m_entries.begin(), m_entries.end(),
+                       [](const Entry &entry) { return !entry.name.trimmed().isEmpty(); });
 }
 
 Json SizeScaleDraft::fields() const

@@ -54,24 +54,24 @@ private Q_SLOTS:
             << 3 << u"Пн, Вт, Ср, Чт, Пт · 10:00–18:00 · Только на этой точке"_s;
         QTest::newRow("nothing set: every day, all day, every location")
             << u"{}"_s << 0 << u"каждый день · весь день · На всех точках"_s;
-        QTest::newRow("an empty week is every day")
-            << uR"({"daysOfWeek":[],"locationId":null})"_s << 0 << u"каждый день · весь день · На всех точках"_s;
+        QTest::newRow("an empty week is every day") << uR"({"daysOfWeek":[],"locationId":null})"_s << 0
+                                                    << u"каждый день · весь день · На всех точках"_s;
         QTest::newRow("the weekend") << uR"({"daysOfWeek":[6,7]})"_s << 0
                                      << u"Сб, Вс · весь день · На всех точках"_s;
-        QTest::newRow("stored order, not sorted") << uR"({"daysOfWeek":[7,1]})"_s << 0
-                                                  << u"Вс, Пн · весь день · На всех точках"_s;
+        QTest::newRow("stored order, not sorted")
+            << uR"({"daysOfWeek":[7,1]})"_s << 0 << u"Вс, Пн · весь день · На всех точках"_s;
         QTest::newRow("a day outside the week shows its number")
             << uR"({"daysOfWeek":[1,8,0]})"_s << 0 << u"Пн, 8, 0 · весь день · На всех точках"_s;
-        QTest::newRow("a fractional day is cut") << uR"({"daysOfWeek":[2.7]})"_s << 0
-                                                 << u"Вт · весь день · На всех точках"_s;
-        QTest::newRow("only a start is all day") << uR"({"startMinute":600})"_s << 0
-                                                 << u"каждый день · весь день · На всех точках"_s;
+        QTest::newRow("a fractional day is cut")
+            << uR"({"daysOfWeek":[2.7]})"_s << 0 << u"Вт · весь день · На всех точках"_s;
+        QTest::newRow("only a start is all day")
+            << uR"({"startMinute":600})"_s << 0 << u"каждый день · весь день · На всех точках"_s;
         QTest::newRow("a null end is all day") << uR"({"startMinute":600,"endMinute":null})"_s << 0
                                                << u"каждый день · весь день · На всех точках"_s;
         QTest::newRow("over midnight, as stored") << uR"({"startMinute":1320,"endMinute":360})"_s << 0
                                                   << u"каждый день · 22:00–06:00 · На всех точках"_s;
-        QTest::newRow("items of another shape count none") << uR"({"items":{"a":1}})"_s << 0
-                                                           << u"каждый день · весь день · На всех точках"_s;
+        QTest::newRow("items of another shape count none")
+            << uR"({"items":{"a":1}})"_s << 0 << u"каждый день · весь день · На всех точках"_s;
     }
 
     void rowCaption()
@@ -112,10 +112,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("items");
         QTest::newRow("one line at 1 500") << u"Ланч"_s << QStringList{u"p-tea"_s} << QStringList{u"1 500"_s}
                                            << true << false << uR"([{"productId":"p-tea","price":150000}])"_s;
-        QTest::newRow("a price of 0 is no price") << u"Ланч"_s << QStringList{u"p-tea"_s}
-                                                  << QStringList{u"0"_s} << false << true << u"[]"_s;
-        QTest::newRow("a price without a product") << u"Ланч"_s << QStringList{QString()}
-                                                   << QStringList{u"1 500"_s} << false << true << u"[]"_s;
+        QTest::newRow("a price of 0 is no price")
+            << u"Ланч"_s << QStringList{u"p-tea"_s} << QStringList{u"0"_s} << false << true << u"[]"_s;
+        QTest::newRow("a price without a product")
+            << u"Ланч"_s << QStringList{QString()} << QStringList{u"1 500"_s} << false << true << u"[]"_s;
         QTest::newRow("incomplete lines are dropped beside a complete one")
             << u"Ланч"_s << QStringList{u"p-tea"_s, QString(), u"p-latte"_s}
             << QStringList{u"0"_s, u"900"_s, u"25 000"_s} << true << false
@@ -162,18 +162,24 @@ private Q_SLOTS:
         QTest::newRow("Friday then Monday, over midnight")
             << QList<int>{5, 1} << 1320 << 360 << u"0"_s << true
             << uR"("locationId":null,"isActive":true,"daysOfWeek":[1,5],"startMinute":1320,"endMinute":360,"priority":0)"_s;
-        QTest::newRow("only a start") << QList<int>{} << 600 << -1 << u"3"_s << false
-                                      << uR"("locationId":"loc-center","isActive":true,"daysOfWeek":[],"startMinute":600,"endMinute":null,"priority":3)"_s;
-        QTest::newRow("letters are priority 0") << QList<int>{} << -1 << -1 << u"abc"_s << true
-                                                << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
-        QTest::newRow("a sign") << QList<int>{} << -1 << -1 << u"-3"_s << true
-                                << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":-3)"_s;
-        QTest::newRow("spaces around") << QList<int>{} << -1 << -1 << u" 7 "_s << true
-                                       << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":7)"_s;
-        QTest::newRow("too long for an integer") << QList<int>{} << -1 << -1 << u"99999999999999999999"_s << true
-                                                 << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
-        QTest::newRow("a decimal is no integer") << QList<int>{} << -1 << -1 << u"1.5"_s << true
-                                                 << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
+        QTest::newRow("only a start")
+            << QList<int>{} << 600 << -1 << u"3"_s << false
+            << uR"("locationId":"loc-center","isActive":true,"daysOfWeek":[],"startMinute":600,"endMinute":null,"priority":3)"_s;
+        QTest::newRow("letters are priority 0")
+            << QList<int>{} << -1 << -1 << u"abc"_s << true
+            << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
+        QTest::newRow("a sign")
+            << QList<int>{} << -1 << -1 << u"-3"_s << true
+            << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":-3)"_s;
+        QTest::newRow("spaces around")
+            << QList<int>{} << -1 << -1 << u" 7 "_s << true
+            << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":7)"_s;
+        QTest::newRow("too long for an integer")
+            << QList<int>{} << -1 << -1 << u"99999999999999999999"_s << true
+            << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
+        QTest::newRow("a decimal is no integer")
+            << QList<int>{} << -1 << -1 << u"1.5"_s << true
+            << uR"("locationId":null,"isActive":true,"daysOfWeek":[],"startMinute":null,"endMinute":null,"priority":0)"_s;
     }
 
     void fields()

@@ -78,13 +78,15 @@ private Q_SLOTS:
             << QString() << int(PromotionKind::Gift) << u"50 000"_s << QString() << QStringList() << true
             << uR"({"name":"А","kind":"gift","isActive":true,"minSubtotal":5000000,"triggerProductIds":[],"rewardProductId":"p-samsa","rewardPrice":null,"comboProductIds":[]})"_s;
         QTest::newRow("a filled gift switched to combo sends neither gift field")
-            << QString() << int(PromotionKind::Combo) << u"50 000"_s << QString() << QStringList{u"p-tea"_s} << true
+            << QString() << int(PromotionKind::Combo) << u"50 000"_s << QString() << QStringList{u"p-tea"_s}
+            << true
             << uR"({"name":"А","kind":"combo","isActive":true,"minSubtotal":null,"triggerProductIds":[],"rewardProductId":null,"rewardPrice":null,"comboProductIds":["p-tea"]})"_s;
         QTest::newRow("combo without products")
             << QString() << int(PromotionKind::Combo) << QString() << u"0"_s << QStringList() << false
             << uR"({"name":"А","kind":"combo","isActive":true,"minSubtotal":null,"triggerProductIds":[],"rewardProductId":null,"rewardPrice":0,"comboProductIds":[]})"_s;
         QTest::newRow("combo free")
-            << QString() << int(PromotionKind::Combo) << QString() << u"0"_s << QStringList{u"p-a"_s, u"p-b"_s} << true
+            << QString() << int(PromotionKind::Combo) << QString() << u"0"_s
+            << QStringList{u"p-a"_s, u"p-b"_s} << true
             << uR"({"name":"А","kind":"combo","isActive":true,"minSubtotal":null,"triggerProductIds":[],"rewardProductId":null,"rewardPrice":0,"comboProductIds":["p-a","p-b"]})"_s;
         QTest::newRow("suggest without triggers")
             << QString() << int(PromotionKind::Suggest) << u"10"_s << u"5"_s << QStringList() << true
@@ -112,7 +114,8 @@ private Q_SLOTS:
         QFETCH(QStringList, toggled);
         QFETCH(bool, valid);
         QFETCH(QString, expected);
-        PromotionDraft draft(stored.isEmpty() ? std::nullopt : std::optional<Json>(Json::parse(stored.toStdString())));
+        PromotionDraft draft(stored.isEmpty() ? std::nullopt
+                                              : std::optional<Json>(Json::parse(stored.toStdString())));
         if (stored.isEmpty()) {
             draft.name = u" А "_s;
             draft.rewardProductId = u"p-samsa"_s;
@@ -142,8 +145,10 @@ private Q_SLOTS:
     {
         QCOMPARE(int(PromotionDraft(Json::parse(R"({"name":"x"})")).kind), int(PromotionKind::Gift));
         QCOMPARE(int(PromotionDraft(Json::parse(R"({"kind":"combo"})")).kind), int(PromotionKind::Combo));
-        QCOMPARE(int(PromotionDraft(Json::parse(R"({"kind":"happy_hour"})")).kind), int(PromotionKind::Suggest));
-        const PromotionDraft tea(Json::parse(R"({"kind":"suggest","triggerProductIds":["p-b","p-a","p-b"]})"));
+        QCOMPARE(int(PromotionDraft(Json::parse(R"({"kind":"happy_hour"})")).kind),
+                 int(PromotionKind::Suggest));
+        const PromotionDraft tea(
+            Json::parse(R"({"kind":"suggest","triggerProductIds":["p-b","p-a","p-b"]})"));
         QCOMPARE(tea.triggerIds(), (QStringList{u"p-b"_s, u"p-a"_s}));
     }
 };

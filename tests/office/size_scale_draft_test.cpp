@@ -32,11 +32,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("shown");
         QTest::newRow("sizes and dishes") << QString::fromUtf8(kVolume) << u"230 мл, 300 мл  ·  Блюд: 4"_s;
-        QTest::newRow("no sizes, no count starts with the separator") << uR"({"name":"Порция"})"_s
-                                                                       << u"  ·  Блюд: 0"_s;
+        QTest::newRow("no sizes, no count starts with the separator")
+            << uR"({"name":"Порция"})"_s << u"  ·  Блюд: 0"_s;
         QTest::newRow("an empty list of sizes") << uR"({"sizes":[],"productCount":0})"_s << u"  ·  Блюд: 0"_s;
-        QTest::newRow("a size without a name") << uR"({"sizes":[{"id":"a"},{"name":"L"}],"productCount":2})"_s
-                                               << u", L  ·  Блюд: 2"_s;
+        QTest::newRow("a size without a name")
+            << uR"({"sizes":[{"id":"a"},{"name":"L"}],"productCount":2})"_s << u", L  ·  Блюд: 2"_s;
     }
 
     void subtitle()
@@ -65,7 +65,7 @@ private Q_SLOTS:
 
     void fields_data()
     {
-        QTest::addColumn<QString>("stored"); // "" for a new scale
+        QTest::addColumn<QString>("stored");    // "" for a new scale
         QTest::addColumn<QStringList>("typed"); // per entry after the stored ones, "-n" removes entry n
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QString>("expected");
@@ -78,9 +78,8 @@ private Q_SLOTS:
         QTest::newRow("a removed size is missing")
             << QString::fromUtf8(kVolume) << QStringList{u"-0"_s} << true
             << uR"({"name":"Порция","sizes":[{"id":"s-2","name":"300 мл"}]})"_s;
-        QTest::newRow("removing every size")
-            << QString::fromUtf8(kVolume) << QStringList{u"-0"_s, u"-0"_s} << false
-            << uR"({"name":"Порция","sizes":[]})"_s;
+        QTest::newRow("removing every size") << QString::fromUtf8(kVolume) << QStringList{u"-0"_s, u"-0"_s}
+                                             << false << uR"({"name":"Порция","sizes":[]})"_s;
     }
 
     void fields()
