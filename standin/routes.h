@@ -7,18 +7,19 @@ namespace standin {
 void installBasicRoutes(StandIn &service);
 void installAuthRoutes(
     StandIn &service); // pairing, registration, device tokens, sign-in, the menu snapshot and roster
-void installTillRoutes(StandIn &service);       // orders, shifts, cash
-void installTablesRoutes(StandIn &service);     // tables, bookings, customers and location settings
-void installMenuSetupRoutes(StandIn &service);  // back-office menu setup
-void installIngredientRoutes(StandIn &service); // ingredients and semi-finished products (stock items)
-void installStockRoutes(StandIn &service);      // stock, purchasing and transfers
-void installOfficeRoutes(StandIn &service);     // staff, organisation and reports
-void installPayrollRoutes(StandIn &service);    // the month's payroll and its entries
-void installEventRoutes(StandIn &service);      // the event stream
-void installUpdateRoutes(StandIn &service);     // the app update manifest and installers
-void installSignInRoutes(StandIn &service);     // the default cover of the PIN screen
-void installFiscalRoutes(StandIn &service);     // the fiscal job queue
-void installUploadRoutes(StandIn &service);     // the demo menu's pictures
+void installTillRoutes(StandIn &service);        // orders, shifts, cash
+void installTablesRoutes(StandIn &service);      // tables, bookings, customers and location settings
+void installMenuSetupRoutes(StandIn &service);   // back-office menu setup
+void installIngredientRoutes(StandIn &service);  // ingredients and semi-finished products (stock items)
+void installStockRoutes(StandIn &service);       // stock, purchasing and transfers
+void installOfficeRoutes(StandIn &service);      // staff, organisation and reports
+void installKitchenPlanRoutes(StandIn &service); // the kitchen's production plan
+void installPayrollRoutes(StandIn &service);     // the month's payroll and its entries
+void installEventRoutes(StandIn &service);       // the event stream
+void installUpdateRoutes(StandIn &service);      // the app update manifest and installers
+void installSignInRoutes(StandIn &service);      // the default cover of the PIN screen
+void installFiscalRoutes(StandIn &service);      // the fiscal job queue
+void installUploadRoutes(StandIn &service);      // the demo menu's pictures
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

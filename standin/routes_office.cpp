@@ -711,38 +711,7 @@ void installOfficeGroup(StandIn &service)
     installReviews(service);
     echo("notifications", {"locale"});
 
-    const QString plan = QStringLiteral("/api/pos/{loc}/kitchen-plan");
-    service.route("GET", plan, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
-            return *no;
-        QString date = request.queryValue(QStringLiteral("date"));
-        if (date.isEmpty())
-            date = serviceToday().toString(Qt::ISODate);
-        Json items = Json::array();
-        for (const Json &row : ResourceStore(service, locationOf(request), "kitchenPlan").rows()) {
-            if (textOf(row, "date") == date)
-                items.push_back(row);
-        }
-        return Reply::json(Json{{"date", date.toStdString()}, {"items", items}});
-    });
-    service.route("POST", plan, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
-            return *no;
-        Json body = request.json();
-        if (!body.is_object() || !body.contains("portions") || !body["portions"].is_number_integer())
-            return Reply::message(400, QStringLiteral("Нужно число порций"));
-        body["id"] = textOf(body, "date").toStdString() + "/" + textOf(body, "productId").toStdString();
-        return Reply::json(
-            Json{{"item", ResourceStore(service, locationOf(request), "kitchenPlan").upsert(body)}});
-    });
-    service.route("DELETE", plan, [&service](Request &request) {
-        if (auto no = denied(service, request, kMenuManage))
-            return *no;
-        ResourceStore(service, locationOf(request), "kitchenPlan")
-            .remove(request.queryValue(QStringLiteral("date")) + u'/' +
-                    request.queryValue(QStringLiteral("productId")));
-        return Reply::empty(204);
-    });
+    installKitchenPlanRoutes(service);
 
     installSchedule(service);
 }
