@@ -162,7 +162,9 @@ Json planOf(StandIn &service, const QString &locationId, const QDate &day, const
     Json preps = Json::array();
     for (const Json &prep : sales.is_object() ? sales.value("preps", Json::array()) : Json::array()) {
         double need = 0;
-        for (const auto &[id, use] : prep.value("uses", Json::object()).items()) {
+        // Named: `items()` of a temporary would walk an object already gone.
+        const Json uses = prep.value("uses", Json::object());
+        for (const auto &[id, use] : uses.items()) {
             if (cooked.count(id) && use.is_number())
                 need += cooked[id] * use.get<double>();
         }

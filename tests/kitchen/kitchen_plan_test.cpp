@@ -527,7 +527,10 @@ private Q_SLOTS:
         QCOMPARE(printed.text, u"План отправлен на принтер"_s);
         QCOMPARE(printed.kind, KitchenPlanLoad::Outcome::Kind::Done);
         QTRY_COMPARE(m_sink.jobs().size(), 1);
-        QCOMPARE(m_sink.paper().texts(), printedTexts(goldenSlip(width)));
+        // The printer's code page has no dash: the paper shows what it prints.
+        QStringList paper = printedTexts(goldenSlip(width));
+        paper.replaceInStrings(u"—"_s, u"?"_s);
+        QCOMPARE(m_sink.paper().texts(), paper);
     }
 
     void printFailures()
@@ -558,5 +561,6 @@ private Q_SLOTS:
 };
 
 VELK_TEST(KitchenPlanTextTest)
+VELK_TEST(KitchenPlanLoadTest)
 
 #include "kitchen_plan_test.moc"
