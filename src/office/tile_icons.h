@@ -59,6 +59,7 @@ inline constexpr QChar monthCalendar{0xebcc};
 inline constexpr QChar calendarWithTick{0xe614};
 inline constexpr QChar prohibitionSign{0xe14b};
 inline constexpr QChar calendarCrossed{0xe615};
+inline constexpr QChar dashboard{0xe871};
 } // namespace tileIcon
 
 } // namespace velk::office
