@@ -26,6 +26,7 @@ public:
     void openKitchenDisplay(QWidget *context, const QString &locationId) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
+    void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
     QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;

@@ -44,6 +44,7 @@ enum class CabinetAction {
     KitchenStations,
     KitchenDisplay,
     MenuStations, // the menu's products by kitchen station
+    KitchenPlan,  // the day's production plan of the kitchen
     Staff,
     Positions,
     Schedule, // the weekly shift schedule

@@ -6,6 +6,7 @@
 #include "i18n/cabinet_l.h"
 #include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
+#include "i18n/kitchen_plan_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/payroll_l.h"
@@ -130,6 +131,9 @@ const TileRow kTiles[] = {
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
+    {Group::Services, "tileKitchenPlan", tileIcon::clipboard,
+     [](const Facts &) { return kitchenPlanL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::KitchenPlan},
     {Group::Services, "tileStopList", tileIcon::prohibitionSign,
      [](const Facts &) { return toolsL().stopList; },
      [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},
