@@ -187,6 +187,22 @@ Json menuCategories(const Json &state, const QString &locationId)
     return state.value("categories", Json::array());
 }
 
+// The sizes the back office saved, as the till offers them: the back office
+// sends a variant without an id, so each gets one of its product and place.
+void servedVariants(Json &product)
+{
+    const auto variants = product.find("variants");
+    if (variants == product.end() || !variants->is_array())
+        return;
+    const std::string productId = product.value("id", std::string());
+    int place = 0;
+    for (Json &variant : *variants) {
+        ++place;
+        if (variant.is_object() && !variant.value("id", Json()).is_string())
+            variant["id"] = productId + "-size-" + std::to_string(place);
+    }
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -198,6 +214,7 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         if (!product.contains("basePrice"))
             product["basePrice"] = product.value("price", 0);
         product.erase("price");
+        servedVariants(product);
         products.push_back(product);
     }
     Json categories = menuCategories(state, locationId);
