@@ -15,6 +15,19 @@ namespace standin {
 
 namespace {
 
+// A rename writes the Russian text of a stored name map, so the till's
+// snapshot follows and its other languages stay.
+Json renamedInRussian(const Json &row, Json fields)
+{
+    if (fields.contains("name") && fields["name"].is_string() && row.contains("name") &&
+        row["name"].is_object()) {
+        Json names = row["name"];
+        names["ru"] = fields["name"];
+        fields["name"] = names;
+    }
+    return fields;
+}
+
 // The service keeps pictures of a few megabytes at most.
 constexpr qsizetype kMaxPictureBytes = 5 * 1024 * 1024;
 
@@ -403,16 +416,7 @@ void installCategories(StandIn &service)
         if (body.contains("order")) {
             reorderInPlace(store.rows(), body["order"]);
         } else if (Json *row = store.find(textOf(body, "id"))) {
-            Json fields = body;
-            // A rename writes the Russian text of a stored name map, so the
-            // till's snapshot follows and its other languages stay.
-            if (fields.contains("name") && fields["name"].is_string() && row->contains("name") &&
-                (*row)["name"].is_object()) {
-                Json names = (*row)["name"];
-                names["ru"] = fields["name"];
-                fields["name"] = names;
-            }
-            store.upsert(fields);
+            store.upsert(renamedInRussian(*row, body));
         } else
             return Reply::message(404, QStringLiteral("Категория не найдена"));
         return Reply::json(categoriesAnswer(service, locationOf(request)));
@@ -519,16 +523,7 @@ void installQuickMenusAndAssortment(StandIn &service)
         if (body.contains("order")) {
             reorderInPlace(store.rows(), body["order"]);
         } else if (Json *row = store.find(textOf(body, "id"))) {
-            Json fields = body;
-            // A rename writes the Russian text of a stored name map, so the
-            // till's snapshot follows and its other languages stay.
-            if (fields.contains("name") && fields["name"].is_string() && row->contains("name") &&
-                (*row)["name"].is_object()) {
-                Json names = (*row)["name"];
-                names["ru"] = fields["name"];
-                fields["name"] = names;
-            }
-            store.upsert(fields);
+            store.upsert(renamedInRussian(*row, body));
         } else
             return Reply::message(404, QStringLiteral("Меню не найдено"));
         return Reply::json(quickMenusAnswer(service, locationOf(request)));

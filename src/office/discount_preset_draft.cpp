@@ -1,6 +1,7 @@
 #include "office/discount_preset_draft.h"
 
 #include "office/active_switch.h"
+#include "office/stored_member.h"
 
 #include "core/numbers/format.h"
 
@@ -10,18 +11,6 @@
 
 namespace velk::office {
 
-namespace {
-
-const Json *member(const Json &row, const char *key)
-{
-    if (!row.is_object())
-        return nullptr;
-    const auto it = row.find(key);
-    return it == row.end() || it->is_null() ? nullptr : &*it;
-}
-
-} // namespace
-
 DiscountPresetDraft::DiscountPresetDraft(std::optional<Json> row)
     : m_row(std::move(row))
 {
@@ -29,7 +18,7 @@ DiscountPresetDraft::DiscountPresetDraft(std::optional<Json> row)
     if (!m_row)
         return;
     const Json &stored = *m_row;
-    if (const Json *text = member(stored, "name"); text && text->is_string())
+    if (const Json *text = storedMember(stored, "name"); text && text->is_string())
         name = text->get<QString>();
     m_kind = kindOf(stored);
     valueText = valueTextOf(stored, m_kind);
@@ -38,7 +27,7 @@ DiscountPresetDraft::DiscountPresetDraft(std::optional<Json> row)
 
 DiscountPresetDraft::Kind DiscountPresetDraft::kindOf(const Json &row)
 {
-    const Json *kind = member(row, "kind");
+    const Json *kind = storedMember(row, "kind");
     if (!kind || (kind->is_string() && kind->get<std::string>() == "percent"))
         return Kind::Percent;
     return Kind::Amount;
@@ -56,7 +45,7 @@ bool DiscountPresetDraft::isActive(const Json &row)
 
 qint64 DiscountPresetDraft::valueOf(const Json &row)
 {
-    const Json *value = member(row, "value");
+    const Json *value = storedMember(row, "value");
     if (!value || !value->is_number())
         return 0;
     if (value->is_number_float()) {
@@ -76,7 +65,7 @@ QString DiscountPresetDraft::valueLabel(const Json &row)
 
 QString DiscountPresetDraft::valueTextOf(const Json &row, Kind kind)
 {
-    if (!member(row, "value"))
+    if (!storedMember(row, "value"))
         return {};
     const qint64 value = valueOf(row);
     return kind == Kind::Amount ? formatMoney(value) : QString::number(value);
@@ -97,7 +86,7 @@ qint64 DiscountPresetDraft::value() const
         const qint64 percent = valueText.trimmed().toLongLong(&ok);
         return ok ? percent : 0;
     }
-    if (m_row && kindOf(*m_row) == Kind::Amount && member(*m_row, "value") && valueText == m_openedText)
+    if (m_row && kindOf(*m_row) == Kind::Amount && storedMember(*m_row, "value") && valueText == m_openedText)
         return valueOf(*m_row);
     return parseMoneyInput(valueText);
 }

@@ -4,6 +4,7 @@
 #include "i18n/price_lists_l.h"
 #include "office/active_switch.h"
 #include "office/stock_captions.h"
+#include "office/stored_member.h"
 
 #include <QRegularExpression>
 
@@ -13,14 +14,6 @@
 namespace velk::office {
 
 namespace {
-
-const Json *member(const Json &row, const char *key)
-{
-    if (!row.is_object())
-        return nullptr;
-    const auto it = row.find(key);
-    return it == row.end() || it->is_null() ? nullptr : &*it;
-}
 
 // A stored number as a whole one, cut towards zero; none for anything else.
 std::optional<qint64> wholeOf(const Json *value)
@@ -64,10 +57,10 @@ PriceListDraft::PriceListDraft(std::optional<Json> row, QString locationId)
     if (!m_row)
         return;
     const Json &stored = *m_row;
-    if (const Json *text = member(stored, "name"); text && text->is_string())
+    if (const Json *text = storedMember(stored, "name"); text && text->is_string())
         name = text->get<QString>();
-    allLocations = member(stored, "locationId") == nullptr;
-    if (const Json *days = member(stored, "daysOfWeek"); days && days->is_array()) {
+    allLocations = storedMember(stored, "locationId") == nullptr;
+    if (const Json *days = storedMember(stored, "daysOfWeek"); days && days->is_array()) {
         for (const Json &day : *days) {
             if (const std::optional<qint64> number = wholeOf(&day)) {
                 const int whole = int(std::clamp<qint64>(*number, -1'000'000, 1'000'000));
@@ -76,15 +69,15 @@ PriceListDraft::PriceListDraft(std::optional<Json> row, QString locationId)
             }
         }
     }
-    startMinute = minuteOfDay(member(stored, "startMinute"));
-    endMinute = minuteOfDay(member(stored, "endMinute"));
-    if (const std::optional<qint64> priority = wholeOf(member(stored, "priority")))
+    startMinute = minuteOfDay(storedMember(stored, "startMinute"));
+    endMinute = minuteOfDay(storedMember(stored, "endMinute"));
+    if (const std::optional<qint64> priority = wholeOf(storedMember(stored, "priority")))
         priorityText = QString::number(*priority);
-    if (const Json *items = member(stored, "items"); items && items->is_array()) {
+    if (const Json *items = storedMember(stored, "items"); items && items->is_array()) {
         for (const Json &item : *items) {
             Line line;
             line.productId = memberText(item, "productId");
-            if (const Json *price = member(item, "price"); price && price->is_number()) {
+            if (const Json *price = storedMember(item, "price"); price && price->is_number()) {
                 line.price = qint64(std::llround(price->get<double>()));
                 if (*line.price != 0)
                     line.priceText = formatMoney(*line.price);
@@ -101,7 +94,7 @@ QString PriceListDraft::fmtMinutes(qint64 minutes)
 
 qsizetype PriceListDraft::itemCount(const Json &row)
 {
-    const Json *items = member(row, "items");
+    const Json *items = storedMember(row, "items");
     return items && items->is_array() ? qsizetype(items->size()) : 0;
 }
 
@@ -114,7 +107,8 @@ QString PriceListDraft::summary(const Json &row, const PriceListsL &texts)
 {
     const QStringList labels = dayLabels(texts);
     QString days = texts.everyDay;
-    if (const Json *stored = member(row, "daysOfWeek"); stored && stored->is_array() && !stored->empty()) {
+    if (const Json *stored = storedMember(row, "daysOfWeek");
+        stored && stored->is_array() && !stored->empty()) {
         QStringList shown;
         for (const Json &day : *stored) {
             const std::optional<qint64> number = wholeOf(&day);
@@ -128,10 +122,10 @@ QString PriceListDraft::summary(const Json &row, const PriceListsL &texts)
         if (!shown.isEmpty())
             days = shown.join(QStringLiteral(", "));
     }
-    const std::optional<qint64> start = wholeOf(member(row, "startMinute"));
-    const std::optional<qint64> end = wholeOf(member(row, "endMinute"));
+    const std::optional<qint64> start = wholeOf(storedMember(row, "startMinute"));
+    const std::optional<qint64> end = wholeOf(storedMember(row, "endMinute"));
     const QString time = start && end ? fmtMinutes(*start) + u'\u2013' + fmtMinutes(*end) : texts.allDay;
-    const QString place = member(row, "locationId") ? texts.here : texts.everywhere;
+    const QString place = storedMember(row, "locationId") ? texts.here : texts.everywhere;
     return days + QStringLiteral(" · ") + time + QStringLiteral(" · ") + place;
 }
 

@@ -4,6 +4,7 @@
 #include "i18n/promotions_l.h"
 #include "office/active_switch.h"
 #include "office/stock_captions.h"
+#include "office/stored_member.h"
 
 #include <cmath>
 
@@ -11,18 +12,10 @@ namespace velk::office {
 
 namespace {
 
-const Json *member(const Json &row, const char *key)
-{
-    if (!row.is_object())
-        return nullptr;
-    const auto it = row.find(key);
-    return it == row.end() || it->is_null() ? nullptr : &*it;
-}
-
 // A stored amount as its field starts: whole units, rounded; empty when none.
 QString amountText(const Json &row, const char *key)
 {
-    const Json *value = member(row, key);
+    const Json *value = storedMember(row, key);
     if (!value || !value->is_number())
         return {};
     return formatMoney(qint64(std::llround(value->get<double>())));
@@ -31,7 +24,7 @@ QString amountText(const Json &row, const char *key)
 QStringList idsOf(const Json &row, const char *key)
 {
     QStringList ids;
-    if (const Json *list = member(row, key); list && list->is_array()) {
+    if (const Json *list = storedMember(row, key); list && list->is_array()) {
         for (const Json &id : *list) {
             const QString text = jsonText(id);
             if (!text.isEmpty() && !ids.contains(text))
@@ -69,7 +62,7 @@ PromotionDraft::PromotionDraft(std::optional<Json> row)
     if (!m_row)
         return;
     const Json &stored = *m_row;
-    if (const Json *text = member(stored, "name"); text && text->is_string())
+    if (const Json *text = storedMember(stored, "name"); text && text->is_string())
         name = text->get<QString>();
     kind = kindOf(stored);
     minSubtotalText = amountText(stored, "minSubtotal");
@@ -81,7 +74,7 @@ PromotionDraft::PromotionDraft(std::optional<Json> row)
 
 PromotionDraft::Kind PromotionDraft::kindOf(const Json &row)
 {
-    const Json *stored = member(row, "kind");
+    const Json *stored = storedMember(row, "kind");
     if (!stored || (stored->is_string() && stored->get<std::string>() == "gift"))
         return Kind::Gift;
     if (stored->is_string() && stored->get<std::string>() == "combo")
@@ -104,7 +97,7 @@ QString PromotionDraft::kindKey(Kind kind)
 
 QString PromotionDraft::kindLabel(const Json &row, const PromotionsL &texts)
 {
-    const Json *stored = member(row, "kind");
+    const Json *stored = storedMember(row, "kind");
     const std::string kind = stored && stored->is_string() ? stored->get<std::string>() : std::string();
     if (kind == "gift")
         return texts.gift;
