@@ -1,6 +1,7 @@
 #include "app/app_office_home_seams.h"
 
 #include "core/service/service_client.h"
+#include "displays/ui/pickup_screen.h"
 #include "floor/ui/board/orders_screen.h"
 #include "floor/ui/bookings/reservations_screen.h"
 #include "floor/ui/bookings/stop_list_screen.h"
@@ -33,6 +34,7 @@ using namespace velk::printing;
 using namespace velk::till;
 using namespace velk::floor;
 using namespace velk::kitchen;
+using namespace velk::displays;
 using namespace velk::kit;
 
 namespace velk {
@@ -117,6 +119,11 @@ void AppOfficeHomeSeams::openKitchenStations(QWidget *context, const QString &lo
 void AppOfficeHomeSeams::openKitchenDisplay(QWidget *context, const QString &locationId)
 {
     push(context, [&] { return new KdsScreen(ServiceClient(locationId)); });
+}
+
+void AppOfficeHomeSeams::openPickup(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new PickupScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,

@@ -24,6 +24,7 @@ public:
     void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenDisplay(QWidget *context, const QString &locationId) override;
+    void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
     void openPrinterSettings(QWidget *context) override;

@@ -229,6 +229,18 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         row.erase("locationId");
         menu["receiptSettings"] = row;
     }
+    // The pickup board: the location's board settings, the organisation's
+    // logo and name.
+    for (const Json &row : rowsAtLocation(state, "boards", locationId)) {
+        const Json *organisation = organization(state, text(location, "organizationId"));
+        const Json settings = row.value("settings", Json::object());
+        const Json logo = organisation ? organisation->value("logoUrl", Json()) : Json();
+        menu["board"] = {
+            {"settings", settings.is_object() ? settings : Json::object()},
+            {"logo", logo.is_string() ? logo : Json()},
+            {"brand", organisation ? organisation->value("name", std::string()) : std::string()}};
+        break;
+    }
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())
         menu["loginCoverImage"] = str(cover);

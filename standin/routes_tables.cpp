@@ -632,47 +632,77 @@ void installLocationSettingRoutes(StandIn &service)
         return Reply::json({{"marked", marked}});
     });
 
-    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
-        VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
-        const Json boards = atLocation(*svc, "boards", loc(request));
-        const QString id = request.queryValue(QStringLiteral("id"));
-        Json names = Json::array();
-        const Json *chosen = nullptr;
-        for (const auto &board : boards) {
-            names.push_back({{"id", board["id"]}, {"name", board.value("name", Json())}});
-            if (!chosen && (id.isEmpty() || text(board, "id") == id))
-                chosen = &board;
-        }
-        if (!id.isEmpty() && !chosen)
-            return Reply::message(404, QStringLiteral("Табло не найдено"));
-        Json reply = chosen ? *chosen : Json{{"id", nullptr}, {"settings", Json::object()}};
-        reply["boards"] = names;
-        return Reply::json(reply);
-    });
+    // The pickup board of a location: its settings and the token of its
+    // public page. The device's own location, or another of the same
+    // organisation (`id`) for a user who manages locations.
+    const auto boardTarget = [svc](const Request &request, const QString &userId,
+                                   const QString &id) -> std::pair<QString, std::optional<Reply>> {
+        if (Reply no = requireUser(*svc, userId, QStringLiteral("settings.manage")); no.status)
+            return {QString(), no};
+        if (id.isEmpty() || id == loc(request))
+            return {loc(request), std::nullopt};
+        if (Reply no = requireUser(*svc, userId, QStringLiteral("locations.manage")); no.status)
+            return {QString(), no};
+        if (organizationOf(*svc, id).isEmpty() ||
+            organizationOf(*svc, id) != organizationOf(*svc, loc(request)))
+            return {QString(), Reply::message(404, QStringLiteral("Точка не найдена"))};
+        return {id, std::nullopt};
+    };
+    const auto boardRow = [svc](const QString &locationId) -> Json & {
+        for (Json &row : list(*svc, "boards"))
+            if (text(row, "locationId") == locationId)
+                return row;
+        list(*svc, "boards")
+            .push_back({{"locationId", str(locationId)},
+                        {"token", str(nextId(*svc, QStringLiteral("brd")))},
+                        {"settings", Json::object()}});
+        return list(*svc, "boards").back();
+    };
+    const auto boardAnswer = [svc](const Json &row, const QString &locationId) {
+        const Json *org = byId(list(*svc, "organizations"), organizationOf(*svc, locationId));
+        const Json &own = svc->state()["organization"];
+        const Json &organisation = org ? *org : own;
+        return Json{{"settings", row.value("settings", Json::object())},
+                    {"token", row.value("token", std::string())},
+                    {"orgName", organisation.value("name", std::string())},
+                    {"orgLogo", organisation.value("logoUrl", Json())}};
+    };
 
-    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
-        const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
-        Json *board = nullptr;
-        if (body.contains("id")) {
-            board = rowAt(*svc, "boards", text(body, "id"), loc(request));
-            if (!board)
-                return Reply::message(404, QStringLiteral("Табло не найдено"));
-        } else {
-            list(*svc, "boards")
-                .push_back({{"id", str(nextId(*svc, QStringLiteral("board")))},
-                            {"locationId", str(loc(request))},
-                            {"name", "Выдача"},
-                            {"key", str(nextId(*svc, QStringLiteral("brd")))},
-                            {"settings", Json::object()}});
-            board = &list(*svc, "boards").back();
-        }
-        if (body.contains("settings"))
-            (*board)["settings"] = body["settings"];
-        // A new key cuts off every screen that showed the board by the old one.
-        if (body.value("rotate", false))
-            (*board)["key"] = str(nextId(*svc, QStringLiteral("brd")));
-        return Reply::json(*board);
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/board"),
+               [boardTarget, boardRow, boardAnswer](Request &request) {
+                   const auto [target, refusal] =
+                       boardTarget(request, userOf(request), request.queryValue(QStringLiteral("id")));
+                   if (refusal)
+                       return *refusal;
+                   return Reply::json(boardAnswer(boardRow(target), target));
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board"),
+               [svc, boardTarget, boardRow, boardAnswer](Request &request) {
+                   const Json body = request.json();
+                   const auto [target, refusal] =
+                       boardTarget(request, text(body, "userId"), text(body, "id"));
+                   if (refusal)
+                       return *refusal;
+                   Json &row = boardRow(target);
+                   if (body.contains("settings")) {
+                       if (!body["settings"].is_object())
+                           return Reply::message(400, QStringLiteral("Неверные настройки табло"));
+                       row["settings"] = body["settings"];
+                   }
+                   // A new token cuts off every screen that showed the board by the old one.
+                   if (body.value("rotate", false))
+                       row["token"] = str(nextId(*svc, QStringLiteral("brd")));
+                   return Reply::json(boardAnswer(row, target));
+               });
+
+    // The public board page: only the current token opens it.
+    service.route("GET", QStringLiteral("/board/{token}"), [svc](Request &request) {
+        const QString token = request.params.value(QStringLiteral("token"));
+        for (const Json &row : list(*svc, "boards"))
+            if (!token.isEmpty() && text(row, "token") == token)
+                return Reply::json({{"locationId", row.value("locationId", Json())}});
+        return Reply::message(404, QStringLiteral("Табло не найдено"));
     });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board/sound"), [svc](Request &request) {

@@ -43,6 +43,7 @@ enum class CabinetAction {
     PaymentMethods,
     KitchenStations,
     KitchenDisplay,
+    Pickup,       // the counter's hand-out screen
     MenuStations, // the menu's products by kitchen station
     Staff,
     Positions,

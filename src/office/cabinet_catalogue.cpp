@@ -141,6 +141,12 @@ const TileRow kTiles[] = {
     {Group::Services, "tileKds", tileIcon::cookingPot, [](const Facts &) { return QStringLiteral("KDS"); },
      [](const Facts &f) { return f.caps().kdsEnabled && f.opens(QStringLiteral("kds")); },
      CabinetAction::KitchenDisplay},
+    {Group::Services, "tilePickup", tileIcon::desktopMonitor,
+     [](const Facts &) { return cabinetL().orderPickup; },
+     [](const Facts &f) {
+         return f.caps().kdsEnabled && (f.opens(QStringLiteral("kds")) || f.opens(QStringLiteral("till")));
+     },
+     CabinetAction::Pickup},
 
     // Menu.
     {Group::Menu, "tileDishes", tileIcon::knifeAndFork, [](const Facts &) { return cabinetL().dishes; },

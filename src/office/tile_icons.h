@@ -49,6 +49,7 @@ inline constexpr QChar shopFront{0xea12};
 inline constexpr QChar ruler{0xe41c};
 inline constexpr QChar layers{0xe53b};
 inline constexpr QChar cookingPot{0xe7d3};
+inline constexpr QChar desktopMonitor{0xe30c};
 inline constexpr QChar moneySign{0xe227};
 inline constexpr QChar box{0xe149};
 inline constexpr QChar checklist{0xe065};

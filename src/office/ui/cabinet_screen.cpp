@@ -432,6 +432,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openKitchenDisplay(this, m_api.locationId);
         return;
+    case CabinetAction::Pickup:
+        if (home)
+            home->openPickup(this, m_api.locationId, user);
+        return;
     case CabinetAction::MenuStations:
         if (home)
             home->openMenuStations(this, m_api.locationId, user, label);
