@@ -542,16 +542,6 @@ void installOrganisation(StandIn &service)
         stored.update(body);
         return Reply::json(Json{{"ok", true}, {"settings", stored}});
     });
-
-    serveResource(service,
-                  {QStringLiteral("messages/office"), "officeMessages", "messages", "message", kStaffManage});
-    service.route("GET", QStringLiteral("/api/pos/{loc}/messages/office"), [&service](Request &request) {
-        if (auto no = denied(service, request, kStaffManage))
-            return *no;
-        return Reply::json(
-            Json{{"messages", ResourceStore(service, locationOf(request), "officeMessages").rows()},
-                 {"locations", service.state()["locations"]}});
-    });
 }
 
 void installReports(StandIn &service)
@@ -709,7 +699,6 @@ void installOfficeGroup(StandIn &service)
     echo("dashboard", {"period", "locale"});
     echo("sales-forecast", {});
     installReviews(service);
-    echo("notifications", {"locale"});
 
     installKitchenPlanRoutes(service);
 
@@ -811,6 +800,7 @@ void installOfficeRoutes(StandIn &service)
     installOrganisation(service);
     installReports(service);
     installOfficeGroup(service);
+    installMessageRoutes(service);
 }
 
 } // namespace standin

@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QImageReader>
+#include <QMap>
 #include <QSet>
 #include <QtEndian>
 
@@ -856,43 +858,81 @@ void installHelpRoutes(StandIn &service)
 {
     StandIn *svc = &service;
 
+    // The help of a language from its data file; the languages without one
+    // are answered in English.
     pos::route(service, "GET", QStringLiteral("/api/help"), [](Request &request) {
-        const bool english = request.queryValue(QStringLiteral("locale")) == u"en";
-        const Json sections =
-            english
-                ? Json::array(
-                      {{{"title", "Getting started"},
-                        {"articles", Json::array({{{"title", "Opening a shift"},
-                                                   {"text", "Open the tools and choose Open shift."}}})}}})
-                : Json::array(
-                      {{{"title", "Начало работы"},
-                        {"articles",
-                         Json::array({{{"title", "Открытие смены"},
-                                       {"text", "Откройте инструменты и выберите «Открыть смену»."}}})}}});
-        return Reply::json({{"locale", english ? "en" : "ru"}, {"sections", sections}});
+        static const QStringList written{u"ru"_s, u"uz"_s, u"en"_s, u"ar"_s};
+        QString locale = request.queryValue(QStringLiteral("locale"));
+        if (!written.contains(locale))
+            locale = u"en"_s;
+        QFile file(u":/standin/help-"_s + locale + u".json"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            return Reply::message(500, QStringLiteral("Справка недоступна"));
+        const Json content = Json::parse(file.readAll().toStdString(), nullptr, false);
+        if (content.is_discarded())
+            return Reply::message(500, QStringLiteral("Справка недоступна"));
+        return Reply::json(content);
     });
 
+    // The assistant reads the location's paid orders of the period and
+    // answers from them; the language model itself is not played. A control
+    // switch (`aiKeyMissing`) plays a service without its key, and a daily
+    // quota per location (`aiDailyLimit`, 50 unless set) is counted.
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/ai"), [svc](Request &request) {
         const Json body = request.json();
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("reports.view")));
+        auto refusedWith = [](int status, const char *code, const QString &error) {
+            return Reply::json({{"error", str(error)}, {"code", code}}, status);
+        };
+        if (svc->state().value("aiKeyMissing", false) == true)
+            return refusedWith(409, "no_key", u"ANTHROPIC_API_KEY is not set"_s);
         const qint64 days = number(body, "periodDays");
         if (days < 1 || days > 365)
-            return Reply::json({{"error", "Период от 1 до 365 дней"}, {"code", "bad_period"}}, 400);
+            return refusedWith(400, "bad_period", u"Период от 1 до 365 дней"_s);
+        const bool asked = body.contains("question");
+        const QString question = text(body, "question").trimmed();
+        if (asked && (question.isEmpty() || question.size() > 1000))
+            return refusedWith(400, "bad_question", u"Вопрос пустой или слишком длинный"_s);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString today = now.toOffsetFromUtc(5 * 3600).date().toString(Qt::ISODate);
+        Json &usage = svc->state()["aiUsage"][str(loc(request))];
+        if (usage.value("day", std::string()) != today.toStdString())
+            usage = Json{{"day", str(today)}, {"count", 0}};
+        const qint64 limit = svc->state().value("aiDailyLimit", qint64(50));
+        if (usage.value("count", qint64(0)) >= limit)
+            return refusedWith(429, "daily_limit", u"Дневной лимит исчерпан"_s);
+        usage["count"] = usage.value("count", qint64(0)) + 1;
+
+        const QDateTime since = now.addDays(-days);
         qint64 orders = 0;
         qint64 sales = 0;
+        QMap<int, qint64> byHour;
         for (const auto &order : list(*svc, "orders")) {
-            if (text(order, "locationId") == loc(request) && order.value("paid", false)) {
-                ++orders;
-                sales += number(order, "total");
-            }
+            if (text(order, "locationId") != loc(request) || !order.value("paid", false))
+                continue;
+            QString at = text(order, "paidAt");
+            for (const char *key : {"closedAt", "receivedAt", "createdAt"})
+                at = at.isEmpty() ? text(order, key) : at;
+            const QDateTime when = QDateTime::fromString(at, Qt::ISODateWithMs);
+            if (when.isValid() && when < since)
+                continue;
+            ++orders;
+            sales += number(order, "total");
+            if (when.isValid())
+                byHour[when.toOffsetFromUtc(5 * 3600).time().hour()] += number(order, "total");
         }
-        const QString question = text(body, "question");
-        QString answer = QStringLiteral("За %1 дн.: заказов %2, выручка %3.")
-                             .arg(days)
-                             .arg(orders)
-                             .arg(QString::number(sales / 100));
-        if (!question.isEmpty())
-            answer = QStringLiteral("Вы спросили: «") + question + QStringLiteral("». ") + answer;
+        if (orders == 0)
+            return refusedWith(422, "no_sales", u"Нет продаж за период"_s);
+        QString answer = u"За %1 дн.: заказов %2, выручка %3."_s.arg(days).arg(orders).arg(sales / 100);
+        if (!byHour.isEmpty()) {
+            int best = byHour.firstKey();
+            for (auto it = byHour.begin(); it != byHour.end(); ++it)
+                best = it.value() > byHour[best] ? it.key() : best;
+            answer += u" Больше всего продаж с %1:00 до %2:00."_s.arg(best, 2, 10, QChar(u'0'))
+                          .arg(best + 1, 2, 10, QChar(u'0'));
+        }
+        if (asked)
+            answer = u"Вы спросили: «"_s + question + u"». "_s + answer;
         return Reply::json({{"text", str(answer)}});
     });
 }

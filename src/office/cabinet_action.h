@@ -67,6 +67,10 @@ enum class CabinetAction {
     Receipts,
     Returns,
     WaiterDebts,
+    StaffMessages, // the messages managers send to the tills
+    Notifications, // the owner's alerts of the last seven days
+    HelpCentre,    // the built-in manual; takes the tile's label as its title
+    AiAssistant,   // the chat about the location's sales
 };
 
 } // namespace velk::office

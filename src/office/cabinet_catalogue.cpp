@@ -2,13 +2,16 @@
 
 #include "core/office_widget_rules.h"
 #include "i18n/aggregators_l.h"
+#include "i18n/ai_assistant_l.h"
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
 #include "i18n/messages_l.h"
+#include "i18n/notifications_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/payroll_l.h"
+#include "i18n/staff_messages_l.h"
 #include "i18n/stock_expiry_l.h"
 #include "i18n/tools_l.h"
 #include "i18n/transfers_l.h"
@@ -130,6 +133,9 @@ const TileRow kTiles[] = {
     // Services.
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
+    {Group::Services, "tileAiAssistant", tileIcon::sparkles,
+     [](const Facts &) { return aiAssistantL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AiAssistant},
     {Group::Services, "tileStopList", tileIcon::prohibitionSign,
      [](const Facts &) { return toolsL().stopList; },
      [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},
@@ -212,6 +218,9 @@ const TileRow kTiles[] = {
     {Group::Staff, "tileAttendance", tileIcon::clock,
      [](const Facts &) { return attendanceL().editAttendanceTile; },
      [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Attendance},
+    {Group::Staff, "tileStaffMessages", tileIcon::speechBubbles,
+     [](const Facts &) { return staffMessagesL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("messages.send")); }, CabinetAction::StaffMessages},
 
     // Finance.
     {Group::Finance, "tileExpenses", tileIcon::wallet, [](const Facts &) { return cabinetL().expenses; },
@@ -239,8 +248,13 @@ const TileRow kTiles[] = {
     {Group::Account, "tileKitchenStations", tileIcon::printer,
      [](const Facts &) { return cabinetL().kitchenStations; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::KitchenStations},
+    {Group::Account, "tileNotifications", tileIcon::bell,
+     [](const Facts &) { return notificationsL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Notifications},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
+    {Group::Account, "tileHelpCentre", tileIcon::questionInCircle,
+     [](const Facts &) { return cabinetL().helpCentre; }, always, CabinetAction::HelpCentre},
 
     // Till: the tests are the office's (an owner passes); the actions check
     // the plain permission list again when they run.

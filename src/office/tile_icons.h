@@ -60,6 +60,10 @@ inline constexpr QChar monthCalendar{0xebcc};
 inline constexpr QChar calendarWithTick{0xe614};
 inline constexpr QChar prohibitionSign{0xe14b};
 inline constexpr QChar calendarCrossed{0xe615};
+inline constexpr QChar speechBubbles{0xe0bf};
+inline constexpr QChar bell{0xe7f4};
+inline constexpr QChar sparkles{0xe65f};
+inline constexpr QChar questionInCircle{0xe8fd};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -25,11 +25,13 @@
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_state.h"
 #include "office/ui/aggregators_screen.h"
+#include "office/ui/ai_assistant_screen.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/attendance_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
 #include "office/ui/expenses_screen.h"
+#include "office/ui/help_screen.h"
 #include "office/ui/inventory_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
@@ -43,6 +45,7 @@
 #include "office/ui/menu_size_scales_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
+#include "office/ui/notifications_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/payment_methods_screen.h"
 #include "office/ui/payroll_screen.h"
@@ -53,6 +56,7 @@
 #include "office/ui/reviews_screen.h"
 #include "office/ui/schedule_screen.h"
 #include "office/ui/settings_screen.h"
+#include "office/ui/staff_messages_screen.h"
 #include "office/ui/staff_screen.h"
 #include "office/ui/stock_expiry_screen.h"
 #include "office/ui/stock_levels_screen.h"
@@ -375,6 +379,18 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));
+        return;
+    case CabinetAction::StaffMessages:
+        pushPage(this, new StaffMessagesScreen(m_api, user));
+        return;
+    case CabinetAction::Notifications:
+        pushPage(this, new NotificationsScreen(m_api, user));
+        return;
+    case CabinetAction::HelpCentre:
+        pushPage(this, new HelpScreen(label));
+        return;
+    case CabinetAction::AiAssistant:
+        pushPage(this, new AiAssistantScreen(m_api, user));
         return;
     case CabinetAction::Aggregators:
         pushPage(this, new AggregatorsScreen(m_api, user));
