@@ -1,3 +1,4 @@
+#include "office_figures.h"
 #include "resource_store.h"
 #include "routes.h"
 #include "shift_books.h"
@@ -695,8 +696,7 @@ void installOfficeGroup(StandIn &service)
             return Reply::json(out);
         });
     };
-    echo("cash-flow", {"period", "from", "to", "locale"});
-    echo("dashboard", {"period", "locale"});
+    installOfficeFigures(service);
     echo("sales-forecast", {});
     installReviews(service);
 

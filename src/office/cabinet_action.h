@@ -18,6 +18,8 @@ enum class CabinetAction {
     StopList,
     Customers,
     Reports, // the reports, on their first tab
+    Dashboard,
+    CashFlow,
     PrinterSettings,
     Labels,
     PurchaseOrders,

@@ -131,6 +131,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reviews},
 
     // Services.
+    {Group::Services, "tileDashboard", tileIcon::dashboard, [](const Facts &) { return cabinetL().dashboard; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Dashboard},
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
     {Group::Services, "tileAiAssistant", tileIcon::sparkles,
@@ -225,6 +227,8 @@ const TileRow kTiles[] = {
     // Finance.
     {Group::Finance, "tileExpenses", tileIcon::wallet, [](const Facts &) { return cabinetL().expenses; },
      [](const Facts &f) { return f.can(QStringLiteral("expenses.manage")); }, CabinetAction::Expenses},
+    {Group::Finance, "tileCashFlow", tileIcon::swapArrows, [](const Facts &) { return cabinetL().cashFlow; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::CashFlow},
 
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },

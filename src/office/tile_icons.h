@@ -64,6 +64,7 @@ inline constexpr QChar speechBubbles{0xe0bf};
 inline constexpr QChar bell{0xe7f4};
 inline constexpr QChar sparkles{0xe65f};
 inline constexpr QChar questionInCircle{0xe8fd};
+inline constexpr QChar dashboard{0xe871};
 } // namespace tileIcon
 
 } // namespace velk::office

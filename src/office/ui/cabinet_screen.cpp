@@ -28,8 +28,10 @@
 #include "office/ui/ai_assistant_screen.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/attendance_screen.h"
+#include "office/ui/cash_flow_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
+#include "office/ui/dashboard_screen.h"
 #include "office/ui/expenses_screen.h"
 #include "office/ui/help_screen.h"
 #include "office/ui/inventory_screen.h"
@@ -376,6 +378,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::Promotions:
         pushPage(this, new MenuPromotionsScreen(m_api, user, label));
+        return;
+    case CabinetAction::Dashboard:
+        pushPage(this, new DashboardScreen(m_api, user));
+        return;
+    case CabinetAction::CashFlow:
+        pushPage(this, new CashFlowScreen(m_api, user));
         return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));
