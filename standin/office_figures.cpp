@@ -66,7 +66,8 @@ std::optional<std::pair<QDate, QDate>> daysOfPeriod(const QString &period, const
 // and `to` as calendar days, both included. Unreadable or reversed: none.
 std::optional<std::pair<QDate, QDate>> requestedDays(const Request &request, const QDate &earliest)
 {
-    if (request.query.hasQueryItem(QStringLiteral("from")) || request.query.hasQueryItem(QStringLiteral("to"))) {
+    if (request.query.hasQueryItem(QStringLiteral("from")) ||
+        request.query.hasQueryItem(QStringLiteral("to"))) {
         const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
         const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
         if (!from.isValid() || !to.isValid() || from > to)
@@ -82,7 +83,7 @@ std::string periodLabel(const QString &period, const QDate &first, const QDate &
 {
     const QString lang = locale == u"uz" || locale == u"en" ? locale : QStringLiteral("ru");
     if (period == u"all")
-        return str(lang == u"en" ? QStringLiteral("All time")
+        return str(lang == u"en"   ? QStringLiteral("All time")
                    : lang == u"uz" ? QStringLiteral("Butun davr")
                                    : QStringLiteral("За всё время"));
     const auto day = [](const QDate &d) { return d.toString(QStringLiteral("dd.MM.yyyy")); };
@@ -97,7 +98,8 @@ std::string periodLabel(const QString &period, const QDate &first, const QDate &
 
 // The caption of a payment method in the language asked; an aggregator by
 // the label it was set up with.
-QString methodLabel(const StandIn &service, const QString &location, const QString &method, const QString &locale)
+QString methodLabel(const StandIn &service, const QString &location, const QString &method,
+                    const QString &locale)
 {
     const bool en = locale == u"en";
     const bool uz = locale == u"uz";
@@ -106,7 +108,9 @@ QString methodLabel(const StandIn &service, const QString &location, const QStri
     if (method == u"card" || method == u"card_terminal")
         return en ? QStringLiteral("Card") : uz ? QStringLiteral("Karta") : QStringLiteral("Карта");
     if (method == u"prepayment")
-        return en ? QStringLiteral("Prepayment") : uz ? QStringLiteral("Oldindan toʻlov") : QStringLiteral("Предоплата");
+        return en   ? QStringLiteral("Prepayment")
+               : uz ? QStringLiteral("Oldindan toʻlov")
+                    : QStringLiteral("Предоплата");
     if (method == u"payme")
         return QStringLiteral("Payme");
     if (method == u"click")
@@ -134,12 +138,14 @@ std::vector<std::pair<QDate, qint64>> expensesOf(const StandIn &service, const Q
     std::vector<std::pair<QDate, qint64>> out;
     const Json &store = service.state().value("store", Json::object());
     for (auto it = store.begin(); it != store.end(); ++it) {
-        if (it.key() == "org" || !it->is_object() || !it->contains("expenses") || !(*it)["expenses"].is_array())
+        if (it.key() == "org" || !it->is_object() || !it->contains("expenses") ||
+            !(*it)["expenses"].is_array())
             continue;
         for (const Json &row : (*it)["expenses"]) {
             const auto at = row.find("locationId");
-            const bool here = at == row.end() ? QString::fromStdString(it.key()) == location
-                                              : at->is_null() || (at->is_string() && textOf(row, "locationId") == location);
+            const bool here =
+                at == row.end() ? QString::fromStdString(it.key()) == location
+                                : at->is_null() || (at->is_string() && textOf(row, "locationId") == location);
             if (!here)
                 continue;
             // Written in local time, as the office writes it: its date is the day.
@@ -177,7 +183,8 @@ Reply cashFlow(StandIn &service, const Request &request)
 {
     const QString location = locationOf(request);
     const QString locale = request.queryValue(QStringLiteral("locale"));
-    const std::optional<std::pair<QDate, QDate>> days = requestedDays(request, earliestDay(service, location));
+    const std::optional<std::pair<QDate, QDate>> days =
+        requestedDays(request, earliestDay(service, location));
     if (!days)
         return Reply::message(400, QStringLiteral("Неверный период"));
     if (days->first.daysTo(days->second) > 3 * 366)
@@ -232,7 +239,8 @@ Reply cashFlow(StandIn &service, const Request &request)
 
     Json methodRows = Json::array();
     for (const QString &key : methods)
-        methodRows.push_back({{"key", str(key)}, {"label", str(methodLabel(service, location, key, locale))}});
+        methodRows.push_back(
+            {{"key", str(key)}, {"label", str(methodLabel(service, location, key, locale))}});
     Json dayRows = Json::array();
     Day total;
     qint64 running = 0;
@@ -272,9 +280,9 @@ Reply cashFlow(StandIn &service, const Request &request)
     for (const QString &key : methods)
         totalsByMethod[str(key)] = total.byMethod[key];
     const bool custom = !request.query.hasQueryItem(QStringLiteral("period"));
-    Json out{{"periodLabel",
-              custom ? periodLabel(QString(), days->first, days->second, locale)
-                     : periodLabel(request.queryValue(QStringLiteral("period")), days->first, days->second, locale)},
+    Json out{{"periodLabel", custom ? periodLabel(QString(), days->first, days->second, locale)
+                                    : periodLabel(request.queryValue(QStringLiteral("period")), days->first,
+                                                  days->second, locale)},
              {"methods", methodRows},
              {"days", dayRows},
              {"totals",
@@ -300,7 +308,8 @@ struct Figures
     qint64 cancelled = 0;
 };
 
-Figures figuresOf(const ReportReceipts &receipts, const QString &location, const std::pair<QDate, QDate> &days)
+Figures figuresOf(const ReportReceipts &receipts, const QString &location,
+                  const std::pair<QDate, QDate> &days)
 {
     Figures f;
     for (const ReportReceipt &r : receipts.receipts()) {
@@ -369,7 +378,8 @@ Reply dashboard(StandIn &service, const Request &request)
         qint64 revenue = 0;
     };
     std::vector<std::pair<QString, Employee>> employees;
-    const auto slot = [](auto &list, const QString &key) -> auto & {
+    const auto slot = [](auto &list, const QString &key) -> auto &
+    {
         for (auto &entry : list) {
             if (entry.first == key)
                 return entry.second;
@@ -382,8 +392,10 @@ Reply dashboard(StandIn &service, const Request &request)
         if (r.locationId != location || !inDays(day, days))
             continue;
         if (byHour)
-            hours[QDateTime::fromMSecsSinceEpoch(r.closedAtMs, Qt::UTC).toOffsetFromUtc(18000).time().hour()] +=
-                r.total;
+            hours[QDateTime::fromMSecsSinceEpoch(r.closedAtMs, Qt::UTC)
+                      .toOffsetFromUtc(18000)
+                      .time()
+                      .hour()] += r.total;
         else
             dayAmounts[day] += r.total;
         for (const auto &[method, amount] : r.payments)
@@ -413,8 +425,9 @@ Reply dashboard(StandIn &service, const Request &request)
     Json paymentRows = Json::array();
     qint64 paymentsTotal = 0;
     for (const auto &[method, amount] : payments) {
-        paymentRows.push_back(
-            {{"method", str(method)}, {"label", str(methodLabel(service, location, method, locale))}, {"amount", amount}});
+        paymentRows.push_back({{"method", str(method)},
+                               {"label", str(methodLabel(service, location, method, locale))},
+                               {"amount", amount}});
         paymentsTotal += amount;
     }
     Json categoryRows = Json::array();

@@ -131,7 +131,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reviews},
 
     // Services.
-    {Group::Services, "tileDashboard", tileIcon::dashboard, [](const Facts &) { return cabinetL().dashboard; },
+    {Group::Services, "tileDashboard", tileIcon::dashboard,
+     [](const Facts &) { return cabinetL().dashboard; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Dashboard},
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},

@@ -71,7 +71,8 @@ QList<Json> daysOf(const Json &answer)
 
 } // namespace
 
-CashFlowReport::CashFlowReport(const Json &answer, const QString &currency, const CashFlowL &texts, bool narrow)
+CashFlowReport::CashFlowReport(const Json &answer, const QString &currency, const CashFlowL &texts,
+                               bool narrow)
     : m_currency(currency)
 {
     const Json &totals = memberOf(answer, "totals");
@@ -191,7 +192,9 @@ void CashFlowReport::buildDrawer(const Json &answer, const CashFlowL &t, bool na
     table.columns.append({t.movementLabel});
     table.columns.append({t.runningTotalLabel});
 
-    const auto dashOrMoney = [this](double minor) { return isZero(minor) ? QStringLiteral("-") : money(minor); };
+    const auto dashOrMoney = [this](double minor) {
+        return isZero(minor) ? QStringLiteral("-") : money(minor);
+    };
     for (const Json &day : days) {
         Row row;
         row.cells.append({dayLabel(textOf(day, "day"), t)});

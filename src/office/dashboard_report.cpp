@@ -92,8 +92,7 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
         chartTitle += QStringLiteral(" · ") + t.peak + QStringLiteral(": ") + labels[*peak] + hourSuffix;
 
     for (const Json &row : listOf(answer, "payments")) {
-        const QString label =
-            textOf(row, "label").value_or(textOf(row, "method").value_or(QString()));
+        const QString label = textOf(row, "label").value_or(textOf(row, "method").value_or(QString()));
         payments.append({label, numberOf(row, "amount")});
     }
     paymentsTotal = numberOf(answer, "paymentsTotal");
@@ -105,7 +104,8 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
     for (const Json &row : listOf(answer, "topProducts")) {
         const double revenue = numberOf(row, "revenue");
         products.append({QString::number(++position), textOf(row, "name").value_or(QString()),
-                         formatQty(numberOf(row, "qty")), money(revenue), percentOf(revenue, categoriesTotal)});
+                         formatQty(numberOf(row, "qty")), money(revenue),
+                         percentOf(revenue, categoriesTotal)});
     }
     for (const Json &row : listOf(answer, "employees")) {
         const double checks = numberOf(row, "checks");
@@ -126,8 +126,8 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
         QString qty = formatQty(numberOf(item, "qty"));
         if (!unit.isEmpty())
             qty += u' ' + unit;
-        lowStock.append({textOf(item, "name").value_or(QString()), qty,
-                         t.min + u' ' + formatQty(numberOf(item, "min"))});
+        lowStock.append(
+            {textOf(item, "name").value_or(QString()), qty, t.min + u' ' + formatQty(numberOf(item, "min"))});
     }
 }
 

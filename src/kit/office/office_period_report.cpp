@@ -82,7 +82,8 @@ void OfficePeriodReport::showEvent(QShowEvent *event)
 
 bool OfficePeriodReport::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_stack && event->type() == QEvent::Resize && m_answer && reportWidth() != m_laidOutWidth) {
+    if (watched == m_stack && event->type() == QEvent::Resize && m_answer &&
+        reportWidth() != m_laidOutWidth) {
         m_laidOutWidth = reportWidth();
         widthChanged(m_laidOutWidth);
     }
