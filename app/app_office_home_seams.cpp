@@ -10,6 +10,7 @@
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
 #include "kitchen/ui/kds_screen.h"
+#include "kitchen/ui/kitchen_plan_screen.h"
 #include "kitchen/ui/kitchen_stations_screen.h"
 #include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
@@ -130,6 +131,11 @@ void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locat
                                           const QString &title)
 {
     push(context, [&] { return new MenuStationsScreen(ServiceClient(locationId), user, title); });
+}
+
+void AppOfficeHomeSeams::openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new KitchenPlanScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)

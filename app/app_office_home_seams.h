@@ -27,6 +27,7 @@ public:
     void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
+    void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
     QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;

@@ -47,6 +47,7 @@ enum class CabinetAction {
     KitchenDisplay,
     Pickup,       // the counter's hand-out screen
     MenuStations, // the menu's products by kitchen station
+    KitchenPlan,  // the day's production plan of the kitchen
     Staff,
     Positions,
     Schedule, // the weekly shift schedule

@@ -7,6 +7,7 @@
 #include "i18n/cabinet_l.h"
 #include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
+#include "i18n/kitchen_plan_l.h"
 #include "i18n/messages_l.h"
 #include "i18n/notifications_l.h"
 #include "i18n/orders_l.h"
@@ -139,6 +140,9 @@ const TileRow kTiles[] = {
     {Group::Services, "tileAiAssistant", tileIcon::sparkles,
      [](const Facts &) { return aiAssistantL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AiAssistant},
+    {Group::Services, "tileKitchenPlan", tileIcon::clipboard,
+     [](const Facts &) { return kitchenPlanL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::KitchenPlan},
     {Group::Services, "tileStopList", tileIcon::prohibitionSign,
      [](const Facts &) { return toolsL().stopList; },
      [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},

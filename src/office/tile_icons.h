@@ -24,6 +24,7 @@ inline constexpr QChar personOutline{0xe7ff};
 inline constexpr QChar contactCard{0xe0ba};
 inline constexpr QChar envelope{0xe158};
 inline constexpr QChar printer{0xe8ad};
+inline constexpr QChar clipboard{0xe14f};
 inline constexpr QChar shoppingCart{0xe8cc};
 inline constexpr QChar deliveryTruck{0xe558};
 inline constexpr QChar swapArrows{0xe8d4};

@@ -333,6 +333,8 @@ private Q_SLOTS:
         QTest::newRow("dashboard") << u"tileDashboard"_s << int(CabinetAction::Dashboard) << u"Дашборд"_s;
         QTest::newRow("cash flow") << u"tileCashFlow"_s << int(CabinetAction::CashFlow)
                                    << u"Движение денег"_s;
+        QTest::newRow("kitchen plan")
+            << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;

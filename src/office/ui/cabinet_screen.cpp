@@ -464,6 +464,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openMenuStations(this, m_api.locationId, user, label);
         return;
+    case CabinetAction::KitchenPlan:
+        if (home)
+            home->openKitchenPlan(this, m_api.locationId, user);
+        return;
     case CabinetAction::FloorEditor:
         if (home)
             home->openFloorEditor(this, m_api.locationId, user);

@@ -44,6 +44,7 @@ public:
     // The menu's products by kitchen station, under the tile's `title`.
     virtual void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                   const QString &title) = 0;
+    virtual void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
     // Who prints as the cashier on the open shift's receipts.
