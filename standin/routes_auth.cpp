@@ -187,6 +187,57 @@ Json menuCategories(const Json &state, const QString &locationId)
     return state.value("categories", Json::array());
 }
 
+// The till's price rules: the location's own, then every active price list
+// the office saved for this location or for all of them (a list saved at
+// another location for all of them applies here too), as the till reads a
+// rule: days, minutes, priority and product -> price.
+Json priceRules(const Json &state, const QString &locationId)
+{
+    Json rules = locationRows(state, locationId, "priceRules");
+    const Json store = state.value("store", Json::object());
+    if (!store.is_object())
+        return rules;
+    for (auto at = store.begin(); at != store.end(); ++at) {
+        const Json lists = at.value().is_object() ? at.value().value("priceLists", Json::array()) : Json();
+        if (!lists.is_array())
+            continue;
+        for (const Json &list : lists) {
+            if (!list.is_object() || list.value("isActive", Json(true)) == Json(false))
+                continue;
+            const Json place = list.value("locationId", Json());
+            if (!place.is_null() && place != Json(str(locationId)))
+                continue;
+            Json prices = Json::object();
+            for (const Json &item : list.value("items", Json::array())) {
+                if (item.is_object() && item.value("productId", Json()).is_string() &&
+                    item.value("price", Json()).is_number())
+                    prices[item["productId"].get<std::string>()] = item["price"];
+            }
+            Json rule{{"id", list.value("id", Json(""))},
+                      {"name", list.value("name", Json(""))},
+                      {"daysOfWeek", list.value("daysOfWeek", Json::array())},
+                      {"startMinute", list.value("startMinute", Json())},
+                      {"endMinute", list.value("endMinute", Json())},
+                      {"priority", list.value("priority", Json(0))},
+                      {"prices", prices}};
+            rules.push_back(rule);
+        }
+    }
+    return rules;
+}
+
+// The promotions the till applies: a promotion switched off in the office
+// stays out of the snapshot (the till does not read the switch).
+Json activePromotions(const Json &state, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const Json &row : locationRows(state, locationId, "promotions")) {
+        if (row.is_object() && row.value("isActive", Json(true)) != Json(false))
+            out.push_back(row);
+    }
+    return out;
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -213,11 +264,11 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"popularProductIds", location.value("popularProductIds", Json::array())},
               {"quickMenus", namesAsLanguageMaps(locationRows(state, locationId, "quickMenus"))},
               {"stopListProductIds", stoppedProducts(state, locationId)},
-              {"promotions", locationRows(state, locationId, "promotions")},
+              {"promotions", activePromotions(state, locationId)},
               {"aggregators", activeOptions(state, locationId, "aggregators")},
               {"paymentMethods", activeOptions(state, locationId, "paymentMethods")},
               {"discountPresets", locationRows(state, locationId, "discountPresets")},
-              {"priceRules", locationRows(state, locationId, "priceRules")},
+              {"priceRules", priceRules(state, locationId)},
               {"loyalty", loyaltySettings(state, locationId)},
               {"tables", rowsAtLocation(state, "tables", locationId)},
               {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -445,6 +446,97 @@ void installCategories(StandIn &service)
     });
 }
 
+// The products the location sells, as the back office edits them: its own
+// once it keeps them, else the menu's (opening the location's table here
+// would make it keep none).
+Json &editedProducts(StandIn &service, const QString &location)
+{
+    return keepsProducts(service, location) ? ResourceStore(service, location, "products").rows()
+                                            : service.state()["products"];
+}
+
+// Size scales as the office reads them: each with how many products name it.
+Json scalesAnswer(StandIn &service, const QString &location)
+{
+    const Json &products = editedProducts(service, location);
+    Json rows = ResourceStore(service, location, "sizeScales").rows();
+    for (Json &row : rows) {
+        qint64 count = 0;
+        for (const Json &product : products) {
+            if (product.is_object() && product.value("sizeScaleId", Json()) == row.value("id", Json()))
+                ++count;
+        }
+        row["productCount"] = count;
+    }
+    return rows;
+}
+
+void installSizeScales(StandIn &service)
+{
+    const QString path = QStringLiteral("/api/pos/{loc}/size-scales");
+    service.route("GET", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(Json{{"scales", scalesAnswer(service, locationOf(request))}});
+    });
+    // One POST creates a scale or replaces the one of its id: the sizes sent
+    // are the scale's sizes, those with an id keep it and new ones get one.
+    service.route("POST", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object() || !body.value("sizes", Json::array()).is_array())
+            return Reply::message(400, QStringLiteral("Неверный запрос"));
+        ResourceStore store(service, locationOf(request), "sizeScales");
+        Json fields = body;
+        fields.erase("sizes");
+        Json &row = store.upsert(fields);
+        const std::string scaleId = row.value("id", std::string());
+        std::set<std::string> taken;
+        for (const Json &size : body["sizes"]) {
+            if (size.is_object() && size.value("id", Json()).is_string())
+                taken.insert(size["id"].get<std::string>());
+        }
+        Json sizes = Json::array();
+        int next = 1;
+        for (const Json &size : body["sizes"]) {
+            if (!size.is_object())
+                continue;
+            Json kept{{"id", size.value("id", Json())}, {"name", size.value("name", Json(""))}};
+            if (!kept["id"].is_string()) {
+                std::string id;
+                do
+                    id = scaleId + "-" + std::to_string(next++);
+                while (taken.count(id));
+                taken.insert(id);
+                kept["id"] = id;
+            }
+            sizes.push_back(kept);
+        }
+        row["sizes"] = sizes;
+        const Json saved = row;
+        for (const Json &listed : scalesAnswer(service, locationOf(request))) {
+            if (listed.value("id", Json()) == saved.value("id", Json()))
+                return Reply::json(Json{{"scale", listed}});
+        }
+        return Reply::json(Json{{"scale", saved}});
+    });
+    // A deleted scale leaves its products' sizes and prices as they are; only
+    // their link to it goes.
+    service.route("DELETE", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        if (!ResourceStore(service, locationOf(request), "sizeScales").remove(id))
+            return refused(404, QStringLiteral("not_found"));
+        for (Json &product : editedProducts(service, locationOf(request))) {
+            if (product.is_object() && product.value("sizeScaleId", Json()) == Json(id.toStdString()))
+                product["sizeScaleId"] = nullptr;
+        }
+        return Reply::json(Json{{"ok", true}});
+    });
+}
+
 void installModifiersAndPrices(StandIn &service)
 {
     serveResource(service, {QStringLiteral("modifier-groups"), "modifierGroups", "modifierGroups",
@@ -475,7 +567,7 @@ void installModifiersAndPrices(StandIn &service)
         return Reply::json(Json{{"detached", detached}});
     });
 
-    serveResource(service, {QStringLiteral("size-scales"), "sizeScales", "scales", "scale", kMenuManage});
+    installSizeScales(service);
     serveResource(service,
                   {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kPricingManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/price-lists"), [&service](Request &request) {
