@@ -13,6 +13,7 @@
 #include "kit/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
