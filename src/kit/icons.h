@@ -96,6 +96,8 @@ inline constexpr QChar history{0xe889};
 inline constexpr QChar tune{0xe429};
 inline constexpr QChar precisionManufacturing{0xf049};
 inline constexpr QChar noteAdd{0xe89c};
+inline constexpr QChar helpOutline{0xe8fd};
+inline constexpr QChar star{0xe838};
 } // namespace icon
 
 } // namespace velk::kit
