@@ -236,6 +236,20 @@ Json activePromotions(const Json &state, const QString &locationId)
             out.push_back(row);
     }
     return out;
+// The sizes the back office saved, as the till offers them: the back office
+// sends a variant without an id, so each gets one of its product and place.
+void servedVariants(Json &product)
+{
+    const auto variants = product.find("variants");
+    if (variants == product.end() || !variants->is_array())
+        return;
+    const std::string productId = product.value("id", std::string());
+    int place = 0;
+    for (Json &variant : *variants) {
+        ++place;
+        if (variant.is_object() && !variant.value("id", Json()).is_string())
+            variant["id"] = productId + "-size-" + std::to_string(place);
+    }
 }
 
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
@@ -249,6 +263,7 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         if (!product.contains("basePrice"))
             product["basePrice"] = product.value("price", 0);
         product.erase("price");
+        servedVariants(product);
         products.push_back(product);
     }
     Json categories = menuCategories(state, locationId);

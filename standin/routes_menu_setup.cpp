@@ -217,8 +217,8 @@ bool keepsProducts(const StandIn &service, const QString &location)
 }
 
 // A product of the menu as the back office lists it: the name as one text
-// (the Russian one of a multilingual name), the price as `basePrice`, active
-// unless switched off, the rest as served.
+// (the Russian one of a multilingual name), its sizes' names too, the price
+// as `basePrice`, active unless switched off, the rest as served.
 Json officeProduct(const Json &product)
 {
     Json row = product;
@@ -226,15 +226,25 @@ Json officeProduct(const Json &product)
         row["basePrice"] = product.value("price", Json(0));
     if (!row.contains("isActive"))
         row["isActive"] = true;
-    const Json name = product.value("name", Json());
-    if (name.is_object()) {
+    const auto plainName = [](Json &object) {
+        const Json name = object.value("name", Json());
+        if (!name.is_object())
+            return;
         const auto ru = name.find("ru");
         if (ru != name.end() && ru->is_string())
-            row["name"] = *ru;
+            object["name"] = *ru;
         else if (!name.empty() && name.begin()->is_string())
-            row["name"] = *name.begin();
+            object["name"] = *name.begin();
         else
-            row["name"] = "";
+            object["name"] = "";
+    };
+    plainName(row);
+    // The back office names sizes by one text too.
+    if (row.contains("variants") && row["variants"].is_array()) {
+        for (Json &variant : row["variants"]) {
+            if (variant.is_object())
+                plainName(variant);
+        }
     }
     return row;
 }

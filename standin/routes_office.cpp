@@ -607,29 +607,35 @@ void installReports(StandIn &service)
     });
 }
 
-// The guests' ratings of the last kReviewDays business days, one a day at
-// noon of the service's clock (UTC+5), today's first: made afresh for each
-// request, so that every period holds a known number of them.
+// The guests' ratings of the last kReviewDays business days, by default one
+// a day at noon of the service's clock (UTC+5), today's first, of the two
+// locations in turn: made afresh for each request, so that every period
+// holds a known number of them. `reviewsPerDay` in the state asks for more
+// a day (a minute apart), enough to pass the report's cap.
 constexpr int kReviewDays = 40;
+// The service lists the latest this many of a period.
+constexpr int kReviewCap = 200;
 
-Json reviewOfDay(int daysAgo, const QString &locationName)
+Json reviewOfDay(int daysAgo, int nth, const QString &locationName)
 {
     static const int ratings[] = {5, 4, 5, 3, 5, 4, 2, 5, 4, 1};
     static const char *const comments[] = {"Очень вкусно, спасибо!", "", "Долго ждали заказ", "Всё отлично",
                                            "Плов остыл"};
     const QDate day = serviceToday().addDays(-daysAgo);
-    const QDateTime noon(day, QTime(12, 0), QTimeZone(18000));
-    Json review{{"rating", ratings[daysAgo % 10]},
-                {"createdAt", noon.toUTC().toString(Qt::ISODate).toStdString()},
+    const QDateTime at(day, QTime(12, 0).addSecs(-60 * nth), QTimeZone(18000));
+    const int n = daysAgo + nth;
+    Json review{{"rating", ratings[n % 10]},
+                {"createdAt", at.toUTC().toString(Qt::ISODate).toStdString()},
                 {"locationName", locationName.toStdString()},
-                {"orderNumber", kReviewDays - daysAgo}};
-    if (const char *comment = comments[daysAgo % 5]; *comment)
+                {"orderNumber", kReviewDays - daysAgo + 1000 * nth}};
+    if (const char *comment = comments[n % 5]; *comment)
         review["comment"] = comment;
     return review;
 }
 
 // The reviews report: by `period` (today, yesterday, week, month, all) or by
-// the business days `from` to `to` (YYYY-MM-DD), newest first.
+// the business days `from` to `to` (YYYY-MM-DD), newest first; the latest
+// kReviewCap of them, with `capped` when more were left out.
 void installReviews(StandIn &service)
 {
     service.route("GET", QStringLiteral("/api/pos/{loc}/reviews"), [&service](Request &request) {
@@ -658,21 +664,39 @@ void installReviews(StandIn &service)
         } else {
             return Reply::message(400, QStringLiteral("Неизвестный период"));
         }
-        const Json *location = locationRow(service, locationOf(request));
-        const QString name = location ? textOf(*location, "name") : QString();
+        // The organisation's locations take turns, this one first.
+        QStringList names;
+        if (const Json *location = locationRow(service, locationOf(request)))
+            names.append(textOf(*location, "name"));
+        for (const Json &other : std::as_const(service).state().value("locations", Json::array())) {
+            const QString name = textOf(other, "name");
+            if (!names.contains(name))
+                names.append(name);
+        }
+        if (names.isEmpty())
+            names.append(QString());
+        const int perDay = std::max(1, std::as_const(service).state().value("reviewsPerDay", 1));
         Json reviews = Json::array();
         int sum = 0;
+        int held = 0;
         for (int daysAgo = 0; daysAgo < kReviewDays; ++daysAgo) {
             const QDate day = today.addDays(-daysAgo);
             if (day < first || day > last)
                 continue;
-            reviews.push_back(reviewOfDay(daysAgo, name));
-            sum += reviews.back()["rating"].get<int>();
+            for (int nth = 0; nth < perDay; ++nth) {
+                ++held;
+                if (held > kReviewCap)
+                    continue;
+                reviews.push_back(reviewOfDay(daysAgo, nth, names[(daysAgo + nth) % names.size()]));
+                sum += reviews.back()["rating"].get<int>();
+            }
         }
         const auto dayText = [](const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); };
         Json out{{"reviews", reviews},
                  {"average", reviews.empty() ? 0.0 : double(sum) / double(reviews.size())},
                  {"periodLabel", (dayText(first) + QStringLiteral(" – ") + dayText(last)).toStdString()}};
+        if (held > kReviewCap)
+            out["capped"] = kReviewCap;
         return Reply::json(out);
     });
 }
