@@ -236,6 +236,8 @@ Json activePromotions(const Json &state, const QString &locationId)
             out.push_back(row);
     }
     return out;
+}
+
 // The sizes the back office saved, as the till offers them: the back office
 // sends a variant without an id, so each gets one of its product and place.
 void servedVariants(Json &product)
