@@ -23,6 +23,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace velk::platform;
 
@@ -335,7 +338,11 @@ StandIn::StandIn(const QString &seedPath, QObject *parent)
     installRoutes();
 }
 
-StandIn::~StandIn() = default;
+StandIn::~StandIn()
+{
+    if (m_portHold >= 0)
+        ::close(m_portHold);
+}
 
 bool StandIn::keepStateIn(const QString &folder)
 {
@@ -826,9 +833,45 @@ void StandIn::setDown(bool down)
                 socket->abort();
             for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>())
                 socket->abort();
-        } else
-            server->listen(QHostAddress::LocalHost, m_port);
+            holdPort();
+        } else {
+            releasePort();
+            if (!server->listen(QHostAddress::LocalHost, m_port))
+                qWarning("stand-in: port %u could not be taken back: %s", unsigned(m_port),
+                         qPrintable(server->errorString()));
+        }
     }
+}
+
+// While down the port stays bound without listening: a caller is refused as
+// by a stopped service, and no other socket of the machine (an outgoing
+// connection of a test running beside this one) can take the port, so the
+// service comes back on it.
+void StandIn::holdPort()
+{
+    releasePort();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(m_port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_portHold = fd;
+}
+
+void StandIn::releasePort()
+{
+    if (m_portHold < 0)
+        return;
+    ::close(m_portHold);
+    m_portHold = -1;
 }
 
 QString StandIn::issueToken(const QString &locationId, const QString &deviceId)

@@ -248,10 +248,13 @@ private:
     static void placeThisWeek(Json &seed);
     void openStream(const QString &key, std::shared_ptr<QHttpServerResponder> responder, QTcpSocket *socket);
     void pruneStreams() const;
+    void holdPort();
+    void releasePort();
 
     std::unique_ptr<Server> m_server;
     quint16 m_port = 0;
     bool m_down = false;
+    int m_portHold = -1; // the port kept while down
     QString m_seedPath;
     QString m_stateFile; // empty: the state lives in memory only
     Json m_seed;

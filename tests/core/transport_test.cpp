@@ -12,6 +12,7 @@
 #include "standin.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -19,6 +20,9 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTest>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <qcoro/qcorotask.h>
 
@@ -689,6 +693,29 @@ private Q_SLOTS:
         QCOMPARE(got.kind, QStringLiteral("connection"));
         // The service answers again once it is back.
         m_service.clearScripts();
+        m_service.script("GET", QStringLiteral("/api/gone"), {.status = 200, .body = "{}"});
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind,
+                 QStringLiteral("ok"));
+    }
+
+    // A service that is down keeps its port: another socket of the machine
+    // (an outgoing connection of a test beside this one) cannot take it, so
+    // the service is back on the same address when it comes up.
+    void downServiceKeepsItsPort()
+    {
+        m_service.setDown(true);
+        const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(other >= 0);
+        const auto closeOther = qScopeGuard([other] { ::close(other); });
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_service.port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool taken = ::bind(other, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind,
+                 QStringLiteral("connection"));
+        m_service.setDown(false);
+        QVERIFY(!taken);
         m_service.script("GET", QStringLiteral("/api/gone"), {.status = 200, .body = "{}"});
         QCOMPARE(callHelper(QStringLiteral("getMap"), QStringLiteral("/api/gone")).kind,
                  QStringLiteral("ok"));
