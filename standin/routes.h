@@ -20,7 +20,7 @@ void installUpdateRoutes(StandIn &service);      // the app update manifest and 
 void installSignInRoutes(StandIn &service);      // the default cover of the PIN screen
 void installFiscalRoutes(StandIn &service);      // the fiscal job queue
 void installUploadRoutes(StandIn &service);      // the demo menu's pictures
-void installMessageRoutes(StandIn &service);    // staff messages to the tills, the alert feed
+void installMessageRoutes(StandIn &service);     // staff messages to the tills, the alert feed
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");
