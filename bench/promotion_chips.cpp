@@ -6,6 +6,7 @@
 // 100 ms for the opening, 16 ms for the 95th percentile of keystrokes.
 
 #include "bench_stats.h"
+#include "core/menu/menu.h"
 #include "paired_device.h"
 #include "window_frame.h"
 

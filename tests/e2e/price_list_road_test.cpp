@@ -15,10 +15,10 @@ namespace {
 // Where the 1280×800 window draws what the road taps without a name: the
 // list's "Добавить" at the footer's end, the first tile of the popular
 // products ("Латте", 28 000).
-constexpr QPoint kFooterEnd{1218, 768};
+constexpr QPoint kPriceListFooterEnd{1218, 768};
 constexpr QPoint kLatte{792, 175};
 
-const QString kForm = u"price list form"_s;
+const QString kPriceListForm = u"price list form"_s;
 
 } // namespace
 
@@ -60,7 +60,7 @@ private:
     void typeIntoForm(const QString &field, const QString &text, const QString &expected)
     {
         for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapPlaced(field, kForm);
+            m_client.tapPlaced(field, kPriceListForm);
             m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
             m_client.type(text);
             if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
@@ -73,7 +73,7 @@ private:
     // for the end).
     void takeTime(const QString &field, const QString &expected)
     {
-        m_client.tapPlaced(field, kForm);
+        m_client.tapPlaced(field, kPriceListForm);
         m_client.tapOn(u"timePage"_s, u"Готово"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(formFields().contains(expected), qPrintable(m_client.log()), 30000);
     }
@@ -99,18 +99,18 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"priceLists"_s).size() == 3, qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kFooterEnd.x(), kFooterEnd.y(), u"PriceListForm priceListForm"_s),
+        QVERIFY2(m_client.pressUntilShown(kPriceListFooterEnd.x(), kPriceListFooterEnd.y(), u"PriceListForm priceListForm"_s),
                  qPrintable(m_client.log()));
         typeIntoForm(u"priceListName"_s, u"Латте весь день"_s, u"\"name\":\"Латте весь день\""_s);
         takeTime(u"priceListStart"_s, u"\"startMinute\":0,"_s);
         takeTime(u"priceListEnd"_s, u"\"endMinute\":1439,"_s);
 
         // One line: "Латте" from the picker's search, then its price.
-        m_client.tapPlaced(u"priceListAddLine"_s, kForm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"priceLineProduct-0"_s, kForm).has_value(),
+        m_client.tapPlaced(u"priceListAddLine"_s, kPriceListForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"priceLineProduct-0"_s, kPriceListForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.tapPlaced(u"priceLineProduct-0"_s, kForm);
+        m_client.tapPlaced(u"priceLineProduct-0"_s, kPriceListForm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.type(u"Латте"_s);
         m_client.key(u"Return"_s);
@@ -121,7 +121,7 @@ private slots:
                  qPrintable(fields));
 
         m_client.clearLog();
-        m_client.tapPlaced(u"formSave"_s, kForm);
+        m_client.tapPlaced(u"formSave"_s, kPriceListForm);
         const QString row = u"Латте весь день · 1 товаров · каждый день · 00:00–23:59 · На всех точках"_s;
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"priceLists"_s).contains(row), qPrintable(m_client.log()),
                                   30000);

@@ -12,9 +12,9 @@ using standin::Json;
 namespace {
 
 // The list's "Добавить" at the footer's end of the 1280×800 window.
-constexpr QPoint kFooterEnd{1218, 768};
+constexpr QPoint kScaleFooterEnd{1218, 768};
 
-const QString kForm = u"size scale form"_s;
+const QString kScaleForm = u"size scale form"_s;
 
 } // namespace
 
@@ -43,7 +43,7 @@ private:
     void typeIntoForm(const QString &field, const QString &text, const QString &expected)
     {
         for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapPlaced(field, kForm);
+            m_client.tapPlaced(field, kScaleForm);
             m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
             m_client.type(text);
             if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
@@ -67,21 +67,21 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"sizeScales"_s).size() == 2, qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kFooterEnd.x(), kFooterEnd.y(), u"SizeScaleForm sizeScaleForm"_s),
+        QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(), u"SizeScaleForm sizeScaleForm"_s),
                  qPrintable(m_client.log()));
         typeIntoForm(u"scaleName"_s, u"Порция"_s, u"\"name\":\"Порция\""_s);
         typeIntoForm(u"scaleSize-0"_s, u"½"_s, uR"([{"name":"½"}])"_s);
-        m_client.tapPlaced(u"scaleAddSize"_s, kForm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-1"_s, kForm).has_value(),
+        m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-1"_s, kScaleForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
         typeIntoForm(u"scaleSize-1"_s, u"1"_s, uR"({"name":"½"},{"name":"1"}])"_s);
-        m_client.tapPlaced(u"scaleAddSize"_s, kForm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-2"_s, kForm).has_value(),
+        m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-2"_s, kScaleForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
         typeIntoForm(u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
 
         m_client.clearLog();
-        m_client.tapPlaced(u"formSave"_s, kForm);
+        m_client.tapPlaced(u"formSave"_s, kScaleForm);
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.records(u"sizeScales"_s).contains(u"Порция · ½, 1, 1½  ·  Блюд: 0"_s),
             qPrintable(m_client.log()), 30000);

@@ -1,4 +1,5 @@
 #include "started_location.h"
+#include "kit/office/office_app_bar.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/widget_input.h"
@@ -150,8 +151,9 @@ private Q_SLOTS:
         m_service.script(
             "GET", kHelpPath,
             {.body =
-                 R"({"collections":[{"title":"A","articles":[{"slug":"x","title":"X",)"
-                 R"("body":"<b>x</b> <img src=\"http://127.0.0.1:9/x.png\"> <a href=\"https://e\">e</a>"}]}]})"});
+                 // moc reads no raw strings that hold an escaped quote
+                 "{\"collections\":[{\"title\":\"A\",\"articles\":[{\"slug\":\"x\",\"title\":\"X\","
+                 "\"body\":\"<b>x</b> <img src=\\\"http://127.0.0.1:9/x.png\\\"> <a href=\\\"https://e\\\">e</a>\"}]}]}"});
         Shown shown;
         QTRY_COMPARE(shown.page->showing(), u"browse"_s);
         shown.page->toggle(0);

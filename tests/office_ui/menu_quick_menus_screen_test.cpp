@@ -189,7 +189,7 @@ private Q_SLOTS:
         }
         // The retry clears the error: the spinner, then the list.
         m_service.reset();
-        shown.page->errorPanel()->retryButton()->click();
+        QTest::mouseClick(shown.page->errorPanel()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
         QCOMPARE(shown.names(), (QStringList{u"Завтрак"_s, u"Обед"_s}));
     }

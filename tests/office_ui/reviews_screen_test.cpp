@@ -193,7 +193,7 @@ private Q_SLOTS:
         shown.chip(2)->click();
         QTRY_COMPARE(shown.page->showing(), u"error"_s);
         // The next load starts with the earlier report, dimmed.
-        shown.page->loadError()->retryButton()->click();
+        QTest::mouseClick(shown.page->loadError()->retryButton(), Qt::LeftButton);
         QCOMPARE(shown.page->showing(), u"report"_s);
         QVERIFY(shown.page->load()->isLoading());
         QVERIFY(!shown.page->findChild<QStackedWidget *>()->currentWidget()->isEnabled());

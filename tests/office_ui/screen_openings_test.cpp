@@ -1,4 +1,5 @@
 #include "started_location.h"
+#include "core/menu/menu.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 

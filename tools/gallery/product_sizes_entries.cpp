@@ -6,6 +6,7 @@
 
 #include "core/http/http.h"
 #include "core/roster_user.h"
+#include "kit/kit_button.h"
 #include "kit/navigator.h"
 #include "kit/office/office_check_row.h"
 #include "kit/toggle_switch.h"
