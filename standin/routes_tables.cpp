@@ -896,7 +896,7 @@ void installHelpRoutes(StandIn &service)
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QString today = now.toOffsetFromUtc(5 * 3600).date().toString(Qt::ISODate);
         Json &usage = svc->state()["aiUsage"][str(loc(request))];
-        if (usage.value("day", std::string()) != today.toStdString())
+        if (!usage.is_object() || usage.value("day", std::string()) != today.toStdString())
             usage = Json{{"day", str(today)}, {"count", 0}};
         const qint64 limit = svc->state().value("aiDailyLimit", qint64(50));
         if (usage.value("count", qint64(0)) >= limit)

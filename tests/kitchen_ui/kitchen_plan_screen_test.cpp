@@ -274,7 +274,10 @@ private Q_SLOTS:
         tapOn(plov);
         QTest::qWait(0);
         QVERIFY(!shown.window.findChild<NumberPadPanel *>());
-        m_service.releaseHeld();
+        // Released only once the service holds it: a release before the
+        // request arrives would leave it held until the client gives up.
+        QTRY_COMPARE(m_service.count("DELETE", kPlanRoute), 1);
+        QCOMPARE(m_service.releaseHeld(), 1);
         QTRY_VERIFY(!plov->isBusy());
         QVERIFY(!plov->graphicsEffect());
     }

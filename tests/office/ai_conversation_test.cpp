@@ -174,7 +174,8 @@ private Q_SLOTS:
         chat.clear();
         QCOMPARE(chat.period(), 30);
         QCOMPARE(chat.messages().size(), 3);
-        m_service.releaseHeld();
+        QTRY_COMPARE(m_service.count("POST", kAiPath), 2);
+        QCOMPARE(m_service.releaseHeld(), 1);
         velktest::await(std::move(running));
         chat.changePeriod(7);
         QCOMPARE(chat.period(), 7);

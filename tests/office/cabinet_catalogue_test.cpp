@@ -91,22 +91,22 @@ private Q_SLOTS:
         const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, KDS"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков, KDS, Выдача заказов"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
             << QStringList{personal, u"Гости: Брони, Доставки, Очередь на вход"_s,
-                           u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+                           u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Стоп-лист, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
                    u"Финансы: Расходы, Движение денег"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
@@ -116,34 +116,34 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Стоп-лист, Принтер чеков, Печать этикеток, KDS"_s,
+                   u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Стоп-лист, Принтер чеков, Печать этикеток, KDS, Выдача заказов"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
                    u"Финансы: Расходы, Движение денег"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s, u"Финансы: Движение денег"_s};
+            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Движение денег"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, "
-                           "Агрегаторы, Станции, Настройки"_s};
+                           "Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s};
         QTest::newRow("price lists need pricing, size scales the menu")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("the assortment needs the location's own assortment and the menu")
             << u"manager"_s << QStringList{u"menu.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
@@ -151,50 +151,50 @@ private Q_SLOTS:
                            u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, "
                            u"Категории, Наборы, "
                            u"Ассортимент, Цеха"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("a scoped location without the menu permission: no assortment")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Персонал: Персонал, Роли доступа, График работы, Редактировать явки"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("payroll needs its own permission")
             << u"admin"_s << QStringList{u"payroll.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Зарплата"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("expenses need their own permission")
             << u"admin"_s << QStringList{u"expenses.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Финансы: Расходы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
             << false
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты, Нал. от официантов"_s};
         QTest::newRow("cashier, shift open: the receipt cashier comes, returns need their permission")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList() << true
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("returns follow the shift")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << true
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s, u"Касса: Возврат товаров"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Касса: Возврат товаров"_s};
         QTest::newRow("returns without a shift: the till group goes")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << false
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
     }
 
     void catalogue()
@@ -439,11 +439,11 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Стоп-лист, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
                    u"Финансы: Расходы, Движение денег"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};

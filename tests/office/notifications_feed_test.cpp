@@ -162,6 +162,7 @@ private Q_SLOTS:
         m_service.script("GET", kFeedPath, {.body = R"({"multiLocation":true})", .times = 1});
         auto feed = feedOf(u"owner"_s, {});
         QCoro::Task<> first = feed->load(u"ru"_s);
+        QTRY_COMPARE(m_service.count("GET", kFeedPath), 1);
         velktest::await(feed->load(u"ru"_s));
         QVERIFY(NotificationsFeed::multiLocation(*feed->feed()));
         QCOMPARE(m_service.releaseHeld(), 1);

@@ -118,7 +118,8 @@ private Q_SLOTS:
         QVERIFY(!shown.page->suggestions()[0]->isEnabled());
         QVERIFY(!shown.page->sendButton()->isEnabled());
         QVERIFY(shown.page->findChild<QWidget *>(u"aiThinking"_s));
-        m_service.releaseHeld();
+        QTRY_COMPARE(m_service.count("POST", kAssistantPath), 1);
+        QCOMPARE(m_service.releaseHeld(), 1);
         QTRY_VERIFY(!shown.page->conversation()->isBusy());
         QCOMPARE(shown.page->bubbles(),
                  QStringList({u"user: В какие часы больше всего продаж?"_s, u"assistant: В обед"_s}));

@@ -43,7 +43,10 @@ const QString kPriceListsPath = u"/api/pos/loc-center/price-lists"_s;
 
 struct ShownPriceLists : velktest::ShownPage<MenuPriceListsScreen>
 {
-    explicit ShownPriceLists(QStringList permissions = {u"pricing.manage"_s})
+    ShownPriceLists()
+        : ShownPriceLists(QStringList(u"pricing.manage"_s))
+    {}
+    explicit ShownPriceLists(QStringList permissions)
         : ShownPage(
               new MenuPriceListsScreen(
                   ServiceClient(kPriceListsLocation),
