@@ -52,11 +52,15 @@ private slots:
             m_owner.xdotool({u"key"_s, u"Tab"_s});
         m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"123456789"_s});
         m_owner.click(1217, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["orgSettings"].value("telegramChatId", Json()) ==
-                                      Json("123456789"),
+        const auto savedChat = [this] {
+            const Json &org = m_service.state()["orgSettings"];
+            return org.is_object() ? org.value("telegramChatId", Json()) : Json();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(savedChat() == Json("123456789"),
                                   qPrintable(requestsOf(m_service)), 30000);
         m_owner.click(61, 767);
-        QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, qPrintable(m_owner.log()),
+                                  30000);
 
         m_owner.searchTiles(u"оповещения"_s, u"tileNotifications"_s);
         QVERIFY2(m_owner.pressPlacedUntilShown(u"tileNotifications"_s,

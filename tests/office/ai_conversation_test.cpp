@@ -22,9 +22,12 @@ namespace {
 const QString kAiLocation = u"loc-center"_s;
 const QString kAiPath = u"/api/pos/loc-center/ai"_s;
 
+// The seed's owner, or its cashier for any other role: the stand-in checks
+// the right on the member it holds, not on what the client claims.
 RosterUser aiUser(QString role, QStringList permissions)
 {
-    return {.id = u"u-owner"_s, .role = std::move(role), .permissions = std::move(permissions)};
+    const QString id = role == u"owner" ? u"u-owner"_s : u"u-cashier"_s;
+    return {.id = id, .role = std::move(role), .permissions = std::move(permissions)};
 }
 
 QString sentBody(const StandIn &service)
@@ -144,6 +147,7 @@ private Q_SLOTS:
     {
         AiConversation manager(ServiceClient(kAiLocation), aiUser(u"manager"_s, {u"staff.manage"_s}));
         velktest::await(manager.analyze());
+        QVERIFY(manager.error());
         QCOMPARE(manager.error()->title, u"Недостаточно прав: нужен доступ к отчётам."_s);
 
         m_service.state()["orders"] = Json::array();
@@ -167,7 +171,7 @@ private Q_SLOTS:
         velktest::await(chat.ask(u"Вопрос"_s));
         chat.changePeriod(30);
         QCOMPARE(chat.messages().size(), 2);
-        m_service.script("POST", kAiPath, {.body = R"({"text":"ok"})", .held = true});
+        m_service.script("POST", kAiPath, {.body = R"({"text":"ok"})", .times = 1, .held = true});
         QCoro::Task<> running = chat.ask(u"Ещё"_s);
         QVERIFY(chat.isBusy());
         chat.changePeriod(7);

@@ -68,7 +68,7 @@ private Q_SLOTS:
     void failureThenRetry()
     {
         m_service.script("GET", kHelpPath, {.status = 404, .times = 1});
-        m_service.script("GET", kHelpPath, {.delayMs = 300, .times = 1});
+        m_service.script("GET", kHelpPath, {.delayMs = 300, .times = 1, .applyFirst = true});
         Shown shown;
         QTRY_COMPARE(shown.page->showing(), u"error"_s);
         QCOMPARE(shown.page->loadError()->message(), u"Нет связи с сервером"_s);
