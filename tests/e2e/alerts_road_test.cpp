@@ -58,9 +58,8 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(savedChat() == Json("123456789"),
                                   qPrintable(requestsOf(m_service)), 30000);
-        m_owner.click(61, 767);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, qPrintable(m_owner.log()),
-                                  30000);
+        // "Назад" takes once the save has ended.
+        QVERIFY2(m_owner.pressUntilShown(61, 767, u"CabinetScreen officeHome"_s), qPrintable(m_owner.log()));
 
         m_owner.searchTiles(u"оповещения"_s, u"tileNotifications"_s);
         QVERIFY2(m_owner.pressPlacedUntilShown(u"tileNotifications"_s,

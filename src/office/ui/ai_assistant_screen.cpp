@@ -183,7 +183,14 @@ AiAssistantScreen::AiAssistantScreen(ServiceClient api, RosterUser user, QWidget
     m_send->setObjectName(QStringLiteral("ai-send"));
     row->addWidget(m_send, 0, Qt::AlignBottom);
     column->addWidget(composer);
-    m_column->addWidget(officePageWidth(page), 1);
+    // Centred at the page width by the layout, not by a width box: the
+    // chips' flow gives the page a height for its width, and the box would
+    // keep it at that height instead of letting the chat fill the screen.
+    page->setMaximumWidth(kOfficePageWidth);
+    auto *centred = new QHBoxLayout;
+    centred->setContentsMargins(0, 0, 0, 0);
+    centred->addWidget(page, 1);
+    m_column->addLayout(centred, 1);
 
     QPointer<AiAssistantScreen> self(this);
     connect(m_send, &QAbstractButton::clicked, this, [self] {
