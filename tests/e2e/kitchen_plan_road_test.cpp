@@ -62,15 +62,15 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"kitchenPlanDish-p-plov"_s, u"kitchen plan"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
 
+        // Tomorrow is the chip chosen on opening: tapping it keeps the plan
+        // and its places, so the log is not cleared before the next taps.
         m_client.tapPlaced(u"kitchenPlanDay1"_s, u"kitchen plan"_s);
-        m_client.clearLog();
         m_client.tapPlaced(u"kitchenPlanDish-p-plov"_s, u"kitchen plan"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.typeOnKeypad(u"30"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Порции сохранены"_s), qPrintable(m_client.log()), 30000);
         QCOMPARE(keptPortions(tomorrow), 30.0);
 
-        m_client.clearLog();
         m_client.tapPlaced(u"kitchenPlanPrint"_s, u"kitchen plan"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"План отправлен на принтер"_s),
                                   qPrintable(m_client.log()), 30000);
