@@ -327,7 +327,6 @@ Figures figuresOf(const ReportReceipts &receipts, const QString &location,
     return f;
 }
 
-
 Reply dashboard(StandIn &service, const Request &request)
 {
     const QString location = locationOf(request);

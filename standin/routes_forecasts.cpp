@@ -124,15 +124,17 @@ Json purchaseForecast(StandIn &service, const QString &locationId)
         const std::string type = movement.value("type", std::string());
         if (type != "sale" && type != "production_consume")
             continue;
-        const QDateTime at =
-            QDateTime::fromString(QString::fromStdString(movement.value("at", std::string())), Qt::ISODateWithMs);
+        const QDateTime at = QDateTime::fromString(
+            QString::fromStdString(movement.value("at", std::string())), Qt::ISODateWithMs);
         if (at.isValid() && at < since)
             continue;
         const double delta = movement.value("delta", 0.0);
         if (delta < 0)
             used[movement.value("productId", std::string())] += -delta;
     }
-    const Json seeded = service.state().value("stockUsePerDay", Json::object()).value(locationId.toStdString(), Json::object());
+    const Json seeded = service.state()
+                            .value("stockUsePerDay", Json::object())
+                            .value(locationId.toStdString(), Json::object());
     Json items = Json::array();
     for (const Json &item : ResourceStore(service, locationId, "stock").rows()) {
         const std::string id = item.value("id", std::string());

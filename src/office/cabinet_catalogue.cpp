@@ -214,7 +214,8 @@ const TileRow kTiles[] = {
     {Group::Stock, "tileStockExpiry", tileIcon::calendarCrossed,
      [](const Facts &) { return stockExpiryL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockExpiry},
-    {Group::Stock, "tileWhatToBuy", tileIcon::cartWithPlus, [](const Facts &) { return cabinetL().whatToBuy; },
+    {Group::Stock, "tileWhatToBuy", tileIcon::cartWithPlus,
+     [](const Facts &) { return cabinetL().whatToBuy; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::PurchaseForecast},
 
     // Staff.

@@ -76,7 +76,8 @@ QString PurchaseForecast::Item::detail() const
     else
         parts.append(t.noUsage);
     if (dailyUse > 0)
-        parts.append(fmt(t.dailyUseText, {{QStringLiteral("qty"), formatQty(dailyUse)}, {QStringLiteral("unit"), unit}}));
+        parts.append(fmt(t.dailyUseText,
+                         {{QStringLiteral("qty"), formatQty(dailyUse)}, {QStringLiteral("unit"), unit}}));
     if (semiFinished)
         parts.append(t.semiFinishedNote);
     return parts.join(QStringLiteral(" · "));

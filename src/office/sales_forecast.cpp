@@ -59,7 +59,8 @@ SalesForecast SalesForecast::fromJson(const Json &answer)
         out.weeks = int(std::clamp(std::trunc(answer["weeks"].get<double>()), -1e6, 1e6));
     out.today = textIn(answer, "today");
     out.tomorrow = textIn(answer, "tomorrow");
-    out.hasHistory = answer.is_object() && answer.contains("firstSaleDay") && !answer["firstSaleDay"].is_null();
+    out.hasHistory =
+        answer.is_object() && answer.contains("firstSaleDay") && !answer["firstSaleDay"].is_null();
     for (const Json &day : listIn(answer, "days")) {
         Day d;
         d.day = textIn(day, "day");

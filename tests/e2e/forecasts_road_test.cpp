@@ -39,8 +39,9 @@ private slots:
         m_client.openTile(u"прогноз"_s, u"tileSalesForecast"_s, u"SalesForecastScreen salesForecastScreen"_s);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"salesForecastDay1"_s, u"sales forecast days"_s).has_value(),
-                                  qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.placed(u"salesForecastDay1"_s, u"sales forecast days"_s).has_value(),
+            qPrintable(m_client.log()), 30000);
         // Today is chosen at first.
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.lastSaid(u"sales forecast"_s).value_or(QString()).contains(u"tinted: Сегодня, "_s),
@@ -60,13 +61,15 @@ private slots:
         m_client.openTile(u"закупить"_s, u"tileWhatToBuy"_s, u"ForecastScreen forecastScreen"_s);
         if (QTest::currentTestFailed())
             return;
-        QTRY_VERIFY2_WITH_TIMEOUT(purchaseList().contains(u"Молоко 3,2%"_s), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(purchaseList().contains(u"Молоко 3,2%"_s), qPrintable(m_client.log()),
+                                  30000);
         QVERIFY2(purchaseList().contains(u"Рис девзира"_s), qPrintable(purchaseList()));
 
         // "ло" is in the milk's and the oil's names only. The seed's use a
         // day over 14 days of cover: 23 l of milk at 12 000 and 6.7 l of oil
         // at 22 000.
-        const QString expected = u"Молоко 3,2% | Масло хлопковое ; Итого="_s + formatMoney(27'600'000 + 14'740'000);
+        const QString expected =
+            u"Молоко 3,2% | Масло хлопковое ; Итого="_s + formatMoney(27'600'000 + 14'740'000);
         for (int tries = 0; tries < 4 && purchaseList() != expected; ++tries) {
             m_client.tapOn(u"forecastScreen"_s, u"forecastSearchText"_s);
             m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});

@@ -103,8 +103,8 @@ private Q_SLOTS:
 
     void noChecksNoAverage()
     {
-        const SalesForecast forecast = SalesForecast::fromJson(
-            Json::parse(R"({"firstSaleDay": 1, "days": [{"day": "2026-03-16", "revenue": 500, "checks": 0}]})"));
+        const SalesForecast forecast = SalesForecast::fromJson(Json::parse(
+            R"({"firstSaleDay": 1, "days": [{"day": "2026-03-16", "revenue": 500, "checks": 0}]})"));
         QCOMPARE(forecast.averageTotal(), 0);
     }
 
@@ -116,8 +116,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("to");
         QTest::addColumn<int>("step");
         QTest::newRow("no checks at any hour") << hours({}) << Json() << 0 << 23 << 2;
-        QTest::newRow("9 and 22: 14 hours, every label") << hours({{9, 1}}) << hours({{22, 0.4}}) << 9 << 22 << 1;
-        QTest::newRow("8 and 22: 15 hours, every second") << hours({{8, 2}, {22, 1}}) << Json() << 8 << 22 << 2;
+        QTest::newRow("9 and 22: 14 hours, every label")
+            << hours({{9, 1}}) << hours({{22, 0.4}}) << 9 << 22 << 1;
+        QTest::newRow("8 and 22: 15 hours, every second")
+            << hours({{8, 2}, {22, 1}}) << Json() << 8 << 22 << 2;
         QTest::newRow("a short list") << Json::array({0, 0, 0, 3}) << Json() << 3 << 3 << 1;
     }
     void hourRange()
@@ -146,11 +148,12 @@ private Q_SLOTS:
     {
         const PurchaseForecast forecast = PurchaseForecast::fromJson(Json::object());
         QVERIFY(forecast.items.isEmpty());
-        QCOMPARE(forecast.intro(),
-                 u"Расход за последние 30 дн. (продажи и производство заготовок), запас на 14 дн. вперёд, не ниже "
-                 "минимального остатка. Список только подсказывает, что закупить: заказ создаётся отдельно."_s);
-        const PurchaseForecast fractions =
-            PurchaseForecast::fromJson(Json::parse(R"({"observedDays": 7.9, "coverDays": 3.2, "forecast": []})"));
+        QCOMPARE(
+            forecast.intro(),
+            u"Расход за последние 30 дн. (продажи и производство заготовок), запас на 14 дн. вперёд, не ниже "
+            "минимального остатка. Список только подсказывает, что закупить: заказ создаётся отдельно."_s);
+        const PurchaseForecast fractions = PurchaseForecast::fromJson(
+            Json::parse(R"({"observedDays": 7.9, "coverDays": 3.2, "forecast": []})"));
         QCOMPARE(fractions.observedDays, 7);
         QCOMPARE(fractions.coverDays, 3);
     }
@@ -163,18 +166,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("cost");
         QTest::newRow("runs out: the unrounded days count")
-            << QByteArray(R"({"name": "Рис", "unit": "kg", "daysLeft": 2.96, "dailyUse": 1.5, "suggestedPurchase": 12.5, "estimatedCost": 150})")
+            << QByteArray(
+                   R"({"name": "Рис", "unit": "kg", "daysLeft": 2.96, "dailyUse": 1.5, "suggestedPurchase": 12.5, "estimatedCost": 150})")
             << u"хватит на 3 дн. · расход 1.5 kg/день"_s << true << u"12.5 kg"_s << u"2"_s;
         QTest::newRow("three days is enough")
-            << QByteArray(R"({"name": "Сахар", "unit": "kg", "daysLeft": 3, "dailyUse": 0, "estimatedCost": 249.9})")
+            << QByteArray(
+                   R"({"name": "Сахар", "unit": "kg", "daysLeft": 3, "dailyUse": 0, "estimatedCost": 249.9})")
             << u"хватит на 3 дн."_s << false << u"0 kg"_s << u"2"_s;
         QTest::newRow("no use observed")
             << QByteArray(R"({"name": "Соль", "unit": "g", "suggestedPurchase": 500})")
             << u"расхода не было"_s << false << u"500 g"_s << u"0"_s;
         QTest::newRow("a prep")
-            << QByteArray(R"({"name": "Тесто", "unit": "kg", "daysLeft": 0.44, "dailyUse": 2, "semiFinished": true, "estimatedCost": 1234567})")
-            << u"хватит на 0.4 дн. · расход 2 kg/день · заготовка: произвести, не закупать"_s << true << u"0 kg"_s
-            << u"12 346"_s;
+            << QByteArray(
+                   R"({"name": "Тесто", "unit": "kg", "daysLeft": 0.44, "dailyUse": 2, "semiFinished": true, "estimatedCost": 1234567})")
+            << u"хватит на 0.4 дн. · расход 2 kg/день · заготовка: произвести, не закупать"_s << true
+            << u"0 kg"_s << u"12 346"_s;
     }
     void item()
     {

@@ -11,6 +11,7 @@
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/theme.h"
 #include "office/ui/forecast_screen.h"
 #include "office/ui/sales_forecast_screen.h"
 #include "standin.h"
@@ -40,8 +41,12 @@ RosterUser forecastUser(const QString &role, QStringList permissions)
 
 Json day(const char *key, int weekday, double revenue, double checks, Json basis)
 {
-    return Json{{"day", key},      {"weekday", weekday},     {"revenue", revenue}, {"checks", checks},
-                {"averageCheck", checks > 0 ? revenue / checks : 0}, {"basis", std::move(basis)}};
+    return Json{{"day", key},
+                {"weekday", weekday},
+                {"revenue", revenue},
+                {"checks", checks},
+                {"averageCheck", checks > 0 ? revenue / checks : 0},
+                {"basis", std::move(basis)}};
 }
 
 Json weekForecast()
@@ -53,7 +58,10 @@ Json weekForecast()
         days.push_back(day(keys[i], (i + 1) % 7, 100000 * (i + 1), 10 + i,
                            Json::array({"2026-02-23", "2026-03-02", "2026-03-09", "2026-02-16"})));
     days[1]["checksByHour"] = Json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 1.5, 2, 0, 4.26});
-    return Json{{"weeks", 4}, {"today", "2026-03-16"}, {"tomorrow", "2026-03-17"}, {"firstSaleDay", "2025-10-01"},
+    return Json{{"weeks", 4},
+                {"today", "2026-03-16"},
+                {"tomorrow", "2026-03-17"},
+                {"firstSaleDay", "2025-10-01"},
                 {"days", days}};
 }
 
@@ -203,7 +211,8 @@ private Q_SLOTS:
 private:
     static QString salesNoHistoryText()
     {
-        return u"Пока не по чему прогнозировать: на этой точке ещё нет оплаченных заказов. Прогноз появится после "
+        return u"Пока не по чему прогнозировать: на этой точке ещё нет оплаченных заказов. Прогноз появится "
+               u"после "
                "первой недели продаж."_s;
     }
 };
@@ -256,10 +265,12 @@ private Q_SLOTS:
                                           forecastUser(u"owner"_s, {u"stock.manage"_s}), u"Что закупить"_s);
         shown.show(screen);
         QTRY_COMPARE(screen->showing(), u"list"_s);
-        QCOMPARE(texts(screen->panel()->rows()),
-                 QStringList({u"Рис девзира | 12.5 kg | 35 000 | (хватит на 3 дн. · расход 1.5 kg/день)"_s,
-                              u"Тесто для самсы | 2 kg | 22 000 | (хватит на 3 дн. · заготовка: произвести, не закупать)"_s,
-                              u"Рис басмати | 5 kg | 2 | (расхода не было)"_s, u"Итого | 35 002"_s}));
+        QCOMPARE(
+            texts(screen->panel()->rows()),
+            QStringList(
+                {u"Рис девзира | 12.5 kg | 35 000 | (хватит на 3 дн. · расход 1.5 kg/день)"_s,
+                 u"Тесто для самсы | 2 kg | 22 000 | (хватит на 3 дн. · заготовка: произвести, не закупать)"_s,
+                 u"Рис басмати | 5 kg | 2 | (расхода не было)"_s, u"Итого | 35 002"_s}));
         QCOMPARE(*screen->panel()->rows()->shown(0).options.subColour, palette::error);
         QCOMPARE(*screen->panel()->rows()->shown(1).options.subColour, palette::officeSecondary);
 
@@ -276,7 +287,8 @@ private Q_SLOTS:
 
     void oneItemNoTotal()
     {
-        serve(R"({"forecast": [{"name": "Соль", "unit": "g", "suggestedPurchase": 500, "estimatedCost": 249.9}]})");
+        serve(
+            R"({"forecast": [{"name": "Соль", "unit": "g", "suggestedPurchase": 500, "estimatedCost": 249.9}]})");
         velktest::PageWindow shown(QSize(1280, 800));
         auto *screen = new ForecastScreen(ServiceClient(u"loc-center"_s),
                                           forecastUser(u"owner"_s, {u"stock.manage"_s}), u"Что закупить"_s);

@@ -46,7 +46,8 @@ standin::Json galleryWeek(bool shortHistory)
         Json byHour = Json::array();
         Json moneyByHour = Json::array();
         for (int h = 0; h < 24; ++h) {
-            const double base = h < 9 || h > 22 ? 0 : (h >= 12 && h <= 14 ? 6.5 : (h >= 18 && h <= 20 ? 7.2 : 2.4));
+            const double base =
+                h < 9 || h > 22 ? 0 : (h >= 12 && h <= 14 ? 6.5 : (h >= 18 && h <= 20 ? 7.2 : 2.4));
             byHour.push_back(std::round(base * checks[i] / 45 * 10) / 10);
             moneyByHour.push_back(std::llround(base * revenue[i] / 45));
         }
@@ -62,7 +63,10 @@ standin::Json galleryWeek(bool shortHistory)
                             {"checksByHour", byHour},
                             {"revenueByHour", moneyByHour}});
     }
-    return Json{{"weeks", 4}, {"today", "2026-03-16"}, {"tomorrow", "2026-03-17"}, {"firstSaleDay", "2025-10-01"},
+    return Json{{"weeks", 4},
+                {"today", "2026-03-16"},
+                {"tomorrow", "2026-03-17"},
+                {"firstSaleDay", "2025-10-01"},
                 {"days", days}};
 }
 
@@ -101,7 +105,8 @@ ForecastScreen *openBuy(gallery::Stage &stage, const char *answer,
 {
     standin::StandIn *service = serveForecasts(stage);
     service->script("GET", QStringLiteral("/api/pos/loc-center/forecast"), {.body = answer});
-    auto *page = new ForecastScreen(ServiceClient(kForecastLocation), std::move(user), QStringLiteral("Что закупить"));
+    auto *page =
+        new ForecastScreen(ServiceClient(kForecastLocation), std::move(user), QStringLiteral("Что закупить"));
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading"; });
     return page;

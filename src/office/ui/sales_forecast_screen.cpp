@@ -199,9 +199,8 @@ void SalesForecastScreen::build()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QLabel *intro =
-        wrappedLabel(fmt(t.basisNote, {{QStringLiteral("n"), QString::number(forecast.weeks)}}), 13, 400,
-                     palette::officeSecondary, content);
+    QLabel *intro = wrappedLabel(fmt(t.basisNote, {{QStringLiteral("n"), QString::number(forecast.weeks)}}),
+                                 13, 400, palette::officeSecondary, content);
     intro->setObjectName(QStringLiteral("salesForecastIntro"));
     column->addWidget(intro);
 
@@ -250,8 +249,8 @@ void SalesForecastScreen::build()
             hours.values.append(checks);
             hours.labels.append(QString::number(hour));
             hours.tooltips.append(QString::number(hour) + QStringLiteral(":00 · ") +
-                                  SalesForecast::checksText(checks) + u' ' + t.checksUnit + QStringLiteral(" · ") +
-                                  money(valueAt(chosen.revenueByHour, hour)));
+                                  SalesForecast::checksText(checks) + u' ' + t.checksUnit +
+                                  QStringLiteral(" · ") + money(valueAt(chosen.revenueByHour, hour)));
         }
         hours.labelStep = forecast.hourLabelStep();
         hours.emptyText = t.noData;
@@ -264,8 +263,8 @@ void SalesForecastScreen::build()
         hourColumn->addWidget(m_hourChart);
         QLabel *hint = wrappedLabel(t.hourlyHint, 12, 400, palette::officeSecondary, hourBody);
         hourColumn->addWidget(hint);
-        auto *hourCard = new OfficeCard(fmt(t.hourlyTitle, {{QStringLiteral("day"), forecast.dayLabel(chosen)}}),
-                                        hourBody);
+        auto *hourCard = new OfficeCard(
+            fmt(t.hourlyTitle, {{QStringLiteral("day"), forecast.dayLabel(chosen)}}), hourBody);
         hourCard->setObjectName(QStringLiteral("salesForecastHourCard"));
         column->addWidget(officeSplit(size == OfficeSize::Desktop, dayCard, hourCard, 1, 1, content));
 
@@ -273,14 +272,15 @@ void SalesForecastScreen::build()
                                  {t.revenue, 3, Qt::AlignTrailing | Qt::AlignVCenter},
                                  {t.checks, 2, Qt::AlignTrailing | Qt::AlignVCenter}};
         if (!phone)
-            header << OfficeCell{t.avgCheck, 3, Qt::AlignTrailing | Qt::AlignVCenter} << OfficeCell{QString(), 1}
-                   << OfficeCell{t.basedOn, 5};
+            header << OfficeCell{t.avgCheck, 3, Qt::AlignTrailing | Qt::AlignVCenter}
+                   << OfficeCell{QString(), 1} << OfficeCell{t.basedOn, 5};
         QList<OfficeTableRow> rows;
         for (int i = 0; i < forecast.days.size(); ++i) {
             const SalesForecast::Day &day = forecast.days[i];
-            QList<OfficeCell> cells{{forecast.dayLabel(day), 5},
-                                    {money(day.revenue), 3, Qt::AlignTrailing | Qt::AlignVCenter},
-                                    {SalesForecast::checksText(day.checks), 2, Qt::AlignTrailing | Qt::AlignVCenter}};
+            QList<OfficeCell> cells{
+                {forecast.dayLabel(day), 5},
+                {money(day.revenue), 3, Qt::AlignTrailing | Qt::AlignVCenter},
+                {SalesForecast::checksText(day.checks), 2, Qt::AlignTrailing | Qt::AlignVCenter}};
             OfficeTableRowOptions options;
             if (!phone) {
                 QStringList basis;
@@ -288,7 +288,8 @@ void SalesForecastScreen::build()
                     basis.append(shell::ddmm(key));
                 cells << OfficeCell{money(day.averageCheck), 3, Qt::AlignTrailing | Qt::AlignVCenter}
                       << OfficeCell{QString(), 1}
-                      << OfficeCell{basis.isEmpty() ? QStringLiteral("-") : basis.join(QStringLiteral(", ")), 5};
+                      << OfficeCell{basis.isEmpty() ? QStringLiteral("-") : basis.join(QStringLiteral(", ")),
+                                    5};
                 options.colors.insert(5, palette::officeSecondary);
             } else {
                 options.sub = t.avgCheck + QStringLiteral(": ") + money(day.averageCheck);
@@ -311,12 +312,13 @@ void SalesForecastScreen::build()
             };
             rows.append(officeTableRow(cells, options));
         }
-        QList<OfficeCell> total{{t.total, 5},
-                                {money(forecast.revenueTotal()), 3, Qt::AlignTrailing | Qt::AlignVCenter},
-                                {SalesForecast::checksText(forecast.checksTotal()), 2,
-                                 Qt::AlignTrailing | Qt::AlignVCenter}};
+        QList<OfficeCell> total{
+            {t.total, 5},
+            {money(forecast.revenueTotal()), 3, Qt::AlignTrailing | Qt::AlignVCenter},
+            {SalesForecast::checksText(forecast.checksTotal()), 2, Qt::AlignTrailing | Qt::AlignVCenter}};
         if (!phone)
-            total << OfficeCell{money(double(forecast.averageTotal())), 3, Qt::AlignTrailing | Qt::AlignVCenter}
+            total << OfficeCell{money(double(forecast.averageTotal())), 3,
+                                Qt::AlignTrailing | Qt::AlignVCenter}
                   << OfficeCell{QString(), 1} << OfficeCell{QString(), 5};
         rows.append(officeTableRow(total, {.weights = {{0, 700}}}));
         m_rows = new OfficeTableRows(rows);
@@ -334,8 +336,9 @@ void SalesForecastScreen::build()
                 tinted = m_rows->shown(i).cells.first().text;
         }
         qCInfo(lcScreen).noquote() << "sales forecast:" << forecast.days.size() << "days;"
-                                   << fmt(t.hourlyTitle, {{QStringLiteral("day"), forecast.dayLabel(
-                                                                                      forecast.days[selectedIndex()])}})
+                                   << fmt(t.hourlyTitle,
+                                          {{QStringLiteral("day"),
+                                            forecast.dayLabel(forecast.days[selectedIndex()])}})
                                    << "; tinted:" << tinted;
     } else {
         qCInfo(lcScreen).noquote() << "sales forecast: no history";
