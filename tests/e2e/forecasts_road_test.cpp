@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace velk;
+using namespace velk::core;
 using namespace Qt::StringLiterals;
 
 // The two forecasts in the shipped client as the demo owner (PIN 1111):

@@ -178,6 +178,7 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedIndex(), 1);
         Json later = weekForecast();
         later["days"].erase(1);
+        m_service.clearScripts();
         serve(later);
         velktest::await(screen->load());
         QCOMPARE(screen->selectedIndex(), 0);

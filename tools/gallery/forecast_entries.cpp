@@ -71,11 +71,11 @@ standin::Json galleryWeek(bool shortHistory)
 }
 
 const char *const kBuyList = R"({"forecast": [
-  {"name": "Рис девзира", "unit": "kg", "daysLeft": 2.4, "dailyUse": 6.25, "suggestedPurchase": 72.5, "estimatedCost": 203000000},
-  {"name": "Говядина", "unit": "kg", "daysLeft": 4.2, "dailyUse": 3.75, "suggestedPurchase": 36.75, "estimatedCost": 349125000},
-  {"name": "Тесто для самсы", "unit": "kg", "daysLeft": 1.3, "dailyUse": 2.4, "semiFinished": true, "suggestedPurchase": 30.4, "estimatedCost": 33440000},
-  {"name": "Масло хлопковое", "unit": "l", "daysLeft": 8.9, "dailyUse": 0.5, "suggestedPurchase": 2.5, "estimatedCost": 5500000},
-  {"name": "Стаканы 300 мл", "unit": "pcs", "suggestedPurchase": 200, "estimatedCost": 9000000}
+  {"name": "Рис девзира", "unit": "кг", "daysLeft": 2.4, "dailyUse": 6.25, "suggestedPurchase": 72.5, "estimatedCost": 203000000},
+  {"name": "Говядина", "unit": "кг", "daysLeft": 4.2, "dailyUse": 3.75, "suggestedPurchase": 36.75, "estimatedCost": 349125000},
+  {"name": "Тесто для самсы", "unit": "кг", "daysLeft": 1.3, "dailyUse": 2.4, "semiFinished": true, "suggestedPurchase": 30.4, "estimatedCost": 33440000},
+  {"name": "Масло хлопковое", "unit": "л", "daysLeft": 8.9, "dailyUse": 0.5, "suggestedPurchase": 2.5, "estimatedCost": 5500000},
+  {"name": "Стаканы 300 мл", "unit": "шт", "suggestedPurchase": 200, "estimatedCost": 9000000}
 ], "observedDays": 30, "coverDays": 14})";
 
 standin::StandIn *serveForecasts(gallery::Stage &stage)
