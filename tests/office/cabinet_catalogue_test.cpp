@@ -131,7 +131,8 @@ private Q_SLOTS:
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, Прогноз продаж, Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Отзывы"_s,
+                           u"Сервисы: Дашборд, Отчёты, Прогноз продаж, Принтер чеков"_s,
                            u"Аккаунт: Обновление программы"_s, u"Финансы: Движение денег"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
