@@ -327,16 +327,6 @@ Figures figuresOf(const ReportReceipts &receipts, const QString &location,
     return f;
 }
 
-QString unitLabel(const QString &unit)
-{
-    static const QHash<QString, QString> labels{{QStringLiteral("kg"), QStringLiteral("кг")},
-                                                {QStringLiteral("g"), QStringLiteral("г")},
-                                                {QStringLiteral("l"), QStringLiteral("л")},
-                                                {QStringLiteral("ml"), QStringLiteral("мл")},
-                                                {QStringLiteral("pcs"), QStringLiteral("шт")}};
-    return labels.value(unit, unit);
-}
-
 Reply dashboard(StandIn &service, const Request &request)
 {
     const QString location = locationOf(request);
@@ -482,6 +472,16 @@ Reply dashboard(StandIn &service, const Request &request)
 }
 
 } // namespace
+
+QString unitLabel(const QString &unit)
+{
+    static const QHash<QString, QString> labels{{QStringLiteral("kg"), QStringLiteral("кг")},
+                                                {QStringLiteral("g"), QStringLiteral("г")},
+                                                {QStringLiteral("l"), QStringLiteral("л")},
+                                                {QStringLiteral("ml"), QStringLiteral("мл")},
+                                                {QStringLiteral("pcs"), QStringLiteral("шт")}};
+    return labels.value(unit, unit);
+}
 
 void installOfficeFigures(StandIn &service)
 {

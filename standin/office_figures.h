@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace standin {
 
 class StandIn;
@@ -8,5 +10,9 @@ class StandIn;
 // receipts, refunds, cancellations, expenses, cash operations and stock the
 // stand-in holds; both need reports.view (an owner passes).
 void installOfficeFigures(StandIn &service);
+
+// The short Russian name of a stock unit ("kg" is "кг"), as the office's
+// answers write it; an unknown unit as it is.
+QString unitLabel(const QString &unit);
 
 } // namespace standin

@@ -600,11 +600,6 @@ void installReports(StandIn &service)
                                 {"page", request.queryValue(QStringLiteral("page")).toInt()},
                                 {"pages", 1}});
     });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/forecast"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        return Reply::json(Json{{"forecast", Json::array()}, {"observedDays", 0}, {"coverDays", 7}});
-    });
 }
 
 // The guests' ratings of the last kReviewDays business days, by default one
@@ -703,25 +698,11 @@ void installReviews(StandIn &service)
 
 void installSchedule(StandIn &service);
 
-// The office group's reads echo what they were asked for.
+// The office group's reads.
 void installOfficeGroup(StandIn &service)
 {
-    auto echo = [&service](const char *name, std::initializer_list<const char *> keys) {
-        const QString path = QStringLiteral("/api/pos/{loc}/") + QLatin1String(name);
-        const std::vector<std::string> wanted(keys.begin(), keys.end());
-        service.route("GET", path, [&service, wanted](Request &request) {
-            if (auto no = denied(service, request, kReportsView))
-                return *no;
-            Json out = Json::object();
-            for (const std::string &key : wanted) {
-                const QString k = QString::fromStdString(key);
-                out[key] = request.query.hasQueryItem(k) ? Json(request.queryValue(k).toStdString()) : Json();
-            }
-            return Reply::json(out);
-        });
-    };
     installOfficeFigures(service);
-    echo("sales-forecast", {});
+    installForecastRoutes(service);
     installReviews(service);
 
     installKitchenPlanRoutes(service);

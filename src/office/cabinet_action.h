@@ -20,6 +20,8 @@ enum class CabinetAction {
     Reports, // the reports, on their first tab
     Dashboard,
     CashFlow,
+    SalesForecast,
+    PurchaseForecast, // what to buy; takes the tile's label as its title
     PrinterSettings,
     Labels,
     PurchaseOrders,

@@ -137,6 +137,9 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Dashboard},
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
+    {Group::Services, "tileSalesForecast", tileIcon::lineChart,
+     [](const Facts &) { return cabinetL().salesForecast; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::SalesForecast},
     {Group::Services, "tileAiAssistant", tileIcon::sparkles,
      [](const Facts &) { return aiAssistantL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AiAssistant},
@@ -211,6 +214,9 @@ const TileRow kTiles[] = {
     {Group::Stock, "tileStockExpiry", tileIcon::calendarCrossed,
      [](const Facts &) { return stockExpiryL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockExpiry},
+    {Group::Stock, "tileWhatToBuy", tileIcon::cartWithPlus,
+     [](const Facts &) { return cabinetL().whatToBuy; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::PurchaseForecast},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },

@@ -66,6 +66,8 @@ inline constexpr QChar bell{0xe7f4};
 inline constexpr QChar sparkles{0xe65f};
 inline constexpr QChar questionInCircle{0xe8fd};
 inline constexpr QChar dashboard{0xe871};
+inline constexpr QChar lineChart{0xe6e1};
+inline constexpr QChar cartWithPlus{0xe854};
 } // namespace tileIcon
 
 } // namespace velk::office

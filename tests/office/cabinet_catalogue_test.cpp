@@ -337,6 +337,10 @@ private Q_SLOTS:
         QTest::newRow("dashboard") << u"tileDashboard"_s << int(CabinetAction::Dashboard) << u"Дашборд"_s;
         QTest::newRow("cash flow") << u"tileCashFlow"_s << int(CabinetAction::CashFlow)
                                    << u"Движение денег"_s;
+        QTest::newRow("sales forecast")
+            << u"tileSalesForecast"_s << int(CabinetAction::SalesForecast) << u"Прогноз продаж"_s;
+        QTest::newRow("what to buy") << u"tileWhatToBuy"_s << int(CabinetAction::PurchaseForecast)
+                                     << u"Что закупить"_s;
         QTest::newRow("kitchen plan")
             << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)

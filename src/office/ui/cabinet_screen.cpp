@@ -33,6 +33,7 @@
 #include "office/ui/customers_screen.h"
 #include "office/ui/dashboard_screen.h"
 #include "office/ui/expenses_screen.h"
+#include "office/ui/forecast_screen.h"
 #include "office/ui/help_screen.h"
 #include "office/ui/inventory_screen.h"
 #include "office/ui/locations_screen.h"
@@ -56,6 +57,7 @@
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/reviews_screen.h"
+#include "office/ui/sales_forecast_screen.h"
 #include "office/ui/schedule_screen.h"
 #include "office/ui/settings_screen.h"
 #include "office/ui/staff_messages_screen.h"
@@ -384,6 +386,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::CashFlow:
         pushPage(this, new CashFlowScreen(m_api, user));
+        return;
+    case CabinetAction::SalesForecast:
+        pushPage(this, new SalesForecastScreen(m_api, user));
+        return;
+    case CabinetAction::PurchaseForecast:
+        pushPage(this, new ForecastScreen(m_api, user, label));
         return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));

@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kPriceWidth = 130;
 constexpr int kMultiplierWidth = 90;
-constexpr int kRemoveWidth = 48;
+constexpr int kVariantRemoveWidth = 48;
 constexpr int kRecipeIndent = 24;
 
 } // namespace
@@ -104,7 +104,7 @@ void ProductVariantRow::build()
 
     if (m_freeKey) {
         m_remove = new OfficeIconButton(kit::icon::close, 18, rgba(palette::officeSecondary), 18, this);
-        m_remove->setFixedWidth(kRemoveWidth);
+        m_remove->setFixedWidth(kVariantRemoveWidth);
         line->addWidget(m_remove);
         connect(m_remove, &QAbstractButton::clicked, this, [this] {
             m_draft.sizes().removeVariant(m_freeKey);
@@ -114,7 +114,7 @@ void ProductVariantRow::build()
         // A scale's size goes by unticking: the remove button's place stays
         // empty so the columns line up.
         m_gap = new QWidget(this);
-        m_gap->setFixedWidth(kRemoveWidth);
+        m_gap->setFixedWidth(kVariantRemoveWidth);
         line->addWidget(m_gap);
     }
     column->addLayout(line);
