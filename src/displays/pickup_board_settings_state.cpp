@@ -309,7 +309,9 @@ QCoro::Task<bool> PickupBoardSettingsState::save()
     }
     if (!self || m_closed)
         co_return done;
-    m_busy = false;
+    // After a switch the new location's load owns the busy mark.
+    if (asked == m_chosen)
+        m_busy = false;
     notify();
     co_return done;
 }

@@ -31,7 +31,7 @@ struct BoardSettingsSeam
 {
     // The unsaved-changes question without a save choice: true to discard.
     std::function<QCoro::Task<bool>()> confirmDiscard;
-    // "Выдать новую ссылка?": true to go on.
+    // "Выдать новую ссылку?": true to go on.
     std::function<QCoro::Task<bool>()> confirmRotate;
     std::function<void(QString text, bool error)> toast;
     // The enclosing guard takes a new baseline.

@@ -59,6 +59,7 @@ enum class CabinetAction {
     LoginCover,
     AppUpdate,
     ReceiptSettings,
+    PickupBoardSettings, // the guest board's look, call and television link
     Settings,
     CashIn,
     CashOut,

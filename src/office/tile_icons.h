@@ -66,6 +66,7 @@ inline constexpr QChar bell{0xe7f4};
 inline constexpr QChar sparkles{0xe65f};
 inline constexpr QChar questionInCircle{0xe8fd};
 inline constexpr QChar dashboard{0xe871};
+inline constexpr QChar television{0xe333};
 } // namespace tileIcon
 
 } // namespace velk::office

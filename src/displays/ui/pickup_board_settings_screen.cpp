@@ -87,12 +87,14 @@ PickupBoardSettingsScreen::PickupBoardSettingsScreen(ServiceClient api, RosterUs
             if (!self)
                 co_return false;
             const PickupBoardL &t = pickupBoardL();
-            co_return co_await confirmAction(self.data(), {.title = t.newLinkTitle,
-                                                           .message = t.newLinkText,
-                                                           .confirmLabel = t.newLink,
-                                                           .cancelLabel = t.cancel,
-                                                           .danger = true,
-                                                           .light = true});
+            const ConfirmRequest question{.title = t.newLinkTitle,
+                                                .message = t.newLinkText,
+                                                .confirmLabel = t.newLink,
+                                                .cancelLabel = t.cancel,
+                                                .danger = true,
+                                                .light = true};
+            QWidget *const host = self.data();
+            co_return co_await confirmAction(host, question);
         },
         .toast =
             [self](QString text, bool error) {
