@@ -87,8 +87,8 @@ class PickupBoardSettingsStateTest : public QObject
 
     PickupBoardSettingsState &open(const RosterUser &user)
     {
-        m_state = std::make_unique<PickupBoardSettingsState>(ServiceClient(BoardTestGround::location()), user,
-                                                             seam());
+        m_state = std::make_unique<PickupBoardSettingsState>(
+            OfflineStore::instance(), ServiceClient(BoardTestGround::location()), user, seam());
         velktest::await(m_state->load());
         return *m_state;
     }
@@ -378,7 +378,7 @@ private slots:
         state.setText("brandText", u"  "_s);
         QCOMPARE(repainted.count(), 1);
         QVERIFY(state.dirty());
-        QCOMPARE(state.merged()["brandText"], "  ");
+        QCOMPARE(textAt(state.merged(), "brandText"), u"  "_s);
         QCOMPARE(state.previewBrand(), u"Кафе «Велк»"_s);
         state.setText("brandText", u" Велк "_s);
         QCOMPARE(state.previewBrand(), u"Велк"_s);
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(state.library(), (QList<LibrarySound>{{u"gong.mp3"_s, url + u"?2"_s}}));
         QCOMPARE(state.effective().sound, u"chime"_s);
         velktest::await(state.save());
-        QCOMPARE(storedBoard(u"loc-center"_s)["settings"]["soundLibrary"].size(), 1u);
+        QCOMPARE(storedBoard(u"loc-center"_s)["settings"]["soundLibrary"].size(), std::size_t(1));
     }
 
     // A save that ends after the page switched location is dropped: the

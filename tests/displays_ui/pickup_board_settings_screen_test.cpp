@@ -44,6 +44,7 @@ namespace {
 
 const QString kBoardPath = u"/api/pos/loc-center/board"_s;
 const QString kSoundPath = u"/api/pos/loc-center/board/sound"_s;
+const QStringList kBoardRights{u"settings.manage"_s, u"locations.manage"_s};
 
 // The file dialog answered by the test: the path it holds, or none.
 class BoardSoundPicker final : public PictureFilePicker
@@ -55,7 +56,9 @@ public:
     QCoro::Task<std::optional<QString>> pick(QWidget *, QStringList) override
     {
         ++asked;
-        co_return path;
+        // A copy: the member stays the answer of the next pick too.
+        const std::optional<QString> answer = path;
+        co_return answer;
     }
 };
 
@@ -69,7 +72,7 @@ struct ShownBoardSettings
     std::unique_ptr<velktest::ShownPage<PickupBoardSettingsScreen>> shown;
     QPointer<PickupBoardSettingsScreen> screen;
 
-    explicit ShownBoardSettings(const QStringList &permissions = {u"settings.manage"_s, u"locations.manage"_s},
+    explicit ShownBoardSettings(const QStringList &permissions = kBoardRights,
                                 const std::function<void(standin::StandIn &)> &seed = {}, QSize size = {1280, 800})
     {
         Clock::setInstance(&clock);
@@ -215,7 +218,7 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::newRow("saved: leaves") << 200;
-        QTest::newRow("refused: stays") << 500;
+        QTest::newRow("refused: stays") << 400;
     }
     void typeThenLeaveWithSave()
     {
@@ -225,11 +228,12 @@ private slots:
         QLineEdit *ready = shown.form()->readyEdit();
         ready->setFocus();
         ready->selectAll();
-        QTest::keyClicks(ready, u"Заберите"_s);
-        QCOMPARE(shown.screen->preview()->settings().readyTitle, u"Заберите"_s);
+        QTest::keyClicks(ready, u"Take it"_s);
+        QCOMPARE(shown.screen->preview()->settings().readyTitle, u"Take it"_s);
         QVERIFY(shown.screen->guard()->isDirty());
         if (status != 200)
-            shown.service.script("POST", kBoardPath, {.status = status, .times = 1});
+            shown.service.script("POST", kBoardPath,
+                             {.status = status, .body = R"({"message":"Неверные настройки табло"})", .times = 1});
         else
             shown.service.script("POST", kBoardPath, {.times = 1, .applyFirst = true, .held = true});
         shown.shown->navigator->maybePop();
@@ -241,13 +245,13 @@ private slots:
             QVERIFY(shown.screen);
             QCOMPARE(shown.service.releaseHeld(), 1);
             QTRY_VERIFY(!shown.screen);
-            QCOMPARE(sync::lenient::text(shown.stored(), "readyTitle"), std::optional(u"Заберите"_s));
+            QCOMPARE(sync::lenient::text(shown.stored(), "readyTitle"), std::optional(u"Take it"_s));
             return;
         }
-        QTRY_COMPARE(velktest::shownToastText(shown.screen), u"Ошибка сервера (500)"_s);
+        QTRY_COMPARE(velktest::shownToastText(shown.screen), u"Неверные настройки табло"_s);
         QVERIFY(shown.screen);
         QVERIFY(shown.screen->guard()->isDirty());
-        QCOMPARE(shown.form()->readyEdit()->text(), u"Заберите"_s);
+        QCOMPARE(shown.form()->readyEdit()->text(), u"Take it"_s);
     }
 
     // Values the drop-down does not offer show no selection while the
@@ -320,7 +324,9 @@ private slots:
         QCOMPARE(sound->currentText(), u"Свой файл"_s);
         QCOMPARE(shown.screen->state().effective().soundUrl, library[1].url);
         QVERIFY(shown.sounds());
-        QVERIFY(shown.sounds()->played.contains(library[1].url));
+        // Played from the service, where the upload's address points.
+        QVERIFY(!shown.sounds()->played.isEmpty());
+        QCOMPARE(shown.sounds()->played.last(), shown.service.baseUrl() + library[1].url);
 
         auto *remove = form->libraryRows()[1]->findChild<QAbstractButton *>(u"boardLibraryDelete"_s);
         remove->click();
