@@ -311,8 +311,8 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         if (!ownLogo.isEmpty())
             logo = str(ownLogo);
         const std::string brand = !ownBrand.isEmpty() ? str(ownBrand)
-                                  : organisation     ? organisation->value("name", std::string())
-                                                     : std::string();
+                                  : organisation      ? organisation->value("name", std::string())
+                                                      : std::string();
         menu["board"] = {{"settings", settings}, {"logo", logo}, {"brand", brand}};
         break;
     }

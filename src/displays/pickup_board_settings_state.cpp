@@ -39,8 +39,8 @@ QString failureText(const std::exception &failure)
 
 } // namespace
 
-PickupBoardSettingsState::PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api, RosterUser user,
-                                                   BoardSettingsSeam seam, QObject *parent)
+PickupBoardSettingsState::PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api,
+                                                   RosterUser user, BoardSettingsSeam seam, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_api(std::move(api))

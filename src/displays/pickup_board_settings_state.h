@@ -72,8 +72,8 @@ public:
 
     // The store is the till's: a save of the own location refreshes its menu,
     // which carries the board the pickup screen shows.
-    PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api, RosterUser user, BoardSettingsSeam seam,
-                             QObject *parent = nullptr);
+    PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api, RosterUser user,
+                             BoardSettingsSeam seam, QObject *parent = nullptr);
     ~PickupBoardSettingsState() override;
 
     // ---- the state ----

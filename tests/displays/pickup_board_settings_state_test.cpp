@@ -63,10 +63,10 @@ class PickupBoardSettingsStateTest : public QObject
     BoardTestGround m_ground;
     std::unique_ptr<PickupBoardSettingsState> m_state;
     RecordingSoundPlayer m_sounds;
-    QStringList m_said;        // "! <error>" or "ok <text>"
-    bool m_discard = false;    // the unsaved-changes question's answer
-    int m_asked = 0;           // how often it was asked
-    bool m_rotateYes = true;   // the new-link question's answer
+    QStringList m_said;      // "! <error>" or "ok <text>"
+    bool m_discard = false;  // the unsaved-changes question's answer
+    int m_asked = 0;         // how often it was asked
+    bool m_rotateYes = true; // the new-link question's answer
     int m_rebased = 0;
 
     standin::StandIn &service() { return *m_ground.service; }
@@ -134,13 +134,13 @@ private slots:
         QTest::addColumn<int>("locations");
         QTest::addColumn<int>("boardAsked");
         QTest::addColumn<int>("listAsked");
-        QTest::newRow("settings only") << u"manager"_s << QStringList{u"settings.manage"_s} << QString() << 0 << 1
-                                       << 0;
+        QTest::newRow("settings only")
+            << u"manager"_s << QStringList{u"settings.manage"_s} << QString() << 0 << 1 << 0;
         QTest::newRow("settings and locations") << u"manager"_s << kBoth << QString() << 2 << 1 << 1;
         QTest::newRow("locations only") << u"manager"_s << QStringList{u"locations.manage"_s}
                                         << u"У вашей роли нет доступа к настройкам"_s << 0 << 0 << 0;
-        QTest::newRow("an owner without the right") << u"owner"_s << QStringList()
-                                                    << u"У вашей роли нет доступа к настройкам"_s << 0 << 0 << 0;
+        QTest::newRow("an owner without the right")
+            << u"owner"_s << QStringList() << u"У вашей роли нет доступа к настройкам"_s << 0 << 0 << 0;
     }
     void whoSeesWhat()
     {
@@ -318,7 +318,8 @@ private slots:
             QTRY_VERIFY(service().count("GET", u"/api/pos/loc-center/menu"_s) >= 1);
             QStringList order;
             for (const standin::Request &request : service().log())
-                if (request.path.endsWith(u"/menu"_s) || (request.method == "POST" && request.path.endsWith(u"/board"_s)))
+                if (request.path.endsWith(u"/menu"_s) ||
+                    (request.method == "POST" && request.path.endsWith(u"/board"_s)))
                     order.append(QString::fromLatin1(request.method) + u' ' + request.queryValue(u"id"_s) +
                                  lenient::text(request.json(), "id").value_or(QString()));
             QCOMPARE(order.mid(0, 3), (QStringList{u"POST loc-park"_s, u"POST "_s, u"GET "_s}));
@@ -419,7 +420,8 @@ private slots:
     {
         PickupBoardSettingsState &state = open(boardManager(kBoth));
         state.setText("readyTitle", u"Центр"_s);
-        service().script("POST", u"/api/pos/loc-center/board"_s, {.times = 1, .applyFirst = true, .held = true});
+        service().script("POST", u"/api/pos/loc-center/board"_s,
+                         {.times = 1, .applyFirst = true, .held = true});
         bool saved = true;
         const auto saving = [&]() -> QCoro::Task<> { saved = co_await state.save(); };
         QCoro::Task<> running = saving();

@@ -73,7 +73,8 @@ struct ShownBoardSettings
     QPointer<PickupBoardSettingsScreen> screen;
 
     explicit ShownBoardSettings(const QStringList &permissions = kBoardRights,
-                                const std::function<void(standin::StandIn &)> &seed = {}, QSize size = {1280, 800})
+                                const std::function<void(standin::StandIn &)> &seed = {},
+                                QSize size = {1280, 800})
     {
         Clock::setInstance(&clock);
         setSoundPlayerMaker([] { return std::make_unique<RecordingSoundPlayer>(); });
@@ -153,7 +154,8 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::newRow("no right: the role's text, no retry, nothing asked")
             << QStringList{u"locations.manage"_s} << u"error"_s << false << 0;
-        QTest::newRow("settings only: no selector") << QStringList{u"settings.manage"_s} << u"form"_s << false << 1;
+        QTest::newRow("settings only: no selector")
+            << QStringList{u"settings.manage"_s} << u"form"_s << false << 1;
         QTest::newRow("both rights, two locations: the selector")
             << QStringList{u"settings.manage"_s, u"locations.manage"_s} << u"form"_s << true << 1;
     }
@@ -169,8 +171,7 @@ private slots:
         QCOMPARE(shown.service.count("GET", kBoardPath), asked);
         QCOMPARE(shown.screen->saveButton()->isVisible(), showing == u"form");
         if (showing == u"error") {
-            QCOMPARE(shown.screen->errorPanel()->message(),
-                     u"У вашей роли нет доступа к настройкам"_s);
+            QCOMPARE(shown.screen->errorPanel()->message(), u"У вашей роли нет доступа к настройкам"_s);
             QVERIFY(!shown.screen->errorPanel()->retryButton());
             return;
         }
@@ -180,15 +181,17 @@ private slots:
             QCOMPARE(shown.screen->locationBox()->currentText(), u"Велк Центр"_s);
         }
         QCOMPARE(shown.screen->preview()->readyTexts(), (QStringList{u"024"_s, u"031"_s, u"035"_s}));
-        QCOMPARE(shown.screen->preview()->cookingTexts(), (QStringList{u"029"_s, u"033"_s, u"038"_s, u"041"_s}));
+        QCOMPARE(shown.screen->preview()->cookingTexts(),
+                 (QStringList{u"029"_s, u"033"_s, u"038"_s, u"041"_s}));
     }
 
     // Without a token the link still reads "/board/" at the end, and the QR
     // code carries exactly that link.
     void emptyTokenLink()
     {
-        ShownBoardSettings shown({u"settings.manage"_s},
-                                 [](standin::StandIn &service) { service.state()["boards"][0].erase("token"); });
+        ShownBoardSettings shown({u"settings.manage"_s}, [](standin::StandIn &service) {
+            service.state()["boards"][0].erase("token");
+        });
         QTRY_VERIFY(shown.loaded());
         const QString link = shown.service.baseUrl() + u"/board/"_s;
         QCOMPARE(shown.screen->state().link(), link);
@@ -232,8 +235,9 @@ private slots:
         QCOMPARE(shown.screen->preview()->settings().readyTitle, u"Take it"_s);
         QVERIFY(shown.screen->guard()->isDirty());
         if (status != 200)
-            shown.service.script("POST", kBoardPath,
-                             {.status = status, .body = R"({"message":"Неверные настройки табло"})", .times = 1});
+            shown.service.script(
+                "POST", kBoardPath,
+                {.status = status, .body = R"({"message":"Неверные настройки табло"})", .times = 1});
         else
             shown.service.script("POST", kBoardPath, {.times = 1, .applyFirst = true, .held = true});
         shown.shown->navigator->maybePop();
@@ -349,9 +353,10 @@ private slots:
         QTest::addColumn<int>("sent");
         QTest::newRow("refused") << 400 << QByteArray(R"({"error":"Файл слишком большой"})") << qint64(64)
                                  << u"Файл слишком большой"_s << 1;
-        QTest::newRow("no address") << 200 << QByteArray("{}") << qint64(64) << u"Не удалось загрузить файл"_s << 1;
-        QTest::newRow("past the bound") << 200 << QByteArray() << kMaxPictureFileBytes + 1
-                                        << u"Не удалось загрузить файл"_s << 0;
+        QTest::newRow("no address") << 200 << QByteArray("{}") << qint64(64) << u"Не удалось загрузить файл"_s
+                                    << 1;
+        QTest::newRow("past the bound")
+            << 200 << QByteArray() << kMaxPictureFileBytes + 1 << u"Не удалось загрузить файл"_s << 0;
     }
     void soundUploadFailures()
     {

@@ -66,7 +66,9 @@ private slots:
         retype(u"colourDialog"_s, u"colourHex"_s, u"7C3AED"_s);
         m_client.tapOn(u"colourDialog"_s, u"Выбрать"_s);
         // A tap while the dialog still fades lands on it: tap until saved.
-        const auto colourStored = [this] { return storedSettings().value("readyColor", std::string()) == "#7C3AED"; };
+        const auto colourStored = [this] {
+            return storedSettings().value("readyColor", std::string()) == "#7C3AED";
+        };
         for (int tries = 0; tries < 10 && !colourStored() && !QTest::currentTestFailed(); ++tries) {
             m_client.tapOn(kSettings, u"Сохранить"_s);
             (void)QTest::qWaitFor(colourStored, 3000);

@@ -121,7 +121,8 @@ private Q_SLOTS:
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
                    u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, Типы оплат, "
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, "
+                   u"Типы оплат, "
                    "Агрегаторы, Станции, Настройки"_s,
                    u"Финансы: Расходы, Движение денег"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
@@ -138,9 +139,10 @@ private Q_SLOTS:
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, "
-                           "Типы оплат, Агрегаторы, Станции, Настройки"_s};
+            << QStringList{
+                   personal, u"Сервисы: Принтер чеков"_s,
+                   u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, "
+                   "Типы оплат, Агрегаторы, Станции, Настройки"_s};
         QTest::newRow("price lists need pricing, size scales the menu")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
@@ -347,8 +349,8 @@ private Q_SLOTS:
                                 << u"Обновление программы"_s;
         QTest::newRow("receipt layout")
             << u"tileReceiptSettings"_s << int(CabinetAction::ReceiptSettings) << u"Чек"_s;
-        QTest::newRow("pickup board") << u"tilePickupBoard"_s << int(CabinetAction::PickupBoardSettings)
-                                      << u"Табло для гостей"_s;
+        QTest::newRow("pickup board")
+            << u"tilePickupBoard"_s << int(CabinetAction::PickupBoardSettings) << u"Табло для гостей"_s;
         QTest::newRow("cash in") << u"tileCashIn"_s << int(CabinetAction::CashIn) << u"Внести деньги"_s;
         QTest::newRow("cash out") << u"tileCashOut"_s << int(CabinetAction::CashOut) << u"Изъять деньги"_s;
         QTest::newRow("X report") << u"tileXReport"_s << int(CabinetAction::XReport) << u"Х-отчёт"_s;
@@ -447,7 +449,8 @@ private Q_SLOTS:
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
                    u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, Типы оплат, "
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, "
+                   u"Типы оплат, "
                    "Агрегаторы, Станции, Настройки"_s,
                    u"Финансы: Расходы, Движение денег"_s,
                    till};

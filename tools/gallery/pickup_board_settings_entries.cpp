@@ -47,7 +47,8 @@ standin::StandIn *serveBoard(gallery::Stage &stage)
     return service;
 }
 
-PickupBoardSettingsScreen *openBoardSettings(gallery::Stage &stage, const QStringList &permissions = kBoardRights,
+PickupBoardSettingsScreen *openBoardSettings(gallery::Stage &stage,
+                                             const QStringList &permissions = kBoardRights,
                                              bool waitLoaded = true)
 {
     setSoundPlayerMaker([] { return std::make_unique<RecordingSoundPlayer>(); });
@@ -107,8 +108,9 @@ VELK_GALLERY_ENTRY("pickup-board-settings", "sounds", [](gallery::Stage &stage) 
     standin::StandIn *service = serveBoard(stage);
     Json &settings = service->state()["boards"][0]["settings"];
     const std::string base = service->baseUrl().toStdString();
-    settings["soundLibrary"] = Json::array({{{"name", "Гонг на кухне.mp3"}, {"url", base + "/files/board/gong.mp3"}},
-                                            {{"name", "Колокол.wav"}, {"url", base + "/files/board/bell.wav"}}});
+    settings["soundLibrary"] =
+        Json::array({{{"name", "Гонг на кухне.mp3"}, {"url", base + "/files/board/gong.mp3"}},
+                     {{"name", "Колокол.wav"}, {"url", base + "/files/board/bell.wav"}}});
     settings["sound"] = "custom";
     settings["soundUrl"] = base + "/files/board/gong.mp3";
     PickupBoardSettingsScreen *screen = openBoardSettings(stage);

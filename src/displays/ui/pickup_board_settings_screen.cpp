@@ -89,11 +89,11 @@ PickupBoardSettingsScreen::PickupBoardSettingsScreen(ServiceClient api, RosterUs
                 co_return false;
             const PickupBoardL &t = pickupBoardL();
             const ConfirmRequest question{.title = t.newLinkTitle,
-                                                .message = t.newLinkText,
-                                                .confirmLabel = t.newLink,
-                                                .cancelLabel = t.cancel,
-                                                .danger = true,
-                                                .light = true};
+                                          .message = t.newLinkText,
+                                          .confirmLabel = t.newLink,
+                                          .cancelLabel = t.cancel,
+                                          .danger = true,
+                                          .light = true};
             QWidget *const host = self.data();
             co_return co_await confirmAction(host, question);
         },

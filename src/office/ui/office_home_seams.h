@@ -43,7 +43,8 @@ public:
     virtual void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     // The guest board's settings, of this location or, for a manager of
     // locations, another.
-    virtual void openPickupBoardSettings(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    virtual void openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                         const RosterUser &user) = 0;
     // The menu's products by kitchen station, under the tile's `title`.
     virtual void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                   const QString &title) = 0;
