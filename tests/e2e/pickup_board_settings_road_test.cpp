@@ -59,7 +59,7 @@ private slots:
         // The form's column scrolls under the left half of the window.
         m_client.scrollUntilPlaced(kSettings, u"board_readyTitle"_s, 280, 400);
         retype(kSettings, u"board_readyTitle"_s, title);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(kSettings, u"Сохранить"_s).has_value(),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(kSettings, u"boardSave"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         m_client.scrollUntilPlaced(kSettings, u"boardColour_readyColor"_s, 280, 400);
         m_client.tapOn(kSettings, u"boardColour_readyColor"_s);
@@ -70,19 +70,19 @@ private slots:
             return storedSettings().value("readyColor", std::string()) == "#7C3AED";
         };
         for (int tries = 0; tries < 10 && !colourStored() && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapOn(kSettings, u"Сохранить"_s);
+            m_client.tapOn(kSettings, u"boardSave"_s);
             (void)QTest::qWaitFor(colourStored, 3000);
         }
         QVERIFY2(colourStored(), qPrintable(m_client.log()));
         QCOMPARE(QString::fromStdString(storedSettings().value("readyTitle", std::string())), title);
 
         // Unchanged now: back leaves without a question.
-        m_client.tapOn(kSettings, u"Назад"_s);
+        m_client.tapOn(kSettings, u"footerBack"_s);
         m_client.searchTiles(u"выдача"_s, u"tilePickup"_s);
         m_client.clearLog();
         QVERIFY2(m_client.pressPlacedUntilShown(u"tilePickup"_s, u"PickupScreen pickupScreen"_s),
                  qPrintable(m_client.log()));
-        m_client.tapOn(kPickup, u"Табло для гостей"_s);
+        m_client.tapOn(kPickup, u"pickupBoardMode"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"pickup board ready title"_s) == title,
                                   qPrintable(m_client.log()), 30000);
     }
