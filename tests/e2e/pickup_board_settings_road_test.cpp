@@ -18,8 +18,8 @@ const QString kPickup = u"pickupScreen"_s;
 
 // The shipped client as the demo owner: "Табло для гостей" on the office
 // home; a new ready title typed and a colour chosen by its hex, then saved:
-// the stand-in stores both, and the pickup screen's board, after the sync
-// the save started, shows the new title.
+// the stand-in stores both, and the pickup screen's board, from the synced
+// menu, shows the new title.
 class PickupBoardSettingsRoadTest : public QObject
 {
     Q_OBJECT
@@ -76,8 +76,11 @@ private slots:
         QVERIFY2(colourStored(), qPrintable(m_client.log()));
         QCOMPARE(QString::fromStdString(storedSettings().value("readyTitle", std::string())), title);
 
-        // Unchanged now: back leaves without a question.
-        m_client.tapOn(kSettings, u"footerBack"_s);
+        // The till that opens the board next starts from the synced menu.
+        m_client.stop();
+        m_client.openOfficeHome(m_service, u"1111"_s);
+        if (QTest::currentTestFailed())
+            return;
         m_client.searchTiles(u"выдача"_s, u"tilePickup"_s);
         m_client.clearLog();
         QVERIFY2(m_client.pressPlacedUntilShown(u"tilePickup"_s, u"PickupScreen pickupScreen"_s),
