@@ -1,6 +1,7 @@
 #include "app/app_office_home_seams.h"
 
 #include "core/service/service_client.h"
+#include "displays/ui/pickup_board_settings_screen.h"
 #include "displays/ui/pickup_screen.h"
 #include "floor/ui/board/orders_screen.h"
 #include "floor/ui/bookings/reservations_screen.h"
@@ -125,6 +126,12 @@ void AppOfficeHomeSeams::openKitchenDisplay(QWidget *context, const QString &loc
 void AppOfficeHomeSeams::openPickup(QWidget *context, const QString &locationId, const RosterUser &user)
 {
     push(context, [&] { return new PickupScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                                 const RosterUser &user)
+{
+    push(context, [&] { return new PickupBoardSettingsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,

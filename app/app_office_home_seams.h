@@ -25,6 +25,8 @@ public:
     void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenDisplay(QWidget *context, const QString &locationId) override;
     void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                 const RosterUser &user) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
     void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) override;

@@ -297,16 +297,23 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         row.erase("locationId");
         menu["receiptSettings"] = row;
     }
-    // The pickup board: the location's board settings, the organisation's
-    // logo and name.
+    // The pickup board: the location's board settings, and the logo and
+    // brand it shows: the board's own when set, else the organisation's
+    // (as the settings page previews them).
     for (const Json &row : rowsAtLocation(state, "boards", locationId)) {
         const Json *organisation = organization(state, text(location, "organizationId"));
-        const Json settings = row.value("settings", Json::object());
-        const Json logo = organisation ? organisation->value("logoUrl", Json()) : Json();
-        menu["board"] = {
-            {"settings", settings.is_object() ? settings : Json::object()},
-            {"logo", logo.is_string() ? logo : Json()},
-            {"brand", organisation ? organisation->value("name", std::string()) : std::string()}};
+        const Json stored = row.value("settings", Json::object());
+        const Json settings = stored.is_object() ? stored : Json::object();
+        const QString ownLogo = text(settings, "logoUrl").trimmed();
+        const QString ownBrand = text(settings, "brandText").trimmed();
+        const Json orgLogo = organisation ? organisation->value("logoUrl", Json()) : Json();
+        Json logo = orgLogo.is_string() ? orgLogo : Json();
+        if (!ownLogo.isEmpty())
+            logo = str(ownLogo);
+        const std::string brand = !ownBrand.isEmpty() ? str(ownBrand)
+                                  : organisation      ? organisation->value("name", std::string())
+                                                      : std::string();
+        menu["board"] = {{"settings", settings}, {"logo", logo}, {"brand", brand}};
         break;
     }
     const QString cover = text(state["loginCovers"], str(locationId).c_str());

@@ -39,9 +39,10 @@ QString failureText(const std::exception &failure)
 
 } // namespace
 
-PickupBoardSettingsState::PickupBoardSettingsState(ServiceClient api, RosterUser user, BoardSettingsSeam seam,
-                                                   QObject *parent)
+PickupBoardSettingsState::PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api,
+                                                   RosterUser user, BoardSettingsSeam seam, QObject *parent)
     : QObject(parent)
+    , m_store(store)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_seam(std::move(seam))
@@ -300,7 +301,7 @@ QCoro::Task<bool> PickupBoardSettingsState::save()
             done = true;
         }
         if (!asked)
-            OfflineStore::instance().syncNow(); // the till's snapshot carries the board
+            m_store.syncNow(); // the till's snapshot carries the board
     } catch (const std::exception &failure) {
         if (!self || m_closed)
             co_return false;
@@ -309,7 +310,9 @@ QCoro::Task<bool> PickupBoardSettingsState::save()
     }
     if (!self || m_closed)
         co_return done;
-    m_busy = false;
+    // After a switch the new location's load owns the busy mark.
+    if (asked == m_chosen)
+        m_busy = false;
     notify();
     co_return done;
 }

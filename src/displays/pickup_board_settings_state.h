@@ -22,6 +22,10 @@ class ClockTimer;
 class SoundPlayer;
 } // namespace velk::platform
 
+namespace velk::sync {
+class OfflineStore;
+} // namespace velk::sync
+
 namespace velk::displays {
 
 // What the board settings logic needs of its page: the questions, the
@@ -31,7 +35,7 @@ struct BoardSettingsSeam
 {
     // The unsaved-changes question without a save choice: true to discard.
     std::function<QCoro::Task<bool>()> confirmDiscard;
-    // "Выдать новую ссылка?": true to go on.
+    // "Выдать новую ссылку?": true to go on.
     std::function<QCoro::Task<bool>()> confirmRotate;
     std::function<void(QString text, bool error)> toast;
     // The enclosing guard takes a new baseline.
@@ -66,8 +70,10 @@ public:
     static constexpr int kSampleNumber = 35;
     static constexpr int kMaxTextUnits = BoardSettings::kMaxTextUnits;
 
-    PickupBoardSettingsState(ServiceClient api, RosterUser user, BoardSettingsSeam seam,
-                             QObject *parent = nullptr);
+    // The store is the till's: a save of the own location refreshes its menu,
+    // which carries the board the pickup screen shows.
+    PickupBoardSettingsState(sync::OfflineStore &store, ServiceClient api, RosterUser user,
+                             BoardSettingsSeam seam, QObject *parent = nullptr);
     ~PickupBoardSettingsState() override;
 
     // ---- the state ----
@@ -143,6 +149,7 @@ private:
     void toast(const QString &text, bool error);
     void notify();
 
+    sync::OfflineStore &m_store;
     ServiceClient m_api;
     RosterUser m_user;
     BoardSettingsSeam m_seam;

@@ -61,6 +61,7 @@ enum class CabinetAction {
     LoginCover,
     AppUpdate,
     ReceiptSettings,
+    PickupBoardSettings, // the guest board's look, call and television link
     Settings,
     CashIn,
     CashOut,

@@ -12,6 +12,7 @@
 #include "i18n/notifications_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/payroll_l.h"
+#include "i18n/pickup_board_l.h"
 #include "i18n/staff_messages_l.h"
 #include "i18n/stock_expiry_l.h"
 #include "i18n/tools_l.h"
@@ -254,6 +255,10 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tilePickupBoard", tileIcon::television,
+     [](const Facts &) { return pickupBoardL().barTitle; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); },
+     CabinetAction::PickupBoardSettings},
     {Group::Account, "tilePaymentMethods", tileIcon::banknotes,
      [](const Facts &) { return cabinetL().paymentMethods; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::PaymentMethods},

@@ -68,6 +68,7 @@ inline constexpr QChar questionInCircle{0xe8fd};
 inline constexpr QChar dashboard{0xe871};
 inline constexpr QChar lineChart{0xe6e1};
 inline constexpr QChar cartWithPlus{0xe854};
+inline constexpr QChar television{0xe333};
 } // namespace tileIcon
 
 } // namespace velk::office

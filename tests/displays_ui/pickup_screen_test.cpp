@@ -13,6 +13,7 @@
 #include "displays/ui/pickup_tile.h"
 #include "kit/floor_offline_mark.h"
 #include "kit/office/bar_button.h"
+#include "kit/press_ink.h"
 #include "kit/sound_effect_player.h"
 #include "kit/velk_toast.h"
 #include "platform/clock.h"
@@ -202,7 +203,7 @@ private slots:
         ShownPickup shown(threeOrders);
         PickupScreen *screen = shown.screen;
         QCOMPARE(screen->boardButton()->label(), u"Табло для гостей"_s);
-        QTest::mouseClick(screen->boardButton(), Qt::LeftButton);
+        QTest::mouseClick(screen->boardButton()->ink(), Qt::LeftButton);
         QTRY_VERIFY(screen->showsBoard());
         QVERIFY(screen->desk().boardRepainting());
         QCOMPARE(screen->board()->readyTexts(), (QStringList{u"035"_s, u"036"_s}));

@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(standInOrder(m_service, "ord-pickup")->value("status", std::string()), "ready");
 
         m_client.clearLog();
-        m_client.tapOn(kPickup, u"Табло для гостей"_s);
+        m_client.tapOn(kPickup, u"pickupBoardMode"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"pickup: board"_s), qPrintable(m_client.log()),
                                   30000);
         m_client.tapOn(kPickup, u"pickupBoardClose"_s);

@@ -353,6 +353,8 @@ private Q_SLOTS:
                                 << u"Обновление программы"_s;
         QTest::newRow("receipt layout")
             << u"tileReceiptSettings"_s << int(CabinetAction::ReceiptSettings) << u"Чек"_s;
+        QTest::newRow("pickup board")
+            << u"tilePickupBoard"_s << int(CabinetAction::PickupBoardSettings) << u"Табло для гостей"_s;
         QTest::newRow("cash in") << u"tileCashIn"_s << int(CabinetAction::CashIn) << u"Внести деньги"_s;
         QTest::newRow("cash out") << u"tileCashOut"_s << int(CabinetAction::CashOut) << u"Изъять деньги"_s;
         QTest::newRow("X report") << u"tileXReport"_s << int(CabinetAction::XReport) << u"Х-отчёт"_s;

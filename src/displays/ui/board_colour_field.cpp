@@ -72,16 +72,22 @@ void BoardColourField::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor::fromRgba(palette::officeOutline), 1));
     painter.setBrush(isDown() ? QColor(0, 0, 0, 20) : QColor(Qt::transparent));
     painter.drawRoundedRect(box, 10, 10);
-    const qreal swatchX = rtl ? box.right() - 12 - kSwatch : box.left() + 12;
+    const qreal swatchX = rtl ? box.right() - 10 - kSwatch : box.left() + 10;
     const QRectF swatchBox(swatchX, box.center().y() - kSwatch / 2.0, kSwatch, kSwatch);
     painter.setPen(QPen(QColor(0, 0, 0, 60), 1));
     painter.setBrush(swatch());
     painter.drawRoundedRect(swatchBox, 6, 6);
-    painter.setFont(kit::font(kTextPx, 500));
     painter.setPen(palette().color(QPalette::WindowText));
     const QRectF textBox =
-        rtl ? QRectF(box.left() + 8, box.top(), swatchBox.left() - 8 - box.left() - 8, box.height())
-            : QRectF(swatchBox.right() + 8, box.top(), box.right() - 8 - swatchBox.right() - 8, box.height());
+        rtl ? QRectF(box.left() + 6, box.top(), swatchBox.left() - 6 - box.left() - 6, box.height())
+            : QRectF(swatchBox.right() + 6, box.top(), box.right() - 6 - swatchBox.right() - 6, box.height());
+    // Four in a row leave little room: the code is worth a smaller letter
+    // before it is cut.
+    for (const int px : {kTextPx, 13, 12}) {
+        painter.setFont(kit::font(px, 500));
+        if (QFontMetricsF(painter.font()).horizontalAdvance(m_text) <= textBox.width())
+            break;
+    }
     painter.drawText(textBox, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                      QFontMetricsF(painter.font()).elidedText(m_text, Qt::ElideRight, textBox.width()));
 }

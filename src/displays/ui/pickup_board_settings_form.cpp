@@ -369,10 +369,8 @@ void PickupBoardSettingsForm::fillLibrary()
         pick->setCursor(Qt::PointingHandCursor);
         pick->setCheckable(true);
         pick->setChecked(chosen);
-        const QString mark = QString(chosen ? icon::radioOn : icon::radioOff);
         auto *markLabel = iconLabel(chosen ? icon::radioOn : icon::radioOff, 22,
                                     chosen ? palette::accent : palette::officeSecondary, row);
-        Q_UNUSED(mark);
         auto *name = plainLabel(QString(), 15, 500, palette::officeText, row);
         name->setText(name->fontMetrics().elidedText(sound.name, Qt::ElideRight, 260));
         name->setToolTip(sound.name);

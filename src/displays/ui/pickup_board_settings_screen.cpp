@@ -28,6 +28,7 @@
 #include "kit/toast_handle.h"
 #include "kit/unsaved_guard.h"
 #include "platform/sound_player.h"
+#include "sync/offline_store.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -87,12 +88,14 @@ PickupBoardSettingsScreen::PickupBoardSettingsScreen(ServiceClient api, RosterUs
             if (!self)
                 co_return false;
             const PickupBoardL &t = pickupBoardL();
-            co_return co_await confirmAction(self.data(), {.title = t.newLinkTitle,
-                                                           .message = t.newLinkText,
-                                                           .confirmLabel = t.newLink,
-                                                           .cancelLabel = t.cancel,
-                                                           .danger = true,
-                                                           .light = true});
+            const ConfirmRequest question{.title = t.newLinkTitle,
+                                          .message = t.newLinkText,
+                                          .confirmLabel = t.newLink,
+                                          .cancelLabel = t.cancel,
+                                          .danger = true,
+                                          .light = true};
+            QWidget *const host = self.data();
+            co_return co_await confirmAction(host, question);
         },
         .toast =
             [self](QString text, bool error) {
@@ -112,7 +115,8 @@ PickupBoardSettingsScreen::PickupBoardSettingsScreen(ServiceClient api, RosterUs
             return self->m_audio.get();
         },
     };
-    m_state = new PickupBoardSettingsState(std::move(api), std::move(user), std::move(seam), this);
+    m_state = new PickupBoardSettingsState(OfflineStore::instance(), std::move(api), std::move(user),
+                                           std::move(seam), this);
 
     auto *inner = new QWidget;
     auto *page = new QVBoxLayout(inner);
@@ -222,6 +226,8 @@ QWidget *PickupBoardSettingsScreen::linkCard()
         {m_locationField, block, wrappedLabel(t.tvLinkHint, 13, 400, palette::officeSecondary, m_formColumn)},
         m_formColumn);
     m_linkCard->setObjectName(QStringLiteral("boardLinkCard"));
+    // The card settles its width after the page's resize has passed.
+    m_linkCard->installEventFilter(this);
     return m_linkCard;
 }
 
@@ -302,7 +308,18 @@ void PickupBoardSettingsScreen::arrange()
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(0, 0, previewWidth, previewHeight), 14, 14);
     m_preview->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
+    arrangeLink();
+}
 
+bool PickupBoardSettingsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_linkCard && event->type() == QEvent::Resize)
+        arrangeLink();
+    return OfficePage::eventFilter(watched, event);
+}
+
+void PickupBoardSettingsScreen::arrangeLink()
+{
     const bool linkSide = m_linkCard->width() >= kLinkSideBySide || m_linkCard->width() == 0;
     if (linkSide != m_linkSide) {
         m_linkSide = linkSide;

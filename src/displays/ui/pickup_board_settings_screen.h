@@ -75,9 +75,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void arrange();
+    // The QR code beside the link or under it, by the card's own width.
+    void arrangeLink();
     QWidget *linkCard();
     QWidget *previewPanel();
 

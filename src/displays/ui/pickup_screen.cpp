@@ -225,8 +225,14 @@ void PickupScreen::paint()
             placeClose();
             qCInfo(lcScreen).noquote() << "pickup: board";
         }
+        // The settings a sync brought show on the board as it stands.
+        if (info.settings.readyTitle != m_boardTitleSaid) {
+            m_boardTitleSaid = info.settings.readyTitle;
+            qCInfo(lcScreen).noquote() << "pickup board ready title:" << m_boardTitleSaid;
+        }
     } else if (m_modes->currentWidget() != m_modes->widget(0)) {
         m_modes->setCurrentIndex(0);
+        m_boardTitleSaid.clear();
         qCInfo(lcScreen).noquote() << "pickup: hand-out";
     }
 }

@@ -88,6 +88,7 @@ private:
     BoardCloseButton *m_close;
     bool m_sideBySide = true;
     bool m_started = false;
+    QString m_boardTitleSaid; // the board's ready title the screen log last told
 };
 
 } // namespace velk::displays

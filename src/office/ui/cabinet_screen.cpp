@@ -468,6 +468,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openPickup(this, m_api.locationId, user);
         return;
+    case CabinetAction::PickupBoardSettings:
+        if (home)
+            home->openPickupBoardSettings(this, m_api.locationId, user);
+        return;
     case CabinetAction::MenuStations:
         if (home)
             home->openMenuStations(this, m_api.locationId, user, label);
