@@ -5,7 +5,6 @@
 
 #include "core/roster_user.h"
 #include "kit/office/bar_button.h"
-#include "kit/press_ink.h"
 #include "kit/office/office_bar_chart.h"
 #include "kit/office/office_chip.h"
 #include "kit/office/office_kpi_tile.h"
@@ -14,6 +13,7 @@
 #include "kit/office/office_period_chips.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/office/office_tile_grid.h"
+#include "kit/press_ink.h"
 #include "office/ui/dashboard_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/stock_levels_screen.h"
@@ -150,7 +150,8 @@ private Q_SLOTS:
             << QByteArray(R"({"kpis":{"revenue":{"now":20000,"prev":0},"checks":{"now":3,"prev":4},)"
                           R"("discounts":{"now":150,"prev":100},"cancelled":{"now":1,"prev":2},)"
                           R"("avgCheck":{"now":500,"prev":500}}})")
-            << 900 << 3 << QStringList{u"200 UZS -"_s, u"3 ▼ -25%"_s, u"5 UZS 0%"_s, u"2 UZS ▲ +50%"_s, u"1 ▼ -50%"_s}
+            << 900 << 3
+            << QStringList{u"200 UZS -"_s, u"3 ▼ -25%"_s, u"5 UZS 0%"_s, u"2 UZS ▲ +50%"_s, u"1 ▼ -50%"_s}
             << u"Выручка по дням"_s << QStringList{} << noData << noData << u"Заканчивается на складе"_s << 0;
         QTest::newRow("equal peaks, the first named")
             << QByteArray(
@@ -188,7 +189,8 @@ private Q_SLOTS:
                    R"({"checks":3,"revenue":1000}]})")
             << 1280 << 5 << zeroTiles << u"Выручка по дням"_s << QStringList{}
             << QStringList{u"1|Латте|2.5|100 UZS|33%"_s, u"2||1|0 UZS|0%"_s}
-            << QStringList{u"Тимур|0|500 UZS|500 UZS"_s, u"-|3|3 UZS|10 UZS"_s} << u"Заканчивается на складе"_s << 0;
+            << QStringList{u"Тимур|0|500 UZS|500 UZS"_s, u"-|3|3 UZS|10 UZS"_s}
+            << u"Заканчивается на складе"_s << 0;
         QTest::newRow("a zero total, on a phone")
             << QByteArray(R"({"topProducts":[{"name":"Латте","qty":2,"revenue":10000}],)"
                           R"("employees":[{"name":"Тимур","checks":2,"revenue":50000}]})")
