@@ -119,7 +119,7 @@ int main(int argc, char **argv)
                 opens.size(), keystrokes.size());
     std::printf("open to first frame, median: %.2f ms\n", bench::median(opens));
     std::printf("keystroke median: %.2f ms\n", bench::median(keystrokes));
-    std::printf("promotion_chips open: %.2f ms (budget <= 100 ms)\n", bench::percentile95(opens));
-    std::printf("promotion_chips keystroke: %.2f ms (budget <= 16 ms)\n", bench::percentile95(keystrokes));
+    std::printf("promotion_chips_open: %.2f ms (budget <= 100 ms)\n", bench::percentile95(opens));
+    std::printf("promotion_chips_keystroke: %.2f ms (budget <= 16 ms)\n", bench::percentile95(keystrokes));
     return 0;
 }

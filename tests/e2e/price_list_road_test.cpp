@@ -110,7 +110,7 @@ private slots:
         m_client.tapPlaced(u"priceListAddLine"_s, kPriceListForm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"priceLineProduct-0"_s, kPriceListForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        m_client.clearLog();
+        m_client.clearLog({kPriceListForm});
         m_client.tapPlaced(u"priceLineProduct-0"_s, kPriceListForm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.type(u"Латте"_s);
@@ -121,7 +121,7 @@ private slots:
         QVERIFY2(fields.contains(uR"("locationId":null,"isActive":true,"daysOfWeek":[],)"_s),
                  qPrintable(fields));
 
-        m_client.clearLog();
+        m_client.clearLog({kPriceListForm});
         m_client.tapPlaced(u"formSave"_s, kPriceListForm);
         const QString row = u"Латте весь день · 1 товаров · каждый день · 00:00–23:59 · На всех точках"_s;
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"priceLists"_s).contains(row), qPrintable(m_client.log()),

@@ -32,6 +32,7 @@ namespace {
 
 const QString kCashFlowLocation = u"loc-center"_s;
 const QString kCashFlowPath = u"/api/pos/loc-center/cash-flow"_s;
+const QString kCashFlowMenuPath = u"/api/pos/loc-center/menu"_s;
 constexpr QRgb kRed = 0xFFD70015;
 
 RosterUser cashFlowUser(QString role, QStringList permissions)
@@ -169,8 +170,15 @@ private Q_SLOTS:
         QFETCH(QStringList, tiles);
         QFETCH(QStringList, byDay);
         QFETCH(QStringList, drawer);
-        if (withMenu)
-            velktest::await(sync::OfflineStore::instance().sync());
+        if (!withMenu) {
+            // The started location reads its menu in the background: start
+            // it again on a service that has none to give.
+            m_location.reset();
+            m_service.script("GET", kCashFlowMenuPath, {.status = 500});
+            m_location = std::make_unique<StartedLocation>(m_service, kCashFlowLocation);
+        }
+        velktest::await(sync::OfflineStore::instance().sync());
+        QCOMPARE(bool(sync::OfflineStore::instance().menu()), withMenu);
         m_service.script("GET", kCashFlowPath, {.body = answer});
         Shown shown(cashFlowUser(u"owner"_s, {}), QSize(width, 900));
         QTRY_COMPARE(shown.page->showing(), u"report"_s);

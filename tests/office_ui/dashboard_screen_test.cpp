@@ -13,10 +13,12 @@
 #include "kit/office/office_period_chips.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/office/office_tile_grid.h"
+#include "kit/press_ink.h"
 #include "office/ui/dashboard_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/stock_levels_screen.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -115,10 +117,14 @@ class DashboardScreenTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_service.listen()); }
+    // The till's menu is read before the page opens: money carries its
+    // currency from the first answer on.
     void init()
     {
         m_service.reset();
         m_location = std::make_unique<StartedLocation>(m_service, kDashboardLocation);
+        velktest::await(sync::OfflineStore::instance().sync());
+        QVERIFY(sync::OfflineStore::instance().menu());
     }
     void cleanup() { m_location.reset(); }
 
@@ -135,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lowTitle");
         QTest::addColumn<int>("lowLines");
 
-        const QStringList zeroTiles{u"0 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s};
+        const QStringList zeroTiles{u"0 UZS -"_s, u"0 -"_s, u"0 UZS -"_s, u"0 UZS -"_s, u"0 -"_s};
         const QStringList noData{u"Нет данных"_s};
         QTest::newRow("empty answer")
             << QByteArray("{}") << 1280 << 5 << zeroTiles << u"Выручка по дням"_s << QStringList{} << noData
@@ -144,13 +150,14 @@ private Q_SLOTS:
             << QByteArray(R"({"kpis":{"revenue":{"now":20000,"prev":0},"checks":{"now":3,"prev":4},)"
                           R"("discounts":{"now":150,"prev":100},"cancelled":{"now":1,"prev":2},)"
                           R"("avgCheck":{"now":500,"prev":500}}})")
-            << 900 << 3 << QStringList{u"200 -"_s, u"3 ▼ -25%"_s, u"5 0%"_s, u"2 ▲ +50%"_s, u"1 ▼ -50%"_s}
+            << 900 << 3
+            << QStringList{u"200 UZS -"_s, u"3 ▼ -25%"_s, u"5 UZS 0%"_s, u"2 UZS ▲ +50%"_s, u"1 ▼ -50%"_s}
             << u"Выручка по дням"_s << QStringList{} << noData << noData << u"Заканчивается на складе"_s << 0;
         QTest::newRow("equal peaks, the first named")
             << QByteArray(
                    R"({"kpis":{"revenue":{"now":1900}},"byHour":true,"buckets":[)"
                    R"({"label":"9","amount":500},{"label":"10","amount":700},{"label":"11","amount":700}]})")
-            << 1280 << 5 << QStringList{u"19 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s}
+            << 1280 << 5 << QStringList{u"19 UZS -"_s, u"0 -"_s, u"0 UZS -"_s, u"0 UZS -"_s, u"0 -"_s}
             << u"Продажи по часам · пик: 10:00"_s << QStringList{u"9"_s, u"10"_s, u"11"_s} << noData << noData
             << u"Заканчивается на складе"_s << 0;
         QTest::newRow("revenue 0, no peak")
@@ -158,7 +165,7 @@ private Q_SLOTS:
             << QStringList{u"0"_s, u"1"_s, u"2"_s} << noData << noData << u"Заканчивается на складе"_s << 0;
         const QStringList upTo14{u"0"_s, u"1"_s, u"2"_s, u"3"_s,  u"4"_s,  u"5"_s,  u"6"_s,
                                  u"7"_s, u"8"_s, u"9"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s};
-        const QStringList tiles100{u"1 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s, u"0 -"_s};
+        const QStringList tiles100{u"1 UZS -"_s, u"0 -"_s, u"0 UZS -"_s, u"0 UZS -"_s, u"0 -"_s};
         QTest::newRow("14 hours on a phone")
             << buckets(14, true, 100) << 420 << 2 << tiles100 << u"Продажи по часам · пик: 13:00"_s << upTo14
             << noData << noData << u"Заканчивается на складе"_s << 0;
@@ -181,13 +188,14 @@ private Q_SLOTS:
                    R"({"qty":1,"revenue":0}],"employees":[{"name":"Тимур","checks":0,"revenue":50000},)"
                    R"({"checks":3,"revenue":1000}]})")
             << 1280 << 5 << zeroTiles << u"Выручка по дням"_s << QStringList{}
-            << QStringList{u"1|Латте|2.5|100|33%"_s, u"2||1|0|0%"_s}
-            << QStringList{u"Тимур|0|500|500"_s, u"-|3|3|10"_s} << u"Заканчивается на складе"_s << 0;
+            << QStringList{u"1|Латте|2.5|100 UZS|33%"_s, u"2||1|0 UZS|0%"_s}
+            << QStringList{u"Тимур|0|500 UZS|500 UZS"_s, u"-|3|3 UZS|10 UZS"_s}
+            << u"Заканчивается на складе"_s << 0;
         QTest::newRow("a zero total, on a phone")
             << QByteArray(R"({"topProducts":[{"name":"Латте","qty":2,"revenue":10000}],)"
                           R"("employees":[{"name":"Тимур","checks":2,"revenue":50000}]})")
             << 420 << 2 << zeroTiles << u"Выручка по дням"_s << QStringList{}
-            << QStringList{u"1|Латте|2|100"_s} << QStringList{u"Тимур|2|500"_s}
+            << QStringList{u"1|Латте|2|100 UZS"_s} << QStringList{u"Тимур|2|500 UZS"_s}
             << u"Заканчивается на складе"_s << 0;
         QByteArray twelve = R"({"lowStock":[)";
         for (int i = 0; i < 12; ++i)
@@ -220,7 +228,8 @@ private Q_SLOTS:
         QCOMPARE(shown.deltas(), tiles);
         QCOMPARE(shown.page->chartTitle(), chartTitle);
         QCOMPARE(shown.axis(), axis);
-        QCOMPARE(shown.page->chart()->isEmptyChart(), axis.isEmpty() || chartTitle.indexOf(u"пик") < 0);
+        // Bars stand whenever there are buckets, a peak named or not.
+        QCOMPARE(shown.page->chart()->isEmptyChart(), axis.isEmpty());
         QCOMPARE(cellsOf(shown.page->productsPanel()), products);
         QCOMPARE(cellsOf(shown.page->employeesPanel()), employees);
         QCOMPARE(shown.page->lowStockTitle(), lowTitle);
@@ -321,8 +330,7 @@ private Q_SLOTS:
         Shown shown(dashboardUser(u"owner"_s, {}));
         QTRY_COMPARE(shown.page->showing(), u"report"_s);
         QTRY_VERIFY(!shown.page->isLoading());
-        shown.page->allReportsButton()->setFocus();
-        QTest::mouseClick(shown.page->allReportsButton(), Qt::LeftButton);
+        QTest::mouseClick(shown.page->allReportsButton()->ink(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<ReportsScreen *>(shown.navigator->top()));
         shown.navigator->pop();
         QTRY_COMPARE(shown.navigator->top(), static_cast<QWidget *>(shown.page.data()));

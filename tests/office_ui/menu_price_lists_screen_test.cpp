@@ -1,3 +1,4 @@
+#include "await.h"
 #include "core/menu/menu.h"
 #include "kit/toggle_switch.h"
 #include "started_location.h"
@@ -25,6 +26,7 @@
 #include "office/ui/menu_price_lists_screen.h"
 #include "office/ui/price_list_form.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -101,10 +103,14 @@ class MenuPriceListsScreenTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_service.listen()); }
+    // The forms' product pickers and chips read the till's menu: it is in
+    // hand before a page opens.
     void init()
     {
         m_service.reset();
         m_location = std::make_unique<StartedLocation>(m_service, kPriceListsLocation);
+        velktest::await(sync::OfflineStore::instance().sync());
+        QVERIFY(sync::OfflineStore::instance().menu());
     }
     void cleanup() { m_location.reset(); }
 

@@ -1,3 +1,4 @@
+#include "await.h"
 #include "kit/press_ink.h"
 #include "started_location.h"
 #include "test_main.h"
@@ -22,6 +23,7 @@
 #include "office/ui/menu_promotions_screen.h"
 #include "office/ui/promotion_form.h"
 #include "standin.h"
+#include "sync/offline_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,10 +95,14 @@ class MenuPromotionsScreenTest : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_service.listen()); }
+    // The forms' product pickers and chips read the till's menu: it is in
+    // hand before a page opens.
     void init()
     {
         m_service.reset();
         m_location = std::make_unique<StartedLocation>(m_service, kPromotionsLocation);
+        velktest::await(sync::OfflineStore::instance().sync());
+        QVERIFY(sync::OfflineStore::instance().menu());
     }
     void cleanup() { m_location.reset(); }
 
@@ -237,6 +243,9 @@ private Q_SLOTS:
             uR"({"userId":"u-owner","id":"promo-tea","name":"Чай к выпечке","kind":"combo","isActive":true,)"
             uR"("minSubtotal":null,"triggerProductIds":[],"rewardProductId":null,"rewardPrice":800000,)"
             uR"("comboProductIds":["p-mint-lemonade"]})"_s);
+        // The list loads again after the save, and that load ends here.
+        QTRY_COMPARE(sent("GET").size(), 2);
+        QTRY_VERIFY(!shown.page->list()->isBusy());
     }
 
     // An answer without the saved promotion is no connection; the list

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QFETCH(bool, retry);
         QFETCH(QString, toast);
         start(withMenu);
-        m_service.script("GET", kQuickScreenPath, {.status = 500});
+        m_service.script("GET", kQuickScreenPath, {.status = 500, .times = 1});
         Shown shown(quickManager(permissions));
         if (page == u"list") {
             QTRY_COMPARE(velktest::shownToastText(shown.navigator), toast);
@@ -188,7 +188,6 @@ private Q_SLOTS:
             return;
         }
         // The retry clears the error: the spinner, then the list.
-        m_service.reset();
         QTest::mouseClick(shown.page->errorPanel()->retryButton(), Qt::LeftButton);
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
         QCOMPARE(shown.names(), (QStringList{u"Завтрак"_s, u"Обед"_s}));

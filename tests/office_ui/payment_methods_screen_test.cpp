@@ -254,7 +254,9 @@ private Q_SLOTS:
             shown.button(u"paymentMethodEdit-pm-card"_s)->click();
             QTRY_VERIFY(shown.part<QLineEdit>(u"paymentMethodRename"_s));
             auto *field = shown.part<QLineEdit>(u"paymentMethodRename"_s);
-            field->clear();
+            // Erased as a user erases it: the page hears only edits.
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
             typeText(field, renamed);
         }
         if (adding && typed.trimmed().isEmpty()) {
