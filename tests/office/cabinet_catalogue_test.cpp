@@ -91,7 +91,8 @@ private Q_SLOTS:
         const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, KDS, Выдача заказов"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков, KDS, Выдача заказов"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
@@ -127,12 +128,15 @@ private Q_SLOTS:
         QTest::newRow("floor plan needs table service")
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Движение денег"_s};
+            << QStringList{personal, u"Гости: Отзывы"_s,
+                           u"Сервисы: Дашборд, Отчёты, ИИ-ассистент, План на кухню, Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
+                           u"Финансы: Движение денег"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
@@ -171,8 +175,8 @@ private Q_SLOTS:
         QTest::newRow("expenses need their own permission")
             << u"admin"_s << QStringList{u"expenses.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s,
-                           u"Финансы: Расходы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Расходы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}

@@ -1,6 +1,6 @@
-#include "started_location.h"
 #include "core/menu/menu.h"
 #include "kit/toggle_switch.h"
+#include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/shown_toast.h"

@@ -1,5 +1,5 @@
-#include "started_location.h"
 #include "kit/press_ink.h"
+#include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/shown_toast.h"
@@ -101,10 +101,9 @@ private Q_SLOTS:
             Json{{"id", "ss-empty"}, {"name", "Пусто"}});
         ShownScales shown;
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
-        QCOMPARE(shown.rows(),
-                 (QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
-                              u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пицца |   ·  Блюд: 0"_s,
-                              u"Пусто |   ·  Блюд: 0"_s}));
+        QCOMPARE(shown.rows(), (QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
+                                            u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s,
+                                            u"Пицца |   ·  Блюд: 0"_s, u"Пусто |   ·  Блюд: 0"_s}));
         auto *caption = shown.page->findChild<QLabel *>(u"sizeScalesExplanation"_s);
         QVERIFY(caption && caption->isVisibleTo(shown.page));
         QCOMPARE(caption->text(), u"Набор размеров для многих блюд: S, M, L, 230 мл, 0,5 порции. Цену и "
@@ -217,8 +216,8 @@ private Q_SLOTS:
         QTRY_COMPARE(sent("DELETE").size(), 1);
         QCOMPARE(sent("DELETE")[0].target,
                  QByteArray("/api/pos/loc-center/size-scales?id=ss-volume&userId=u-owner"));
-        QTRY_COMPARE(shown.rows(), (QStringList{u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s,
-                                                u"Пицца |   ·  Блюд: 0"_s}));
+        QTRY_COMPARE(shown.rows(),
+                     (QStringList{u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пицца |   ·  Блюд: 0"_s}));
         QVERIFY(m_service.state()["products"][0]["sizeScaleId"].is_null());
     }
 
