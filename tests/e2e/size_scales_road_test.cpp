@@ -81,7 +81,8 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         typeIntoForm(u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
 
-        m_client.clearLog();
+        // The log is kept: the form says where its buttons are only when they
+        // move, and the list's rows name the new scale only once it is saved.
         m_client.tapPlaced(u"formSave"_s, kScaleForm);
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.records(u"sizeScales"_s).contains(u"Порция · ½, 1, 1½  ·  Блюд: 0"_s),
