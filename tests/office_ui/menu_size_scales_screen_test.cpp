@@ -34,12 +34,12 @@ const QString kScalesPath = u"/api/pos/loc-center/size-scales"_s;
 
 struct ShownScales : velktest::ShownPage<MenuSizeScalesScreen>
 {
-    explicit ShownScales(QStringList permissions = {u"menu.manage"_s})
-        : ShownPage(
-              new MenuSizeScalesScreen(
-                  ServiceClient(kScalesLocation),
-                  RosterUser{.id = u"u-owner"_s, .role = u"owner"_s, .permissions = std::move(permissions)}),
-              QSize(1200, 800))
+    ShownScales()
+        : ShownPage(new MenuSizeScalesScreen(ServiceClient(kScalesLocation),
+                                             RosterUser{.id = u"u-owner"_s,
+                                                        .role = u"owner"_s,
+                                                        .permissions = QStringList{u"menu.manage"_s}}),
+                    QSize(1200, 800))
     {}
     SizeScaleForm *form() const { return qobject_cast<SizeScaleForm *>(navigator->top()); }
     void openForm(std::optional<qsizetype> index)
