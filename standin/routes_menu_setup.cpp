@@ -501,6 +501,14 @@ void installSizeScales(StandIn &service)
         Json fields = body;
         fields.erase("sizes");
         Json &row = store.upsert(fields);
+        // The office sends a size's id and name only: what else a stored
+        // size holds (its amount, which proposes the dishes' multipliers)
+        // stays with it.
+        std::map<std::string, Json> stored;
+        for (const Json &size : row.value("sizes", Json::array())) {
+            if (size.is_object() && size.value("id", Json()).is_string())
+                stored[size["id"].get<std::string>()] = size;
+        }
         const std::string scaleId = row.value("id", std::string());
         std::set<std::string> taken;
         for (const Json &size : body["sizes"]) {
@@ -512,7 +520,12 @@ void installSizeScales(StandIn &service)
         for (const Json &size : body["sizes"]) {
             if (!size.is_object())
                 continue;
-            Json kept{{"id", size.value("id", Json())}, {"name", size.value("name", Json(""))}};
+            Json kept{{"id", size.value("id", Json())}};
+            if (kept["id"].is_string()) {
+                if (const auto was = stored.find(kept["id"].get<std::string>()); was != stored.end())
+                    kept = was->second;
+            }
+            kept["name"] = size.value("name", Json(""));
             if (!kept["id"].is_string()) {
                 std::string id;
                 do

@@ -42,7 +42,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"reviews: 30 shown"_s), qPrintable(m_owner.log()),
                                   30000);
 
-        m_owner.clearLog();
+        // The log is kept: the page says where its chips are only when they
+        // move, and each count below is said only by its own period.
         m_owner.tapOn(kReviewsScreen, u"7 дней"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"reviews: 7 shown"_s), qPrintable(m_owner.log()),
                                   30000);
@@ -51,7 +52,6 @@ private slots:
                 u"week"_s,
             qPrintable(requestsOf(m_service)), 30000);
 
-        m_owner.clearLog();
         m_owner.tapOn(kReviewsScreen, u"Всё время"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"reviews: 40 shown"_s), qPrintable(m_owner.log()),
                                   30000);

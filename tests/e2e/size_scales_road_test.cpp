@@ -64,7 +64,7 @@ private slots:
             return;
 
         m_client.openTile(u"шкал"_s, u"tileSizeScales"_s, u"MenuSizeScalesScreen sizeScalesScreen"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"sizeScales"_s).size() == 2, qPrintable(m_client.log()),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"sizeScales"_s).size() == 3, qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
         QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(),
@@ -81,13 +81,14 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
         typeIntoForm(u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
 
-        m_client.clearLog();
+        // The log is kept: the form says where its buttons are only when they
+        // move, and the list's rows name the new scale only once it is saved.
         m_client.tapPlaced(u"formSave"_s, kScaleForm);
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.records(u"sizeScales"_s).contains(u"Порция · ½, 1, 1½  ·  Блюд: 0"_s),
             qPrintable(m_client.log()), 30000);
         const Json scales = m_service.state()["store"]["loc-center"]["sizeScales"];
-        QCOMPARE(scales.size(), size_t(3));
+        QCOMPARE(scales.size(), size_t(4));
         const Json saved = scales.back();
         QCOMPARE(saved.value("name", std::string()), std::string("Порция"));
         QCOMPARE(saved["sizes"].size(), size_t(3));

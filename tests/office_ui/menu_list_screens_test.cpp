@@ -108,8 +108,8 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("size scales: loaded with their sizes")
             << u"sizeScales"_s << menu << 0 << u"Шкалы размеров"_s << QString() << false << 1
-            << QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 0"_s,
-                           u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s};
+            << QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
+                           u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пицца |   ·  Блюд: 0"_s};
     }
 
     // Without the permission nothing is sent and no retry offered; the list
@@ -154,7 +154,7 @@ private Q_SLOTS:
             << u"Бизнес-ланч | 1 товаров | Пн, Вт, Ср, Чт, Пт · 10:00–18:00 · Только на этой точке"_s;
         QTest::newRow("size scales") << u"sizeScales"_s << QStringList{u"menu.manage"_s}
                                      << QByteArray(R"({"scales":[{"id":"ss-old","name":"Старая"}]})")
-                                     << u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 0"_s;
+                                     << u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s;
     }
 
     // The opening load answers after a retry's: its older rows are dropped

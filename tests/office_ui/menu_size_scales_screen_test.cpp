@@ -34,12 +34,12 @@ const QString kScalesPath = u"/api/pos/loc-center/size-scales"_s;
 
 struct ShownScales : velktest::ShownPage<MenuSizeScalesScreen>
 {
-    explicit ShownScales(QStringList permissions = {u"menu.manage"_s})
-        : ShownPage(
-              new MenuSizeScalesScreen(
-                  ServiceClient(kScalesLocation),
-                  RosterUser{.id = u"u-owner"_s, .role = u"owner"_s, .permissions = std::move(permissions)}),
-              QSize(1200, 800))
+    ShownScales()
+        : ShownPage(new MenuSizeScalesScreen(ServiceClient(kScalesLocation),
+                                             RosterUser{.id = u"u-owner"_s,
+                                                        .role = u"owner"_s,
+                                                        .permissions = QStringList{u"menu.manage"_s}}),
+                    QSize(1200, 800))
     {}
     SizeScaleForm *form() const { return qobject_cast<SizeScaleForm *>(navigator->top()); }
     void openForm(std::optional<qsizetype> index)
@@ -96,14 +96,14 @@ private Q_SLOTS:
     // use it; a scale without sizes or count starts with the separator.
     void rows()
     {
-        m_service.state()["products"][0]["sizeScaleId"] = "ss-volume";
+        // A scale stored without even an empty list of sizes.
         m_service.state()["store"]["loc-center"]["sizeScales"].push_back(
             Json{{"id", "ss-empty"}, {"name", "Пусто"}});
         ShownScales shown;
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
-        QCOMPARE(shown.rows(),
-                 (QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
-                              u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пусто |   ·  Блюд: 0"_s}));
+        QCOMPARE(shown.rows(), (QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
+                                            u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s,
+                                            u"Пицца |   ·  Блюд: 0"_s, u"Пусто |   ·  Блюд: 0"_s}));
         auto *caption = shown.page->findChild<QLabel *>(u"sizeScalesExplanation"_s);
         QVERIFY(caption && caption->isVisibleTo(shown.page));
         QCOMPARE(caption->text(), u"Набор размеров для многих блюд: S, M, L, 230 мл, 0,5 порции. Цену и "
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(
             scaleDumped(sent("POST")[0].json()),
             uR"({"userId":"u-owner","name":"Порция 2","sizes":[{"name":"½"},{"name":"1"},{"name":"1½"}]})"_s);
-        QTRY_COMPARE(shown.rows().size(), 3);
+        QTRY_COMPARE(shown.rows().size(), 4);
         QCOMPARE(shown.rows().last(), u"Порция 2 | ½, 1, 1½  ·  Блюд: 0"_s);
         // The stand-in gave the new sizes ids of their own.
         const Json saved = m_service.state()["store"]["loc-center"]["sizeScales"].back();
@@ -176,7 +176,10 @@ private Q_SLOTS:
             scaleDumped(sent("POST")[0].json()),
             uR"({"userId":"u-owner","id":"ss-volume","name":"Объём","sizes":[{"id":"ss-volume-300","name":"350 мл"},)"
             uR"({"id":"ss-volume-400","name":"400 мл"},{"name":"500 мл"}]})"_s);
-        QTRY_COMPARE(shown.rows().first(), u"Объём | 350 мл, 400 мл, 500 мл  ·  Блюд: 0"_s);
+        QTRY_COMPARE(shown.rows().first(), u"Объём | 350 мл, 400 мл, 500 мл  ·  Блюд: 1"_s);
+        // The renamed size keeps the amount the dishes' multipliers come from.
+        const Json stored = m_service.state()["store"]["loc-center"]["sizeScales"][0]["sizes"];
+        QVERIFY2(stored[0].value("amount", 0) == 300 && !stored[2].contains("amount"), stored.dump().c_str());
 
         shown.openForm(0);
         form = shown.form();
@@ -189,7 +192,7 @@ private Q_SLOTS:
     // nothing, confirmed the scale goes and its products lose the link.
     void deleteScale()
     {
-        m_service.state()["products"][0]["sizeScaleId"] = "ss-volume";
+        QVERIFY(m_service.state()["products"][0]["sizeScaleId"] == "ss-volume");
         ShownScales shown;
         shown.openForm(0);
         SizeScaleForm *form = shown.form();
@@ -213,7 +216,8 @@ private Q_SLOTS:
         QTRY_COMPARE(sent("DELETE").size(), 1);
         QCOMPARE(sent("DELETE")[0].target,
                  QByteArray("/api/pos/loc-center/size-scales?id=ss-volume&userId=u-owner"));
-        QTRY_COMPARE(shown.rows(), QStringList{u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s});
+        QTRY_COMPARE(shown.rows(),
+                     (QStringList{u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пицца |   ·  Блюд: 0"_s}));
         QVERIFY(m_service.state()["products"][0]["sizeScaleId"].is_null());
     }
 
@@ -244,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(retry);
         retry->click();
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
-        QCOMPARE(shown.rows().size(), 2);
+        QCOMPARE(shown.rows().size(), 3);
     }
 };
 

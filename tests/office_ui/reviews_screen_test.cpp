@@ -54,11 +54,13 @@ class ReviewsScreenTest : public QObject
             return page->findChild<OfficePeriodChips *>(u"reviewsPeriods"_s)->chips()[index];
         }
         // The body's width: the page's less what stands beside the body.
+        // The navigator does not follow its window: both are resized.
         void setBodyWidth(int width)
         {
             auto *stack = page->findChild<QStackedWidget *>();
-            const int beside = page->window()->width() - stack->width();
-            page->window()->resize(width + beside, page->window()->height());
+            const int beside = navigator->width() - stack->width();
+            window.resize(width + beside, window.height());
+            navigator->resize(window.size());
             QTRY_COMPARE(stack->width(), width);
         }
         // Picks a range in the open picker, or cancels it.
@@ -175,7 +177,8 @@ private Q_SLOTS:
     // More than the service lists: its cap is said above the list.
     void capped()
     {
-        m_service.state()["reviewsPerDay"] = 6;
+        // 7 a day over the 30 days of the default period: 210, past the 200.
+        m_service.state()["reviewsPerDay"] = 7;
         Shown shown(u"owner"_s, {});
         QTRY_COMPARE(shown.page->showing(), u"report"_s);
         QVERIFY(shown.page->cappedLine()->isVisibleTo(shown.page));

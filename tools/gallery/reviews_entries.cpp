@@ -57,7 +57,7 @@ VELK_GALLERY_ENTRY("reviews", "empty", [](gallery::Stage &stage) {
 
 VELK_GALLERY_ENTRY("reviews", "capped", [](gallery::Stage &stage) {
     standin::StandIn *service = serveReviews(stage);
-    service->state()["reviewsPerDay"] = 6;
+    service->state()["reviewsPerDay"] = 7;
     showReviews(stage);
 });
 

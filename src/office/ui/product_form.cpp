@@ -226,8 +226,9 @@ QWidget *ProductForm::buildFirstCard(QWidget *content)
         follow();
     });
     const auto bind = [this](QLineEdit *edit, QString ProductDraft::*field) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, field](const QString &text) { m_draft.*field = text; });
+        // The field's own text: a keystroke its formatter corrects is
+        // reported again, after the corrected text, with what was typed.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, field] { m_draft.*field = edit->text(); });
     };
     bind(m_price, &ProductDraft::price);
     bind(m_cost, &ProductDraft::costPerUnit);

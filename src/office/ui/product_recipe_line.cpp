@@ -60,9 +60,11 @@ ProductRecipeLine::ProductRecipeLine(const RecipeRow &row, Actions actions, QWid
     line->addWidget(quantityBox);
     line->addWidget(m_remove);
 
-    connect(m_quantity, &QLineEdit::textChanged, this, [this](const QString &text) {
+    // The field's own text, not the signal's: a keystroke the formatter
+    // refuses (a fourth decimal) is reported after the corrected text.
+    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
         if (m_actions.typed)
-            m_actions.typed(text);
+            m_actions.typed(m_quantity->text());
     });
     connect(m_remove, &QAbstractButton::clicked, this, [this] {
         if (m_actions.removed)

@@ -140,13 +140,15 @@ void ProductVariantRow::build()
     recipe->addLayout(addLine);
     column->addWidget(m_recipeBox);
 
-    connect(m_price, &QLineEdit::textChanged, this, [this](const QString &text) {
+    // Both read the field's own text: a keystroke its formatter corrects is
+    // reported again, after the corrected text, with what was typed.
+    connect(m_price, &QLineEdit::textChanged, this, [this] {
         if (ProductVariantDraft *variant = m_draft.sizes().variant(variantKey()))
-            variant->fullPrice = parseMoneyInput(text);
+            variant->fullPrice = parseMoneyInput(m_price->text());
     });
-    connect(m_multiplier, &QLineEdit::textChanged, this, [this](const QString &text) {
+    connect(m_multiplier, &QLineEdit::textChanged, this, [this] {
         if (ProductVariantDraft *variant = m_draft.sizes().variant(variantKey()))
-            variant->setMultiplierText(text);
+            variant->setMultiplierText(m_multiplier->text());
     });
     connect(m_recipeAdd, &QAbstractButton::clicked, this, [this] {
         if (QList<RecipeRow> *rows = m_draft.recipeRows(variantKey())) {

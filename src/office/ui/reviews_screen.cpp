@@ -20,6 +20,7 @@
 #include "office/ui/review_card.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -67,6 +68,9 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_stack = new QStackedWidget(body);
+    // The layout follows the body's own width, which settles only once the
+    // page is laid out (and changes with what stands beside it).
+    m_stack->installEventFilter(this);
     m_error = new OfficeLoadError(QString(), {}, m_stack);
     m_error->setObjectName(QStringLiteral("reviewsError"));
     m_spinner = officeLoading(m_stack);
@@ -252,8 +256,10 @@ void ReviewsScreen::showReviews(const QList<Json> &reviews)
         return;
     }
     while (QLayoutItem *item = m_cardsColumn->takeAt(0)) {
+        // Out of the page at once, not only when deleted.
         if (QWidget *card = item->widget()) {
             card->hide();
+            card->setParent(nullptr);
             card->deleteLater();
         }
         delete item;
@@ -275,15 +281,17 @@ void ReviewsScreen::showReviews(const QList<Json> &reviews)
     }
 }
 
-void ReviewsScreen::resizeEvent(QResizeEvent *event)
+bool ReviewsScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    OfficeReportScaffold::resizeEvent(event);
-    const bool wide = m_stack->width() >= kTableWidth;
-    if (wide == m_wide)
-        return;
-    m_wide = wide;
-    if (m_load->report())
-        showReviews(m_shownReviews);
+    if (watched == m_stack && event->type() == QEvent::Resize) {
+        const bool wide = m_stack->width() >= kTableWidth;
+        if (wide != m_wide) {
+            m_wide = wide;
+            if (m_load->report())
+                showReviews(m_shownReviews);
+        }
+    }
+    return OfficeReportScaffold::eventFilter(watched, event);
 }
 
 } // namespace velk::office

@@ -11,7 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
-class QResizeEvent;
+class QEvent;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -53,7 +53,7 @@ public:
     QCoro::Task<> select(QString period);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();
