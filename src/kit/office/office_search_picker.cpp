@@ -65,7 +65,7 @@ private:
 };
 
 // The picker dialog: the search field over the painted options. Enter
-// takes the highlighted option, the arrows move the highlight.
+// in the field takes the first option the search leaves.
 class PickerList : public QWidget
 {
 public:
@@ -90,6 +90,10 @@ public:
         m_list = new OfficePickerList(options, selectedIndex, [self](int option) {
             if (self)
                 Navigator::of(self)->popFromWith(self.data(), option);
+        });
+        connect(search->editor(), &QLineEdit::returnPressed, this, [self, this] {
+            if (self && m_list->shownCount() > 0)
+                Navigator::of(self)->popFromWith(self.data(), m_list->optionAt(0));
         });
         m_scroll = new ContentScroll(m_list, this);
         m_scroll->setMaximumHeight(380);

@@ -307,8 +307,9 @@ QCoro::Task<> StaffMessagesScreen::open(Json message)
                          [modal] { Navigator::of(modal)->popFromWith(modal, false); });
         return new OfficeDialogBody(content, buttons, modal);
     };
-    const std::optional<bool> deleting = co_await showOfficeDialog<bool>(
-        this, builder, memberText(message, "title"), {.maxWidth = kDialogWidth});
+    const QString title = memberText(message, "title");
+    const OfficeDialogOptions options{.maxWidth = kDialogWidth};
+    const std::optional<bool> deleting = co_await showOfficeDialog<bool>(this, builder, title, options);
     if (!self || !deleting.value_or(false))
         co_return;
     co_await remove(std::move(message));
