@@ -12,7 +12,7 @@ using standin::Json;
 namespace {
 
 const QString kSettings = u"pickupBoardSettingsScreen"_s;
-const QString kPickup = u"pickupScreen"_s;
+const QString kBoardPickup = u"pickupScreen"_s;
 
 } // namespace
 
@@ -87,7 +87,7 @@ private slots:
         m_client.clearLog();
         QVERIFY2(m_client.pressPlacedUntilShown(u"tilePickup"_s, u"PickupScreen pickupScreen"_s),
                  qPrintable(m_client.log()));
-        m_client.tapOn(kPickup, u"pickupBoardMode"_s);
+        m_client.tapOn(kBoardPickup, u"pickupBoardMode"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"pickup board ready title"_s) == title,
                                   qPrintable(m_client.log()), 30000);
     }
