@@ -20,6 +20,8 @@ enum class CabinetAction {
     Reports, // the reports, on their first tab
     Dashboard,
     CashFlow,
+    AccountantExport, // the period's documents for the accountant
+    AuditLog,         // what staff did, page by page
     PrinterSettings,
     Labels,
     PurchaseOrders,

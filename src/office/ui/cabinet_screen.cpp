@@ -28,6 +28,8 @@
 #include "office/ui/ai_assistant_screen.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/attendance_screen.h"
+#include "office/ui/accountant_export_screen.h"
+#include "office/ui/audit_log_screen.h"
 #include "office/ui/cash_flow_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
@@ -384,6 +386,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::CashFlow:
         pushPage(this, new CashFlowScreen(m_api, user));
+        return;
+    case CabinetAction::AccountantExport:
+        pushPage(this, new AccountantExportScreen(m_api, user));
+        return;
+    case CabinetAction::AuditLog:
+        pushPage(this, new AuditLogScreen(m_api, user));
         return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));
