@@ -7,8 +7,8 @@
 // The stand-in serves from a thread of its own. Budgets: 100 ms, 16 ms and
 // 16 ms (95th percentile).
 #include "await.h"
-#include "core/menu/menu.h"
 #include "bench_stats.h"
+#include "core/menu/menu.h"
 #include "paired_device.h"
 #include "window_frame.h"
 

@@ -15,9 +15,10 @@ namespace standin {
 
 namespace {
 
-const QStringList kExportSheets{QStringLiteral("summary"), QStringLiteral("sales"),   QStringLiteral("purchases"),
-                          QStringLiteral("writeoffs"), QStringLiteral("expenses"), QStringLiteral("payroll"),
-                          QStringLiteral("payrollMonths"), QStringLiteral("cash"), QStringLiteral("cogs")};
+const QStringList kExportSheets{
+    QStringLiteral("summary"),       QStringLiteral("sales"),    QStringLiteral("purchases"),
+    QStringLiteral("writeoffs"),     QStringLiteral("expenses"), QStringLiteral("payroll"),
+    QStringLiteral("payrollMonths"), QStringLiteral("cash"),     QStringLiteral("cogs")};
 
 QDate exportBusinessDay(qint64 ms)
 {
@@ -131,7 +132,8 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
         } else if (key == u"cogs") {
             s.header = {QStringLiteral("Дата"), QStringLiteral("Выручка"), QStringLiteral("Себестоимость")};
             for (const auto &[day, d] : days)
-                s.rows.append({day.toString(QStringLiteral("dd.MM.yyyy")), exportMoney(d.revenue), exportMoney(d.cost)});
+                s.rows.append({day.toString(QStringLiteral("dd.MM.yyyy")), exportMoney(d.revenue),
+                               exportMoney(d.cost)});
         } else {
             qint64 revenue = 0, cost = 0, refunds = 0, expenses = 0;
             for (const auto &[day, d] : days) {
@@ -139,7 +141,8 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
                 cost += d.cost;
             }
             for (const ReportLoss &loss : receipts.losses()) {
-                if (loss.kind == ReportLoss::Kind::Refund && scope.covers(exportBusinessDay(loss.atMs), loss.locationId))
+                if (loss.kind == ReportLoss::Kind::Refund &&
+                    scope.covers(exportBusinessDay(loss.atMs), loss.locationId))
                     refunds += loss.amount.value_or(0);
             }
             for (const QString &id : exportLocationIds(service, scope)) {
@@ -156,7 +159,7 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
                       {QStringLiteral("Итого"), exportMoney(revenue - refunds - cost - expenses)}};
         }
     } else if (key == u"purchases") {
-        s.header = {QStringLiteral("Дата"), QStringLiteral("Номер"), QStringLiteral("Поставщик"),
+        s.header = {QStringLiteral("Дата"),    QStringLiteral("Номер"),      QStringLiteral("Поставщик"),
                     QStringLiteral("Позиция"), QStringLiteral("Количество"), QStringLiteral("Цена")};
         for (const QString &id : exportLocationIds(service, scope)) {
             for (const Json &order : ResourceStore(service, id, "purchaseOrders").rows()) {
@@ -165,15 +168,17 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
                     continue;
                 for (const Json &line : order.value("lines", Json::array()))
                     s.rows.append({day.toString(QStringLiteral("dd.MM.yyyy")), textOf(order, "number"),
-                                   textOf(order.value("supplier", Json::object()), "name"), textOf(line, "name"),
-                                   exportNumber(line.value("receivedQuantity", 0.0)), exportNumber(line.value("unitCost", 0.0))});
+                                   textOf(order.value("supplier", Json::object()), "name"),
+                                   textOf(line, "name"), exportNumber(line.value("receivedQuantity", 0.0)),
+                                   exportNumber(line.value("unitCost", 0.0))});
             }
         }
     } else if (key == u"writeoffs") {
         s.header = {QStringLiteral("Дата"), QStringLiteral("Позиция"), QStringLiteral("Количество"),
                     QStringLiteral("Причина")};
         for (const ReportLoss &loss : receipts.losses()) {
-            if (loss.kind != ReportLoss::Kind::Deletion || !scope.covers(exportBusinessDay(loss.atMs), loss.locationId))
+            if (loss.kind != ReportLoss::Kind::Deletion ||
+                !scope.covers(exportBusinessDay(loss.atMs), loss.locationId))
                 continue;
             s.rows.append({exportBusinessDay(loss.atMs).toString(QStringLiteral("dd.MM.yyyy")), loss.product,
                            exportNumber(loss.quantity), loss.reason.value_or(QString())});
@@ -191,11 +196,11 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
         }
     } else if (key == u"payroll" || key == u"payrollMonths") {
         std::map<std::pair<QString, QString>, qint64> months;
-        s.header = key == u"payroll" ? QStringList{QStringLiteral("Месяц"), QStringLiteral("Сотрудник"),
-                                                   QStringLiteral("Вид"), QStringLiteral("Сумма"),
-                                                   QStringLiteral("Комментарий")}
-                                     : QStringList{QStringLiteral("Месяц"), QStringLiteral("Сотрудник"),
-                                                   QStringLiteral("Сумма")};
+        s.header =
+            key == u"payroll"
+                ? QStringList{QStringLiteral("Месяц"), QStringLiteral("Сотрудник"), QStringLiteral("Вид"),
+                              QStringLiteral("Сумма"), QStringLiteral("Комментарий")}
+                : QStringList{QStringLiteral("Месяц"), QStringLiteral("Сотрудник"), QStringLiteral("Сумма")};
         for (const QString &id : exportLocationIds(service, scope)) {
             for (const Json &entry : ResourceStore(service, id, "payroll").rows()) {
                 const QString month = textOf(entry, "periodMonth");
@@ -205,7 +210,8 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
                 const QString who = exportNameOf(service, textOf(entry, "employeeId"));
                 const qint64 amount = entry.value("amount", qint64(0));
                 if (key == u"payroll")
-                    s.rows.append({month, who, textOf(entry, "kind"), exportMoney(amount), textOf(entry, "note")});
+                    s.rows.append(
+                        {month, who, textOf(entry, "kind"), exportMoney(amount), textOf(entry, "note")});
                 else
                     months[{month, who}] += amount;
             }
@@ -213,8 +219,8 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
         for (const auto &[monthWho, amount] : months)
             s.rows.append({monthWho.first, monthWho.second, exportMoney(amount)});
     } else if (key == u"cash") {
-        s.header = {QStringLiteral("Дата"), QStringLiteral("Операция"), QStringLiteral("Приход"),
-                    QStringLiteral("Расход"), QStringLiteral("Кто"), QStringLiteral("Комментарий")};
+        s.header = {QStringLiteral("Дата"),   QStringLiteral("Операция"), QStringLiteral("Приход"),
+                    QStringLiteral("Расход"), QStringLiteral("Кто"),      QStringLiteral("Комментарий")};
         std::map<QDate, qint64> sales;
         for (const ReportReceipt &r : receipts.receipts()) {
             const QDate day = exportBusinessDay(r.closedAtMs);
@@ -237,9 +243,9 @@ ExportSheet exportSheetOf(StandIn &service, const QString &key, const ExportScop
                 const bool in = type == u"deposit" || type == u"in";
                 const qint64 amount = op.value("amount", qint64(0));
                 s.rows.append({day.toString(QStringLiteral("dd.MM.yyyy")),
-                               in ? QStringLiteral("Внесение") : QStringLiteral("Изъятие"), exportMoney(in ? amount : 0),
-                               exportMoney(in ? 0 : amount), exportNameOf(service, textOf(op, "userId")),
-                               textOf(op, "comment")});
+                               in ? QStringLiteral("Внесение") : QStringLiteral("Изъятие"),
+                               exportMoney(in ? amount : 0), exportMoney(in ? 0 : amount),
+                               exportNameOf(service, textOf(op, "userId")), textOf(op, "comment")});
             }
         }
     }
@@ -273,7 +279,8 @@ void installAccountantExport(StandIn &service)
         if (request.queryValue(QStringLiteral("meta")) == u"1") {
             Json locations = Json::array();
             for (const Json &location : service.state().value("locations", Json::array()))
-                locations.push_back({{"id", location.value("id", Json())}, {"name", location.value("name", Json())}});
+                locations.push_back(
+                    {{"id", location.value("id", Json())}, {"name", location.value("name", Json())}});
             return Reply::json(Json{{"locations", locations}, {"includePayroll", payroll}});
         }
         const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);

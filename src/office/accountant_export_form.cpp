@@ -47,7 +47,8 @@ AccountantExportForm::AccountantExportForm(RosterUser user, QString locationId)
 
 bool AccountantExportForm::allowed() const
 {
-    return officeCan(m_user, QStringLiteral("reports.view")) && officeCan(m_user, QStringLiteral("expenses.manage"));
+    return officeCan(m_user, QStringLiteral("reports.view")) &&
+           officeCan(m_user, QStringLiteral("expenses.manage"));
 }
 
 void AccountantExportForm::applyMeta(const Json &meta)

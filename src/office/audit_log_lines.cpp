@@ -42,7 +42,8 @@ std::optional<std::pair<QDateTime, QDateTime>> auditRange(AuditPeriod period, co
     case AuditPeriod::All:
         return std::nullopt;
     }
-    return std::pair{localToday.addDays(-back).startOfDay().toUTC(), localToday.addDays(1).startOfDay().toUTC()};
+    return std::pair{localToday.addDays(-back).startOfDay().toUTC(),
+                     localToday.addDays(1).startOfDay().toUTC()};
 }
 
 QString auditDetailLine(const Json &detail)

@@ -238,7 +238,9 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::CashFlow},
     {Group::Finance, "tileAccountantExport", tileIcon::downloadIntoTray,
      [](const Facts &) { return cabinetL().forAccountant; },
-     [](const Facts &f) { return f.can(QStringLiteral("expenses.manage")) && f.can(QStringLiteral("reports.view")); },
+     [](const Facts &f) {
+         return f.can(QStringLiteral("expenses.manage")) && f.can(QStringLiteral("reports.view"));
+     },
      CabinetAction::AccountantExport},
 
     // Account.

@@ -99,7 +99,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"priceLists"_s).size() == 3, qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kPriceListFooterEnd.x(), kPriceListFooterEnd.y(), u"PriceListForm priceListForm"_s),
+        QVERIFY2(m_client.pressUntilShown(kPriceListFooterEnd.x(), kPriceListFooterEnd.y(),
+                                          u"PriceListForm priceListForm"_s),
                  qPrintable(m_client.log()));
         typeIntoForm(u"priceListName"_s, u"Латте весь день"_s, u"\"name\":\"Латте весь день\""_s);
         takeTime(u"priceListStart"_s, u"\"startMinute\":0,"_s);

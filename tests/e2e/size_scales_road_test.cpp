@@ -67,7 +67,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"sizeScales"_s).size() == 2, qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(), u"SizeScaleForm sizeScaleForm"_s),
+        QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(),
+                                          u"SizeScaleForm sizeScaleForm"_s),
                  qPrintable(m_client.log()));
         typeIntoForm(u"scaleName"_s, u"Порция"_s, u"\"name\":\"Порция\""_s);
         typeIntoForm(u"scaleSize-0"_s, u"½"_s, uR"([{"name":"½"}])"_s);

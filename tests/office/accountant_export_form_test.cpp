@@ -6,6 +6,7 @@
 #include "office/accountant_export_form.h"
 #include "platform/clock.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace velk;
@@ -83,6 +84,8 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, thisMonth);
         platform::TestClock clock(now);
+        platform::Clock::setInstance(&clock);
+        const auto systemClock = qScopeGuard([] { platform::Clock::setInstance(nullptr); });
         AccountantExportForm form(exporter(u"owner"_s, {}), u"loc-center"_s);
         QCOMPARE(form.periodLabel(), label);
         QCOMPARE(form.preset(), Preset::Previous);
@@ -102,6 +105,8 @@ private Q_SLOTS:
     void pickedRanges()
     {
         platform::TestClock clock(QDateTime(QDate(2025, 3, 20), QTime(9, 0), Qt::UTC));
+        platform::Clock::setInstance(&clock);
+        const auto systemClock = qScopeGuard([] { platform::Clock::setInstance(nullptr); });
         AccountantExportForm form(exporter(u"owner"_s, {}), u"loc-center"_s);
         form.setDays(QDate(2025, 2, 1), QDate(2025, 2, 28));
         QCOMPARE(form.preset(), Preset::Previous);
@@ -123,10 +128,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::newRow("meta failed") << QByteArray() << u"loc-center"_s;
         QTest::newRow("no locations") << QByteArray(R"({"locations":[]})") << u"loc-center"_s;
-        QTest::newRow("one location") << QByteArray(R"({"locations":[{"id":"loc-center","name":"Центр"}]})")
-                                      << u"loc-center"_s;
+        QTest::newRow("one location")
+            << QByteArray(R"({"locations":[{"id":"loc-center","name":"Центр"}]})") << u"loc-center"_s;
         QTest::newRow("two locations")
-            << QByteArray(R"({"locations":[{"id":"loc-center","name":"Центр"},{"id":"loc-park","name":"Парк"}]})")
+            << QByteArray(
+                   R"({"locations":[{"id":"loc-center","name":"Центр"},{"id":"loc-park","name":"Парк"}]})")
             << u"all"_s;
     }
     void location()
@@ -149,14 +155,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("meta");
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<int>("sheets");
-        QTest::newRow("false even for the owner") << u"owner"_s << QStringList{}
-                                                  << QByteArray(R"({"includePayroll":false})") << true << 7;
+        QTest::newRow("false even for the owner")
+            << u"owner"_s << QStringList{} << QByteArray(R"({"includePayroll":false})") << true << 7;
         QTest::newRow("absent, the owner") << u"owner"_s << QStringList{} << QByteArray("{}") << true << 9;
         QTest::newRow("absent, a payroll holder")
-            << u"manager"_s << (kAccountant + QStringList{u"payroll.manage"_s}) << QByteArray("{}") << true << 9;
-        QTest::newRow("absent, no payroll right") << u"manager"_s << kAccountant << QByteArray("{}") << true << 7;
-        QTest::newRow("true for a manager") << u"manager"_s << kAccountant
-                                            << QByteArray(R"({"includePayroll":true})") << true << 9;
+            << u"manager"_s << (kAccountant + QStringList{u"payroll.manage"_s}) << QByteArray("{}") << true
+            << 9;
+        QTest::newRow("absent, no payroll right")
+            << u"manager"_s << kAccountant << QByteArray("{}") << true << 7;
+        QTest::newRow("true for a manager")
+            << u"manager"_s << kAccountant << QByteArray(R"({"includePayroll":true})") << true << 9;
         QTest::newRow("reports alone is not enough")
             << u"manager"_s << QStringList{u"reports.view"_s} << QByteArray("{}") << false << 7;
     }

@@ -27,7 +27,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("daysBack");
         QTest::newRow("today") << QDate(2025, 3, 14) << int(AuditPeriod::Today) << 0;
         QTest::newRow("a week over the spring change") << QDate(2026, 3, 31) << int(AuditPeriod::Week) << 6;
-        QTest::newRow("a month over the autumn change") << QDate(2026, 11, 5) << int(AuditPeriod::Month) << 29;
+        QTest::newRow("a month over the autumn change")
+            << QDate(2026, 11, 5) << int(AuditPeriod::Month) << 29;
     }
     void ranges()
     {
@@ -59,7 +60,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("detail");
         QTest::addColumn<QString>("line");
-        QTest::newRow("an amount, its absolute whole units") << QByteArray(R"({"amount":-150000})") << u"1 500"_s;
+        QTest::newRow("an amount, its absolute whole units")
+            << QByteArray(R"({"amount":-150000})") << u"1 500"_s;
         QTest::newRow("the discount alone") << QByteArray(R"({"discount":25050})") << u"251"_s;
         QTest::newRow("the amount before the discount")
             << QByteArray(R"({"amount":100,"discount":25050})") << u"1"_s;
@@ -67,8 +69,8 @@ private Q_SLOTS:
         QTest::newRow("percent and number") << QByteArray(R"({"percent":10,"number":42})") << u"10% · №42"_s;
         QTest::newRow("a fractional percent and a text number")
             << QByteArray(R"({"percent":12.5,"number":"A-7"})") << u"12.5% · №A-7"_s;
-        QTest::newRow("an empty reason adds nothing") << QByteArray(R"({"amount":20000,"reason":""})")
-                                                      << u"200"_s;
+        QTest::newRow("an empty reason adds nothing")
+            << QByteArray(R"({"amount":20000,"reason":""})") << u"200"_s;
         QTest::newRow("all of them")
             << QByteArray(R"({"amount":20000,"percent":20,"number":7,"reason":"Гость недоволен"})")
             << u"200 · 20% · №7 · Гость недоволен"_s;

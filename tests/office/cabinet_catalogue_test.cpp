@@ -131,13 +131,16 @@ private Q_SLOTS:
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, Журнал действий, Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Отзывы"_s,
+                           u"Сервисы: Дашборд, Отчёты, Журнал действий, Принтер чеков"_s,
                            u"Аккаунт: Обновление программы"_s, u"Финансы: Движение денег"_s};
         QTest::newRow("the accountant's export needs reports and expenses")
-            << u"manager"_s << QStringList{u"reports.view"_s, u"expenses.manage"_s} << QStringList{u"office"_s}
-            << QStringList() << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Дашборд, Отчёты, Журнал действий, Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s,
+            << u"manager"_s << QStringList{u"reports.view"_s, u"expenses.manage"_s}
+            << QStringList{u"office"_s} << QStringList() << false
+            << QStringList{personal, u"Гости: Отзывы"_s,
+                           u"Сервисы: Дашборд, Отчёты, Журнал действий, ИИ-ассистент, План на кухню, "
+                           "Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Финансы: Расходы, Движение денег, Для бухгалтера"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
@@ -341,7 +344,8 @@ private Q_SLOTS:
                                    << u"Движение денег"_s;
         QTest::newRow("accountant export")
             << u"tileAccountantExport"_s << int(CabinetAction::AccountantExport) << u"Для бухгалтера"_s;
-        QTest::newRow("audit log") << u"tileAuditLog"_s << int(CabinetAction::AuditLog) << u"Журнал действий"_s;
+        QTest::newRow("audit log") << u"tileAuditLog"_s << int(CabinetAction::AuditLog)
+                                   << u"Журнал действий"_s;
         QTest::newRow("kitchen plan")
             << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)

@@ -34,9 +34,7 @@ const QString kExportPath = u"/api/pos/loc-center/accountant-export"_s;
 
 RosterUser accountant(QString role, QStringList permissions)
 {
-    return {.id = u"u-owner"_s,
-            .role = std::move(role),
-            .permissions = std::move(permissions)};
+    return {.id = u"u-owner"_s, .role = std::move(role), .permissions = std::move(permissions)};
 }
 
 class AnsweredSaves final : public SaveFileChooser

@@ -112,7 +112,8 @@ private Q_SLOTS:
         QVERIFY(shown.page->emptyText()->isVisibleTo(shown.page));
         QCOMPARE(shown.page->emptyText()->text(), u"За этот период действий нет"_s);
 
-        m_service.script("GET", kAuditPath, {.body = pageOf(3, 3, R"([{"actionLabel":"Отмена заказа"}])"), .times = 1});
+        m_service.script("GET", kAuditPath,
+                         {.body = pageOf(3, 3, R"([{"actionLabel":"Отмена заказа"}])"), .times = 1});
         shown.page->nextButton()->click();
         settle(shown);
         QCOMPARE(lastQuery().queryItemValue(u"page"_s), u"2"_s);
@@ -162,7 +163,7 @@ private Q_SLOTS:
             if (request.path == kAuditPath)
                 target = request.target;
         }
-        QCOMPARE(QString::fromUtf8(target.section('?', 1)), expected);
+        QCOMPARE(QString::fromUtf8(target).section(u'?', 1), expected);
 
         shown.chip(0)->click();
         QTRY_COMPARE(m_service.count("GET", kAuditPath), 4);
@@ -176,10 +177,11 @@ private Q_SLOTS:
     {
         m_service.script(
             "GET", kAuditPath,
-            {.body = pageOf(1, 1,
-                            R"([{"actionLabel":"Возврат","by":"Азиза","at":"2025-03-14T04:05:00.000Z",)"
-                            R"("alarming":true,"detail":{"amount":-150000,"number":42}},)"
-                            R"({"actionLabel":"Внесение","by":"Тимур","detail":{"amount":20000,"reason":""}}])")});
+            {.body = pageOf(
+                 1, 1,
+                 R"([{"actionLabel":"Возврат","by":"Азиза","at":"2025-03-14T04:05:00.000Z",)"
+                 R"("alarming":true,"detail":{"amount":-150000,"number":42}},)"
+                 R"({"actionLabel":"Внесение","by":"Тимур","detail":{"amount":20000,"reason":""}}])")});
         Shown shown;
         settle(shown);
         const QList<OfficeTableRow> &rows = shown.page->rows()->all();

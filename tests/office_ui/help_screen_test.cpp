@@ -1,5 +1,5 @@
-#include "started_location.h"
 #include "kit/office/office_app_bar.h"
+#include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/widget_input.h"
@@ -148,12 +148,12 @@ private Q_SLOTS:
     // nothing is fetched for it.
     void markupIsText()
     {
-        m_service.script(
-            "GET", kHelpPath,
-            {.body =
-                 // moc reads no raw strings that hold an escaped quote
-                 "{\"collections\":[{\"title\":\"A\",\"articles\":[{\"slug\":\"x\",\"title\":\"X\","
-                 "\"body\":\"<b>x</b> <img src=\\\"http://127.0.0.1:9/x.png\\\"> <a href=\\\"https://e\\\">e</a>\"}]}]}"});
+        m_service.script("GET", kHelpPath,
+                         {.body =
+                              // moc reads no raw strings that hold an escaped quote
+                          "{\"collections\":[{\"title\":\"A\",\"articles\":[{\"slug\":\"x\",\"title\":\"X\","
+                          "\"body\":\"<b>x</b> <img src=\\\"http://127.0.0.1:9/x.png\\\"> <a "
+                          "href=\\\"https://e\\\">e</a>\"}]}]}"});
         Shown shown;
         QTRY_COMPARE(shown.page->showing(), u"browse"_s);
         shown.page->toggle(0);

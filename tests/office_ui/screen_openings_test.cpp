@@ -1,5 +1,5 @@
-#include "started_location.h"
 #include "core/menu/menu.h"
+#include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 

@@ -71,8 +71,10 @@ AuditLogScreen *openAudit(gallery::Stage &stage, int status, QByteArray body,
 
 } // namespace
 
-VELK_GALLERY_ENTRY("audit-log", "rows", [](gallery::Stage &stage) { openAudit(stage, 200, auditEvening(1, 1)); });
-VELK_GALLERY_ENTRY("audit-log", "pager", [](gallery::Stage &stage) { openAudit(stage, 200, auditEvening(2, 3)); });
+VELK_GALLERY_ENTRY("audit-log", "rows",
+                   [](gallery::Stage &stage) { openAudit(stage, 200, auditEvening(1, 1)); });
+VELK_GALLERY_ENTRY("audit-log", "pager",
+                   [](gallery::Stage &stage) { openAudit(stage, 200, auditEvening(2, 3)); });
 VELK_GALLERY_ENTRY("audit-log", "empty",
                    [](gallery::Stage &stage) { openAudit(stage, 200, R"({"rows":[],"page":1,"pages":1})"); });
 VELK_GALLERY_ENTRY("audit-log", "no-access", [](gallery::Stage &stage) {

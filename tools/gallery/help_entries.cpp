@@ -55,7 +55,8 @@ HelpScreen *openHelp(gallery::Stage &stage, int status = 200)
     return page;
 }
 
-AiAssistantScreen *openAssistant(gallery::Stage &stage, const std::function<void(standin::StandIn &)> &prepare,
+AiAssistantScreen *openAssistant(gallery::Stage &stage,
+                                 const std::function<void(standin::StandIn &)> &prepare,
                                  QStringList permissions, QString role = QStringLiteral("manager"))
 {
     standin::StandIn *service = serveHelp(stage);

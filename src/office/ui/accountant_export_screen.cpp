@@ -83,11 +83,13 @@ AccountantExportScreen::AccountantExportScreen(ServiceClient api, RosterUser use
     : AccountantExportScreen(api, user, makeParts(allowedFor(user)), parent)
 {}
 
-AccountantExportScreen::AccountantExportScreen(ServiceClient api, RosterUser user, Parts parts, QWidget *parent)
-    : OfficeReportScaffold({.title = accountantExportL().title,
-                            .trailing = parts.download ? QList<QWidget *>{parts.download} : QList<QWidget *>{},
-                            .userId = user.id},
-                           parts.body, parent)
+AccountantExportScreen::AccountantExportScreen(ServiceClient api, RosterUser user, Parts parts,
+                                               QWidget *parent)
+    : OfficeReportScaffold(
+          {.title = accountantExportL().title,
+           .trailing = parts.download ? QList<QWidget *>{parts.download} : QList<QWidget *>{},
+           .userId = user.id},
+          parts.body, parent)
     , m_api(api)
     , m_form(user, api.locationId)
     , m_userId(user.id)
@@ -177,17 +179,18 @@ void AccountantExportScreen::buildForm()
     auto *periodColumn = new QVBoxLayout(period);
     periodColumn->setContentsMargins(0, 0, 0, 0);
     periodColumn->setSpacing(10);
-    m_periodChips = new OfficeChoiceChips({{QStringLiteral("prev"), t.lastMonth},
-                                           {QStringLiteral("this"), t.thisMonth},
-                                           {QStringLiteral("custom"), t.customPeriod}},
-                                          presetValue(m_form.preset()), [self](const QVariant &value) {
-                                              if (!self)
-                                                  return;
-                                              const QString v = value.toString();
-                                              self->choosePreset(v == u"prev"   ? AccountantExportForm::Preset::Previous
-                                                                 : v == u"this" ? AccountantExportForm::Preset::This
-                                                                                : AccountantExportForm::Preset::Custom);
-                                          });
+    m_periodChips =
+        new OfficeChoiceChips({{QStringLiteral("prev"), t.lastMonth},
+                               {QStringLiteral("this"), t.thisMonth},
+                               {QStringLiteral("custom"), t.customPeriod}},
+                              presetValue(m_form.preset()), [self](const QVariant &value) {
+                                  if (!self)
+                                      return;
+                                  const QString v = value.toString();
+                                  self->choosePreset(v == u"prev"   ? AccountantExportForm::Preset::Previous
+                                                     : v == u"this" ? AccountantExportForm::Preset::This
+                                                                    : AccountantExportForm::Preset::Custom);
+                              });
     m_periodChips->setObjectName(QStringLiteral("accountantPeriods"));
     periodColumn->addWidget(m_periodChips);
     m_periodText = plainLabel(QString(), 17, 600, palette::officeText);
@@ -200,12 +203,13 @@ void AccountantExportScreen::buildForm()
         QList<OfficeOption> options{{QStringLiteral("all"), t.allLocations}};
         for (const AccountantExportForm::Location &location : m_form.locations())
             options.append({location.id, location.name});
-        m_locationChips = new OfficeChoiceChips(options, m_form.effectiveLocation(), [self](const QVariant &value) {
-            if (!self)
-                return;
-            self->m_form.chooseLocation(value.toString());
-            self->refresh();
-        });
+        m_locationChips =
+            new OfficeChoiceChips(options, m_form.effectiveLocation(), [self](const QVariant &value) {
+                if (!self)
+                    return;
+                self->m_form.chooseLocation(value.toString());
+                self->refresh();
+            });
         m_locationChips->setObjectName(QStringLiteral("accountantLocations"));
         m_column->addWidget(new OfficeCard(t.locationTitle, m_locationChips));
     }
@@ -265,8 +269,9 @@ void AccountantExportScreen::refresh()
     const AccountantExportL &t = accountantExportL();
     const AccountantExportForm::Preset preset = m_form.preset();
     m_periodChips->setSelected(presetValue(preset));
-    m_periodChips->setLabels({t.lastMonth, t.thisMonth,
-                              preset == AccountantExportForm::Preset::Custom ? m_form.periodLabel() : t.customPeriod});
+    m_periodChips->setLabels(
+        {t.lastMonth, t.thisMonth,
+         preset == AccountantExportForm::Preset::Custom ? m_form.periodLabel() : t.customPeriod});
     m_periodText->setText(m_form.periodLabel());
     if (m_locationChips)
         m_locationChips->setSelected(m_form.effectiveLocation());

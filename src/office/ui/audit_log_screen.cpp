@@ -207,8 +207,8 @@ void AuditLogScreen::layOut(int)
             options.sub = auditSecondLine(row);
             options.subCell = 1;
             qCInfo(lcScreen).noquote() << "audit row:" << textOf(row, "actionLabel") << "|" << *options.sub;
-            rows.append(officeTableRow({{QString(), 0, Qt::AlignLeading, 24}, {textOf(row, "actionLabel"), 1}},
-                                       std::move(options)));
+            rows.append(officeTableRow(
+                {{QString(), 0, Qt::AlignLeading, 24}, {textOf(row, "actionLabel"), 1}}, std::move(options)));
         }
     }
     const bool empty = rows.isEmpty();
@@ -219,8 +219,8 @@ void AuditLogScreen::layOut(int)
     const int page = answerPage();
     const int pages = answerPages();
     m_pager->setVisible(pages > 1);
-    m_pageText->setText(
-        fmt(t.pageOf, {{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("pages"), QString::number(pages)}}));
+    m_pageText->setText(fmt(t.pageOf, {{QStringLiteral("page"), QString::number(page)},
+                                       {QStringLiteral("pages"), QString::number(pages)}}));
     m_back->setEnabled(page > 1);
     m_next->setEnabled(page < pages);
     qCInfo(lcScreen).noquote() << "audit log:" << int(m_period) << "page" << page << "of" << pages << "|"
