@@ -143,8 +143,8 @@ private Q_SLOTS:
         settle(shown);
         const QUrlQuery first = lastQuery();
         QCOMPARE(first.queryItemValue(u"page"_s), u"1"_s);
-        QCOMPARE(first.queryItemValue(u"from"_s), u"2025-03-07T19:00:00.000Z"_s);
-        QCOMPARE(first.queryItemValue(u"to"_s), u"2025-03-14T19:00:00.000Z"_s);
+        QCOMPARE(first.queryItemValue(u"from"_s, QUrl::FullyDecoded), u"2025-03-07T19:00:00.000Z"_s);
+        QCOMPARE(first.queryItemValue(u"to"_s, QUrl::FullyDecoded), u"2025-03-14T19:00:00.000Z"_s);
         QVERIFY(qobject_cast<OfficeChip *>(shown.chip(1))->isSelected());
 
         shown.chip(3)->click();
