@@ -1,7 +1,10 @@
+#include "accountant_export.h"
+#include "audit_trail.h"
 #include "office_figures.h"
 #include "resource_store.h"
 #include "routes.h"
 #include "shift_books.h"
+#include "workbook_bytes.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -153,16 +156,6 @@ std::optional<QString> staffCardRefusal(StandIn &service, const QString &locatio
     return std::nullopt;
 }
 
-// The workbook the service would build; bytes of every value, so that a
-// client that reads it as text is caught.
-QByteArray workbookBytes(const QString &what)
-{
-    QByteArray out("PK\x03\x04", 4);
-    for (int i = 0; i < 256; ++i)
-        out.append(char(i));
-    return out + what.toUtf8();
-}
-
 // Every permission the service offers a position, the labelled ones first.
 const Json &allPermissions()
 {
@@ -232,7 +225,10 @@ void installStaff(StandIn &service)
             member["id"] = member["id"].get<std::string>() + "x";
         applyStaffCard(service, location, member, body);
         service.state()["staff"].push_back(member);
-        return Reply::json(Json{{"staff", staffCard(member, true)}});
+        Json answer{{"staff", staffCard(member, true)}};
+        recordAudit(service, location, "staff.create", QStringLiteral("Добавление сотрудника"),
+                    textOf(body, "userId"), Json{{"reason", member.value("name", Json())}});
+        return Reply::json(answer);
     });
     service.route("PATCH", staff, [&service](Request &request) {
         if (auto no = denied(service, request, kStaffManage))
@@ -246,7 +242,12 @@ void installStaff(StandIn &service)
         if (const auto refusal = staffCardRefusal(service, location, body, member))
             return Reply::message(400, *refusal);
         applyStaffCard(service, location, *member, body);
-        return Reply::json(Json{{"staff", staffCard(*member, true)}});
+        Json answer{{"staff", staffCard(*member, true)}};
+        const Json name = member->value("name", Json());
+        // Last: noting it adds to the state, which may move the member.
+        recordAudit(service, location, "staff.update", QStringLiteral("Изменение сотрудника"),
+                    textOf(body, "userId"), Json{{"reason", name}});
+        return Reply::json(answer);
     });
 
     serveResource(service, {QStringLiteral("positions"), "positions", "positions", "position", kStaffManage});
@@ -268,6 +269,8 @@ void installStaff(StandIn &service)
         }
         if (!ResourceStore(service, locationOf(request), "positions").remove(id))
             return refused(404, QStringLiteral("not_found"));
+        recordAudit(service, locationOf(request), "position.delete", QStringLiteral("Удаление должности"),
+                    request.queryValue(QStringLiteral("userId")));
         return Reply::json(Json{{"ok", true}});
     });
 }
@@ -572,34 +575,8 @@ void installReports(StandIn &service)
                      workbookBytes(QStringLiteral("reports")),
                      {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
     });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/accountant-export"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        if (request.queryValue(QStringLiteral("meta")) == u"1")
-            return Reply::json(Json{{"locations", service.state()["locations"]}, {"includePayroll", true}});
-        const QString location = request.queryValue(QStringLiteral("location"));
-        if (location != u"all" && !locationRow(service, location))
-            return Reply::message(404, QStringLiteral("Точка не найдена"));
-        if (request.queryValue(QStringLiteral("format")) == u"csv") {
-            const QString sheet = request.queryValue(QStringLiteral("sheet"));
-            return Reply{200,
-                         (QStringLiteral("sheet;from;to\r\n") + sheet + u';' +
-                          request.queryValue(QStringLiteral("from")) + u';' +
-                          request.queryValue(QStringLiteral("to")) + QStringLiteral("\r\n"))
-                             .toUtf8(),
-                         {{"Content-Type", "text/csv; charset=utf-8"}}};
-        }
-        return Reply{200,
-                     workbookBytes(QStringLiteral("accountant")),
-                     {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
-    });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/audit-log"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        return Reply::json(Json{{"rows", Json::array()},
-                                {"page", request.queryValue(QStringLiteral("page")).toInt()},
-                                {"pages", 1}});
-    });
+    installAccountantExport(service);
+    installAuditLog(service);
 }
 
 // The guests' ratings of the last kReviewDays business days, by default one

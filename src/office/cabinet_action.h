@@ -22,6 +22,8 @@ enum class CabinetAction {
     CashFlow,
     SalesForecast,
     PurchaseForecast, // what to buy; takes the tile's label as its title
+    AccountantExport, // the period's documents for the accountant
+    AuditLog,         // what staff did, page by page
     PrinterSettings,
     Labels,
     PurchaseOrders,

@@ -141,6 +141,8 @@ const TileRow kTiles[] = {
     {Group::Services, "tileSalesForecast", tileIcon::lineChart,
      [](const Facts &) { return cabinetL().salesForecast; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::SalesForecast},
+    {Group::Services, "tileAuditLog", tileIcon::checklist, [](const Facts &) { return cabinetL().auditLog; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AuditLog},
     {Group::Services, "tileAiAssistant", tileIcon::sparkles,
      [](const Facts &) { return aiAssistantL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AiAssistant},
@@ -241,6 +243,12 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("expenses.manage")); }, CabinetAction::Expenses},
     {Group::Finance, "tileCashFlow", tileIcon::swapArrows, [](const Facts &) { return cabinetL().cashFlow; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::CashFlow},
+    {Group::Finance, "tileAccountantExport", tileIcon::downloadIntoTray,
+     [](const Facts &) { return cabinetL().forAccountant; },
+     [](const Facts &f) {
+         return f.can(QStringLiteral("expenses.manage")) && f.can(QStringLiteral("reports.view"));
+     },
+     CabinetAction::AccountantExport},
 
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },

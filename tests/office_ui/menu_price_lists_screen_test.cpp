@@ -19,6 +19,7 @@
 #include "kit/office/office_segments.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/office/office_toggle_chips.h"
+#include "kit/press_ink.h"
 #include "kit/text_block.h"
 #include "kit/till/primary_button.h"
 #include "kit/till/time_page.h"

@@ -24,10 +24,12 @@
 #include "kit/toast_handle.h"
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_state.h"
+#include "office/ui/accountant_export_screen.h"
 #include "office/ui/aggregators_screen.h"
 #include "office/ui/ai_assistant_screen.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/attendance_screen.h"
+#include "office/ui/audit_log_screen.h"
 #include "office/ui/cash_flow_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
@@ -392,6 +394,12 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         return;
     case CabinetAction::PurchaseForecast:
         pushPage(this, new ForecastScreen(m_api, user, label));
+        return;
+    case CabinetAction::AccountantExport:
+        pushPage(this, new AccountantExportScreen(m_api, user));
+        return;
+    case CabinetAction::AuditLog:
+        pushPage(this, new AuditLogScreen(m_api, user));
         return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));
