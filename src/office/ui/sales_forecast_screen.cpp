@@ -32,7 +32,7 @@ namespace velk::office {
 
 namespace {
 
-QWidget *emptyBody()
+QWidget *forecastBody()
 {
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("salesForecastBody"));
@@ -64,7 +64,7 @@ SalesForecastScreen::SalesForecastScreen(ServiceClient api, RosterUser user, QWi
                             .onRefresh = [this] { load(); },
                             .refreshTooltip = salesForecastL().refresh,
                             .userId = user.id},
-                           emptyBody(), parent)
+                           forecastBody(), parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
 {
