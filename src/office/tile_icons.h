@@ -69,6 +69,8 @@ inline constexpr QChar dashboard{0xe871};
 inline constexpr QChar lineChart{0xe6e1};
 inline constexpr QChar cartWithPlus{0xe854};
 inline constexpr QChar television{0xe333};
+inline constexpr QChar historyClock{0xe889};
+inline constexpr QChar table{0xe265};
 } // namespace tileIcon
 
 } // namespace velk::office

@@ -1,5 +1,5 @@
-#include "started_location.h"
 #include "kit/press_ink.h"
+#include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 #include "ui/widget_input.h"
