@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -97,6 +98,9 @@ public:
         });
         m_scroll = new ContentScroll(m_list, this);
         m_scroll->setMaximumHeight(380);
+        // Typing goes to the search as soon as the dialog is up.
+        setFocusProxy(search->editor());
+        QTimer::singleShot(0, search->editor(), [editor = search->editor()] { editor->setFocus(); });
         column->addWidget(m_scroll);
         filter(QString());
     }
