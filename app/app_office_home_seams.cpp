@@ -1,6 +1,8 @@
 #include "app/app_office_home_seams.h"
 
 #include "core/service/service_client.h"
+#include "displays/ui/pickup_board_settings_screen.h"
+#include "displays/ui/pickup_screen.h"
 #include "floor/ui/board/orders_screen.h"
 #include "floor/ui/bookings/reservations_screen.h"
 #include "floor/ui/bookings/stop_list_screen.h"
@@ -9,6 +11,7 @@
 #include "floor/ui/tables/tables_screen.h"
 #include "kit/navigator.h"
 #include "kitchen/ui/kds_screen.h"
+#include "kitchen/ui/kitchen_plan_screen.h"
 #include "kitchen/ui/kitchen_stations_screen.h"
 #include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
@@ -33,6 +36,7 @@ using namespace velk::printing;
 using namespace velk::till;
 using namespace velk::floor;
 using namespace velk::kitchen;
+using namespace velk::displays;
 using namespace velk::kit;
 
 namespace velk {
@@ -119,10 +123,26 @@ void AppOfficeHomeSeams::openKitchenDisplay(QWidget *context, const QString &loc
     push(context, [&] { return new KdsScreen(ServiceClient(locationId)); });
 }
 
+void AppOfficeHomeSeams::openPickup(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new PickupScreen(ServiceClient(locationId), user); });
+}
+
+void AppOfficeHomeSeams::openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                                 const RosterUser &user)
+{
+    push(context, [&] { return new PickupBoardSettingsScreen(ServiceClient(locationId), user); });
+}
+
 void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                           const QString &title)
 {
     push(context, [&] { return new MenuStationsScreen(ServiceClient(locationId), user, title); });
+}
+
+void AppOfficeHomeSeams::openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user)
+{
+    push(context, [&] { return new KitchenPlanScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)

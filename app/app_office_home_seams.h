@@ -24,8 +24,12 @@ public:
     void openReturns(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openKitchenDisplay(QWidget *context, const QString &locationId) override;
+    void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) override;
+    void openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                 const RosterUser &user) override;
     void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                           const QString &title) override;
+    void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
     QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;

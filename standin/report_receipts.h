@@ -42,6 +42,8 @@ public:
     // discounts, a promotion and aggregator orders among them.
     void seedHistory(const StandIn &service, const QString &locationId, qint64 todayStartMs);
     std::size_t size() const { return m_receipts.size(); }
+    const std::vector<ReportReceipt> &receipts() const { return m_receipts; }
+    const std::vector<ReportLoss> &losses() const { return m_losses; }
 
     // The document of [fromMs, toMs) (every receipt without bounds): the
     // sales and the products with their margin and class; with `extended`,

@@ -20,6 +20,8 @@ void installUpdateRoutes(StandIn &service);      // the app update manifest and 
 void installSignInRoutes(StandIn &service);      // the default cover of the PIN screen
 void installFiscalRoutes(StandIn &service);      // the fiscal job queue
 void installUploadRoutes(StandIn &service);      // the demo menu's pictures
+void installMessageRoutes(StandIn &service);     // staff messages to the tills, the alert feed
+void installForecastRoutes(StandIn &service);    // the sales forecast and what to buy
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

@@ -187,6 +187,73 @@ Json menuCategories(const Json &state, const QString &locationId)
     return state.value("categories", Json::array());
 }
 
+// The till's price rules: the location's own, then every active price list
+// the office saved for this location or for all of them (a list saved at
+// another location for all of them applies here too), as the till reads a
+// rule: days, minutes, priority and product -> price.
+Json priceRules(const Json &state, const QString &locationId)
+{
+    Json rules = locationRows(state, locationId, "priceRules");
+    const Json store = state.value("store", Json::object());
+    if (!store.is_object())
+        return rules;
+    for (auto at = store.begin(); at != store.end(); ++at) {
+        const Json lists = at.value().is_object() ? at.value().value("priceLists", Json::array()) : Json();
+        if (!lists.is_array())
+            continue;
+        for (const Json &list : lists) {
+            if (!list.is_object() || list.value("isActive", Json(true)) == Json(false))
+                continue;
+            const Json place = list.value("locationId", Json());
+            if (!place.is_null() && place != Json(str(locationId)))
+                continue;
+            Json prices = Json::object();
+            for (const Json &item : list.value("items", Json::array())) {
+                if (item.is_object() && item.value("productId", Json()).is_string() &&
+                    item.value("price", Json()).is_number())
+                    prices[item["productId"].get<std::string>()] = item["price"];
+            }
+            Json rule{{"id", list.value("id", Json(""))},
+                      {"name", list.value("name", Json(""))},
+                      {"daysOfWeek", list.value("daysOfWeek", Json::array())},
+                      {"startMinute", list.value("startMinute", Json())},
+                      {"endMinute", list.value("endMinute", Json())},
+                      {"priority", list.value("priority", Json(0))},
+                      {"prices", prices}};
+            rules.push_back(rule);
+        }
+    }
+    return rules;
+}
+
+// The promotions the till applies: a promotion switched off in the office
+// stays out of the snapshot (the till does not read the switch).
+Json activePromotions(const Json &state, const QString &locationId)
+{
+    Json out = Json::array();
+    for (const Json &row : locationRows(state, locationId, "promotions")) {
+        if (row.is_object() && row.value("isActive", Json(true)) != Json(false))
+            out.push_back(row);
+    }
+    return out;
+}
+
+// The sizes the back office saved, as the till offers them: the back office
+// sends a variant without an id, so each gets one of its product and place.
+void servedVariants(Json &product)
+{
+    const auto variants = product.find("variants");
+    if (variants == product.end() || !variants->is_array())
+        return;
+    const std::string productId = product.value("id", std::string());
+    int place = 0;
+    for (Json &variant : *variants) {
+        ++place;
+        if (variant.is_object() && !variant.value("id", Json()).is_string())
+            variant["id"] = productId + "-size-" + std::to_string(place);
+    }
+}
+
 Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
 {
     Json products = Json::array();
@@ -198,6 +265,7 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
         if (!product.contains("basePrice"))
             product["basePrice"] = product.value("price", 0);
         product.erase("price");
+        servedVariants(product);
         products.push_back(product);
     }
     Json categories = menuCategories(state, locationId);
@@ -213,11 +281,11 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
               {"popularProductIds", location.value("popularProductIds", Json::array())},
               {"quickMenus", namesAsLanguageMaps(locationRows(state, locationId, "quickMenus"))},
               {"stopListProductIds", stoppedProducts(state, locationId)},
-              {"promotions", locationRows(state, locationId, "promotions")},
+              {"promotions", activePromotions(state, locationId)},
               {"aggregators", activeOptions(state, locationId, "aggregators")},
               {"paymentMethods", activeOptions(state, locationId, "paymentMethods")},
               {"discountPresets", locationRows(state, locationId, "discountPresets")},
-              {"priceRules", locationRows(state, locationId, "priceRules")},
+              {"priceRules", priceRules(state, locationId)},
               {"loyalty", loyaltySettings(state, locationId)},
               {"tables", rowsAtLocation(state, "tables", locationId)},
               {"floorObjects", rowsAtLocation(state, "floorObjects", locationId)},
@@ -228,6 +296,25 @@ Json menuSnapshot(Json &state, const QString &locationId, const Json &location)
     for (Json row : rowsAtLocation(state, "receiptSettings", locationId)) {
         row.erase("locationId");
         menu["receiptSettings"] = row;
+    }
+    // The pickup board: the location's board settings, and the logo and
+    // brand it shows: the board's own when set, else the organisation's
+    // (as the settings page previews them).
+    for (const Json &row : rowsAtLocation(state, "boards", locationId)) {
+        const Json *organisation = organization(state, text(location, "organizationId"));
+        const Json stored = row.value("settings", Json::object());
+        const Json settings = stored.is_object() ? stored : Json::object();
+        const QString ownLogo = text(settings, "logoUrl").trimmed();
+        const QString ownBrand = text(settings, "brandText").trimmed();
+        const Json orgLogo = organisation ? organisation->value("logoUrl", Json()) : Json();
+        Json logo = orgLogo.is_string() ? orgLogo : Json();
+        if (!ownLogo.isEmpty())
+            logo = str(ownLogo);
+        const std::string brand = !ownBrand.isEmpty() ? str(ownBrand)
+                                  : organisation      ? organisation->value("name", std::string())
+                                                      : std::string();
+        menu["board"] = {{"settings", settings}, {"logo", logo}, {"brand", brand}};
+        break;
     }
     const QString cover = text(state["loginCovers"], str(locationId).c_str());
     if (!cover.isEmpty())

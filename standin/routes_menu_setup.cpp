@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -216,8 +217,8 @@ bool keepsProducts(const StandIn &service, const QString &location)
 }
 
 // A product of the menu as the back office lists it: the name as one text
-// (the Russian one of a multilingual name), the price as `basePrice`, active
-// unless switched off, the rest as served.
+// (the Russian one of a multilingual name), its sizes' names too, the price
+// as `basePrice`, active unless switched off, the rest as served.
 Json officeProduct(const Json &product)
 {
     Json row = product;
@@ -225,15 +226,25 @@ Json officeProduct(const Json &product)
         row["basePrice"] = product.value("price", Json(0));
     if (!row.contains("isActive"))
         row["isActive"] = true;
-    const Json name = product.value("name", Json());
-    if (name.is_object()) {
+    const auto plainName = [](Json &object) {
+        const Json name = object.value("name", Json());
+        if (!name.is_object())
+            return;
         const auto ru = name.find("ru");
         if (ru != name.end() && ru->is_string())
-            row["name"] = *ru;
+            object["name"] = *ru;
         else if (!name.empty() && name.begin()->is_string())
-            row["name"] = *name.begin();
+            object["name"] = *name.begin();
         else
-            row["name"] = "";
+            object["name"] = "";
+    };
+    plainName(row);
+    // The back office names sizes by one text too.
+    if (row.contains("variants") && row["variants"].is_array()) {
+        for (Json &variant : row["variants"]) {
+            if (variant.is_object())
+                plainName(variant);
+        }
     }
     return row;
 }
@@ -445,6 +456,110 @@ void installCategories(StandIn &service)
     });
 }
 
+// The products the location sells, as the back office edits them: its own
+// once it keeps them, else the menu's (opening the location's table here
+// would make it keep none).
+Json &editedProducts(StandIn &service, const QString &location)
+{
+    return keepsProducts(service, location) ? ResourceStore(service, location, "products").rows()
+                                            : service.state()["products"];
+}
+
+// Size scales as the office reads them: each with how many products name it.
+Json scalesAnswer(StandIn &service, const QString &location)
+{
+    const Json &products = editedProducts(service, location);
+    Json rows = ResourceStore(service, location, "sizeScales").rows();
+    for (Json &row : rows) {
+        qint64 count = 0;
+        for (const Json &product : products) {
+            if (product.is_object() && product.value("sizeScaleId", Json()) == row.value("id", Json()))
+                ++count;
+        }
+        row["productCount"] = count;
+    }
+    return rows;
+}
+
+void installSizeScales(StandIn &service)
+{
+    const QString path = QStringLiteral("/api/pos/{loc}/size-scales");
+    service.route("GET", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        return Reply::json(Json{{"scales", scalesAnswer(service, locationOf(request))}});
+    });
+    // One POST creates a scale or replaces the one of its id: the sizes sent
+    // are the scale's sizes, those with an id keep it and new ones get one.
+    service.route("POST", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const Json body = request.json();
+        if (!body.is_object() || !body.value("sizes", Json::array()).is_array())
+            return Reply::message(400, QStringLiteral("Неверный запрос"));
+        ResourceStore store(service, locationOf(request), "sizeScales");
+        Json fields = body;
+        fields.erase("sizes");
+        Json &row = store.upsert(fields);
+        // The office sends a size's id and name only: what else a stored
+        // size holds (its amount, which proposes the dishes' multipliers)
+        // stays with it.
+        std::map<std::string, Json> stored;
+        for (const Json &size : row.value("sizes", Json::array())) {
+            if (size.is_object() && size.value("id", Json()).is_string())
+                stored[size["id"].get<std::string>()] = size;
+        }
+        const std::string scaleId = row.value("id", std::string());
+        std::set<std::string> taken;
+        for (const Json &size : body["sizes"]) {
+            if (size.is_object() && size.value("id", Json()).is_string())
+                taken.insert(size["id"].get<std::string>());
+        }
+        Json sizes = Json::array();
+        int next = 1;
+        for (const Json &size : body["sizes"]) {
+            if (!size.is_object())
+                continue;
+            Json kept{{"id", size.value("id", Json())}};
+            if (kept["id"].is_string()) {
+                if (const auto was = stored.find(kept["id"].get<std::string>()); was != stored.end())
+                    kept = was->second;
+            }
+            kept["name"] = size.value("name", Json(""));
+            if (!kept["id"].is_string()) {
+                std::string id;
+                do
+                    id = scaleId + "-" + std::to_string(next++);
+                while (taken.count(id));
+                taken.insert(id);
+                kept["id"] = id;
+            }
+            sizes.push_back(kept);
+        }
+        row["sizes"] = sizes;
+        const Json saved = row;
+        for (const Json &listed : scalesAnswer(service, locationOf(request))) {
+            if (listed.value("id", Json()) == saved.value("id", Json()))
+                return Reply::json(Json{{"scale", listed}});
+        }
+        return Reply::json(Json{{"scale", saved}});
+    });
+    // A deleted scale leaves its products' sizes and prices as they are; only
+    // their link to it goes.
+    service.route("DELETE", path, [&service](Request &request) {
+        if (auto no = denied(service, request, kMenuManage))
+            return *no;
+        const QString id = request.queryValue(QStringLiteral("id"));
+        if (!ResourceStore(service, locationOf(request), "sizeScales").remove(id))
+            return refused(404, QStringLiteral("not_found"));
+        for (Json &product : editedProducts(service, locationOf(request))) {
+            if (product.is_object() && product.value("sizeScaleId", Json()) == Json(id.toStdString()))
+                product["sizeScaleId"] = nullptr;
+        }
+        return Reply::json(Json{{"ok", true}});
+    });
+}
+
 void installModifiersAndPrices(StandIn &service)
 {
     serveResource(service, {QStringLiteral("modifier-groups"), "modifierGroups", "modifierGroups",
@@ -475,7 +590,7 @@ void installModifiersAndPrices(StandIn &service)
         return Reply::json(Json{{"detached", detached}});
     });
 
-    serveResource(service, {QStringLiteral("size-scales"), "sizeScales", "scales", "scale", kMenuManage});
+    installSizeScales(service);
     serveResource(service,
                   {QStringLiteral("price-lists"), "priceLists", "priceLists", "priceList", kPricingManage});
     service.route("POST", QStringLiteral("/api/pos/{loc}/price-lists"), [&service](Request &request) {

@@ -1,6 +1,10 @@
+#include "accountant_export.h"
+#include "audit_trail.h"
+#include "office_figures.h"
 #include "resource_store.h"
 #include "routes.h"
 #include "shift_books.h"
+#include "workbook_bytes.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -152,16 +156,6 @@ std::optional<QString> staffCardRefusal(StandIn &service, const QString &locatio
     return std::nullopt;
 }
 
-// The workbook the service would build; bytes of every value, so that a
-// client that reads it as text is caught.
-QByteArray workbookBytes(const QString &what)
-{
-    QByteArray out("PK\x03\x04", 4);
-    for (int i = 0; i < 256; ++i)
-        out.append(char(i));
-    return out + what.toUtf8();
-}
-
 // Every permission the service offers a position, the labelled ones first.
 const Json &allPermissions()
 {
@@ -231,7 +225,10 @@ void installStaff(StandIn &service)
             member["id"] = member["id"].get<std::string>() + "x";
         applyStaffCard(service, location, member, body);
         service.state()["staff"].push_back(member);
-        return Reply::json(Json{{"staff", staffCard(member, true)}});
+        Json answer{{"staff", staffCard(member, true)}};
+        recordAudit(service, location, "staff.create", QStringLiteral("Добавление сотрудника"),
+                    textOf(body, "userId"), Json{{"reason", member.value("name", Json())}});
+        return Reply::json(answer);
     });
     service.route("PATCH", staff, [&service](Request &request) {
         if (auto no = denied(service, request, kStaffManage))
@@ -245,7 +242,12 @@ void installStaff(StandIn &service)
         if (const auto refusal = staffCardRefusal(service, location, body, member))
             return Reply::message(400, *refusal);
         applyStaffCard(service, location, *member, body);
-        return Reply::json(Json{{"staff", staffCard(*member, true)}});
+        Json answer{{"staff", staffCard(*member, true)}};
+        const Json name = member->value("name", Json());
+        // Last: noting it adds to the state, which may move the member.
+        recordAudit(service, location, "staff.update", QStringLiteral("Изменение сотрудника"),
+                    textOf(body, "userId"), Json{{"reason", name}});
+        return Reply::json(answer);
     });
 
     serveResource(service, {QStringLiteral("positions"), "positions", "positions", "position", kStaffManage});
@@ -267,6 +269,8 @@ void installStaff(StandIn &service)
         }
         if (!ResourceStore(service, locationOf(request), "positions").remove(id))
             return refused(404, QStringLiteral("not_found"));
+        recordAudit(service, locationOf(request), "position.delete", QStringLiteral("Удаление должности"),
+                    request.queryValue(QStringLiteral("userId")));
         return Reply::json(Json{{"ok", true}});
     });
 }
@@ -542,16 +546,6 @@ void installOrganisation(StandIn &service)
         stored.update(body);
         return Reply::json(Json{{"ok", true}, {"settings", stored}});
     });
-
-    serveResource(service,
-                  {QStringLiteral("messages/office"), "officeMessages", "messages", "message", kStaffManage});
-    service.route("GET", QStringLiteral("/api/pos/{loc}/messages/office"), [&service](Request &request) {
-        if (auto no = denied(service, request, kStaffManage))
-            return *no;
-        return Reply::json(
-            Json{{"messages", ResourceStore(service, locationOf(request), "officeMessages").rows()},
-                 {"locations", service.state()["locations"]}});
-    });
 }
 
 void installReports(StandIn &service)
@@ -581,64 +575,39 @@ void installReports(StandIn &service)
                      workbookBytes(QStringLiteral("reports")),
                      {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
     });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/accountant-export"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        if (request.queryValue(QStringLiteral("meta")) == u"1")
-            return Reply::json(Json{{"locations", service.state()["locations"]}, {"includePayroll", true}});
-        const QString location = request.queryValue(QStringLiteral("location"));
-        if (location != u"all" && !locationRow(service, location))
-            return Reply::message(404, QStringLiteral("Точка не найдена"));
-        if (request.queryValue(QStringLiteral("format")) == u"csv") {
-            const QString sheet = request.queryValue(QStringLiteral("sheet"));
-            return Reply{200,
-                         (QStringLiteral("sheet;from;to\r\n") + sheet + u';' +
-                          request.queryValue(QStringLiteral("from")) + u';' +
-                          request.queryValue(QStringLiteral("to")) + QStringLiteral("\r\n"))
-                             .toUtf8(),
-                         {{"Content-Type", "text/csv; charset=utf-8"}}};
-        }
-        return Reply{200,
-                     workbookBytes(QStringLiteral("accountant")),
-                     {{"Content-Type", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}}};
-    });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/audit-log"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        return Reply::json(Json{{"rows", Json::array()},
-                                {"page", request.queryValue(QStringLiteral("page")).toInt()},
-                                {"pages", 1}});
-    });
-    service.route("GET", QStringLiteral("/api/pos/{loc}/forecast"), [&service](Request &request) {
-        if (auto no = denied(service, request, kReportsView))
-            return *no;
-        return Reply::json(Json{{"forecast", Json::array()}, {"observedDays", 0}, {"coverDays", 7}});
-    });
+    installAccountantExport(service);
+    installAuditLog(service);
 }
 
-// The guests' ratings of the last kReviewDays business days, one a day at
-// noon of the service's clock (UTC+5), today's first: made afresh for each
-// request, so that every period holds a known number of them.
+// The guests' ratings of the last kReviewDays business days, by default one
+// a day at noon of the service's clock (UTC+5), today's first, of the two
+// locations in turn: made afresh for each request, so that every period
+// holds a known number of them. `reviewsPerDay` in the state asks for more
+// a day (a minute apart), enough to pass the report's cap.
 constexpr int kReviewDays = 40;
+// The service lists the latest this many of a period.
+constexpr int kReviewCap = 200;
 
-Json reviewOfDay(int daysAgo, const QString &locationName)
+Json reviewOfDay(int daysAgo, int nth, const QString &locationName)
 {
     static const int ratings[] = {5, 4, 5, 3, 5, 4, 2, 5, 4, 1};
     static const char *const comments[] = {"Очень вкусно, спасибо!", "", "Долго ждали заказ", "Всё отлично",
                                            "Плов остыл"};
     const QDate day = serviceToday().addDays(-daysAgo);
-    const QDateTime noon(day, QTime(12, 0), QTimeZone(18000));
-    Json review{{"rating", ratings[daysAgo % 10]},
-                {"createdAt", noon.toUTC().toString(Qt::ISODate).toStdString()},
+    const QDateTime at(day, QTime(12, 0).addSecs(-60 * nth), QTimeZone(18000));
+    const int n = daysAgo + nth;
+    Json review{{"rating", ratings[n % 10]},
+                {"createdAt", at.toUTC().toString(Qt::ISODate).toStdString()},
                 {"locationName", locationName.toStdString()},
-                {"orderNumber", kReviewDays - daysAgo}};
-    if (const char *comment = comments[daysAgo % 5]; *comment)
+                {"orderNumber", kReviewDays - daysAgo + 1000 * nth}};
+    if (const char *comment = comments[n % 5]; *comment)
         review["comment"] = comment;
     return review;
 }
 
 // The reviews report: by `period` (today, yesterday, week, month, all) or by
-// the business days `from` to `to` (YYYY-MM-DD), newest first.
+// the business days `from` to `to` (YYYY-MM-DD), newest first; the latest
+// kReviewCap of them, with `capped` when more were left out.
 void installReviews(StandIn &service)
 {
     service.route("GET", QStringLiteral("/api/pos/{loc}/reviews"), [&service](Request &request) {
@@ -667,49 +636,51 @@ void installReviews(StandIn &service)
         } else {
             return Reply::message(400, QStringLiteral("Неизвестный период"));
         }
-        const Json *location = locationRow(service, locationOf(request));
-        const QString name = location ? textOf(*location, "name") : QString();
+        // The organisation's locations take turns, this one first.
+        QStringList names;
+        if (const Json *location = locationRow(service, locationOf(request)))
+            names.append(textOf(*location, "name"));
+        for (const Json &other : std::as_const(service).state().value("locations", Json::array())) {
+            const QString name = textOf(other, "name");
+            if (!names.contains(name))
+                names.append(name);
+        }
+        if (names.isEmpty())
+            names.append(QString());
+        const int perDay = std::max(1, std::as_const(service).state().value("reviewsPerDay", 1));
         Json reviews = Json::array();
         int sum = 0;
+        int held = 0;
         for (int daysAgo = 0; daysAgo < kReviewDays; ++daysAgo) {
             const QDate day = today.addDays(-daysAgo);
             if (day < first || day > last)
                 continue;
-            reviews.push_back(reviewOfDay(daysAgo, name));
-            sum += reviews.back()["rating"].get<int>();
+            for (int nth = 0; nth < perDay; ++nth) {
+                ++held;
+                if (held > kReviewCap)
+                    continue;
+                reviews.push_back(reviewOfDay(daysAgo, nth, names[(daysAgo + nth) % names.size()]));
+                sum += reviews.back()["rating"].get<int>();
+            }
         }
         const auto dayText = [](const QDate &day) { return day.toString(QStringLiteral("dd.MM.yyyy")); };
         Json out{{"reviews", reviews},
                  {"average", reviews.empty() ? 0.0 : double(sum) / double(reviews.size())},
                  {"periodLabel", (dayText(first) + QStringLiteral(" – ") + dayText(last)).toStdString()}};
+        if (held > kReviewCap)
+            out["capped"] = kReviewCap;
         return Reply::json(out);
     });
 }
 
 void installSchedule(StandIn &service);
 
-// The office group's reads echo what they were asked for.
+// The office group's reads.
 void installOfficeGroup(StandIn &service)
 {
-    auto echo = [&service](const char *name, std::initializer_list<const char *> keys) {
-        const QString path = QStringLiteral("/api/pos/{loc}/") + QLatin1String(name);
-        const std::vector<std::string> wanted(keys.begin(), keys.end());
-        service.route("GET", path, [&service, wanted](Request &request) {
-            if (auto no = denied(service, request, kReportsView))
-                return *no;
-            Json out = Json::object();
-            for (const std::string &key : wanted) {
-                const QString k = QString::fromStdString(key);
-                out[key] = request.query.hasQueryItem(k) ? Json(request.queryValue(k).toStdString()) : Json();
-            }
-            return Reply::json(out);
-        });
-    };
-    echo("cash-flow", {"period", "from", "to", "locale"});
-    echo("dashboard", {"period", "locale"});
-    echo("sales-forecast", {});
+    installOfficeFigures(service);
+    installForecastRoutes(service);
     installReviews(service);
-    echo("notifications", {"locale"});
 
     installKitchenPlanRoutes(service);
 
@@ -811,6 +782,7 @@ void installOfficeRoutes(StandIn &service)
     installOrganisation(service);
     installReports(service);
     installOfficeGroup(service);
+    installMessageRoutes(service);
 }
 
 } // namespace standin

@@ -1,3 +1,4 @@
+#include "audit_trail.h"
 #include "pos_state.h"
 #include "resource_store.h"
 #include "routes.h"
@@ -183,6 +184,7 @@ void installPayrollRoutes(StandIn &service)
         const Json *employee = svc->staffById(employeeId);
         if (!employee || pos::requireStaff(*svc, employeeId, locationId).status != 0)
             return Reply::message(400, QStringLiteral("Сотрудник не найден"));
+        const Json employeeName = employee->value("name", Json());
         const QString author = text(body, "userId");
         const Json *writer = svc->staffById(author);
         const bool fromCash = body.value("fromCash", false) == true && isMoneyOut(kind);
@@ -213,6 +215,8 @@ void installPayrollRoutes(StandIn &service)
             entry["cashOpId"] = str(opId);
         }
         store.rows().push_back(entry);
+        recordAudit(*svc, locationId, "payroll.create", QStringLiteral("Запись в зарплате"), author,
+                    Json{{"amount", amount}, {"reason", employeeName}});
         return Reply::json(Json{{"entry", entry}});
     });
 
@@ -239,7 +243,10 @@ void installPayrollRoutes(StandIn &service)
                 }
             }
         }
+        const Json amount = entry->value("amount", Json());
         store.remove(id);
+        recordAudit(*svc, locationOf(request), "payroll.delete", QStringLiteral("Удаление записи в зарплате"),
+                    request.queryValue(QStringLiteral("userId")), Json{{"amount", amount}});
         return Reply::json(Json{{"ok", true}});
     });
 }

@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QImageReader>
+#include <QMap>
 #include <QSet>
 #include <QtEndian>
 
@@ -632,47 +634,77 @@ void installLocationSettingRoutes(StandIn &service)
         return Reply::json({{"marked", marked}});
     });
 
-    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
-        VELK_CHECK(requireStaff(*svc, userOf(request), loc(request)));
-        const Json boards = atLocation(*svc, "boards", loc(request));
-        const QString id = request.queryValue(QStringLiteral("id"));
-        Json names = Json::array();
-        const Json *chosen = nullptr;
-        for (const auto &board : boards) {
-            names.push_back({{"id", board["id"]}, {"name", board.value("name", Json())}});
-            if (!chosen && (id.isEmpty() || text(board, "id") == id))
-                chosen = &board;
-        }
-        if (!id.isEmpty() && !chosen)
-            return Reply::message(404, QStringLiteral("Табло не найдено"));
-        Json reply = chosen ? *chosen : Json{{"id", nullptr}, {"settings", Json::object()}};
-        reply["boards"] = names;
-        return Reply::json(reply);
-    });
+    // The pickup board of a location: its settings and the token of its
+    // public page. The device's own location, or another of the same
+    // organisation (`id`) for a user who manages locations.
+    const auto boardTarget = [svc](const Request &request, const QString &userId,
+                                   const QString &id) -> std::pair<QString, std::optional<Reply>> {
+        if (Reply no = requireUser(*svc, userId, QStringLiteral("settings.manage")); no.status)
+            return {QString(), no};
+        if (id.isEmpty() || id == loc(request))
+            return {loc(request), std::nullopt};
+        if (Reply no = requireUser(*svc, userId, QStringLiteral("locations.manage")); no.status)
+            return {QString(), no};
+        if (organizationOf(*svc, id).isEmpty() ||
+            organizationOf(*svc, id) != organizationOf(*svc, loc(request)))
+            return {QString(), Reply::message(404, QStringLiteral("Точка не найдена"))};
+        return {id, std::nullopt};
+    };
+    const auto boardRow = [svc](const QString &locationId) -> Json & {
+        for (Json &row : list(*svc, "boards"))
+            if (text(row, "locationId") == locationId)
+                return row;
+        list(*svc, "boards")
+            .push_back({{"locationId", str(locationId)},
+                        {"token", str(nextId(*svc, QStringLiteral("brd")))},
+                        {"settings", Json::object()}});
+        return list(*svc, "boards").back();
+    };
+    const auto boardAnswer = [svc](const Json &row, const QString &locationId) {
+        const Json *org = byId(list(*svc, "organizations"), organizationOf(*svc, locationId));
+        const Json &own = svc->state()["organization"];
+        const Json &organisation = org ? *org : own;
+        return Json{{"settings", row.value("settings", Json::object())},
+                    {"token", row.value("token", std::string())},
+                    {"orgName", organisation.value("name", std::string())},
+                    {"orgLogo", organisation.value("logoUrl", Json())}};
+    };
 
-    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board"), [svc](Request &request) {
-        const Json body = request.json();
-        VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("settings.manage")));
-        Json *board = nullptr;
-        if (body.contains("id")) {
-            board = rowAt(*svc, "boards", text(body, "id"), loc(request));
-            if (!board)
-                return Reply::message(404, QStringLiteral("Табло не найдено"));
-        } else {
-            list(*svc, "boards")
-                .push_back({{"id", str(nextId(*svc, QStringLiteral("board")))},
-                            {"locationId", str(loc(request))},
-                            {"name", "Выдача"},
-                            {"key", str(nextId(*svc, QStringLiteral("brd")))},
-                            {"settings", Json::object()}});
-            board = &list(*svc, "boards").back();
-        }
-        if (body.contains("settings"))
-            (*board)["settings"] = body["settings"];
-        // A new key cuts off every screen that showed the board by the old one.
-        if (body.value("rotate", false))
-            (*board)["key"] = str(nextId(*svc, QStringLiteral("brd")));
-        return Reply::json(*board);
+    pos::route(service, "GET", QStringLiteral("/api/pos/{loc}/board"),
+               [boardTarget, boardRow, boardAnswer](Request &request) {
+                   const auto [target, refusal] =
+                       boardTarget(request, userOf(request), request.queryValue(QStringLiteral("id")));
+                   if (refusal)
+                       return *refusal;
+                   return Reply::json(boardAnswer(boardRow(target), target));
+               });
+
+    pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board"),
+               [svc, boardTarget, boardRow, boardAnswer](Request &request) {
+                   const Json body = request.json();
+                   const auto [target, refusal] =
+                       boardTarget(request, text(body, "userId"), text(body, "id"));
+                   if (refusal)
+                       return *refusal;
+                   Json &row = boardRow(target);
+                   if (body.contains("settings")) {
+                       if (!body["settings"].is_object())
+                           return Reply::message(400, QStringLiteral("Неверные настройки табло"));
+                       row["settings"] = body["settings"];
+                   }
+                   // A new token cuts off every screen that showed the board by the old one.
+                   if (body.value("rotate", false))
+                       row["token"] = str(nextId(*svc, QStringLiteral("brd")));
+                   return Reply::json(boardAnswer(row, target));
+               });
+
+    // The public board page: only the current token opens it.
+    service.route("GET", QStringLiteral("/board/{token}"), [svc](Request &request) {
+        const QString token = request.params.value(QStringLiteral("token"));
+        for (const Json &row : list(*svc, "boards"))
+            if (!token.isEmpty() && text(row, "token") == token)
+                return Reply::json({{"locationId", row.value("locationId", Json())}});
+        return Reply::message(404, QStringLiteral("Табло не найдено"));
     });
 
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/board/sound"), [svc](Request &request) {
@@ -826,43 +858,81 @@ void installHelpRoutes(StandIn &service)
 {
     StandIn *svc = &service;
 
+    // The help of a language from its data file; the languages without one
+    // are answered in English.
     pos::route(service, "GET", QStringLiteral("/api/help"), [](Request &request) {
-        const bool english = request.queryValue(QStringLiteral("locale")) == u"en";
-        const Json sections =
-            english
-                ? Json::array(
-                      {{{"title", "Getting started"},
-                        {"articles", Json::array({{{"title", "Opening a shift"},
-                                                   {"text", "Open the tools and choose Open shift."}}})}}})
-                : Json::array(
-                      {{{"title", "Начало работы"},
-                        {"articles",
-                         Json::array({{{"title", "Открытие смены"},
-                                       {"text", "Откройте инструменты и выберите «Открыть смену»."}}})}}});
-        return Reply::json({{"locale", english ? "en" : "ru"}, {"sections", sections}});
+        static const QStringList written{u"ru"_s, u"uz"_s, u"en"_s, u"ar"_s};
+        QString locale = request.queryValue(QStringLiteral("locale"));
+        if (!written.contains(locale))
+            locale = u"en"_s;
+        QFile file(u":/standin/help-"_s + locale + u".json"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            return Reply::message(500, QStringLiteral("Справка недоступна"));
+        const Json content = Json::parse(file.readAll().toStdString(), nullptr, false);
+        if (content.is_discarded())
+            return Reply::message(500, QStringLiteral("Справка недоступна"));
+        return Reply::json(content);
     });
 
+    // The assistant reads the location's paid orders of the period and
+    // answers from them; the language model itself is not played. A control
+    // switch (`aiKeyMissing`) plays a service without its key, and a daily
+    // quota per location (`aiDailyLimit`, 50 unless set) is counted.
     pos::route(service, "POST", QStringLiteral("/api/pos/{loc}/ai"), [svc](Request &request) {
         const Json body = request.json();
         VELK_CHECK(requireUser(*svc, text(body, "userId"), QStringLiteral("reports.view")));
+        auto refusedWith = [](int status, const char *code, const QString &error) {
+            return Reply::json({{"error", str(error)}, {"code", code}}, status);
+        };
+        if (svc->state().value("aiKeyMissing", false) == true)
+            return refusedWith(409, "no_key", u"ANTHROPIC_API_KEY is not set"_s);
         const qint64 days = number(body, "periodDays");
         if (days < 1 || days > 365)
-            return Reply::json({{"error", "Период от 1 до 365 дней"}, {"code", "bad_period"}}, 400);
+            return refusedWith(400, "bad_period", u"Период от 1 до 365 дней"_s);
+        const bool asked = body.contains("question");
+        const QString question = text(body, "question").trimmed();
+        if (asked && (question.isEmpty() || question.size() > 1000))
+            return refusedWith(400, "bad_question", u"Вопрос пустой или слишком длинный"_s);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QString today = now.toOffsetFromUtc(5 * 3600).date().toString(Qt::ISODate);
+        Json &usage = svc->state()["aiUsage"][str(loc(request))];
+        if (!usage.is_object() || usage.value("day", std::string()) != today.toStdString())
+            usage = Json{{"day", str(today)}, {"count", 0}};
+        const qint64 limit = svc->state().value("aiDailyLimit", qint64(50));
+        if (usage.value("count", qint64(0)) >= limit)
+            return refusedWith(429, "daily_limit", u"Дневной лимит исчерпан"_s);
+        usage["count"] = usage.value("count", qint64(0)) + 1;
+
+        const QDateTime since = now.addDays(-days);
         qint64 orders = 0;
         qint64 sales = 0;
+        QMap<int, qint64> byHour;
         for (const auto &order : list(*svc, "orders")) {
-            if (text(order, "locationId") == loc(request) && order.value("paid", false)) {
-                ++orders;
-                sales += number(order, "total");
-            }
+            if (text(order, "locationId") != loc(request) || !order.value("paid", false))
+                continue;
+            QString at = text(order, "paidAt");
+            for (const char *key : {"closedAt", "receivedAt", "createdAt"})
+                at = at.isEmpty() ? text(order, key) : at;
+            const QDateTime when = QDateTime::fromString(at, Qt::ISODateWithMs);
+            if (when.isValid() && when < since)
+                continue;
+            ++orders;
+            sales += number(order, "total");
+            if (when.isValid())
+                byHour[when.toOffsetFromUtc(5 * 3600).time().hour()] += number(order, "total");
         }
-        const QString question = text(body, "question");
-        QString answer = QStringLiteral("За %1 дн.: заказов %2, выручка %3.")
-                             .arg(days)
-                             .arg(orders)
-                             .arg(QString::number(sales / 100));
-        if (!question.isEmpty())
-            answer = QStringLiteral("Вы спросили: «") + question + QStringLiteral("». ") + answer;
+        if (orders == 0)
+            return refusedWith(422, "no_sales", u"Нет продаж за период"_s);
+        QString answer = u"За %1 дн.: заказов %2, выручка %3."_s.arg(days).arg(orders).arg(sales / 100);
+        if (!byHour.isEmpty()) {
+            int best = byHour.firstKey();
+            for (auto it = byHour.begin(); it != byHour.end(); ++it)
+                best = it.value() > byHour[best] ? it.key() : best;
+            answer += u" Больше всего продаж с %1:00 до %2:00."_s.arg(best, 2, 10, QChar(u'0'))
+                          .arg(best + 1, 2, 10, QChar(u'0'));
+        }
+        if (asked)
+            answer = u"Вы спросили: «"_s + question + u"». "_s + answer;
         return Reply::json({{"text", str(answer)}});
     });
 }

@@ -7,6 +7,7 @@
 #include "kit/office_dialog.h"
 #include "kit/office_dialog_body.h"
 #include "kit/office_dialog_button_row.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 
 #include <QHBoxLayout>
@@ -218,7 +219,10 @@ QCoro::Task<std::optional<QColor>> pickColour(QWidget *context, QColor initial, 
             .onSave = [picker] { Navigator::of(picker)->popFromWith(picker, picker->colour()); },
             .saveLabel = choose,
             .onCancel = [picker] { Navigator::of(picker)->popFrom(picker); }};
-        return new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
+        auto *body = new OfficeDialogBody(content, officeDialogButtons(modal, actions), modal);
+        body->setObjectName(QStringLiteral("colourDialog"));
+        new ScreenPlaces(body); // where the road taps the hex field and the choice
+        return body;
     };
     const OfficeDialogOptions options{.maxWidth = 360};
     co_return co_await showOfficeDialog<QColor>(context, builder, title, options);

@@ -65,6 +65,11 @@ inline constexpr QChar volunteerActivism{0xea70};
 inline constexpr QChar receiptLong{0xef6e};
 inline constexpr QChar block{0xe14b};
 inline constexpr QChar tv{0xe333};
+inline constexpr QChar hourglass{0xe88b};
+inline constexpr QChar playArrow{0xe037};
+inline constexpr QChar fileUpload{0xe2c6};
+inline constexpr QChar radioOn{0xe837};
+inline constexpr QChar radioOff{0xe836};
 inline constexpr QChar mail{0xe158};
 inline constexpr QChar priorityHigh{0xe645};
 inline constexpr QChar edit{0xe3c9};
@@ -91,6 +96,8 @@ inline constexpr QChar history{0xe889};
 inline constexpr QChar tune{0xe429};
 inline constexpr QChar precisionManufacturing{0xf049};
 inline constexpr QChar noteAdd{0xe89c};
+inline constexpr QChar helpOutline{0xe8fd};
+inline constexpr QChar star{0xe838};
 } // namespace icon
 
 } // namespace velk::kit

@@ -4,7 +4,11 @@
 #include "core/tap_sound.h"
 #include "kit/sounds.h"
 
+#include <QAudioDevice>
+#include <QAudioOutput>
 #include <QFile>
+#include <QMediaDevices>
+#include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -43,6 +47,55 @@ private:
 SoundEffectPlayer::SoundEffectPlayer()
 {
     initAssets();
+}
+
+SoundEffectPlayer::~SoundEffectPlayer() = default;
+
+bool SoundEffectPlayer::playUrl(const QString &url)
+{
+    const QUrl address(url);
+    if (!address.isValid() || address.isEmpty())
+        return false;
+    if (!m_media) {
+        m_output = std::make_unique<QAudioOutput>();
+        m_media = std::make_unique<QMediaPlayer>();
+        m_media->setAudioOutput(m_output.get());
+    }
+    m_media->stop();
+    m_media->setLoops(1);
+    m_media->setSource(address);
+    m_media->play();
+    return m_media->error() == QMediaPlayer::NoError;
+}
+
+void SoundEffectPlayer::stopUrl()
+{
+    if (m_media)
+        m_media->stop();
+}
+
+namespace {
+
+std::function<std::unique_ptr<SoundPlayer>()> &soundPlayerMaker()
+{
+    static std::function<std::unique_ptr<SoundPlayer>()> maker;
+    return maker;
+}
+
+} // namespace
+
+std::unique_ptr<SoundPlayer> newSoundPlayer()
+{
+    if (const auto &maker = soundPlayerMaker())
+        return maker();
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return nullptr;
+    return std::make_unique<SoundEffectPlayer>();
+}
+
+void setSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> maker)
+{
+    soundPlayerMaker() = std::move(maker);
 }
 
 QString SoundEffectPlayer::resourcePath(const QString &asset)

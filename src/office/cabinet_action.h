@@ -18,6 +18,12 @@ enum class CabinetAction {
     StopList,
     Customers,
     Reports, // the reports, on their first tab
+    Dashboard,
+    CashFlow,
+    SalesForecast,
+    PurchaseForecast, // what to buy; takes the tile's label as its title
+    AccountantExport, // the period's documents for the accountant
+    AuditLog,         // what staff did, page by page
     PrinterSettings,
     Labels,
     PurchaseOrders,
@@ -43,7 +49,9 @@ enum class CabinetAction {
     PaymentMethods,
     KitchenStations,
     KitchenDisplay,
+    Pickup,       // the counter's hand-out screen
     MenuStations, // the menu's products by kitchen station
+    KitchenPlan,  // the day's production plan of the kitchen
     Staff,
     Positions,
     Schedule, // the weekly shift schedule
@@ -55,6 +63,7 @@ enum class CabinetAction {
     LoginCover,
     AppUpdate,
     ReceiptSettings,
+    PickupBoardSettings, // the guest board's look, call and television link
     Settings,
     CashIn,
     CashOut,
@@ -66,6 +75,10 @@ enum class CabinetAction {
     Receipts,
     Returns,
     WaiterDebts,
+    StaffMessages, // the messages managers send to the tills
+    Notifications, // the owner's alerts of the last seven days
+    HelpCentre,    // the built-in manual; takes the tile's label as its title
+    AiAssistant,   // the chat about the location's sales
 };
 
 } // namespace velk::office

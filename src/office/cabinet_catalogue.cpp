@@ -2,13 +2,18 @@
 
 #include "core/office_widget_rules.h"
 #include "i18n/aggregators_l.h"
+#include "i18n/ai_assistant_l.h"
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
 #include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
+#include "i18n/kitchen_plan_l.h"
 #include "i18n/messages_l.h"
+#include "i18n/notifications_l.h"
 #include "i18n/orders_l.h"
 #include "i18n/payroll_l.h"
+#include "i18n/pickup_board_l.h"
+#include "i18n/staff_messages_l.h"
 #include "i18n/stock_expiry_l.h"
 #include "i18n/tools_l.h"
 #include "i18n/transfers_l.h"
@@ -128,8 +133,23 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reviews},
 
     // Services.
+    {Group::Services, "tileDashboard", tileIcon::dashboard,
+     [](const Facts &) { return cabinetL().dashboard; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Dashboard},
     {Group::Services, "tileReports", tileIcon::barChart, [](const Facts &) { return cabinetL().reports; },
      [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::Reports},
+    {Group::Services, "tileSalesForecast", tileIcon::lineChart,
+     [](const Facts &) { return cabinetL().salesForecast; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::SalesForecast},
+    {Group::Services, "tileKitchenPlan", tileIcon::clipboard,
+     [](const Facts &) { return kitchenPlanL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::KitchenPlan},
+    {Group::Services, "tileAiAssistant", tileIcon::sparkles,
+     [](const Facts &) { return aiAssistantL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AiAssistant},
+    {Group::Services, "tileAuditLog", tileIcon::historyClock,
+     [](const Facts &) { return cabinetL().auditLog; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::AuditLog},
     {Group::Services, "tileStopList", tileIcon::prohibitionSign,
      [](const Facts &) { return toolsL().stopList; },
      [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},
@@ -141,6 +161,12 @@ const TileRow kTiles[] = {
     {Group::Services, "tileKds", tileIcon::cookingPot, [](const Facts &) { return QStringLiteral("KDS"); },
      [](const Facts &f) { return f.caps().kdsEnabled && f.opens(QStringLiteral("kds")); },
      CabinetAction::KitchenDisplay},
+    {Group::Services, "tilePickup", tileIcon::desktopMonitor,
+     [](const Facts &) { return cabinetL().orderPickup; },
+     [](const Facts &f) {
+         return f.caps().kdsEnabled && (f.opens(QStringLiteral("kds")) || f.opens(QStringLiteral("till")));
+     },
+     CabinetAction::Pickup},
 
     // Menu.
     {Group::Menu, "tileDishes", tileIcon::knifeAndFork, [](const Facts &) { return cabinetL().dishes; },
@@ -192,6 +218,9 @@ const TileRow kTiles[] = {
     {Group::Stock, "tileStockExpiry", tileIcon::calendarCrossed,
      [](const Facts &) { return stockExpiryL().title; },
      [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::StockExpiry},
+    {Group::Stock, "tileWhatToBuy", tileIcon::cartWithPlus,
+     [](const Facts &) { return cabinetL().whatToBuy; },
+     [](const Facts &f) { return f.can(QStringLiteral("stock.manage")); }, CabinetAction::PurchaseForecast},
 
     // Staff.
     {Group::Staff, "tileStaff", tileIcon::peopleOutline, [](const Facts &) { return cabinetL().staff; },
@@ -206,10 +235,21 @@ const TileRow kTiles[] = {
     {Group::Staff, "tileAttendance", tileIcon::clock,
      [](const Facts &) { return attendanceL().editAttendanceTile; },
      [](const Facts &f) { return f.can(QStringLiteral("staff.manage")); }, CabinetAction::Attendance},
+    {Group::Staff, "tileStaffMessages", tileIcon::speechBubbles,
+     [](const Facts &) { return staffMessagesL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("messages.send")); }, CabinetAction::StaffMessages},
 
     // Finance.
     {Group::Finance, "tileExpenses", tileIcon::wallet, [](const Facts &) { return cabinetL().expenses; },
      [](const Facts &f) { return f.can(QStringLiteral("expenses.manage")); }, CabinetAction::Expenses},
+    {Group::Finance, "tileCashFlow", tileIcon::swapArrows, [](const Facts &) { return cabinetL().cashFlow; },
+     [](const Facts &f) { return f.can(QStringLiteral("reports.view")); }, CabinetAction::CashFlow},
+    {Group::Finance, "tileAccountantExport", tileIcon::table,
+     [](const Facts &) { return cabinetL().forAccountant; },
+     [](const Facts &f) {
+         return f.can(QStringLiteral("expenses.manage")) && f.can(QStringLiteral("reports.view"));
+     },
+     CabinetAction::AccountantExport},
 
     // Account.
     {Group::Account, "tileLocations", tileIcon::apartment, [](const Facts &) { return cabinetL().locations; },
@@ -224,6 +264,10 @@ const TileRow kTiles[] = {
     {Group::Account, "tileReceiptSettings", tileIcon::longReceipt,
      [](const Facts &) { return cabinetL().receipt; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::ReceiptSettings},
+    {Group::Account, "tilePickupBoard", tileIcon::television,
+     [](const Facts &) { return pickupBoardL().barTitle; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); },
+     CabinetAction::PickupBoardSettings},
     {Group::Account, "tilePaymentMethods", tileIcon::banknotes,
      [](const Facts &) { return cabinetL().paymentMethods; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::PaymentMethods},
@@ -233,8 +277,13 @@ const TileRow kTiles[] = {
     {Group::Account, "tileKitchenStations", tileIcon::printer,
      [](const Facts &) { return cabinetL().kitchenStations; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::KitchenStations},
+    {Group::Account, "tileNotifications", tileIcon::bell,
+     [](const Facts &) { return notificationsL().title; },
+     [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Notifications},
     {Group::Account, "tileSettings", tileIcon::gear, [](const Facts &) { return cabinetL().settings; },
      [](const Facts &f) { return f.can(QStringLiteral("settings.manage")); }, CabinetAction::Settings},
+    {Group::Account, "tileHelpCentre", tileIcon::questionInCircle,
+     [](const Facts &) { return cabinetL().helpCentre; }, always, CabinetAction::HelpCentre},
 
     // Till: the tests are the office's (an owner passes); the actions check
     // the plain permission list again when they run.

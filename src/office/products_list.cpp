@@ -1,5 +1,7 @@
 #include "office/products_list.h"
 
+#include "office/stock_components.h"
+
 #include "core/service/menu_setup_requests.h"
 #include "core/service/stock_requests.h"
 #include "i18n/products_l.h"
@@ -16,18 +18,6 @@ namespace {
 
 const QString kDish = QStringLiteral("dish");
 const QString kGoods = QStringLiteral("goods");
-
-QList<Json> objectsOf(const Json &list)
-{
-    QList<Json> out;
-    if (list.is_array()) {
-        for (const Json &row : list) {
-            if (row.is_object())
-                out.append(row);
-        }
-    }
-    return out;
-}
 
 // A category row of the back office: its `name` is one text there (a
 // language map in the till's snapshot); both read as a name map. None when

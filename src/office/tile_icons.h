@@ -24,6 +24,7 @@ inline constexpr QChar personOutline{0xe7ff};
 inline constexpr QChar contactCard{0xe0ba};
 inline constexpr QChar envelope{0xe158};
 inline constexpr QChar printer{0xe8ad};
+inline constexpr QChar clipboard{0xe14f};
 inline constexpr QChar shoppingCart{0xe8cc};
 inline constexpr QChar deliveryTruck{0xe558};
 inline constexpr QChar swapArrows{0xe8d4};
@@ -49,6 +50,7 @@ inline constexpr QChar shopFront{0xea12};
 inline constexpr QChar ruler{0xe41c};
 inline constexpr QChar layers{0xe53b};
 inline constexpr QChar cookingPot{0xe7d3};
+inline constexpr QChar desktopMonitor{0xe30c};
 inline constexpr QChar moneySign{0xe227};
 inline constexpr QChar box{0xe149};
 inline constexpr QChar checklist{0xe065};
@@ -59,6 +61,16 @@ inline constexpr QChar monthCalendar{0xebcc};
 inline constexpr QChar calendarWithTick{0xe614};
 inline constexpr QChar prohibitionSign{0xe14b};
 inline constexpr QChar calendarCrossed{0xe615};
+inline constexpr QChar speechBubbles{0xe0bf};
+inline constexpr QChar bell{0xe7f4};
+inline constexpr QChar sparkles{0xe65f};
+inline constexpr QChar questionInCircle{0xe8fd};
+inline constexpr QChar dashboard{0xe871};
+inline constexpr QChar lineChart{0xe6e1};
+inline constexpr QChar cartWithPlus{0xe854};
+inline constexpr QChar television{0xe333};
+inline constexpr QChar historyClock{0xe889};
+inline constexpr QChar table{0xe265};
 } // namespace tileIcon
 
 } // namespace velk::office

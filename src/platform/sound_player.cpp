@@ -35,4 +35,17 @@ std::unique_ptr<SoundClip> RecordingSoundPlayer::load(const QString &asset)
     return std::make_unique<RecordedClip>(*this, asset);
 }
 
+bool RecordingSoundPlayer::playUrl(const QString &url)
+{
+    if (failing.contains(url))
+        return false;
+    played.append(url);
+    return true;
+}
+
+void RecordingSoundPlayer::stopUrl()
+{
+    ++urlStops;
+}
+
 } // namespace velk::platform

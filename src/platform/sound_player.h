@@ -30,6 +30,12 @@ public:
     // A clip of the asset file `asset` ("sounds/click.wav"), or none when it
     // cannot be made (no such asset, no audio).
     virtual std::unique_ptr<SoundClip> load(const QString &asset) = 0;
+    // Plays the sound at `url` (a file on the service) once, from its
+    // beginning, stopping the one this player still plays from an address.
+    // False when it cannot start; what goes wrong later is not reported.
+    virtual bool playUrl(const QString &url) = 0;
+    // Stops the sound playUrl started, if it still plays.
+    virtual void stopUrl() = 0;
 };
 
 // Remembers every clip made and every sound played, in order.
@@ -37,9 +43,12 @@ class RecordingSoundPlayer : public SoundPlayer
 {
 public:
     std::unique_ptr<SoundClip> load(const QString &asset) override;
+    bool playUrl(const QString &url) override;
+    void stopUrl() override;
 
     QStringList requested; // every load asked for, made or not
-    QStringList played;    // every restart that played
+    QStringList played;    // every restart that played, and every address played
+    int urlStops = 0;      // stopUrl calls
     QStringList missing;   // assets that cannot be made
     QStringList failing;   // assets whose clips refuse to play
 };

@@ -90,6 +90,9 @@ struct Rows
         std::vector<std::pair<size_t, qsizetype>> added;
     };
 
+    static constexpr char kRemoved = 1;
+    static constexpr char kEnded = 2;
+
     QList<Json> list;
     std::vector<char> gone;
     std::optional<Index> byId;
@@ -214,7 +217,19 @@ struct Rows
             indexTable(i);
     }
 
-    void remove(qsizetype i) { gone[size_t(i)] = 1; }
+    void remove(qsizetype i) { gone[size_t(i)] = kRemoved; }
+    // Gone for a hand-out ("completed"): a later status of the same order
+    // (the hand-out taken back) brings it back.
+    void end(qsizetype i) { gone[size_t(i)] = kEnded; }
+
+    void reviveEnded(const std::string &id)
+    {
+        const std::vector<qsizetype> &at = lookUp(
+            byId, list.size(), [this](qsizetype i) { indexRow(i); }, id);
+        for (const qsizetype i : at)
+            if (gone[size_t(i)] == kEnded)
+                gone[size_t(i)] = 0;
+    }
 
     void appendItems(qsizetype i, const Json &items)
     {
@@ -299,10 +314,17 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
                 if (id.is_string())
                     itemIds.insert(id.get<std::string>());
         const bool ends = kind == Kind::OrderStatus && endsTheOrder(status);
+        if (kind == Kind::OrderStatus && !ends)
+            rows.reviveEnded(*orderId);
         rows.withId(*orderId, [&](qsizetype i) {
             Json &row = rows.list[i];
             if (ends) {
-                rows.remove(i);
+                // Only a hand-out is taken back (the pickup screen's undo);
+                // a closed or cancelled order stays gone.
+                if (status->get_ref<const std::string &>() == "completed")
+                    rows.end(i);
+                else
+                    rows.remove(i);
                 return;
             }
             if (kind == Kind::OrderStatus) {
@@ -441,6 +463,11 @@ QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries)
     for (const Json *entry : entries)
         applyInPlace(working, *entry, feedKind(*entry));
     return working.take();
+}
+
+bool reopensOrder(const Json &entry)
+{
+    return feedKind(entry) == Kind::OrderStatus && !endsTheOrder(lenient::member(entry, "status"));
 }
 
 bool appliesAgain(const Json &entry)

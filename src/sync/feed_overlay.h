@@ -35,8 +35,16 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, Q
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry);
 // The rows with the entries applied in order, as overlayFeed applies them:
 // overlayFeed(stored, a + b) is applyToFeed(overlayFeed(stored, a), b), so a
-// view takes the entries added since it was made without being made again.
+// view takes the entries added since it was made without being made again;
+// unless b holds an entry that reopensOrder: only the stored feed still has
+// the order it brings back.
 QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries);
+
+// A status that does not end the order ("ready" when a hand-out is taken
+// back): laid over after a hand-out ("completed") of the same order, it
+// brings the order back as it was, with this status. A closed or cancelled
+// order stays gone.
+bool reopensOrder(const Json &entry);
 
 // An entry that leaves a feed which already shows its change as it is (a
 // status, a cancellation), so it may be laid over a feed read before or after

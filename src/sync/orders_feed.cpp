@@ -195,7 +195,9 @@ const QList<Json> &OrdersFeed::activeOrders() const
         if (m_ordersBaseOf != m_ordersBase) {
             m_ordersView = overlayFeed(m_orders, entries, std::move(m_ordersView));
             m_ordersBaseOf = m_ordersBase;
-        } else if (change.onlyAdded) { // the view as it was, and what came since
+        } else if (change.onlyAdded && std::none_of(applying.begin() + change.from, applying.end(),
+                                                    [](const Json *entry) { return reopensOrder(*entry); })) {
+            // the view as it was, and what came since
             m_ordersView = applyToFeed(std::move(m_ordersView), applying.mid(change.from));
         } else if (change.any) {
             m_ordersView = overlayFeed(m_orders, entries, std::move(m_ordersView));

@@ -175,6 +175,31 @@ private slots:
         QCOMPARE(s.number(n), shown);
     }
 
+    // An order row's number as the service sent it: a whole number, a text
+    // or none.
+    void numberOf_data()
+    {
+        QTest::addColumn<int>("digits");
+        QTest::addColumn<Json>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("integer") << 3 << Json(35) << u"035"_s;
+        QTest::newRow("whole float") << 3 << Json(35.0) << u"035"_s;
+        QTest::newRow("text") << 4 << Json("35") << u"0035"_s;
+        QTest::newRow("text as it is") << 0 << Json("A7") << u"A7"_s;
+        QTest::newRow("fraction is none") << 0 << Json(3.5) << QString();
+        QTest::newRow("null") << 0 << Json() << QString();
+        QTest::newRow("object") << 2 << Json::object() << u"00"_s;
+    }
+    void numberOf()
+    {
+        QFETCH(int, digits);
+        QFETCH(Json, value);
+        QFETCH(QString, shown);
+        BoardSettings s;
+        s.numberDigits = digits;
+        QCOMPARE(s.numberOf(value), shown);
+    }
+
     void boardInfo()
     {
         const BoardInfo none = BoardInfo::fromJson(Json());

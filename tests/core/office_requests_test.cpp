@@ -505,12 +505,12 @@ const std::vector<Shape> &shapes()
          "GET", pos("/accountant-export?userId=u-owner&from=2026-03-01&to=2026-03-31&location=all"), ""},
         {"accountantExport one sheet",
          [o](ServiceClient &a) {
-             run(ReportRequests(a).accountantExport(QDate(2026, 3, 1), kLocation, QStringLiteral("Продажи и возвраты"),
+             run(ReportRequests(a).accountantExport(QDate(2026, 3, 1), kLocation, QStringLiteral("sales"),
                                     QDate(2026, 3, 31), o));
          },
          "GET",
          pos("/accountant-export?userId=u-owner&from=2026-03-01&to=2026-03-31&location=loc-center&format=csv"
-           "&sheet=%D0%9F%D1%80%D0%BE%D0%B4%D0%B0%D0%B6%D0%B8+%D0%B8+%D0%B2%D0%BE%D0%B7%D0%B2%D1%80%D0%B0%D1%82%D1%8B"),
+             "&sheet=sales"),
          ""},
         {"accountantExportMeta", [o](ServiceClient &a) { run(ReportRequests(a).accountantExportMeta(o)); }, "GET",
          pos("/accountant-export?userId=u-owner&meta=1"), ""},

@@ -136,14 +136,14 @@ public:
     QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
 
     QString log() const { return m_log; }
-    // Forgets what the client said, but for where the office home and the
-    // till's order panel last said they draw their controls, which they
-    // repeat only when those move.
-    void clearLog()
+    // Forgets what the client said, but for where the office home, the
+    // till's order panel and the pages captioned in `alsoKept` last said they
+    // draw their controls, which they repeat only when those move.
+    void clearLog(const QStringList &alsoKept = {})
     {
         QString kept;
-        for (const char *caption : {"office home", "order panel"}) {
-            const QString what = QString::fromLatin1(caption);
+        for (const QString &what :
+             QStringList{QStringLiteral("office home"), QStringLiteral("order panel")} + alsoKept) {
             if (const std::optional<QString> said = lastSaid(what))
                 kept += QStringLiteral("velk.screen: ") + what + QStringLiteral(": ") + *said + u'\n';
         }

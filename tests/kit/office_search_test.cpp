@@ -176,6 +176,42 @@ private Q_SLOTS:
         QCOMPARE(calls, 0);
     }
 
+    // Enter in the search takes the first option it leaves; with none left
+    // it keeps the dialog open and picks nothing.
+    void pickerEnterTakesTheFirstShown_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QVariant>("picked");
+        QTest::newRow("a search") << QStringLiteral("пиц") << QVariant(1);
+        QTest::newRow("no search") << QString() << QVariant(1);
+        QTest::newRow("nothing found") << QStringLiteral("бургер") << QVariant();
+    }
+    void pickerEnterTakesTheFirstShown()
+    {
+        QFETCH(QString, query);
+        QFETCH(QVariant, picked);
+        open();
+        QList<QVariant> got;
+        auto *picker = new OfficeSearchPicker(
+            QVariant(3), dishes(), [&](const QVariant &v) { got.append(v); }, QStringLiteral("Блюдо"),
+            m_nav->top());
+        picker->show();
+        picker->open();
+        QVERIFY(dialog());
+        auto *search = dialog()->findChild<QLineEdit *>(QStringLiteral("searchEditor"));
+        QVERIFY(search);
+        typeText(search, query);
+        QTest::keyClick(search, Qt::Key_Return);
+        settle();
+        if (picked.isValid()) {
+            QVERIFY(!dialog());
+            QCOMPARE(got, QList<QVariant>{picked});
+        } else {
+            QVERIFY(dialog());
+            QVERIFY(got.isEmpty());
+        }
+    }
+
     void pickerFieldTaps()
     {
         int taps = 0;

@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "core/menu/board_settings.h"
 #include "core/tap_sound.h"
 #include "kit/sound_effect_player.h"
 #include "kit/sounds.h"
@@ -91,6 +92,32 @@ private slots:
         QVERIFY2(ms >= 10 && ms <= maxMs, qPrintable(QString::number(ms)));
         // No clip is made here: a QSoundEffect without an audio device can
         // hang the process at exit.
+    }
+
+    // The pickup board's built-in sounds ship the same way: every name the
+    // board settings offer has its file, short enough for a call.
+    void boardSoundsArePlayableWav_data()
+    {
+        QTest::addColumn<QString>("sound");
+        for (const char *name : {"chime", "bell", "rising", "fanfare", "notify"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void boardSoundsArePlayableWav()
+    {
+        QFETCH(QString, sound);
+        SoundEffectPlayer player;
+        BoardSettings settings;
+        settings.sound = sound;
+        const std::optional<QString> asset = settings.soundAsset();
+        QVERIFY(asset);
+        QFile file(SoundEffectPlayer::resourcePath(*asset));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const WavInfo wav = readWav(file.readAll());
+        QVERIFY(wav.ok);
+        QCOMPARE(wav.format, 1);
+        QCOMPARE(wav.bits, 16);
+        const qint64 ms = wav.dataBytes * 1000 / (qint64(wav.rate) * 2 * wav.channels);
+        QVERIFY2(ms >= 200 && ms <= 2000, qPrintable(QString::number(ms)));
     }
 
     // The kit's sounds reach the tap-sound service and through it the player.

@@ -91,23 +91,24 @@ private Q_SLOTS:
         const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, KDS"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков, KDS, Выдача заказов"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
             << QStringList{personal, u"Гости: Брони, Доставки, Очередь на вход"_s,
-                           u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+                           u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
-                   u"Сервисы: Отчёты, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
-                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
-                   u"Финансы: Расходы"_s,
+                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Обложка входа, Обновление программы, Чек, Табло для гостей, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
+                   u"Финансы: Расходы, Движение денег, Для бухгалтера"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                    "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("owner with the capabilities and a shift")
@@ -116,34 +117,38 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Отчёты, Стоп-лист, Принтер чеков, Печать этикеток, KDS"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток, KDS, Выдача заказов"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
-                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
-                   u"Финансы: Расходы"_s,
+                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
+                   u"Финансы: Расходы, Движение денег, Для бухгалтера"_s,
                    u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                    "Открыть денежный ящик, Чеки и возвраты, Возврат товаров, Нал. от официантов"_s};
         QTest::newRow("floor plan needs table service")
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Гости: Отзывы"_s, u"Сервисы: Отчёты, Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s};
+            << QStringList{
+                   personal, u"Гости: Отзывы"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Принтер чеков"_s,
+                   u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Движение денег"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, "
-                           "Агрегаторы, Станции, Настройки"_s};
+                           u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Табло для "
+                           u"гостей, Типы оплат, "
+                           "Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s};
         QTest::newRow("price lists need pricing, size scales the menu")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("the assortment needs the location's own assortment and the menu")
             << u"manager"_s << QStringList{u"menu.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
@@ -151,50 +156,50 @@ private Q_SLOTS:
                            u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, "
                            u"Категории, Наборы, "
                            u"Ассортимент, Цеха"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("a scoped location without the menu permission: no assortment")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s,
                            u"Персонал: Персонал, Роли доступа, График работы, Редактировать явки"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("payroll needs its own permission")
             << u"admin"_s << QStringList{u"payroll.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Зарплата"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("expenses need their own permission")
             << u"admin"_s << QStringList{u"expenses.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы"_s,
-                           u"Финансы: Расходы"_s};
+            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Расходы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
             << false
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты, Нал. от официантов"_s};
         QTest::newRow("cashier, shift open: the receipt cashier comes, returns need their permission")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList() << true
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("returns follow the shift")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << true
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s, u"Касса: Возврат товаров"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s, u"Касса: Возврат товаров"_s};
         QTest::newRow("returns without a shift: the till group goes")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << false
             << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
-                           u"Аккаунт: Обновление программы"_s};
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
     }
 
     void catalogue()
@@ -330,6 +335,15 @@ private Q_SLOTS:
         QTest::newRow("expenses") << u"tileExpenses"_s << int(CabinetAction::Expenses) << u"Расходы"_s;
         QTest::newRow("settings") << u"tileSettings"_s << int(CabinetAction::Settings) << u"Настройки"_s;
         QTest::newRow("reports") << u"tileReports"_s << int(CabinetAction::Reports) << u"Отчёты"_s;
+        QTest::newRow("dashboard") << u"tileDashboard"_s << int(CabinetAction::Dashboard) << u"Дашборд"_s;
+        QTest::newRow("cash flow") << u"tileCashFlow"_s << int(CabinetAction::CashFlow)
+                                   << u"Движение денег"_s;
+        QTest::newRow("sales forecast")
+            << u"tileSalesForecast"_s << int(CabinetAction::SalesForecast) << u"Прогноз продаж"_s;
+        QTest::newRow("what to buy") << u"tileWhatToBuy"_s << int(CabinetAction::PurchaseForecast)
+                                     << u"Что закупить"_s;
+        QTest::newRow("kitchen plan")
+            << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
@@ -340,6 +354,8 @@ private Q_SLOTS:
                                 << u"Обновление программы"_s;
         QTest::newRow("receipt layout")
             << u"tileReceiptSettings"_s << int(CabinetAction::ReceiptSettings) << u"Чек"_s;
+        QTest::newRow("pickup board")
+            << u"tilePickupBoard"_s << int(CabinetAction::PickupBoardSettings) << u"Табло для гостей"_s;
         QTest::newRow("cash in") << u"tileCashIn"_s << int(CabinetAction::CashIn) << u"Внести деньги"_s;
         QTest::newRow("cash out") << u"tileCashOut"_s << int(CabinetAction::CashOut) << u"Изъять деньги"_s;
         QTest::newRow("X report") << u"tileXReport"_s << int(CabinetAction::XReport) << u"Х-отчёт"_s;
@@ -434,12 +450,12 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Отчёты, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
-                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности"_s,
-                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки"_s,
-                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Типы оплат, Агрегаторы, Станции, Настройки"_s,
-                   u"Финансы: Расходы"_s,
+                   u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
+                   u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
+                   u"Аккаунт: Точки, Схема зала, Обложка входа, Обновление программы, Чек, Табло для гостей, Типы оплат, Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s,
+                   u"Финансы: Расходы, Движение денег, Для бухгалтера"_s,
                    till};
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")

@@ -1,3 +1,4 @@
+#include "kit/press_ink.h"
 #include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"

@@ -37,7 +37,7 @@ EditorListScreen *openedScreen(const QString &screen, QStringList permissions)
     return new MenuSizeScalesScreen(ServiceClient(kListsLocation), user);
 }
 
-// Each shown row as "cell | cell".
+// Each shown row as "cell | cell | line under them".
 QStringList shownRows(const EditorListScreen &page)
 {
     QStringList out;
@@ -45,6 +45,8 @@ QStringList shownRows(const EditorListScreen &page)
         QStringList cells;
         for (const OfficeCell &cell : page.rows()->shown(i).cells)
             cells.append(cell.text);
+        if (const auto &sub = page.rows()->shown(i).options.sub)
+            cells.append(*sub);
         out.append(cells.join(u" | "_s));
     }
     return out;
@@ -94,7 +96,10 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("price lists: loaded in the service's order, counting their products")
             << u"priceLists"_s << pricing << 0 << u"Прайс-листы"_s << QString() << false << 1
-            << QStringList{u"Счастливые часы | 3 товаров"_s, u"Выходные | 1 товаров"_s};
+            << QStringList{
+                   u"Бизнес-ланч | 1 товаров | Пн, Вт, Ср, Чт, Пт · 10:00–18:00 · Только на этой точке"_s,
+                   u"Выходные | 1 товаров | Сб, Вс · весь день · На всех точках"_s,
+                   u"Осеннее меню | 3 товаров | каждый день · весь день · Только на этой точке"_s};
         QTest::newRow("size scales: an owner without menu.manage")
             << u"sizeScales"_s << pricing << 0 << u"Шкалы размеров"_s << u"У вашей роли нет доступа к меню"_s
             << false << 0 << QStringList();
@@ -103,7 +108,8 @@ private Q_SLOTS:
             << QStringList();
         QTest::newRow("size scales: loaded with their sizes")
             << u"sizeScales"_s << menu << 0 << u"Шкалы размеров"_s << QString() << false << 1
-            << QStringList{u"Объём | 230 мл, 300 мл, 400 мл"_s, u"Порция | 0,5 порции, Целая"_s};
+            << QStringList{u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s,
+                           u"Порция | 0,5 порции, Целая  ·  Блюд: 0"_s, u"Пицца |   ·  Блюд: 0"_s};
     }
 
     // Without the permission nothing is sent and no retry offered; the list
@@ -128,7 +134,7 @@ private Q_SLOTS:
         if (error.isEmpty()) {
             QCOMPARE(shown.page->showing(), u"list"_s);
             QCOMPARE(shownRows(*shown.page), rows);
-            QVERIFY(!shown.page->addButton()->isVisible());
+            QVERIFY(shown.page->addButton()->isVisible());
             return;
         }
         QCOMPARE(shown.page->showing(), u"error"_s);
@@ -142,12 +148,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("permissions");
         QTest::addColumn<QByteArray>("stale");
         QTest::addColumn<QString>("first");
-        QTest::newRow("price lists") << u"priceLists"_s << QStringList{u"pricing.manage"_s}
-                                     << QByteArray(R"({"priceLists":[{"id":"pl-old","name":"Старый"}]})")
-                                     << u"Счастливые часы | 3 товаров"_s;
+        QTest::newRow("price lists")
+            << u"priceLists"_s << QStringList{u"pricing.manage"_s}
+            << QByteArray(R"({"priceLists":[{"id":"pl-old","name":"Старый"}]})")
+            << u"Бизнес-ланч | 1 товаров | Пн, Вт, Ср, Чт, Пт · 10:00–18:00 · Только на этой точке"_s;
         QTest::newRow("size scales") << u"sizeScales"_s << QStringList{u"menu.manage"_s}
                                      << QByteArray(R"({"scales":[{"id":"ss-old","name":"Старая"}]})")
-                                     << u"Объём | 230 мл, 300 мл, 400 мл"_s;
+                                     << u"Объём | 230 мл, 300 мл, 400 мл  ·  Блюд: 1"_s;
     }
 
     // The opening load answers after a retry's: its older rows are dropped

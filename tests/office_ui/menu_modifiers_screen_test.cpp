@@ -355,6 +355,44 @@ private Q_SLOTS:
         QCOMPARE(m_service.count("GET", kGroupsPath), 2);
     }
 
+    // The Part's rules on a stored group: a name typed with spaces goes as
+    // typed, a cleared surcharge is 0, removing every option stops saving
+    // and a cancelled delete question changes nothing.
+    void editingRules()
+    {
+        ShownModifiers shown;
+        shown.openForm(0);
+        ModifierGroupForm *form = shown.form();
+        QLineEdit *name = shown.inForm<QLineEdit>(u"optionName-1"_s);
+        name->clear();
+        typeText(name, u"  Соус "_s);
+        QLineEdit *price = shown.inForm<QLineEdit>(u"optionPrice-1"_s);
+        typeText(price, u"5000"_s);
+        QCOMPARE(price->text(), u"5 000"_s);
+        QCOMPARE(groupDumped(form->draft().fields()["modifiers"][1]["priceDelta"]), u"500000"_s);
+        auto *clear = price->parentWidget()->findChild<QAbstractButton *>();
+        QVERIFY(clear);
+        clear->click();
+        QCOMPARE(price->text(), QString());
+        QCOMPARE(
+            groupDumped(form->draft().fields()["modifiers"][1]),
+            uR"({"name":"  Соус ","priceDelta":0,"componentId":null,"componentQty":null,"sizeMultipliers":{}})"_s);
+
+        const QString before = groupDumped(form->draft().fields());
+        const int depth = shown.navigator->depth();
+        shown.tap(form->deleteButton());
+        QTRY_COMPARE(shown.navigator->depth(), depth + 1);
+        shown.confirm(u"Отмена"_s);
+        QTRY_COMPARE(shown.navigator->depth(), depth);
+        QCOMPARE(shown.form(), form);
+        QCOMPARE(groupDumped(form->draft().fields()), before);
+        QCOMPARE(sent("DELETE").size(), 0);
+
+        form->removeOption(1);
+        form->removeOption(0);
+        QVERIFY(!form->saveButton()->isActive());
+    }
+
     // A form left without saving leaves the loaded group as it was.
     void leftUnsaved()
     {

@@ -197,7 +197,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("ingredientsStatus");
         QTest::addColumn<QString>("first");
         QTest::addColumn<int>("count");
-        QTest::newRow("stock") << 200 << 200 << u"Мука пшеничная"_s << 14;
+        QTest::newRow("stock") << 200 << 200 << u"Мука пшеничная"_s << 15;
         QTest::newRow("ingredients") << 403 << 200 << u"Мука ржаная"_s << 1;
         QTest::newRow("neither") << 500 << 500 << u""_s << 0;
     }

@@ -8,6 +8,7 @@
 #include "core/roster_user.h"
 #include "kit/clamped_text.h"
 #include "kit/kit_button.h"
+#include "kit/office/bar_button.h"
 #include "kit/office/office_load_error.h"
 #include "office/payment_method_list.h"
 #include "office/ui/payment_method_row.h"
@@ -209,6 +210,134 @@ private Q_SLOTS:
         shown.button(u"paymentMethodDown-pm-cash"_s)->click();
         QTRY_COMPARE(velktest::shownToastText(shown.navigator), u"Порядок занят"_s);
         QTRY_COMPARE(shown.page->rowViews().first()->objectName(), u"paymentMethod-pm-cash"_s);
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("renamed"); // the card's rename; null: none open
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<QStringList>("sentLabels"); // after choosing save
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("add line opened and closed")
+            << false << QString() << QString() << false << QStringList() << true;
+        QTest::newRow("only spaces typed") << true << u"   "_s << QString() << false << QStringList() << true;
+        QTest::newRow("rename as the label")
+            << false << QString() << u" Карта "_s << false << QStringList() << true;
+        QTest::newRow("rename emptied") << false << QString() << u""_s << true << QStringList() << false;
+        QTest::newRow("a name and a rename") << true << u" Payme "_s << u"Терминал"_s << true
+                                             << QStringList{u"Payme"_s, u"Терминал"_s} << true;
+    }
+
+    // What counts as typed and unsent when the page is left, and what save
+    // sends then: the add first, the rename second; the page goes only when
+    // nothing is left unsent.
+    void leaving()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, typed);
+        QFETCH(QString, renamed);
+        QFETCH(bool, asks);
+        QFETCH(QStringList, sentLabels);
+        QFETCH(bool, leaves);
+        ShownPaymentMethods shown(paymentManager());
+        QTRY_COMPARE(shown.page->showing(), u"list"_s);
+        tapControl(shown.page->addButton());
+        QTRY_VERIFY(shown.page->addLine()->isVisible());
+        QVERIFY(!shown.page->addButton()->isVisible());
+        if (adding)
+            typeText(shown.page->newNameField(), typed);
+        else
+            shown.button(u"paymentMethodsCloseNew"_s)->click();
+        if (!renamed.isNull()) {
+            shown.button(u"paymentMethodEdit-pm-card"_s)->click();
+            QTRY_VERIFY(shown.part<QLineEdit>(u"paymentMethodRename"_s));
+            auto *field = shown.part<QLineEdit>(u"paymentMethodRename"_s);
+            // Erased as a user erases it: the page hears only edits.
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Backspace);
+            typeText(field, renamed);
+        }
+        if (adding && typed.trimmed().isEmpty()) {
+            // "Сохранить" sends nothing for a blank name either.
+            shown.page->saveNewButton()->click();
+            settle();
+            QCOMPARE(sent("POST").size(), 0);
+        }
+        shown.navigator->maybePop();
+        if (!asks) {
+            QTRY_VERIFY(!shown.page);
+            QCOMPARE(sent("POST").size(), 0);
+            return;
+        }
+        QTRY_VERIFY(shown.onTop<QAbstractButton>());
+        auto *save = shown.navigator->top()->findChild<QAbstractButton *>(u"unsavedSave"_s);
+        QVERIFY(save);
+        save->click();
+        QTRY_COMPARE(sent("POST").size(), sentLabels.size());
+        for (qsizetype i = 0; i < sentLabels.size(); ++i)
+            QCOMPARE(sent("POST")[i].json().value("label", std::string()), sentLabels[i].toStdString());
+        if (leaves) {
+            QTRY_VERIFY(!shown.page);
+            return;
+        }
+        settle();
+        QVERIFY(shown.page);
+        QVERIFY(shown.part<QLineEdit>(u"paymentMethodRename"_s));
+    }
+
+    // While a request runs the question offers only to stay or to leave.
+    void leavingWhileBusy()
+    {
+        m_service.script("POST", kPaymentPath, {.hang = true});
+        ShownPaymentMethods shown(paymentManager());
+        QTRY_COMPARE(shown.page->showing(), u"list"_s);
+        tapControl(shown.page->addButton());
+        typeText(shown.page->newNameField(), u"Payme"_s);
+        shown.page->saveNewButton()->click();
+        QTRY_VERIFY(!shown.page->saveNewButton()->isEnabled());
+        shown.navigator->maybePop();
+        QTRY_VERIFY(shown.navigator->top()->findChild<QAbstractButton *>(u"unsavedStay"_s));
+        QVERIFY(shown.navigator->top()->findChild<QAbstractButton *>(u"unsavedLeave"_s));
+        QVERIFY(!shown.navigator->top()->findChild<QAbstractButton *>(u"unsavedSave"_s));
+    }
+
+    void adding_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("taken") << 200;
+        QTest::newRow("refused") << 400;
+    }
+
+    // Enter sends the trimmed name: the new method lands last and the line
+    // closes empty; a refusal toasts and keeps the line with its text.
+    void adding()
+    {
+        QFETCH(int, status);
+        if (status != 200)
+            m_service.script("POST", kPaymentPath, {.status = status, .body = R"({"error":"Нельзя"})"});
+        ShownPaymentMethods shown(paymentManager());
+        QTRY_COMPARE(shown.page->showing(), u"list"_s);
+        tapControl(shown.page->addButton());
+        QTRY_VERIFY(shown.page->newNameField()->hasFocus());
+        typeText(shown.page->newNameField(), u" Payme "_s);
+        QTest::keyClick(shown.page->newNameField(), Qt::Key_Return);
+        QTRY_COMPARE(sent("POST").size(), 1);
+        QCOMPARE(sent("POST")[0].json().value("label", std::string()), std::string("Payme"));
+        if (status != 200) {
+            QTRY_COMPARE(velktest::shownToastText(shown.navigator), u"Нельзя"_s);
+            QVERIFY(shown.page->addLine()->isVisible());
+            QCOMPARE(shown.page->newNameField()->text(), u" Payme "_s);
+            QCOMPARE(shown.page->rowViews().size(), 4);
+            return;
+        }
+        QTRY_COMPARE(shown.page->rowViews().size(), 5);
+        const QString last = PaymentMethodList::id(shown.page->rowViews().last()->shown().row);
+        QCOMPARE(shown.part<ClampedText>(u"paymentMethodLabel-"_s + last)->text(), u"Payme"_s);
+        QVERIFY(!shown.page->addLine()->isVisible());
+        QVERIFY(shown.page->newNameField()->text().isEmpty());
+        QVERIFY(shown.page->addButton()->isVisible());
     }
 };
 

@@ -4,8 +4,11 @@
 
 #include "core/menu/menu.h"
 #include "core/roster_user.h"
+#include "kit/kit_button.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/office_check_row.h"
 #include "kit/office/office_icon_button.h"
+#include "kit/office/office_search_picker.h"
 #include "kit/office/office_segments.h"
 #include "kit/picture_file_picker.h"
 #include "kit/toggle_switch.h"
@@ -14,6 +17,10 @@
 #include "office/ui/menu_products_screen.h"
 #include "office/ui/product_form.h"
 #include "office/ui/product_photo_tile.h"
+#include "office/ui/product_recipe_line.h"
+#include "office/ui/product_recipe_section.h"
+#include "office/ui/product_sizes_section.h"
+#include "office/ui/product_variant_row.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
@@ -348,6 +355,123 @@ private Q_SLOTS:
 
     // The fields follow the type and the switches; a stored product's
     // changed type and unit raise their warnings.
+    // The sizes' fields live as long as their lines: typing in a price
+    // keeps the caret where it is, and ticking a size puts its fields on
+    // its line in the scale's order, the other lines untouched.
+    void sizesKeepTheirFields()
+    {
+        ProductFormRequest request = requestFor(storedDish(
+            R"(,"variants":[{"name":"Малый","priceDelta":0},{"name":"Большой","priceDelta":500000}])"));
+        request.sizeScales = {Json::parse(
+            R"({"id":"s-cup","name":"Объём","sizes":[{"id":"c230","name":"230 мл","amount":230},)"
+            R"({"id":"c300","name":"300 мл","amount":300},{"id":"c400","name":"400 мл","amount":400}]})")};
+        OpenedForm opened(std::move(request));
+        ProductSizesSection *sizes = opened.form->sizesSection();
+        QCOMPARE(sizes->columnCaption()->text(), u"Размер · Цена · × расход (1 = норма)"_s);
+        QCOMPARE(sizes->rows().size(), 2);
+        ProductVariantRow *big = sizes->rows()[1];
+        QCOMPARE(big->nameEdit()->text(), u"Большой"_s);
+        QCOMPARE(big->priceEdit()->text(), u"30 000"_s);
+        QCOMPARE(big->multiplierEdit()->text(), u"1"_s);
+
+        QLineEdit *price = big->priceEdit();
+        price->setFocus();
+        price->setCursorPosition(2);
+        QTest::keyClicks(price, u"5"_s);
+        QCOMPARE(price->text(), u"305 000"_s);
+        QCOMPARE(price->cursorPosition(), 3);
+        QVERIFY(price->hasFocus());
+        QCOMPARE(sizes->rows()[1], big);
+        QCOMPARE(dumped(opened.sent()["variants"][1]["priceDelta"]), dumped(Json(28000000)));
+
+        // Removing the first line leaves the second's fields as typed.
+        QTest::mouseClick(sizes->rows()[0]->removeButton(), Qt::LeftButton);
+        QCOMPARE(sizes->rows(), QList<ProductVariantRow *>{big});
+        QCOMPARE(big->priceEdit()->text(), u"305 000"_s);
+
+        // A scale: no free variant is a size of it; lines per size, unticked.
+        sizes->scaleBox()->setCurrentIndex(1);
+        emit sizes->scaleBox()->activated(1);
+        QCOMPARE(sizes->rows().size(), 3);
+        QVERIFY(!sizes->addButton()->isVisibleTo(sizes));
+        for (ProductVariantRow *row : sizes->rows())
+            QVERIFY(!row->ticked() && !row->priceEdit()->isVisibleTo(row));
+        ProductVariantRow *first = sizes->rows()[0];
+        QTest::mouseClick(sizes->rows()[2]->check(), Qt::LeftButton);
+        QTest::mouseClick(sizes->rows()[1]->check(), Qt::LeftButton);
+        QCOMPARE(sizes->rows()[0], first);
+        QVERIFY(!first->ticked());
+        QVERIFY(sizes->rows()[1]->ticked() && sizes->rows()[2]->ticked());
+        QVERIFY(sizes->rows()[1]->priceEdit()->isVisibleTo(sizes->rows()[1]));
+        QCOMPARE(sizes->rows()[1]->priceEdit()->text(), u"25 000"_s);
+        QCOMPARE(sizes->rows()[1]->multiplierEdit()->text(), u"0.75"_s);
+        const Json variants = opened.sent()["variants"];
+        QCOMPARE(variants.size(), size_t(2));
+        QCOMPARE(dumped(variants[0]["sizeId"]), dumped(Json("c300")));
+        QCOMPARE(dumped(variants[1]["sizeId"]), dumped(Json("c400")));
+
+        // Per size: the multiplier gives way to the size's own recipe.
+        QVERIFY(sizes->perSizeRow()->isVisibleTo(sizes));
+        sizes->perSizeSwitch()->click();
+        QCOMPARE(sizes->columnCaption()->text(), u"Размеры  ·  Цена"_s);
+        ProductVariantRow *ticked = sizes->rows()[1];
+        QVERIFY(!ticked->multiplierField()->isVisibleTo(ticked));
+        QCOMPARE(ticked->recipeCaption()->text(), u"Состав: 300 мл"_s);
+        QVERIFY(ticked->recipeAddButton()->isVisibleTo(ticked));
+    }
+
+    // The recipe: without components only its texts; with them, lines
+    // whose quantity repaints the portion's cost as it is typed.
+    void recipeSection()
+    {
+        OpenedForm bare(requestFor(storedDish()));
+        ProductRecipeSection *empty = bare.form->recipeSection();
+        QVERIFY(empty->emptyText()->isVisibleTo(empty));
+        QCOMPARE(empty->emptyText()->text(), u"Ингредиентов пока нет. Добавьте их в Меню, Ингредиенты"_s);
+        QVERIFY(!empty->addButton()->isVisibleTo(empty));
+        QVERIFY(!empty->costLine()->isVisibleTo(empty));
+
+        ProductFormRequest request =
+            requestFor(storedDish(R"(,"recipe":[{"componentId":"milk","quantity":0}])"));
+        request.components = {Json::parse(R"({"id":"milk","name":"Молоко","unit":"l","costPerUnit":25000})"),
+                              Json::parse(R"({"id":"cup","name":"Стакан","unit":"pcs"})")};
+        OpenedForm opened(std::move(request));
+        ProductRecipeSection *recipe = opened.form->recipeSection();
+        QVERIFY(!recipe->emptyText()->isVisibleTo(recipe));
+        QCOMPARE(recipe->lines().size(), 1);
+        ProductRecipeLine *line = recipe->lines().first();
+        QCOMPARE(line->quantityEdit()->text(), u"0"_s);
+        QCOMPARE(line->picker()->shownText(), u"Молоко (л)"_s);
+        QCOMPARE(line->unitLabel()->text(), u"л"_s);
+        QVERIFY(!recipe->costLine()->isVisibleTo(recipe));
+
+        QLineEdit *quantity = line->quantityEdit();
+        quantity->setFocus();
+        quantity->selectAll();
+        QTest::keyClicks(quantity, u"0,1255"_s);
+        QCOMPARE(quantity->text(), u"0.125"_s);
+        QVERIFY(quantity->hasFocus());
+        QCOMPARE(recipe->lines().first(), line);
+        QVERIFY(recipe->costLine()->isVisibleTo(recipe));
+        QCOMPARE(recipe->costLine()->text(), u"Себестоимость порции: 31.25 UZS"_s);
+        quantity->selectAll();
+        QTest::keyClicks(quantity, u"0,2"_s);
+        QCOMPARE(recipe->costLine()->text(), u"Себестоимость порции: 50 UZS"_s);
+        QCOMPARE(dumped(opened.sent()["recipe"]),
+                 dumped(Json::parse(R"([{"componentId":"milk","quantity":0.2}])")));
+
+        // A new line comes without a component and is not sent.
+        QTest::mouseClick(recipe->addButton(), Qt::LeftButton);
+        QCOMPARE(recipe->lines().size(), 2);
+        QCOMPARE(recipe->lines().first(), line);
+        QVERIFY(recipe->lines()[1]->picker()->showsHint());
+        QCOMPARE(opened.sent()["recipe"].size(), size_t(1));
+        QTest::mouseClick(recipe->lines()[0]->removeButton(), Qt::LeftButton);
+        QCOMPARE(recipe->lines().size(), 1);
+        QVERIFY(!recipe->costLine()->isVisibleTo(recipe));
+        QCOMPARE(opened.sent()["recipe"].size(), size_t(0));
+    }
+
     void fieldsFollowChoices()
     {
         OpenedForm opened(requestFor(storedDish(R"(,"unit":"pcs")"), u"goods"_s));

@@ -35,7 +35,7 @@ const QString kPostingLocation = u"loc-center"_s;
 const QString kStock = u"/api/pos/loc-center/stock"_s;
 const QString kMenu = u"/api/pos/loc-center/menu"_s;
 
-RosterUser stockKeeper()
+RosterUser postingKeeper()
 {
     return {.id = u"u-owner"_s,
             .name = u"Азиза"_s,
@@ -46,7 +46,7 @@ RosterUser stockKeeper()
 struct ShownStock : velktest::ShownPage<StockLevelsScreen>
 {
     ShownStock()
-        : ShownPage(new StockLevelsScreen(ServiceClient(kPostingLocation), stockKeeper(), u"Остатки"_s),
+        : ShownPage(new StockLevelsScreen(ServiceClient(kPostingLocation), postingKeeper(), u"Остатки"_s),
                     QSize(1024, 760))
     {}
     int rowOf(const QString &id) const

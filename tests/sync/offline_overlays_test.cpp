@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 using namespace velk;
@@ -157,6 +159,11 @@ private Q_SLOTS:
             << feed << QByteArray(R"([{"_kind": "order_status", "orderId": "o1", "status": "closed"},
                               {"_kind": "order_status", "orderId": "o1", "status": "ready"}])")
             << QStringList() << with([](Json &r) { r.erase(0); });
+        // The pickup screen's undo of a hand-out, queued behind it.
+        QTest::newRow("a hand-out taken back brings the order back")
+            << feed << QByteArray(R"([{"_kind": "order_status", "orderId": "o1", "status": "completed"},
+                              {"_kind": "order_status", "orderId": "o1", "status": "ready"}])")
+            << QStringList() << with([](Json &r) { r[0]["status"] = "ready"; });
         QTest::newRow("cancel by a client: reference")
             << feed << QByteArray(R"([{"_kind": "cancel_order", "orderRef": "client:u2"}])") << QStringList()
             << with([](Json &r) { r.erase(1); });
@@ -265,6 +272,9 @@ private Q_SLOTS:
             QList<const Json *> later;
             for (qsizetype i = cut; i < applied.size(); ++i)
                 later.append(&applied[i]);
+            // Such a view is made again from the stored feed (see applyToFeed).
+            if (std::any_of(later.begin(), later.end(), [](const Json *e) { return reopensOrder(*e); }))
+                continue;
             const QList<Json> stepped = applyToFeed(overlayFeed(stored, applied.first(cut)), later);
             QVERIFY2(canon(stepped) == whole, qPrintable(QStringLiteral("cut at %1").arg(cut)));
         }

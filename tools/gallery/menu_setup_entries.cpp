@@ -1,7 +1,9 @@
 // Gallery entries of the menu and sales setup over the stand-in's demo
 // location: the till's payment methods (cash, card and Click built in, a
 // hidden transfer of the venue's own), with a rename open, and without
-// access; the quick menus and their name dialog; the promotions' list, its
+// access, with the add line and the question on leaving; the quick menus
+// (one open with its chips, the help, empty, a set without products, no
+// access, offline) and their name dialog; the promotions' list, its
 // no-access and failure states; the guest reviews, theirs too; the price
 // lists and the size scales, loaded and without access.
 #include "gallery.h"
@@ -22,6 +24,11 @@
 #include "office/ui/quick_menu_name_dialog.h"
 #include "office/ui/reviews_screen.h"
 #include "standin.h"
+#include "sync/offline_store.h"
+
+#include <QLineEdit>
+
+#include <qcoro/qcorotask.h>
 
 using namespace velk;
 using namespace velk::core;
@@ -101,10 +108,21 @@ void openSizeScales(gallery::Stage &stage, RosterUser user = methodsManager())
     });
 }
 
-MenuQuickMenusScreen *openQuickMenus(gallery::Stage &stage)
+using QuickScript = std::function<void(standin::StandIn &)>;
+
+// The quick menus over the demo location, the till's snapshot read first
+// (withMenu) or none cached; `script` shapes the stand-in before the page opens.
+MenuQuickMenusScreen *openQuickMenus(gallery::Stage &stage, const QuickScript &script = {},
+                                     bool withMenu = true, RosterUser user = methodsManager())
 {
-    serveMethods(stage);
-    auto *page = new MenuQuickMenusScreen(ServiceClient(kMethodsLocation), methodsManager());
+    standin::StandIn *service = serveMethods(stage);
+    if (withMenu) {
+        QCoro::waitFor(OfflineStore::instance().start(kMethodsLocation));
+        QCoro::waitFor(OfflineStore::instance().sync());
+    }
+    if (script)
+        script(*service);
+    auto *page = new MenuQuickMenusScreen(ServiceClient(kMethodsLocation), std::move(user));
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->showing() != u"loading" && !page->runner()->isBusy(); });
     return page;
@@ -131,6 +149,36 @@ VELK_GALLERY_ENTRY("payment-methods", "rename", [](gallery::Stage &stage) {
     gallery::waitUntil([] { return false; }, 200);
 });
 
+VELK_GALLERY_ENTRY("payment-methods", "add", [](gallery::Stage &stage) {
+    PaymentMethodsScreen *page = openMethods(stage);
+    page->list()->openAdd();
+    page->newNameField()->setText(QStringLiteral("Payme"));
+    page->list()->setNewName(QStringLiteral("Payme"));
+    gallery::waitUntil([] { return false; }, 200);
+});
+
+// Leaving with a name typed: the question offers to save it.
+VELK_GALLERY_ENTRY("payment-methods", "leave-save", [](gallery::Stage &stage) {
+    PaymentMethodsScreen *page = openMethods(stage);
+    page->list()->openAdd();
+    page->list()->setNewName(QStringLiteral("Payme"));
+    stage.navigator->maybePop();
+    gallery::waitUntil([&stage] { return stage.navigator->depth() > 2; });
+});
+
+// Leaving while the name is being sent: stay or discard only.
+VELK_GALLERY_ENTRY("payment-methods", "leave-busy", [](gallery::Stage &stage) {
+    PaymentMethodsScreen *page = openMethods(stage);
+    stage.window->findChild<standin::StandIn *>()->script(
+        "POST", QStringLiteral("/api/pos/loc-center/payment-methods"), {.hang = true});
+    page->list()->openAdd();
+    page->list()->setNewName(QStringLiteral("Payme"));
+    page->list()->add();
+    gallery::waitUntil([page] { return page->list()->isBusy(); });
+    stage.navigator->maybePop();
+    gallery::waitUntil([&stage] { return stage.navigator->depth() > 2; });
+});
+
 VELK_GALLERY_ENTRY("payment-methods", "no-access", [](gallery::Stage &stage) {
     openMethods(stage, methodsManager({QStringLiteral("menu.manage")}));
 });
@@ -145,6 +193,43 @@ VELK_GALLERY_ENTRY("promotions", "failure",
                    [](gallery::Stage &stage) { openPromotions(stage, methodsManager(), 403); });
 
 VELK_GALLERY_ENTRY("quick-menus", "list", [](gallery::Stage &stage) { openQuickMenus(stage); });
+
+VELK_GALLERY_ENTRY("quick-menus", "open", [](gallery::Stage &stage) {
+    MenuQuickMenusScreen *page = openQuickMenus(stage);
+    page->tap(QStringLiteral("qm-breakfast"));
+    gallery::waitUntil([] { return false; }, 200);
+});
+
+VELK_GALLERY_ENTRY("quick-menus", "help", [](gallery::Stage &stage) {
+    MenuQuickMenusScreen *page = openQuickMenus(stage);
+    page->showHelp();
+    gallery::waitUntil([&stage] { return stage.navigator->depth() > 2; });
+});
+
+VELK_GALLERY_ENTRY("quick-menus", "empty", [](gallery::Stage &stage) {
+    openQuickMenus(stage, [](standin::StandIn &service) {
+        service.state()["store"]["loc-center"]["quickMenus"] = standin::Json::array();
+    });
+});
+
+// A quick menu without products, opened: the search and the groups alone.
+VELK_GALLERY_ENTRY("quick-menus", "empty-set", [](gallery::Stage &stage) {
+    MenuQuickMenusScreen *page = openQuickMenus(stage, [](standin::StandIn &service) {
+        service.state()["store"]["loc-center"]["quickMenus"].push_back(
+            {{"id", "qm-bar"}, {"name", "Бар"}, {"productIds", standin::Json::array()}});
+    });
+    page->tap(QStringLiteral("qm-bar"));
+    gallery::waitUntil([] { return false; }, 200);
+});
+
+VELK_GALLERY_ENTRY("quick-menus", "no-access", [](gallery::Stage &stage) {
+    openQuickMenus(stage, {}, true, methodsManager({QStringLiteral("settings.manage")}));
+});
+
+VELK_GALLERY_ENTRY("quick-menus", "offline", [](gallery::Stage &stage) {
+    openQuickMenus(
+        stage, [](standin::StandIn &service) { service.setDown(true); }, false);
+});
 
 VELK_GALLERY_ENTRY("quick-menus", "name-new", [](gallery::Stage &stage) {
     MenuQuickMenusScreen *page = openQuickMenus(stage);

@@ -170,6 +170,23 @@ QString BoardSettings::number(std::optional<qint64> n) const
     return numberDigits >= 1 ? digits.rightJustified(numberDigits, u'0') : digits;
 }
 
+QString BoardSettings::numberOf(const Json &value) const
+{
+    if (value.is_number_integer())
+        return number(value.get<qint64>());
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15)
+            return number(qint64(d));
+        return number(std::nullopt);
+    }
+    if (value.is_string()) {
+        const QString text = json::toText(value);
+        return numberDigits >= 1 ? text.rightJustified(numberDigits, u'0') : text;
+    }
+    return number(std::nullopt);
+}
+
 BoardInfo BoardInfo::fromJson(const Json &j)
 {
     if (j.is_null())

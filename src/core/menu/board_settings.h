@@ -43,6 +43,9 @@ struct BoardSettings
     std::optional<QString> customSoundUrl() const;
     // An order number as shown: padded with zeros to numberDigits, never cut.
     QString number(std::optional<qint64> n) const;
+    // An order row's `number` as the service sent it: a whole number or a
+    // text, padded the same way; anything else is none.
+    QString numberOf(const Json &value) const;
 
     bool operator==(const BoardSettings &) const = default;
 };

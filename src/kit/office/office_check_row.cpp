@@ -44,6 +44,12 @@ int OfficeCheckRow::heightForWidth(int width) const
     return std::max(kBox, textHeight) + 2 * kPadY;
 }
 
+void OfficeCheckRow::setGreyWhenUnchecked(bool on)
+{
+    m_greyWhenUnchecked = on;
+    update();
+}
+
 void OfficeCheckRow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -58,7 +64,8 @@ void OfficeCheckRow::paintEvent(QPaintEvent *)
     const int textLeft = rtl ? kPadX : kPadX + kBox + kGap;
     const QRect textBox(textLeft, kPadY, width() - 2 * kPadX - kBox - kGap, height() - 2 * kPadY);
     painter.setFont(font());
-    painter.setPen(rgba(palette::officeText));
+    painter.setPen(
+        rgba(m_greyWhenUnchecked && !isChecked() ? palette::officeSecondary : palette::officeText));
     painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextWordWrap, text());
 }
 

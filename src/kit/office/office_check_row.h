@@ -19,6 +19,9 @@ public:
 
     OfficeCheckRow(const QString &label, bool checked, QWidget *parent = nullptr);
 
+    // The label in grey while the box is empty (a choice not taken).
+    void setGreyWhenUnchecked(bool on);
+
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -26,6 +29,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void nextCheckState() override {}
+
+private:
+    bool m_greyWhenUnchecked = false;
 };
 
 } // namespace velk::kit

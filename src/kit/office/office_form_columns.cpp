@@ -36,12 +36,18 @@ int OfficeFormColumns::heightForWidth(int width) const
 {
     if (width >= kSideBySideWidth) {
         const int half = (width - kGap) / 2;
-        return std::max(layoutHeightFor(m_left, half), layoutHeightFor(m_right, half));
+        return std::max(layoutHeightFor(m_left, half), showsRight() ? layoutHeightFor(m_right, half) : 0);
     }
     int height = layoutHeightFor(m_left, width);
-    if (m_right)
+    if (showsRight())
         height += kGap + layoutHeightFor(m_right, width);
     return height;
+}
+
+bool OfficeFormColumns::showsRight() const
+{
+    // A form may hide its right card while a choice leaves it empty.
+    return m_right && !m_right->isHidden();
 }
 
 QSize OfficeFormColumns::sizeHint() const
@@ -82,7 +88,7 @@ void OfficeFormColumns::placeCards()
     }
     const int leftHeight = layoutHeightFor(m_left, width);
     m_left->setGeometry(0, 0, width, leftHeight);
-    if (m_right)
+    if (showsRight())
         m_right->setGeometry(0, leftHeight + kGap, width, layoutHeightFor(m_right, width));
 }
 

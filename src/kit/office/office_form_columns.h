@@ -41,6 +41,7 @@ protected:
 
 private:
     void placeCards();
+    bool showsRight() const;
 
     OfficeFormCard *m_left = nullptr;
     OfficeFormCard *m_right = nullptr;

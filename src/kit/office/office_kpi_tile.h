@@ -27,6 +27,7 @@ class OfficeKpiTile : public QWidget
     Q_OBJECT
 public:
     explicit OfficeKpiTile(OfficeKpi kpi, QWidget *parent = nullptr);
+    const OfficeKpi &kpi() const { return m_kpi; }
 
     // "▲ +25% ", "▼ -67% ", "0% ", or "- " without a delta.
     static QString deltaText(const OfficeKpi &kpi);

@@ -9,6 +9,7 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/office/office_spinner.h"
 #include "kit/theme.h"
+#include "kit/unsaved_guard.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -19,7 +20,15 @@ OfficeLoadPage::OfficeLoadPage(OfficeLoadPageOptions options, QWidget *parent)
     : OfficePage(parent)
     , m_load(std::move(options.load))
 {
-    auto *column = new QVBoxLayout(this);
+    QWidget *page = this;
+    if (options.guarded) {
+        page = new QWidget;
+        m_guard = new UnsavedGuard({}, {}, page, this);
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
+        outer->addWidget(m_guard);
+    }
+    auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
@@ -32,7 +41,7 @@ OfficeLoadPage::OfficeLoadPage(OfficeLoadPageOptions options, QWidget *parent)
     m_title = officeAppBar(options.title, {.actions = actions, .light = true});
     column->addWidget(m_title);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new QStackedWidget(page);
     m_loading = officeLoading(m_stack);
     m_stack->addWidget(m_loading);
     column->addWidget(m_stack, 1);

@@ -19,6 +19,7 @@ namespace velk::kit {
 class BarButton;
 class OfficeAppBar;
 class OfficeLoadError;
+class UnsavedGuard;
 
 struct OfficeLoadPageOptions
 {
@@ -36,6 +37,9 @@ struct OfficeLoadPageOptions
     std::function<void()> onBack;
     // The page's commands at the footer's end.
     QList<QWidget *> footerActions;
+    // The whole page stands inside an unsaved-changes guard (guard()), which
+    // the page gives its snapshot and save action.
+    bool guarded = false;
 };
 
 // An office page that shows what it loads: the app bar (the page's actions,
@@ -54,6 +58,8 @@ public:
     OfficeAppBar *appBar() const { return m_title; }
     QAbstractButton *refreshButton() const { return m_refresh; }
     BarButton *backButton() const { return m_back; }
+    // With `guarded`: the guard around the page; none otherwise.
+    UnsavedGuard *guard() const { return m_guard; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,6 +85,7 @@ private:
     QWidget *m_loading = nullptr;
     QHash<QWidget *, QString> m_names;
     BarButton *m_back = nullptr;
+    UnsavedGuard *m_guard = nullptr;
 };
 
 } // namespace velk::kit

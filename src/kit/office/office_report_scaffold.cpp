@@ -29,7 +29,8 @@ OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidge
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(officeAppBar(settings.title, {.actions = actions, .light = true}));
+    m_bar = officeAppBar(settings.title, {.actions = actions, .light = true});
+    column->addWidget(m_bar);
     if (body) {
         body->setParent(this);
         column->addWidget(body, 1);
@@ -53,6 +54,13 @@ QAbstractButton *OfficeReportScaffold::refreshButton() const
 QWidget *OfficeReportScaffold::refreshSpinner() const
 {
     return m_refresh ? m_refresh->spinner() : nullptr;
+}
+
+void OfficeReportScaffold::setTitles(const QString &title, const QString &refreshTooltip)
+{
+    m_bar->setTitle(title);
+    if (m_refresh)
+        m_refresh->setToolTipText(refreshTooltip);
 }
 
 void OfficeReportScaffold::setRefreshing(bool refreshing)

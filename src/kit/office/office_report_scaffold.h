@@ -15,6 +15,7 @@ class QAbstractButton;
 
 namespace velk::kit {
 
+class OfficeAppBar;
 class OfficeRefreshAction;
 
 struct OfficeReportSettings
@@ -37,11 +38,14 @@ class OfficeReportScaffold : public OfficePage
 public:
     OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent = nullptr);
     void setRefreshing(bool refreshing);
+    // The title and the refresh tooltip again, in another language.
+    void setTitles(const QString &title, const QString &refreshTooltip);
     QAbstractButton *refreshButton() const;
     QWidget *refreshSpinner() const;
 
 private:
     OfficeRefreshAction *m_refresh = nullptr;
+    OfficeAppBar *m_bar = nullptr;
 };
 
 } // namespace velk::kit

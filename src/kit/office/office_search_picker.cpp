@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -65,7 +66,7 @@ private:
 };
 
 // The picker dialog: the search field over the painted options. Enter
-// takes the highlighted option, the arrows move the highlight.
+// in the field takes the first option the search leaves.
 class PickerList : public QWidget
 {
 public:
@@ -91,8 +92,15 @@ public:
             if (self)
                 Navigator::of(self)->popFromWith(self.data(), option);
         });
+        connect(search->editor(), &QLineEdit::returnPressed, this, [self, this] {
+            if (self && m_list->shownCount() > 0)
+                Navigator::of(self)->popFromWith(self.data(), m_list->optionAt(0));
+        });
         m_scroll = new ContentScroll(m_list, this);
         m_scroll->setMaximumHeight(380);
+        // Typing goes to the search as soon as the dialog is up.
+        setFocusProxy(search->editor());
+        QTimer::singleShot(0, search->editor(), [editor = search->editor()] { editor->setFocus(); });
         column->addWidget(m_scroll);
         filter(QString());
     }

@@ -33,6 +33,10 @@ struct OfficeCell
     // At most this many lines, the last cut with an ellipsis; 0: all the
     // text takes.
     int maxLines = 0;
+    // A rating drawn instead of the text (kept for the log): five stars
+    // from the reading start, this many filled in the accent colour, the
+    // rest outlined in grey.
+    std::optional<int> stars;
 };
 
 // The header of an office table: the cells' texts in 12 px semi-bold grey,

@@ -280,8 +280,9 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
         const int cellWidth = cells[size_t(i)].width;
         const OfficeCell &cell = row.cells[i];
         Face &f = cellFace(row, i, cellWidth);
-        int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
-                                                     cell.route->to, cellWidth)
+        int h = cell.stars   ? kStarPx
+                : cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
+                                                       cell.route->to, cellWidth)
                 : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.lineHeight)
                 : i == 0                        ? marksPlace(row, f, cellWidth).height
                                                 : textHeight(f, cellText(f, cell, cellWidth), cellWidth);
@@ -311,6 +312,21 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
         Face &f = cellFace(row, i, span.width);
         const bool oneLine = i > 0 && row.options.fitCells;
         const QRgb colour = row.options.colors.value(int(i), palette::officeText);
+        if (cell.stars) {
+            // Filled from the reading start: the first stars, right to left,
+            // stand at the right.
+            const int filled = std::clamp(*cell.stars, 0, 5);
+            for (int place = 0; place < 5; ++place) {
+                const int offset = place * kStarPx;
+                const int left =
+                    direction == Qt::RightToLeft ? x + span.width - offset - kStarPx : x + offset;
+                out.append({QRect(rect.left() + left, top, kStarPx, kStarPx),
+                            QString(place < filled ? QChar(0x2605) : QChar(0x2606)),
+                            face(kStarPx - 2, 400).font,
+                            place < filled ? palette::accent : palette::officeSecondary, Qt::AlignCenter});
+            }
+            continue;
+        }
         if (i == row.options.subCell && row.options.sub) {
             // A route is painted apart; its sub line stands under it all the same.
             const int h = cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font,

@@ -38,6 +38,8 @@ public:
     static constexpr int kActionHeight = 36;
     static constexpr int kMarkWidth = 4;
     static constexpr int kRoutePx = 15;
+    // A rating cell's stars: each in a square this wide.
+    static constexpr int kStarPx = 18;
     static constexpr int kMarkGap = 6;
     static constexpr int kMarkIcon = 16;
     static constexpr int kTagIcon = 12;

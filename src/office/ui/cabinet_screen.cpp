@@ -24,12 +24,19 @@
 #include "kit/toast_handle.h"
 #include "office/cabinet_catalogue.h"
 #include "office/cabinet_state.h"
+#include "office/ui/accountant_export_screen.h"
 #include "office/ui/aggregators_screen.h"
+#include "office/ui/ai_assistant_screen.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/attendance_screen.h"
+#include "office/ui/audit_log_screen.h"
+#include "office/ui/cash_flow_screen.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/customers_screen.h"
+#include "office/ui/dashboard_screen.h"
 #include "office/ui/expenses_screen.h"
+#include "office/ui/forecast_screen.h"
+#include "office/ui/help_screen.h"
 #include "office/ui/inventory_screen.h"
 #include "office/ui/locations_screen.h"
 #include "office/ui/menu_categories_screen.h"
@@ -43,6 +50,7 @@
 #include "office/ui/menu_size_scales_screen.h"
 #include "office/ui/messages_envelope_button.h"
 #include "office/ui/messages_screen.h"
+#include "office/ui/notifications_screen.h"
 #include "office/ui/office_home_seams.h"
 #include "office/ui/payment_methods_screen.h"
 #include "office/ui/payroll_screen.h"
@@ -51,8 +59,10 @@
 #include "office/ui/purchase_orders_screen.h"
 #include "office/ui/reports_screen.h"
 #include "office/ui/reviews_screen.h"
+#include "office/ui/sales_forecast_screen.h"
 #include "office/ui/schedule_screen.h"
 #include "office/ui/settings_screen.h"
+#include "office/ui/staff_messages_screen.h"
 #include "office/ui/staff_screen.h"
 #include "office/ui/stock_expiry_screen.h"
 #include "office/ui/stock_levels_screen.h"
@@ -373,8 +383,38 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
     case CabinetAction::Promotions:
         pushPage(this, new MenuPromotionsScreen(m_api, user, label));
         return;
+    case CabinetAction::Dashboard:
+        pushPage(this, new DashboardScreen(m_api, user));
+        return;
+    case CabinetAction::CashFlow:
+        pushPage(this, new CashFlowScreen(m_api, user));
+        return;
+    case CabinetAction::SalesForecast:
+        pushPage(this, new SalesForecastScreen(m_api, user));
+        return;
+    case CabinetAction::PurchaseForecast:
+        pushPage(this, new ForecastScreen(m_api, user, label));
+        return;
+    case CabinetAction::AccountantExport:
+        pushPage(this, new AccountantExportScreen(m_api, user));
+        return;
+    case CabinetAction::AuditLog:
+        pushPage(this, new AuditLogScreen(m_api, user));
+        return;
     case CabinetAction::Reviews:
         pushPage(this, new ReviewsScreen(m_api, user));
+        return;
+    case CabinetAction::StaffMessages:
+        pushPage(this, new StaffMessagesScreen(m_api, user));
+        return;
+    case CabinetAction::Notifications:
+        pushPage(this, new NotificationsScreen(m_api, user));
+        return;
+    case CabinetAction::HelpCentre:
+        pushPage(this, new HelpScreen(label));
+        return;
+    case CabinetAction::AiAssistant:
+        pushPage(this, new AiAssistantScreen(m_api, user));
         return;
     case CabinetAction::Aggregators:
         pushPage(this, new AggregatorsScreen(m_api, user));
@@ -432,9 +472,21 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openKitchenDisplay(this, m_api.locationId);
         return;
+    case CabinetAction::Pickup:
+        if (home)
+            home->openPickup(this, m_api.locationId, user);
+        return;
+    case CabinetAction::PickupBoardSettings:
+        if (home)
+            home->openPickupBoardSettings(this, m_api.locationId, user);
+        return;
     case CabinetAction::MenuStations:
         if (home)
             home->openMenuStations(this, m_api.locationId, user, label);
+        return;
+    case CabinetAction::KitchenPlan:
+        if (home)
+            home->openKitchenPlan(this, m_api.locationId, user);
         return;
     case CabinetAction::FloorEditor:
         if (home)

@@ -7,6 +7,7 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
+#include "kit/office/busy_line.h"
 #include "kit/office/office_icon_button.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_load_error.h"
@@ -33,54 +34,10 @@
 
 namespace velk::office {
 
-namespace {
-
-constexpr QChar kHelpOutline{0xe8fd};
-
-// The thin line under the app bar while a request runs: a short stretch of
-// the accent running across.
-class BusyLine : public QWidget
-{
-public:
-    explicit BusyLine(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(3);
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { m_timer = startTimer(30); }
-    void hideEvent(QHideEvent *) override
-    {
-        if (m_timer)
-            killTimer(m_timer);
-        m_timer = 0;
-    }
-    void timerEvent(QTimerEvent *) override
-    {
-        m_phase = (m_phase + 2) % 100;
-        update();
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), kit::atPercent(kit::palette::accent, 25));
-        const int span = width() / 3;
-        const int x = (width() + span) * m_phase / 100 - span;
-        painter.fillRect(QRect(x, 0, span, height()), kit::rgba(kit::palette::accent));
-    }
-
-private:
-    int m_timer = 0;
-    int m_phase = 0;
-};
-
-} // namespace
-
 MenuCategoriesScreen::MenuCategoriesScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : MenuCategoriesScreen(
           std::move(api), std::move(user),
-          new kit::OfficeIconButton(kHelpOutline, 24, kit::rgba(kit::palette::officeText), 20),
+          new kit::OfficeIconButton(kit::icon::helpOutline, 24, kit::rgba(kit::palette::officeText), 20),
           new kit::BarButton(kit::icon::addCircleOutline, menuCategoriesL().add, {.light = true}), parent)
 {}
 
@@ -112,7 +69,7 @@ MenuCategoriesScreen::MenuCategoriesScreen(ServiceClient api, RosterUser user, k
     connect(help, &QAbstractButton::clicked, this, &MenuCategoriesScreen::showHelp);
     m_add->setObjectName(QStringLiteral("categoriesAdd"));
 
-    m_progress = new BusyLine(this);
+    m_progress = new kit::BusyLine(this);
     m_progress->setObjectName(QStringLiteral("categoriesBusy"));
     m_progress->hide();
     if (auto *column = qobject_cast<QVBoxLayout *>(layout()))

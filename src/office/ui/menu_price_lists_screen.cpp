@@ -6,9 +6,31 @@
 #include "kit/office/office_table_row.h"
 #include "kit/theme.h"
 #include "office/active_switch.h"
+#include "office/price_list_draft.h"
 #include "office/stock_captions.h"
+#include "office/ui/price_list_form.h"
 
 namespace velk::office {
+
+namespace {
+
+EditorListScreen::Editing priceListEditing(const ServiceClient &api)
+{
+    return {.form = [locationId = api.locationId](const std::optional<Json> &row) -> OfficeEditorForm * {
+                const PriceListsL &t = priceListsL();
+                return new PriceListForm(row ? t.editTitle : t.newTitle, row, locationId);
+            },
+            // The answer's id is not read: the list loads again.
+            .save = [api](Json fields, QString userId) -> QCoro::Task<Json> {
+                const QString id = co_await MenuSetupRequests(api).savePriceList(fields, userId);
+                co_return Json{{"id", id}};
+            },
+            .remove = [api](QString id, QString userId) -> QCoro::Task<Json> {
+                co_return co_await MenuSetupRequests(api).priceLists().remove(id, userId);
+            }};
+}
+
+} // namespace
 
 MenuPriceListsScreen::MenuPriceListsScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent)
     : EditorListScreen({.title = title,
@@ -20,10 +42,10 @@ MenuPriceListsScreen::MenuPriceListsScreen(ServiceClient api, RosterUser user, Q
                         .permission = QString::fromLatin1(kPermission),
                         .noAccess = priceListsL().noAccess,
                         .noConnection = priceListsL().noConnection,
-                        .load = [api = std::move(api), userId = user.id]() -> QCoro::Task<Json> {
+                        .load = [api, userId = user.id]() -> QCoro::Task<Json> {
                             co_return co_await MenuSetupRequests(api).priceLists().list(userId);
                         }},
-                       parent)
+                       parent, priceListEditing(api))
 {
     setObjectName(QStringLiteral("priceListsScreen"));
     refresh();
@@ -31,17 +53,17 @@ MenuPriceListsScreen::MenuPriceListsScreen(ServiceClient api, RosterUser user, Q
 
 OfficeTableRow MenuPriceListsScreen::paintRow(const Json &row) const
 {
-    // An absent item list prices nothing; the word stays as it is for any
-    // number.
-    const auto items = row.find("items");
-    const qsizetype count = items != row.end() && items->is_array() ? qsizetype(items->size()) : 0;
-    OfficeTableRowOptions options{.colors = {{1, palette::officeSecondary}}};
+    const PriceListsL &t = priceListsL();
+    // The word stays as it is for any number.
+    const QString count = QString::number(PriceListDraft::itemCount(row));
+    OfficeTableRowOptions options{.colors = {{1, palette::officeSecondary}},
+                                  .sub = PriceListDraft::summary(row, t)};
     if (!startsActive(row))
         options.colors.insert(0, palette::officeSecondary);
-    return officeTableRow({{memberText(row, "name"), 3, Qt::AlignLeading},
-                           {fmt(priceListsL().count, {{QStringLiteral("count"), QString::number(count)}}), 1,
-                            Qt::AlignTrailing | Qt::AlignVCenter}},
-                          options);
+    return officeTableRow(
+        {{memberText(row, "name"), 3, Qt::AlignLeading},
+         {fmt(t.count, {{QStringLiteral("count"), count}}), 1, Qt::AlignTrailing | Qt::AlignVCenter}},
+        options);
 }
 
 } // namespace velk::office

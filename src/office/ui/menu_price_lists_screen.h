@@ -12,7 +12,9 @@
 namespace velk::office {
 
 // The location's price lists in the service's order: each with how many
-// products it prices, an inactive one in grey.
+// products it prices and when and where it applies, an inactive one in
+// grey. A tap opens the list's form, "Добавить" a blank one; the one POST
+// creates or replaces.
 class MenuPriceListsScreen : public EditorListScreen
 {
     Q_OBJECT

@@ -5,23 +5,28 @@
 #include "kit/office/office_table_row.h"
 #include "kit/theme.h"
 #include "office/active_switch.h"
+#include "office/promotion_draft.h"
 #include "office/stock_captions.h"
+#include "office/ui/promotion_form.h"
 
 namespace velk::office {
 
 namespace {
 
-QString kindLabel(const Json &row)
+EditorListScreen::Editing promotionEditing(const ServiceClient &api)
 {
-    const PromotionsL &t = promotionsL();
-    const QString kind = memberText(row, "kind");
-    if (kind == u"gift")
-        return t.gift;
-    if (kind == u"combo")
-        return t.combo;
-    if (kind == u"suggestion")
-        return t.suggestion;
-    return kind;
+    return {.form = [](const std::optional<Json> &row) -> OfficeEditorForm * {
+                const PromotionsL &t = promotionsL();
+                return new PromotionForm(row ? t.editTitle : t.newTitle, row);
+            },
+            // The answer must hold the saved promotion: without it the save
+            // fails as a lost connection.
+            .save = [api](Json fields, QString userId) -> QCoro::Task<Json> {
+                co_return co_await MenuSetupRequests(api).promotions().create(fields, userId);
+            },
+            .remove = [api](QString id, QString userId) -> QCoro::Task<Json> {
+                co_return co_await MenuSetupRequests(api).promotions().remove(id, userId);
+            }};
 }
 
 } // namespace
@@ -36,10 +41,10 @@ MenuPromotionsScreen::MenuPromotionsScreen(ServiceClient api, RosterUser user, Q
                         .permission = QString::fromLatin1(kPermission),
                         .noAccess = promotionsL().noAccess,
                         .noConnection = promotionsL().noConnection,
-                        .load = [api = std::move(api), userId = user.id]() -> QCoro::Task<Json> {
+                        .load = [api, userId = user.id]() -> QCoro::Task<Json> {
                             co_return co_await MenuSetupRequests(api).promotions().list(userId);
                         }},
-                       parent)
+                       parent, promotionEditing(api))
 {
     setObjectName(QStringLiteral("promotionsScreen"));
     refresh();
@@ -47,12 +52,10 @@ MenuPromotionsScreen::MenuPromotionsScreen(ServiceClient api, RosterUser user, Q
 
 OfficeTableRow MenuPromotionsScreen::paintRow(const Json &row) const
 {
-    OfficeTableRowOptions options;
+    OfficeTableRowOptions options{.sub = PromotionDraft::kindLabel(row, promotionsL())};
     if (!startsActive(row))
-        options.colors = {{0, palette::officeSecondary}, {1, palette::officeSecondary}};
-    return officeTableRow({{memberText(row, "name"), 3, Qt::AlignLeading},
-                           {kindLabel(row), 1, Qt::AlignTrailing | Qt::AlignVCenter}},
-                          options);
+        options.colors = {{0, palette::officeSecondary}};
+    return officeTableRow({{memberText(row, "name"), 1, Qt::AlignLeading}}, options);
 }
 
 } // namespace velk::office

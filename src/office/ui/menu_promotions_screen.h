@@ -12,7 +12,9 @@
 namespace velk::office {
 
 // The till's automatic and suggested offers of the location, in the
-// service's order: each with its kind, an inactive one in grey.
+// service's order: each with its kind, an inactive one in grey. A tap opens
+// the promotion's form, "Добавить" a blank one; the one POST creates or
+// replaces and answers the saved promotion.
 class MenuPromotionsScreen : public EditorListScreen
 {
     Q_OBJECT

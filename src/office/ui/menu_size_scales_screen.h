@@ -11,7 +11,9 @@
 namespace velk::office {
 
 // The size scales that the location's dishes share, in the service's order:
-// each with its sizes.
+// each with its sizes and how many dishes use it, under a caption that says
+// what a scale is. A tap opens the scale's form, "Добавить" a blank one; the
+// one POST creates or replaces.
 class MenuSizeScalesScreen : public EditorListScreen
 {
     Q_OBJECT

@@ -1,13 +1,19 @@
 #include "office/ui/messages_screen.h"
 
 #include "i18n/messages_l.h"
+#include "i18n/staff_messages_l.h"
 #include "kit/navigator.h"
+#include "kit/office/bar_button.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_footer_bar.h"
+#include "kit/office/office_form_page.h"
 #include "kit/office/office_lock_action.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/theme.h"
+#include "kit/toast_handle.h"
+#include "office/office_rules.h"
+#include "office/ui/message_compose_page.h"
 #include "office/ui/message_detail_sheet.h"
 #include "office/ui/message_row.h"
 #include "sync/offline_store.h"
@@ -20,6 +26,12 @@
 #include <QVBoxLayout>
 
 namespace velk::office {
+
+namespace {
+
+constexpr QChar kWriteIcon{0xe3c9};
+
+} // namespace
 
 MessagesScreen::MessagesScreen(ServiceClient api, RosterUser user, bool officeLook, QWidget *parent)
     : OfficePage(parent)
@@ -57,14 +69,41 @@ MessagesScreen::MessagesScreen(ServiceClient api, RosterUser user, bool officeLo
     m_scroll->setWidget(m_list);
     m_scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(m_scroll, 1);
-    column->addWidget(officeFooterBar([this] { leave(); }, {.light = m_officeLook}));
+    // Managers write to the tills from here too, in the office look.
+    QList<QWidget *> trailing;
+    if (m_officeLook && officeCan(m_user, QStringLiteral("messages.send"))) {
+        m_write = new BarButton(kWriteIcon, staffMessagesL().write, {.light = true});
+        m_write->setObjectName(QStringLiteral("messagesWrite"));
+        QPointer<MessagesScreen> self(this);
+        m_write->setOnTap([self] {
+            if (self)
+                self->compose();
+        });
+        trailing.append(m_write);
+    }
+    column->addWidget(officeFooterBar([this] { leave(); }, {.trailing = trailing, .light = m_officeLook}));
 
     connect(&OfflineStore::instance().messages(), &TillMessages::changed, this, &MessagesScreen::onStore);
     bindTexts(this, [this, bar] {
         bar->setTitle(messagesL().title);
         m_empty->setText(messagesL().empty);
+        if (m_write)
+            m_write->setLabel(staffMessagesL().write);
         onStore();
     });
+}
+
+QCoro::Task<> MessagesScreen::compose()
+{
+    QPointer<MessagesScreen> self(this);
+    Navigator *navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    // The sent message reaches this list through the sync the page starts.
+    const std::optional<Json> sent =
+        co_await navigator->push<Json>(MessageComposePage::page(m_api, m_user, std::nullopt));
+    if (self && sent)
+        showVelkToast(this, staffMessagesL().sent, ToastKind::Success);
 }
 
 QList<MessageRow *> MessagesScreen::rows() const

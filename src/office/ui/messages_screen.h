@@ -14,6 +14,10 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
+namespace velk::kit {
+class BarButton;
+} // namespace velk::kit
+
 namespace velk::office {
 
 class MessageRow;
@@ -31,6 +35,9 @@ public:
     // The rows as shown, in the store's order.
     QList<MessageRow *> rows() const;
     QLabel *emptyText() const { return m_empty; }
+    // "Написать": the office look, for a user who may write to the tills.
+    BarButton *writeButton() const { return m_write; }
+    QCoro::Task<> compose();
 
 private:
     // Reads the store afresh; the rows change in place.
@@ -43,6 +50,7 @@ private:
     RosterUser m_user;
     bool m_officeLook;
     QLabel *m_empty = nullptr;
+    BarButton *m_write = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_list = nullptr;
     QVBoxLayout *m_rows = nullptr;

@@ -39,9 +39,16 @@ public:
     virtual void openKitchenStations(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     // The kitchen display, which acts for no person.
     virtual void openKitchenDisplay(QWidget *context, const QString &locationId) = 0;
+    // The counter's hand-out screen and its guest board.
+    virtual void openPickup(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
+    // The guest board's settings, of this location or, for a manager of
+    // locations, another.
+    virtual void openPickupBoardSettings(QWidget *context, const QString &locationId,
+                                         const RosterUser &user) = 0;
     // The menu's products by kitchen station, under the tile's `title`.
     virtual void openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                   const QString &title) = 0;
+    virtual void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
     // Who prints as the cashier on the open shift's receipts.

@@ -2,17 +2,25 @@
 
 #include "i18n/payment_methods_l.h"
 #include "kit/content_scroll.h"
+#include "kit/icons.h"
+#include "kit/kit_button.h"
+#include "kit/office/bar_button.h"
+#include "kit/office/office_icon_button.h"
 #include "kit/office/office_load_error.h"
+#include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
 #include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
+#include "kit/unsaved_guard.h"
 #include "office/editor_list.h"
 #include "office/payment_method_list.h"
 #include "office/ui/payment_method_row.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -20,16 +28,31 @@
 namespace velk::office {
 
 PaymentMethodsScreen::PaymentMethodsScreen(ServiceClient api, RosterUser user, QWidget *parent)
+    : PaymentMethodsScreen(std::move(api), std::move(user),
+                           new BarButton(kit::icon::addCircleOutline, paymentMethodsL().add, {.light = true}),
+                           parent)
+{}
+
+PaymentMethodsScreen::PaymentMethodsScreen(ServiceClient api, RosterUser user, BarButton *add,
+                                           QWidget *parent)
     : OfficeLoadPage({.title = paymentMethodsL().title,
                       .load = [this] { m_list->load(); },
                       .refreshName = QStringLiteral("paymentMethodsRefresh"),
-                      .userId = user.id},
+                      .userId = user.id,
+                      .footerActions = {add},
+                      .guarded = true},
                      parent)
+    , m_add(add)
 {
     const PaymentMethodsL &t = paymentMethodsL();
     setObjectName(QStringLiteral("paymentMethodsScreen"));
     m_list = new PaymentMethodList(std::move(api), std::move(user),
                                    {.noAccess = t.noAccess, .noConnection = t.noConnection}, this);
+    // Every change is one request answered in place: nothing to load again.
+    refreshButton()->hide();
+    m_add->setObjectName(QStringLiteral("paymentMethodsAdd"));
+    QPointer<PaymentMethodsScreen> live(this);
+    guard()->setSnapshot([live] { return live ? live->m_list->snapshot() : Snapshot(); });
 
     m_error = new OfficeLoadError(QString(), {}, body());
     m_error->setObjectName(QStringLiteral("paymentMethodsError"));
@@ -43,7 +66,9 @@ PaymentMethodsScreen::PaymentMethodsScreen(ServiceClient api, RosterUser user, Q
     explanation->setObjectName(QStringLiteral("paymentMethodsExplanation"));
     explanation->setContentsMargins(16, 0, 16, 8);
     m_column->addWidget(explanation);
+    m_column->addWidget(buildAddLine());
     m_column->addStretch(1);
+    applyTheme(m_content, officeLightTheme(themeOf(m_content)));
     m_scroll = new ContentScroll(m_content, body());
     m_scroll->setObjectName(QStringLiteral("paymentMethodsList"));
     addState(QStringLiteral("list"), m_scroll);
@@ -61,8 +86,59 @@ PaymentMethodsScreen::PaymentMethodsScreen(ServiceClient api, RosterUser user, Q
     refresh();
 }
 
+QWidget *PaymentMethodsScreen::buildAddLine()
+{
+    const PaymentMethodsL &t = paymentMethodsL();
+    m_addLine = new QWidget(m_content);
+    m_addLine->setObjectName(QStringLiteral("paymentMethodsAddLine"));
+    auto *line = new QHBoxLayout(m_addLine);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(8);
+    m_newName = settingsLineEdit(t.name, m_addLine);
+    m_newName->setObjectName(QStringLiteral("paymentMethodsNewName"));
+    connect(m_newName, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_list->setNewName(text); });
+    connect(m_newName, &QLineEdit::returnPressed, this, [this] { m_list->add(); });
+    m_saveNew = settingsFilledButton(m_addLine);
+    m_saveNew->setObjectName(QStringLiteral("paymentMethodsSaveNew"));
+    m_saveNew->setText(t.save);
+    connect(m_saveNew, &QAbstractButton::clicked, this, [this] { m_list->add(); });
+    auto *close = new OfficeIconButton(kit::icon::close, 24, rgba(palette::officeSecondary), 22, m_addLine);
+    close->setObjectName(QStringLiteral("paymentMethodsCloseNew"));
+    connect(close, &QAbstractButton::clicked, this, [this] { m_list->closeAdd(); });
+    line->addWidget(m_newName, 1);
+    line->addWidget(m_saveNew);
+    line->addWidget(close);
+    m_addLine->hide();
+    return m_addLine;
+}
+
 void PaymentMethodsScreen::refresh()
 {
+    const bool busy = m_list->isBusy();
+    QPointer<PaymentMethodsScreen> self(this);
+    // No save while a request runs: the question offers stay or discard.
+    guard()->setSaveAction(busy ? UnsavedGuard::SaveAction()
+                                : UnsavedGuard::SaveAction([self]() -> QCoro::Task<> {
+                                      if (self)
+                                          co_await self->m_list->saveOpenRows();
+                                  }));
+    const bool listed = m_list->hasRows() && !m_list->error();
+    m_add->setVisible(listed && !m_list->isAdding());
+    m_add->setOnTap([self] {
+        if (self)
+            self->m_list->openAdd();
+    });
+    m_saveNew->setEnabled(!busy);
+    if (m_list->isAdding() != m_addLine->isVisible()) {
+        m_addLine->setVisible(m_list->isAdding());
+        if (m_list->isAdding()) {
+            m_newName->setText(m_list->newName());
+            m_newName->setFocus();
+        }
+    }
+    if (!m_list->isAdding())
+        m_newName->clear();
     if (const auto &error = m_list->error()) {
         // The no-access text is final: no retry under it.
         std::function<void()> retry;
@@ -135,7 +211,8 @@ void PaymentMethodsScreen::placeRows()
             m_rows[i]->deleteLater();
             m_rows[i] = row;
         } else {
-            // After the explanation and the rows before it, above the stretch.
+            // After the explanation and the rows before it, above the add
+            // line and the stretch.
             m_column->insertWidget(int(i) + 1, row);
             m_rows.append(row);
         }

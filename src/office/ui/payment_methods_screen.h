@@ -10,8 +10,12 @@
 
 class QVBoxLayout;
 
+class QLineEdit;
+
 namespace velk::kit {
+class BarButton;
 class ContentScroll;
+class KitButton;
 class OfficeLoadError;
 } // namespace velk::kit
 
@@ -21,9 +25,10 @@ class PaymentMethodList;
 class PaymentMethodRow;
 
 // The till's payment buttons in till order: each row renamed, hidden or
-// shown, moved and deleted in place, one request per change, the row then
-// taken from the service's answer. The till hears of it at its next
-// periodic sync.
+// shown, moved and deleted in place, and new ones added on a line under
+// them; one request per change, the row then taken from the service's
+// answer. Leaving with a name typed and not sent asks first, and can send
+// it. The till hears of it at its next periodic sync.
 class PaymentMethodsScreen : public OfficeLoadPage
 {
     Q_OBJECT
@@ -32,8 +37,14 @@ public:
 
     PaymentMethodList *list() const { return m_list; }
     QList<PaymentMethodRow *> rowViews() const { return m_rows; }
+    kit::BarButton *addButton() const { return m_add; }
+    QWidget *addLine() const { return m_addLine; }
+    QLineEdit *newNameField() const { return m_newName; }
+    kit::KitButton *saveNewButton() const { return m_saveNew; }
 
 private:
+    PaymentMethodsScreen(ServiceClient api, RosterUser user, kit::BarButton *add, QWidget *parent);
+    QWidget *buildAddLine();
     void refresh();
     void placeRows();
 
@@ -44,6 +55,10 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<PaymentMethodRow *> m_rows;
     QString m_loggedRows;
+    kit::BarButton *m_add = nullptr;
+    QWidget *m_addLine = nullptr;
+    QLineEdit *m_newName = nullptr;
+    kit::KitButton *m_saveNew = nullptr;
 };
 
 } // namespace velk::office

@@ -27,6 +27,8 @@
 #include "kit/toggle_switch.h"
 #include "office/stock_captions.h"
 #include "office/ui/product_photo_tile.h"
+#include "office/ui/product_recipe_section.h"
+#include "office/ui/product_sizes_section.h"
 #include "sync/offline_store.h"
 
 #include <QComboBox>
@@ -224,8 +226,9 @@ QWidget *ProductForm::buildFirstCard(QWidget *content)
         follow();
     });
     const auto bind = [this](QLineEdit *edit, QString ProductDraft::*field) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, field](const QString &text) { m_draft.*field = text; });
+        // The field's own text: a keystroke its formatter corrects is
+        // reported again, after the corrected text, with what was typed.
+        connect(edit, &QLineEdit::textChanged, this, [this, edit, field] { m_draft.*field = edit->text(); });
     };
     bind(m_price, &ProductDraft::price);
     bind(m_cost, &ProductDraft::costPerUnit);
@@ -298,7 +301,12 @@ QWidget *ProductForm::buildSecondCard(QWidget *content)
         t.gift, m_gift, wrappedLabel(t.giftSubtitle, 12, 400, palette::officeSecondary, card), card);
     column->addWidget(m_giftRow);
 
-    // The recipe and the sizes take their places here.
+    m_recipe = new ProductRecipeSection(
+        m_draft, [this] { repaint(); }, card);
+    column->addWidget(m_recipe);
+    m_sizes = new ProductSizesSection(
+        m_draft, [this] { repaint(); }, card);
+    column->addWidget(m_sizes);
 
     column->addWidget(wrappedLabel(t.modifiers, 12, 400, palette::officeSecondary, card));
     if (m_request.modifierGroups.isEmpty()) {
@@ -418,6 +426,9 @@ void ProductForm::repaint()
     m_giftRow->setVisible(m_draft.showsGiftSwitch());
     if (m_chips)
         m_chips->setSelected(m_draft.groupIds());
+    m_recipe->setVisible(dish);
+    m_recipe->sync();
+    m_sizes->sync();
     follow();
 }
 

@@ -26,12 +26,14 @@ class ToggleSwitch;
 namespace velk::office {
 
 class ProductPhotoTile;
+class ProductRecipeSection;
+class ProductSizesSection;
 
 // The form page of one dish or goods item: its own fields in the first card
 // (name, category and photo, type, price, the stock fields of goods, codes,
-// kitchen station, barcode, cooking time), its switches and modifier groups
-// in the second. The page sends nothing but the photo upload: it closes with
-// the request body, or the delete it confirmed, and the list writes it.
+// kitchen station, barcode, cooking time), its switches, a dish's recipe,
+// the sizes and the modifier groups in the second. The page sends nothing but the photo upload: it closes
+// with the request body, or the delete it confirmed, and the list writes it.
 class ProductForm : public OfficeEditorForm
 {
     Q_OBJECT
@@ -70,6 +72,8 @@ public:
     kit::OfficeToggleChips *modifierChips() const { return m_chips; }
     ProductPhotoTile *photoTile() const { return m_photo; }
     QLabel *uploadError() const { return m_uploadError; }
+    ProductRecipeSection *recipeSection() const { return m_recipe; }
+    ProductSizesSection *sizesSection() const { return m_sizes; }
     // Shown or hidden with the type and the switches.
     bool fieldShown(QWidget *control) const;
 
@@ -129,6 +133,8 @@ private:
     kit::ToggleSwitch *m_gift = nullptr;
     QWidget *m_giftRow = nullptr;
     kit::OfficeToggleChips *m_chips = nullptr;
+    ProductRecipeSection *m_recipe = nullptr;
+    ProductSizesSection *m_sizes = nullptr;
 };
 
 } // namespace velk::office

@@ -3,6 +3,7 @@
 #include "i18n/reviews_l.h"
 #include "i18n/string_table.h"
 #include "kit/content_scroll.h"
+#include "kit/office/office_card.h"
 #include "kit/office/office_date_range.h"
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"
@@ -11,11 +12,16 @@
 #include "kit/office/office_table_rows.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
+#include "office/review_captions.h"
 #include "office/reviews_load.h"
 #include "office/stock_captions.h"
+#include "office/ui/review_card.h"
 
 #include <QDateTime>
+#include <QEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
@@ -32,39 +38,6 @@ double numberOf(const Json &row, const char *key)
         return 0;
     const auto it = row.find(key);
     return it != row.end() && it->is_number() ? it->get<double>() : 0;
-}
-
-// The time of a review on the service's business clock (UTC+5), whatever
-// the device's zone: "DD.MM.YY HH:MM"; empty when unreadable.
-QString whenOf(const QString &createdAt)
-{
-    const QDateTime at = QDateTime::fromString(createdAt, Qt::ISODateWithMs);
-    if (!at.isValid())
-        return {};
-    return at.toOffsetFromUtc(5 * 3600).toString(QStringLiteral("dd.MM.yy HH:mm"));
-}
-
-QString starsOf(qint64 rating)
-{
-    const int filled = int(std::clamp<qint64>(rating, 0, 5));
-    return QString(filled, QChar(0x2605)) + QString(5 - filled, QChar(0x2606));
-}
-
-QString orderOf(const Json &review)
-{
-    return QStringLiteral("№ ") +
-           QString::number(qint64(numberOf(review, "orderNumber"))).rightJustified(3, u'0');
-}
-
-QList<Json> reviewsOf(const Json &report)
-{
-    QList<Json> out;
-    const auto reviews = report.is_object() ? report.find("reviews") : report.end();
-    if (reviews != report.end() && reviews->is_array()) {
-        for (const Json &review : *reviews)
-            out.append(review);
-    }
-    return out;
 }
 
 QWidget *emptyBody()
@@ -85,6 +58,8 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
 {
     const ReviewsL &t = reviewsL();
     setObjectName(QStringLiteral("reviewsScreen"));
+    // The period chips by their captions, for the support log and the roads.
+    new ScreenPlaces(this);
     m_load = new ReviewsLoad(std::move(api), std::move(user),
                              {.noAccess = t.noAccess, .noConnection = t.noConnection}, this);
 
@@ -93,6 +68,9 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_stack = new QStackedWidget(body);
+    // The layout follows the body's own width, which settles only once the
+    // page is laid out (and changes with what stands beside it).
+    m_stack->installEventFilter(this);
     m_error = new OfficeLoadError(QString(), {}, m_stack);
     m_error->setObjectName(QStringLiteral("reviewsError"));
     m_spinner = officeLoading(m_stack);
@@ -113,6 +91,15 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
     m_list = new OfficeListPanel(m_rows, header, content);
     m_list->setObjectName(QStringLiteral("reviewsList"));
     column->addWidget(m_list);
+    // Below 600 the same reviews as cards, one under the other.
+    m_cardsColumn = new QVBoxLayout;
+    m_cardsColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsColumn->setSpacing(0);
+    auto *cards = new QWidget;
+    cards->setLayout(m_cardsColumn);
+    m_cards = new OfficeCard(QString(), cards, nullptr, true, content);
+    m_cards->setObjectName(QStringLiteral("reviewsCards"));
+    column->addWidget(m_cards);
     m_summary = plainLabel(QString(), 14, 600, palette::officeText, content);
     m_summary->setObjectName(QStringLiteral("reviewsSummary"));
     column->addWidget(m_summary);
@@ -165,11 +152,7 @@ QCoro::Task<> ReviewsScreen::select(QString period)
 void ReviewsScreen::placeChips()
 {
     const ReviewsL &t = reviewsL();
-    QString custom = t.custom;
-    if (const auto &range = m_load->range()) {
-        const QString format = QStringLiteral("dd.MM.yyyy");
-        custom = range->first.toString(format) + QStringLiteral(" – ") + range->second.toString(format);
-    }
+    const QString custom = review_captions::customChip(m_load->range(), t);
     const QList<OfficeOption> options{
         {QStringLiteral("today"), t.today}, {QStringLiteral("yesterday"), t.yesterday},
         {QStringLiteral("week"), t.week},   {QStringLiteral("month"), t.month},
@@ -225,32 +208,90 @@ void ReviewsScreen::refresh()
         return;
     }
     const Json &report = *m_load->report();
-    const QList<Json> reviews = reviewsOf(report);
-    QList<OfficeTableRow> shown;
-    for (const Json &review : reviews) {
-        shown.append(officeTableRow({{whenOf(memberText(review, "createdAt")), 3},
-                                     {starsOf(qint64(numberOf(review, "rating"))), 3},
-                                     {memberText(review, "comment"), 8},
-                                     {memberText(review, "locationName"), 3},
-                                     {orderOf(review), 2, Qt::AlignTrailing | Qt::AlignVCenter}},
-                                    {.colors = {{1, palette::accent}, {3, palette::officeSecondary}}}));
-    }
-    if (shown.isEmpty())
-        shown.append(officeTableRow({{t.empty, 1}}, {.colors = {{0, palette::officeSecondary}}}));
-    m_rows->setRows(shown);
-    const qint64 capped = qint64(numberOf(report, "capped"));
-    m_capped->setVisible(capped > 0);
-    m_capped->setText(fmt(t.latestShown, {{QStringLiteral("n"), QString::number(capped)}}));
+    const QList<Json> reviews = review_captions::reviews(report);
+    showReviews(reviews);
+    const std::optional<QString> capped = review_captions::cappedLine(report, t);
+    m_capped->setVisible(capped.has_value());
+    m_capped->setText(capped.value_or(QString()));
     // The average needs two reviews to say anything.
-    m_summary->setVisible(reviews.size() >= 2);
-    const double mean = numberOf(report, "average");
-    m_summary->setText(t.average + QStringLiteral(": ") + QString::number(mean, 'f', 1) +
-                       QStringLiteral(" · ") + t.total + QStringLiteral(": ") +
-                       QString::number(reviews.size()));
+    const std::optional<QString> average = review_captions::averageLine(report, t);
+    m_summary->setVisible(average.has_value());
+    m_summary->setText(average.value_or(QString()));
     // A reload keeps the report, drawn faded until it ends.
     m_report->setEnabled(!m_load->isLoading());
     m_stack->setCurrentWidget(m_report);
     qCInfo(lcScreen).noquote() << "reviews:" << reviews.size() << "shown";
+    if (average)
+        qCInfo(lcScreen).noquote() << "reviews average:" << *average;
+}
+
+bool ReviewsScreen::showsCards() const
+{
+    return !m_wide;
+}
+
+// A table from 600 wide, else cards; only the one shown is filled.
+void ReviewsScreen::showReviews(const QList<Json> &reviews)
+{
+    const ReviewsL &t = reviewsL();
+    m_list->setVisible(m_wide);
+    m_cards->setVisible(!m_wide);
+    m_shownReviews = reviews;
+    if (m_wide) {
+        QList<OfficeTableRow> shown;
+        for (const Json &review : reviews) {
+            OfficeCell stars{QString(review_captions::filledStars(review), QChar(0x2605)), 3};
+            stars.stars = review_captions::filledStars(review);
+            shown.append(
+                officeTableRow({{review_captions::when(review.value("createdAt", Json())), 3},
+                                stars,
+                                {memberText(review, "comment"), 8},
+                                {memberText(review, "locationName"), 3},
+                                {review_captions::order(review), 2, Qt::AlignTrailing | Qt::AlignVCenter}},
+                               {.colors = {{3, palette::officeSecondary}}}));
+        }
+        if (shown.isEmpty())
+            shown.append(officeTableRow({{t.empty, 1}}, {.colors = {{0, palette::officeSecondary}}}));
+        m_rows->setRows(shown);
+        return;
+    }
+    while (QLayoutItem *item = m_cardsColumn->takeAt(0)) {
+        // Out of the page at once, not only when deleted.
+        if (QWidget *card = item->widget()) {
+            card->hide();
+            card->setParent(nullptr);
+            card->deleteLater();
+        }
+        delete item;
+    }
+    if (reviews.isEmpty()) {
+        QLabel *empty = wrappedLabel(t.empty, 14, 400, palette::officeSecondary);
+        empty->setContentsMargins(16, 16, 16, 16);
+        m_cardsColumn->addWidget(empty);
+    }
+    for (qsizetype i = 0; i < reviews.size(); ++i) {
+        if (i > 0) {
+            auto *divider = new QFrame;
+            divider->setFixedHeight(1);
+            divider->setStyleSheet(
+                QStringLiteral("background: %1;").arg(rgba(palette::officeOutline).name()));
+            m_cardsColumn->addWidget(divider);
+        }
+        m_cardsColumn->addWidget(new ReviewCard(reviews[i]));
+    }
+}
+
+bool ReviewsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stack && event->type() == QEvent::Resize) {
+        const bool wide = m_stack->width() >= kTableWidth;
+        if (wide != m_wide) {
+            m_wide = wide;
+            if (m_load->report())
+                showReviews(m_shownReviews);
+        }
+    }
+    return OfficeReportScaffold::eventFilter(watched, event);
 }
 
 } // namespace velk::office

@@ -11,10 +11,12 @@
 #include <qcoro/qcorotask.h>
 
 class QLabel;
+class QEvent;
 class QStackedWidget;
 class QVBoxLayout;
 
 namespace velk::kit {
+class OfficeCard;
 class OfficeListPanel;
 class OfficeLoadError;
 class OfficeTableRows;
@@ -31,6 +33,9 @@ class ReviewsScreen : public OfficeReportScaffold
 {
     Q_OBJECT
 public:
+    // From this width the reviews are a table, below it cards.
+    static constexpr int kTableWidth = 600;
+
     ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent = nullptr);
 
     ReviewsLoad *load() const { return m_load; }
@@ -38,12 +43,21 @@ public:
     QString showing() const;
     OfficeLoadError *loadError() const { return m_error; }
     OfficeTableRows *rows() const { return m_rows; }
+    OfficeListPanel *table() const { return m_list; }
+    OfficeCard *cards() const { return m_cards; }
+    bool showsCards() const;
+    QLabel *cappedLine() const { return m_capped; }
+    QLabel *summary() const { return m_summary; }
 
     // A period chip: "custom" asks for the range first.
     QCoro::Task<> select(QString period);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void refresh();
+    void showReviews(const QList<Json> &reviews);
     void placeChips();
 
     ReviewsLoad *m_load = nullptr;
@@ -58,6 +72,10 @@ private:
     OfficeTableRows *m_rows = nullptr;
     OfficeListPanel *m_list = nullptr;
     QLabel *m_summary = nullptr;
+    OfficeCard *m_cards = nullptr;
+    QVBoxLayout *m_cardsColumn = nullptr;
+    QList<Json> m_shownReviews;
+    bool m_wide = true;
 };
 
 } // namespace velk::office

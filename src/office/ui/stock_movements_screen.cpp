@@ -5,6 +5,7 @@
 #include "i18n/stock_movements_l.h"
 #include "i18n/string_table.h"
 #include "kit/content_scroll.h"
+#include "kit/navigator.h"
 #include "kit/office/office_choice_chips.h"
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"

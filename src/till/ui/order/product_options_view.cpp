@@ -5,6 +5,7 @@
 #include "i18n/string_table.h"
 #include "kit/flow_layout.h"
 #include "kit/navigator.h"
+#include "kit/screen_log.h"
 #include "kit/till/chip.h"
 #include "kit/till/primary_button.h"
 #include "kit/till/till_controls.h"
@@ -68,6 +69,11 @@ ProductOptionsView::ProductOptionsView(Pricing pricing, MenuProduct product,
             m_variantChips.append(chip);
         }
         column->addWidget(row);
+        // What the cashier is offered, each size at its whole price.
+        QStringList offered;
+        for (const ProductVariant &variant : p.variants)
+            offered.append(variant.label() + u' ' + formatMoney(p.basePrice + variant.priceDelta));
+        qCInfo(lcScreen).noquote() << "product options:" << offered.join(u" | "_s);
     }
 
     for (int g = 0; g < p.modifierGroups.size(); ++g) {

@@ -1,0 +1,103 @@
+#include "test_main.h"
+
+#include "pos_client.h"
+#include "standin.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using standin::Json;
+
+namespace {
+
+// The list's "Добавить" at the footer's end of the 1280×800 window.
+constexpr QPoint kScaleFooterEnd{1218, 768};
+
+const QString kScaleForm = u"size scale form"_s;
+
+} // namespace
+
+// The shipped client as the demo owner (PIN 1111): "Шкалы размеров",
+// "Добавить", "Порция" with the sizes "½", "1" and "1½", "Сохранить" — the
+// list shows the new scale with its sizes and no dishes yet, and the
+// service keeps it with an id for each size.
+class SizeScalesRoadTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    standin::StandIn m_service; // the demo data of scripts/run
+    PosClient m_client;
+
+    // What the open form would save, as it last said.
+    QString formFields() const
+    {
+        const QString mark = u"velk.screen: form fields: "_s;
+        const qsizetype at = m_client.log().lastIndexOf(mark);
+        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
+    }
+
+    // Types `text` into the form's `field` in place of what it held, again
+    // while the form's fields lack `expected`.
+    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
+    {
+        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
+            m_client.tapPlaced(field, kScaleForm);
+            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
+            m_client.type(text);
+            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
+                return;
+        }
+        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
+    }
+
+private slots:
+    void initTestCase() { m_client.setUp(m_service); }
+
+    void cleanup() { m_client.stop(); }
+
+    void ownerAddsAPortionScale()
+    {
+        m_client.openOfficeHome(m_service, u"1111"_s);
+        if (QTest::currentTestFailed())
+            return;
+
+        m_client.openTile(u"шкал"_s, u"tileSizeScales"_s, u"MenuSizeScalesScreen sizeScalesScreen"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"sizeScales"_s).size() == 3, qPrintable(m_client.log()),
+                                  30000);
+        m_client.clearLog();
+        QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(),
+                                          u"SizeScaleForm sizeScaleForm"_s),
+                 qPrintable(m_client.log()));
+        typeIntoForm(u"scaleName"_s, u"Порция"_s, u"\"name\":\"Порция\""_s);
+        typeIntoForm(u"scaleSize-0"_s, u"½"_s, uR"([{"name":"½"}])"_s);
+        m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-1"_s, kScaleForm).has_value(),
+                                  qPrintable(m_client.log()), 30000);
+        typeIntoForm(u"scaleSize-1"_s, u"1"_s, uR"({"name":"½"},{"name":"1"}])"_s);
+        m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-2"_s, kScaleForm).has_value(),
+                                  qPrintable(m_client.log()), 30000);
+        typeIntoForm(u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
+
+        // The log is kept: the form says where its buttons are only when they
+        // move, and the list's rows name the new scale only once it is saved.
+        m_client.tapPlaced(u"formSave"_s, kScaleForm);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.records(u"sizeScales"_s).contains(u"Порция · ½, 1, 1½  ·  Блюд: 0"_s),
+            qPrintable(m_client.log()), 30000);
+        const Json scales = m_service.state()["store"]["loc-center"]["sizeScales"];
+        QCOMPARE(scales.size(), size_t(4));
+        const Json saved = scales.back();
+        QCOMPARE(saved.value("name", std::string()), std::string("Порция"));
+        QCOMPARE(saved["sizes"].size(), size_t(3));
+        for (const Json &size : saved["sizes"])
+            QVERIFY2(size.value("id", Json()).is_string(), saved.dump().c_str());
+        // The product form's scale drop-down offering the new scale comes
+        // with the product form's sizes.
+    }
+};
+
+VELK_TEST(SizeScalesRoadTest)
+#include "size_scales_road_test.moc"
