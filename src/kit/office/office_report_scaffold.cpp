@@ -14,6 +14,7 @@ namespace velk::kit {
 
 OfficeReportScaffold::OfficeReportScaffold(OfficeReportSettings settings, QWidget *body, QWidget *parent)
     : OfficePage(parent)
+    , m_body(body)
 {
     applyTheme(this, officeLightTheme(themeOf(parent)));
     QList<QWidget *> actions;

@@ -42,8 +42,11 @@ public:
     void setTitles(const QString &title, const QString &refreshTooltip);
     QAbstractButton *refreshButton() const;
     QWidget *refreshSpinner() const;
+    // The body given at construction, for the page to fill.
+    QWidget *body() const { return m_body; }
 
 private:
+    QWidget *m_body = nullptr;
     OfficeRefreshAction *m_refresh = nullptr;
     OfficeAppBar *m_bar = nullptr;
 };

@@ -45,13 +45,6 @@ constexpr QRgb kErrorRed = 0xFFFF453A;
 constexpr int kPeriods[] = {7, 14, 30, 90};
 constexpr int kMostLines = 4;
 
-QWidget *emptyBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("aiBody"));
-    return body;
-}
-
 QList<QWidget *> footerButtons(const RosterUser &user)
 {
     if (!officeCan(user, QString::fromLatin1(AiConversation::kPermission)))
@@ -114,13 +107,14 @@ QHBoxLayout *absoluteRow(QWidget *row)
 
 AiAssistantScreen::AiAssistantScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : OfficeReportScaffold(
-          {.title = aiAssistantL().title, .trailing = footerButtons(user), .userId = user.id}, emptyBody(),
+          {.title = aiAssistantL().title, .trailing = footerButtons(user), .userId = user.id}, new QWidget,
           parent)
     , m_user(user)
 {
     setObjectName(QStringLiteral("aiAssistantScreen"));
     m_chat = new AiConversation(std::move(api), std::move(user), this);
-    auto *body = findChild<QWidget *>(QStringLiteral("aiBody"));
+    auto *body = OfficeReportScaffold::body();
+    body->setObjectName(QStringLiteral("aiBody"));
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -34,13 +34,6 @@ constexpr QRgb kGreen = 0xFF30D158;
 constexpr QRgb kYellow = 0xFFFFD60A;
 constexpr QRgb kRed = 0xFFFF453A;
 
-QWidget *emptyBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("notificationsBody"));
-    return body;
-}
-
 // A row of cells by their shares of the width.
 QWidget *shareRow(const QList<std::pair<QWidget *, int>> &cells)
 {
@@ -277,13 +270,14 @@ NotificationsScreen::NotificationsScreen(ServiceClient api, RosterUser user, QWi
                             .onRefresh = [this] { load(); },
                             .refreshTooltip = notificationsL().refresh,
                             .userId = user.id},
-                           emptyBody(), parent)
+                           new QWidget, parent)
 {
     const NotificationsL &t = notificationsL();
     setObjectName(QStringLiteral("notificationsScreen"));
     m_feed = new NotificationsFeed(std::move(api), std::move(user),
                                    {.noRole = t.noRole, .noConnection = t.noConnection}, this);
-    auto *body = findChild<QWidget *>(QStringLiteral("notificationsBody"));
+    auto *body = OfficeReportScaffold::body();
+    body->setObjectName(QStringLiteral("notificationsBody"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(body);

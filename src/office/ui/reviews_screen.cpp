@@ -40,13 +40,6 @@ double numberOf(const Json &row, const char *key)
     return it != row.end() && it->is_number() ? it->get<double>() : 0;
 }
 
-QWidget *emptyBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("reviewsBody"));
-    return body;
-}
-
 } // namespace
 
 ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent)
@@ -54,7 +47,7 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
                             .onRefresh = [this] { m_load->load(); },
                             .refreshTooltip = reviewsL().refresh,
                             .userId = user.id},
-                           emptyBody(), parent)
+                           new QWidget, parent)
 {
     const ReviewsL &t = reviewsL();
     setObjectName(QStringLiteral("reviewsScreen"));
@@ -63,7 +56,8 @@ ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent
     m_load = new ReviewsLoad(std::move(api), std::move(user),
                              {.noAccess = t.noAccess, .noConnection = t.noConnection}, this);
 
-    auto *body = findChild<QWidget *>(QStringLiteral("reviewsBody"));
+    auto *body = OfficeReportScaffold::body();
+    body->setObjectName(QStringLiteral("reviewsBody"));
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -32,13 +32,6 @@ namespace velk::office {
 
 namespace {
 
-QWidget *forecastBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("salesForecastBody"));
-    return body;
-}
-
 QWidget *shortHistoryPanel(const QString &text, QWidget *parent)
 {
     auto *panel = new QWidget(parent);
@@ -64,12 +57,13 @@ SalesForecastScreen::SalesForecastScreen(ServiceClient api, RosterUser user, QWi
                             .onRefresh = [this] { load(); },
                             .refreshTooltip = salesForecastL().refresh,
                             .userId = user.id},
-                           forecastBody(), parent)
+                           new QWidget, parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("salesForecastScreen"));
-    auto *body = findChild<QWidget *>(QStringLiteral("salesForecastBody"));
+    auto *body = OfficeReportScaffold::body();
+    body->setObjectName(QStringLiteral("salesForecastBody"));
     auto *outer = new QVBoxLayout(body);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(body);

@@ -39,13 +39,6 @@ namespace velk::office {
 
 namespace {
 
-QWidget *emptyBody()
-{
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("stockMovementsBody"));
-    return body;
-}
-
 QList<OfficeOption> periodOptions()
 {
     const StockMovementsL &t = stockMovementsL();
@@ -92,7 +85,7 @@ StockMovementsScreen::StockMovementsScreen(ServiceClient api, RosterUser user, Q
                                            std::optional<QDateTime> to, QWidget *parent)
     : OfficeReportScaffold(
           {.title = stockMovementsL().title + QStringLiteral(": ") + productName, .userId = user.id},
-          emptyBody(), parent)
+          new QWidget, parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_productId(std::move(productId))
@@ -104,7 +97,8 @@ StockMovementsScreen::StockMovementsScreen(ServiceClient api, RosterUser user, Q
     else
         m_period = StockPeriod::Month;
     const StockMovementsL &t = stockMovementsL();
-    auto *body = findChild<QWidget *>(QStringLiteral("stockMovementsBody"));
+    auto *body = OfficeReportScaffold::body();
+    body->setObjectName(QStringLiteral("stockMovementsBody"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
