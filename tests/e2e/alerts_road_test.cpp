@@ -57,14 +57,7 @@ private slots:
             return org.is_object() ? org.value("telegramChatId", Json()) : Json();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(savedChat() == Json("123456789"), qPrintable(requestsOf(m_service)), 30000);
-        // The owner comes back later: the program started again, its
-        // office home fresh.
-        m_owner.stop();
-        m_owner.start(m_service);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.drawn(u"LoginScreen"_s), qPrintable(m_owner.log()), 30000);
-        m_owner.typePin(u"1111"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.shows(u"CabinetScreen officeHome"_s), qPrintable(m_owner.log()),
-                                  30000);
+        m_owner.backToOfficeHome();
         m_owner.searchTiles(u"оповещения"_s, u"tileNotifications"_s);
         QVERIFY2(m_owner.pressPlacedUntilShown(u"tileNotifications"_s,
                                                u"NotificationsScreen notificationsScreen"_s),

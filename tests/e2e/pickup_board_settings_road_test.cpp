@@ -77,12 +77,7 @@ private slots:
         QCOMPARE(QString::fromStdString(storedSettings().value("readyTitle", std::string())), title);
 
         // The till that opens the board next starts from the synced menu.
-        m_client.stop();
-        m_client.start(m_service); // paired already: the sign-in comes first
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
-        m_client.typePin(u"1111"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()),
-                                  30000);
+        m_client.backToOfficeHome();
         m_client.searchTiles(u"выдача"_s, u"tilePickup"_s);
         m_client.clearLog();
         QVERIFY2(m_client.pressPlacedUntilShown(u"tilePickup"_s, u"PickupScreen pickupScreen"_s),
