@@ -1,6 +1,7 @@
 #include "test_main.h"
 
 #include "kit/office/office_bar_chart.h"
+#include "kit/office/office_card.h"
 #include "kit/office/office_date_range.h"
 #include "kit/office/office_form_columns.h"
 #include "kit/office/office_kpi_tile.h"
@@ -425,6 +426,30 @@ private Q_SLOTS:
             if (withRight)
                 QCOMPARE(columns.rightCard()->y(), columns.leftCard()->height() + 16);
         }
+    }
+
+    void cardHeader_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("trailing");
+        QTest::addColumn<bool>("header");
+        QTest::newRow("titled") << QStringLiteral("Отзывы") << false << true;
+        QTest::newRow("a trailing control alone") << QString() << true << true;
+        // Rows alone: no empty band above the first one.
+        QTest::newRow("untitled") << QString() << false << false;
+    }
+    void cardHeader()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, trailing);
+        QFETCH(bool, header);
+        auto *child = new QLabel(QStringLiteral("Строка"));
+        OfficeCard card(title, child, trailing ? new QLabel(QStringLiteral("…")) : nullptr, true);
+        card.resize(400, card.sizeHint().height());
+        card.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(bool(card.findChild<QLabel *>(QStringLiteral("cardTitle"))), header);
+        QCOMPARE(child->y() > 0, header);
     }
 
     void segments_data()

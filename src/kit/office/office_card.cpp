@@ -15,24 +15,27 @@ OfficeCard::OfficeCard(const QString &title, QWidget *child, QWidget *trailing, 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(14, 12, 14, 12);
-    header->setSpacing(8);
-    auto *titleLabel = plainLabel(title, 14, 700, palette::officeText, this);
-    titleLabel->setObjectName(QStringLiteral("cardTitle"));
-    titleLabel->setWordWrap(true);
-    titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2); // two lines at most
-    header->addWidget(titleLabel, 1);
-    if (trailing)
-        header->addWidget(trailing);
-    column->addLayout(header);
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette p = divider->palette();
-    p.setColor(QPalette::Window, rgba(palette::officeOutline));
-    divider->setPalette(p);
-    column->addWidget(divider);
+    // A card of rows alone has no header: an empty band would stand above its first row.
+    if (!title.isEmpty() || trailing) {
+        auto *header = new QHBoxLayout;
+        header->setContentsMargins(14, 12, 14, 12);
+        header->setSpacing(8);
+        auto *titleLabel = plainLabel(title, 14, 700, palette::officeText, this);
+        titleLabel->setObjectName(QStringLiteral("cardTitle"));
+        titleLabel->setWordWrap(true);
+        titleLabel->setMaximumHeight(titleLabel->fontMetrics().lineSpacing() * 2 + 2); // two lines at most
+        header->addWidget(titleLabel, 1);
+        if (trailing)
+            header->addWidget(trailing);
+        column->addLayout(header);
+        auto *divider = new QWidget(this);
+        divider->setFixedHeight(1);
+        divider->setAutoFillBackground(true);
+        QPalette p = divider->palette();
+        p.setColor(QPalette::Window, rgba(palette::officeOutline));
+        divider->setPalette(p);
+        column->addWidget(divider);
+    }
     if (child) {
         auto *holder = new QVBoxLayout;
         const int inset = flush ? 0 : 14;

@@ -7,8 +7,8 @@
 
 namespace velk::kit {
 
-// A titled card of a report page: header (title, trailing control), a
-// divider, then the child (inset 14, or flush).
+// A card of a report page: header (title, trailing control) and a
+// divider when it has either, then the child (inset 14, or flush).
 class OfficeCard : public QWidget
 {
     Q_OBJECT
