@@ -8,6 +8,7 @@
 #include "i18n/pickup_board_l.h"
 #include "kit/board_pictures.h"
 #include "kit/colour_picker.h"
+#include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
 #include "kit/office/office_field.h"
