@@ -16,6 +16,8 @@
 #include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
+#include "displays/ui/customer_display_settings_screen.h"
+#include "app/composition.h"
 #include "printing/ui/receipt_settings_screen.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/login_cover_screen.h"
@@ -148,6 +150,13 @@ void AppOfficeHomeSeams::openKitchenPlan(QWidget *context, const QString &locati
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
 {
     push(context, [&] { return new PrinterSettingsScreen; });
+}
+
+void AppOfficeHomeSeams::openCustomerDisplaySettings(QWidget *context)
+{
+    // Only the shipped client runs the display service.
+    if (displays::CustomerDisplay *display = customerDisplayService())
+        push(context, [&] { return new displays::CustomerDisplaySettingsScreen(*display); });
 }
 
 void AppOfficeHomeSeams::openAppUpdate(QWidget *context)

@@ -4,6 +4,8 @@
 #include "floor/ui/bookings/stop_list_screen.h"
 #include "kit/navigator.h"
 #include "printing/ui/printer_settings_screen.h"
+#include "displays/ui/customer_display_settings_screen.h"
+#include "app/composition.h"
 #include "till/ui/debts/waiter_debts_screen.h"
 #include "till/ui/receipts/receipts_screen.h"
 #include "till/ui/shift/cash_shift_actions.h"
@@ -84,6 +86,13 @@ void AppTillToolSeams::openStopList(QWidget *context, ServiceClient api, RosterU
 void AppTillToolSeams::openPrinterSettings(QWidget *context)
 {
     push(context, new PrinterSettingsScreen);
+}
+
+void AppTillToolSeams::openCustomerDisplaySettings(QWidget *context)
+{
+    // Only the shipped client runs the display service.
+    if (displays::CustomerDisplay *display = customerDisplayService())
+        push(context, new displays::CustomerDisplaySettingsScreen(*display));
 }
 
 } // namespace velk
