@@ -98,8 +98,6 @@ inline constexpr QChar precisionManufacturing{0xf049};
 inline constexpr QChar noteAdd{0xe89c};
 inline constexpr QChar helpOutline{0xe8fd};
 inline constexpr QChar star{0xe838};
-inline constexpr QChar brokenImage{0xe3ad};
-inline constexpr QChar qrCode{0xef6b};
 } // namespace icon
 
 } // namespace velk::kit

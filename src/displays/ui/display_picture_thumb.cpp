@@ -11,6 +11,13 @@
 
 namespace velk::displays {
 
+namespace {
+
+// The icon font's broken picture.
+constexpr QChar kBrokenPictureGlyph{0xe3ad};
+
+} // namespace
+
 DisplayPictureThumb::DisplayPictureThumb(int side, QWidget *parent)
     : QWidget(parent)
     , m_side(side)
@@ -42,7 +49,7 @@ void DisplayPictureThumb::paintEvent(QPaintEvent *)
     if (m_image.isNull()) {
         painter.setFont(iconFont(m_side * 0.45));
         painter.setPen(rgba(palette::officeSecondary));
-        painter.drawText(box, Qt::AlignCenter, QString(icon::brokenImage));
+        painter.drawText(box, Qt::AlignCenter, QString(kBrokenPictureGlyph));
         return;
     }
     painter.setClipPath(round);

@@ -16,6 +16,13 @@
 
 namespace velk::displays {
 
+namespace {
+
+// The icon font's QR code.
+constexpr QChar kQrCodeGlyph{0xef6b};
+
+} // namespace
+
 DisplayQrMethodRow::DisplayQrMethodRow(QString key, QWidget *parent)
     : QWidget(parent)
     , m_key(std::move(key))
@@ -26,7 +33,7 @@ DisplayQrMethodRow::DisplayQrMethodRow(QString key, QWidget *parent)
     row->setSpacing(12);
     m_thumb = new DisplayPictureThumb(kThumb, this);
     row->addWidget(m_thumb);
-    m_qrMark = iconLabel(icon::qrCode, 40, palette::officeSecondary, this);
+    m_qrMark = iconLabel(kQrCodeGlyph, 40, palette::officeSecondary, this);
     m_qrMark->setFixedSize(kThumb, kThumb);
     m_qrMark->setAlignment(Qt::AlignCenter);
     row->addWidget(m_qrMark);
