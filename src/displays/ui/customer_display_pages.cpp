@@ -19,11 +19,11 @@ const QColor kPageGround(0x16, 0x16, 0x18);
 const QColor kPanelGround(0x23, 0x23, 0x26);
 const QColor kDividerColour(0x35, 0x35, 0x3A);
 const QColor kCaptionGrey = QColor::fromRgba(0xA6EBEBF5);
-const QColor kYellow(0xFF, 0xD6, 0x0A);
-const QColor kGreen(0x30, 0xD1, 0x58);
-const QColor kBlue(0x0A, 0x84, 0xFF);
+const QColor kGuestYellow(0xFF, 0xD6, 0x0A);
+const QColor kGuestGreen(0x30, 0xD1, 0x58);
+const QColor kGuestBlue(0x0A, 0x84, 0xFF);
 const QColor kThanksCircle(0x1E, 0x7B, 0x34);
-const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kGuestWhite(0xFF, 0xFF, 0xFF);
 const QString kMinus = QStringLiteral("\u2212");
 
 QFont displayPageFont(qreal px, int weight)
@@ -185,7 +185,7 @@ private:
         }
         // The receipt's logo is black on white: it sits on a white tile.
         const qreal margin = 0.08 * rect.height();
-        shape(DisplaySceneItem::Kind::Box, key + QStringLiteral(".tile"), rect, kWhite, margin);
+        shape(DisplaySceneItem::Kind::Box, key + QStringLiteral(".tile"), rect, kGuestWhite, margin);
         const QRectF inside = rect.adjusted(margin, margin, -margin, -margin);
         const QSizeF fitted = fitInside(m_in.logoPicture.size(), {inside.width(), 0.84 * rect.height()});
         const QRectF at(inside.center().x() - fitted.width() / 2, inside.center().y() - fitted.height() / 2,
@@ -221,7 +221,7 @@ private:
         const qreal x = at.x() + mark.width() + (mark.isEmpty() ? 0 : 20 * k);
         const qreal width = at.x() + size.width() - x;
         text(QStringLiteral("brand.name"), QRectF(x, at.y(), width, size.height()),
-             elided(font, m_look.venueName, width), font, kWhite);
+             elided(font, m_look.venueName, width), font, kGuestWhite);
     }
 
     // ---- idle page ----
@@ -276,7 +276,7 @@ private:
         }
         if (named) {
             text(QStringLiteral("idle.name"), QRectF(px(40), y, room, lineHeight(nameFont)),
-                 elided(nameFont, m_look.venueName, room), nameFont, kWhite, Qt::AlignCenter);
+                 elided(nameFont, m_look.venueName, room), nameFont, kGuestWhite, Qt::AlignCenter);
             y += lineHeight(nameFont) + gap;
         }
         text(QStringLiteral("welcome"), QRectF(px(40), y, room, lineHeight(welcomeFont)),
@@ -421,24 +421,24 @@ private:
         const CustomerDisplaySnapshot &s = m_snapshot;
         QList<DisplayPanelRow> rows;
         if (s.promoSavings > 0 || s.discount > 0 || s.prepaid > 0 || s.rounding > 0) {
-            rows.append(valueRow(QStringLiteral("subtotal"), m_t.subtotal, core::formatMoney(s.subtotal), kWhite));
+            rows.append(valueRow(QStringLiteral("subtotal"), m_t.subtotal, core::formatMoney(s.subtotal), kGuestWhite));
             if (s.promoSavings > 0)
                 rows.append(valueRow(QStringLiteral("promotions"), m_t.promotions,
-                                     kMinus + core::formatMoney(s.promoSavings), kYellow));
+                                     kMinus + core::formatMoney(s.promoSavings), kGuestYellow));
             if (s.discount > 0)
                 rows.append(valueRow(QStringLiteral("discount"), m_t.discount, kMinus + core::formatMoney(s.discount),
-                                     kYellow));
+                                     kGuestYellow));
             if (s.prepaid > 0)
                 rows.append(valueRow(QStringLiteral("prepaid"), m_t.prepaid, kMinus + core::formatMoney(s.prepaid),
-                                     kGreen));
+                                     kGuestGreen));
             // Its minor digits show: a rounding is less than one unit.
             if (s.rounding > 0)
                 rows.append(valueRow(QStringLiteral("rounding"), m_t.rounding,
-                                     kMinus + core::formatMoneyExact(s.rounding), kGreen));
+                                     kMinus + core::formatMoneyExact(s.rounding), kGuestGreen));
             rows.append(dividerRow());
         }
         rows.append(captionRow(QStringLiteral("caption.total"), m_t.total, 40, 400, kCaptionGrey));
-        rows.append(bigAmountRow(QStringLiteral("total"), s.total, kWhite));
+        rows.append(bigAmountRow(QStringLiteral("total"), s.total, kGuestWhite));
         return rows;
     }
 
@@ -447,21 +447,21 @@ private:
         const DisplayPayment &p = *m_snapshot.payment;
         QList<DisplayPanelRow> rows;
         rows.append(captionRow(QStringLiteral("caption.method"), m_t.paymentMethod, 28, 400, kCaptionGrey));
-        rows.append(captionRow(QStringLiteral("method"), p.methodLabel, 44, 700, kWhite));
+        rows.append(captionRow(QStringLiteral("method"), p.methodLabel, 44, 700, kGuestWhite));
         if (p.paid > 0) {
-            rows.append(valueRow(QStringLiteral("toPay"), m_t.toPay, core::formatMoney(p.toPay), kWhite));
-            rows.append(valueRow(QStringLiteral("paid"), m_t.paid, core::formatMoney(p.paid), kGreen));
+            rows.append(valueRow(QStringLiteral("toPay"), m_t.toPay, core::formatMoney(p.toPay), kGuestWhite));
+            rows.append(valueRow(QStringLiteral("paid"), m_t.paid, core::formatMoney(p.paid), kGuestGreen));
         }
         rows.append(dividerRow());
         if (p.paid > 0)
             rows.append(captionRow(QStringLiteral("caption.remaining"), m_t.remaining, 40, 400, kCaptionGrey));
         else
             rows.append(captionRow(QStringLiteral("caption.toPay"), m_t.toPay, 40, 400, kCaptionGrey));
-        rows.append(bigAmountRow(QStringLiteral("remaining"), p.remaining, kBlue));
+        rows.append(bigAmountRow(QStringLiteral("remaining"), p.remaining, kGuestBlue));
         if (p.change > 0) {
-            rows.append(valueRow(QStringLiteral("received"), m_t.received, core::formatMoney(p.received), kWhite));
+            rows.append(valueRow(QStringLiteral("received"), m_t.received, core::formatMoney(p.received), kGuestWhite));
             rows.append(captionRow(QStringLiteral("caption.change"), m_t.change, 40, 400, kCaptionGrey));
-            rows.append(bigAmountRow(QStringLiteral("change"), p.change, kGreen, 96));
+            rows.append(bigAmountRow(QStringLiteral("change"), p.change, kGuestGreen, 96));
         }
         return rows;
     }
@@ -479,7 +479,7 @@ private:
         const QFont headingFont = displayPageFont(px(46), 700);
         const qreal headingHeight = lineHeight(headingFont);
         text(QStringLiteral("heading"), QRectF(area.left(), area.top(), area.width(), headingHeight),
-             elided(headingFont, m_t.orderHeading, area.width()), headingFont, kWhite);
+             elided(headingFont, m_t.orderHeading, area.width()), headingFont, kGuestWhite);
         const qreal dividerY = area.top() + headingHeight + px(16);
         shape(DisplaySceneItem::Kind::Line, QStringLiteral("divider"),
               QRectF(area.left(), dividerY, area.width(), std::max<qreal>(1, px(2))), kDividerColour);
@@ -523,7 +523,7 @@ private:
 
         if (m_out.lastLine) {
             const qreal top = m_in.highlightTop.value_or(m_out.lastLine->top());
-            QColor blue = kBlue;
+            QColor blue = kGuestBlue;
             blue.setAlphaF(0.14);
             shape(DisplaySceneItem::Kind::Box, QStringLiteral("highlight"),
                   QRectF(view.left(), view.top() + top - scroll, view.width(), m_out.lastLine->height()), blue,
@@ -550,7 +550,7 @@ private:
                 shape(DisplaySceneItem::Kind::Scales, key + QStringLiteral("scales"),
                       QRectF(qtyBox.left(), qtyBox.center().y() - side / 2, side, side), kCaptionGrey, 0, view);
             } else {
-                text(key + QStringLiteral("qty"), qtyBox, QString::number(line.qty.value_or(1)), qtyFont, kWhite,
+                text(key + QStringLiteral("qty"), qtyBox, QString::number(line.qty.value_or(1)), qtyFont, kGuestWhite,
                      Qt::AlignLeft | Qt::AlignVCenter, view);
             }
 
@@ -564,13 +564,13 @@ private:
                 ry += lineHeight(fullFont);
             }
             text(key + QStringLiteral("amount"), QRectF(row.right() - amountWidth, ry, amountWidth, lineHeight(amountFont)),
-                 amount, amountFont, kWhite, Qt::AlignRight | Qt::AlignVCenter, view);
+                 amount, amountFont, kGuestWhite, Qt::AlignRight | Qt::AlignVCenter, view);
 
             const qreal mx = row.left() + px(76);
             const qreal mw = std::max<qreal>(0, row.right() - amountWidth - px(24) - mx);
             qreal my = row.top() + pad;
             text(key + QStringLiteral("title"), QRectF(mx, my, mw, lineHeight(titleFont)),
-                 elided(titleFont, line.title, mw), titleFont, kWhite, Qt::AlignLeft | Qt::AlignVCenter, view);
+                 elided(titleFont, line.title, mw), titleFont, kGuestWhite, Qt::AlignLeft | Qt::AlignVCenter, view);
             my += lineHeight(titleFont);
             if (line.detail && !line.detail->isEmpty()) {
                 text(key + QStringLiteral("detail"), QRectF(mx, my, mw, lineHeight(detailFont)),
@@ -580,7 +580,7 @@ private:
             }
             if (line.badge && !line.badge->isEmpty())
                 text(key + QStringLiteral("badge"), QRectF(mx, my, mw, lineHeight(badgeFont)),
-                     elided(badgeFont, *line.badge, mw), badgeFont, kYellow, Qt::AlignLeft | Qt::AlignVCenter, view);
+                     elided(badgeFont, *line.badge, mw), badgeFont, kGuestYellow, Qt::AlignLeft | Qt::AlignVCenter, view);
         }
     }
 
@@ -591,11 +591,11 @@ private:
         const QFont headingFont = displayPageFont(px(44), 700);
         const qreal headingHeight = lineHeight(headingFont);
         text(QStringLiteral("qr.heading"), QRectF(area.left(), area.top(), area.width(), headingHeight),
-             elided(headingFont, m_t.scanQr, area.width()), headingFont, kWhite, Qt::AlignCenter);
+             elided(headingFont, m_t.scanQr, area.width()), headingFont, kGuestWhite, Qt::AlignCenter);
         const qreal top = area.top() + headingHeight + px(24);
         const qreal side = std::max<qreal>(0, std::min(area.width(), area.bottom() - top));
         const QRectF tile(area.center().x() - side / 2, top + (area.bottom() - top - side) / 2, side, side);
-        shape(DisplaySceneItem::Kind::Box, QStringLiteral("qr.tile"), tile, kWhite, px(28));
+        shape(DisplaySceneItem::Kind::Box, QStringLiteral("qr.tile"), tile, kGuestWhite, px(28));
         const QRectF inside = tile.adjusted(px(24), px(24), -px(24), -px(24));
         const QImage &code = picturePath(*m_snapshot.payment->qrPath);
         const QSizeF fitted = fitInside(code.size(), inside.size());
@@ -623,10 +623,10 @@ private:
         const QRectF circle(m_w / 2 - px(90), y, px(180), px(180));
         shape(DisplaySceneItem::Kind::Circle, QStringLiteral("thanks.circle"), circle, kThanksCircle);
         shape(DisplaySceneItem::Kind::Check, QStringLiteral("thanks.check"),
-              QRectF(circle.center().x() - px(65), circle.center().y() - px(65), px(130), px(130)), kWhite);
+              QRectF(circle.center().x() - px(65), circle.center().y() - px(65), px(130), px(130)), kGuestWhite);
         y += px(180) + px(40);
         text(QStringLiteral("thanks"), QRectF(px(48), y, room, lineHeight(thanksFont)),
-             elided(thanksFont, m_t.thanks, room), thanksFont, kWhite, Qt::AlignCenter);
+             elided(thanksFont, m_t.thanks, room), thanksFont, kGuestWhite, Qt::AlignCenter);
         y += lineHeight(thanksFont) + px(8);
         text(QStringLiteral("comeAgain"), QRectF(px(48), y, room, lineHeight(againFont)),
              elided(againFont, m_t.comeAgain, room), againFont, kCaptionGrey, Qt::AlignCenter);
@@ -640,7 +640,7 @@ private:
             if (!m_snapshot.currency.isEmpty())
                 amount += u' ' + m_snapshot.currency;
             text(QStringLiteral("amount.change"), QRectF(px(48), y, room, lineHeight(changeFont)),
-                 elided(changeFont, amount, room), changeFont, kGreen, Qt::AlignCenter);
+                 elided(changeFont, amount, room), changeFont, kGuestGreen, Qt::AlignCenter);
         }
         if (hasBrand()) {
             const qreal k = 0.8 * m_s;
