@@ -1,6 +1,8 @@
 #include "app/app_office_home_seams.h"
 
+#include "app/composition.h"
 #include "core/service/service_client.h"
+#include "displays/ui/customer_display_settings_screen.h"
 #include "displays/ui/pickup_board_settings_screen.h"
 #include "displays/ui/pickup_screen.h"
 #include "floor/ui/board/orders_screen.h"
@@ -16,8 +18,6 @@
 #include "kitchen/ui/menu_stations_screen.h"
 #include "printing/ui/labels_screen.h"
 #include "printing/ui/printer_settings_screen.h"
-#include "displays/ui/customer_display_settings_screen.h"
-#include "app/composition.h"
 #include "printing/ui/receipt_settings_screen.h"
 #include "shell/ui/app_update_screen.h"
 #include "shell/ui/login_cover_screen.h"

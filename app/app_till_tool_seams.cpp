@@ -1,11 +1,11 @@
 #include "app/app_till_tool_seams.h"
 
+#include "app/composition.h"
 #include "core/service/shift_requests.h"
+#include "displays/ui/customer_display_settings_screen.h"
 #include "floor/ui/bookings/stop_list_screen.h"
 #include "kit/navigator.h"
 #include "printing/ui/printer_settings_screen.h"
-#include "displays/ui/customer_display_settings_screen.h"
-#include "app/composition.h"
 #include "till/ui/debts/waiter_debts_screen.h"
 #include "till/ui/receipts/receipts_screen.h"
 #include "till/ui/shift/cash_shift_actions.h"

@@ -53,7 +53,8 @@ private:
     {
         QStringList patterns;
         for (const QString &extension : extensions)
-            patterns << QStringLiteral("*.") + extension.toLower() << QStringLiteral("*.") + extension.toUpper();
+            patterns << QStringLiteral("*.") + extension.toLower()
+                     << QStringLiteral("*.") + extension.toUpper();
         return l().pictureFiles + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
 };

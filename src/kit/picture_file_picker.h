@@ -59,6 +59,7 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context,
 std::optional<PickedPicture> readPictureFile(const QString &path);
 // The chosen files read as above, in the order chosen; a file that cannot be
 // read is left out.
-QCoro::Task<QList<PickedPicture>> pickPictureFiles(QWidget *context, QStringList extensions = kPictureExtensions);
+QCoro::Task<QList<PickedPicture>> pickPictureFiles(QWidget *context,
+                                                   QStringList extensions = kPictureExtensions);
 
 } // namespace velk::kit

@@ -14,8 +14,8 @@
 #include "displays/ui/display_qr_method_row.h"
 #include "kit/choice_tile.h"
 #include "kit/kit_button.h"
-#include "kit/office/office_choice_chips.h"
 #include "kit/office/office_chip.h"
+#include "kit/office/office_choice_chips.h"
 #include "kit/picture_file_picker.h"
 #include "kit/toggle_switch.h"
 #include "platform/clock.h"
@@ -183,9 +183,11 @@ private slots:
             << QList<MonitorInfo>{monitorOf(u"A"_s, {1920, 1080}, u"eDP-1"_s)} << QString()
             << QStringList{u"Монитор 1 · 1920×1080 · основной | eDP-1 ✓"_s} << true;
         QTest::newRow("two, none stored: the other one ticked")
-            << QList<MonitorInfo>{monitorOf(u"A"_s, {1920, 1080}), monitorOf(u"B"_s, {1280, 800}, u"HDMI-1"_s)}
+            << QList<MonitorInfo>{monitorOf(u"A"_s, {1920, 1080}),
+                                  monitorOf(u"B"_s, {1280, 800}, u"HDMI-1"_s)}
             << QString()
-            << QStringList{u"Монитор 1 · 1920×1080 · основной"_s, u"Монитор 2 · 1280×800 | HDMI-1 ✓"_s} << false;
+            << QStringList{u"Монитор 1 · 1920×1080 · основной"_s, u"Монитор 2 · 1280×800 | HDMI-1 ✓"_s}
+            << false;
         QTest::newRow("a stored one gone: the other one ticked")
             << QList<MonitorInfo>{monitorOf(u"A"_s, {1920, 1080}), monitorOf(u"B"_s, {1280, 800})} << u"Z"_s
             << QStringList{u"Монитор 1 · 1920×1080 · основной"_s, u"Монитор 2 · 1280×800 ✓"_s} << false;
@@ -203,7 +205,8 @@ private slots:
         if (!stored.isEmpty())
             settings.displayId = stored;
         ShownDisplaySettings rig(settings);
-        rig.screen()->showMonitors(monitors, monitors.isEmpty() ? std::nullopt : std::optional<QString>(u"A"_s));
+        rig.screen()->showMonitors(monitors,
+                                   monitors.isEmpty() ? std::nullopt : std::optional<QString>(u"A"_s));
         QCOMPARE(rig.shownMonitorRows(), rows);
         QCOMPARE(rig.screen()->onlyPrimaryHint()->isVisible(), onlyPrimaryHint);
         QVERIFY(rig.screen()->refreshButton()->isVisible());

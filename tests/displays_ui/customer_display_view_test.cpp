@@ -47,8 +47,9 @@ QString savedQr(const QTemporaryDir &folder, const QString &text)
     return path;
 }
 
-CustomerDisplaySnapshot building(QList<DisplayLine> lines = {{.title = u"Латте"_s, .qty = 2, .amount = 3'600'000},
-                                                            {.title = u"Круассан"_s, .qty = 1, .amount = 1'900'000}})
+CustomerDisplaySnapshot building(QList<DisplayLine> lines = {
+                                     {.title = u"Латте"_s, .qty = 2, .amount = 3'600'000},
+                                     {.title = u"Круассан"_s, .qty = 1, .amount = 1'900'000}})
 {
     CustomerDisplaySnapshot s;
     s.phase = CustomerDisplayPhase::building;
@@ -161,7 +162,8 @@ private slots:
         QFETCH(QList<int>, shown);
         CustomerDisplayLook look;
         for (int i = 0; i < pictures; ++i)
-            look.promoPaths.append(savedFill(m_folder, u"p%1.png"_s.arg(i), QColor::fromHsv(i * 100, 200, 200)));
+            look.promoPaths.append(
+                savedFill(m_folder, u"p%1.png"_s.arg(i), QColor::fromHsv(i * 100, 200, 200)));
         CustomerDisplayView &v = view();
         v.setLook(look);
         for (int step = 0; step < shown.size(); ++step) {
@@ -182,9 +184,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("promos");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("nothing: only the welcome") << QString() << false << QStringList{u"Добро пожаловать!"_s};
-        QTest::newRow("name and welcome") << u"Кофейня"_s << false
-                                          << QStringList{u"Кофейня"_s, u"Добро пожаловать!"_s};
+        QTest::newRow("nothing: only the welcome")
+            << QString() << false << QStringList{u"Добро пожаловать!"_s};
+        QTest::newRow("name and welcome")
+            << u"Кофейня"_s << false << QStringList{u"Кофейня"_s, u"Добро пожаловать!"_s};
         QTest::newRow("promos: the name on its badge") << u"Кофейня"_s << true << QStringList{u"Кофейня"_s};
     }
 
@@ -232,8 +235,8 @@ private slots:
         // The rounding shows its minor digits, the total whole units.
         QTest::newRow("promotion and rounding of 45")
             << qint64(5'500'045) << qint64(300'000) << qint64(45)
-            << QStringList{u"Сумма"_s, u"55 000"_s, u"Акции"_s, u"−3 000"_s, u"Округление"_s, u"−0.45"_s,
-                           u"Итого"_s, u"52 000"_s, u"сум"_s};
+            << QStringList{u"Сумма"_s, u"55 000"_s, u"Акции"_s,  u"−3 000"_s, u"Округление"_s,
+                           u"−0.45"_s, u"Итого"_s,  u"52 000"_s, u"сум"_s};
     }
 
     void totals()
@@ -250,8 +253,8 @@ private slots:
         CustomerDisplayView &v = view();
         v.setSnapshot(s);
         const DisplayScene scene = v.scene();
-        QStringList shown = scene.textsUnder(u"row."_s) + scene.textsUnder(u"caption."_s) +
-                            scene.textsUnder(u"amount."_s);
+        QStringList shown =
+            scene.textsUnder(u"row."_s) + scene.textsUnder(u"caption."_s) + scene.textsUnder(u"amount."_s);
         QStringList expected = panel;
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
@@ -270,7 +273,8 @@ private slots:
             << qint64(2'000'000) << qint64(0)
             << QStringList{u"Способ оплаты"_s, u"К оплате"_s, u"Оплачено"_s, u"Осталось"_s};
         QTest::newRow("with change") << qint64(0) << qint64(6'000'000)
-                                     << QStringList{u"Способ оплаты"_s, u"К оплате"_s, u"Получено"_s, u"Сдача"_s};
+                                     << QStringList{u"Способ оплаты"_s, u"К оплате"_s, u"Получено"_s,
+                                                    u"Сдача"_s};
     }
 
     void payment()
@@ -283,7 +287,8 @@ private slots:
         const DisplayScene scene = v.scene();
         QStringList shown;
         for (const DisplaySceneItem &item : scene.items) {
-            if (item.key.startsWith(u"caption.") || (item.key.startsWith(u"row.") && !item.key.endsWith(u".value")))
+            if (item.key.startsWith(u"caption.") ||
+                (item.key.startsWith(u"row.") && !item.key.endsWith(u".value")))
                 shown.append(item.text);
         }
         QCOMPARE(shown, captions);
@@ -316,8 +321,9 @@ private slots:
     {
         QTest::addColumn<qint64>("change");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("with change")
-            << qint64(450'000) << QStringList{u"Спасибо!"_s, u"Ждём вас снова"_s, u"Ваша сдача"_s, u"4 500 сум"_s};
+        QTest::newRow("with change") << qint64(450'000)
+                                     << QStringList{u"Спасибо!"_s, u"Ждём вас снова"_s, u"Ваша сдача"_s,
+                                                    u"4 500 сум"_s};
         QTest::newRow("without change: no change lines")
             << qint64(0) << QStringList{u"Спасибо!"_s, u"Ждём вас снова"_s};
     }

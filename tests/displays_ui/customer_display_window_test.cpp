@@ -41,7 +41,8 @@ QString buildingText(int lines)
     Json all = Json::array();
     for (int i = 0; i < lines; ++i)
         all.push_back({{"title", "Латте"}, {"qty", 1}, {"amount", 1'800'000}});
-    return textOf({{"phase", "building"}, {"locale", "ru"}, {"currency", "сум"}, {"lines", all}, {"total", 3'600'000}});
+    return textOf(
+        {{"phase", "building"}, {"locale", "ru"}, {"currency", "сум"}, {"lines", all}, {"total", 3'600'000}});
 }
 
 // The shipped client started as the display window by a window facility of
@@ -63,8 +64,8 @@ struct ShippedDisplay
         const QString script = folder.filePath(u"display.sh"_s);
         QFile file(script);
         if (file.open(QIODevice::WriteOnly)) {
-            file.write("#!/bin/sh\nexec \"" + velktest::besideProgram(VELK_POS_PROGRAM).toUtf8() + "\" \"$@\" 2>>\"" +
-                       logPath().toUtf8() + "\"\n");
+            file.write("#!/bin/sh\nexec \"" + velktest::besideProgram(VELK_POS_PROGRAM).toUtf8() +
+                       "\" \"$@\" 2>>\"" + logPath().toUtf8() + "\"\n");
             file.close();
         }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -109,7 +110,8 @@ struct ShippedDisplay
 
     void send(const QString &method, const Json &argument)
     {
-        velktest::runToEnd([&]() -> QCoro::Task<> { co_await windows.invoke(window, kScreen, method, argument); });
+        velktest::runToEnd(
+            [&]() -> QCoro::Task<> { co_await windows.invoke(window, kScreen, method, argument); });
     }
 };
 
@@ -167,7 +169,8 @@ private slots:
     void helloWithoutPlacement()
     {
         ShippedDisplay rig;
-        rig.answer = {{"look", textOf(Json::object())}, {"snapshot", buildingText(1)}, {"placement", nullptr}};
+        rig.answer = {
+            {"look", textOf(Json::object())}, {"snapshot", buildingText(1)}, {"placement", nullptr}};
         rig.open();
         QTRY_VERIFY_WITH_TIMEOUT(rig.shown, 30000);
         QCOMPARE(rig.hellos, 1);
@@ -180,7 +183,8 @@ private slots:
     void applyKeepsWhatItShows()
     {
         CustomerDisplayWindow window(nullptr);
-        window.apply(textOf({{"venueName", "Кафе"}, {"promoPaths", Json::array({"/tmp/a.png"})}}), buildingText(2));
+        window.apply(textOf({{"venueName", "Кафе"}, {"promoPaths", Json::array({"/tmp/a.png"})}}),
+                     buildingText(2));
         const auto refused = [&](const std::optional<QString> &look, const std::optional<QString> &snapshot) {
             try {
                 window.apply(look, snapshot);
@@ -211,7 +215,8 @@ private slots:
         QTest::addColumn<QRect>("rect");
         QTest::newRow("1920 × 1040: 1280 × 720 centred")
             << textOf(placementOf(0, 0, 1920, 1040)) << QRect(320, 160, 1280, 720);
-        QTest::newRow("1280 × 1024: 1024 × 720") << textOf(placementOf(0, 0, 1280, 1024)) << QRect(128, 152, 1024, 720);
+        QTest::newRow("1280 × 1024: 1024 × 720")
+            << textOf(placementOf(0, 0, 1280, 1024)) << QRect(128, 152, 1024, 720);
         QTest::newRow("null: not moved") << u"null"_s << QRect(10, 20, 300, 200);
         QTest::newRow("a width of 0: refused, not moved")
             << textOf(placementOf(0, 0, 0, 1024)) << QRect(10, 20, 300, 200);

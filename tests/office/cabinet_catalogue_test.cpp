@@ -97,7 +97,8 @@ private Q_SLOTS:
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
             << QStringList{personal, u"Гости: Брони, Доставки, Очередь на вход"_s,
-                           u"Сервисы: Принтер чеков, Дисплей покупателя"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
+                           u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
@@ -346,8 +347,9 @@ private Q_SLOTS:
             << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
-        QTest::newRow("customer display") << u"tileCustomerDisplay"_s
-                                          << int(CabinetAction::CustomerDisplaySettings) << u"Дисплей покупателя"_s;
+        QTest::newRow("customer display")
+            << u"tileCustomerDisplay"_s << int(CabinetAction::CustomerDisplaySettings)
+            << u"Дисплей покупателя"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
         QTest::newRow("floor plan") << u"tileFloorPlan"_s << int(CabinetAction::FloorEditor)
                                     << u"Схема зала"_s;

@@ -5,6 +5,7 @@
 #include "ui/shown_toast.h"
 
 #include "i18n/device_l.h"
+#include "kit/choice_tile.h"
 #include "kit/office/office_chip.h"
 #include "kit/office/office_choice_chips.h"
 #include "kit/toast_host.h"
@@ -14,7 +15,6 @@
 #include "platform/cups_spooler.h"
 #include "printing/printer_settings.h"
 #include "printing/printer_settings_form.h"
-#include "kit/choice_tile.h"
 #include "printing/ui/printer_settings_screen.h"
 
 #include <QLabel>

@@ -110,7 +110,8 @@ QByteArray receiptLogo()
 
 QString qrPicture()
 {
-    const std::optional<QrMatrix> matrix = QrMatrix::encode(QStringLiteral("https://pay.example/velk/42?amount=84000"));
+    const std::optional<QrMatrix> matrix =
+        QrMatrix::encode(QStringLiteral("https://pay.example/velk/42?amount=84000"));
     const int module = 10;
     const int quiet = 4;
     const int side = (matrix->size + 2 * quiet) * module;
@@ -138,21 +139,29 @@ QList<DisplayLine> sampleLines(const QString &locale)
     const bool vi = locale == u"vi";
     const bool ar = locale == u"ar";
     QList<DisplayLine> lines;
-    lines.append({.title = ar ? QStringLiteral("لاتيه") : vi ? QStringLiteral("Cà phê sữa") : QStringLiteral("Латте"),
+    lines.append({.title = ar   ? QStringLiteral("لاتيه")
+                           : vi ? QStringLiteral("Cà phê sữa")
+                                : QStringLiteral("Латте"),
                   .detail = ar ? QStringLiteral("2 × 18 000 · حليب الشوفان")
                                : QStringLiteral("2 × 18 000 · овсяное молоко"),
                   .qty = 2,
                   .amount = 3'600'000});
-    lines.append({.title = ar ? QStringLiteral("كرواسون") : vi ? QStringLiteral("Bánh sừng bò") : QStringLiteral("Круассан"),
+    lines.append({.title = ar   ? QStringLiteral("كرواسون")
+                           : vi ? QStringLiteral("Bánh sừng bò")
+                                : QStringLiteral("Круассан"),
                   .qty = 1,
                   .amount = 1'900'000,
                   .fullAmount = 2'200'000,
                   .badge = ar ? QStringLiteral("عرض الصباح") : QStringLiteral("Утренняя акция")});
-    lines.append({.title = ar ? QStringLiteral("تفاح") : vi ? QStringLiteral("Táo") : QStringLiteral("Яблоки"),
+    lines.append({.title = ar   ? QStringLiteral("تفاح")
+                           : vi ? QStringLiteral("Táo")
+                                : QStringLiteral("Яблоки"),
                   .detail = QStringLiteral("0,640 kg × 25 000"),
                   .weighed = true,
                   .amount = 1'600'000});
-    lines.append({.title = ar ? QStringLiteral("عصير برتقال") : vi ? QStringLiteral("Nước cam") : QStringLiteral("Апельсиновый сок"),
+    lines.append({.title = ar   ? QStringLiteral("عصير برتقال")
+                           : vi ? QStringLiteral("Nước cam")
+                                : QStringLiteral("Апельсиновый сок"),
                   .qty = 1,
                   .amount = 2'400'000});
     return lines;
@@ -206,8 +215,9 @@ CustomerDisplaySnapshot paymentSnapshot(const gallery::Stage &stage, qint64 paid
     s.phase = CustomerDisplayPhase::payment;
     const qint64 toPay = 9'000'000;
     DisplayPayment payment;
-    payment.methodLabel = qr ? QStringLiteral("Click") : guestLocale(stage) == u"ar" ? QStringLiteral("نقدًا")
-                                                                                     : QStringLiteral("Наличные");
+    payment.methodLabel = qr                            ? QStringLiteral("Click")
+                          : guestLocale(stage) == u"ar" ? QStringLiteral("نقدًا")
+                                                        : QStringLiteral("Наличные");
     payment.toPay = toPay;
     payment.paid = paid;
     payment.remaining = std::max<qint64>(0, toPay - paid);
@@ -285,7 +295,8 @@ CustomerDisplaySettingsScreen *showDisplaySettings(gallery::Stage &stage, Custom
 {
     // Kept to the end of the run: the screen holds on to it.
     auto *windows = new WindowFacility;
-    auto *display = new CustomerDisplay(*windows, [] { return std::shared_ptr<const Menu>(); }, stage.window);
+    auto *display = new CustomerDisplay(
+        *windows, [] { return std::shared_ptr<const Menu>(); }, stage.window);
     // The service goes first, its windows' facility with it.
     windows->setParent(display);
     QCoro::waitFor(display->update(std::move(settings)));

@@ -271,7 +271,8 @@ private:
             height += lineHeight(nameFont) + gap;
         qreal y = (m_h - height) / 2;
         if (!mark.isEmpty()) {
-            logo(QStringLiteral("idle.logo"), QRectF((m_w - mark.width()) / 2, y, mark.width(), mark.height()));
+            logo(QStringLiteral("idle.logo"),
+                 QRectF((m_w - mark.width()) / 2, y, mark.width(), mark.height()));
             y += mark.height() + gap;
         }
         if (named) {
@@ -345,12 +346,13 @@ private:
         const qreal height = std::max(lineHeight(captionFont), lineHeight(valueFont)) + px(12);
         return {height, [this, name, caption, value, colour, captionFont, valueFont](const QRectF &r) {
                     const qreal valueWidth = std::min(r.width(), widthOf(valueFont, value));
-                    text(QStringLiteral("row.") + name, QRectF(r.left(), r.top(), r.width() - valueWidth - px(16),
-                                                               r.height()),
-                         elided(captionFont, caption, r.width() - valueWidth - px(16)), captionFont, kCaptionGrey);
+                    text(QStringLiteral("row.") + name,
+                         QRectF(r.left(), r.top(), r.width() - valueWidth - px(16), r.height()),
+                         elided(captionFont, caption, r.width() - valueWidth - px(16)), captionFont,
+                         kCaptionGrey);
                     text(QStringLiteral("row.") + name + QStringLiteral(".value"),
-                         QRectF(r.right() - valueWidth, r.top(), valueWidth, r.height()), value, valueFont, colour,
-                         Qt::AlignRight | Qt::AlignVCenter);
+                         QRectF(r.right() - valueWidth, r.top(), valueWidth, r.height()), value, valueFont,
+                         colour, Qt::AlignRight | Qt::AlignVCenter);
                 }};
     }
 
@@ -400,11 +402,12 @@ private:
                     }
                     const QFontMetricsF amountMetrics(amountFont);
                     const QFontMetricsF currencyMetrics(currencyFont);
-                    const qreal baseline = r.bottom() - (r.height() - amountMetrics.height()) / 2 -
-                                           amountMetrics.descent();
+                    const qreal baseline =
+                        r.bottom() - (r.height() - amountMetrics.height()) / 2 - amountMetrics.descent();
                     const qreal amountWidth = amountMetrics.horizontalAdvance(figure);
                     text(QStringLiteral("amount.") + name,
-                         QRectF(r.left(), baseline - amountMetrics.ascent(), amountWidth + 1, amountMetrics.height()),
+                         QRectF(r.left(), baseline - amountMetrics.ascent(), amountWidth + 1,
+                                amountMetrics.height()),
                          figure, amountFont, colour, Qt::AlignLeft | Qt::AlignTop);
                     if (currency.isEmpty())
                         return;
@@ -421,16 +424,17 @@ private:
         const CustomerDisplaySnapshot &s = m_snapshot;
         QList<DisplayPanelRow> rows;
         if (s.promoSavings > 0 || s.discount > 0 || s.prepaid > 0 || s.rounding > 0) {
-            rows.append(valueRow(QStringLiteral("subtotal"), m_t.subtotal, core::formatMoney(s.subtotal), kGuestWhite));
+            rows.append(valueRow(QStringLiteral("subtotal"), m_t.subtotal, core::formatMoney(s.subtotal),
+                                 kGuestWhite));
             if (s.promoSavings > 0)
                 rows.append(valueRow(QStringLiteral("promotions"), m_t.promotions,
                                      kMinus + core::formatMoney(s.promoSavings), kGuestYellow));
             if (s.discount > 0)
-                rows.append(valueRow(QStringLiteral("discount"), m_t.discount, kMinus + core::formatMoney(s.discount),
-                                     kGuestYellow));
+                rows.append(valueRow(QStringLiteral("discount"), m_t.discount,
+                                     kMinus + core::formatMoney(s.discount), kGuestYellow));
             if (s.prepaid > 0)
-                rows.append(valueRow(QStringLiteral("prepaid"), m_t.prepaid, kMinus + core::formatMoney(s.prepaid),
-                                     kGuestGreen));
+                rows.append(valueRow(QStringLiteral("prepaid"), m_t.prepaid,
+                                     kMinus + core::formatMoney(s.prepaid), kGuestGreen));
             // Its minor digits show: a rounding is less than one unit.
             if (s.rounding > 0)
                 rows.append(valueRow(QStringLiteral("rounding"), m_t.rounding,
@@ -449,17 +453,20 @@ private:
         rows.append(captionRow(QStringLiteral("caption.method"), m_t.paymentMethod, 28, 400, kCaptionGrey));
         rows.append(captionRow(QStringLiteral("method"), p.methodLabel, 44, 700, kGuestWhite));
         if (p.paid > 0) {
-            rows.append(valueRow(QStringLiteral("toPay"), m_t.toPay, core::formatMoney(p.toPay), kGuestWhite));
+            rows.append(
+                valueRow(QStringLiteral("toPay"), m_t.toPay, core::formatMoney(p.toPay), kGuestWhite));
             rows.append(valueRow(QStringLiteral("paid"), m_t.paid, core::formatMoney(p.paid), kGuestGreen));
         }
         rows.append(dividerRow());
         if (p.paid > 0)
-            rows.append(captionRow(QStringLiteral("caption.remaining"), m_t.remaining, 40, 400, kCaptionGrey));
+            rows.append(
+                captionRow(QStringLiteral("caption.remaining"), m_t.remaining, 40, 400, kCaptionGrey));
         else
             rows.append(captionRow(QStringLiteral("caption.toPay"), m_t.toPay, 40, 400, kCaptionGrey));
         rows.append(bigAmountRow(QStringLiteral("remaining"), p.remaining, kGuestBlue));
         if (p.change > 0) {
-            rows.append(valueRow(QStringLiteral("received"), m_t.received, core::formatMoney(p.received), kGuestWhite));
+            rows.append(valueRow(QStringLiteral("received"), m_t.received, core::formatMoney(p.received),
+                                 kGuestWhite));
             rows.append(captionRow(QStringLiteral("caption.change"), m_t.change, 40, 400, kCaptionGrey));
             rows.append(bigAmountRow(QStringLiteral("change"), p.change, kGuestGreen, 96));
         }
@@ -519,15 +526,16 @@ private:
         m_out.linesView = view.height();
         if (!lines.isEmpty())
             m_out.lastLine = QRectF(0, tops.last(), view.width(), content - tops.last());
-        const qreal scroll = std::clamp<qreal>(m_in.linesScroll, 0, std::max<qreal>(0, content - view.height()));
+        const qreal scroll =
+            std::clamp<qreal>(m_in.linesScroll, 0, std::max<qreal>(0, content - view.height()));
 
         if (m_out.lastLine) {
             const qreal top = m_in.highlightTop.value_or(m_out.lastLine->top());
             QColor blue = kGuestBlue;
             blue.setAlphaF(0.14);
             shape(DisplaySceneItem::Kind::Box, QStringLiteral("highlight"),
-                  QRectF(view.left(), view.top() + top - scroll, view.width(), m_out.lastLine->height()), blue,
-                  px(16), view);
+                  QRectF(view.left(), view.top() + top - scroll, view.width(), m_out.lastLine->height()),
+                  blue, px(16), view);
         }
 
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -540,47 +548,53 @@ private:
             const QRectF row(area.left(), top, area.width(), height);
             if (i > 0)
                 shape(DisplaySceneItem::Kind::Line, key + QStringLiteral("separator"),
-                      QRectF(row.left(), row.top(), row.width(), std::max<qreal>(1, px(1))), kDividerColour, 0,
-                      view);
+                      QRectF(row.left(), row.top(), row.width(), std::max<qreal>(1, px(1))), kDividerColour,
+                      0, view);
 
             // Quantity, or the scales for a weighed line.
             const QRectF qtyBox(row.left(), row.top() + pad, px(76), lineHeight(qtyFont));
             if (line.weighed) {
                 const qreal side = px(40);
                 shape(DisplaySceneItem::Kind::Scales, key + QStringLiteral("scales"),
-                      QRectF(qtyBox.left(), qtyBox.center().y() - side / 2, side, side), kCaptionGrey, 0, view);
+                      QRectF(qtyBox.left(), qtyBox.center().y() - side / 2, side, side), kCaptionGrey, 0,
+                      view);
             } else {
-                text(key + QStringLiteral("qty"), qtyBox, QString::number(line.qty.value_or(1)), qtyFont, kGuestWhite,
-                     Qt::AlignLeft | Qt::AlignVCenter, view);
+                text(key + QStringLiteral("qty"), qtyBox, QString::number(line.qty.value_or(1)), qtyFont,
+                     kGuestWhite, Qt::AlignLeft | Qt::AlignVCenter, view);
             }
 
             const QString amount = core::formatMoney(line.amount);
             const QString full = line.fullAmount ? core::formatMoney(*line.fullAmount) : QString();
-            const qreal amountWidth = std::max(widthOf(amountFont, amount), full.isEmpty() ? 0 : widthOf(fullFont, full));
+            const qreal amountWidth =
+                std::max(widthOf(amountFont, amount), full.isEmpty() ? 0 : widthOf(fullFont, full));
             qreal ry = row.top() + pad;
             if (line.fullAmount) {
-                text(key + QStringLiteral("full"), QRectF(row.right() - amountWidth, ry, amountWidth, lineHeight(fullFont)),
-                     full, fullFont, kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter, view);
+                text(key + QStringLiteral("full"),
+                     QRectF(row.right() - amountWidth, ry, amountWidth, lineHeight(fullFont)), full, fullFont,
+                     kCaptionGrey, Qt::AlignRight | Qt::AlignVCenter, view);
                 ry += lineHeight(fullFont);
             }
-            text(key + QStringLiteral("amount"), QRectF(row.right() - amountWidth, ry, amountWidth, lineHeight(amountFont)),
-                 amount, amountFont, kGuestWhite, Qt::AlignRight | Qt::AlignVCenter, view);
+            text(key + QStringLiteral("amount"),
+                 QRectF(row.right() - amountWidth, ry, amountWidth, lineHeight(amountFont)), amount,
+                 amountFont, kGuestWhite, Qt::AlignRight | Qt::AlignVCenter, view);
 
             const qreal mx = row.left() + px(76);
             const qreal mw = std::max<qreal>(0, row.right() - amountWidth - px(24) - mx);
             qreal my = row.top() + pad;
             text(key + QStringLiteral("title"), QRectF(mx, my, mw, lineHeight(titleFont)),
-                 elided(titleFont, line.title, mw), titleFont, kGuestWhite, Qt::AlignLeft | Qt::AlignVCenter, view);
+                 elided(titleFont, line.title, mw), titleFont, kGuestWhite, Qt::AlignLeft | Qt::AlignVCenter,
+                 view);
             my += lineHeight(titleFont);
             if (line.detail && !line.detail->isEmpty()) {
                 text(key + QStringLiteral("detail"), QRectF(mx, my, mw, lineHeight(detailFont)),
-                     elided(detailFont, *line.detail, mw), detailFont, kCaptionGrey, Qt::AlignLeft | Qt::AlignVCenter,
-                     view);
+                     elided(detailFont, *line.detail, mw), detailFont, kCaptionGrey,
+                     Qt::AlignLeft | Qt::AlignVCenter, view);
                 my += lineHeight(detailFont);
             }
             if (line.badge && !line.badge->isEmpty())
                 text(key + QStringLiteral("badge"), QRectF(mx, my, mw, lineHeight(badgeFont)),
-                     elided(badgeFont, *line.badge, mw), badgeFont, kGuestYellow, Qt::AlignLeft | Qt::AlignVCenter, view);
+                     elided(badgeFont, *line.badge, mw), badgeFont, kGuestYellow,
+                     Qt::AlignLeft | Qt::AlignVCenter, view);
         }
     }
 
@@ -623,7 +637,8 @@ private:
         const QRectF circle(m_w / 2 - px(90), y, px(180), px(180));
         shape(DisplaySceneItem::Kind::Circle, QStringLiteral("thanks.circle"), circle, kThanksCircle);
         shape(DisplaySceneItem::Kind::Check, QStringLiteral("thanks.check"),
-              QRectF(circle.center().x() - px(65), circle.center().y() - px(65), px(130), px(130)), kGuestWhite);
+              QRectF(circle.center().x() - px(65), circle.center().y() - px(65), px(130), px(130)),
+              kGuestWhite);
         y += px(180) + px(40);
         text(QStringLiteral("thanks"), QRectF(px(48), y, room, lineHeight(thanksFont)),
              elided(thanksFont, m_t.thanks, room), thanksFont, kGuestWhite, Qt::AlignCenter);

@@ -33,6 +33,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velk::displays {
 
 namespace {
@@ -248,7 +250,8 @@ void CustomerDisplaySettingsScreen::retranslate()
     m_onlyPrimary->setText(t.onlyPrimary);
     m_refresh->setText(t.refresh);
     m_languageLabel->setText(t.guestLanguage);
-    m_language->setLabels({t.asTill, QStringLiteral("Русский"), QStringLiteral("Oʻzbekcha"), QStringLiteral("English")});
+    m_language->setLabels(
+        {t.asTill, QStringLiteral("Русский"), QStringLiteral("Oʻzbekcha"), QStringLiteral("English")});
     m_idleLabel->setText(t.idleScreen);
     m_logoTitle->setText(t.logo);
     m_logoHint->setText(t.logoHint);
@@ -544,7 +547,8 @@ QCoro::Task<> CustomerDisplaySettingsScreen::pickQr(QString key)
     if (!self || !path)
         co_return;
     QMap<QString, QString> qr = m_display.settings().qrPaths;
-    const std::optional<QString> old = qr.contains(key) ? std::optional<QString>(qr.value(key)) : std::nullopt;
+    const std::optional<QString> old =
+        qr.contains(key) ? std::optional<QString>(qr.value(key)) : std::nullopt;
     qr.insert(key, *path);
     CustomerDisplaySettings::Changes changes;
     changes.qrPaths = qr;

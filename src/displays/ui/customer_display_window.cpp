@@ -32,7 +32,8 @@ QString placedText(const QWidget *window)
         .arg(r.y())
         .arg(r.width())
         .arg(r.height())
-        .arg(window->windowState().testFlag(Qt::WindowFullScreen) ? QStringLiteral(" full screen") : QString());
+        .arg(window->windowState().testFlag(Qt::WindowFullScreen) ? QStringLiteral(" full screen")
+                                                                  : QString());
 }
 
 } // namespace
@@ -165,7 +166,8 @@ void CustomerDisplayWindow::apply(const std::optional<QString> &lookText,
     m_view->setState(snapshot, look);
     if (lookText)
         qCInfo(lcDisplays).noquote() << "display: look" << (look.logoPicture ? "raster" : "-")
-                                     << (look.logoPath ? "logo" : "-") << "promos=" + QString::number(look.promoPaths.size());
+                                     << (look.logoPath ? "logo" : "-")
+                                     << "promos=" + QString::number(look.promoPaths.size());
     if (snapshotText)
         qCInfo(lcDisplays).noquote() << "display: snapshot" << phaseName(snapshot.phase)
                                      << "lines=" + QString::number(snapshot.lines.size())

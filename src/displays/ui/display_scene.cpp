@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace velk::displays {
 
 namespace {
@@ -72,8 +74,8 @@ void paintSceneItem(QPainter &painter, const DisplaySceneItem &item)
         painter.drawPath(pan);
         painter.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.4),
                          QPointF(r.center().x(), r.top() + r.height() * 0.75));
-        painter.drawRoundedRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.75, r.width() * 0.6,
-                                       r.height() * 0.18),
+        painter.drawRoundedRect(QRectF(r.left() + r.width() * 0.2, r.top() + r.height() * 0.75,
+                                       r.width() * 0.6, r.height() * 0.18),
                                 stroke, stroke);
         break;
     }

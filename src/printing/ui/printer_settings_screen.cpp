@@ -1,6 +1,7 @@
 #include "printing/ui/printer_settings_screen.h"
 
 #include "i18n/device_l.h"
+#include "kit/choice_tile.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
@@ -24,7 +25,6 @@
 #include "printing/printer_exception.h"
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
-#include "kit/choice_tile.h"
 #include "sync/offline_store.h"
 
 #include <QHBoxLayout>
