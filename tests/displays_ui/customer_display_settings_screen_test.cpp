@@ -214,6 +214,7 @@ private slots:
         QCOMPARE(rig.display.settings().displayId.value_or(QString()), stored);
         if (monitors.isEmpty())
             return;
+        QTRY_VERIFY(rig.screen()->monitorRows().first()->width() > 0);
         QTest::mouseClick(rig.screen()->monitorRows().first(), Qt::LeftButton);
         QTRY_COMPARE(rig.display.settings().displayId.value_or(QString()), u"A"_s);
         QVERIFY(rig.screen()->monitorRows().first()->isChosen());
