@@ -15,6 +15,7 @@
 #include "kit/choice_tile.h"
 #include "kit/kit_button.h"
 #include "kit/office/office_chip.h"
+#include "kit/office/office_icon_button.h"
 #include "kit/office/office_choice_chips.h"
 #include "kit/picture_file_picker.h"
 #include "kit/toggle_switch.h"
@@ -86,6 +87,7 @@ struct ShownDisplaySettings
     std::shared_ptr<const Menu> menu;
     CustomerDisplay display{windows, [this] { return menu; }};
     QList<QString> messages;
+    int hellos = 0; // the display window's, once it listens
     AnsweringPictures pictures;
     std::unique_ptr<velktest::ShownPage<CustomerDisplaySettingsScreen>> shown;
 
@@ -101,6 +103,8 @@ struct ShownDisplaySettings
         windows.registerChannel(u"velk.test.display"_s, [this](QString, Json event) -> QCoro::Task<Json> {
             if (event.value("event", "") == "message")
                 messages.append(QString::fromStdString(event.value("method", "")));
+            if (event.value("event", "") == "hello")
+                ++hellos;
             co_return Json();
         });
         velktest::runToEnd([this]() -> QCoro::Task<> { co_await display.start(); });
@@ -161,6 +165,7 @@ private slots:
 
         QTest::mouseClick(screen->enabledSwitch(), Qt::LeftButton);
         QTRY_VERIFY(rig.display.isOpen());
+        QTRY_COMPARE(rig.hellos, 1);
         QVERIFY(rig.display.settings().enabled);
         QVERIFY(screen->enabledPart()->isVisible());
         QTRY_COMPARE(screen->windowStateLabel()->text(), u"Окно дисплея открыто"_s);
@@ -271,7 +276,7 @@ private slots:
         ShownDisplaySettings rig(settings);
         rig.pictures.answer = {rig.home.filePath(u"missing.png"_s)};
         QTest::mouseClick(rig.screen()->chooseLogoButton(), Qt::LeftButton);
-        QTRY_COMPARE(shownToastText(rig.screen()), u"Не удалось сохранить картинку"_s);
+        QTRY_COMPARE(velktest::shownToastText(rig.screen()), u"Не удалось сохранить картинку"_s);
         QVERIFY(!rig.display.settings().logoPath);
         QVERIFY(rig.storedFiles().isEmpty());
     }
@@ -289,7 +294,7 @@ private slots:
         QTRY_COMPARE(rig.display.settings().promoPaths.size(), 2);
         QTRY_COMPARE(rig.screen()->promoThumbs().size(), 2);
         QVERIFY(rig.display.settings().promoPaths.at(0).endsWith(u".png"_s));
-        QCOMPARE(shownToastText(rig.screen()), QString());
+        QCOMPARE(velktest::shownToastText(rig.screen()), QString());
         const QString kept = rig.display.settings().promoPaths.at(1);
         QTest::mouseClick(rig.screen()->promoCrosses().first(), Qt::LeftButton);
         QTRY_COMPARE(rig.display.settings().promoPaths, QStringList{kept});

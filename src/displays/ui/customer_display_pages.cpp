@@ -203,7 +203,8 @@ private:
         if (!m_look.venueName.isEmpty()) {
             const QFont font = displayPageFont(34 * k, 700);
             const qreal gap = mark.isEmpty() ? 0 : 20 * k;
-            width = std::min(maxWidth, width + gap + widthOf(font, m_look.venueName));
+            // A little room over the measure: eliding at the exact width cuts.
+            width = std::min(maxWidth, width + gap + std::ceil(widthOf(font, m_look.venueName)) + 2);
             height = std::max(height, lineHeight(font));
         }
         return {width, height};

@@ -5,6 +5,7 @@
 #include "displays/ui/display_qr_method_row.h"
 #include "i18n/customer_display_l.h"
 #include "i18n/l.h"
+#include "i18n/string_table.h"
 #include "kit/choice_tile.h"
 #include "kit/close_cross_button.h"
 #include "kit/flow_layout.h"

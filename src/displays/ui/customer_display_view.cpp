@@ -151,8 +151,8 @@ void CustomerDisplayView::followLines(bool fresh)
     const DisplayScene measured = CustomerDisplayPages::build(in);
     const qreal end = std::max<qreal>(0, measured.linesContent - measured.linesView);
     const qsizetype count = m_snapshot.lines.size();
-    const std::optional<qreal> lastTop =
-        measured.lastLine ? std::optional<qreal>(measured.lastLine->top()) : std::nullopt;
+    const bool hasLast = measured.lastLine.has_value();
+    const qreal lastTop = hasLast ? measured.lastLine->top() : 0;
     if (fresh || m_lineCount < 0) {
         m_scrollAnimation->stop();
         m_highlight->stop();
@@ -166,20 +166,20 @@ void CustomerDisplayView::followLines(bool fresh)
             m_scrollAnimation->start();
         }
         // The highlight slides from the line that was last to the new last one.
-        if (count != m_lineCount && lastTop && count > 1) {
+        if (count != m_lineCount && hasLast && count > 1) {
             const qreal from = m_highlight->state() == QAbstractAnimation::Running
                                    ? m_highlight->currentValue().toReal()
                                    : m_highlightFrom;
             m_highlight->stop();
             m_highlight->setStartValue(from);
-            m_highlight->setEndValue(*lastTop);
+            m_highlight->setEndValue(lastTop);
             m_highlightTop = from;
             m_highlight->start();
         }
     }
     m_lineCount = count;
     m_total = m_snapshot.total;
-    m_highlightFrom = lastTop.value_or(0);
+    m_highlightFrom = lastTop;
 }
 
 DisplayPageInput CustomerDisplayView::input() const
