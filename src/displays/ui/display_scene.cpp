@@ -87,6 +87,9 @@ void paintSceneItem(QPainter &painter, const DisplaySceneItem &item)
 
 void DisplayScene::paint(QPainter &painter) const
 {
+    // Left to right in every language: an Arabic caption keeps its place,
+    // and amounts read in their own order.
+    painter.setLayoutDirection(Qt::LeftToRight);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     for (const DisplaySceneItem &item : items)
