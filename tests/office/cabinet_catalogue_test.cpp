@@ -464,7 +464,7 @@ private Q_SLOTS:
         QTest::newRow("a group's title keeps it whole") << u" касса"_s << QStringList{till};
         QTest::newRow("only the tiles that match")
             << u"чек"_s
-            << QStringList{u"Сервисы: Принтер чеков, Дисплей покупателя"_s, u"Аккаунт: Чек"_s,
+            << QStringList{u"Сервисы: Принтер чеков"_s, u"Аккаунт: Чек"_s,
                            u"Касса: Кассир на чеке, Чеки и возвраты"_s};
         QTest::newRow("the user's name is the personal group's title") << u"АЗИЗ"_s << QStringList{personal};
         QTest::newRow("status lines are not searched") << u"Менеджер"_s << QStringList();
