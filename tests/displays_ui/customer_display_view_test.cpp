@@ -47,9 +47,7 @@ QString savedQr(const QTemporaryDir &folder, const QString &text)
     return path;
 }
 
-CustomerDisplaySnapshot building(QList<DisplayLine> lines = {
-                                     {.title = u"Латте"_s, .qty = 2, .amount = 3'600'000},
-                                     {.title = u"Круассан"_s, .qty = 1, .amount = 1'900'000}})
+CustomerDisplaySnapshot building(QList<DisplayLine> lines)
 {
     CustomerDisplaySnapshot s;
     s.phase = CustomerDisplayPhase::building;
@@ -58,6 +56,15 @@ CustomerDisplaySnapshot building(QList<DisplayLine> lines = {
     s.subtotal = 5'500'000;
     s.total = 5'500'000;
     return s;
+}
+
+// Two lines: two lattes and a croissant.
+CustomerDisplaySnapshot building()
+{
+    QList<DisplayLine> lines;
+    lines.append({.title = u"Латте"_s, .qty = 2, .amount = 3'600'000});
+    lines.append({.title = u"Круассан"_s, .qty = 1, .amount = 1'900'000});
+    return building(std::move(lines));
 }
 
 CustomerDisplaySnapshot paying(qint64 paid, qint64 received, std::optional<QString> qr = std::nullopt)
