@@ -62,7 +62,8 @@ double frameMs(QSize size)
             CustomerDisplaySnapshot::fromJson(json::parse(texts[round].toUtf8()));
         view.setSnapshot(snapshot);
         QPainter painter(&canvas);
-        view.render(&painter);
+        // As the window paints it: the page fills its own ground.
+        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
         painter.end();
         if (round >= 5) // warmed up: fonts and glyph caches filled
             ms.push_back(bench::millisSince(timer));

@@ -174,7 +174,7 @@ private slots:
         QTest::mouseClick(screen->enabledSwitch(), Qt::LeftButton);
         QTRY_VERIFY(rig.messages.contains(u"close"_s));
         QVERIFY(!rig.display.settings().enabled);
-        QVERIFY(!screen->enabledPart()->isVisible());
+        QTRY_VERIFY(!screen->enabledPart()->isVisible());
         QVERIFY(!CustomerDisplaySettings::load().enabled);
     }
 

@@ -503,15 +503,21 @@ private:
         const QFont amountFont = displayPageFont(px(36), 400);
         const qreal pad = px(18);
 
+        // Measured once: a long order asks for them on every line.
+        const qreal titleHeight = lineHeight(titleFont);
+        const qreal detailHeight = lineHeight(detailFont);
+        const qreal badgeHeight = lineHeight(badgeFont);
+        const qreal amountHeight = lineHeight(amountFont);
+        const qreal fullHeight = lineHeight(fullFont);
         const auto measure = [&](const DisplayLine &line) {
-            qreal middle = lineHeight(titleFont);
+            qreal middle = titleHeight;
             if (line.detail && !line.detail->isEmpty())
-                middle += lineHeight(detailFont);
+                middle += detailHeight;
             if (line.badge && !line.badge->isEmpty())
-                middle += lineHeight(badgeFont);
-            qreal right = lineHeight(amountFont);
+                middle += badgeHeight;
+            qreal right = amountHeight;
             if (line.fullAmount)
-                right += lineHeight(fullFont);
+                right += fullHeight;
             return std::max(middle, right) + 2 * pad;
         };
 
