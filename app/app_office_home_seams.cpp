@@ -1,6 +1,8 @@
 #include "app/app_office_home_seams.h"
 
+#include "app/composition.h"
 #include "core/service/service_client.h"
+#include "displays/ui/customer_display_settings_screen.h"
 #include "displays/ui/pickup_board_settings_screen.h"
 #include "displays/ui/pickup_screen.h"
 #include "floor/ui/board/orders_screen.h"
@@ -148,6 +150,13 @@ void AppOfficeHomeSeams::openKitchenPlan(QWidget *context, const QString &locati
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
 {
     push(context, [&] { return new PrinterSettingsScreen; });
+}
+
+void AppOfficeHomeSeams::openCustomerDisplaySettings(QWidget *context)
+{
+    // Only the shipped client runs the display service.
+    if (displays::CustomerDisplay *display = customerDisplayService())
+        push(context, [&] { return new displays::CustomerDisplaySettingsScreen(*display); });
 }
 
 void AppOfficeHomeSeams::openAppUpdate(QWidget *context)

@@ -31,6 +31,7 @@ public:
                           const QString &title) override;
     void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) override;
     void openPrinterSettings(QWidget *context) override;
+    void openCustomerDisplaySettings(QWidget *context) override;
     void openAppUpdate(QWidget *context) override;
     QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) override;
     void showSupport(QWidget *context) override;

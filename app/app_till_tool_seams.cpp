@@ -1,6 +1,8 @@
 #include "app/app_till_tool_seams.h"
 
+#include "app/composition.h"
 #include "core/service/shift_requests.h"
+#include "displays/ui/customer_display_settings_screen.h"
 #include "floor/ui/bookings/stop_list_screen.h"
 #include "kit/navigator.h"
 #include "printing/ui/printer_settings_screen.h"
@@ -84,6 +86,13 @@ void AppTillToolSeams::openStopList(QWidget *context, ServiceClient api, RosterU
 void AppTillToolSeams::openPrinterSettings(QWidget *context)
 {
     push(context, new PrinterSettingsScreen);
+}
+
+void AppTillToolSeams::openCustomerDisplaySettings(QWidget *context)
+{
+    // Only the shipped client runs the display service.
+    if (displays::CustomerDisplay *display = customerDisplayService())
+        push(context, new displays::CustomerDisplaySettingsScreen(*display));
 }
 
 } // namespace velk

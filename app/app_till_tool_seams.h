@@ -24,6 +24,7 @@ public:
     void openReceipts(QWidget *context, ServiceClient api, RosterUser user) override;
     void openStopList(QWidget *context, ServiceClient api, RosterUser user) override;
     void openPrinterSettings(QWidget *context) override;
+    void openCustomerDisplaySettings(QWidget *context) override;
 };
 
 } // namespace velk

@@ -6,6 +6,7 @@
 #include "core/http/http.h"
 #include "core/service/sign_in_requests.h"
 #include "displays/customer_display.h"
+#include "displays/ui/customer_display_window.h"
 #include "floor/course_tickets_seam.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
@@ -31,7 +32,6 @@
 #include "till/session/kitchen_tickets_seam.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -65,33 +65,19 @@ void logScreens(Navigator *navigator)
     });
 }
 
-// The guest display window's own program arrives with its pages; until then
-// the second process shows only who it is, closes when told and ends with
-// the till that started it.
+// The guests' display window's own process: its window and the channels to
+// the till that started it, nothing else (no service client, no store, no
+// sign-in). It ends when the window closes or its till goes.
 int runCustomerDisplayApp(QApplication &app)
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
+    installVelkTheme(app);
+    // A picture for the guests: left to right in every language.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     platform::WindowChannelClient channels(arguments.value(1));
     QObject::connect(&channels, &platform::WindowChannelClient::ownerGone, &app, &QCoreApplication::quit);
-    QLabel window(QStringLiteral("Velk POS"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(1024, 600);
-    window.show();
-    if (channels.hasOwner()) {
-        const QString channel = QString::fromLatin1(displays::CustomerDisplay::kScreenChannel);
-        [](platform::WindowChannelClient &client, QString channel) -> QCoro::Task<> {
-            const platform::ChannelHandler handler =
-                [](QString method, nlohmann::ordered_json) -> QCoro::Task<nlohmann::ordered_json> {
-                if (method == u"close")
-                    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-                co_return nlohmann::ordered_json();
-            };
-            const bool served = co_await client.registerChannel(channel, handler);
-            // Queued: a refusal can come before the event loop runs.
-            if (!served)
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-        }(channels, channel);
-    }
+    displays::CustomerDisplayWindow window(&channels);
+    window.start();
     return app.exec();
 }
 

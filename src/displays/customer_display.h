@@ -45,6 +45,8 @@ public:
     ~CustomerDisplay() override;
 
     const CustomerDisplaySettings &settings() const { return m_settings; }
+    // The menu the till holds now; null without one.
+    std::shared_ptr<const Menu> currentMenu() const { return m_menu ? m_menu() : nullptr; }
     // A display window is known (open).
     bool isOpen() const { return m_window.has_value(); }
     bool isOpening() const { return m_opening; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -19,5 +20,8 @@ namespace velk::kit {
 // its mode, filters, folder and suggested name. The chosen path, or none when
 // the dialog was closed without one.
 QCoro::Task<std::optional<QString>> askFilePath(QWidget *context, std::function<void(QFileDialog *)> setUp);
+// The same dialog choosing one file or several at once: the chosen paths in
+// the order chosen, empty when it was closed without any.
+QCoro::Task<QStringList> askFilePaths(QWidget *context, std::function<void(QFileDialog *)> setUp);
 
 } // namespace velk::kit

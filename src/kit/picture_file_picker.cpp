@@ -35,11 +35,42 @@ public:
         };
         co_return co_await askFilePath(context, setUp);
     }
+
+    QCoro::Task<QStringList> pickMany(QWidget *context, QStringList extensions) override
+    {
+        const QString filter = filterOf(extensions);
+        const std::function<void(QFileDialog *)> setUp = [filter](QFileDialog *dialog) {
+            dialog->setAcceptMode(QFileDialog::AcceptOpen);
+            dialog->setNameFilter(filter);
+            const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+            dialog->setDirectory(QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+        };
+        co_return co_await askFilePaths(context, setUp);
+    }
+
+private:
+    static QString filterOf(const QStringList &extensions)
+    {
+        QStringList patterns;
+        for (const QString &extension : extensions)
+            patterns << QStringLiteral("*.") + extension.toLower()
+                     << QStringLiteral("*.") + extension.toUpper();
+        return l().pictureFiles + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
 };
 
 PictureFilePicker *g_picker = nullptr;
 
 } // namespace
+
+QCoro::Task<QStringList> PictureFilePicker::pickMany(QWidget *context, QStringList extensions)
+{
+    const std::optional<QString> path = co_await pick(context, extensions);
+    QStringList out;
+    if (path)
+        out.append(*path);
+    co_return out;
+}
 
 PictureFilePicker &PictureFilePicker::instance()
 {
@@ -70,6 +101,17 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context, QStr
     if (!path)
         co_return std::nullopt;
     co_return readPictureFile(*path);
+}
+
+QCoro::Task<QList<PickedPicture>> pickPictureFiles(QWidget *context, QStringList extensions)
+{
+    const QStringList paths = co_await PictureFilePicker::instance().pickMany(context, extensions);
+    QList<PickedPicture> out;
+    for (const QString &path : paths) {
+        if (std::optional<PickedPicture> picked = readPictureFile(path))
+            out.append(std::move(*picked));
+    }
+    co_return out;
 }
 
 } // namespace velk::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,10 @@ public:
     virtual ~PictureFilePicker() = default;
     // The chosen file's path; nothing when the dialog closed without one.
     virtual QCoro::Task<std::optional<QString>> pick(QWidget *context, QStringList extensions) = 0;
+    // Several files at once: the chosen paths in the order chosen, empty when
+    // the dialog closed without any. A picker that has no multiple choice
+    // gives the one file its `pick` gives.
+    virtual QCoro::Task<QStringList> pickMany(QWidget *context, QStringList extensions);
 
     static PictureFilePicker &instance();
     // Tests put their own picker in; nullptr restores the standard one.
@@ -52,5 +57,9 @@ QCoro::Task<std::optional<PickedPicture>> pickPictureFile(QWidget *context,
 // its size on disk before anything is read, and one that grew past the
 // limit meanwhile while it is read.
 std::optional<PickedPicture> readPictureFile(const QString &path);
+// The chosen files read as above, in the order chosen; a file that cannot be
+// read is left out.
+QCoro::Task<QList<PickedPicture>> pickPictureFiles(QWidget *context,
+                                                   QStringList extensions = kPictureExtensions);
 
 } // namespace velk::kit

@@ -25,6 +25,7 @@ enum class CabinetAction {
     AccountantExport, // the period's documents for the accountant
     AuditLog,         // what staff did, page by page
     PrinterSettings,
+    CustomerDisplaySettings, // this device's guests' display
     Labels,
     PurchaseOrders,
     Suppliers,

@@ -5,6 +5,7 @@
 #include "i18n/ai_assistant_l.h"
 #include "i18n/attendance_l.h"
 #include "i18n/cabinet_l.h"
+#include "i18n/customer_display_l.h"
 #include "i18n/customers_l.h"
 #include "i18n/discounts_l.h"
 #include "i18n/kitchen_plan_l.h"
@@ -155,6 +156,8 @@ const TileRow kTiles[] = {
      [](const Facts &f) { return f.can(QStringLiteral("stoplist.manage")); }, CabinetAction::StopList},
     {Group::Services, "tileReceiptPrinter", tileIcon::printer,
      [](const Facts &) { return toolsL().receiptPrinter; }, always, CabinetAction::PrinterSettings},
+    {Group::Services, "tileCustomerDisplay", tileIcon::television,
+     [](const Facts &) { return customerDisplayL().tile; }, always, CabinetAction::CustomerDisplaySettings},
     {Group::Services, "tileLabels", tileIcon::qrCode, [](const Facts &) { return cabinetL().printLabels; },
      [](const Facts &f) { return f.can(QStringLiteral("menu.manage")); }, CabinetAction::Labels},
     // The kitchen display goes by the same name in every language.

@@ -91,19 +91,20 @@ private Q_SLOTS:
         const QString personal = u"Азиза: Открыть личную смену, Личная страница, Сообщения"_s;
         QTest::newRow("kitchen only")
             << u"cook"_s << QStringList() << QStringList{u"kds"_s} << QStringList{u"kdsEnabled"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, KDS, Выдача заказов"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя, KDS, Выдача заказов"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("plain till user")
             << u"cashier"_s << QStringList() << QStringList()
             << QStringList{u"tableService"_s, u"reservationsEnabled"_s} << true
             << QStringList{personal, u"Гости: Брони, Доставки, Очередь на вход"_s,
-                           u"Сервисы: Принтер чеков"_s, u"Аккаунт: Обновление программы, Справочный центр"_s};
+                           u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
+                           u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("owner without a menu: permissions pass, capabilities do not")
             << u"owner"_s << QStringList() << QStringList() << QStringList{u"no menu"_s} << false
             << QStringList{
                    personal,
                    u"Гости: Доставки, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Дисплей покупателя, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
                    u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
@@ -117,7 +118,7 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток, KDS, Выдача заказов"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Дисплей покупателя, Печать этикеток, KDS, Выдача заказов"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
                    u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,
@@ -128,31 +129,31 @@ private Q_SLOTS:
         QTest::newRow("floor plan needs table service")
             << u"manager"_s << QStringList{u"floor.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"waiterMode"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("reports need their permission, not the role")
             << u"manager"_s << QStringList{u"reports.view"_s} << QStringList{u"office"_s} << QStringList()
             << false
             << QStringList{
                    personal, u"Гости: Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Принтер чеков"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Принтер чеков, Дисплей покупателя"_s,
                    u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Движение денег"_s};
         QTest::newRow("manager of floor and settings")
             << u"manager"_s << QStringList{u"floor.manage"_s, u"settings.manage"_s}
             << QStringList{u"office"_s} << QStringList{u"tableService"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Схема зала, Обложка входа, Обновление программы, Чек, Табло для "
                            u"гостей, Типы оплат, "
                            "Агрегаторы, Станции, Оповещения, Настройки, Справочный центр"_s};
         QTest::newRow("price lists need pricing, size scales the menu")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s, u"Меню: Прайс-листы"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("the assortment needs the location's own assortment and the menu")
             << u"manager"_s << QStringList{u"menu.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков, Печать этикеток"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя, Печать этикеток"_s,
                            u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, "
                            u"Категории, Наборы, "
                            u"Ассортимент, Цеха"_s,
@@ -160,45 +161,45 @@ private Q_SLOTS:
         QTest::newRow("a scoped location without the menu permission: no assortment")
             << u"manager"_s << QStringList{u"pricing.manage"_s} << QStringList{u"office"_s}
             << QStringList{u"menuScoped"_s} << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Меню: Прайс-листы"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s, u"Меню: Прайс-листы"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("staff manager")
             << u"admin"_s << QStringList{u"staff.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Персонал: Персонал, Роли доступа, График работы, Редактировать явки"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("payroll needs its own permission")
             << u"admin"_s << QStringList{u"payroll.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s, u"Персонал: Зарплата"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s, u"Персонал: Зарплата"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
         QTest::newRow("expenses need their own permission")
             << u"admin"_s << QStringList{u"expenses.manage"_s} << QStringList{u"office"_s} << QStringList()
             << false
-            << QStringList{personal, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s, u"Финансы: Расходы"_s};
         const QStringList cashier{u"cash.manage"_s, u"shift.manage"_s, u"order.pay"_s};
         QTest::newRow("cashier, shift closed")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList{u"waiterCashEnabled"_s}
             << false
-            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Открыть смену, "
                            "Открыть денежный ящик, Чеки и возвраты, Нал. от официантов"_s};
         QTest::newRow("cashier, shift open: the receipt cashier comes, returns need their permission")
             << u"cashier"_s << cashier << QStringList{u"till"_s} << QStringList() << true
-            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s,
                            u"Касса: Внести деньги, Изъять деньги, Х-отчёт, Закрыть смену, Кассир на чеке, "
                            "Открыть денежный ящик, Чеки и возвраты"_s};
         QTest::newRow("returns follow the shift")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << true
-            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s, u"Касса: Возврат товаров"_s};
         QTest::newRow("returns without a shift: the till group goes")
             << u"cashier"_s << QStringList{u"refund.unlinked"_s} << QStringList() << QStringList() << false
-            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков"_s,
+            << QStringList{personal, u"Гости: Доставки"_s, u"Сервисы: Принтер чеков, Дисплей покупателя"_s,
                            u"Аккаунт: Обновление программы, Справочный центр"_s};
     }
 
@@ -346,6 +347,9 @@ private Q_SLOTS:
             << u"tileKitchenPlan"_s << int(CabinetAction::KitchenPlan) << u"План на кухню"_s;
         QTest::newRow("printer") << u"tileReceiptPrinter"_s << int(CabinetAction::PrinterSettings)
                                  << u"Принтер чеков"_s;
+        QTest::newRow("customer display")
+            << u"tileCustomerDisplay"_s << int(CabinetAction::CustomerDisplaySettings)
+            << u"Дисплей покупателя"_s;
         QTest::newRow("labels") << u"tileLabels"_s << int(CabinetAction::Labels) << u"Печать этикеток"_s;
         QTest::newRow("floor plan") << u"tileFloorPlan"_s << int(CabinetAction::FloorEditor)
                                     << u"Схема зала"_s;
@@ -450,7 +454,7 @@ private Q_SLOTS:
             << QStringList{
                    personal,
                    u"Гости: Доставки, Очередь на вход, Гости, Отзывы"_s,
-                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Печать этикеток"_s,
+                   u"Сервисы: Дашборд, Отчёты, Прогноз продаж, План на кухню, ИИ-ассистент, Журнал действий, Стоп-лист, Принтер чеков, Дисплей покупателя, Печать этикеток"_s,
                    u"Меню: Блюда, Товары, Полуфабрикаты, Ингредиенты, Модификаторы, Шкалы размеров, Категории, Наборы, Цеха, Прайс-листы, Скидки, Акции"_s,
                    u"Склад: Закупки, Поставщики, Перемещения, Инвентаризация, Остатки, Срок годности, Что закупить"_s,
                    u"Персонал: Персонал, Роли доступа, График работы, Зарплата, Редактировать явки, Сообщения"_s,

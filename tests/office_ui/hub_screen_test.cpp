@@ -151,7 +151,8 @@ private Q_SLOTS:
         QCOMPARE(labels(groups[1]), till);
         QCOMPARE(groups[1].title, u"Касса"_s);
         QVERIFY(groups[1].wide);
-        QCOMPARE(labels(groups[2]), (QStringList{u"Чеки и возвраты"_s, u"Стоп-лист"_s, u"Принтер чеков"_s}));
+        QCOMPARE(labels(groups[2]), (QStringList{u"Чеки и возвраты"_s, u"Стоп-лист"_s, u"Принтер чеков"_s,
+                                                 u"Дисплей покупателя"_s}));
         QCOMPARE(groups[0].title, u"Тимур Юсупов"_s);
         QCOMPARE(hub->grid()->cards()[1]->cells().size(), till.size());
     }

@@ -5,6 +5,7 @@
 #include "ui/shown_toast.h"
 
 #include "i18n/device_l.h"
+#include "kit/choice_tile.h"
 #include "kit/office/office_chip.h"
 #include "kit/office/office_choice_chips.h"
 #include "kit/toast_host.h"
@@ -14,7 +15,6 @@
 #include "platform/cups_spooler.h"
 #include "printing/printer_settings.h"
 #include "printing/printer_settings_form.h"
-#include "printing/ui/printer_choice_tile.h"
 #include "printing/ui/printer_settings_screen.h"
 
 #include <QLabel>
@@ -51,10 +51,10 @@ struct ShownScreen
         QTRY_VERIFY(screen->form()->installed.has_value());
     }
     template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
-    QList<PrinterChoiceTile *> tiles(const QString &name) const
+    QList<ChoiceTile *> tiles(const QString &name) const
     {
-        QList<PrinterChoiceTile *> out;
-        for (PrinterChoiceTile *tile : screen->findChildren<PrinterChoiceTile *>(name)) {
+        QList<ChoiceTile *> out;
+        for (ChoiceTile *tile : screen->findChildren<ChoiceTile *>(name)) {
             if (tile->isVisibleTo(screen))
                 out.append(tile);
         }
@@ -179,7 +179,7 @@ private slots:
         QTRY_VERIFY(!shown.screen->form()->scanning);
         QCOMPARE(shown.find<QLineEdit>(u"printerHost"_s)->text(), host);
         QStringList listed;
-        for (PrinterChoiceTile *tile : shown.tiles(u"printerFound"_s))
+        for (ChoiceTile *tile : shown.tiles(u"printerFound"_s))
             listed.append(tile->text());
         QCOMPARE(listed, answering);
         QCOMPARE(shown.find<QLabel>(u"printerScanNote"_s)->text(),

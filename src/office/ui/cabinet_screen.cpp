@@ -444,6 +444,10 @@ void CabinetScreen::run(CabinetAction action, const QString &label)
         if (home)
             home->openPrinterSettings(this);
         return;
+    case CabinetAction::CustomerDisplaySettings:
+        if (home)
+            home->openCustomerDisplaySettings(this);
+        return;
     case CabinetAction::Deliveries:
         if (home)
             home->openOrders(this, m_api.locationId, user, 1);

@@ -3,6 +3,7 @@
 
 #include "core/menu/menu.h"
 #include "i18n/attendance_l.h"
+#include "i18n/customer_display_l.h"
 #include "i18n/l.h"
 #include "i18n/tools_l.h"
 #include "kit/icons.h"
@@ -164,6 +165,8 @@ QList<TileGroup> HubScreen::buildGroups() const
          tool([api, user](TillToolSeams &seams, HubScreen *page) { seams.openStopList(page, api, user); })},
         {kit::icon::print, t.receiptPrinter,
          tool([](TillToolSeams &seams, HubScreen *page) { seams.openPrinterSettings(page); })},
+        {kit::icon::tv, customerDisplayL().tile,
+         tool([](TillToolSeams &seams, HubScreen *page) { seams.openCustomerDisplaySettings(page); })},
     };
     return {personal, till, service};
 }

@@ -50,6 +50,8 @@ public:
                                   const QString &title) = 0;
     virtual void openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
+    // This device's guests' display.
+    virtual void openCustomerDisplaySettings(QWidget *context) = 0;
     virtual void openAppUpdate(QWidget *context) = 0;
     // Who prints as the cashier on the open shift's receipts.
     virtual QCoro::Task<> chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user) = 0;

@@ -41,6 +41,8 @@ public:
     virtual void openReceipts(QWidget *context, ServiceClient api, RosterUser user) = 0;
     virtual void openStopList(QWidget *context, ServiceClient api, RosterUser user) = 0;
     virtual void openPrinterSettings(QWidget *context) = 0;
+    // This device's guests' display.
+    virtual void openCustomerDisplaySettings(QWidget *context) = 0;
 };
 
 // The run's seams, or none before the composition root sets them.

@@ -1,6 +1,7 @@
 #include "printing/ui/printer_settings_screen.h"
 
 #include "i18n/device_l.h"
+#include "kit/choice_tile.h"
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/kit_button.h"
@@ -24,7 +25,6 @@
 #include "printing/printer_exception.h"
 #include "printing/printer_settings_form.h"
 #include "printing/receipt_printer.h"
-#include "printing/ui/printer_choice_tile.h"
 #include "sync/offline_store.h"
 
 #include <QHBoxLayout>
@@ -250,14 +250,14 @@ void PrinterSettingsScreen::refresh()
         delete m_choices.takeLast();
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (i == m_choices.size()) {
-            auto *tile = new PrinterChoiceTile(QChar(), names[i], m_spoolerSection);
+            auto *tile = new ChoiceTile(QChar(), names[i], m_spoolerSection);
             tile->setObjectName(QStringLiteral("printerChoice"));
             connect(tile, &QAbstractButton::clicked, this, [this, tile] { m_form->choose(tile->text()); });
             m_choiceColumn->addWidget(tile);
             tile->show();
             m_choices.append(tile);
         }
-        PrinterChoiceTile *tile = m_choices[i];
+        ChoiceTile *tile = m_choices[i];
         tile->setText(names[i]);
         tile->setNote(f.isInstalled(names[i]) ? QString() : spooler.missing);
         tile->setChosen(names[i] == f.windowsPrinter);
@@ -280,7 +280,7 @@ void PrinterSettingsScreen::refresh()
         delete m_found.takeLast();
     for (qsizetype i = 0; i < found.size(); ++i) {
         if (i == m_found.size()) {
-            auto *tile = new PrinterChoiceTile(kit::icon::print, found[i], m_networkSection);
+            auto *tile = new ChoiceTile(kit::icon::print, found[i], m_networkSection);
             tile->setObjectName(QStringLiteral("printerFound"));
             connect(tile, &QAbstractButton::clicked, this, [this, tile] { m_form->setHost(tile->text()); });
             m_foundColumn->addWidget(tile);

@@ -22,14 +22,13 @@ class PrinterSettingsForm;
 namespace velk::kit {
 class KitButton;
 class OfficeChoiceChips;
+class ChoiceTile;
 class OfficeIconButton;
 class OfficeSpinner;
 class UnsavedGuard;
 } // namespace velk::kit
 
 namespace velk::printing {
-
-class PrinterChoiceTile;
 
 // Where the device's receipt printer is chosen: a printer of the system's
 // spooler or a network printer found by a search or typed in, the paper
@@ -77,7 +76,7 @@ private:
     OfficeIconButton *m_refresh = nullptr;
     OfficeSpinner *m_spoolerSpinner = nullptr;
     QVBoxLayout *m_choiceColumn = nullptr;
-    QList<PrinterChoiceTile *> m_choices;
+    QList<ChoiceTile *> m_choices;
     QLabel *m_noneInstalled = nullptr;
     QLabel *m_spoolerHint = nullptr;
 
@@ -87,7 +86,7 @@ private:
     OfficeSpinner *m_scanSpinner = nullptr;
     QLabel *m_scanNote = nullptr;
     QVBoxLayout *m_foundColumn = nullptr;
-    QList<PrinterChoiceTile *> m_found;
+    QList<ChoiceTile *> m_found;
     QLabel *m_hostLabel = nullptr;
     QLineEdit *m_host = nullptr;
     QLabel *m_portLabel = nullptr;

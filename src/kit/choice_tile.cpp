@@ -1,4 +1,4 @@
-#include "printing/ui/printer_choice_tile.h"
+#include "kit/choice_tile.h"
 
 #include "kit/fonts.h"
 #include "kit/icons.h"
@@ -6,9 +6,9 @@
 
 #include <QPainter>
 
-namespace velk::printing {
+namespace velk::kit {
 
-PrinterChoiceTile::PrinterChoiceTile(QChar icon, const QString &title, QWidget *parent)
+ChoiceTile::ChoiceTile(QChar icon, const QString &title, QWidget *parent)
     : QAbstractButton(parent)
     , m_icon(icon)
 {
@@ -18,7 +18,7 @@ PrinterChoiceTile::PrinterChoiceTile(QChar icon, const QString &title, QWidget *
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void PrinterChoiceTile::setNote(const QString &note)
+void ChoiceTile::setNote(const QString &note)
 {
     if (m_note == note)
         return;
@@ -27,7 +27,13 @@ void PrinterChoiceTile::setNote(const QString &note)
     update();
 }
 
-void PrinterChoiceTile::setChosen(bool chosen)
+void ChoiceTile::setNoteColour(QRgb colour)
+{
+    m_noteColour = colour;
+    update();
+}
+
+void ChoiceTile::setChosen(bool chosen)
 {
     if (m_chosen == chosen)
         return;
@@ -35,12 +41,12 @@ void PrinterChoiceTile::setChosen(bool chosen)
     update();
 }
 
-QSize PrinterChoiceTile::sizeHint() const
+QSize ChoiceTile::sizeHint() const
 {
     return {240, m_note.isEmpty() ? 48 : 60};
 }
 
-void PrinterChoiceTile::paintEvent(QPaintEvent *)
+void ChoiceTile::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -89,8 +95,8 @@ void PrinterChoiceTile::paintEvent(QPaintEvent *)
     painter.drawText(top, side, fontMetrics().elidedText(text(), Qt::ElideRight, top.width()));
     QFont small = kit::font(13, 400);
     painter.setFont(small);
-    painter.setPen(kit::rgba(kit::palette::error));
+    painter.setPen(kit::rgba(m_noteColour.value_or(kit::palette::error)));
     painter.drawText(bottom, side, QFontMetrics(small).elidedText(m_note, Qt::ElideRight, bottom.width()));
 }
 
-} // namespace velk::printing
+} // namespace velk::kit
