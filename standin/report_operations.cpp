@@ -74,12 +74,14 @@ Json kitchenPart(const StandIn &service, const QString &locationId, std::optiona
                  std::optional<qint64> toMs)
 {
     const Json &state = service.state();
-    const Json &products = state.contains("products") ? state["products"] : Json::array();
-    const Json &categories = state.contains("categories") ? state["categories"] : Json::array();
+    static const Json none = Json::array();
+    const Json &products = state.contains("products") ? state["products"] : none;
+    const Json &categories = state.contains("categories") ? state["categories"] : none;
     const Json *location = state.contains("locations") ? rowWithId(state["locations"], locationId) : nullptr;
     std::vector<QString> order;
     std::map<QString, DishTimes> dishes;
-    for (const Json &placed : state.value("orders", Json::array())) {
+    const Json &orders = state.contains("orders") ? state["orders"] : none;
+    for (const Json &placed : orders) {
         if (textOf(placed, "locationId") != locationId)
             continue;
         for (const Json &line : placed.value("lines", Json::array())) {
@@ -150,7 +152,10 @@ Json deliveryPart(const StandIn &service, const QString &locationId, std::option
     qint64 active = 0;
     std::vector<QString> order;
     std::map<QString, CourierSums> couriers;
-    for (const Json &placed : service.state().value("orders", Json::array())) {
+    static const Json none = Json::array();
+    const Json &state = service.state();
+    const Json &orders = state.contains("orders") ? state["orders"] : none;
+    for (const Json &placed : orders) {
         if (textOf(placed, "locationId") != locationId || !placed.contains("delivery") ||
             !placed["delivery"].is_object() || textOf(placed, "status") == u"cancelled")
             continue;
@@ -211,7 +216,7 @@ Json deliveryPart(const StandIn &service, const QString &locationId, std::option
 // cost by the recipe cards, the register's expenses of the days in the
 // period (a day counts by its noon on the business clock) and the service
 // charge the receipts carried.
-Json pnlPart(const StandIn &service, const QString &locationId, std::optional<qint64> fromMs,
+Json pnlPart(StandIn &service, const QString &locationId, std::optional<qint64> fromMs,
              std::optional<qint64> toMs)
 {
     qint64 revenue = 0;
@@ -262,8 +267,8 @@ Json timesheetPart(StandIn &service, const QString &locationId, std::optional<qi
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     Json out = Json::array();
-    for (auto &[at, entry] : entries)
-        out.push_back(std::move(entry));
+    for (auto &entry : entries)
+        out.push_back(std::move(entry.second));
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include "office/reports/report_figures.h"
 #include "office/reports/report_kit.h"
 
+#include <QStringList>
+
 namespace velk::office {
 
 namespace {

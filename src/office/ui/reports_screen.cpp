@@ -453,7 +453,12 @@ QCoro::Task<> ReportsScreen::openStockItem(QString id, QString name)
         m_period.range(ReportPeriodChoice::localToday());
     const std::optional<QDateTime> from = range ? std::optional(range->first) : std::nullopt;
     const std::optional<QDateTime> to = range ? std::optional(range->second) : std::nullopt;
-    co_await StockMovementsScreen::open(this, m_api, m_user, std::move(id), std::move(name), from, to);
+    // Named apart from the awaited call: GCC 12 mishandles temporaries among
+    // the arguments of a co_await.
+    const QPointer<QWidget> over(this);
+    const ServiceClient api = m_api;
+    const RosterUser user = m_user;
+    co_await StockMovementsScreen::open(over, api, user, id, name, from, to);
 }
 
 QCoro::Task<> ReportsScreen::excel()
