@@ -215,7 +215,7 @@ Json deliveryPart(const StandIn &service, const QString &locationId, std::option
 // The period's profit and loss: the receipts' revenue after discounts, their
 // cost by the recipe cards, the register's expenses of the days in the
 // period (a day counts by its noon on the business clock) and the service
-// charge the receipts carried.
+// charge of the orders paid in it.
 Json pnlPart(StandIn &service, const QString &locationId, std::optional<qint64> fromMs,
              std::optional<qint64> toMs)
 {
@@ -226,9 +226,21 @@ Json pnlPart(StandIn &service, const QString &locationId, std::optional<qint64> 
         if (r.locationId != locationId || !reportInPeriod(r.closedAtMs, fromMs, toMs))
             continue;
         revenue += r.total;
-        serviceCharge += r.serviceCharge;
         for (const ReportSaleLine &line : r.lines)
             cogs += line.cost;
+    }
+    // The charge of the paid orders the service holds, by when they were paid.
+    static const Json none = Json::array();
+    const Json &state = service.state();
+    for (const Json &order : state.contains("orders") ? state["orders"] : none) {
+        if (textOf(order, "locationId") != locationId || !order.value("paid", false) ||
+            !order.contains("serviceCharge") || !order["serviceCharge"].is_number())
+            continue;
+        std::optional<qint64> paid = momentMs(order, "paidAt");
+        if (!paid)
+            paid = momentMs(order, "closedAt");
+        if (paid && reportInPeriod(*paid, fromMs, toMs))
+            serviceCharge += std::llround(order["serviceCharge"].get<double>());
     }
     qint64 expenses = 0;
     for (const auto &[day, amount] : expensesOf(service, locationId)) {

@@ -17,7 +17,6 @@ struct ReportReceipt
     qint64 total = 0; // paid, after the discount
     qint64 discount = 0;
     qint64 tips = 0;
-    qint64 serviceCharge = 0; // collected on top of the total
     int guests = 1;
     QString channel = QStringLiteral("pos"); // "pos" or an aggregator's key
     QString staffName;

@@ -351,7 +351,6 @@ void ReportReceipts::addOrder(const StandIn &service, const Json &order)
     r.closedAtMs = closed.isValid() ? closed.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
     r.discount = jsonAmount(order, "discount");
     r.tips = jsonAmount(order, "tip");
-    r.serviceCharge = jsonAmount(order, "serviceCharge");
     r.guests = std::max<int>(1, int(jsonAmount(order, "guests")));
     const QString aggregator = jsonText(order, "aggregator");
     if (!aggregator.isEmpty())
