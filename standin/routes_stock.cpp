@@ -139,7 +139,7 @@ const QHash<QString, QString> kHistoryTypes{{QStringLiteral("transfer_out"), QSt
                                             {QStringLiteral("transfer_cancel"), QStringLiteral("transfer")},
                                             {QStringLiteral("write_off"), QStringLiteral("writeoff")}};
 
-QString staffName(StandIn &service, const QString &userId)
+QString stockStaffName(StandIn &service, const QString &userId)
 {
     const Json *person = service.staffById(userId);
     return person ? QString::fromStdString(person->value("name", std::string())) : QString();
@@ -185,7 +185,7 @@ HistoryRow shapedMovement(StandIn &service, const Json &stored, double itemCost)
         out.row["counterparty"] = counterparty.toStdString();
     QString by = textOf(stored, "by");
     if (by.isEmpty())
-        by = staffName(service, textOf(stored, "userId"));
+        by = stockStaffName(service, textOf(stored, "userId"));
     if (!by.isEmpty())
         out.row["by"] = by.toStdString();
     if (stored.contains("note") && stored["note"].is_string())
@@ -281,7 +281,7 @@ QList<HistoryRow> historyOf(StandIn &service, const QString &location, const QSt
                                        {"number", order.value("number", Json())},
                                        {"id", order.value("id", Json(""))}},
                                   itemCost)};
-        const QString by = staffName(service, textOf(order, "cashierId"));
+        const QString by = stockStaffName(service, textOf(order, "cashierId"));
         if (!by.isEmpty())
             row.row["by"] = by.toStdString();
         row.row["dishes"] = dishes;

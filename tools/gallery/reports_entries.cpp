@@ -17,6 +17,7 @@
 #include "office/ui/reports/report_rows_panel.h"
 #include "office/ui/reports/report_tab_view.h"
 #include "office/ui/reports_screen.h"
+#include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
@@ -447,7 +448,7 @@ QByteArray pnlOf(qint64 net, const char *serviceCharge)
 // Yesterday's two entries and one open since three hours before now.
 QByteArray timesheetNow()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::Clock::instance().now().toLocalTime();
     const QDate yesterday = now.date().addDays(-1);
     const auto local = [](const QDateTime &at) { return at.toString(Qt::ISODate).toUtf8(); };
     return R"({"sales":{},"timesheet":[{"userName":"Тимур Юсупов","clockedInAt":")" +
