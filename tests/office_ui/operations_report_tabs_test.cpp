@@ -474,7 +474,8 @@ private Q_SLOTS:
     // The stand-in's own document of yesterday (the past shift): the
     // kitchen's times of its dishes against their norms, the receipts'
     // profit, the stock ledger with the sales' use; and of the week the
-    // seed's deliveries of the last hours and the timesheet's open entry.
+    // seed's deliveries of the last hours (one not yet given to a courier)
+    // and the timesheet's open entry.
     void theStandInsOwnParts()
     {
         m_service.addPastShift();
@@ -511,7 +512,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.screen->isLoading());
         lines = linesOf(Delivery);
         all = lines.join(u'\n');
-        QCOMPARE(lines.value(0), u"Доставок: 2; Доставлено: 1; В пути сейчас: 1"_s);
+        QCOMPARE(lines.value(0), u"Доставок: 3; Доставлено: 1; В пути сейчас: 1"_s);
         QVERIFY2(lines.contains(u"Рустам Курбанов | 1 доставлено | в пути 1 · сборка и выезд 14 мин · в пути 28 мин"_s),
                  qPrintable(all));
         lines = linesOf(Timesheet);
