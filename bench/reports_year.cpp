@@ -256,11 +256,12 @@ void fillStockAndTimesheet(standin::StandIn &service, qint64 todayStartMs)
     for (int n = 0; n < kAttendance; ++n) {
         const int day = n / 11;
         const qint64 in = todayStartMs - qint64(day) * 24 * hour + (7 + n % 11) * hour;
-        attendance.push_back({{"id", "att-y" + std::to_string(n)},
-                              {"userId", "u-cashier"},
-                              {"locationId", kLocation.toStdString()},
-                              {"clockedInAt", iso(in)},
-                              {"clockedOutAt", n == 0 ? standin::Json() : standin::Json(iso(in + 8 * hour + 45 * 60000))}});
+        attendance.push_back(
+            {{"id", "att-y" + std::to_string(n)},
+             {"userId", "u-cashier"},
+             {"locationId", kLocation.toStdString()},
+             {"clockedInAt", iso(in)},
+             {"clockedOutAt", n == 0 ? standin::Json() : standin::Json(iso(in + 8 * hour + 45 * 60000))}});
     }
 }
 

@@ -271,10 +271,9 @@ Json timesheetPart(StandIn &service, const QString &locationId, std::optional<qi
         if (textOf(row, "locationId") != locationId || !in || !reportInPeriod(*in, fromMs, toMs))
             continue;
         const Json *person = service.staffById(textOf(row, "userId"));
-        entries.push_back({*in,
-                           Json{{"userName", person ? person->value("name", Json("")) : Json("")},
-                                {"clockedInAt", row.value("clockedInAt", Json())},
-                                {"clockedOutAt", row.value("clockedOutAt", Json())}}});
+        entries.push_back({*in, Json{{"userName", person ? person->value("name", Json("")) : Json("")},
+                                     {"clockedInAt", row.value("clockedInAt", Json())},
+                                     {"clockedOutAt", row.value("clockedOutAt", Json())}}});
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -1,9 +1,9 @@
 #include "accountant_export.h"
 #include "audit_trail.h"
 #include "office_figures.h"
+#include "report_operations.h"
 #include "resource_store.h"
 #include "routes.h"
-#include "report_operations.h"
 #include "shift_books.h"
 #include "workbook_bytes.h"
 

@@ -1065,7 +1065,6 @@ void installTransfers(StandIn &service)
     });
 }
 
-
 // The kind of ledger movement a history row's type counts as.
 const char *ledgerKeyOf(const QString &type)
 {
@@ -1098,8 +1097,8 @@ Json stockLedger(StandIn &service, const QString &location, std::optional<qint64
     for (const Json &item : items) {
         const QString id = textOf(item, "id");
         std::map<std::string, double> moved;
-        for (const char *key : {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust",
-                                "other"})
+        for (const char *key :
+             {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust", "other"})
             moved[key] = 0;
         double after = 0;
         for (const HistoryRow &row : historyOf(service, location, id)) {
@@ -1116,8 +1115,8 @@ Json stockLedger(StandIn &service, const QString &location, std::optional<qint64
                    {"name", item.value("name", Json(""))},
                    {"unit", item.value("unit", Json(""))},
                    {"opening", closing - within}};
-        for (const char *key : {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust",
-                                "other"})
+        for (const char *key :
+             {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust", "other"})
             entry[key] = moved[key];
         entry["closing"] = closing;
         entry["closingValue"] = std::llround(closing * numberOf(item, "costPerUnit"));

@@ -521,14 +521,15 @@ void StandIn::addPastShift()
         order["closedAt"] = order.value("createdAt", Json());
         // The kitchen's times: each dish sent with the order and marked
         // ready its minutes later.
-        const QDateTime created =
-            QDateTime::fromString(QString::fromStdString(order.value("createdAt", std::string())), Qt::ISODateWithMs);
+        const QDateTime created = QDateTime::fromString(
+            QString::fromStdString(order.value("createdAt", std::string())), Qt::ISODateWithMs);
         for (Json &line : order["lines"]) {
             if (!line.contains("readyAfterMinutes"))
                 continue;
             line["firedAt"] = order["createdAt"];
-            line["readyAt"] =
-                created.addSecs(60 * line.value("readyAfterMinutes", qint64(0))).toString(Qt::ISODateWithMs).toStdString();
+            line["readyAt"] = created.addSecs(60 * line.value("readyAfterMinutes", qint64(0)))
+                                  .toString(Qt::ISODateWithMs)
+                                  .toStdString();
             line.erase("readyAfterMinutes");
         }
         if (order.contains("refunds")) {
@@ -731,7 +732,8 @@ void StandIn::addSeedOrders(const char *key)
         for (const auto &[ago, at] : {std::pair{"onTheWayMinutesAgo", "onTheWayAt"},
                                       std::pair{"deliveredMinutesAgo", "deliveredAt"}}) {
             if (order.contains(ago)) {
-                order[at] = now.addSecs(-60 * order.value(ago, qint64(0))).toString(Qt::ISODateWithMs).toStdString();
+                order[at] =
+                    now.addSecs(-60 * order.value(ago, qint64(0))).toString(Qt::ISODateWithMs).toStdString();
                 order.erase(ago);
             }
         }

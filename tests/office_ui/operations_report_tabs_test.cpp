@@ -218,7 +218,8 @@ private Q_SLOTS:
     void kitchen_data()
     {
         addColumns();
-        QTest::newRow("an older server") << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
+        QTest::newRow("an older server")
+            << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
         QTest::newRow("no dishes: no note, nothing") << withExtended(uR"("kitchen":[])"_s) << QStringList();
         QTest::newRow("the list left out") << withExtended(uR"("delivery":{"total":0})"_s) << QStringList();
         QTest::newRow("over the norm red with the full sub, under it plain, no norm the count alone")
@@ -231,8 +232,7 @@ private Q_SLOTS:
                            "категории или точки."_s,
                            u"Плов | 14 мин | 25 шт · норма 12 мин · дольше нормы 30% [red]"_s,
                            u"Лагман | 10 мин | 8 шт · норма 12 мин · дольше нормы 0%"_s,
-                           u"Самса | 6.5 мин | 25 шт"_s,
-                           u"Чай | 2 мин | 3 шт"_s};
+                           u"Самса | 6.5 мин | 25 шт"_s, u"Чай | 2 мин | 3 шт"_s};
     }
     void kitchen()
     {
@@ -244,7 +244,8 @@ private Q_SLOTS:
     void delivery_data()
     {
         addColumns();
-        QTest::newRow("an older server") << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
+        QTest::newRow("an older server")
+            << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
         QTest::newRow("none in the period, though couriers are listed")
             << withExtended(uR"("delivery":{"total":0,"delivered":0,"active":1,
                  "byCourier":[{"name":"Рустам","delivered":0,"active":1}]})"_s)
@@ -258,8 +259,7 @@ private Q_SLOTS:
                  {"name":"Жасур","delivered":10500,"active":2,"averageDispatchMinutes":12,
                   "averageTransitMinutes":25},
                  {"name":"Олим","delivered":1,"active":0,"averageTransitMinutes":7.5}]})"_s)
-            << QStringList{u"Доставок: 12000; Доставлено: 11000; В пути сейчас: 2"_s,
-                           u"# По курьерам"_s,
+            << QStringList{u"Доставок: 12000; Доставлено: 11000; В пути сейчас: 2"_s, u"# По курьерам"_s,
                            u"Рустам | 3 доставлено | "_s,
                            u"Жасур | 10500 доставлено | в пути 2 · сборка и выезд 12 мин · в пути 25 мин"_s,
                            u"Олим | 1 доставлено | в пути 7.5 мин"_s};
@@ -274,7 +274,8 @@ private Q_SLOTS:
     void stock_data()
     {
         addColumns();
-        QTest::newRow("an older server") << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
+        QTest::newRow("an older server")
+            << QByteArray(R"({"sales":{}})") << QStringList{u"update the server"_s};
         QTest::newRow("every list empty: three zero tiles")
             << withExtended(uR"("stock":{"ledger":[],"purchases":[],"writeoffs":[],"inventories":[]})"_s)
             << QStringList{u"Запас на складе: 0 UZS; Закуплено: 0 UZS; Списано: 0 UZS"_s};
@@ -285,8 +286,7 @@ private Q_SLOTS:
                  {"name":"Соль","unit":"g","supply":0,"production":0,"sales":-1500.5,"returns":0,"consumed":0,
                   "writeoff":0,"adjust":0,"other":0,"closing":-1500.5,"closingValue":-75025}]})"_s)
             << QStringList{u"Запас на складе: 64 250 UZS; Закуплено: 0 UZS; Списано: 0 UZS"_s,
-                           u"# Движение за период"_s,
-                           u"Мука | 10 kg · 65 000 UZS | начало 10 kg >"_s,
+                           u"# Движение за период"_s, u"Мука | 10 kg · 65 000 UZS | начало 10 kg >"_s,
                            u"Соль | -1 500.5 г · -750 UZS | начало 0 г · продажи -1 500.5 г [red]"_s};
         QTest::newRow("every part: suppliers, reasons in red, stocktakes, the ledger's movements in order")
             << withExtended(uR"("stock":{
@@ -408,7 +408,8 @@ private Q_SLOTS:
         QCOMPARE(report.queryValue(u"from"_s), u"2026-03-24T23:00:00.000Z"_s);
         QCOMPARE(report.queryValue(u"to"_s), u"2026-03-31T22:00:00.000Z"_s);
         const QStringList before = page.lines();
-        QVERIFY2(before.filter(u"Мука пшеничная | "_s).value(0).endsWith(u" >"_s), qPrintable(before.join(u'\n')));
+        QVERIFY2(before.filter(u"Мука пшеничная | "_s).value(0).endsWith(u" >"_s),
+                 qPrintable(before.join(u'\n')));
 
         const standin::Request asked = tapLedgerItem(page, u"Мука пшеничная"_s);
         QCOMPARE(asked.queryValue(u"productId"_s), u"st-flour"_s);
@@ -451,8 +452,9 @@ private Q_SLOTS:
         QFETCH(QRgb, shown);
         QFETCH(QRgb, absent);
         const QByteArray document =
-            QByteArray(R"({"sales":{},"pnl":{"revenue":900000000,"cogs":300000000,"grossProfit":600000000,)"
-                       R"("grossMarginPercent":66.7,"expenses":450000000,"serviceCharge":null,"netProfit":)") +
+            QByteArray(
+                R"({"sales":{},"pnl":{"revenue":900000000,"cogs":300000000,"grossProfit":600000000,)"
+                R"("grossMarginPercent":66.7,"expenses":450000000,"serviceCharge":null,"netProfit":)") +
             QByteArray::number(net) + "}}";
         m_service.script("GET", kOpsReports, {.body = document});
         OpsPage page(Pnl);
@@ -492,7 +494,8 @@ private Q_SLOTS:
         QStringList lines = linesOf(Kitchen);
         QString all = lines.join(u'\n');
         QVERIFY2(lines.value(0).startsWith(u"note: "_s), qPrintable(all));
-        QVERIFY2(lines.contains(u"Латте | 5 мин | 3 шт · норма 4 мин · дольше нормы 25% [red]"_s), qPrintable(all));
+        QVERIFY2(lines.contains(u"Латте | 5 мин | 3 шт · норма 4 мин · дольше нормы 25% [red]"_s),
+                 qPrintable(all));
         QVERIFY2(lines.contains(u"Лагман | 16 мин | 1 шт · норма 12 мин · дольше нормы 33% [red]"_s),
                  qPrintable(all));
         QVERIFY2(lines.contains(u"Плов | 12 мин | 1 шт · норма 15 мин · дольше нормы 0%"_s), qPrintable(all));
@@ -506,14 +509,16 @@ private Q_SLOTS:
         lines = linesOf(Stock);
         all = lines.join(u'\n');
         QVERIFY2(lines.value(0).startsWith(u"Запас на складе: "_s), qPrintable(all));
-        QVERIFY2(lines.filter(u"Стаканы 300 мл | "_s).value(0).contains(u" · продажи -3 шт"_s), qPrintable(all));
+        QVERIFY2(lines.filter(u"Стаканы 300 мл | "_s).value(0).contains(u" · продажи -3 шт"_s),
+                 qPrintable(all));
 
         velktest::await(page.screen->choose(ReportPeriod::Week));
         QTRY_VERIFY(!page.screen->isLoading());
         lines = linesOf(Delivery);
         all = lines.join(u'\n');
         QCOMPARE(lines.value(0), u"Доставок: 3; Доставлено: 1; В пути сейчас: 1"_s);
-        QVERIFY2(lines.contains(u"Рустам Курбанов | 1 доставлено | в пути 1 · сборка и выезд 14 мин · в пути 28 мин"_s),
+        QVERIFY2(lines.contains(
+                     u"Рустам Курбанов | 1 доставлено | в пути 1 · сборка и выезд 14 мин · в пути 28 мин"_s),
                  qPrintable(all));
         lines = linesOf(Timesheet);
         all = lines.join(u'\n');

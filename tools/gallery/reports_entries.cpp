@@ -454,10 +454,10 @@ QByteArray timesheetNow()
     return R"({"sales":{},"timesheet":[{"userName":"Тимур Юсупов","clockedInAt":")" +
            local(QDateTime(yesterday, QTime(9, 0))) + R"(","clockedOutAt":")" +
            local(QDateTime(yesterday, QTime(17, 45))) +
-           R"("},{"userName":"Дильшод Рахимов","clockedInAt":")" + local(QDateTime(yesterday, QTime(22, 10))) +
-           R"(","clockedOutAt":")" + local(QDateTime(now.date(), QTime(6, 5))) +
-           R"("},{"userName":"Нигора Саидова","clockedInAt":")" + local(now.addSecs(-3 * 3600 - 15 * 60)) +
-           R"(","clockedOutAt":null}]})";
+           R"("},{"userName":"Дильшод Рахимов","clockedInAt":")" +
+           local(QDateTime(yesterday, QTime(22, 10))) + R"(","clockedOutAt":")" +
+           local(QDateTime(now.date(), QTime(6, 5))) + R"("},{"userName":"Нигора Саидова","clockedInAt":")" +
+           local(now.addSecs(-3 * 3600 - 15 * 60)) + R"(","clockedOutAt":null}]})";
 }
 
 } // namespace

@@ -50,10 +50,10 @@ ReportTab DeliveryTab::build(const Json &document, const ReportContext &c)
         if (reportPresent(transit))
             sub.append(deliveryFigure(t.transitMinutes, transit));
         // An empty second line still shows on the page (the PDF leaves it out).
-        items.append(reportRow(reportText(reportField(courier, "name")),
-                               reportPhrase(deliveryFigure(t.deliveredCount, reportField(courier, "delivered")),
-                                            c.language),
-                               sub.join(kReportDot)));
+        items.append(reportRow(
+            reportText(reportField(courier, "name")),
+            reportPhrase(deliveryFigure(t.deliveredCount, reportField(courier, "delivered")), c.language),
+            sub.join(kReportDot)));
     }
     return reportList(std::move(items));
 }

@@ -46,8 +46,8 @@ ReportTab KitchenTab::build(const Json &document, const ReportContext &c)
                 colour = kReportRed;
         }
         items.append(reportRow(reportText(reportField(dish, "name")),
-                               reportPhrase(kitchenFigure(t.minutes, average), c.language), sub.join(kReportDot),
-                               colour));
+                               reportPhrase(kitchenFigure(t.minutes, average), c.language),
+                               sub.join(kReportDot), colour));
     }
     return reportList(std::move(items));
 }

@@ -30,7 +30,8 @@ ReportTab PnlTab::build(const Json &document, const ReportContext &c)
         reportSection(t.pnlBreakdown),
         reportRow(t.revenueLabel, reportMoney(revenue, c)),
         reportRow(t.pnlCogs, kReportMinus + reportMoney(reportField(pnl, "cogs"), c)),
-        reportRow(t.pnlGrossProfit, reportMoney(gross, c), marginSub(reportField(pnl, "grossMarginPercent"), c)),
+        reportRow(t.pnlGrossProfit, reportMoney(gross, c),
+                  marginSub(reportField(pnl, "grossMarginPercent"), c)),
         reportRow(t.pnlExpenses, kReportMinus + reportMoney(reportField(pnl, "expenses"), c))};
     const Json &serviceCharge = reportField(pnl, "serviceCharge");
     if (reportNumber(serviceCharge) > 0)

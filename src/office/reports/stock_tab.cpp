@@ -54,7 +54,8 @@ void stockWriteoffs(QList<ReportItem> &items, const Json &writeoffs, const Repor
         return;
     items.append(reportSection(c.texts->writeoffsByReason));
     for (const Json &entry : writeoffs)
-        items.append(reportRow(reportText(reportField(entry, "reason")), reportMoney(reportField(entry, "cost"), c),
+        items.append(reportRow(reportText(reportField(entry, "reason")),
+                               reportMoney(reportField(entry, "cost"), c),
                                stockCountText(c.texts->nTimes, reportField(entry, "count")), kReportRed));
 }
 
@@ -62,21 +63,23 @@ void stockTakes(QList<ReportItem> &items, const Json &inventories, const ReportC
 {
     const i18n::ReportsL &t = *c.texts;
     for (const Json &count : inventories) {
-        items.append(reportSection(i18n::fmt(t.stocktakeHeading, {{QStringLiteral("date"), reportTime(reportField(count, "at"), c)},
-                                                                  {QStringLiteral("by"), reportText(reportField(count, "by"))}})));
+        items.append(reportSection(
+            i18n::fmt(t.stocktakeHeading, {{QStringLiteral("date"), reportTime(reportField(count, "at"), c)},
+                                           {QStringLiteral("by"), reportText(reportField(count, "by"))}})));
         const Json &shortage = reportField(count, "shortage");
-        items.append(reportRow(t.shortageSurplus,
-                               reportMoney(shortage, c) + QStringLiteral(" / +") +
-                                   reportMoney(reportField(count, "surplus"), c),
-                               std::nullopt, reportNumber(shortage) < 0 ? std::optional(kReportRed) : std::nullopt));
+        items.append(reportRow(
+            t.shortageSurplus,
+            reportMoney(shortage, c) + QStringLiteral(" / +") + reportMoney(reportField(count, "surplus"), c),
+            std::nullopt, reportNumber(shortage) < 0 ? std::optional(kReportRed) : std::nullopt));
         for (const Json &line : reportArray(reportField(count, "lines"))) {
             const QString unit = reportText(reportField(line, "unit"));
             const Json &diff = reportField(line, "diff");
             const double difference = reportNumber(diff);
             const QString sub =
-                i18n::fmt(t.bookVsCounted,
-                          {{QStringLiteral("expected"), StockTab::quantity(reportField(line, "expected"), unit, c)},
-                           {QStringLiteral("counted"), StockTab::quantity(reportField(line, "counted"), unit, c)}}) +
+                i18n::fmt(t.bookVsCounted, {{QStringLiteral("expected"),
+                                             StockTab::quantity(reportField(line, "expected"), unit, c)},
+                                            {QStringLiteral("counted"),
+                                             StockTab::quantity(reportField(line, "counted"), unit, c)}}) +
                 kReportDot + reportMoney(reportField(line, "value"), c);
             items.append(reportRow(reportText(reportField(line, "name")),
                                    (difference > 0 ? QStringLiteral("+") : QString()) +
@@ -110,11 +113,13 @@ void stockLedger(QList<ReportItem> &items, const Json &ledger, const ReportConte
         const QString unit = reportText(reportField(entry, "unit"));
         const QString name = reportText(reportField(entry, "name"));
         const Json &closing = reportField(entry, "closing");
-        QStringList sub{i18n::fmt(t.openingQ, {{QStringLiteral("q"), StockTab::quantity(reportField(entry, "opening"), unit, c)}})};
+        QStringList sub{i18n::fmt(
+            t.openingQ, {{QStringLiteral("q"), StockTab::quantity(reportField(entry, "opening"), unit, c)}})};
         for (const LedgerPart &part : kLedgerParts) {
             const Json &moved = reportField(entry, part.key);
             if (reportNumber(moved) != 0)
-                sub.append(i18n::fmt(t.*part.text, {{QStringLiteral("q"), StockTab::quantity(moved, unit, c)}}));
+                sub.append(
+                    i18n::fmt(t.*part.text, {{QStringLiteral("q"), StockTab::quantity(moved, unit, c)}}));
         }
         std::function<void()> onTap;
         const Json &id = reportField(entry, "id");
@@ -123,7 +128,8 @@ void stockLedger(QList<ReportItem> &items, const Json &ledger, const ReportConte
         items.append(reportRow(name,
                                StockTab::quantity(closing, unit, c) + kReportDot +
                                    reportMoney(reportField(entry, "closingValue"), c),
-                               sub.join(kReportDot), reportNumber(closing) < 0 ? std::optional(kReportRed) : std::nullopt,
+                               sub.join(kReportDot),
+                               reportNumber(closing) < 0 ? std::optional(kReportRed) : std::nullopt,
                                std::move(onTap)));
     }
 }
@@ -154,9 +160,10 @@ ReportTab StockTab::build(const Json &document, const ReportContext &c)
     const Json &purchases = reportArray(reportField(stock, "purchases"));
     const Json &writeoffs = reportArray(reportField(stock, "writeoffs"));
     const Json &inventories = reportArray(reportField(stock, "inventories"));
-    QList<ReportItem> items{reportStats({{t.stockOnHand, reportMoney(Json(stockSum(ledger, "closingValue")), c)},
-                                         {t.purchased, reportMoney(Json(stockSum(purchases, "amount")), c)},
-                                         {t.writtenOff, reportMoney(Json(stockSum(writeoffs, "cost")), c)}})};
+    QList<ReportItem> items{
+        reportStats({{t.stockOnHand, reportMoney(Json(stockSum(ledger, "closingValue")), c)},
+                     {t.purchased, reportMoney(Json(stockSum(purchases, "amount")), c)},
+                     {t.writtenOff, reportMoney(Json(stockSum(writeoffs, "cost")), c)}})};
     stockPurchases(items, purchases, c);
     stockWriteoffs(items, writeoffs, c);
     stockTakes(items, inventories, c);

@@ -33,8 +33,8 @@ QString TimesheetTab::length(const QDateTime &start, const QDateTime &end, const
     const qint64 ms = std::max<qint64>(0, start.msecsTo(end));
     const qint64 hours = ms / 3'600'000;
     const qint64 minutes = ms / 60'000 % 60;
-    return i18n::fmt(c.texts->hoursMinutes,
-                     {{QStringLiteral("h"), QString::number(hours)}, {QStringLiteral("m"), QString::number(minutes)}});
+    return i18n::fmt(c.texts->hoursMinutes, {{QStringLiteral("h"), QString::number(hours)},
+                                             {QStringLiteral("m"), QString::number(minutes)}});
 }
 
 ReportTab TimesheetTab::build(const Json &document, const ReportContext &c)
@@ -49,7 +49,8 @@ ReportTab TimesheetTab::build(const Json &document, const ReportContext &c)
         const QString value = start ? length(*start, end.value_or(c.now), c) : QString();
         const QString sub = (start ? timesheetTime(*start, c) : QString()) + QStringLiteral(" - ") +
                             (end ? timesheetTime(*end, c) : c.texts->onShift);
-        items.append(reportRow(reportText(reportField(entry, "userName")), reportPhrase(value, c.language), sub));
+        items.append(
+            reportRow(reportText(reportField(entry, "userName")), reportPhrase(value, c.language), sub));
     }
     return reportList(std::move(items));
 }
