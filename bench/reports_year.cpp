@@ -16,9 +16,10 @@
 // weighed); the year also holds 1 000 cancelled orders, 3 000 deleted items
 // and 1 500 refunds, so the dynamics, categories, products, ABC, discounts
 // (20 000 discounted checks) and cancellations tabs lay out a year's lists.
-// The year also holds 730 cash shifts with their cash books (fillShifts). The
-// volumes of the tabs still to come (stock, attendance) join as those tabs
-// add their parts of the document.
+// The year also holds 730 cash shifts with their cash books (fillShifts),
+// 400 stock items with 24 completed stocktakes of 100 lines each and 4 000
+// attendance entries (fillStockAndTimesheet), for the stock and timesheet
+// tabs.
 
 #include "bench_stats.h"
 #include "proc_status.h"
@@ -32,6 +33,7 @@
 #include "kit/theme.h"
 #include "office/reports/report_tabs.h"
 #include "office/ui/reports_screen.h"
+#include "report_operations.h"
 #include "shift_books.h"
 #include "standin.h"
 
@@ -65,6 +67,10 @@ constexpr int kCategories = 12;
 constexpr int kCancellations = 1'000;
 constexpr int kDeletions = 3'000;
 constexpr int kRefunds = 1'500;
+constexpr int kStockItems = 400;
+constexpr int kStocktakes = 24;
+constexpr int kStocktakeLines = 100;
+constexpr int kAttendance = 4'000;
 const QString kLocation = QStringLiteral("loc-center");
 
 QElapsedTimer g_clock;
@@ -197,6 +203,65 @@ void fillShifts(standin::StandIn &service, qint64 todayStartMs)
                                                        .date()
                                                        .toString(Qt::ISODate)
                                                        .toStdString()}});
+    }
+}
+
+// Stock items in three units, each counted in one of two stocktakes a month
+// (every fourth short, every fifth over), and the staff's attendance: eleven
+// entries a day, the last of today still open.
+void fillStockAndTimesheet(standin::StandIn &service, qint64 todayStartMs)
+{
+    const auto iso = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    };
+    constexpr qint64 hour = 3600 * 1000LL;
+    static const char *units[] = {"kg", "pcs", "ml", "g"};
+    standin::Json items = standin::Json::array();
+    for (int i = 0; i < kStockItems; ++i)
+        items.push_back({{"id", "st-y" + std::to_string(i)},
+                         {"name", QStringLiteral("Сырьё %1").arg(i + 1).toStdString()},
+                         {"unit", units[i % 4]},
+                         {"balance", 10 + i % 37 * 2.5},
+                         {"minQuantity", 5},
+                         {"costPerUnit", 50000 + i * 1000}});
+    standin::Json counts = standin::Json::array();
+    for (int c = 0; c < kStocktakes; ++c) {
+        standin::Json frozen = standin::Json::array();
+        standin::Json adjusted = standin::Json::object();
+        for (int l = 0; l < kStocktakeLines; ++l) {
+            const int i = (c * kStocktakeLines + l) % kStockItems;
+            const double expected = 10 + l % 7;
+            const double counted = expected + (l % 4 == 0 ? -0.5 : l % 5 == 0 ? 1 : 0);
+            frozen.push_back({{"productId", items[i]["id"]},
+                              {"name", items[i]["name"]},
+                              {"unit", items[i]["unit"]},
+                              {"costPerUnit", items[i]["costPerUnit"]},
+                              {"expectedQuantity", expected},
+                              {"countedQuantity", counted}});
+            if (counted != expected)
+                adjusted[items[i]["id"].get<std::string>()] = counted - expected;
+        }
+        counts.push_back({{"id", "sc-y" + std::to_string(c)},
+                          {"status", "completed"},
+                          {"startedByName", "Азиза Каримова"},
+                          {"startedAt", iso(todayStartMs - qint64(kDays - c * 15) * 24 * hour + 8 * hour)},
+                          {"frozen", std::move(frozen)},
+                          {"adjusted", std::move(adjusted)}});
+    }
+    standin::Json &store = service.state()["store"][kLocation.toStdString()];
+    store["stock"] = std::move(items);
+    store["stockCounts"] = std::move(counts);
+    standin::Json &attendance = service.state()["store"]["org"]["attendance"];
+    attendance = standin::Json::array();
+    for (int n = 0; n < kAttendance; ++n) {
+        const int day = n / 11;
+        const qint64 in = todayStartMs - qint64(day) * 24 * hour + (7 + n % 11) * hour;
+        attendance.push_back(
+            {{"id", "att-y" + std::to_string(n)},
+             {"userId", "u-cashier"},
+             {"locationId", kLocation.toStdString()},
+             {"clockedInAt", iso(in)},
+             {"clockedOutAt", n == 0 ? standin::Json() : standin::Json(iso(in + 8 * hour + 45 * 60000))}});
     }
 }
 
@@ -338,10 +403,12 @@ int main(int argc, char **argv)
             const qint64 todayStart = today.startOfDay().toMSecsSinceEpoch();
             fillYear(*service, todayStart);
             fillShifts(*service, todayStart);
+            fillStockAndTimesheet(*service, todayStart);
             const qint64 from = today.addDays(-kDays).startOfDay().toMSecsSinceEpoch();
             const qint64 to = today.addDays(1).startOfDay().toMSecsSinceEpoch();
             standin::Json document = service->reportReceipts().document(*service, kLocation, from, to, true);
             standin::addShiftParts(*service, document, kLocation, from, to, true);
+            standin::addOperationsParts(*service, document, kLocation, from, to, true);
             body = QByteArray::fromStdString(document.dump());
             // The first answer waits until the page stands without it, so
             // what the document and its tab add to memory shows apart.

@@ -131,32 +131,6 @@ bool inDays(const QDate &day, const std::pair<QDate, QDate> &days)
     return day >= days.first && day <= days.second;
 }
 
-// The register's rows that concern the location (its own and the
-// organisation's), each with its day and amount.
-std::vector<std::pair<QDate, qint64>> expensesOf(const StandIn &service, const QString &location)
-{
-    std::vector<std::pair<QDate, qint64>> out;
-    const Json &store = service.state().value("store", Json::object());
-    for (auto it = store.begin(); it != store.end(); ++it) {
-        if (it.key() == "org" || !it->is_object() || !it->contains("expenses") ||
-            !(*it)["expenses"].is_array())
-            continue;
-        for (const Json &row : (*it)["expenses"]) {
-            const auto at = row.find("locationId");
-            const bool here =
-                at == row.end() ? QString::fromStdString(it.key()) == location
-                                : at->is_null() || (at->is_string() && textOf(row, "locationId") == location);
-            if (!here)
-                continue;
-            // Written in local time, as the office writes it: its date is the day.
-            const QDate day = QDate::fromString(textOf(row, "incurredAt").left(10), Qt::ISODate);
-            if (day.isValid())
-                out.push_back({day, amountOf(row, "amount")});
-        }
-    }
-    return out;
-}
-
 struct Day
 {
     std::map<QString, qint64> byMethod;
@@ -472,6 +446,32 @@ Reply dashboard(StandIn &service, const Request &request)
 }
 
 } // namespace
+
+// The register's rows that concern the location (its own and the
+// organisation's), each with its day and amount.
+std::vector<std::pair<QDate, qint64>> expensesOf(const StandIn &service, const QString &location)
+{
+    std::vector<std::pair<QDate, qint64>> out;
+    const Json &store = service.state().value("store", Json::object());
+    for (auto it = store.begin(); it != store.end(); ++it) {
+        if (it.key() == "org" || !it->is_object() || !it->contains("expenses") ||
+            !(*it)["expenses"].is_array())
+            continue;
+        for (const Json &row : (*it)["expenses"]) {
+            const auto at = row.find("locationId");
+            const bool here =
+                at == row.end() ? QString::fromStdString(it.key()) == location
+                                : at->is_null() || (at->is_string() && textOf(row, "locationId") == location);
+            if (!here)
+                continue;
+            // Written in local time, as the office writes it: its date is the day.
+            const QDate day = QDate::fromString(textOf(row, "incurredAt").left(10), Qt::ISODate);
+            if (day.isValid())
+                out.push_back({day, amountOf(row, "amount")});
+        }
+    }
+    return out;
+}
 
 QString unitLabel(const QString &unit)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -14,5 +18,9 @@ void installOfficeFigures(StandIn &service);
 // The short Russian name of a stock unit ("kg" is "кг"), as the office's
 // answers write it; an unknown unit as it is.
 QString unitLabel(const QString &unit);
+
+// The expense register's rows that concern a location (its own and the
+// organisation's), each with its day and amount.
+std::vector<std::pair<QDate, qint64>> expensesOf(const StandIn &service, const QString &location);
 
 } // namespace standin

@@ -2,6 +2,8 @@
 
 #include "standin.h"
 
+#include <optional>
+
 // Each area of the service installs its routes; the stand-in calls them all.
 namespace standin {
 void installBasicRoutes(StandIn &service);
@@ -22,6 +24,12 @@ void installFiscalRoutes(StandIn &service);      // the fiscal job queue
 void installUploadRoutes(StandIn &service);      // the demo menu's pictures
 void installMessageRoutes(StandIn &service);     // staff messages to the tills, the alert feed
 void installForecastRoutes(StandIn &service);    // the sales forecast and what to buy
+
+// The stock part of a location's report over [fromMs, toMs) (all time
+// without bounds): each stock item's ledger, received purchases by supplier,
+// write-offs by reason and the completed stock counts with their lines.
+Json stockReportPart(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                     std::optional<qint64> toMs);
 
 // What the route files share.
 inline const QString kMenuManage = QStringLiteral("menu.manage");

@@ -1,6 +1,7 @@
 #include "accountant_export.h"
 #include "audit_trail.h"
 #include "office_figures.h"
+#include "report_operations.h"
 #include "resource_store.h"
 #include "routes.h"
 #include "shift_books.h"
@@ -566,6 +567,7 @@ void installReports(StandIn &service)
         Json document = service.reportReceipts().document(service, locationOf(request), from, to,
                                                           service.reportsExtended());
         addShiftParts(service, document, locationOf(request), from, to, service.reportsExtended());
+        addOperationsParts(service, document, locationOf(request), from, to, service.reportsExtended());
         return Reply::json(document);
     });
     service.route("GET", reports + QStringLiteral("/export"), [&service](Request &request) {

@@ -7,6 +7,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 #include <utility>
 
@@ -136,7 +139,7 @@ const QHash<QString, QString> kHistoryTypes{{QStringLiteral("transfer_out"), QSt
                                             {QStringLiteral("transfer_cancel"), QStringLiteral("transfer")},
                                             {QStringLiteral("write_off"), QStringLiteral("writeoff")}};
 
-QString staffName(StandIn &service, const QString &userId)
+QString stockStaffName(StandIn &service, const QString &userId)
 {
     const Json *person = service.staffById(userId);
     return person ? QString::fromStdString(person->value("name", std::string())) : QString();
@@ -182,7 +185,7 @@ HistoryRow shapedMovement(StandIn &service, const Json &stored, double itemCost)
         out.row["counterparty"] = counterparty.toStdString();
     QString by = textOf(stored, "by");
     if (by.isEmpty())
-        by = staffName(service, textOf(stored, "userId"));
+        by = stockStaffName(service, textOf(stored, "userId"));
     if (!by.isEmpty())
         out.row["by"] = by.toStdString();
     if (stored.contains("note") && stored["note"].is_string())
@@ -278,7 +281,7 @@ QList<HistoryRow> historyOf(StandIn &service, const QString &location, const QSt
                                        {"number", order.value("number", Json())},
                                        {"id", order.value("id", Json(""))}},
                                   itemCost)};
-        const QString by = staffName(service, textOf(order, "cashierId"));
+        const QString by = stockStaffName(service, textOf(order, "cashierId"));
         if (!by.isEmpty())
             row.row["by"] = by.toStdString();
         row.row["dishes"] = dishes;
@@ -1062,7 +1065,183 @@ void installTransfers(StandIn &service)
     });
 }
 
+// The kind of ledger movement a history row's type counts as.
+const char *ledgerKeyOf(const QString &type)
+{
+    static const QHash<QString, const char *> keys{{QStringLiteral("supply"), "supply"},
+                                                   {QStringLiteral("production"), "production"},
+                                                   {QStringLiteral("sale_deduction"), "sales"},
+                                                   {QStringLiteral("sale_return"), "returns"},
+                                                   {QStringLiteral("production_consume"), "consumed"},
+                                                   {QStringLiteral("writeoff"), "writeoff"},
+                                                   {QStringLiteral("inventory_adjust"), "adjust"}};
+    return keys.value(type, "other");
+}
+
+bool withinPeriod(const QDateTime &at, std::optional<qint64> fromMs, std::optional<qint64> toMs)
+{
+    const qint64 ms = at.toMSecsSinceEpoch();
+    return (!fromMs || ms >= *fromMs) && (!toMs || ms < *toMs);
+}
+
+// Each stock item's movements over the period, from the same history the
+// item's movement page reads, so the two agree: the balance at the start
+// and the end, each kind of movement between (signed, as it moved the
+// balance) and the closing quantity's value at the item's cost.
+Json stockLedger(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                 std::optional<qint64> toMs)
+{
+    // Copied first: reading the history may add tables the rows live in.
+    const Json items = ResourceStore(service, location, "stock").rows();
+    Json ledger = Json::array();
+    for (const Json &item : items) {
+        const QString id = textOf(item, "id");
+        std::map<std::string, double> moved;
+        for (const char *key :
+             {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust", "other"})
+            moved[key] = 0;
+        double after = 0;
+        for (const HistoryRow &row : historyOf(service, location, id)) {
+            if (toMs && row.at.toMSecsSinceEpoch() >= *toMs)
+                after += row.delta;
+            else if (withinPeriod(row.at, fromMs, toMs))
+                moved[ledgerKeyOf(textOf(row.row, "type"))] += row.delta;
+        }
+        double within = 0;
+        for (const auto &[key, quantity] : moved)
+            within += quantity;
+        const double closing = numberOf(item, "balance") - after;
+        Json entry{{"id", id.toStdString()},
+                   {"name", item.value("name", Json(""))},
+                   {"unit", item.value("unit", Json(""))},
+                   {"opening", closing - within}};
+        for (const char *key :
+             {"supply", "production", "sales", "returns", "consumed", "writeoff", "adjust", "other"})
+            entry[key] = moved[key];
+        entry["closing"] = closing;
+        entry["closingValue"] = std::llround(closing * numberOf(item, "costPerUnit"));
+        ledger.push_back(std::move(entry));
+    }
+    return ledger;
+}
+
+// Received purchase orders of the period by supplier, in the order first met:
+// what arrived at the invoice's prices, and how many invoices.
+Json stockPurchases(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                    std::optional<qint64> toMs)
+{
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<double, int>> bySupplier;
+    for (const Json &po : ResourceStore(service, location, "purchaseOrders").rows()) {
+        const QDateTime at = QDateTime::fromString(textOf(po, "receivedAt"), Qt::ISODateWithMs);
+        if (textOf(po, "status") != u"received" || !at.isValid() || !withinPeriod(at, fromMs, toMs))
+            continue;
+        std::string supplier = po.value("supplier", Json::object()).value("name", std::string());
+        if (supplier.empty())
+            supplier = po.value("supplierName", std::string());
+        if (!bySupplier.count(supplier))
+            order.push_back(supplier);
+        auto &[amount, documents] = bySupplier[supplier];
+        // The invoice prices a unit in whole currency; amounts are minor units.
+        for (const Json &line : po.value("lines", Json::array()))
+            amount += numberOf(line, "receivedQuantity") * numberOf(line, "unitCost") * 100;
+        ++documents;
+    }
+    Json rows = Json::array();
+    for (const std::string &supplier : order) {
+        const auto &[amount, documents] = bySupplier[supplier];
+        rows.push_back({{"supplier", supplier}, {"amount", std::llround(amount)}, {"documents", documents}});
+    }
+    return rows;
+}
+
+// Write-offs of the period by their note, in the order first met, at the
+// item's cost.
+Json stockWriteoffs(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                    std::optional<qint64> toMs)
+{
+    const Json items = ResourceStore(service, location, "stock").rows();
+    std::map<std::string, double> costs;
+    for (const Json &item : items)
+        costs[item.value("id", std::string())] = numberOf(item, "costPerUnit");
+    std::vector<std::string> order;
+    std::map<std::string, std::pair<double, int>> byReason;
+    for (const Json &stored : ResourceStore(service, location, "movements").rows()) {
+        const QString type = textOf(stored, "type");
+        const QDateTime at = QDateTime::fromString(textOf(stored, "at"), Qt::ISODateWithMs);
+        if ((type != u"writeoff" && type != u"write_off") || !withinPeriod(at, fromMs, toMs))
+            continue;
+        std::string reason = textOf(stored, "note").trimmed().toStdString();
+        if (reason.empty())
+            reason = "Без причины";
+        if (!byReason.count(reason))
+            order.push_back(reason);
+        auto &[cost, count] = byReason[reason];
+        const double perUnit = stored.contains("costPerUnit") && stored["costPerUnit"].is_number()
+                                   ? stored["costPerUnit"].get<double>()
+                                   : costs[stored.value("productId", std::string())];
+        cost += -numberOf(stored, "delta") * perUnit;
+        ++count;
+    }
+    Json rows = Json::array();
+    for (const std::string &reason : order) {
+        const auto &[cost, count] = byReason[reason];
+        rows.push_back({{"reason", reason}, {"cost", std::llround(cost)}, {"count", count}});
+    }
+    return rows;
+}
+
+// Completed stock counts started in the period, each with its counted lines:
+// the book and counted quantities, their difference and its value, and the
+// value short (below 0) and over.
+Json stockTakes(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                std::optional<qint64> toMs)
+{
+    Json out = Json::array();
+    for (const Json &count : ResourceStore(service, location, "stockCounts").rows()) {
+        const QDateTime at = QDateTime::fromString(textOf(count, "startedAt"), Qt::ISODateWithMs);
+        if (textOf(count, "status") != u"completed" || !at.isValid() || !withinPeriod(at, fromMs, toMs))
+            continue;
+        double shortage = 0;
+        double surplus = 0;
+        Json lines = Json::array();
+        for (const Json &line : count.value("frozen", Json::array())) {
+            if (!line.contains("countedQuantity") || !line["countedQuantity"].is_number())
+                continue;
+            const double expected = numberOf(line, "expectedQuantity");
+            const double counted = numberOf(line, "countedQuantity");
+            const double diff = counted - expected;
+            const double value = diff * numberOf(line, "costPerUnit");
+            (value < 0 ? shortage : surplus) += value;
+            lines.push_back({{"name", line.value("name", Json(""))},
+                             {"unit", line.value("unit", Json(""))},
+                             {"expected", expected},
+                             {"counted", counted},
+                             {"diff", diff},
+                             {"value", std::llround(value)}});
+        }
+        out.push_back({{"at", count.value("startedAt", Json())},
+                       {"by", count.value("startedByName", Json(""))},
+                       {"shortage", std::llround(shortage)},
+                       {"surplus", std::llround(surplus)},
+                       {"lines", std::move(lines)}});
+    }
+    return out;
+}
+
 } // namespace
+
+Json stockReportPart(StandIn &service, const QString &location, std::optional<qint64> fromMs,
+                     std::optional<qint64> toMs)
+{
+    // Every table the part reads exists before a row of one is held.
+    for (const char *table : {"stock", "movements", "purchaseOrders", "stockCounts"})
+        ResourceStore(service, location, table);
+    return Json{{"ledger", stockLedger(service, location, fromMs, toMs)},
+                {"purchases", stockPurchases(service, location, fromMs, toMs)},
+                {"writeoffs", stockWriteoffs(service, location, fromMs, toMs)},
+                {"inventories", stockTakes(service, location, fromMs, toMs)}};
+}
 
 void installStockRoutes(StandIn &service)
 {

@@ -483,6 +483,9 @@ void installOrderRoutes(StandIn &service)
                 if (ids.contains(text(line, "id"))) {
                     line["status"] = str(status);
                     line["prepStatus"] = str(status);
+                    // The reports time the kitchen to the first ready mark.
+                    if (status == u"ready" && text(line, "readyAt").isEmpty())
+                        line["readyAt"] = str(nowIso());
                 }
             }
             pos::followItems(*svc, *order);
@@ -844,6 +847,11 @@ void installOrderRoutes(StandIn &service)
             (*order)["courierId"] = body["courierId"];
         }
         (*order)["deliveryStatus"] = str(status);
+        // When it left and when it arrived, for the reports' couriers.
+        if (status == u"on_the_way")
+            (*order)["onTheWayAt"] = str(nowIso());
+        else if (status == u"delivered" && text(*order, "deliveredAt").isEmpty())
+            (*order)["deliveredAt"] = str(nowIso());
         return Reply::json({{"id", (*order)["id"]},
                             {"deliveryStatus", str(status)},
                             {"courierId", order->value("courierId", Json())}});

@@ -519,6 +519,19 @@ void StandIn::addPastShift()
         order["source"] = "pos";
         order["receivedAt"] = order.value("createdAt", Json());
         order["closedAt"] = order.value("createdAt", Json());
+        // The kitchen's times: each dish sent with the order and marked
+        // ready its minutes later.
+        const QDateTime created = QDateTime::fromString(
+            QString::fromStdString(order.value("createdAt", std::string())), Qt::ISODateWithMs);
+        for (Json &line : order["lines"]) {
+            if (!line.contains("readyAfterMinutes"))
+                continue;
+            line["firedAt"] = order["createdAt"];
+            line["readyAt"] = created.addSecs(60 * line.value("readyAfterMinutes", qint64(0)))
+                                  .toString(Qt::ISODateWithMs)
+                                  .toStdString();
+            line.erase("readyAfterMinutes");
+        }
         if (order.contains("refunds")) {
             for (Json &refund : order["refunds"])
                 refund["at"] = shift.value("closedAt", Json());
@@ -715,6 +728,15 @@ void StandIn::addSeedOrders(const char *key)
         order.erase("receivedMinutesAgo");
         const std::string at = now.addSecs(-60 * ago).toString(Qt::ISODateWithMs).toStdString();
         order["receivedAt"] = at;
+        // A delivery's steps so far, as minutes before now.
+        for (const auto &[ago, at] : {std::pair{"onTheWayMinutesAgo", "onTheWayAt"},
+                                      std::pair{"deliveredMinutesAgo", "deliveredAt"}}) {
+            if (order.contains(ago)) {
+                order[at] =
+                    now.addSecs(-60 * order.value(ago, qint64(0))).toString(Qt::ISODateWithMs).toStdString();
+                order.erase(ago);
+            }
+        }
         if (Json &delivery = order["delivery"]; delivery.is_object() && delivery.contains("atMinutesAhead")) {
             const qint64 ahead = delivery.value("atMinutesAhead", 0);
             delivery["at"] = now.addSecs(60 * ahead).toString(Qt::ISODateWithMs).toStdString();

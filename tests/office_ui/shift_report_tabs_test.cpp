@@ -1,4 +1,5 @@
 #include "await.h"
+#include "device_zone.h"
 #include "pdf_words.h"
 #include "report_page_service.h"
 #include "started_location.h"
@@ -31,8 +32,6 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
-
-#include <ctime>
 
 using namespace velk;
 using namespace velk::core;
@@ -160,22 +159,6 @@ struct ShiftsPage
     {
         ReportRowsPanel *rows = panel();
         QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(row).center());
-    }
-};
-
-// The device's zone for as long as it lives.
-struct DeviceZone
-{
-    QByteArray before = qgetenv("TZ");
-    explicit DeviceZone(const QByteArray &zone)
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~DeviceZone()
-    {
-        qputenv("TZ", before);
-        tzset();
     }
 };
 
@@ -336,7 +319,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, zone);
         QFETCH(QString, localDate);
-        const DeviceZone set(zone);
+        const velktest::DeviceZone set(zone);
         const Json shift = Json::parse(R"({"id":"s-1","openedAt":"2025-03-31T21:30:00.000Z",
             "closedAt":"2025-04-01T10:00:00.000Z","expectedCash":0,"closingCash":0,"orders":1})");
         QCOMPARE(QDateTime::fromString(u"2025-03-31T21:30:00Z"_s, Qt::ISODate)

@@ -4,7 +4,9 @@
 // categories (closed and one open), products, ABC, discounts and
 // cancellations tabs, each also from an older server and with nothing; the
 // shifts with their chooser and keypad, the cash collection and the cash
-// book.
+// book; the kitchen over its norms, deliveries with couriers and without,
+// the stock with every part, P&L at a loss and with a service charge, and
+// the timesheet with an open entry.
 #include "gallery.h"
 
 #include "core/http/http.h"
@@ -15,10 +17,12 @@
 #include "office/ui/reports/report_rows_panel.h"
 #include "office/ui/reports/report_tab_view.h"
 #include "office/ui/reports_screen.h"
+#include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -389,3 +393,93 @@ VELK_GALLERY_ENTRY("reports", "cash-book",
 
 VELK_GALLERY_ENTRY("reports", "cash-book-older-server",
                    [](gallery::Stage &stage) { showTab(stage, kCashBookTab, R"({"sales":{}})"); });
+
+namespace {
+
+constexpr int kStockTab = 7;
+constexpr int kKitchenTab = 8;
+constexpr int kDeliveryTab = 9;
+constexpr int kPnlTab = 10;
+constexpr int kTimesheetTab = 14;
+
+// Plov and lagman over their norms, samsa within, water without one.
+const QByteArray kKitchen =
+    R"("kitchen":[{"name":"Плов","count":25,"averageMinutes":14,"norm":12,"overNormPercent":17},)"
+    R"({"name":"Лагман","count":18,"averageMinutes":16.5,"norm":12,"overNormPercent":38},)"
+    R"({"name":"Самса","count":40,"averageMinutes":4,"norm":5,"overNormPercent":0},)"
+    R"({"name":"Латте","count":62,"averageMinutes":3}])";
+
+const QByteArray kDelivery =
+    R"("delivery":{"total":14,"delivered":12,"active":2,"byCourier":[)"
+    R"({"name":"Рустам Курбанов","delivered":8,"active":2,"averageDispatchMinutes":12,)"
+    R"("averageTransitMinutes":25},)"
+    R"({"name":"Жасур Алиев","delivered":4,"active":0,"averageDispatchMinutes":9,"averageTransitMinutes":31},)"
+    R"({"name":"Олим Ташев","delivered":0,"active":0}]})";
+
+// Purchases, write-offs, a stocktake short of flour and over on sugar, and
+// the ledger with salt below zero.
+const QByteArray kStock =
+    R"("stock":{"purchases":[{"supplier":"ФруктОпт","amount":120000000,"documents":2},)"
+    R"({"supplier":"Молочный двор","amount":28800000,"documents":1}],)"
+    R"("writeoffs":[{"reason":"Порча","cost":4500000,"count":3},{"reason":"Бой посуды","cost":900000,"count":1}],)"
+    R"("inventories":[{"at":"2026-12-10T04:30:00Z","by":"Азиза Каримова","shortage":-975000,"surplus":308642,)"
+    R"("lines":[{"name":"Мука пшеничная","unit":"kg","expected":44,"counted":42.5,"diff":-1.5,"value":-975000},)"
+    R"({"name":"Сахар","unit":"kg","expected":8,"counted":8.25,"diff":0.25,"value":308642},)"
+    R"({"name":"Стаканы 300 мл","unit":"pcs","expected":480,"counted":480,"diff":0,"value":0}]}],)"
+    R"("ledger":[{"id":"st-flour","name":"Мука пшеничная","unit":"kg","opening":44,"supply":98.5,)"
+    R"("production":0,"sales":-12.3,"returns":0,"consumed":-3,"writeoff":0,"adjust":-1.5,"other":0,)"
+    R"("closing":125.7,"closingValue":81705000},)"
+    R"({"id":"st-milk","name":"Молоко 3,2%","unit":"ml","opening":12000,"supply":24000,"production":0,)"
+    R"("sales":-18400,"returns":400,"consumed":0,"writeoff":-1000,"adjust":0,"other":0,"closing":17000,)"
+    R"("closingValue":20400000},)"
+    R"({"id":"st-salt","name":"Соль","unit":"g","opening":200,"supply":0,"production":0,"sales":-450,)"
+    R"("returns":0,"consumed":0,"writeoff":0,"adjust":0,"other":0,"closing":-250,"closingValue":-12500},)"
+    R"({"name":"Стаканы 300 мл","unit":"pcs","opening":480,"supply":0,"production":0,"sales":0,"returns":0,)"
+    R"("consumed":0,"writeoff":0,"adjust":0,"other":0,"closing":480,"closingValue":21600000}]})";
+
+QByteArray pnlOf(qint64 net, const char *serviceCharge)
+{
+    return R"({"sales":{},"pnl":{"revenue":1845600000,"cogs":664400000,"grossProfit":1181200000,)"
+           R"("grossMarginPercent":64,"expenses":)" +
+           QByteArray::number(1181200000 - net + (QByteArray(serviceCharge) == "null" ? 0 : 2500000)) +
+           R"(,"serviceCharge":)" + serviceCharge + R"(,"netProfit":)" + QByteArray::number(net) + "}}";
+}
+
+// Yesterday's two entries and one open since three hours before now.
+QByteArray timesheetNow()
+{
+    const QDateTime now = platform::Clock::instance().now().toLocalTime();
+    const QDate yesterday = now.date().addDays(-1);
+    const auto local = [](const QDateTime &at) { return at.toString(Qt::ISODate).toUtf8(); };
+    return R"({"sales":{},"timesheet":[{"userName":"Тимур Юсупов","clockedInAt":")" +
+           local(QDateTime(yesterday, QTime(9, 0))) + R"(","clockedOutAt":")" +
+           local(QDateTime(yesterday, QTime(17, 45))) +
+           R"("},{"userName":"Дильшод Рахимов","clockedInAt":")" +
+           local(QDateTime(yesterday, QTime(22, 10))) + R"(","clockedOutAt":")" +
+           local(QDateTime(now.date(), QTime(6, 5))) + R"("},{"userName":"Нигора Саидова","clockedInAt":")" +
+           local(now.addSecs(-3 * 3600 - 15 * 60)) + R"(","clockedOutAt":null}]})";
+}
+
+} // namespace
+
+VELK_GALLERY_ENTRY("reports", "kitchen",
+                   [](gallery::Stage &stage) { showTab(stage, kKitchenTab, extendedDay(kKitchen)); });
+
+VELK_GALLERY_ENTRY("reports", "delivery",
+                   [](gallery::Stage &stage) { showTab(stage, kDeliveryTab, extendedDay(kDelivery)); });
+
+VELK_GALLERY_ENTRY("reports", "delivery-no-couriers", [](gallery::Stage &stage) {
+    showTab(stage, kDeliveryTab, extendedDay(R"("delivery":{"total":5,"delivered":5,"active":0})"));
+});
+
+VELK_GALLERY_ENTRY("reports", "stock",
+                   [](gallery::Stage &stage) { showTab(stage, kStockTab, extendedDay(kStock)); });
+
+VELK_GALLERY_ENTRY("reports", "pnl-loss",
+                   [](gallery::Stage &stage) { showTab(stage, kPnlTab, pnlOf(-21000000, "null")); });
+
+VELK_GALLERY_ENTRY("reports", "pnl-service-charge",
+                   [](gallery::Stage &stage) { showTab(stage, kPnlTab, pnlOf(356800000, "2500000")); });
+
+VELK_GALLERY_ENTRY("reports", "timesheet",
+                   [](gallery::Stage &stage) { showTab(stage, kTimesheetTab, timesheetNow()); });

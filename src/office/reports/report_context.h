@@ -34,6 +34,9 @@ struct ReportContext
     // What a tap on a closed shift of the shifts tab runs, with that shift's
     // object of the document; none where nothing may act on a shift.
     std::function<void(const core::Json &shift)> onShift;
+    // What a tap on a stock item of the stock tab's ledger runs, with the
+    // item's id and name; none where nothing opens.
+    std::function<void(const QString &id, const QString &name)> onStockItem;
 };
 
 // A tab builder: a pure function of the report document and the context.

@@ -5,23 +5,22 @@
 #include "office/reports/cash_book_tab.h"
 #include "office/reports/cash_collection_tab.h"
 #include "office/reports/categories_tab.h"
+#include "office/reports/delivery_tab.h"
 #include "office/reports/discounts_tab.h"
+#include "office/reports/kitchen_tab.h"
 #include "office/reports/losses_tab.h"
+#include "office/reports/pnl_tab.h"
 #include "office/reports/products_tab.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/sales_tab.h"
 #include "office/reports/shifts_tab.h"
+#include "office/reports/stock_tab.h"
+#include "office/reports/timesheet_tab.h"
 #include "office/reports/trends_tab.h"
 
 namespace velk::office {
 
 namespace {
-
-// A tab whose part of the document is not laid out yet.
-ReportTab notBuilt(const core::Json &, const ReportContext &)
-{
-    return reportList({});
-}
 
 struct TabRow
 {
@@ -37,14 +36,14 @@ const TabRow kTabs[ReportTabs::kCount] = {
     {&i18n::ReportsL::tabAbc, &AbcTab::build},
     {&i18n::ReportsL::tabDiscounts, &DiscountsTab::build},
     {&i18n::ReportsL::tabLosses, &LossesTab::build},
-    {&i18n::ReportsL::tabStock, notBuilt},
-    {&i18n::ReportsL::tabKitchen, notBuilt},
-    {&i18n::ReportsL::tabDelivery, notBuilt},
-    {&i18n::ReportsL::tabPnl, notBuilt},
+    {&i18n::ReportsL::tabStock, &StockTab::build},
+    {&i18n::ReportsL::tabKitchen, &KitchenTab::build},
+    {&i18n::ReportsL::tabDelivery, &DeliveryTab::build},
+    {&i18n::ReportsL::tabPnl, &PnlTab::build},
     {&i18n::ReportsL::tabShifts, &ShiftsTab::build},
     {&i18n::ReportsL::tabCashCollection, &CashCollectionTab::build},
     {&i18n::ReportsL::tabCashBook, &CashBookTab::build},
-    {&i18n::ReportsL::tabTimesheet, notBuilt},
+    {&i18n::ReportsL::tabTimesheet, &TimesheetTab::build},
 };
 
 } // namespace

@@ -12,8 +12,7 @@ namespace velk::office {
 
 // The fifteen tabs of the reports page, in tab order: each a title in the
 // reports texts and the builder that lays out its part of the report
-// document. A tab is added by giving its row a builder of its own; a tab
-// without one shows that the period holds no data.
+// document.
 struct ReportTabs
 {
     static constexpr int kCount = 15;

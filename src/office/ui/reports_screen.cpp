@@ -23,6 +23,7 @@
 #include "office/reports/shift_action_plan.h"
 #include "office/ui/reports/report_printing.h"
 #include "office/ui/reports/report_tab_view.h"
+#include "office/ui/stock_movements_screen.h"
 #include "platform/clock.h"
 #include "sync/offline_store.h"
 
@@ -181,6 +182,10 @@ ReportContext ReportsScreen::context() const
     c.onShift = [self](const Json &shift) {
         if (self)
             self->shiftActions(shift);
+    };
+    c.onStockItem = [self](const QString &id, const QString &name) {
+        if (self)
+            self->openStockItem(id, name);
     };
     return c;
 }
@@ -439,6 +444,21 @@ QCoro::Task<> ReportsScreen::shiftActions(Json shift)
                   chosen == ShiftActionPlan::Action::Accept ? reportsL().shiftAccepted : reportsL().dayClosed,
                   ToastKind::Success);
     co_await load();
+}
+
+QCoro::Task<> ReportsScreen::openStockItem(QString id, QString name)
+{
+    // The range of the moment of the tap, as a load would ask for it now.
+    const std::optional<std::pair<QDateTime, QDateTime>> range =
+        m_period.range(ReportPeriodChoice::localToday());
+    const std::optional<QDateTime> from = range ? std::optional(range->first) : std::nullopt;
+    const std::optional<QDateTime> to = range ? std::optional(range->second) : std::nullopt;
+    // Named apart from the awaited call: GCC 12 mishandles temporaries among
+    // the arguments of a co_await.
+    const QPointer<QWidget> over(this);
+    const ServiceClient api = m_api;
+    const RosterUser user = m_user;
+    co_await StockMovementsScreen::open(over, api, user, id, name, from, to);
 }
 
 QCoro::Task<> ReportsScreen::excel()

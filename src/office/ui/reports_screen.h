@@ -54,6 +54,9 @@ public:
     // failure shows its text and changes nothing.
     QCoro::Task<> shiftActions(Json shift);
     QCoro::Task<> excel();
+    // A stock item of the stock tab's ledger tapped: its movement history
+    // over the period chosen now (all time: the history's own default).
+    QCoro::Task<> openStockItem(QString id, QString name);
 
     const ReportPeriodChoice &period() const { return m_period; }
     const std::optional<Json> &document() const { return m_document; }

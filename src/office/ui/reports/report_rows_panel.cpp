@@ -1,12 +1,14 @@
 #include "office/ui/reports/report_rows_panel.h"
 
 #include "kit/fonts.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "office/ui/reports/report_row_painter.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -183,6 +185,34 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
         const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
         rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0, isOpen(row));
     }
+    logPlaces();
+}
+
+void ReportRowsPanel::logPlaces()
+{
+    // Where the rows that act on a tap stand in the window, for support logs
+    // and the roads: "places reportRows: Мука пшеничная@640,412 | …".
+    const QRect seen = visibleRegion().boundingRect();
+    const std::vector<int> &starts = topsAt(width());
+    const int count = int(m_rows.size());
+    QStringList placed;
+    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, seen.top()) - starts.begin()) - 1;
+    for (row = std::max(0, row); row < count && starts[size_t(row)] <= seen.bottom(); ++row) {
+        const QPoint centre = rowRect(row).center();
+        if (!m_rows[row].onTap || !seen.contains(centre))
+            continue;
+        const QPoint at = mapTo(window(), centre);
+        placed.append(QStringLiteral("%1@%2,%3")
+                          .arg(std::get<ReportLine>(m_rows[row].blocks.front()).label)
+                          .arg(at.x())
+                          .arg(at.y()));
+    }
+    const QString text = placed.join(QStringLiteral(" | "));
+    if (text == m_logged)
+        return;
+    m_logged = text;
+    if (!text.isEmpty())
+        qCInfo(kit::lcScreen).noquote() << QStringLiteral("places reportRows:") << text;
 }
 
 void ReportRowsPanel::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include "office/reports/report_item.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <map>
@@ -63,6 +64,8 @@ private:
     // The shown rows from the items and which of them are open.
     void unfold();
     void toggle(int row);
+    // Logs where the tappable rows in sight stand, when that changed.
+    void logPlaces();
 
     QList<ReportItem> m_items;
     std::vector<bool> m_open;
@@ -76,6 +79,7 @@ private:
     qreal m_ink = 0;
     bool m_pressed = false;
     QVariantAnimation *m_fade = nullptr;
+    QString m_logged;
 };
 
 } // namespace velk::office
