@@ -91,7 +91,7 @@ private:
     static const Json *variantNamed(const Json &fields, const std::string &name)
     {
         for (const Json &variant : fields.value("variants", Json::array())) {
-            if (variant.value("name", std::string()) == name)
+            if (variant.value("name", Json()) == Json(name))
                 return &variant;
         }
         return nullptr;
@@ -115,8 +115,8 @@ private slots:
                                   qPrintable(m_owner.log()), 30000);
         // The price first: a size ticked later takes it.
         typeUntil({{u"productPrice"_s, u"20000"_s}, {u"productName"_s, u"Какао"_s}}, [](const Json &fields) {
-            return fields.value("name", std::string()) == "Какао" &&
-                   fields.value("basePrice", qint64(0)) == 2000000;
+            return fields.value("name", Json()) == Json("Какао") &&
+                   fields.value("basePrice", Json()) == Json(2000000);
         });
 
         // The scales' list: "Без шкалы", "Объём", "Порция", "Пицца".
@@ -152,7 +152,7 @@ private slots:
         typeUntil({{u"productSizePrice-1"_s, u"25000"_s}, {u"productRecipeQty-0"_s, u"0,2"_s}},
                   [](const Json &fields) {
                       const Json *large = variantNamed(fields, "300 мл");
-                      return large && large->value("priceDelta", qint64(-1)) == 500000 &&
+                      return large && large->value("priceDelta", Json()) == Json(500000) &&
                              fields.value("recipe", Json()) ==
                                  Json::parse(R"([{"componentId":"st-milk","quantity":0.2}])");
                   });
@@ -162,7 +162,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("POST", kSizesProductsPath) == 1,
                                   qPrintable(requestsOf(m_service)), 30000);
         const Json sent = m_service.logFor("POST", kSizesProductsPath).first().json();
-        QCOMPARE(sent.value("sizeScaleId", Json()), Json("ss-volume"));
+        QVERIFY2(sent.value("sizeScaleId", Json()) == Json("ss-volume"), sent.dump().c_str());
         const Json variants = sent.value("variants", Json::array());
         QCOMPARE(variants.size(), size_t(2));
         QCOMPARE(variants[0].value("name", std::string()), std::string("230 мл"));
@@ -171,7 +171,8 @@ private slots:
         QCOMPARE(variants[1].value("name", std::string()), std::string("300 мл"));
         QCOMPARE(variants[1].value("sizeId", std::string()), std::string("ss-volume-300"));
         QCOMPARE(variants[1].value("priceDelta", qint64(-1)), qint64(500000));
-        QCOMPARE(sent.value("recipe", Json()), Json::parse(R"([{"componentId":"st-milk","quantity":0.2}])"));
+        QVERIFY2(sent.value("recipe", Json()) == Json::parse(R"([{"componentId":"st-milk","quantity":0.2}])"),
+                 sent.dump().c_str());
 
         // The till's menu synced after the save.
         const qsizetype created = lastRequestAt(m_service, "POST", kSizesProductsPath);

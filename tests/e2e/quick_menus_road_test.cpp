@@ -76,8 +76,9 @@ private slots:
         m_client.tapPlaced(u"p-samsa"_s, kQuickMenuOffer);
         QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"quick menus"_s).value_or(QString()),
                                   u"Завтрак · 5 | Обед · 4"_s, 30000);
-        QCOMPARE(breakfastProducts(),
-                 Json::parse(R"(["p-latte","p-croissant","p-tea","p-orange-juice","p-samsa"])"));
+        const Json breakfast = breakfastProducts();
+        QVERIFY2(breakfast == Json::parse(R"(["p-latte","p-croissant","p-tea","p-orange-juice","p-samsa"])"),
+                 breakfast.dump().c_str());
         m_client.backToOfficeHome();
 
         // Locked and signed in again: the PIN syncs the till's menu.
