@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 using namespace velk;
@@ -88,13 +89,14 @@ private:
         QVERIFY2(m_owner.placed(price, kSizesForm).has_value(), qPrintable(m_owner.log()));
     }
 
-    static const Json *variantNamed(const Json &fields, const std::string &name)
+    static std::optional<Json> variantNamed(const Json &fields, const std::string &name)
     {
-        for (const Json &variant : fields.value("variants", Json::array())) {
-            if (variant.value("name", Json()) == Json(name))
-                return &variant;
+        const Json variants = fields.value("variants", Json::array());
+        for (const Json &variant : variants) {
+            if (variant.is_object() && variant.value("name", Json()) == Json(name))
+                return variant;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
 private slots:
@@ -151,7 +153,7 @@ private slots:
         // 300 мл priced 25 000, then 0,2 л of milk a cup.
         typeUntil({{u"productSizePrice-1"_s, u"25000"_s}, {u"productRecipeQty-0"_s, u"0,2"_s}},
                   [](const Json &fields) {
-                      const Json *large = variantNamed(fields, "300 мл");
+                      const std::optional<Json> large = variantNamed(fields, "300 мл");
                       return large && large->value("priceDelta", Json()) == Json(500000) &&
                              fields.value("recipe", Json()) ==
                                  Json::parse(R"([{"componentId":"st-milk","quantity":0.2}])");
