@@ -101,9 +101,11 @@ private slots:
         m_client.leaveTill();
 
         // "Добавить", "Payme" typed, "Сохранить": the new method is the
-        // last row, and the service keeps it last and shown.
-        m_client.openTile(u"оплат"_s, u"tilePaymentMethods"_s,
-                          u"PaymentMethodsScreen paymentMethodsScreen"_s);
+        // last row, and the service keeps it last and shown. The home's
+        // search still shows the tile.
+        const QString screen = u"PaymentMethodsScreen paymentMethodsScreen"_s;
+        m_client.clearLog();
+        QVERIFY2(m_client.pressPlacedUntilShown(u"tilePaymentMethods"_s, screen), qPrintable(m_client.log()));
         const QString rows = u"Наличные | Карта | Click (hidden) | Перевод (hidden)"_s;
         QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"payment method rows"_s).value_or(QString()), rows,
                                   30000);
