@@ -228,10 +228,9 @@ void OfficeChipFlow::paintEvent(QPaintEvent *event)
         }
         painter.setPen(selected ? QColor(Qt::white) : rgba(palette::officeText));
         const QRect text = rect.adjusted(kPadding, 0, -kPadding, 0);
-        painter.drawText(
-            text, Qt::AlignCenter,
-            metrics.elidedText(std::as_const(m_options)[m_shown[size_t(index)]].label, Qt::ElideRight,
-                               text.width()));
+        painter.drawText(text, Qt::AlignCenter,
+                         metrics.elidedText(std::as_const(m_options)[m_shown[size_t(index)]].label,
+                                            Qt::ElideRight, text.width()));
     }
 }
 
