@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QRegion>
 #include <QTimer>
 
 namespace velk::kit {
@@ -58,6 +59,13 @@ ScreenPlaces::ScreenPlaces(QWidget *page)
     : ScreenPlaces(page, QString(), captionOf, QStringLiteral(" | "))
 {}
 
+ScreenPlaces::ScreenPlaces(QWidget *page, QString caption,
+                           std::function<QList<Entry>(const QRect &sight)> entries)
+    : ScreenPlaces(page, std::move(caption), NameOf(), QStringLiteral(" "))
+{
+    m_entries = std::move(entries);
+}
+
 void ScreenPlaces::watch(QWidget *widget)
 {
     widget->installEventFilter(this);
@@ -102,6 +110,18 @@ void ScreenPlaces::log()
 {
     if (!m_page || !m_page->isVisible())
         return;
+    const QStringList placed = m_entries ? placedEntries() : placedChildren();
+    const QString text = placed.join(m_separator);
+    if (text == m_logged)
+        return;
+    m_logged = text;
+    const QString caption =
+        m_caption.isEmpty() ? QStringLiteral("places ") + m_page->objectName() : m_caption;
+    qCInfo(lcScreen).noquote() << caption + u':' << text;
+}
+
+QStringList ScreenPlaces::placedChildren()
+{
     QStringList placed;
     for (QWidget *child : m_page->findChildren<QWidget *>()) {
         // A scrolled page repaints its viewport alone, a control itself alone.
@@ -117,13 +137,20 @@ void ScreenPlaces::log()
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
     }
-    const QString text = placed.join(m_separator);
-    if (text == m_logged)
-        return;
-    m_logged = text;
-    const QString caption =
-        m_caption.isEmpty() ? QStringLiteral("places ") + m_page->objectName() : m_caption;
-    qCInfo(lcScreen).noquote() << caption + u':' << text;
+    return placed;
+}
+
+QStringList ScreenPlaces::placedEntries() const
+{
+    QStringList placed;
+    const QRegion sight = m_page->visibleRegion();
+    for (const Entry &entry : m_entries(sight.boundingRect())) {
+        if (!sight.contains(entry.rect.center()))
+            continue;
+        const QPoint centre = m_page->mapTo(m_page->window(), entry.rect.center());
+        placed.append(QStringLiteral("%1@%2,%3").arg(entry.name).arg(centre.x()).arg(centre.y()));
+    }
+    return placed;
 }
 
 } // namespace velk::kit

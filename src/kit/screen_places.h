@@ -2,9 +2,12 @@
 
 #include "platform/namespaces.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -26,6 +29,18 @@ public:
     // name: "places <the page's object name>: Caption@x,y | name@x,y".
     explicit ScreenPlaces(QWidget *page);
 
+    // Something the page paints itself (a chip of a painted flow), by name,
+    // where it stands in the page.
+    struct Entry
+    {
+        QString name;
+        QRect rect;
+    };
+    // The entries of a page that draws them itself: `entries` names those
+    // that lie in `sight` (the page's visible part, in its coordinates):
+    // "<caption>: name@x,y name@x,y".
+    ScreenPlaces(QWidget *page, QString caption, std::function<QList<Entry>(const QRect &sight)> entries);
+
     // Also looks again when `widget` paints: a viewport whose content moves
     // without the page being painted.
     void watch(QWidget *widget);
@@ -39,10 +54,13 @@ private:
     using NameOf = std::function<QString(const QWidget *)>;
     ScreenPlaces(QWidget *page, QString caption, NameOf nameOf, QString separator);
     void log();
+    QStringList placedChildren();
+    QStringList placedEntries() const;
 
     QPointer<QWidget> m_page;
     QString m_caption; // empty: "places " and the page's object name
     NameOf m_nameOf;
+    std::function<QList<Entry>(const QRect &)> m_entries;
     QString m_separator;
     QString m_logged;
     bool m_pending = false;

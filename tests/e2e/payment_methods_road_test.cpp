@@ -20,7 +20,8 @@ constexpr QPoint kTillPay{1220, 760};
 
 // The shipped client as the demo owner (PIN 1111), the day already open:
 // "Click" hidden in "Типы оплат" of the office home; once the home is
-// refreshed, the till's payment no longer offers it.
+// refreshed, the till's payment no longer offers it. A method added there
+// then lands last.
 class PaymentMethodsRoadTest : public QObject
 {
     Q_OBJECT
@@ -97,6 +98,29 @@ private slots:
             m_client.leaveTill();
         }
         QCOMPARE(offers, u"cash | card_terminal"_s);
+        m_client.leaveTill();
+
+        // "Добавить", "Payme" typed, "Сохранить": the new method is the
+        // last row, and the service keeps it last and shown. The home's
+        // search still shows the tile.
+        const QString screen = u"PaymentMethodsScreen paymentMethodsScreen"_s;
+        m_client.clearLog();
+        QVERIFY2(m_client.pressPlacedUntilShown(u"tilePaymentMethods"_s, screen), qPrintable(m_client.log()));
+        const QString rows = u"Наличные | Карта | Click (hidden) | Перевод (hidden)"_s;
+        QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"payment method rows"_s).value_or(QString()), rows,
+                                  30000);
+        m_client.tapPlaced(u"paymentMethodsAdd"_s, u"payment methods"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_client.placed(u"paymentMethodsNewName"_s, u"payment methods"_s).has_value(),
+            qPrintable(m_client.log()), 30000);
+        m_client.tapPlaced(u"paymentMethodsNewName"_s, u"payment methods"_s);
+        m_client.type(u"Payme"_s);
+        m_client.tapPlaced(u"paymentMethodsSaveNew"_s, u"payment methods"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"payment method rows"_s).value_or(QString()),
+                                  rows + u" | Payme"_s, 30000);
+        const Json methods = m_service.state()["store"]["loc-center"]["paymentMethods"];
+        QCOMPARE(methods.back().value("label", std::string()), std::string("Payme"));
+        QVERIFY(methods.back().value("active", true));
     }
 };
 

@@ -15,13 +15,15 @@ namespace {
 constexpr QPoint kScaleFooterEnd{1218, 768};
 
 const QString kScaleForm = u"size scale form"_s;
+const QString kProductForm = u"product form"_s;
 
 } // namespace
 
 // The shipped client as the demo owner (PIN 1111): "Шкалы размеров",
 // "Добавить", "Порция" with the sizes "½", "1" and "1½", "Сохранить" — the
 // list shows the new scale with its sizes and no dishes yet, and the
-// service keeps it with an id for each size.
+// service keeps it with an id for each size. A new dish's form then offers
+// it in its scale drop-down.
 class SizeScalesRoadTest : public QObject
 {
     Q_OBJECT
@@ -94,8 +96,32 @@ private slots:
         QCOMPARE(saved["sizes"].size(), size_t(3));
         for (const Json &size : saved["sizes"])
             QVERIFY2(size.value("id", Json()).is_string(), saved.dump().c_str());
-        // The product form's scale drop-down offering the new scale comes
-        // with the product form's sizes.
+        const QString savedId = QString::fromStdString(saved.value("id", std::string()));
+        m_client.backToOfficeHome();
+
+        // A new dish's form offers the new scale last, after the seeded
+        // ones (one of which has the same name); chosen, its three sizes
+        // are the form's rows.
+        m_client.openTile(u"блюда"_s, u"tileDishes"_s, u"MenuProductsScreen productsScreen"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"products"_s).join(u'\n').contains(u"Плов"_s),
+                                  qPrintable(m_client.log()), 30000);
+        m_client.tapOn(u"productsScreen"_s, u"productsAdd"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"product scales"_s).value_or(QString()),
+                                  u"Без шкалы | Объём | Порция | Пицца | Порция"_s, 30000);
+        const QString chosen = u"\"sizeScaleId\":\""_s + savedId + u'"';
+        for (int tries = 0; tries < 4 && !formFields().contains(chosen) && !QTest::currentTestFailed();
+             ++tries) {
+            m_client.tapPlaced(u"productScale"_s, kProductForm);
+            m_client.key(u"End"_s);
+            m_client.key(u"Return"_s);
+            (void)QTest::qWaitFor([&] { return formFields().contains(chosen); }, 8000);
+        }
+        QVERIFY2(formFields().contains(chosen), qPrintable(m_client.log()));
+        for (const QString &row : {u"productSizeCheck-0"_s, u"productSizeCheck-1"_s, u"productSizeCheck-2"_s})
+            QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(row, kProductForm).has_value(),
+                                      qPrintable(m_client.log()), 30000);
+        QVERIFY2(!m_client.placed(u"productSizeCheck-3"_s, kProductForm).has_value(),
+                 qPrintable(m_client.log()));
     }
 };
 

@@ -40,6 +40,35 @@ QString at(const QWidget *widget)
     return u"@%1,%2"_s.arg(centre.x()).arg(centre.y());
 }
 
+// A page that paints its own entries: two chips near its top, one far down.
+class PaintedChips : public QWidget
+{
+public:
+    const QList<ScreenPlaces::Entry> chips{{u"p-tea"_s, QRect(10, 10, 80, 30)},
+                                           {u"p-samsa"_s, QRect(100, 10, 80, 30)},
+                                           {u"p-plov"_s, QRect(10, 500, 80, 30)}};
+
+    QList<ScreenPlaces::Entry> chipsIn(const QRect &area) const
+    {
+        QList<ScreenPlaces::Entry> out;
+        for (const ScreenPlaces::Entry &chip : chips) {
+            if (chip.rect.intersects(area))
+                out.append(chip);
+        }
+        return out;
+    }
+
+    // Where the window draws the chip's centre, as the line writes it.
+    QString at(int chip) const
+    {
+        const QPoint centre = mapTo(window(), chips[chip].rect.center());
+        return u"%1@%2,%3"_s.arg(chips[chip].name).arg(centre.x()).arg(centre.y());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
 } // namespace
 
 // A screen's places in the screen log, where the end-to-end roads find what
@@ -90,6 +119,33 @@ private slots:
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin) +
                                        u" | Скидка на чек"_s + at(far));
+    }
+
+    // Entries a page paints itself are named by the page and placed only
+    // while their centre is in sight: a chip scrolled away is left out, one
+    // scrolled in is added.
+    void placesPaintedEntriesInSight()
+    {
+        QLoggingCategory::setFilterRules(u"velk.screen.info=true"_s);
+        g_placesLog.clear();
+        g_placesOtherLogs = qInstallMessageHandler(keepPlacesLog);
+        const auto stopListening = qScopeGuard([] {
+            qInstallMessageHandler(g_placesOtherLogs);
+            QLoggingCategory::setFilterRules(QString());
+        });
+
+        QScrollArea area;
+        auto *flow = new PaintedChips;
+        flow->setFixedSize(300, 600);
+        area.setWidget(flow);
+        new ScreenPlaces(flow, u"test chips"_s, [flow](const QRect &sight) { return flow->chipsIn(sight); });
+        area.resize(320, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+
+        QTRY_COMPARE(lastPlaces(), u"test chips: "_s + flow->at(0) + u' ' + flow->at(1));
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        QTRY_COMPARE(lastPlaces(), u"test chips: "_s + flow->at(2));
     }
 };
 

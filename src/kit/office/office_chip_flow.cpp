@@ -40,13 +40,22 @@ void OfficeChipFlow::setOptions(const QList<OfficeOption> &options)
 {
     m_options = options;
     m_values.clear();
-    m_folded.clear();
     m_values.reserve(options.size());
-    m_folded.reserve(options.size());
+    // Every label folded in one text, each ending where `m_foldedEnds` says:
+    // one allocation for the whole menu instead of one a product.
+    QString labels;
+    qsizetype length = 0;
+    for (const OfficeOption &option : options)
+        length += option.label.size();
+    labels.reserve(length);
+    m_foldedEnds.clear();
+    m_foldedEnds.reserve(size_t(options.size()));
     for (const OfficeOption &option : options) {
         m_values.append(option.value.toString());
-        m_folded.append(option.label.toLower());
+        labels.append(option.label);
+        m_foldedEnds.push_back(labels.size());
     }
+    m_folded = std::move(labels).toLower();
     m_widths.clear();
     refilter();
 }
@@ -112,9 +121,14 @@ void OfficeChipFlow::refilter()
 {
     m_shown.clear();
     m_shown.reserve(size_t(m_values.size()));
+    const QStringView folded(m_folded);
+    qsizetype start = 0;
     for (qsizetype i = 0; i < m_values.size(); ++i) {
-        if (m_query.isEmpty() || m_selected.contains(m_values[i]) || m_folded[i].contains(m_query))
+        const qsizetype end = m_foldedEnds[size_t(i)];
+        if (m_query.isEmpty() || folded.sliced(start, end - start).contains(m_query) ||
+            m_selected.contains(m_values[i]))
             m_shown.push_back(int(i));
+        start = end;
     }
     m_laidOutWidth = -1;
     relayout();
@@ -130,7 +144,9 @@ void OfficeChipFlow::relayout()
         RoughTextWidth rough(viewport()->font());
         const QFontMetricsF exact(viewport()->font());
         for (qsizetype i = 0; i < m_options.size(); ++i) {
-            const QString &label = m_options[i].label;
+            // Read through a const list: writing access would copy every
+            // option the form shares with its pickers.
+            const QString &label = std::as_const(m_options)[i].label;
             const std::optional<qreal> quick = rough.of(label);
             const qreal text = quick ? *quick * 1.04 : exact.horizontalAdvance(label);
             m_widths[size_t(i)] = int(std::ceil(text)) + 2 * kPadding;
@@ -212,9 +228,9 @@ void OfficeChipFlow::paintEvent(QPaintEvent *event)
         }
         painter.setPen(selected ? QColor(Qt::white) : rgba(palette::officeText));
         const QRect text = rect.adjusted(kPadding, 0, -kPadding, 0);
-        painter.drawText(
-            text, Qt::AlignCenter,
-            metrics.elidedText(m_options[m_shown[size_t(index)]].label, Qt::ElideRight, text.width()));
+        painter.drawText(text, Qt::AlignCenter,
+                         metrics.elidedText(std::as_const(m_options)[m_shown[size_t(index)]].label,
+                                            Qt::ElideRight, text.width()));
     }
 }
 

@@ -65,8 +65,9 @@ private:
     std::function<void(const QString &)> m_onToggled;
     QList<OfficeOption> m_options;
     QStringList m_values;
-    QStringList m_folded;
-    std::vector<int> m_widths; // a chip's width at the current font
+    QString m_folded;                    // every label folded, one after another
+    std::vector<qsizetype> m_foldedEnds; // where each label ends in it
+    std::vector<int> m_widths;           // a chip's width at the current font
     QSet<QString> m_selected;
     QString m_query;
     std::vector<int> m_shown;   // option indices in order

@@ -15,6 +15,7 @@
 #include "kit/office_dialog_body.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/quick_menu_runner.h"
@@ -51,6 +52,9 @@ MenuQuickMenusScreen::MenuQuickMenusScreen(ServiceClient api, RosterUser user, k
     , m_add(add)
 {
     setObjectName(QStringLiteral("quickMenusScreen"));
+    new kit::ScreenPlaces(this, QStringLiteral("quick menus page"), [](const QString &name) {
+        return name.startsWith(u"quickMenuLine-") || name == u"quickMenuSearch" || name == u"quickMenusAdd";
+    });
     const MenuQuickMenusL &t = menuQuickMenusL();
     m_runner = new QuickMenuRunner({.api = std::move(api),
                                     .user = std::move(user),

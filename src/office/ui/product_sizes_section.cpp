@@ -6,6 +6,7 @@
 #include "kit/office/office_field.h"
 #include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kit/toggle_switch.h"
 #include "office/product_draft.h"
@@ -39,6 +40,13 @@ ProductSizesSection::ProductSizesSection(ProductDraft &draft, std::function<void
         m_scale->addItem(memberText(scale, "name"), memberText(scale, "id"));
     m_scaleField = new OfficeField(s.productScale, m_scale, this);
     m_scaleField->setVisible(!m_draft.sizes().scales().isEmpty());
+    if (lcScreen().isInfoEnabled()) {
+        // What the drop-down offers, for support logs and the end-to-end roads.
+        QStringList offered;
+        for (int i = 0; i < m_scale->count(); ++i)
+            offered.append(m_scale->itemText(i));
+        qCInfo(lcScreen).noquote() << "product scales:" << offered.join(QStringLiteral(" | "));
+    }
     column->addWidget(m_scaleField);
 
     m_perSize = new ToggleSwitch(m_draft.sizes().recipePerSize());

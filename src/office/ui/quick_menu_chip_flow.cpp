@@ -114,6 +114,20 @@ QRect QuickMenuChipFlow::entryRect(int section, int chip) const
     return {};
 }
 
+QList<kit::ScreenPlaces::Entry> QuickMenuChipFlow::chipsIn(const QRect &area) const
+{
+    const Layout &layout = layoutAt(width());
+    const auto first =
+        std::lower_bound(layout.placed.begin(), layout.placed.end(), area.top(),
+                         [](const Placed &placed, int top) { return placed.rect.bottom() < top; });
+    QList<kit::ScreenPlaces::Entry> out;
+    for (auto it = first; it != layout.placed.end() && it->rect.top() <= area.bottom(); ++it) {
+        if (it->chip >= 0 && it->rect.intersects(area))
+            out.append({.name = m_sections[it->section].chips[it->chip].id, .rect = it->rect});
+    }
+    return out;
+}
+
 int QuickMenuChipFlow::heightForWidth(int width) const
 {
     return layoutAt(width).height;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen_namespaces.h"
+#include "kit/screen_places.h"
 
 #include <QHash>
 #include <QList>
@@ -49,6 +50,8 @@ public:
     // Where a chip (or, for chip -1, a section's caption) lies at the flow's
     // width; empty when there is no such entry.
     QRect entryRect(int section, int chip) const;
+    // The chips that reach into `area`, each by its id, for the screen log.
+    QList<kit::ScreenPlaces::Entry> chipsIn(const QRect &area) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -7,6 +7,7 @@
 #include "kit/office/office_icon_button.h"
 #include "kit/office/office_search_field.h"
 #include "kit/plain_label.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "office/quick_menu_runner.h"
 
@@ -99,6 +100,10 @@ QuickMenuRow::QuickMenuRow(Actions actions, QWidget *parent)
     picker->addWidget(m_chosen);
     picker->addWidget(m_search);
     picker->addWidget(m_offer);
+    new kit::ScreenPlaces(m_chosen, QStringLiteral("quick menu chosen"),
+                          [flow = m_chosen](const QRect &sight) { return flow->chipsIn(sight); });
+    new kit::ScreenPlaces(m_offer, QStringLiteral("quick menu offer"),
+                          [flow = m_offer](const QRect &sight) { return flow->chipsIn(sight); });
     m_picker->hide();
     column->addWidget(m_picker);
 }

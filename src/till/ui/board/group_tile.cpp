@@ -31,6 +31,7 @@ void GroupTile::setEntry(const BoardRailEntry &entry, bool compact)
     const bool same = entry == m_entry && compact == m_compact;
     m_entry = entry;
     m_compact = compact;
+    setObjectName(QStringLiteral("boardRail-") + entry.id);
     if (!same)
         update();
 }

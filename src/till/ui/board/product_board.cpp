@@ -1,6 +1,7 @@
 #include "till/ui/board/product_board.h"
 
 #include "core/workplace_prefs.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "till/ui/board/board_heading_bar.h"
 #include "till/ui/board/group_tile.h"
@@ -42,6 +43,8 @@ ProductBoard::ProductBoard(BoardCallbacks callbacks, QWidget *parent)
     m_divider->setPalette(line);
     m_heading = new BoardHeadingBar(&m_callbacks, this);
     m_grid = new ProductGrid(&m_callbacks, this);
+    new ScreenPlaces(this, QStringLiteral("board rail"),
+                     [](const QString &name) { return name.startsWith(u"boardRail-"); });
     connect(&WorkplacePrefs::instance(), &WorkplacePrefs::changed, this, &ProductBoard::applyGrid);
 }
 
