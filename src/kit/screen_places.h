@@ -7,7 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <QList>
+#include <QRect>
+
 #include <functional>
+#include <utility>
 
 namespace velk::kit {
 
@@ -29,6 +33,11 @@ public:
     // Also looks again when `widget` paints: a viewport whose content moves
     // without the page being painted.
     void watch(QWidget *widget);
+    // Also says where a painted view draws its named spots (its boxes, its
+    // rows), which `spots` gives in the view's coordinates; a spot out of
+    // sight is left out. Looks again when the view paints.
+    using Spots = std::function<QList<std::pair<QString, QRect>>()>;
+    void watchPainted(QWidget *view, Spots spots);
     // Looks again once the event loop is free.
     void schedule();
 
@@ -44,6 +53,7 @@ private:
     QString m_caption; // empty: "places " and the page's object name
     NameOf m_nameOf;
     QString m_separator;
+    QList<std::pair<QPointer<QWidget>, Spots>> m_painted;
     QString m_logged;
     bool m_pending = false;
 };
