@@ -20,15 +20,15 @@ namespace velk::office {
 
 namespace {
 
-// A card's margins: 8 before the box, 12 after the arrow, 4 above and
-// below; the header's row is 4 + 44 + 4, the box 44 square, the products
-// right under it.
-constexpr int kCardStart = 8;
-constexpr int kCardEnd = 12;
+// A card's margins: 8 on its left and 12 on its right in either writing, 4
+// above and below; the header's row (the 44 square box, or the name over
+// the summary when they need more) has 4 above and below, the products
+// come right under it.
+constexpr int kCardLeft = 8;
+constexpr int kCardRight = 12;
 constexpr int kCardTop = 4;
 constexpr int kHeaderTop = kCardTop + 4;
 constexpr int kBoxSize = 44;
-constexpr int kProductsTop = kHeaderTop + kBoxSize + 4;
 constexpr int kHeaderGap = 8;
 constexpr int kArrowWidth = 24;
 constexpr int kTextGap = 2;
@@ -170,6 +170,12 @@ void AssortmentCardList::setCards(QList<Card> cards, bool saving)
     for (qsizetype i = 0; !moved && i < cards.size(); ++i)
         moved = cards[i].open != m_cards[i].open || cards[i].products.size() != m_cards[i].products.size();
     m_cards = std::move(cards);
+    m_rowHeights.resize(size_t(m_cards.size()));
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const int row = headerRowHeight(i);
+        moved = moved || row != m_rowHeights[size_t(i)];
+        m_rowHeights[size_t(i)] = row;
+    }
     m_saving = saving;
     m_pressed = {};
     if (moved) {
@@ -188,9 +194,42 @@ int AssortmentCardList::cardNamed(const QString &name) const
     return -1;
 }
 
-int AssortmentCardList::columnsAt(int width)
+int AssortmentCardList::boxSideMargin() const
 {
-    return width - kCardStart - kCardEnd > kTwoColumnsAbove ? 2 : 1;
+    return layoutDirection() == Qt::RightToLeft ? kCardRight : kCardLeft;
+}
+
+int AssortmentCardList::columnsAt(int width) const
+{
+    return width - kCardLeft - kCardRight > kTwoColumnsAbove ? 2 : 1;
+}
+
+int AssortmentCardList::textHeight(const QFont &font, const QString &text) const
+{
+    // A text's height follows the fonts its letters need, not its figures.
+    QString key = text;
+    for (QChar &c : key) {
+        if (c.isDigit())
+            c = u'0';
+    }
+    key += u'\n' + font.key();
+    if (const auto it = m_textHeights.constFind(key); it != m_textHeights.cend())
+        return *it;
+    const int height = QFontMetrics(font).boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, text).height();
+    m_textHeights.insert(key, height);
+    return height;
+}
+
+int AssortmentCardList::headerRowHeight(int card) const
+{
+    const Card &shown = m_cards[card];
+    return std::max(kBoxSize, textHeight(kit::font(15, 600), shown.name) + kTextGap +
+                                  textHeight(kit::font(12), shown.summary));
+}
+
+int AssortmentCardList::productsTop(int card) const
+{
+    return kHeaderTop + m_rowHeights[size_t(card)] + 4;
 }
 
 int AssortmentCardList::columns() const
@@ -201,11 +240,12 @@ int AssortmentCardList::columns() const
 int AssortmentCardList::cardHeight(int card, int width) const
 {
     const Card &shown = m_cards[card];
+    const int closed = productsTop(card) + kCardTop;
     if (!shown.open)
-        return kHeaderHeight;
+        return closed;
     const int columns = columnsAt(width);
     const int rows = int((shown.products.size() + columns - 1) / columns);
-    return kHeaderHeight + rows * kRowHeight;
+    return closed + rows * kRowHeight;
 }
 
 const std::vector<int> &AssortmentCardList::topsAt(int width) const
@@ -252,7 +292,8 @@ QRect AssortmentCardList::headerRect(int card) const
     const QRect whole = cardRect(card);
     if (whole.isEmpty())
         return {};
-    return visual(QRect(kCardStart, whole.top() + kCardTop, width() - kCardStart - kCardEnd, kHeaderHeight - 2 * kCardTop));
+    return QRect(kCardLeft, whole.top() + kCardTop, width() - kCardLeft - kCardRight,
+                 productsTop(card) - kCardTop);
 }
 
 QRect AssortmentCardList::boxRect(int card) const
@@ -260,7 +301,8 @@ QRect AssortmentCardList::boxRect(int card) const
     const QRect whole = cardRect(card);
     if (whole.isEmpty())
         return {};
-    return visual(QRect(kCardStart, whole.top() + kHeaderTop, kBoxSize, kBoxSize));
+    const int top = whole.top() + kHeaderTop + (m_rowHeights[size_t(card)] - kBoxSize) / 2;
+    return visual(QRect(boxSideMargin(), top, kBoxSize, kBoxSize));
 }
 
 QRect AssortmentCardList::productRect(int card, int product) const
@@ -269,12 +311,14 @@ QRect AssortmentCardList::productRect(int card, int product) const
         product >= m_cards[card].products.size())
         return {};
     const int columns = this->columns();
-    const int inner = width() - kCardStart - kCardEnd;
+    const int inner = width() - kCardLeft - kCardRight;
     const int columnWidth = (inner - (columns - 1) * kColumnGap) / columns;
-    const int top = topsAt(width())[size_t(card)] + kProductsTop;
-    const int column = product % columns;
-    return visual(QRect(kCardStart + column * (columnWidth + kColumnGap), top + (product / columns) * kRowHeight,
-                        columnWidth, kRowHeight));
+    const int top = topsAt(width())[size_t(card)] + productsTop(card);
+    int column = product % columns;
+    if (layoutDirection() == Qt::RightToLeft)
+        column = columns - 1 - column;
+    return QRect(kCardLeft + column * (columnWidth + kColumnGap), top + (product / columns) * kRowHeight,
+                 columnWidth, kRowHeight);
 }
 
 QList<std::pair<QString, QRect>> AssortmentCardList::boxPlaces() const
@@ -307,10 +351,10 @@ AssortmentCardList::Hit AssortmentCardList::hitAt(const QPoint &point) const
     if (boxRect(card).contains(point))
         return {Part::Box, card, -1};
     const int top = topsAt(width())[size_t(card)];
-    if (point.y() < top + kProductsTop)
+    if (point.y() < top + productsTop(card))
         return {Part::Header, card, -1};
     const int columns = this->columns();
-    const int row = (point.y() - top - kProductsTop) / kRowHeight;
+    const int row = (point.y() - top - productsTop(card)) / kRowHeight;
     for (int column = 0; column < columns; ++column) {
         const int product = row * columns + column;
         if (productRect(card, product).contains(point))
@@ -351,37 +395,41 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
     painter.setFont(kit::iconFont(24));
     painter.setPen(boxColour);
     painter.drawText(box, Qt::AlignCenter, QString(boxGlyph(shown.ticked)));
-    const int textStart = kCardStart + kBoxSize + kHeaderGap;
-    const int textWidth = std::max(0, width() - textStart - kHeaderGap - kArrowWidth - kCardEnd);
+    // Laid out from the box's side, then turned for a right-to-left interface.
+    const auto fromBox = [&](int x, int y, int w, int h) {
+        return visual(QRect(boxSideMargin() + x, y, w, h));
+    };
+    const int rowHeight = m_rowHeights[size_t(card)];
+    const int textStart = kBoxSize + kHeaderGap;
+    const int textWidth = std::max(0, width() - kCardLeft - kCardRight - textStart - kHeaderGap - kArrowWidth);
     const QFont nameFont = kit::font(15, 600);
     const QFont summaryFont = kit::font(12);
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics summaryMetrics(summaryFont);
-    // Name over summary share the box's height, each centred in its half.
-    const int spare = std::max(0, kBoxSize - kTextGap - nameMetrics.height() - summaryMetrics.height());
-    const int nameHeight = nameMetrics.height() + spare / 2;
+    // The name takes its own height, the summary the rest of the row.
+    const int nameHeight = textHeight(nameFont, shown.name);
     const int textsTop = whole.top() + kHeaderTop;
     const int leading = int(Qt::AlignLeading | Qt::AlignVCenter);
     painter.setFont(nameFont);
     painter.setPen(kit::rgba(kit::palette::officeText));
-    painter.drawText(visual(QRect(textStart, textsTop, textWidth, nameHeight)), leading,
+    painter.drawText(fromBox(textStart, textsTop, textWidth, nameHeight), leading,
                      nameMetrics.elidedText(shown.name, Qt::ElideRight, textWidth));
     painter.setFont(summaryFont);
     painter.setPen(kit::rgba(kit::palette::officeSecondary));
     const int summaryTop = textsTop + nameHeight + kTextGap;
-    painter.drawText(visual(QRect(textStart, summaryTop, textWidth, textsTop + kBoxSize - summaryTop)), leading,
+    painter.drawText(fromBox(textStart, summaryTop, textWidth, textsTop + rowHeight - summaryTop), leading,
                      summaryMetrics.elidedText(shown.summary, Qt::ElideRight, textWidth));
     painter.setFont(kit::iconFont(24));
-    painter.drawText(visual(QRect(width() - kCardEnd - kArrowWidth, whole.top() + kHeaderTop, kArrowWidth, kBoxSize)),
+    painter.drawText(fromBox(width() - kCardLeft - kCardRight - kArrowWidth, textsTop, kArrowWidth, rowHeight),
                      Qt::AlignCenter, QString(shown.open ? kit::icon::expandLess : kit::icon::expandMore));
     if (!shown.open || shown.products.isEmpty())
         return;
 
     // The products on screen only.
     const int columns = this->columns();
-    const int productsTop = whole.top() + kProductsTop;
-    const int firstRow = std::max(0, (exposed.top() - productsTop) / kRowHeight);
-    const int lastRow = (exposed.bottom() - productsTop) / kRowHeight;
+    const int rowsTop = whole.top() + productsTop(card);
+    const int firstRow = std::max(0, (exposed.top() - rowsTop) / kRowHeight);
+    const int lastRow = (exposed.bottom() - rowsTop) / kRowHeight;
     const int first = firstRow * columns;
     const int last = std::min(int(shown.products.size()), (lastRow + 1) * columns);
     const QFont productBox = kit::iconFont(kProductBox);
@@ -462,8 +510,13 @@ void AssortmentCardList::mouseReleaseEvent(QMouseEvent *event)
 void AssortmentCardList::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::FontChange) {
+        // Other fonts measure the texts afresh.
+        m_textHeights.clear();
+        setCards(m_cards, m_saving);
+    } else if (event->type() == QEvent::LayoutDirectionChange) {
         update();
+    }
 }
 
 } // namespace velk::office

@@ -3,6 +3,7 @@
 #include "kit/screen_namespaces.h"
 #include "office/assortment_editor.h"
 
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -27,7 +28,6 @@ public:
     using Ticked = AssortmentEditor::Ticked;
 
     static constexpr int kCardGap = 12;
-    static constexpr int kHeaderHeight = 60;
     static constexpr int kRowHeight = 44;
     static constexpr int kColumnGap = 16;
     static constexpr int kTwoColumnsAbove = 600;
@@ -101,7 +101,15 @@ private:
         bool operator==(const Hit &) const = default;
     };
 
-    static int columnsAt(int width);
+    int columnsAt(int width) const;
+    // The card's margin on its box's side: 8 on the left and 12 on the
+    // right stay where they are in either writing.
+    int boxSideMargin() const;
+    // The height of the header's row (the box, or name over summary when
+    // they need more), measured per text; digits all count as one.
+    int headerRowHeight(int card) const;
+    int textHeight(const QFont &font, const QString &text) const;
+    int productsTop(int card) const;
     int cardHeight(int card, int width) const;
     // Where each card starts at `width`, and where the last one ends.
     const std::vector<int> &topsAt(int width) const;
@@ -112,6 +120,8 @@ private:
     void paintCard(QPainter &painter, int card, const QRect &exposed) const;
 
     QList<Card> m_cards;
+    std::vector<int> m_rowHeights; // each card's header row
+    mutable QHash<QString, int> m_textHeights;
     bool m_saving = false;
     mutable int m_topsWidth = -1;
     mutable std::vector<int> m_tops;
