@@ -150,7 +150,8 @@ int main(int argc, char **argv)
         // A tap on the first card's box, as the mouse gives it.
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, box, list->mapToGlobal(box), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
             QApplication::sendEvent(list, &event);
         }
         bench::frame(window, canvas);

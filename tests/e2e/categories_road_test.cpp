@@ -40,7 +40,8 @@ private:
     void dragAboveFirst()
     {
         const QPoint from = *m_owner.placedOn(u"categoriesScreen"_s, u"categoryHandle_cat-food"_s);
-        const QPoint above = *m_owner.placedOn(u"categoriesScreen"_s, u"categoryRow_cat-hot"_s) - QPoint(0, 20);
+        const QPoint above =
+            *m_owner.placedOn(u"categoriesScreen"_s, u"categoryRow_cat-hot"_s) - QPoint(0, 20);
         m_owner.xdotool({u"mousemove"_s, QString::number(from.x()), QString::number(from.y())});
         m_owner.xdotool({u"mousedown"_s, u"1"_s});
         for (int step = 1; step <= 8; ++step) {
@@ -61,8 +62,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         m_owner.openTile(u"категор"_s, u"tileCategories"_s, kCategoriesScreen);
-        QTRY_VERIFY2_WITH_TIMEOUT(tree().startsWith(u"Горячие напитки | Выпечка | "_s), qPrintable(m_owner.log()),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(tree().startsWith(u"Горячие напитки | Выпечка | "_s),
+                                  qPrintable(m_owner.log()), 30000);
         // The bakery's handle, pressed and carried above the hot drinks. The
         // tree takes no drag while a request of the page runs (its first
         // load included): the drag is made again until the order changes.
@@ -77,8 +78,8 @@ private slots:
         }
         QVERIFY2(tree().startsWith(u"Выпечка | Горячие напитки | "_s),
                  qPrintable(m_owner.log() + requestsOf(m_service)));
-        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", kCategoriesPath) == 1, qPrintable(requestsOf(m_service)),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", kCategoriesPath) == 1,
+                                  qPrintable(requestsOf(m_service)), 30000);
         const Json order = m_service.logFor("PATCH", kCategoriesPath).first().json();
         QVERIFY2(order.dump().find("\"parentId\":null") != std::string::npos, order.dump().c_str());
 

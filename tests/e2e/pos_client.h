@@ -374,7 +374,8 @@ public:
     // Types `text` into the field of the form whose places are logged under
     // `caption`, in place of what it held, again while the form's fields lack
     // `expected`: a letter typed on a busy machine can go astray.
-    void typeIntoForm(const QString &caption, const QString &field, const QString &text, const QString &expected)
+    void typeIntoForm(const QString &caption, const QString &field, const QString &text,
+                      const QString &expected)
     {
         for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
             tapPlaced(field, caption);

@@ -52,7 +52,8 @@ private:
     {
         m_client.tapPlaced(field, kPriceListForm);
         m_client.tapOn(u"timePage"_s, u"Готово"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.formFields().contains(expected), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.formFields().contains(expected), qPrintable(m_client.log()),
+                                  30000);
     }
 
 private slots:
@@ -79,7 +80,8 @@ private slots:
         QVERIFY2(m_client.pressUntilShown(kPriceListFooterEnd.x(), kPriceListFooterEnd.y(),
                                           u"PriceListForm priceListForm"_s),
                  qPrintable(m_client.log()));
-        m_client.typeIntoForm(kPriceListForm, u"priceListName"_s, u"Латте весь день"_s, u"\"name\":\"Латте весь день\""_s);
+        m_client.typeIntoForm(kPriceListForm, u"priceListName"_s, u"Латте весь день"_s,
+                              u"\"name\":\"Латте весь день\""_s);
         takeTime(u"priceListStart"_s, u"\"startMinute\":0,"_s);
         takeTime(u"priceListEnd"_s, u"\"endMinute\":1439,"_s);
 
@@ -93,7 +95,7 @@ private slots:
         m_client.type(u"Латте"_s);
         m_client.key(u"Return"_s);
         m_client.typeIntoForm(kPriceListForm, u"priceLinePrice-0"_s, u"1500"_s,
-                     uR"("items":[{"productId":"p-latte","price":150000}])"_s);
+                              uR"("items":[{"productId":"p-latte","price":150000}])"_s);
         const QString fields = m_client.formFields();
         QVERIFY2(fields.contains(uR"("locationId":null,"isActive":true,"daysOfWeek":[],)"_s),
                  qPrintable(fields));

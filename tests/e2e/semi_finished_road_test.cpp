@@ -73,8 +73,8 @@ private slots:
                                   30000);
         m_owner.clearLog({u"places semiFinishedScreen"_s});
         m_owner.tapOn(u"semiFinishedScreen"_s, u"ingredientsAdd"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.drawn(u"IngredientForm ingredientForm"_s), qPrintable(m_owner.log()),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.drawn(u"IngredientForm ingredientForm"_s),
+                                  qPrintable(m_owner.log()), 30000);
 
         m_owner.typeIntoForm(kIngredientForm, u"ingredientName"_s, u"Тесто"_s, u"\"name\":\"Тесто\""_s);
         m_owner.typeIntoForm(kIngredientForm, u"ingredientUnit"_s, u"кг"_s, u"\"unit\":\"кг\""_s);
@@ -93,8 +93,9 @@ private slots:
 
         m_service.clearLog();
         m_owner.tapPlaced(u"formSave"_s, kIngredientForm);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.lastSaid(u"semi-finished"_s).value_or(QString()).contains(u"Тесто"_s),
-                                  qPrintable(m_owner.log() + requestsOf(m_service)), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_owner.lastSaid(u"semi-finished"_s).value_or(QString()).contains(u"Тесто"_s),
+            qPrintable(m_owner.log() + requestsOf(m_service)), 30000);
         const Json dough = stockItem("Тесто");
         QVERIFY2(dough.is_object(), m_service.state()["store"]["loc-center"]["stock"].dump().c_str());
         QCOMPARE(dough.value("unit", std::string()), std::string("кг"));

@@ -104,7 +104,8 @@ private slots:
                                        u" | boxNear"_s + at(content, near));
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin) +
-                                       u" | Скидка на чек"_s + at(far) + u" | boxBelow"_s + at(content, below));
+                                       u" | Скидка на чек"_s + at(far) + u" | boxBelow"_s +
+                                       at(content, below));
     }
 };
 

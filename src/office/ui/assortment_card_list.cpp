@@ -215,7 +215,9 @@ int AssortmentCardList::textHeight(const QFont &font, const QString &text) const
     key += u'\n' + font.key();
     if (const auto it = m_textHeights.constFind(key); it != m_textHeights.cend())
         return *it;
-    const int height = QFontMetrics(font).boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, text).height();
+    const int height = QFontMetrics(font)
+                           .boundingRect(QRect(0, 0, 100000, 1000), Qt::AlignLeft | Qt::AlignTop, text)
+                           .height();
     m_textHeights.insert(key, height);
     return height;
 }
@@ -374,7 +376,8 @@ void AssortmentCardList::paintEvent(QPaintEvent *event)
         const auto after = std::upper_bound(tops.begin(), tops.end() - 1, exposed.top());
         first = int(after - tops.begin());
     }
-    for (int card = std::max(0, first); card < m_cards.size() && tops[size_t(card)] <= exposed.bottom(); ++card)
+    for (int card = std::max(0, first); card < m_cards.size() && tops[size_t(card)] <= exposed.bottom();
+         ++card)
         paintCard(painter, card, exposed);
 }
 
@@ -389,7 +392,8 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
 
     // The header: box, name over summary, arrow.
     const QRect box = boxRect(card);
-    QColor boxColour = kit::rgba(shown.ticked == Ticked::None ? kit::palette::officeSecondary : kit::palette::accent);
+    QColor boxColour =
+        kit::rgba(shown.ticked == Ticked::None ? kit::palette::officeSecondary : kit::palette::accent);
     if (m_saving)
         boxColour.setAlphaF(0.5);
     painter.setFont(kit::iconFont(24));
@@ -401,7 +405,8 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
     };
     const int rowHeight = m_rowHeights[size_t(card)];
     const int textStart = kBoxSize + kHeaderGap;
-    const int textWidth = std::max(0, width() - kCardLeft - kCardRight - textStart - kHeaderGap - kArrowWidth);
+    const int textWidth =
+        std::max(0, width() - kCardLeft - kCardRight - textStart - kHeaderGap - kArrowWidth);
     const QFont nameFont = kit::font(15, 600);
     const QFont summaryFont = kit::font(12);
     const QFontMetrics nameMetrics(nameFont);
@@ -420,8 +425,9 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
     painter.drawText(fromBox(textStart, summaryTop, textWidth, textsTop + rowHeight - summaryTop), leading,
                      summaryMetrics.elidedText(shown.summary, Qt::ElideRight, textWidth));
     painter.setFont(kit::iconFont(24));
-    painter.drawText(fromBox(width() - kCardLeft - kCardRight - kArrowWidth, textsTop, kArrowWidth, rowHeight),
-                     Qt::AlignCenter, QString(shown.open ? kit::icon::expandLess : kit::icon::expandMore));
+    painter.drawText(
+        fromBox(width() - kCardLeft - kCardRight - kArrowWidth, textsTop, kArrowWidth, rowHeight),
+        Qt::AlignCenter, QString(shown.open ? kit::icon::expandLess : kit::icon::expandMore));
     if (!shown.open || shown.products.isEmpty())
         return;
 
@@ -450,12 +456,15 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
         painter.drawText(boxCell, Qt::AlignCenter,
                          QString(product.checked ? kit::icon::checkBox : kit::icon::checkBoxBlank));
         const int nameStart = kProductPad + kProductBox + kProductPad;
-        const QRect nameRect = rtl ? QRect(cell.left() + kProductPad, cell.top(), cell.width() - nameStart - kProductPad, kRowHeight)
-                                   : QRect(cell.left() + nameStart, cell.top(), cell.width() - nameStart - kProductPad, kRowHeight);
+        const QRect nameRect = rtl ? QRect(cell.left() + kProductPad, cell.top(),
+                                           cell.width() - nameStart - kProductPad, kRowHeight)
+                                   : QRect(cell.left() + nameStart, cell.top(),
+                                           cell.width() - nameStart - kProductPad, kRowHeight);
         painter.setFont(text);
         // Inactive products (hidden from the till) stand in grey.
         painter.setPen(kit::rgba(product.active ? kit::palette::officeText : kit::palette::officeSecondary));
-        painter.drawText(nameRect, leading, textMetrics.elidedText(product.name, Qt::ElideRight, nameRect.width()));
+        painter.drawText(nameRect, leading,
+                         textMetrics.elidedText(product.name, Qt::ElideRight, nameRect.width()));
     }
 }
 
