@@ -171,8 +171,10 @@ void AssortmentCardList::setCards(QList<Card> cards, bool saving)
         moved = cards[i].open != m_cards[i].open || cards[i].products.size() != m_cards[i].products.size();
     m_cards = std::move(cards);
     m_rowHeights.resize(size_t(m_cards.size()));
+    const QFont nameFont = kit::font(15, 600);
+    const QFont summaryFont = kit::font(12);
     for (int i = 0; i < m_cards.size(); ++i) {
-        const int row = headerRowHeight(i);
+        const int row = headerRowHeight(i, nameFont, summaryFont);
         moved = moved || row != m_rowHeights[size_t(i)];
         m_rowHeights[size_t(i)] = row;
     }
@@ -204,7 +206,7 @@ int AssortmentCardList::columnsAt(int width) const
     return width - kCardLeft - kCardRight > kTwoColumnsAbove ? 2 : 1;
 }
 
-int AssortmentCardList::textHeight(const QFont &font, const QString &text) const
+int AssortmentCardList::textHeight(QChar role, const QFont &font, const QString &text) const
 {
     // A text's height follows the fonts its letters need, not its figures.
     QString key = text;
@@ -212,7 +214,7 @@ int AssortmentCardList::textHeight(const QFont &font, const QString &text) const
         if (c.isDigit())
             c = u'0';
     }
-    key += u'\n' + font.key();
+    key += role;
     if (const auto it = m_textHeights.constFind(key); it != m_textHeights.cend())
         return *it;
     const int height = QFontMetrics(font)
@@ -222,11 +224,11 @@ int AssortmentCardList::textHeight(const QFont &font, const QString &text) const
     return height;
 }
 
-int AssortmentCardList::headerRowHeight(int card) const
+int AssortmentCardList::headerRowHeight(int card, const QFont &nameFont, const QFont &summaryFont) const
 {
     const Card &shown = m_cards[card];
-    return std::max(kBoxSize, textHeight(kit::font(15, 600), shown.name) + kTextGap +
-                                  textHeight(kit::font(12), shown.summary));
+    return std::max(kBoxSize, textHeight(u'n', nameFont, shown.name) + kTextGap +
+                                  textHeight(u's', summaryFont, shown.summary));
 }
 
 int AssortmentCardList::productsTop(int card) const
@@ -412,7 +414,7 @@ void AssortmentCardList::paintCard(QPainter &painter, int card, const QRect &exp
     const QFontMetrics nameMetrics(nameFont);
     const QFontMetrics summaryMetrics(summaryFont);
     // The name takes its own height, the summary the rest of the row.
-    const int nameHeight = textHeight(nameFont, shown.name);
+    const int nameHeight = textHeight(u'n', nameFont, shown.name);
     const int textsTop = whole.top() + kHeaderTop;
     const int leading = int(Qt::AlignLeading | Qt::AlignVCenter);
     painter.setFont(nameFont);

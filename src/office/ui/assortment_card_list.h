@@ -107,8 +107,10 @@ private:
     int boxSideMargin() const;
     // The height of the header's row (the box, or name over summary when
     // they need more), measured per text; digits all count as one.
-    int headerRowHeight(int card) const;
-    int textHeight(const QFont &font, const QString &text) const;
+    int headerRowHeight(int card, const QFont &nameFont, const QFont &summaryFont) const;
+    // `role` tells the fonts apart in the cache (fonts change only with a
+    // FontChange, which empties it).
+    int textHeight(QChar role, const QFont &font, const QString &text) const;
     int productsTop(int card) const;
     int cardHeight(int card, int width) const;
     // Where each card starts at `width`, and where the last one ends.

@@ -130,9 +130,8 @@ AssortmentScreen::AssortmentScreen(ServiceClient api, RosterUser user, QWidget *
         self->back();
         return false;
     });
-    connect(m_cardList, &AssortmentCardList::boxTapped, this, [this](int category) {
-        m_editor->setCategory(category, m_query);
-    });
+    connect(m_cardList, &AssortmentCardList::boxTapped, this,
+            [this](int category) { m_editor->setCategory(category, m_query); });
     connect(m_cardList, &AssortmentCardList::headerTapped, this, [this](int category) {
         const auto &categories = m_editor->categories();
         if (category < 0 || category >= categories.size())
@@ -222,29 +221,37 @@ void AssortmentScreen::showCards()
         const QList<int> visible = m_editor->visibleIn(i, m_query);
         if (visible.isEmpty())
             continue;
-        const int selected = m_editor->selectedIn(visible);
-        const auto ticked = m_editor->tickedIn(visible);
+        const bool open = searching || m_opened.contains(categories[i].id);
+        // An open card's rows say whether each is ticked: counted on the way.
+        QList<AssortmentCardList::Product> rows;
+        int selected = 0;
+        if (open) {
+            rows.reserve(visible.size());
+            for (int product : visible) {
+                const auto &row = products[product];
+                const bool ticked = m_editor->isSelected(row.id);
+                selected += ticked ? 1 : 0;
+                rows.append({row.id, row.name, row.active, ticked});
+            }
+        } else {
+            selected = m_editor->selectedIn(visible);
+        }
+        const auto ticked = AssortmentEditor::tickedOf(selected, visible.size());
         const QString summary =
             fmt(t.cardSummary, {{QStringLiteral("selected"), QString::number(selected)},
                                 {QStringLiteral("total"), QString::number(visible.size())}});
-        AssortmentCardList::Card shown{.category = i,
-                                       .id = categories[i].id,
-                                       .name = categories[i].name,
-                                    .summary = searching ? t.found + QStringLiteral(": ") + summary : summary,
-                                    .spoken =
-                                        categories[i].name + QStringLiteral(": ") +
-                                        (ticked == AssortmentEditor::Ticked::All ? t.untickAll : t.tickAll) +
-                                        QStringLiteral(". ") + summary,
-                                    .ticked = ticked,
-                                    .open = searching || m_opened.contains(categories[i].id),
-                                    .searching = searching};
-        if (shown.open) {
-            shown.products.reserve(visible.size());
-            for (int product : visible) {
-                const auto &row = products[product];
-                shown.products.append({row.id, row.name, row.active, m_editor->isSelected(row.id)});
-            }
-        }
+        AssortmentCardList::Card shown{
+            .category = i,
+            .id = categories[i].id,
+            .name = categories[i].name,
+            .summary = searching ? t.found + QStringLiteral(": ") + summary : summary,
+            .spoken = categories[i].name + QStringLiteral(": ") +
+                      (ticked == AssortmentEditor::Ticked::All ? t.untickAll : t.tickAll) +
+                      QStringLiteral(". ") + summary,
+            .ticked = ticked,
+            .open = open,
+            .searching = searching,
+            .products = std::move(rows)};
         cards.append(std::move(shown));
         said.append(categories[i].name + QStringLiteral(" ") + QString::number(selected) + u'/' +
                     QString::number(visible.size()));
