@@ -16,15 +16,15 @@
 #include "kit/office/office_search_field.h"
 #include "kit/theme.h"
 #include "office/assortment_editor.h"
-#include "office/ui/assortment_card.h"
+#include "office/ui/assortment_card_list.h"
 #include "office/ui/assortment_screen.h"
 #include "standin.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 
 #include <cstdio>
@@ -142,11 +142,18 @@ int main(int argc, char **argv)
     }
 
     std::vector<double> ticks;
-    QAbstractButton *box = page->cards().first()->box();
+    AssortmentCardList *list = page->cardList();
+    const QPointF box = list->boxRect(0).center();
     for (int i = 0; i < kTicks; ++i) {
         QElapsedTimer timer;
         timer.start();
-        box->click();
+        // A tap on the first card's box, as the mouse gives it.
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, box, list->mapToGlobal(box), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(list, &event);
+        }
         bench::frame(window, canvas);
         ticks.push_back(bench::millisSince(timer));
     }

@@ -71,6 +71,13 @@ void ScreenPlaces::watch(QWidget *widget)
     widget->installEventFilter(this);
 }
 
+void ScreenPlaces::watchPainted(QWidget *view, Spots spots)
+{
+    view->installEventFilter(this);
+    m_painted.append({view, std::move(spots)});
+    schedule();
+}
+
 bool ScreenPlaces::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -136,6 +143,17 @@ QStringList ScreenPlaces::placedChildren()
             continue;
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
+    }
+    for (const auto &[view, spots] : std::as_const(m_painted)) {
+        if (!view || !view->isVisible())
+            continue;
+        const QRegion inSight = view->visibleRegion();
+        for (const auto &[name, rect] : spots()) {
+            if (rect.isEmpty() || !inSight.contains(rect.center()))
+                continue;
+            const QPoint centre = view->mapTo(view->window(), rect.center());
+            placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
+        }
     }
     return placed;
 }

@@ -10,7 +10,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QList>
+#include <QRect>
+
 #include <functional>
+#include <utility>
 
 namespace velk::kit {
 
@@ -44,6 +48,11 @@ public:
     // Also looks again when `widget` paints: a viewport whose content moves
     // without the page being painted.
     void watch(QWidget *widget);
+    // Also says where a painted view draws its named spots (its boxes, its
+    // rows), which `spots` gives in the view's coordinates; a spot out of
+    // sight is left out. Looks again when the view paints.
+    using Spots = std::function<QList<std::pair<QString, QRect>>()>;
+    void watchPainted(QWidget *view, Spots spots);
     // Looks again once the event loop is free.
     void schedule();
 
@@ -62,6 +71,7 @@ private:
     NameOf m_nameOf;
     std::function<QList<Entry>(const QRect &)> m_entries;
     QString m_separator;
+    QList<std::pair<QPointer<QWidget>, Spots>> m_painted;
     QString m_logged;
     bool m_pending = false;
 };

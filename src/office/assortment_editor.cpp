@@ -115,10 +115,14 @@ int AssortmentEditor::selectedIn(const QList<int> &visible) const
 
 AssortmentEditor::Ticked AssortmentEditor::tickedIn(const QList<int> &visible) const
 {
-    const int count = selectedIn(visible);
-    if (count == 0)
+    return tickedOf(selectedIn(visible), visible.size());
+}
+
+AssortmentEditor::Ticked AssortmentEditor::tickedOf(int selected, qsizetype total)
+{
+    if (selected == 0)
         return Ticked::None;
-    return count == visible.size() ? Ticked::All : Ticked::Some;
+    return selected == total ? Ticked::All : Ticked::Some;
 }
 
 int AssortmentEditor::changes() const

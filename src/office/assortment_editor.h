@@ -70,6 +70,8 @@ public:
     // search finds, as indices into products(), in product order.
     QList<int> visibleIn(int index, const QString &search) const;
     Ticked tickedIn(const QList<int> &visible) const;
+    // The box of `selected` ticked among `total` shown.
+    static Ticked tickedOf(int selected, qsizetype total);
     int selectedIn(const QList<int> &visible) const;
 
     bool isSelected(const QString &id) const { return m_selected.contains(id); }

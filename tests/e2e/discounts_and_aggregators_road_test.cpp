@@ -58,29 +58,6 @@ private:
         return std::nullopt;
     }
 
-    // What the open form would save, as it last said.
-    QString formFields() const
-    {
-        const QString mark = u"velk.screen: form fields: "_s;
-        const qsizetype at = m_client.log().lastIndexOf(mark);
-        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
-    }
-
-    // Types `text` into the discount form's `field` in place of what it
-    // held, again while the form's fields lack `expected`: a letter typed
-    // on a busy machine can go astray.
-    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
-    {
-        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapPlaced(field, u"discount form"_s);
-            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
-            m_client.type(text);
-            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
-                return;
-        }
-        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
-    }
-
 private slots:
     void initTestCase()
     {
@@ -116,8 +93,8 @@ private slots:
         m_client.clearLog();
         QVERIFY2(m_client.pressUntilShown(kFooterEnd.x(), kFooterEnd.y(), u"DiscountForm discountForm"_s),
                  qPrintable(m_client.log()));
-        typeIntoForm(u"discountName"_s, u"Студент"_s, u"\"name\":\"Студент\""_s);
-        typeIntoForm(u"discountValue"_s, u"10"_s, u"\"value\":10,"_s);
+        m_client.typeIntoForm(u"discount form"_s, u"discountName"_s, u"Студент"_s, u"\"name\":\"Студент\""_s);
+        m_client.typeIntoForm(u"discount form"_s, u"discountValue"_s, u"10"_s, u"\"value\":10,"_s);
         const QPoint save = *m_client.placed(u"formSave"_s, u"discount form"_s);
         m_client.clearLog();
         m_client.click(save.x(), save.y());

@@ -367,6 +367,26 @@ public:
         return lastSaid(QStringLiteral("records ") + list).value_or(QString()).split(QStringLiteral(" | "));
     }
 
+    // What the open editor form would save, as it last said; empty while
+    // none has.
+    QString formFields() const { return lastSaid(QStringLiteral("form fields")).value_or(QString()); }
+
+    // Types `text` into the field of the form whose places are logged under
+    // `caption`, in place of what it held, again while the form's fields lack
+    // `expected`: a letter typed on a busy machine can go astray.
+    void typeIntoForm(const QString &caption, const QString &field, const QString &text,
+                      const QString &expected)
+    {
+        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
+            tapPlaced(field, caption);
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            type(text);
+            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
+                return;
+        }
+        QVERIFY2(formFields().contains(expected), qPrintable(field + QStringLiteral(": ") + log()));
+    }
+
     // Clicks the named tile or control of the office home once it is drawn.
     void tapPlaced(const QString &name) { tapPlaced(name, QStringLiteral("office home")); }
 

@@ -46,36 +46,14 @@ private:
         return out;
     }
 
-    // What the open form would save, as it last said.
-    QString formFields() const
-    {
-        const QString mark = u"velk.screen: form fields: "_s;
-        const qsizetype at = m_client.log().lastIndexOf(mark);
-        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
-    }
-
-    // Types `text` into the form's `field` in place of what it held, again
-    // while the form's fields lack `expected`: a letter typed on a busy
-    // machine can go astray.
-    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
-    {
-        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapPlaced(field, kPriceListForm);
-            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
-            m_client.type(text);
-            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
-                return;
-        }
-        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
-    }
-
     // A time field's picker, taken as it opens (00:00 for the start, 23:59
     // for the end).
     void takeTime(const QString &field, const QString &expected)
     {
         m_client.tapPlaced(field, kPriceListForm);
         m_client.tapOn(u"timePage"_s, u"Готово"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(formFields().contains(expected), qPrintable(m_client.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.formFields().contains(expected), qPrintable(m_client.log()),
+                                  30000);
     }
 
 private slots:
@@ -102,7 +80,8 @@ private slots:
         QVERIFY2(m_client.pressUntilShown(kPriceListFooterEnd.x(), kPriceListFooterEnd.y(),
                                           u"PriceListForm priceListForm"_s),
                  qPrintable(m_client.log()));
-        typeIntoForm(u"priceListName"_s, u"Латте весь день"_s, u"\"name\":\"Латте весь день\""_s);
+        m_client.typeIntoForm(kPriceListForm, u"priceListName"_s, u"Латте весь день"_s,
+                              u"\"name\":\"Латте весь день\""_s);
         takeTime(u"priceListStart"_s, u"\"startMinute\":0,"_s);
         takeTime(u"priceListEnd"_s, u"\"endMinute\":1439,"_s);
 
@@ -115,9 +94,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.type(u"Латте"_s);
         m_client.key(u"Return"_s);
-        typeIntoForm(u"priceLinePrice-0"_s, u"1500"_s,
-                     uR"("items":[{"productId":"p-latte","price":150000}])"_s);
-        const QString fields = formFields();
+        m_client.typeIntoForm(kPriceListForm, u"priceLinePrice-0"_s, u"1500"_s,
+                              uR"("items":[{"productId":"p-latte","price":150000}])"_s);
+        const QString fields = m_client.formFields();
         QVERIFY2(fields.contains(uR"("locationId":null,"isActive":true,"daysOfWeek":[],)"_s),
                  qPrintable(fields));
 

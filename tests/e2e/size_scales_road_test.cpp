@@ -32,28 +32,6 @@ private:
     standin::StandIn m_service; // the demo data of scripts/run
     PosClient m_client;
 
-    // What the open form would save, as it last said.
-    QString formFields() const
-    {
-        const QString mark = u"velk.screen: form fields: "_s;
-        const qsizetype at = m_client.log().lastIndexOf(mark);
-        return at < 0 ? QString() : m_client.log().mid(at + mark.size()).section(u'\n', 0, 0);
-    }
-
-    // Types `text` into the form's `field` in place of what it held, again
-    // while the form's fields lack `expected`.
-    void typeIntoForm(const QString &field, const QString &text, const QString &expected)
-    {
-        for (int tries = 0; tries < 4 && !QTest::currentTestFailed(); ++tries) {
-            m_client.tapPlaced(field, kScaleForm);
-            m_client.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
-            m_client.type(text);
-            if (QTest::qWaitFor([&] { return formFields().contains(expected); }, 8000))
-                return;
-        }
-        QVERIFY2(formFields().contains(expected), qPrintable(m_client.log()));
-    }
-
 private slots:
     void initTestCase() { m_client.setUp(m_service); }
 
@@ -72,16 +50,16 @@ private slots:
         QVERIFY2(m_client.pressUntilShown(kScaleFooterEnd.x(), kScaleFooterEnd.y(),
                                           u"SizeScaleForm sizeScaleForm"_s),
                  qPrintable(m_client.log()));
-        typeIntoForm(u"scaleName"_s, u"Порция"_s, u"\"name\":\"Порция\""_s);
-        typeIntoForm(u"scaleSize-0"_s, u"½"_s, uR"([{"name":"½"}])"_s);
+        m_client.typeIntoForm(kScaleForm, u"scaleName"_s, u"Порция"_s, u"\"name\":\"Порция\""_s);
+        m_client.typeIntoForm(kScaleForm, u"scaleSize-0"_s, u"½"_s, uR"([{"name":"½"}])"_s);
         m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-1"_s, kScaleForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        typeIntoForm(u"scaleSize-1"_s, u"1"_s, uR"({"name":"½"},{"name":"1"}])"_s);
+        m_client.typeIntoForm(kScaleForm, u"scaleSize-1"_s, u"1"_s, uR"({"name":"½"},{"name":"1"}])"_s);
         m_client.tapPlaced(u"scaleAddSize"_s, kScaleForm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"scaleSize-2"_s, kScaleForm).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        typeIntoForm(u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
+        m_client.typeIntoForm(kScaleForm, u"scaleSize-2"_s, u"1½"_s, uR"({"name":"1"},{"name":"1½"}])"_s);
 
         // The log is kept: the form says where its buttons are only when they
         // move, and the list's rows name the new scale only once it is saved.

@@ -69,12 +69,20 @@ protected:
     void paintEvent(QPaintEvent *) override {}
 };
 
+// The same for a spot a painted view draws at `rect`.
+QString at(const QWidget *view, const QRect &rect)
+{
+    const QPoint centre = view->mapTo(view->window(), rect.center());
+    return u"@%1,%2"_s.arg(centre.x()).arg(centre.y());
+}
+
 } // namespace
 
 // A screen's places in the screen log, where the end-to-end roads find what
 // to tap: buttons by their caption, fields by their object name, in the
 // window's coordinates; nothing hidden, nothing scrolled out of sight, and
-// the line written again once a scroll brings a control into sight.
+// the line written again once a scroll brings a control into sight. A
+// painted view's named spots are placed the same way.
 class ScreenPlacesTest : public QObject
 {
     Q_OBJECT
@@ -110,15 +118,23 @@ private slots:
         far->setGeometry(10, 500, 200, 40);
         area->setWidget(content);
         column->addWidget(area);
-        new ScreenPlaces(&screen);
+        // The scrolled content paints two boxes of its own, one at each end.
+        const QRect near(10, 10, 40, 20);
+        const QRect below(240, 560, 40, 20);
+        auto *places = new ScreenPlaces(&screen);
+        places->watchPainted(content, [near, below] {
+            return QList<std::pair<QString, QRect>>{{u"boxNear"_s, near}, {u"boxBelow"_s, below}};
+        });
         screen.resize(400, 320);
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
 
-        QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin));
+        QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin) +
+                                       u" | boxNear"_s + at(content, near));
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         QTRY_COMPARE(lastPlaces(), u"places testScreen: Касса"_s + at(till) + u" | staffPin"_s + at(pin) +
-                                       u" | Скидка на чек"_s + at(far));
+                                       u" | Скидка на чек"_s + at(far) + u" | boxBelow"_s +
+                                       at(content, below));
     }
 
     // Entries a page paints itself are named by the page and placed only

@@ -13,13 +13,14 @@
 #include "kit/press_ink.h"
 #include "kit/text_block.h"
 #include "office/assortment_editor.h"
-#include "office/ui/assortment_card.h"
+#include "office/ui/assortment_card_list.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/menu_categories_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -60,27 +61,55 @@ class AssortmentScreenTest : public QObject
         Shown()
             : Shown(QStringList{u"menu.manage"_s})
         {}
-        AssortmentCard *card(const QString &name) const { return page->cardNamed(name); }
+        AssortmentCardList *list() const { return page->cardList(); }
+        // The shown card of that category; -1 while it does not show.
+        int card(const QString &name) const
+        {
+            return list()->isVisibleTo(page) ? list()->cardNamed(name) : -1;
+        }
+        const AssortmentCardList::Card &shown(const QString &name) const
+        {
+            static const AssortmentCardList::Card none;
+            const int at = card(name);
+            return at < 0 ? none : list()->cards()[at];
+        }
+        // What a screen reader says of the category's box.
+        QString spoken(const QString &name) const
+        {
+            QAccessibleInterface *box = QAccessible::queryAccessibleInterface(list())->child(card(name));
+            return box ? box->text(QAccessible::Name) : QString();
+        }
+        void tapBox(const QString &name) const
+        {
+            const int at = card(name);
+            QVERIFY(at >= 0);
+            QTest::mouseClick(list(), Qt::LeftButton, {}, list()->boxRect(at).center());
+        }
         // Taps the product row of an open card.
         void tapProduct(const QString &category, const QString &name) const
         {
-            AssortmentCard *shown = card(category);
-            QVERIFY(shown && shown->grid()->isVisible());
-            const auto &items = shown->grid()->items();
-            for (int i = 0; i < items.size(); ++i) {
-                if (items[i].name == name) {
-                    QTest::mouseClick(shown->grid(), Qt::LeftButton, {}, shown->grid()->itemRect(i).center());
+            const int at = card(category);
+            QVERIFY(at >= 0 && list()->cards()[at].open);
+            const auto &products = list()->cards()[at].products;
+            for (int i = 0; i < products.size(); ++i) {
+                if (products[i].name == name) {
+                    QTest::mouseClick(list(), Qt::LeftButton, {}, list()->productRect(at, i).center());
                     return;
                 }
             }
             QFAIL(qPrintable(name));
         }
+        // Taps the card's header beside its box.
+        void tapHeader(const QString &category) const
+        {
+            const int at = card(category);
+            QVERIFY(at >= 0);
+            QTest::mouseClick(list(), Qt::LeftButton, {}, list()->headerRect(at).center());
+        }
         void openCard(const QString &category) const
         {
-            AssortmentCard *shown = card(category);
-            QVERIFY(shown);
-            QTest::mouseClick(shown->header(), Qt::LeftButton, {}, QPoint(200, 20));
-            QTRY_VERIFY(shown->grid()->isVisible());
+            tapHeader(category);
+            QTRY_VERIFY(shown(category).open);
         }
         QString unsaved() const
         {
@@ -115,11 +144,11 @@ private Q_SLOTS:
     {
         Shown page;
         QTRY_COMPARE(page.page->showing(), u"list"_s);
-        AssortmentCard *hot = page.card(u"Горячие напитки"_s);
-        QVERIFY(hot && hot->isVisibleTo(page.page));
-        QVERIFY(!hot->grid()->isVisibleTo(page.page));
-        QCOMPARE(hot->summaryLabel()->text(), u"2 из 2 выбрано"_s);
-        QCOMPARE(hot->box()->accessibleName(), u"Горячие напитки: Снять всё. 2 из 2 выбрано"_s);
+        const QString hot = u"Горячие напитки"_s;
+        QVERIFY(page.card(hot) >= 0);
+        QVERIFY(!page.shown(hot).open);
+        QCOMPARE(page.shown(hot).summary, u"2 из 2 выбрано"_s);
+        QCOMPARE(page.spoken(hot), u"Горячие напитки: Снять всё. 2 из 2 выбрано"_s);
         QCOMPARE(page.page->selectedLabel()->text(), u"3 выбрано"_s);
         QCOMPARE(page.unsaved(), QString());
         QVERIFY(!page.page->saveButton()->isActive());
@@ -131,7 +160,7 @@ private Q_SLOTS:
         page.tapProduct(u"Горячие напитки"_s, u"Латте"_s);
         QCOMPARE(page.unsaved(), u"Не сохранено: 2"_s);
         QVERIFY(page.page->saveButton()->isActive());
-        QCOMPARE(hot->box()->accessibleName(), u"Горячие напитки: Выбрать всё. 1 из 2 выбрано"_s);
+        QCOMPARE(page.spoken(hot), u"Горячие напитки: Выбрать всё. 1 из 2 выбрано"_s);
         page.tapProduct(u"Горячие напитки"_s, u"Латте"_s);
         page.tapProduct(u"Выпечка"_s, u"Самса"_s);
         QCOMPARE(page.unsaved(), QString());
@@ -143,15 +172,15 @@ private Q_SLOTS:
     {
         Shown page;
         QTRY_COMPARE(page.page->showing(), u"list"_s);
-        AssortmentCard *hot = page.card(u"Горячие напитки"_s);
-        QTest::mouseClick(hot->box(), Qt::LeftButton);
-        QCOMPARE(hot->shown().ticked, AssortmentEditor::Ticked::None);
-        QCOMPARE(hot->summaryLabel()->text(), u"0 из 2 выбрано"_s);
-        page.openCard(u"Горячие напитки"_s);
-        page.tapProduct(u"Горячие напитки"_s, u"Латте"_s);
-        QCOMPARE(hot->shown().ticked, AssortmentEditor::Ticked::Some);
-        QTest::mouseClick(hot->box(), Qt::LeftButton);
-        QCOMPARE(hot->shown().ticked, AssortmentEditor::Ticked::All);
+        const QString hot = u"Горячие напитки"_s;
+        page.tapBox(hot);
+        QCOMPARE(page.shown(hot).ticked, AssortmentEditor::Ticked::None);
+        QCOMPARE(page.shown(hot).summary, u"0 из 2 выбрано"_s);
+        page.openCard(hot);
+        page.tapProduct(hot, u"Латте"_s);
+        QCOMPARE(page.shown(hot).ticked, AssortmentEditor::Ticked::Some);
+        page.tapBox(hot);
+        QCOMPARE(page.shown(hot).ticked, AssortmentEditor::Ticked::All);
         QCOMPARE(page.unsaved(), QString());
     }
 
@@ -162,14 +191,14 @@ private Q_SLOTS:
         Shown page;
         QTRY_COMPARE(page.page->showing(), u"list"_s);
         typeText(page.page->searchField()->editor(), u"сок"_s);
-        AssortmentCard *juices = page.card(u"Соки"_s);
-        QVERIFY(juices->isVisibleTo(page.page));
-        QVERIFY(!page.card(u"Горячие напитки"_s)->isVisibleTo(page.page));
-        QVERIFY(juices->grid()->isVisibleTo(page.page));
-        QCOMPARE(juices->summaryLabel()->text(), u"Найденные товары: 0 из 2 выбрано"_s);
-        QCOMPARE(juices->box()->accessibleName(), u"Соки: Выбрать всё. 0 из 2 выбрано"_s);
-        QTest::mouseClick(juices->header(), Qt::LeftButton, {}, QPoint(200, 20));
-        QVERIFY(juices->grid()->isVisibleTo(page.page));
+        const QString juices = u"Соки"_s;
+        QVERIFY(page.card(juices) >= 0);
+        QCOMPARE(page.card(u"Горячие напитки"_s), -1);
+        QVERIFY(page.shown(juices).open);
+        QCOMPARE(page.shown(juices).summary, u"Найденные товары: 0 из 2 выбрано"_s);
+        QCOMPARE(page.spoken(juices), u"Соки: Выбрать всё. 0 из 2 выбрано"_s);
+        page.tapHeader(juices);
+        QVERIFY(page.shown(juices).open);
         typeText(page.page->searchField()->editor(), u"ъъ"_s);
         QVERIFY(page.page->nothingFound()->isVisibleTo(page.page));
     }
@@ -200,8 +229,8 @@ private Q_SLOTS:
     {
         Shown page;
         QTRY_COMPARE(page.page->showing(), u"list"_s);
-        QTest::mouseClick(page.card(u"Горячие напитки"_s)->box(), Qt::LeftButton);
-        QTest::mouseClick(page.card(u"Выпечка"_s)->box(), Qt::LeftButton);
+        page.tapBox(u"Горячие напитки"_s);
+        page.tapBox(u"Выпечка"_s);
         QCOMPARE(page.unsaved(), u"Не сохранено: 4"_s);
         page.page->back();
         QTRY_VERIFY(page.modal());

@@ -14,7 +14,7 @@
 #include "office/assortment_editor.h"
 #include "office/editor_list.h"
 #include "office/products_list.h"
-#include "office/ui/assortment_card.h"
+#include "office/ui/assortment_card_list.h"
 #include "office/ui/assortment_screen.h"
 #include "office/ui/menu_products_screen.h"
 #include "standin.h"
@@ -84,8 +84,9 @@ AssortmentScreen *openAssortment(gallery::Stage &stage)
 void openCard(AssortmentScreen *page, const QString &name)
 {
     // As a tap on its header does.
-    if (AssortmentCard *card = page->cardNamed(name))
-        emit card->headerTapped();
+    AssortmentCardList *list = page->cardList();
+    if (const int card = list->cardNamed(name); card >= 0)
+        emit list->headerTapped(list->cards()[card].category);
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/assortment_editor.h"
-#include "office/ui/assortment_card.h"
+#include "office/ui/assortment_card_list.h"
 #include "sync/offline_store.h"
 
 #include <QBoxLayout>
@@ -105,11 +105,9 @@ AssortmentScreen::AssortmentScreen(ServiceClient api, RosterUser user, QWidget *
     m_nothingFound->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_nothingFound->setContentsMargins(0, 24, 0, 0);
     column->addWidget(m_nothingFound);
-    m_cardColumn = new QWidget(inner);
-    auto *cards = new QVBoxLayout(m_cardColumn);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
-    column->addWidget(m_cardColumn);
+    m_cardList = new AssortmentCardList(inner);
+    m_cardList->setObjectName(QStringLiteral("assortmentCards"));
+    column->addWidget(m_cardList);
     column->addStretch(1);
     QScrollArea *scroll = kit::verticalScroll(new kit::OfficeWidthBox(inner, kit::kOfficePageWidth), body());
     m_list = scroll;
@@ -117,7 +115,6 @@ AssortmentScreen::AssortmentScreen(ServiceClient api, RosterUser user, QWidget *
     addState(QStringLiteral("list"), m_list);
 
     QPointer<AssortmentScreen> self(this);
-    connect(m_editor, &AssortmentEditor::loaded, this, [this] { m_built = false; });
     connect(m_editor, &AssortmentEditor::changed, this, &AssortmentScreen::refresh);
     connect(m_editor, &AssortmentEditor::failed, this, [self](const QString &text) {
         if (self)
@@ -133,19 +130,24 @@ AssortmentScreen::AssortmentScreen(ServiceClient api, RosterUser user, QWidget *
         self->back();
         return false;
     });
+    connect(m_cardList, &AssortmentCardList::boxTapped, this,
+            [this](int category) { m_editor->setCategory(category, m_query); });
+    connect(m_cardList, &AssortmentCardList::headerTapped, this, [this](int category) {
+        const auto &categories = m_editor->categories();
+        if (category < 0 || category >= categories.size())
+            return;
+        const QString id = categories[category].id;
+        if (!m_opened.remove(id))
+            m_opened.insert(id);
+        showCards();
+    });
+    connect(m_cardList, &AssortmentCardList::productTapped, this,
+            [this](const QString &product) { m_editor->toggle(product); });
     // Where the search, the boxes and the save are, for the roads.
-    (new kit::ScreenPlaces(this))->watch(scroll->viewport());
+    auto *places = new kit::ScreenPlaces(this);
+    places->watch(scroll->viewport());
+    places->watchPainted(m_cardList, [list = m_cardList] { return list->boxPlaces(); });
     refresh();
-}
-
-AssortmentCard *AssortmentScreen::cardNamed(const QString &name) const
-{
-    const auto &categories = m_editor->categories();
-    for (int i = 0; i < categories.size() && i < m_cards.size(); ++i) {
-        if (categories[i].name == name)
-            return m_cards[i];
-    }
-    return nullptr;
 }
 
 void AssortmentScreen::resizeEvent(QResizeEvent *event)
@@ -204,89 +206,60 @@ void AssortmentScreen::refresh()
     showState(m_list);
 }
 
-void AssortmentScreen::buildCards()
-{
-    m_built = true;
-    qDeleteAll(m_cards);
-    m_cards.clear();
-    auto *column = static_cast<QVBoxLayout *>(m_cardColumn->layout());
-    const auto &categories = m_editor->categories();
-    QPointer<AssortmentScreen> self(this);
-    for (int i = 0; i < categories.size(); ++i) {
-        auto *card = new AssortmentCard(m_cardColumn);
-        card->hide();
-        const QString id = categories[i].id;
-        card->box()->setObjectName(QStringLiteral("assortmentBox_") + id);
-        connect(card, &AssortmentCard::boxTapped, this, [self, i] {
-            if (self)
-                self->m_editor->setCategory(i, self->m_query);
-        });
-        connect(card, &AssortmentCard::headerTapped, this, [self, id] {
-            if (!self)
-                return;
-            if (!self->m_opened.remove(id))
-                self->m_opened.insert(id);
-            self->showCards();
-        });
-        connect(card, &AssortmentCard::productTapped, this, [self](const QString &product) {
-            if (self)
-                self->m_editor->toggle(product);
-        });
-        column->addWidget(card);
-        m_cards.append(card);
-    }
-}
-
 void AssortmentScreen::showCards()
 {
     if (!m_editor->hasData())
         return;
-    if (!m_built)
-        buildCards();
     const AssortmentL &t = assortmentL();
     const bool searching = !m_query.trimmed().isEmpty();
     const bool saving = m_editor->isSaving();
     const auto &categories = m_editor->categories();
     const auto &products = m_editor->products();
-    bool any = false;
+    QList<AssortmentCardList::Card> cards;
     QStringList said;
-    for (int i = 0; i < categories.size() && i < m_cards.size(); ++i) {
+    for (int i = 0; i < categories.size(); ++i) {
         const QList<int> visible = m_editor->visibleIn(i, m_query);
-        AssortmentCard *card = m_cards[i];
-        if (visible.isEmpty()) {
-            card->hide();
+        if (visible.isEmpty())
             continue;
+        const bool open = searching || m_opened.contains(categories[i].id);
+        // An open card's rows say whether each is ticked: counted on the way.
+        QList<AssortmentCardList::Product> rows;
+        int selected = 0;
+        if (open) {
+            rows.reserve(visible.size());
+            for (int product : visible) {
+                const auto &row = products[product];
+                const bool ticked = m_editor->isSelected(row.id);
+                selected += ticked ? 1 : 0;
+                rows.append({row.id, row.name, row.active, ticked});
+            }
+        } else {
+            selected = m_editor->selectedIn(visible);
         }
-        any = true;
-        const int selected = m_editor->selectedIn(visible);
-        const auto ticked = m_editor->tickedIn(visible);
+        const auto ticked = AssortmentEditor::tickedOf(selected, visible.size());
         const QString summary =
             fmt(t.cardSummary, {{QStringLiteral("selected"), QString::number(selected)},
                                 {QStringLiteral("total"), QString::number(visible.size())}});
-        AssortmentCard::Shown shown{.name = categories[i].name,
-                                    .summary = searching ? t.found + QStringLiteral(": ") + summary : summary,
-                                    .spoken =
-                                        categories[i].name + QStringLiteral(": ") +
-                                        (ticked == AssortmentEditor::Ticked::All ? t.untickAll : t.tickAll) +
-                                        QStringLiteral(". ") + summary,
-                                    .ticked = ticked,
-                                    .open = searching || m_opened.contains(categories[i].id),
-                                    .searching = searching,
-                                    .saving = saving};
-        if (shown.open) {
-            shown.items.reserve(visible.size());
-            for (int product : visible) {
-                const auto &row = products[product];
-                shown.items.append({row.id, row.name, row.active, m_editor->isSelected(row.id)});
-            }
-        }
-        card->setShown(shown);
-        card->show();
+        AssortmentCardList::Card shown{
+            .category = i,
+            .id = categories[i].id,
+            .name = categories[i].name,
+            .summary = searching ? t.found + QStringLiteral(": ") + summary : summary,
+            .spoken = categories[i].name + QStringLiteral(": ") +
+                      (ticked == AssortmentEditor::Ticked::All ? t.untickAll : t.tickAll) +
+                      QStringLiteral(". ") + summary,
+            .ticked = ticked,
+            .open = open,
+            .searching = searching,
+            .products = std::move(rows)};
+        cards.append(std::move(shown));
         said.append(categories[i].name + QStringLiteral(" ") + QString::number(selected) + u'/' +
                     QString::number(visible.size()));
     }
+    const bool any = !cards.isEmpty();
+    m_cardList->setCards(std::move(cards), saving);
     m_nothingFound->setVisible(!any);
-    m_cardColumn->setVisible(any);
+    m_cardList->setVisible(any);
     // What the cards say, for support logs and the end-to-end roads.
     const QString text = said.join(QStringLiteral(" | ")) + QStringLiteral(" ; unsaved ") +
                          QString::number(m_editor->changes());

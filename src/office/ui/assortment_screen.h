@@ -5,7 +5,6 @@
 #include "kit/office/office_load_page.h"
 #include "kit/screen_namespaces.h"
 
-#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -21,7 +20,7 @@ class OfficeSearchField;
 
 namespace velk::office {
 
-class AssortmentCard;
+class AssortmentCardList;
 class AssortmentEditor;
 
 // Which products of the menu this location sells: a card per category with
@@ -41,10 +40,8 @@ public:
     QLabel *selectedLabel() const { return m_selected; }
     QLabel *unsavedLabel() const { return m_unsaved; }
     kit::BarButton *saveButton() const { return m_save; }
-    // The card of each category, in category order (hidden ones included).
-    const QList<AssortmentCard *> &cards() const { return m_cards; }
-    // The card of the category with that name; none when there is none.
-    AssortmentCard *cardNamed(const QString &name) const;
+    // The shown categories' cards.
+    AssortmentCardList *cardList() const { return m_cardList; }
 
     // The footer's back: asks first when ticks are unsaved.
     QCoro::Task<> back();
@@ -57,23 +54,20 @@ private:
                      QWidget *parent);
     void refresh();
     void showCards();
-    void buildCards();
 
     AssortmentEditor *m_editor = nullptr;
     kit::OfficeLoadError *m_error = nullptr;
     QWidget *m_list = nullptr;
-    QWidget *m_cardColumn = nullptr;
+    AssortmentCardList *m_cardList = nullptr;
     kit::OfficeSearchField *m_search = nullptr;
     QLabel *m_nothingFound = nullptr;
     QWidget *m_summary = nullptr;
     QLabel *m_selected = nullptr;
     QLabel *m_unsaved = nullptr;
     kit::BarButton *m_save = nullptr;
-    QList<AssortmentCard *> m_cards;
     QSet<QString> m_opened;
     QString m_query;
     QString m_logged;
-    bool m_built = false;
     bool m_leaving = false;
     bool m_asking = false;
 };

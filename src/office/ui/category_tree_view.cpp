@@ -208,6 +208,17 @@ QRect CategoryTreeView::addSubRect(int group) const
     return visual(QRect(kChildIndent, line->y + 4, textWidth + 48, line->height - 8));
 }
 
+QList<std::pair<QString, QRect>> CategoryTreeView::places() const
+{
+    QList<std::pair<QString, QRect>> out;
+    for (int g = 0; g < m_shown.groups.size(); ++g) {
+        const QString id = CategoryTree::text(m_shown.groups[g].row, "id");
+        out.append({QStringLiteral("categoryRow_") + id, groupRect(g)});
+        out.append({QStringLiteral("categoryHandle_") + id, handleRect(g)});
+    }
+    return out;
+}
+
 QRgb CategoryTreeView::stripeOf(int group) const
 {
     const Line *line = find(Kind::Group, group, -1);

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 namespace velk::office {
 
 // The category tree as one painted card: a row per group (drag handle,
@@ -46,6 +48,9 @@ public:
     QRect arrowRect(int group, int child, int step) const;
     QRect addSubRect(int group) const;
     bool arrowEnabled(int group, int child, int step) const;
+    // Each shown group's row and drag handle, named "categoryRow_<id>" and
+    // "categoryHandle_<id>", for the screen log's places.
+    QList<std::pair<QString, QRect>> places() const;
     // The stripe colour painted for a group.
     QRgb stripeOf(int group) const;
 

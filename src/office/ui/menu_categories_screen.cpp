@@ -17,6 +17,7 @@
 #include "kit/office_dialog_body.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "office/category_editor.h"
@@ -101,6 +102,10 @@ MenuCategoriesScreen::MenuCategoriesScreen(ServiceClient api, RosterUser user, k
                                      {.onSearch = [this](const QString &query) { search(query); }}, body());
     m_list->setObjectName(QStringLiteral("categoriesList"));
     addState(QStringLiteral("list"), m_list);
+    // Where the add, the search and each group's row and handle are, for the roads.
+    auto *places = new kit::ScreenPlaces(this);
+    places->watch(m_list->list()->viewport());
+    places->watchPainted(m_tree, [tree = m_tree] { return tree->places(); });
 
     QPointer<MenuCategoriesScreen> self(this);
     connect(m_editor, &WholeListRunner::changed, this, &MenuCategoriesScreen::refresh);

@@ -2,6 +2,7 @@
 
 #include "core/workplace_prefs.h"
 #include "kit/screen_places.h"
+#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "till/ui/board/board_heading_bar.h"
 #include "till/ui/board/group_tile.h"
@@ -12,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 
 #include <algorithm>
@@ -76,6 +78,16 @@ void ProductBoard::setData(const BoardView &view, const QString &query, const QH
     m_heading->setData(view, query);
     relayout();
     applyGrid();
+    // The rail's groups in order, for support logs and the end-to-end roads.
+    if (lcScreen().isInfoEnabled()) {
+        QStringList labels;
+        for (const BoardRailEntry &entry : view.rail)
+            labels.append(entry.label);
+        if (const QString said = labels.join(QStringLiteral(" | ")); said != m_loggedRail) {
+            m_loggedRail = said;
+            qCInfo(lcScreen).noquote() << "till rail:" << said;
+        }
+    }
 }
 
 void ProductBoard::applyGrid()

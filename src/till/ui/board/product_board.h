@@ -57,6 +57,7 @@ private:
     QWidget *m_divider = nullptr;
     BoardHeadingBar *m_heading = nullptr;
     ProductGrid *m_grid = nullptr;
+    QString m_loggedRail; // what the screen log last said of the rail
 };
 
 } // namespace velk::till
