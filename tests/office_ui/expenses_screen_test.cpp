@@ -16,10 +16,10 @@
 #include "kit/office/office_segments.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/office/office_totalled_table.h"
 #include "kit/office_dialog_button_row.h"
 #include "office/ui/expense_dialog.h"
 #include "office/ui/expenses_screen.h"
-#include "office/ui/expenses_table_view.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
@@ -60,7 +60,7 @@ struct ShownExpenses : velktest::ShownPage<ExpensesScreen>
         : ShownPage(new ExpensesScreen(ServiceClient(kExpensesLocation), std::move(user), u"Расходы"_s), size)
     {}
     ExpensesScreen *screen() const { return page; }
-    ExpensesTableView *table() const { return page->table(); }
+    OfficeTotalledTable *table() const { return page->table(); }
     // Each shown row's cells, then its line under the category.
     QStringList lines() const
     {
@@ -243,13 +243,12 @@ private Q_SLOTS:
     // Without a menu the amounts keep their space and have no currency.
     void noCurrency()
     {
-        ExpensesTableView table({});
-        table.resize(800, 400);
-        table.setLines(
-            {ExpenseLine::fromJson(standin::Json::parse(R"({"category":"Аренда","amount":150000})"))},
-            QString());
-        QCOMPARE(table.rows()->all().first().cells.last().text, u"1 500 "_s);
-        QCOMPARE(table.totalLabel()->text(), u"Итого: 1 500 "_s);
+        seed(R"([{"id":"e-1","category":"Аренда","amount":150000}])");
+        sync::OfflineStore::instance().clear();
+        ShownExpenses shown;
+        QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
+        QCOMPARE(shown.table()->rows()->all().first().cells.last().text, u"1 500 "_s);
+        QCOMPARE(shown.table()->totalLabel()->text(), u"Итого: 1 500 "_s);
     }
 
     // A new expense: category from a chip, 1 500 typed, the date untouched
