@@ -117,7 +117,7 @@ private slots:
                                   qPrintable(m_centre.log()), 30000);
         m_centre.type(u"3"_s);
         m_centre.clearLog({u"places newTransferScreen"_s});
-        m_centre.tapOn(u"newTransferScreen"_s, u"Отправить"_s);
+        m_centre.tapOn(u"newTransferScreen"_s, u"formSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_centre.toasted(u"Перемещение №"_s), qPrintable(m_centre.log()), 30000);
         const QRegularExpressionMatch sent =
             QRegularExpression(u"toast: Перемещение №(\\d+) отправлено"_s).match(m_centre.log());
