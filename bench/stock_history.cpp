@@ -78,8 +78,8 @@ std::string historyBytes()
         } else {
             balance -= 0.125;
             out += R"({"at":")" + at + R"(","type":"sale_deduction","quantity":-0.125,"balance":)" +
-                   std::to_string(balance) + R"(,"doc":{"kind":"order","number":")" + std::to_string(50000 + i) +
-                   R"(","id":"ord-)" + std::to_string(i) +
+                   std::to_string(balance) + R"(,"doc":{"kind":"order","number":")" +
+                   std::to_string(50000 + i) + R"(","id":"ord-)" + std::to_string(i) +
                    R"("},"counterparty":null,"by":"Тимур Юсупов","note":null,"costPerUnit":650000,)"
                    R"("value":-81250,"dishes":[{"name":"Самса с говядиной","quantity":"2","usesItem":true},)"
                    R"({"name":"Чай зелёный","quantity":"1","usesItem":false}]})";
@@ -124,7 +124,8 @@ double arrivalMs(bench::PairedDevice &device, const QByteArray &body, const QStr
     timer.start();
     device.onService([](standin::StandIn &service) { service.releaseHeld(); });
     qint64 read = 0;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, &read] { read += reply->readAll().size(); });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [reply, &read] { read += reply->readAll().size(); });
     bench::waitFor([reply] { return reply->isFinished(); }, 30000);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     read += reply->readAll().size();
@@ -175,9 +176,9 @@ int main(int argc, char **argv)
         }
         int asked = 0;
         holdNext(device, answer, asked);
-        screen = new office::StockMovementsScreen(ServiceClient(kLocation), user, QStringLiteral("st-flour"),
-                                                  QStringLiteral("Мука пшеничная"), std::nullopt,
-                                                  std::nullopt);
+        screen =
+            new office::StockMovementsScreen(ServiceClient(kLocation), user, QStringLiteral("st-flour"),
+                                             QStringLiteral("Мука пшеничная"), std::nullopt, std::nullopt);
         navigator->push(screen);
         waitAsked(device, asked);
         drawnMs = 0;

@@ -47,8 +47,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         m_client.openTile(u"остатки"_s, u"tileStockLevels"_s, kLevels);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"stock levels: list"_s), qPrintable(m_client.log()),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"stock levels: list"_s),
+                                  qPrintable(m_client.log()), 30000);
         m_client.tapOn(u"stockLevelsRows"_s, u"Мука пшеничная"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(u"stockActions"_s, u"stockAction_history"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);

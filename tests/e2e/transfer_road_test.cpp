@@ -143,8 +143,9 @@ private slots:
             m_park.log().contains(u"transfer: %1 · Ждёт приёмки | Рис девзира · 3 kg"_s.arg(number)),
             qPrintable(m_park.log()), 30000);
         m_park.tapOn(u"transferDetailScreen"_s, u"transferAccept"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_park.placedOn(u"transferAcceptDialog"_s, u"receivedQuantity 0"_s).has_value(),
-                                  qPrintable(m_park.log()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_park.placedOn(u"transferAcceptDialog"_s, u"receivedQuantity 0"_s).has_value(),
+            qPrintable(m_park.log()), 30000);
         m_park.tapOn(u"transferAcceptDialog"_s, u"receivedQuantity 0"_s);
         m_park.key(u"ctrl+a"_s);
         m_park.type(u"2"_s);

@@ -9,10 +9,10 @@
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/office/office_totalled_table.h"
 #include "kit/theme.h"
 #include "office/ui/stock_action_button.h"
 #include "office/ui/stock_levels_screen.h"
-#include "kit/office/office_totalled_table.h"
 #include "office/ui/stock_movements_screen.h"
 #include "standin.h"
 

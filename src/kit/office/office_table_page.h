@@ -52,8 +52,8 @@ protected:
     struct Shown
     {
         std::optional<QString> error;
-        bool retry = true;         // the error panel offers a retry
-        std::optional<int> rows;   // none: nothing loaded yet
+        bool retry = true;       // the error panel offers a retry
+        std::optional<int> rows; // none: nothing loaded yet
     };
     void showTable(const Shown &shown);
     // Fresh data: the rows made again, the search kept.

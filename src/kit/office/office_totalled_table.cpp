@@ -40,7 +40,8 @@ OfficeTotalledTable::OfficeTotalledTable(OfficeTotalledTableOptions options, QWi
 OfficeListPanel *OfficeTotalledTable::tablePanel(bool wide)
 {
     auto *panel = new OfficeListPanel(new OfficeTableRows, officeTableHeader(m_options.header(wide)), this);
-    panel->setObjectName(m_options.name + (wide ? QStringLiteral("WideTable") : QStringLiteral("NarrowTable")));
+    panel->setObjectName(m_options.name +
+                         (wide ? QStringLiteral("WideTable") : QStringLiteral("NarrowTable")));
     // Both layouts say their rows under one caption: only the shown one speaks.
     new OfficeRowPlaces(panel, m_options.name + QStringLiteral("Rows"));
     return panel;

@@ -2,9 +2,9 @@
 
 #include "core/menu/menu.h"
 #include "core/numbers/format.h"
-#include "i18n/string_table.h"
 #include "core/service/api_rejected.h"
 #include "i18n/expenses_l.h"
+#include "i18n/string_table.h"
 #include "kit/icons.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_table_row.h"
@@ -47,29 +47,28 @@ ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title
 
 ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title, BarButton *add,
                                QWidget *parent)
-    : OfficeTablePage({.title = std::move(title),
-                       .name = QStringLiteral("expenses"),
-                       .logCaption = QStringLiteral("expenses"),
-                       .emptyText = expensesL().emptyList,
-                       .userId = user.id,
-                       .load = [this] { load(); },
-                       .footerActions = {add},
-                       .table = {.header = expensesHeader,
-                                 .rows = [this](bool wide) { return tableRows(wide); },
-                                 .matches =
-                                     [this](int index, const QString &query) {
-                                         return m_lines[index].matches(query);
-                                     },
-                                 .total =
-                                     [this](const QList<int> &kept) {
-                                         qint64 sum = 0;
-                                         for (const int index : kept)
-                                             sum += m_lines[index].amount;
-                                         // The amount keeps its order in a right-to-left sentence.
-                                         return fmt(expensesL().totalTemplate,
-                                                    {{QStringLiteral("amount"), figuresInSentence(money(sum))}});
-                                     }}},
-                      parent)
+    : OfficeTablePage(
+          {.title = std::move(title),
+           .name = QStringLiteral("expenses"),
+           .logCaption = QStringLiteral("expenses"),
+           .emptyText = expensesL().emptyList,
+           .userId = user.id,
+           .load = [this] { load(); },
+           .footerActions = {add},
+           .table = {
+               .header = expensesHeader,
+               .rows = [this](bool wide) { return tableRows(wide); },
+               .matches = [this](int index, const QString &query) { return m_lines[index].matches(query); },
+               .total =
+                   [this](const QList<int> &kept) {
+                       qint64 sum = 0;
+                       for (const int index : kept)
+                           sum += m_lines[index].amount;
+                       // The amount keeps its order in a right-to-left sentence.
+                       return fmt(expensesL().totalTemplate,
+                                  {{QStringLiteral("amount"), figuresInSentence(money(sum))}});
+                   }}},
+          parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_add(add)

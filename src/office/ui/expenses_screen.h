@@ -4,8 +4,8 @@
 #include "core/roster_user.h"
 #include "core/service/staff_requests.h"
 #include "kit/office/office_table_page.h"
-#include "office/expense_line.h"
 #include "kit/screen_namespaces.h"
+#include "office/expense_line.h"
 
 #include <QList>
 #include <QString>

@@ -90,28 +90,26 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
 
 StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
                                      QWidget *parent)
-    : OfficeTablePage({.title = std::move(title),
-                       .name = QStringLiteral("stockLevels"),
-                       .logCaption = QStringLiteral("stock levels"),
-                       .emptyText = stockLevelsL().emptyList,
-                       .userId = user.id,
-                       .load = [this] { load(); },
-                       .footerActions = {document},
-                       .table = {.header = levelsHeader,
-                                 .rows = [this](bool wide) { return tableRows(wide); },
-                                 .matches =
-                                     [this](int index, const QString &query) {
-                                         return m_levels[index].matches(query);
-                                     },
-                                 .total =
-                                     [this](const QList<int> &kept) {
-                                         // The amount keeps its order in a right-to-left sentence.
-                                         return fmt(stockLevelsL().totalLine,
-                                                    {{QStringLiteral("sum"),
-                                                      figuresInSentence(
-                                                          formatMoney(StockLevel::total(m_levels, kept)))}});
-                                     }}},
-                      parent)
+    : OfficeTablePage(
+          {.title = std::move(title),
+           .name = QStringLiteral("stockLevels"),
+           .logCaption = QStringLiteral("stock levels"),
+           .emptyText = stockLevelsL().emptyList,
+           .userId = user.id,
+           .load = [this] { load(); },
+           .footerActions = {document},
+           .table = {
+               .header = levelsHeader,
+               .rows = [this](bool wide) { return tableRows(wide); },
+               .matches = [this](int index, const QString &query) { return m_levels[index].matches(query); },
+               .total =
+                   [this](const QList<int> &kept) {
+                       // The amount keeps its order in a right-to-left sentence.
+                       return fmt(stockLevelsL().totalLine,
+                                  {{QStringLiteral("sum"),
+                                    figuresInSentence(formatMoney(StockLevel::total(m_levels, kept)))}});
+                   }}},
+          parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_document(document)
