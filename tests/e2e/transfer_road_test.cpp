@@ -81,9 +81,8 @@ private slots:
     void initTestCase()
     {
         m_centre.setUp(m_service);
-        if (QTest::currentTestFailed() || QTest::currentTestResult() == QTest::Skip)
-            return;
-        m_park.startDisplay();
+        if (PosClient::available() && !QTest::currentTestFailed())
+            m_park.startDisplay();
     }
 
     void cleanup()
@@ -108,8 +107,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_centre.log().contains(QRegularExpression(u"new transfer: [1-9][0-9]* items"_s)),
             qPrintable(m_centre.log()), 30000);
-        m_centre.clearLog({u"new transfer"_s, u"places newTransferScreen"_s});
-        m_centre.tapPlaced(u"transferItemPicker"_s, u"new transfer"_s);
+        m_centre.clearLog({u"new transfer pickers"_s, u"places newTransferScreen"_s});
+        m_centre.tapPlaced(u"transferItemPicker"_s, u"new transfer pickers"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_centre.drawn(u"ModalRoute"_s), qPrintable(m_centre.log()), 30000);
         m_centre.type(u"рис"_s);
         m_centre.key(u"Return"_s);

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace velk::kit {
 
 OfficeRowPlaces::OfficeRowPlaces(OfficeListPanel *panel, QString caption)

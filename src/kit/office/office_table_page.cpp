@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 
 namespace velk::kit {
 

@@ -100,7 +100,7 @@ NewTransferScreen::NewTransferScreen(ServiceClient api, RosterUser user, QString
     column->addWidget(m_problem);
     column->addStretch(1);
     // The pickers are no buttons: the page names them itself.
-    new ScreenPlaces(this, QStringLiteral("new transfer"), [](const QString &name) {
+    new ScreenPlaces(this, QStringLiteral("new transfer pickers"), [](const QString &name) {
         return name == u"transferDestination" || name == u"transferItemPicker";
     });
     follow();
