@@ -52,7 +52,7 @@ private slots:
         m_client.tapOn(u"stockLevelsRows"_s, u"Мука пшеничная"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(u"stockActions"_s, u"stockAction_history"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
-        m_client.clearLog();
+        m_client.clearLog({u"places stockActions"_s});
         m_client.tapOn(u"stockActions"_s, u"stockAction_history"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kHistory, qPrintable(m_client.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"stock movements: history settled"_s),
@@ -67,7 +67,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"places stockMovementsRows"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         m_client.scrollUntilPlaced(u"stockMovementsRows"_s, u"Закупка №2"_s, 640, 500);
-        m_client.clearLog();
+        m_client.clearLog({u"places stockMovementsRows"_s});
         m_client.tapOn(u"stockMovementsRows"_s, u"Закупка №2"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == kOrder, qPrintable(m_client.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"purchase order: "_s) &&

@@ -101,7 +101,6 @@ private slots:
 
         // Центр: "Добавить"; Парк is the only other location, so it is the
         // destination already; rice found by typing and taken with Enter.
-        m_centre.clearLog();
         m_centre.tapOn(u"transfersScreen"_s, u"transfersAdd"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_centre.drawn(kNewTransfer), qPrintable(m_centre.log()), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(

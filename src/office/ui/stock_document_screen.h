@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QBoxLayout;
 class QLabel;
 
