@@ -73,8 +73,8 @@ private slots:
         QWidget screen;
         auto *column = new QVBoxLayout(&screen);
         auto *area = new QScrollArea(&screen);
-        area->setWidgetResizable(true);
         auto *panel = new OfficeListPanel(new OfficeTableRows(rows));
+        panel->resize(340, panel->heightForWidth(340));
         area->setWidget(panel);
         column->addWidget(area);
         new OfficeRowPlaces(panel, u"testRows"_s);

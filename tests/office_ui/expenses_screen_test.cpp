@@ -244,7 +244,7 @@ private Q_SLOTS:
     void noCurrency()
     {
         seed(R"([{"id":"e-1","category":"Аренда","amount":150000}])");
-        sync::OfflineStore::instance().clear();
+        m_location.reset(); // the store and its menu gone
         ShownExpenses shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QCOMPARE(shown.table()->rows()->all().first().cells.last().text, u"1 500 "_s);
