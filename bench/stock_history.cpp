@@ -32,7 +32,6 @@
 #include <QNetworkReply>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimeZone>
 
 #include <malloc.h>
 
@@ -60,12 +59,12 @@ std::string historyBytes()
     std::string out;
     out.reserve(size_t(kMovements) * 380);
     out += R"({"opening":1250.5,"closing":1250.5,"item":{"unit":"kg"},"rows":[)";
-    const qint64 start = QDateTime(QDate(2025, 1, 1), QTime(8, 0), QTimeZone::UTC).toMSecsSinceEpoch();
+    const qint64 start = QDateTime(QDate(2025, 1, 1), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch();
     double balance = 1250.5;
     for (int i = 0; i < kMovements; ++i) {
         if (i)
             out += ',';
-        const std::string at = QDateTime::fromMSecsSinceEpoch(start + qint64(i) * 150'000, QTimeZone::UTC)
+        const std::string at = QDateTime::fromMSecsSinceEpoch(start + qint64(i) * 150'000, Qt::UTC)
                                    .toString(Qt::ISODateWithMs)
                                    .toStdString();
         if (i % 10 == 9) {
@@ -95,7 +94,7 @@ void holdNext(bench::PairedDevice &device, const QByteArray &body, int &asked)
     device.onService([&asked, &body](standin::StandIn &service) {
         asked = service.count("GET", kPath);
         standin::Script script{.body = body, .times = 1, .held = true};
-        script.headers.append({"Content-Type", "application/json"});
+        script.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         service.script("GET", kPath, script);
     });
 }

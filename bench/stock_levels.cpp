@@ -134,7 +134,7 @@ int main(int argc, char **argv)
     device.onService(addItems);
     settled = QStringLiteral("empty");
     standin::Script none{.body = "[]", .times = 1, .held = true};
-    none.headers.append({"Content-Type", "application/json"});
+    none.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
     if (showOnce(device, navigator, user, screen, timer, drawnMs, settled, none) < 0) {
         std::fprintf(stderr, "the page did not show the empty list\n");
         return 1;

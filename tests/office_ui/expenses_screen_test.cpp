@@ -240,11 +240,17 @@ private Q_SLOTS:
             QCOMPARE(shown.lines()[2], u"Реклама | 120 000 UZS | (Всей организации\n15.02.2025 · Баннеры)"_s);
     }
 
-    // Without a menu the amounts keep their space and have no currency.
+    // Without a currency the amounts keep their space.
     void noCurrency()
     {
         seed(R"([{"id":"e-1","category":"Аренда","amount":150000}])");
-        m_location.reset(); // the store and its menu gone
+        for (standin::Json &location : m_service.state()["locations"]) {
+            if (location.value("id", std::string()) == kExpensesLocation.toStdString())
+                location["currency"] = "";
+        }
+        velktest::await(sync::OfflineStore::instance().syncNow());
+        QVERIFY(sync::OfflineStore::instance().menu());
+        QCOMPARE(sync::OfflineStore::instance().menu()->currency, QString());
         ShownExpenses shown;
         QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
         QCOMPARE(shown.table()->rows()->all().first().cells.last().text, u"1 500 "_s);
