@@ -1,6 +1,7 @@
 #include "office/stock_history.h"
 
 #include "core/http/http.h"
+#include "core/json_list_sax.h"
 #include "core/service/api_rejected.h"
 #include "core/service/refusal_text.h"
 
@@ -131,17 +132,23 @@ struct Read
     std::exception_ptr failure;
 };
 
-} // namespace
-
-StockHistory StockHistory::fromJson(const Json &answer)
+// The answer's figures beside its rows.
+void readEnds(const Json &answer, StockHistory &history)
 {
     json::reqObject(answer, "answer");
-    StockHistory history;
     history.opening = number(answer, "opening");
     history.closing = number(answer, "closing");
     const auto item = answer.find("item");
     if (item != answer.end() && item->is_object())
         history.unit = json::optOr<QString>(*item, "unit", QString());
+}
+
+} // namespace
+
+StockHistory StockHistory::fromJson(const Json &answer)
+{
+    StockHistory history;
+    readEnds(answer, history);
     const auto rows = answer.find("rows");
     if (rows != answer.end() && !rows->is_null()) {
         const Json &list = json::reqArray(*rows, "rows");
@@ -150,6 +157,22 @@ StockHistory StockHistory::fromJson(const Json &answer)
         for (const Json &row : list)
             history.rows.append(movementOf(row, texts));
     }
+    return history;
+}
+
+StockHistory StockHistory::read(QByteArrayView text)
+{
+    StockHistory history;
+    SharedTexts texts;
+    JsonListSax sax(
+        "rows", [&](Json &row, qsizetype) { history.rows.append(movementOf(row, texts)); },
+        [&] { history.rows.clear(); });
+    sax.read(text);
+    readEnds(sax.root, history);
+    // The list was taken row by row; anything else under its key is refused.
+    const auto rows = sax.root.find("rows");
+    if (rows != sax.root.end() && !rows->is_null())
+        json::reqArray(*rows, "rows");
     return history;
 }
 
@@ -173,9 +196,8 @@ QCoro::Task<StockHistory> StockHistory::load(StockRequests api, StockRange range
     QFuture<Read> reading = QtConcurrent::run([body = std::move(answer.body)]() mutable {
         Read read;
         try {
-            Json tree = json::parse(body);
+            read.history = std::make_shared<StockHistory>(StockHistory::read(body));
             body = QByteArray();
-            read.history = std::make_shared<StockHistory>(fromJson(tree));
         } catch (...) {
             read.failure = std::current_exception();
         }

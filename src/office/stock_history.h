@@ -7,6 +7,7 @@
 #include "office/stock_period.h"
 #include "platform/namespaces.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,11 @@ struct StockHistory
 
     // Throws JsonShapeError for a required key missing or of another type.
     static StockHistory fromJson(const Json &answer);
+    // The same from the answer's text, each row made as soon as its part of
+    // the text is parsed and its tree dropped there: a year's history never
+    // stands in memory as a whole tree. Throws JsonFormatError for text that
+    // is not JSON, else as fromJson.
+    static StockHistory read(QByteArrayView text);
     // The request: its bytes read into rows on a worker, the JSON freed
     // there. A refusal raises ApiRejected, other failures a plain failure.
     static QCoro::Task<StockHistory> load(StockRequests api, StockRange range, QString productId,

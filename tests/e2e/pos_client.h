@@ -561,13 +561,14 @@ public:
              {"clockedOutAt", nullptr}});
     }
 
-    // A first run up to the office page: the client paired with the demo
-    // location's code and signed in with `pin`.
-    void openOfficeHome(const standin::StandIn &service, const QString &pin)
+    // A first run up to the office page: the client paired with a demo
+    // location's code (Велк Центр's unless told) and signed in with `pin`.
+    void openOfficeHome(const standin::StandIn &service, const QString &pin,
+                        const QString &pairingCode = QStringLiteral("482913"))
     {
         start(service);
         QTRY_VERIFY_WITH_TIMEOUT(shows(QStringLiteral("PairingScreen")), 30000);
-        pairWith(QStringLiteral("482913"));
+        pairWith(pairingCode);
         QTRY_VERIFY_WITH_TIMEOUT(drawn(QStringLiteral("LoginScreen")), 30000);
         typePin(pin);
         QTRY_VERIFY2_WITH_TIMEOUT(shows(QStringLiteral("CabinetScreen officeHome")), qPrintable(log()),

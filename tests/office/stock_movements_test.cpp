@@ -25,9 +25,10 @@ QString shownTime()
     return u"05.03.2026 14:07"_s; // a device at UTC+5
 }
 
+// Read from the text, as the page reads its answer.
 StockHistory historyOf(const QByteArray &answer)
 {
-    return StockHistory::fromJson(json::parse(answer));
+    return StockHistory::read(answer);
 }
 
 StockMovement movementOf(const QByteArray &row)
@@ -148,6 +149,32 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QVERIFY_THROWS_EXCEPTION(JsonShapeError, historyOf(answer));
+        QVERIFY_THROWS_EXCEPTION(JsonShapeError, StockHistory::fromJson(json::parse(answer)));
+    }
+
+    // Read row by row from the text, an answer reads as from its tree: a
+    // repeated "rows" keeps only the last list, and text that is not JSON
+    // is refused as such.
+    void textReadsAsTree()
+    {
+        const QByteArray row =
+            R"({"at":"2026-03-05T09:07:00.000Z","type":"supply","quantity":%1,"balance":1,)"
+            R"("doc":{"kind":"purchase","number":15},"costPerUnit":0,"value":0})";
+        const QByteArray answer = R"({"rows":[)" + QByteArray(row).replace("%1", "1") +
+                                  R"(],"opening":0.125,"closing":2,"item":{"unit":"кг"},"rows":[)" +
+                                  QByteArray(row).replace("%1", "2") + "," +
+                                  QByteArray(row).replace("%1", "3") + "]}";
+        const StockHistory streamed = historyOf(answer);
+        const StockHistory tree = StockHistory::fromJson(json::parse(answer));
+        QCOMPARE(streamed.rows.size(), 2);
+        QCOMPARE(tree.rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(stockSigned(streamed.rows[i].quantity, streamed.unit),
+                     stockSigned(tree.rows[i].quantity, tree.unit));
+            QCOMPARE(streamed.rows[i].docLabel(), tree.rows[i].docLabel());
+        }
+        QCOMPARE(stockQty(streamed.opening, streamed.unit), u"0.125 кг"_s);
+        QVERIFY_THROWS_EXCEPTION(JsonFormatError, historyOf(R"({"opening":0,"closing":0,"rows":[{]})"_ba));
     }
 
     // Up to local midnight at the start of tomorrow, back by exact hours: in

@@ -16,10 +16,10 @@
 #include "kit/office/office_segments.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/office/office_totalled_table.h"
 #include "kit/office_dialog_button_row.h"
 #include "office/ui/expense_dialog.h"
 #include "office/ui/expenses_screen.h"
-#include "office/ui/expenses_table_view.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/offline_store.h"
@@ -60,7 +60,7 @@ struct ShownExpenses : velktest::ShownPage<ExpensesScreen>
         : ShownPage(new ExpensesScreen(ServiceClient(kExpensesLocation), std::move(user), u"Расходы"_s), size)
     {}
     ExpensesScreen *screen() const { return page; }
-    ExpensesTableView *table() const { return page->table(); }
+    OfficeTotalledTable *table() const { return page->table(); }
     // Each shown row's cells, then its line under the category.
     QStringList lines() const
     {
@@ -240,16 +240,21 @@ private Q_SLOTS:
             QCOMPARE(shown.lines()[2], u"Реклама | 120 000 UZS | (Всей организации\n15.02.2025 · Баннеры)"_s);
     }
 
-    // Without a menu the amounts keep their space and have no currency.
+    // Without a currency the amounts keep their space.
     void noCurrency()
     {
-        ExpensesTableView table({});
-        table.resize(800, 400);
-        table.setLines(
-            {ExpenseLine::fromJson(standin::Json::parse(R"({"category":"Аренда","amount":150000})"))},
-            QString());
-        QCOMPARE(table.rows()->all().first().cells.last().text, u"1 500 "_s);
-        QCOMPARE(table.totalLabel()->text(), u"Итого: 1 500 "_s);
+        seed(R"([{"id":"e-1","category":"Аренда","amount":150000}])");
+        for (standin::Json &location : m_service.state()["locations"]) {
+            if (location.value("id", std::string()) == kExpensesLocation.toStdString())
+                location["currency"] = "";
+        }
+        velktest::await(sync::OfflineStore::instance().syncNow());
+        QVERIFY(sync::OfflineStore::instance().menu());
+        QCOMPARE(sync::OfflineStore::instance().menu()->currency, QString());
+        ShownExpenses shown;
+        QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
+        QCOMPARE(shown.table()->rows()->all().first().cells.last().text, u"1 500 "_s);
+        QCOMPARE(shown.table()->totalLabel()->text(), u"Итого: 1 500 "_s);
     }
 
     // A new expense: category from a chip, 1 500 typed, the date untouched

@@ -9,10 +9,10 @@
 #include "kit/office/office_search_field.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
+#include "kit/office/office_totalled_table.h"
 #include "kit/theme.h"
 #include "office/ui/stock_action_button.h"
 #include "office/ui/stock_levels_screen.h"
-#include "office/ui/stock_levels_table_view.h"
 #include "office/ui/stock_movements_screen.h"
 #include "standin.h"
 
@@ -51,7 +51,7 @@ struct ShownLevels : velktest::ShownPage<StockLevelsScreen>
                     size)
     {}
     StockLevelsScreen *screen() const { return page; }
-    StockLevelsTableView *table() const { return page->table(); }
+    OfficeTotalledTable *table() const { return page->table(); }
     // Each shown row's cells, its marks' texts and the balance's colour.
     QStringList lines() const
     {
@@ -191,6 +191,28 @@ private Q_SLOTS:
         shown.search()->setText(u"сахар"_s);
         QVERIFY(shown.screen()->listBody()->noMatchesLabel()->isVisible());
         QVERIFY(!shown.table()->totalLabel()->isVisible());
+    }
+
+    // The window narrowed past 600 with a search typed: the narrow rows are
+    // made, the search still holds them and the total follows; widened
+    // again, the wide columns come back the same way.
+    void layoutSwitchKeepsTheSearch()
+    {
+        ShownLevels shown;
+        QTRY_COMPARE(shown.screen()->showing(), u"list"_s);
+        shown.search()->setText(u"мук"_s);
+        QCOMPARE(shown.lines(), QStringList{u"Мука | 42.5 кг | 6 500.01/кг | 276 250 | [] | plain"_s});
+        shown.window.resize(560, 760);
+        shown.navigator->resize(560, 760);
+        QTRY_VERIFY(!shown.table()->isWide());
+        QCOMPARE(shown.lines(), QStringList{u"Мука | 42.5 кг | 276 250 | (6 500.01/кг) | [] | plain"_s});
+        QCOMPARE(shown.table()->totalLabel()->text(), u"Итого на складе: 276 250"_s);
+        shown.window.resize(1024, 760);
+        shown.navigator->resize(1024, 760);
+        QTRY_VERIFY(shown.table()->isWide());
+        QCOMPARE(shown.lines(), QStringList{u"Мука | 42.5 кг | 6 500.01/кг | 276 250 | [] | plain"_s});
+        shown.search()->clear();
+        QCOMPARE(shown.lines().size(), 4);
     }
 
     // The sheet says what is in stock; the history is for who reads reports

@@ -19,7 +19,6 @@
 #include "office/ui/attendance_screen.h"
 #include "office/ui/expense_dialog.h"
 #include "office/ui/expenses_screen.h"
-#include "office/ui/expenses_table_view.h"
 #include "office/ui/new_attendance_form.h"
 #include "platform/clock.h"
 #include "standin.h"

@@ -5,6 +5,7 @@
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"
+#include "kit/office/office_row_places.h"
 #include "kit/office/office_table_rows.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
@@ -44,7 +45,8 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     if (!m_lead)
         addState(QStringLiteral("empty"), m_empty);
     m_rows = new OfficeTableRows({}, this);
-    m_panel = new OfficeListPanel(m_rows);
+    auto *panel = new OfficeListPanel(m_rows);
+    m_panel = panel;
     m_panel->setObjectName(name + QStringLiteral("Panel"));
     QList<QWidget *> children{m_panel};
     if (m_lead)
@@ -61,6 +63,7 @@ OfficeRecordsPage::OfficeRecordsPage(OfficeRecordsPageOptions options, BarButton
     m_list->setObjectName(name + QStringLiteral("List"));
     addState(QStringLiteral("list"), m_list);
     new ScreenPlaces(this);
+    new OfficeRowPlaces(panel, name + QStringLiteral("Rows"));
 }
 
 void OfficeRecordsPage::showRecords(const Shown &shown)
@@ -106,6 +109,8 @@ void OfficeRecordsPage::logRows()
             texts.append(cell.text);
         if (row.options.sub)
             texts.append(*row.options.sub);
+        if (row.options.badge)
+            texts.append(row.options.badge->text);
         // One line a list: a sub of two lines reads as two parts.
         rows.append(texts.join(QStringLiteral(" · ")).replace(u'\n', QStringLiteral(" · ")));
     }

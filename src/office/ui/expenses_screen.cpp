@@ -1,12 +1,13 @@
 #include "office/ui/expenses_screen.h"
 
 #include "core/menu/menu.h"
+#include "core/numbers/format.h"
 #include "core/service/api_rejected.h"
 #include "i18n/expenses_l.h"
+#include "i18n/string_table.h"
 #include "kit/icons.h"
 #include "kit/office/bar_button.h"
-#include "kit/office/office_list_body.h"
-#include "kit/office/office_load_error.h"
+#include "kit/office/office_table_row.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
 #include "kit/screen_places.h"
@@ -15,7 +16,6 @@
 #include "office/expense_line.h"
 #include "office/stock_captions.h"
 #include "office/ui/expense_dialog.h"
-#include "office/ui/expenses_table_view.h"
 #include "sync/offline_store.h"
 
 #include <QAbstractButton>
@@ -25,6 +25,21 @@
 
 namespace velk::office {
 
+namespace {
+
+QList<OfficeCell> expensesHeader(bool wide)
+{
+    const ExpensesL &t = expensesL();
+    if (wide)
+        return {{t.dateLabel, 2, Qt::AlignLeading},
+                {t.categoryLabel, 4, Qt::AlignLeading},
+                {t.noteLabel, 4, Qt::AlignLeading},
+                {t.amountLabel, 3, Qt::AlignTrailing}};
+    return {{t.categoryLabel, 4, Qt::AlignLeading}, {t.amountLabel, 3, Qt::AlignTrailing}};
+}
+
+} // namespace
+
 ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title, QWidget *parent)
     : ExpensesScreen(std::move(api), std::move(user), std::move(title),
                      new BarButton(icon::addCircleOutline, expensesL().addButton, {.light = true}), parent)
@@ -32,47 +47,75 @@ ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title
 
 ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title, BarButton *add,
                                QWidget *parent)
-    : OfficeLoadPage({.title = std::move(title),
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("expensesRefresh"),
-                      .userId = user.id,
-                      .footerActions = {add}},
-                     parent)
+    : OfficeTablePage(
+          {.title = std::move(title),
+           .name = QStringLiteral("expenses"),
+           .logCaption = QStringLiteral("expenses"),
+           .emptyText = expensesL().emptyList,
+           .userId = user.id,
+           .load = [this] { load(); },
+           .footerActions = {add},
+           .table = {
+               .header = expensesHeader,
+               .rows = [this](bool wide) { return tableRows(wide); },
+               .matches = [this](int index, const QString &query) { return m_lines[index].matches(query); },
+               .total =
+                   [this](const QList<int> &kept) {
+                       qint64 sum = 0;
+                       for (const int index : kept)
+                           sum += m_lines[index].amount;
+                       // The amount keeps its order in a right-to-left sentence.
+                       return fmt(expensesL().totalTemplate,
+                                  {{QStringLiteral("amount"), figuresInSentence(money(sum))}});
+                   }}},
+          parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_add(add)
 {
-    setObjectName(QStringLiteral("expensesScreen"));
-    // It loads on opening, on retry and after its own changes.
-    refreshButton()->hide();
     m_add->setObjectName(QStringLiteral("expensesAdd"));
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("expensesError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(expensesL().emptyList, 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("expensesEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    QPointer<ExpensesScreen> self(this);
-    m_table = new ExpensesTableView([self](int row) {
-        // Also while busy: the dialog only reads the row.
-        if (self)
-            self->open(row);
-    });
-    m_list = new OfficeListBody({m_table},
-                                {.onSearch =
-                                     [self](const QString &query) {
-                                         if (!self)
-                                             return;
-                                         self->m_query = query;
-                                         self->m_list->setNoMatches(!self->m_table->setQuery(query));
-                                     },
-                                 .wide = true},
-                                body());
-    m_list->setObjectName(QStringLiteral("expensesList"));
-    addState(QStringLiteral("list"), m_list);
-    new ScreenPlaces(this);
     refresh();
+}
+
+QString ExpensesScreen::money(qint64 amount) const
+{
+    // The space stays without a currency: the amount reads the same either way.
+    return formatMoney(amount) + u' ' + m_currency;
+}
+
+QList<OfficeTableRow> ExpensesScreen::tableRows(bool wide) const
+{
+    const ExpensesL &t = expensesL();
+    QPointer<ExpensesScreen> self(const_cast<ExpensesScreen *>(this));
+    QList<OfficeTableRow> shown;
+    shown.reserve(m_lines.size());
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const ExpenseLine &line = m_lines[i];
+        OfficeTableRowOptions options{.onTap = [self, i] {
+            // Also while busy: the dialog only reads the row.
+            if (self)
+                self->open(i);
+        }};
+        QList<OfficeCell> cells;
+        if (wide) {
+            cells = {{line.date, 2, Qt::AlignLeading},
+                     {line.category, 4, Qt::AlignLeading},
+                     {line.note, 4, Qt::AlignLeading, 0, std::nullopt, 2},
+                     {money(line.amount), 3, Qt::AlignTrailing}};
+            options.colors = {{0, palette::officeSecondary}, {2, palette::officeSecondary}};
+            options.weights = {{1, 700}, {3, 700}};
+            options.subCell = 1;
+            if (line.wholeOrganisation)
+                options.sub = t.wholeOrganisation;
+        } else {
+            cells = {{line.category, 4, Qt::AlignLeading}, {money(line.amount), 3, Qt::AlignTrailing}};
+            options.weights = {{0, 700}, {1, 700}};
+            const QString under = line.dateAndNote();
+            options.sub = line.wholeOrganisation ? t.wholeOrganisation + u'\n' + under : under;
+        }
+        shown.append(officeTableRow(cells, options));
+    }
+    return shown;
 }
 
 QCoro::Task<> ExpensesScreen::load()
@@ -101,8 +144,9 @@ QCoro::Task<> ExpensesScreen::load()
         for (const Json &row : *m_rows)
             lines.append(ExpenseLine::fromJson(row));
         const auto menu = sync::OfflineStore::instance().menu();
-        m_table->setLines(std::move(lines), menu ? menu->currency : QString());
-        m_list->setNoMatches(!m_table->setQuery(m_query));
+        m_lines = std::move(lines);
+        m_currency = menu ? menu->currency : QString();
+        refillTable();
     } else {
         m_errorText = expensesL().offlineError;
     }
@@ -166,25 +210,9 @@ void ExpensesScreen::refresh()
             self->open(std::nullopt);
     })
                                       : std::function<void()>());
-    if (m_errorText) {
-        std::function<void()> retry;
-        if (m_user.has(QString::fromLatin1(kPermission))) {
-            retry = [self] {
-                if (self)
-                    self->load();
-            };
-        }
-        showPanel(m_error, *m_errorText, retry);
-    } else if (!m_rows) {
-        showLoading();
-    } else if (m_rows->empty()) {
-        showState(m_empty);
-    } else {
-        showState(m_list);
-    }
-    qCInfo(lcScreen).noquote() << "expenses:" << showing() << (m_rows ? int(m_rows->size()) : -1) << "rows,"
-                               << (m_table->totalLabel()->isVisible() ? m_table->totalLabel()->text()
-                                                                      : QString());
+    showTable({.error = m_errorText,
+               .retry = m_user.has(QString::fromLatin1(kPermission)),
+               .rows = m_rows ? std::optional<int>(int(m_rows->size())) : std::nullopt});
 }
 
 } // namespace velk::office

@@ -3,9 +3,11 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "core/service/staff_requests.h"
-#include "kit/office/office_load_page.h"
+#include "kit/office/office_table_page.h"
 #include "kit/screen_namespaces.h"
+#include "office/expense_line.h"
 
+#include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -16,18 +18,15 @@ class QLabel;
 
 namespace velk::kit {
 class BarButton;
-class OfficeListBody;
-class OfficeLoadError;
 } // namespace velk::kit
 
 namespace velk::office {
 
-class ExpensesTableView;
-
 // The register of the location's expenses and the organisation's: a
 // searchable table with the total of the rows shown, and one dialog that
-// adds, changes or deletes an expense.
-class ExpensesScreen : public OfficeLoadPage
+// adds, changes or deletes an expense. Four columns from a window 600 wide,
+// two below.
+class ExpensesScreen : public OfficeTablePage
 {
     Q_OBJECT
 public:
@@ -40,30 +39,26 @@ public:
     // The expense at `row` of the answer; none: a new one.
     QCoro::Task<> open(std::optional<int> row);
 
-    OfficeLoadError *loadError() const { return m_error; }
-    QLabel *emptyLabel() const { return m_empty; }
-    OfficeListBody *listBody() const { return m_list; }
-    ExpensesTableView *table() const { return m_table; }
     BarButton *addButton() const { return m_add; }
 
 private:
     ExpensesScreen(ServiceClient api, RosterUser user, QString title, BarButton *add, QWidget *parent);
+    QList<OfficeTableRow> tableRows(bool wide) const;
+    // An amount and the menu's currency after a space.
+    QString money(qint64 amount) const;
     void refresh();
     void setBusy(bool busy);
 
     StaffRequests m_api;
     RosterUser m_user;
     std::optional<Json> m_rows;
+    QList<ExpenseLine> m_lines;
+    QString m_currency;
     std::optional<QString> m_errorText;
-    QString m_query;
     bool m_busy = false;
     // Only the latest load's answer is applied: rows stay tappable while
     // busy, so two changes and their reloads can overlap.
     quint64 m_generation = 0;
-    OfficeLoadError *m_error = nullptr;
-    QLabel *m_empty = nullptr;
-    OfficeListBody *m_list = nullptr;
-    ExpensesTableView *m_table = nullptr;
     BarButton *m_add = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/velk_toast.h"
@@ -98,6 +99,10 @@ NewTransferScreen::NewTransferScreen(ServiceClient api, RosterUser user, QString
     column->addSpacing(12);
     column->addWidget(m_problem);
     column->addStretch(1);
+    // The pickers are no buttons: the page names them itself.
+    new ScreenPlaces(this, QStringLiteral("new transfer pickers"), [](const QString &name) {
+        return name == u"transferDestination" || name == u"transferItemPicker";
+    });
     follow();
     loadItems();
 }

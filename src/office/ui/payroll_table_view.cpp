@@ -2,15 +2,14 @@
 
 #include "i18n/payroll_l.h"
 #include "kit/office/office_list_panel.h"
+#include "kit/office/office_row_places.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
-#include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "office/payroll_table.h"
 
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velk::office {
@@ -46,15 +45,9 @@ PayrollTableView::PayrollTableView(std::function<void(int row)> onOpen, QWidget 
     column->addWidget(m_widePanel);
     column->addWidget(m_narrowPanel);
     m_narrowPanel->hide();
-    m_widePanel->installEventFilter(this);
-    m_narrowPanel->installEventFilter(this);
-}
-
-bool PayrollTableView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Paint)
-        logPlaces();
-    return QWidget::eventFilter(watched, event);
+    // Where each employee's line stands ("places payrollRows: name@x,y").
+    new OfficeRowPlaces(m_widePanel, QStringLiteral("payrollRows"));
+    new OfficeRowPlaces(m_narrowPanel, QStringLiteral("payrollRows"));
 }
 
 QSize PayrollTableView::minimumSizeHint() const
@@ -86,35 +79,6 @@ void PayrollTableView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (PayrollTable::isWide(event->size().width()) != m_wide)
         fill();
-    logPlaces();
-}
-
-void PayrollTableView::logPlaces()
-{
-    if (m_placesPending)
-        return;
-    m_placesPending = true;
-    // Once the layouts have placed the panel.
-    QTimer::singleShot(0, this, [this] {
-        m_placesPending = false;
-        if (!isVisible())
-            return;
-        OfficeListPanel *shown = panel();
-        QStringList places;
-        for (int i = 0; i < shown->rows()->rowCount(); ++i) {
-            const OfficeTableRow &row = shown->rows()->shown(i);
-            const QRect rect = shown->rowRect(i);
-            if (!row.options.onTap || !shown->visibleRegion().contains(rect.center()))
-                continue;
-            const QPoint centre = shown->mapTo(window(), rect.center());
-            places.append(QStringLiteral("%1@%2,%3").arg(row.cells[0].text).arg(centre.x()).arg(centre.y()));
-        }
-        const QString text = places.join(QStringLiteral(" | "));
-        if (text == m_loggedPlaces)
-            return;
-        m_loggedPlaces = text;
-        qCInfo(lcScreen).noquote() << QStringLiteral("places payrollRows:") << text;
-    });
 }
 
 void PayrollTableView::fill()
@@ -147,7 +111,6 @@ void PayrollTableView::fill()
         shown.append(officeTableRow(cells, options));
     }
     rows()->setRows(shown);
-    logPlaces();
 }
 
 } // namespace velk::office

@@ -39,14 +39,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // A panel painted (placed, scrolled): its lines' places are said again.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fill();
-    // Says in the screen log where each employee's line stands in the
-    // window ("places payrollRows: name@x,y | ..."), as controls are said.
-    void logPlaces();
 
     std::function<void(int row)> m_onOpen;
     Json m_rows;
@@ -55,8 +50,6 @@ private:
     bool m_wide = true;
     OfficeListPanel *m_widePanel = nullptr;
     OfficeListPanel *m_narrowPanel = nullptr;
-    QString m_loggedPlaces;
-    bool m_placesPending = false;
 };
 
 } // namespace velk::office

@@ -18,6 +18,7 @@
 #include "office/ui/stock_movement_dialog.h"
 #include "office/ui/stock_type_button.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QTimer>

@@ -2,12 +2,12 @@
 
 #include "core/numbers/format.h"
 #include "core/service/api_rejected.h"
+#include "i18n/stock_expiry_l.h"
 #include "i18n/stock_levels_l.h"
 #include "i18n/string_table.h"
 #include "kit/icons.h"
 #include "kit/office/bar_button.h"
-#include "kit/office/office_list_body.h"
-#include "kit/office/office_load_error.h"
+#include "kit/office/office_table_row.h"
 #include "kit/office_dialog.h"
 #include "kit/office_dialog_body.h"
 #include "kit/plain_label.h"
@@ -19,7 +19,6 @@
 #include "office/stock_level_action.h"
 #include "office/ui/stock_action_button.h"
 #include "office/ui/stock_document_screen.h"
-#include "office/ui/stock_levels_table_view.h"
 #include "office/ui/stock_movement_dialog.h"
 #include "office/ui/stock_movements_screen.h"
 
@@ -49,6 +48,29 @@ QChar actionIcon(const QString &key)
     return icon::chevronRight;
 }
 
+QList<OfficeCell> levelsHeader(bool wide)
+{
+    const StockLevelsL &t = stockLevelsL();
+    QList<OfficeCell> header{{t.nameColumn, 5, Qt::AlignLeading}, {t.balanceColumn, 3, Qt::AlignTrailing}};
+    if (wide)
+        header.append({t.costPerUnit, 3, Qt::AlignTrailing});
+    header.append({t.valueColumn, 3, Qt::AlignTrailing});
+    return header;
+}
+
+QList<OfficeCellMark> levelMarks(const StockLevel &level)
+{
+    QList<OfficeCellMark> marks;
+    if (level.low())
+        marks.append({icon::warningAmber, QString(), palette::warning});
+    if (level.expiry) {
+        const StockExpiryL &t = stockExpiryL();
+        marks.append(level.expired() ? OfficeCellMark{icon::eventBusy, t.badgeExpired, palette::error}
+                                     : OfficeCellMark{icon::schedule, t.badgeSoon, palette::warning});
+    }
+    return marks;
+}
+
 QString movementTitle(const QString &type)
 {
     const StockLevelsL &t = stockLevelsL();
@@ -68,44 +90,30 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
 
 StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
                                      QWidget *parent)
-    : OfficeLoadPage({.title = std::move(title),
-                      .load = [this] { load(); },
-                      .refreshName = QStringLiteral("stockLevelsRefresh"),
-                      .userId = user.id,
-                      .footerActions = {document}},
-                     parent)
+    : OfficeTablePage(
+          {.title = std::move(title),
+           .name = QStringLiteral("stockLevels"),
+           .logCaption = QStringLiteral("stock levels"),
+           .emptyText = stockLevelsL().emptyList,
+           .userId = user.id,
+           .load = [this] { load(); },
+           .footerActions = {document},
+           .table = {
+               .header = levelsHeader,
+               .rows = [this](bool wide) { return tableRows(wide); },
+               .matches = [this](int index, const QString &query) { return m_levels[index].matches(query); },
+               .total =
+                   [this](const QList<int> &kept) {
+                       // The amount keeps its order in a right-to-left sentence.
+                       return fmt(stockLevelsL().totalLine,
+                                  {{QStringLiteral("sum"),
+                                    figuresInSentence(formatMoney(StockLevel::total(m_levels, kept)))}});
+                   }}},
+          parent)
     , m_api(std::move(api))
     , m_user(std::move(user))
     , m_document(document)
 {
-    setObjectName(QStringLiteral("stockLevelsScreen"));
-    // It loads on opening, on retry and after its own changes.
-    refreshButton()->hide();
-    m_error = new OfficeLoadError(QString(), {}, body());
-    m_error->setObjectName(QStringLiteral("stockLevelsError"));
-    addState(QStringLiteral("error"), m_error);
-    m_empty = wrappedLabel(stockLevelsL().emptyList, 16, 400, palette::officeSecondary, body());
-    m_empty->setObjectName(QStringLiteral("stockLevelsEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    addState(QStringLiteral("empty"), m_empty);
-    QPointer<StockLevelsScreen> self(this);
-    m_table = new StockLevelsTableView([self](int row) {
-        // A movement under way ends with a reload: until then the rows rest.
-        if (self && !self->m_busy)
-            self->openActions(row);
-    });
-    m_list = new OfficeListBody({m_table},
-                                {.onSearch =
-                                     [self](const QString &query) {
-                                         if (!self)
-                                             return;
-                                         self->m_query = query;
-                                         self->m_list->setNoMatches(!self->m_table->setQuery(query));
-                                     },
-                                 .wide = true},
-                                body());
-    m_list->setObjectName(QStringLiteral("stockLevelsList"));
-    addState(QStringLiteral("list"), m_list);
     m_document->setObjectName(QStringLiteral("stockLevelsNewDocument"));
     QPointer<StockLevelsScreen> page(this);
     // The document does not wait for a movement's reload: it reads the rows
@@ -114,8 +122,40 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
         if (page)
             page->openDocument();
     });
-    new ScreenPlaces(this);
     refresh();
+}
+
+QList<OfficeTableRow> StockLevelsScreen::tableRows(bool wide) const
+{
+    QPointer<StockLevelsScreen> self(const_cast<StockLevelsScreen *>(this));
+    QList<OfficeTableRow> shown;
+    shown.reserve(m_levels.size());
+    for (int i = 0; i < m_levels.size(); ++i) {
+        const StockLevel &level = m_levels[i];
+        OfficeTableRowOptions options{.onTap = [self, i] {
+            // A movement under way ends with a reload: until then the rows rest.
+            if (self && !self->m_busy)
+                self->openActions(i);
+        }};
+        options.marks = levelMarks(level);
+        if (level.negative())
+            options.colors[1] = palette::error;
+        else if (level.low())
+            options.colors[1] = palette::warning;
+        QList<OfficeCell> cells{{level.name, 5, Qt::AlignLeading},
+                                {level.balanceText(), 3, Qt::AlignTrailing}};
+        if (wide) {
+            cells.append({level.costText(), 3, Qt::AlignTrailing});
+            options.colors[2] = palette::officeSecondary;
+            options.weights[3] = 600;
+        } else {
+            options.cellSubs[1] = level.costText();
+            options.weights[2] = 600;
+        }
+        cells.append({level.valueText(), 3, Qt::AlignTrailing});
+        shown.append(officeTableRow(cells, options));
+    }
+    return shown;
 }
 
 QCoro::Task<> StockLevelsScreen::load()
@@ -145,10 +185,9 @@ QCoro::Task<> StockLevelsScreen::load()
                 levels.append(StockLevel::fromJson(item));
         }
         answer.reset();
-        m_levels = levels;
+        m_levels = std::move(levels);
         m_loaded = true;
-        m_table->setLevels(std::move(levels));
-        m_list->setNoMatches(!m_table->setQuery(m_query));
+        refillTable();
     } else {
         m_errorText = stockLevelsL().offlineError;
     }
@@ -287,23 +326,14 @@ void StockLevelsScreen::setBusy(bool busy)
 
 void StockLevelsScreen::refresh()
 {
-    if (m_errorText) {
-        // No access is final: no retry.
-        showFailure(m_error, *m_errorText, m_user.has(QString::fromLatin1(kPermission)));
-    } else if (!m_loaded) {
-        showLoading();
-    } else if (m_levels.isEmpty()) {
-        showState(m_empty);
-    } else {
-        showState(m_list);
-    }
+    const bool allowed = m_user.has(QString::fromLatin1(kPermission));
+    // No access is final: no retry.
+    showTable({.error = m_errorText,
+               .retry = allowed,
+               .rows = m_loaded ? std::optional<int>(int(m_levels.size())) : std::nullopt});
     // Once rows were loaded the document stays offered, through later
     // reloads and their failures alike.
-    m_document->setVisible(m_loaded && !m_levels.isEmpty() && m_user.has(QString::fromLatin1(kPermission)));
-    qCInfo(lcScreen).noquote() << "stock levels:" << showing() << (m_loaded ? int(m_levels.size()) : -1)
-                               << "rows,"
-                               << (m_table->totalLabel()->isVisible() ? m_table->totalLabel()->text()
-                                                                      : QString());
+    m_document->setVisible(m_loaded && !m_levels.isEmpty() && allowed);
 }
 
 } // namespace velk::office

@@ -2,12 +2,13 @@
 
 #include "core/roster_user.h"
 #include "core/service/stock_requests.h"
-#include "kit/office/office_load_page.h"
+#include "kit/office/office_table_page.h"
 #include "kit/screen_namespaces.h"
 #include "office/stock_level.h"
 #include "office/stock_movement_form.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -19,18 +20,16 @@ class QLabel;
 
 namespace velk::kit {
 class BarButton;
-class OfficeListBody;
-class OfficeLoadError;
 } // namespace velk::kit
 
 namespace velk::office {
 
-class StockLevelsTableView;
-
 // Every stock item of the location with its balance, its cost per unit and
 // the value in stock, the low and best-before marks and the total of the
-// rows shown; a tap on an item opens what can be done with it.
-class StockLevelsScreen : public OfficeLoadPage
+// rows shown (the cost per unit in a column of its own from a window 600
+// wide, under the balance below); a tap on an item opens what can be done
+// with it.
+class StockLevelsScreen : public OfficeTablePage
 {
     Q_OBJECT
 public:
@@ -54,15 +53,12 @@ public:
                                                            RosterUser user);
 
     const QList<StockLevel> &levels() const { return m_levels; }
-    OfficeLoadError *loadError() const { return m_error; }
-    QLabel *emptyLabel() const { return m_empty; }
-    OfficeListBody *listBody() const { return m_list; }
-    StockLevelsTableView *table() const { return m_table; }
     BarButton *documentButton() const { return m_document; }
 
 private:
     StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
                       QWidget *parent);
+    QList<OfficeTableRow> tableRows(bool wide) const;
     void refresh();
     void setBusy(bool busy);
     // Sends a saved dialog's movement; reloads after it, else says why not.
@@ -74,13 +70,8 @@ private:
     bool m_loaded = false;
     QList<StockLevel> m_levels;
     std::optional<QString> m_errorText;
-    QString m_query;
     bool m_busy = false;
     quint64 m_generation = 0;
-    OfficeLoadError *m_error = nullptr;
-    QLabel *m_empty = nullptr;
-    OfficeListBody *m_list = nullptr;
-    StockLevelsTableView *m_table = nullptr;
     BarButton *m_document = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "kit/office/office_choice_chips.h"
 #include "kit/office/office_list_panel.h"
 #include "kit/office/office_load_error.h"
+#include "kit/office/office_row_places.h"
 #include "kit/office/office_spinner.h"
 #include "kit/office/office_table_row.h"
 #include "kit/office/office_table_rows.h"
@@ -139,6 +140,7 @@ StockMovementsScreen::StockMovementsScreen(ServiceClient api, RosterUser user, Q
     m_rows = new OfficeTableRows({}, this);
     m_list = new OfficeListPanel(m_rows, nullptr, m_content);
     m_list->setObjectName(QStringLiteral("stockMovementsList"));
+    new OfficeRowPlaces(m_list, QStringLiteral("stockMovementsRows"));
     content->addWidget(m_list);
     content->addStretch(1);
     auto *dim = new QGraphicsOpacityEffect(m_content);
