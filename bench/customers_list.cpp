@@ -7,7 +7,9 @@
 // the UI thread is held while the page's refresh brings an equal list (the
 // answer read, compared and kept: a 16 ms tick's lateness). The list comes
 // from the stand-in on loopback, serving from a thread of its own as the
-// real service does from elsewhere. Budgets: 150 ms, 16 ms, 30 ms.
+// real service does from elsewhere. Budgets: 150 ms, 16 ms, 30 ms. The
+// opening is also given as the UI thread's own time, which a machine busy
+// with other work does not stretch.
 
 #include "await.h"
 #include "bench_stats.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,14 @@ using namespace velk::kit;
 namespace {
 
 constexpr int kGuests = 50'000;
+
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 constexpr int kShowRounds = 7;
 constexpr int kTypeRounds = 5;
 const QString kLocation = QStringLiteral("loc-center");
@@ -112,6 +123,7 @@ int main(int argc, char **argv)
 
     // Opened with the cached rows: made and pushed until drawn showing them.
     std::vector<double> opens;
+    std::vector<double> openThread;
     office::CustomersScreen *screen = nullptr;
     for (int i = 0; i < 1 + kShowRounds; ++i) {
         if (screen) {
@@ -119,20 +131,25 @@ int main(int argc, char **argv)
             bench::waitFor([&] { return navigator->depth() == 1; }, 5000);
         }
         drawnMs = 0;
+        const double threadBefore = threadMs();
         timer.start();
         screen = new office::CustomersScreen(ServiceClient(kLocation), user);
         navigator->push(screen);
         const double ms = bench::TimedWindow::untilDrawn(drawnMs);
+        const double ownMs = threadMs() - threadBefore;
         if (ms < 0 || screen->showing() != u"list") {
             std::fprintf(stderr, "the page did not draw its cached rows\n");
             return 1;
         }
-        if (i > 0)
+        if (i > 0) {
             opens.push_back(ms);
+            openThread.push_back(ownMs);
+        }
         bench::waitFor([&] { return !screen->list().isRefreshing(); }, 30000);
         bench::waitFor([&] { return drawnMs != 0; }, 1000);
     }
     std::printf("open to first frame: median %.3f ms (budget <= 150 ms)\n", bench::median(opens));
+    std::printf("open to first frame, the UI thread's own time: median %.3f ms\n", bench::median(openThread));
 
     // Keystrokes: a phone prefix typed and cleared, each until drawn.
     QLineEdit *editor = screen->listBody()->searchField()->editor();

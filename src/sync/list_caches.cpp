@@ -4,8 +4,11 @@
 #include "sync/offline_store.h"
 #include "sync/store_storage.h"
 
+#include <QFuture>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
 
@@ -21,6 +24,29 @@ void freeAside(Json list)
     if (list.size() < 1000)
         return;
     QtConcurrent::run([doomed = std::move(list)]() mutable { doomed = Json(); });
+}
+
+// From this many rows an answer is compared with the list held on a worker.
+constexpr qsizetype kCompareAsideRows = 1000;
+
+struct Compared
+{
+    bool same = false;
+    Json answer;
+};
+
+// The answer travels to the worker and back, so no copy of it is made.
+QCoro::Task<Compared> compareAside(QList<Json> held, Json answer)
+{
+    QFuture<std::shared_ptr<Compared>> comparing =
+        QtConcurrent::run([held = std::move(held), answer = std::move(answer)]() mutable {
+            auto compared = std::make_shared<Compared>();
+            compared->same = std::equal(held.cbegin(), held.cend(), answer.cbegin());
+            compared->answer = std::move(answer);
+            return compared;
+        });
+    const std::shared_ptr<Compared> compared = co_await comparing;
+    co_return std::move(*compared);
 }
 
 } // namespace
@@ -141,13 +167,29 @@ QCoro::Task<bool> ListCaches::runFetch(QString name, Fetch fetch, std::shared_pt
         Json answer = co_await std::move(fetching);
         if (!self || m_store.epoch() != epoch)
             co_return false;
-        // Compared value by value, not as text: an unchanged list of tens of
-        // thousands of rows costs the UI thread a walk, not two serialisations.
+        // Compared value by value, not as text. A long list is compared on a
+        // worker: walking tens of thousands of rows held the window for
+        // longer than a frame. The list compared is a shared copy of the one
+        // held, so a patch meanwhile leaves it as it was compared.
         if (const auto held = m_lists.constFind(name);
-            held != m_lists.cend() && answer.is_array() && qsizetype(answer.size()) == held->size() &&
-            std::equal(held->cbegin(), held->cend(), answer.cbegin())) {
-            freeAside(std::move(answer));
-            co_return true;
+            held != m_lists.cend() && answer.is_array() && qsizetype(answer.size()) == held->size()) {
+            const QList<Json> before = *held;
+            bool same = false;
+            if (before.size() < kCompareAsideRows) {
+                same = std::equal(before.cbegin(), before.cend(), answer.cbegin());
+            } else {
+                auto comparing = compareAside(before, std::move(answer));
+                Compared compared = co_await std::move(comparing);
+                if (!self || m_store.epoch() != epoch)
+                    co_return false;
+                answer = std::move(compared.answer);
+                // Compared against a list since replaced: the answer is the newer.
+                same = compared.same && m_lists.value(name).constData() == before.constData();
+            }
+            if (same) {
+                freeAside(std::move(answer));
+                co_return true;
+            }
         }
         if (!answer.is_array())
             co_return false;

@@ -623,6 +623,39 @@ private slots:
         store.clear();
     }
 
+    // A list of thousands of rows is compared with the one held away from
+    // the window: the same rows tell nothing and keep the list held, one row
+    // changed at its end replaces it and tells.
+    void refreshOfALongListComparesEveryRow()
+    {
+        Device device(false);
+        OfflineStore store;
+        velktest::await(store.start(kL1));
+        velktest::await(store.sync());
+        Json answer = Json::array();
+        for (int i = 0; i < 3000; ++i)
+            answer.push_back(Json{{"id", "c" + std::to_string(i)}, {"spent", i}});
+        auto fetch = [&](ServiceClient) -> QCoro::Task<Json> {
+            co_return Json(answer); // a copy: GCC 12 would move from the captured variable
+        };
+        const QString name = QStringLiteral("customers.u1");
+        QSignalSpy changed(&store.lists(), &ListCaches::changed);
+        QVERIFY(velktest::await(store.lists().refresh(name, fetch)));
+        QCOMPARE(changed.count(), 1);
+        const QList<Json> first = store.lists().cached(name).value();
+
+        QVERIFY(velktest::await(store.lists().refresh(name, fetch)));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(store.lists().cached(name)->constData(), first.constData());
+
+        answer[2999]["spent"] = -1;
+        QVERIFY(velktest::await(store.lists().refresh(name, fetch)));
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(js(jsonlist::toArray(*store.lists().cached(name))), js(answer));
+        QCOMPARE(js(device.prefs().value(key(kL1, "list.customers.u1"))), js(answer));
+        store.clear();
+    }
+
     // A caller that has just changed a list at the service must not be handed
     // a fetch that was answered before its change: it waits that one out and
     // fetches again, while a plain refresh still shares the running fetch.

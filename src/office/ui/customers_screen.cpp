@@ -196,6 +196,12 @@ void CustomersScreen::fillRows()
         m_builtVersion = m_version;
         buildRows(*guests);
     }
+    if (query().isEmpty()) {
+        // Every guest shows: nothing to walk.
+        rows()->setFilter({});
+        listBody()->setNoMatches(guests->isEmpty());
+        return;
+    }
     QList<int> kept;
     for (qsizetype i = 0; i < guests->size(); ++i) {
         if (matches(guests->at(i), query()))
@@ -220,9 +226,11 @@ void CustomersScreen::buildRows(const QList<Json> &guests)
     const QString ordersLead = t.ordersLabel + QStringLiteral(": ");
     const QString spentLead = QStringLiteral(" · ") + t.spentLabel + QStringLiteral(": ");
     const QString currency = u' ' + m_currency;
+    // One colour map shared by every row: a map of its own each cost two
+    // allocations a guest.
+    const QMap<int, QRgb> colours{{1, palette::accent}};
     QList<OfficeTableRow> rows;
     rows.reserve(guests.size());
-    QPointer<CustomersScreen> self(this);
     for (qsizetype i = 0; i < guests.size(); ++i) {
         const Json &row = guests.at(i);
         const QString phone = textOf(row, "phone");
@@ -235,15 +243,20 @@ void CustomersScreen::buildRows(const QList<Json> &guests)
         } else {
             stats = t.noOrders;
         }
-        OfficeTableRowOptions options{.colors = {{1, palette::accent}},
+        // The rows live in this page's own panel, so a tap on one comes
+        // while the page does: the page itself is captured, which keeps
+        // the action within the function's own room (no allocation a row).
+        OfficeTableRowOptions options{.colors = colours,
                                       .onTap =
-                                          [self, i] {
-                                              if (self && !self->m_busy)
-                                                  self->openForm(i);
+                                          [this, i] {
+                                              if (!m_busy)
+                                                  openForm(i);
                                           },
                                       .strong = true,
                                       .sub = name.isEmpty() ? stats : phone + u'\n' + stats};
-        QList<OfficeCell> cells{{name.isEmpty() ? phone : name, 3, Qt::AlignLeading}};
+        QList<OfficeCell> cells;
+        cells.reserve(2);
+        cells.append({name.isEmpty() ? phone : name, 3, Qt::AlignLeading});
         if (const qint64 bonus = qint64(std::llround(numberOf(row, "bonusBalance"))); bonus > 0)
             cells.append({core::formatMoney(bonus) + currency, 1, Qt::AlignTrailing | Qt::AlignVCenter});
         rows.append(officeTableRow(std::move(cells), std::move(options)));
