@@ -559,11 +559,12 @@ private slots:
     void earlierKeptNoncesMoveToTheJournal()
     {
         Till till;
-        Signer caught{
-            .key = lanKeyOf(till.service()), .location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
+        Signer caught{.location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
         Prefs::instance().setInteger(LanHub::kSeenNoncePrefix + QString::fromLatin1(caught.nonce.toHex()),
                                      LanNonceWindow::untilOf(QByteArray::number(caught.stampMs)));
         auto hub = mainHubOf(till);
+        caught.key = lanKeyOf(till.service()); // issued to the hub as it started
+        QVERIFY(!caught.key.isEmpty());
         QCOMPARE(caught.send(hub->httpPort(), "GET", "/velk/state").status, 403);
         QTRY_VERIFY(Prefs::instance().keys(LanHub::kSeenNoncePrefix).isEmpty());
         hub.reset();
