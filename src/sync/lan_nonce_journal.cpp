@@ -100,10 +100,7 @@ struct LanNonceJournal::Disk
     Disk(const Disk &) = delete;
     Disk &operator=(const Disk &) = delete;
 
-    bool append(const QByteArray &lines)
-    {
-        return fd >= 0 && writeWhole(fd, lines) && syncData(fd);
-    }
+    bool append(const QByteArray &lines) { return fd >= 0 && writeWhole(fd, lines) && syncData(fd); }
 
     // The whole file made anew under another name and put in place, so a
     // crash leaves either the old file or the new one.

@@ -52,9 +52,9 @@ private slots:
         const QByteArray gzip = deflated(text, 31);
         const qint64 room = text.size();
         QTest::newRow("gzip") << QByteArray("gzip") << gzip << room << Failure::None << text;
-        QTest::newRow("gzip in two members") << QByteArray("x-gzip")
-                                             << deflated(text.left(700), 31) + deflated(text.mid(700), 31) << room
-                                             << Failure::None << text;
+        QTest::newRow("gzip in two members")
+            << QByteArray("x-gzip") << deflated(text.left(700), 31) + deflated(text.mid(700), 31) << room
+            << Failure::None << text;
         QTest::newRow("deflate, zlib form")
             << QByteArray("deflate") << deflated(text, 15) << room << Failure::None << text;
         QTest::newRow("deflate, a bare stream")
@@ -63,17 +63,18 @@ private slots:
                                    << Failure::Unreadable << QByteArray();
         QTest::newRow("bytes after its end")
             << QByteArray("gzip") << gzip + "{}" << room << Failure::Unreadable << QByteArray();
-        QTest::newRow("deflate, bytes after its end")
-            << QByteArray("deflate") << deflated(text, 15) + "x" << room << Failure::Unreadable << QByteArray();
+        QTest::newRow("deflate, bytes after its end") << QByteArray("deflate") << deflated(text, 15) + "x"
+                                                      << room << Failure::Unreadable << QByteArray();
         QByteArray damaged = gzip;
         damaged[damaged.size() - 5] = char(damaged[damaged.size() - 5] ^ 0x01);
-        QTest::newRow("a wrong checksum") << QByteArray("gzip") << damaged << room << Failure::Unreadable
-                                          << QByteArray();
+        QTest::newRow("a wrong checksum")
+            << QByteArray("gzip") << damaged << room << Failure::Unreadable << QByteArray();
         QTest::newRow("one byte short of room")
             << QByteArray("gzip") << gzip << room - 1 << Failure::TooLarge << QByteArray();
-        QTest::newRow("one byte of deflate") << QByteArray("deflate") << QByteArray("x") << room
-                                             << Failure::Unreadable << QByteArray();
-        QTest::newRow("nothing") << QByteArray("gzip") << QByteArray() << room << Failure::None << QByteArray();
+        QTest::newRow("one byte of deflate")
+            << QByteArray("deflate") << QByteArray("x") << room << Failure::Unreadable << QByteArray();
+        QTest::newRow("nothing") << QByteArray("gzip") << QByteArray() << room << Failure::None
+                                 << QByteArray();
     }
 
     void pieces()

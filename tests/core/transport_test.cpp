@@ -614,7 +614,8 @@ private Q_SLOTS:
         QCOMPARE(answer.status, 200);
         QVERIFY(answer.body == text);
         const qint64 rose = peak.growth();
-        QVERIFY2(rose <= text.size() + 8 * mib, qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
+        QVERIFY2(rose <= text.size() + 8 * mib,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 
     // A body that drips past the time-out fails at the time-out, and what

@@ -461,8 +461,9 @@ private slots:
         const quint16 port = hub->httpPort();
         QTRY_COMPARE(hub->answersWaiting(), 0);
         const auto signer = [&] {
-            return Signer{
-                .key = lanKeyOf(till.service()), .location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
+            return Signer{.key = lanKeyOf(till.service()),
+                          .location = kLoc.toUtf8(),
+                          .stampMs = till.device.clock.nowMs()};
         };
         QNetworkAccessManager manager;
         const long long uiSyncs = velktest::uiThreadDiskSyncs();
@@ -494,7 +495,8 @@ private slots:
             QCOMPARE(Signer::answerOf(reply).status, 200);
         QCOMPARE(hub->answersWaiting(), 0);
         // The first write went on; the four that waited for it, in one more.
-        QVERIFY2(velktest::diskSyncs() - syncs <= 2, qPrintable(QString::number(velktest::diskSyncs() - syncs)));
+        QVERIFY2(velktest::diskSyncs() - syncs <= 2,
+                 qPrintable(QString::number(velktest::diskSyncs() - syncs)));
         QCOMPARE(velktest::uiThreadDiskSyncs() - uiSyncs, 0LL);
 
         // Each of them is refused when played again after a restart.
@@ -543,8 +545,8 @@ private slots:
         Signer after = signer(startMs);
         const Sent answered = after.send(hub->httpPort(), "GET", "/velk/state");
         QCOMPARE(answered.status, unwritable ? 503 : 200);
-        QCOMPARE(answered.signature, lan::answerSignature(after.key, after.nonce, answered.status,
-                                                          lan::bodyHash(answered.body)));
+        QCOMPARE(answered.signature,
+                 lan::answerSignature(after.key, after.nonce, answered.status, lan::bodyHash(answered.body)));
         if (unwritable) {
             QVERIFY(QDir(path + u".new"_s).removeRecursively());
             Signer again = signer(startMs);

@@ -48,8 +48,8 @@ private slots:
             << QByteArray("hello world\n-5 0a\n1700 0A\n1700 0a0\n1700  0a\n 0a\n1700 \n1234567890123456 0a\n"
                           "1700 0a\n")
             << u"1700:0a"_s;
-        QTest::newRow("a nonce longer than any") << QByteArray("1700 " + QByteArray(129, 'x').toHex() + "\n")
-                                                 << QString();
+        QTest::newRow("a nonce longer than any")
+            << QByteArray("1700 " + QByteArray(129, 'x').toHex() + "\n") << QString();
         QTest::newRow("the longest nonce") << QByteArray("1700 " + QByteArray(128, 'x').toHex() + "\n")
                                            << u"1700:"_s + QString::fromLatin1(QByteArray(128, 'x').toHex());
         QTest::newRow("empty") << QByteArray() << QString();

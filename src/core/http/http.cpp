@@ -216,10 +216,10 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     HttpAnswer answer;
     answer.status = statusOf(reply);
     if (body.tooLarge())
-        throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
-                             (body.tooLargeDecoded() ? QStringLiteral(" bytes once decoded: ")
-                                                     : QStringLiteral(" bytes: ")) +
-                             request.url.path());
+        throw AnswerTooLarge(
+            QStringLiteral("answer larger than ") + QString::number(cap) +
+            (body.tooLargeDecoded() ? QStringLiteral(" bytes once decoded: ") : QStringLiteral(" bytes: ")) +
+            request.url.path());
     if (answer.status == 0) {
         throw ConnectionFailure(QStringLiteral("no connection: ") + reply->errorString());
     }
