@@ -8,6 +8,7 @@
 #include "sync/json_lists.h"
 #include "sync/lan_exchange.h"
 #include "sync/lan_http_server.h"
+#include "sync/lan_nonce_journal.h"
 #include "sync/lan_nonce_window.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
@@ -24,6 +25,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QUdpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -133,6 +135,7 @@ LanHub::LanHub(OfflineStore &store, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_nonces(new LanNonceWindow)
+    , m_journal(new LanNonceJournal(this))
 {
     m_store.setLanHub(this);
     m_store.feed().setMainTillTab([self = QPointer<LanHub>(this)](QString tableId) {
@@ -148,6 +151,8 @@ LanHub::~LanHub()
         m_store.setLanHub(nullptr);
         m_store.feed().setMainTillTab({});
     }
+    // Before the window its rewrites read.
+    delete m_journal;
     delete m_nonces;
 }
 
@@ -159,14 +164,8 @@ QCoro::Task<> LanHub::start(QString locationId)
         co_return;
     stop();
     m_locationId = locationId;
+    openJournal();
     Prefs &prefs = Prefs::instance();
-    const qint64 now = Clock::instance().nowMs();
-    for (const QString &key : prefs.keys(kSeenNoncePrefix)) {
-        const QByteArray nonce = QByteArray::fromHex(key.mid(kSeenNoncePrefix.size()).toLatin1());
-        const std::optional<qint64> until = prefs.integer(key);
-        if (!until || !m_nonces->restore(nonce, *until, now))
-            prefs.removeCached(key);
-    }
     m_mainTill = prefs.boolean(kMainTillKey).value_or(false);
     m_fixedAddress = prefs.string(kHubAddressKey);
     if (m_fixedAddress && m_fixedAddress->trimmed().isEmpty())
@@ -237,9 +236,61 @@ qint64 LanHub::bytesReceived() const
     return m_tcp ? m_tcp->bytesReceived() : 0;
 }
 
+int LanHub::answersWaiting() const
+{
+    return m_journal->waiting();
+}
+
+QString LanHub::nonceJournalPath() const
+{
+    return m_journal->path();
+}
+
 quint16 LanHub::discoveryPort() const
 {
     return m_udp ? m_udp->localPort() : 0;
+}
+
+void LanHub::openJournal()
+{
+    Prefs &prefs = Prefs::instance();
+    const QString path = prefs.isPersistent() ? LanNonceJournal::pathBeside(prefs.path()) : QString();
+    if (m_journal->isOpen() && m_journal->path() == path)
+        return;
+    const qint64 now = Clock::instance().nowMs();
+    const std::optional<QList<LanNonceJournal::Entry>> kept =
+        path.isEmpty() ? std::nullopt : LanNonceJournal::read(path);
+    if (kept) {
+        for (const LanNonceJournal::Entry &entry : *kept)
+            m_nonces->restore(entry.nonce, entry.untilMs, now);
+    } else {
+        // The nonces of the last run are lost (or were never kept): so is
+        // every stamp they could have carried. A till whose clock lags is
+        // refused until it catches up.
+        if (!path.isEmpty())
+            qCWarning(lcSync).noquote() << "LAN hub: the kept nonces cannot be read from" << path;
+        m_nonces->refuseBefore(now);
+    }
+    const QStringList earlier = prefs.keys(kSeenNoncePrefix);
+    for (const QString &key : earlier) {
+        const QByteArray nonce = QByteArray::fromHex(key.mid(kSeenNoncePrefix.size()).toLatin1());
+        if (const std::optional<qint64> until = prefs.integer(key))
+            m_nonces->restore(nonce, *until, now);
+    }
+    if (path.isEmpty())
+        return;
+    m_journal->open(path, [nonces = m_nonces] {
+        QList<LanNonceJournal::Entry> live;
+        for (auto &[nonce, until] : nonces->entries())
+            live.append({std::move(nonce), until});
+        return live;
+    });
+    // The file starts with what still matters; the earlier form's keys go
+    // once their nonces are in it.
+    m_journal->rewrite([self = QPointer<LanHub>(this), earlier = !earlier.isEmpty()](bool written) {
+        if (self && written && earlier)
+            Prefs::instance().removePrefix(kSeenNoncePrefix);
+    });
 }
 
 // ---- the key --------------------------------------------------------------------------
@@ -373,6 +424,15 @@ void LanHub::answerSearches()
     }
 }
 
+struct LanHub::Asked
+{
+    QByteArray method;
+    QUrl url;
+    QByteArray nonce;
+    QByteArray body;
+    QString peer;
+};
+
 void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder responder)
 {
     const QByteArray method = methodName(request.method());
@@ -383,7 +443,6 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
     const QByteArray stamp = headerOf(request, lan::kTimeHeader);
     const QByteArray nonce = headerOf(request, lan::kNonceHeader);
     const QByteArray signature = headerOf(request, lan::kSignatureHeader);
-    const QByteArray body = request.body();
 
     if (m_key.isEmpty())
         keyMissing();
@@ -391,34 +450,52 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
     const bool credited =
         m_locationId && !m_key.isEmpty() && location == m_locationId->toUtf8() &&
         lan::sameSignature(signature, lan::requestSignature(m_key, method, target, location, stamp, nonce,
-                                                            lan::bodyHash(body))) &&
+                                                            lan::bodyHash(request.body()))) &&
         m_nonces->admit(stamp, nonce, Clock::instance().nowMs());
-    // A nonce past its time is refused by its stamp anyway, so its copy may go
-    // without waiting for the disk: one write for the whole sweep instead of
-    // one synchronous delete per nonce on the thread that answers the tills.
-    for (const QByteArray &forgotten : m_nonces->takeForgotten())
-        Prefs::instance().removeCached(kSeenNoncePrefix + QString::fromLatin1(forgotten.toHex()));
-    if (credited) {
-        // On the disk before the answer: a till killed after answering
-        // still knows the request once it is back.
-        Prefs::instance().setInteger(kSeenNoncePrefix + QString::fromLatin1(nonce.toHex()),
-                                     LanNonceWindow::untilOf(stamp));
-    }
+    // A nonce past its time is refused by its stamp anyway: the journal's
+    // next rewrite leaves it out.
+    m_nonces->takeForgotten();
     if (!credited) {
         responder.write(QByteArray(), {{"Content-Type", kJsonType}},
                         QHttpServerResponder::StatusCode::Forbidden);
         return;
     }
 
-    m_peers.insert(addressText(request.remoteAddress()), Clock::instance().monotonicMs());
+    Asked asked{method, request.url(), nonce, request.body(), addressText(request.remoteAddress())};
+    if (!m_journal->isOpen()) {
+        answer(asked, responder, true);
+        return;
+    }
+    // On the disk before the answer: a till killed after answering still
+    // knows the request once it is back. The write runs off this thread, so
+    // the tills are answered meanwhile and a burst shares one sync.
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    m_journal->record({nonce, LanNonceWindow::untilOf(stamp)},
+                      [self = QPointer<LanHub>(this), socket = QPointer<QTcpSocket>(held->socket()),
+                       asked = std::move(asked), held](bool kept) {
+                          if (self && socket && socket->state() == QAbstractSocket::ConnectedState)
+                              self->answer(asked, *held, kept);
+                      });
+}
+
+void LanHub::answer(const Asked &asked, QHttpServerResponder &responder, bool kept)
+{
+    const QByteArray &method = asked.method;
+    const QByteArray &body = asked.body;
     int status = 200;
     QByteArray answer;
-    const QString path = request.url().path();
-    if (method == "GET" && path == u"/velk/state") {
+    const QString path = asked.url.path();
+    if (kept)
+        m_peers.insert(asked.peer, Clock::instance().monotonicMs());
+    if (!kept) {
+        // Answered without its nonce kept, the request could be played again
+        // after a restart: refused, and the till asks again with another.
+        status = 503;
+    } else if (method == "GET" && path == u"/velk/state") {
         answer = LanExchange(m_store).stateText();
     } else if (method == "GET" && path == u"/velk/tab") {
         const QString table =
-            QUrlQuery(request.url()).queryItemValue(QStringLiteral("table"), QUrl::FullyDecoded);
+            QUrlQuery(asked.url).queryItemValue(QStringLiteral("table"), QUrl::FullyDecoded);
         Json tab = Json::object();
         if (isId(table))
             if (const auto overlaid = m_store.feed().offlineTab(table); overlaid && overlaid->is_object())
@@ -462,7 +539,7 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         status = 404;
     }
 
-    const QByteArray signed_ = lan::answerSignature(m_key, nonce, status, lan::bodyHash(answer));
+    const QByteArray signed_ = lan::answerSignature(m_key, asked.nonce, status, lan::bodyHash(answer));
     responder.write(answer, {{"Content-Type", kJsonType}, {lan::kSignatureHeader, signed_}},
                     static_cast<QHttpServerResponder::StatusCode>(status));
     Q_EMIT changed();

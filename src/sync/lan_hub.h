@@ -22,6 +22,7 @@ class QUdpSocket;
 namespace velk::sync {
 
 class LanHttpServer;
+class LanNonceJournal;
 class LanNonceWindow;
 class LanTcpServer;
 class OfflineStore;
@@ -62,8 +63,8 @@ public:
     static constexpr qsizetype kMaxPushEntries = 10'000;
 
     static inline const QString kMainTillKey = QStringLiteral("velk.lan.mainTill");
-    // The nonces of requests answered, one key each (the nonce in hex): a
-    // request played again after a restart is refused as before it.
+    // Where the earlier form kept the nonces of requests answered, one key
+    // each (the nonce in hex); read once into the journal and removed.
     static inline const QString kSeenNoncePrefix = QStringLiteral("velk.lan.seen.");
     static inline const QString kHubAddressKey = QStringLiteral("velk.lan.hubAddress");
     // The secret holding the location and its key (DevicePairing::clear
@@ -118,6 +119,10 @@ public:
     // connections brought to it so far.
     int openConnections() const;
     qint64 bytesReceived() const;
+    // Accepted requests whose answers wait for their nonces to reach the disk.
+    int answersWaiting() const;
+    // The file that keeps the nonces of answered requests across restarts.
+    QString nonceJournalPath() const;
 
     // ---- client calls ----
 
@@ -146,7 +151,12 @@ private:
     void serve();
     void closeServer();
     void answerSearches();
+    struct Asked;
     void handle(const QHttpServerRequest &request, QHttpServerResponder responder);
+    // The answer to an accepted request, once its nonce is kept (or could not be).
+    void answer(const Asked &asked, QHttpServerResponder &responder, bool kept);
+    // The window from the journal (and the earlier form's keys), once per path.
+    void openJournal();
     QCoro::Task<std::optional<QString>> findHub();
     void forgetHub();
     QCoro::Task<Answer> call(QString hub, QByteArray method, QString path, QString query, QByteArray body);
@@ -172,6 +182,7 @@ private:
     bool m_keyLoading = false;
     std::optional<qint64> m_keyTriedMs;
     LanNonceWindow *m_nonces = nullptr;
+    LanNonceJournal *m_journal = nullptr;
     quint64 m_run = 0; // counts starts and stops; late work of an older run drops its result
 };
 

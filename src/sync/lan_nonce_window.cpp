@@ -13,7 +13,7 @@ bool LanNonceWindow::admit(const QByteArray &stamp, const QByteArray &nonce, qin
         if (c < '0' || c > '9')
             return false;
     const qint64 at = stamp.toLongLong();
-    if (std::llabs(nowMs - at) > kSkewMs)
+    if (std::llabs(nowMs - at) > kSkewMs || at < m_notBeforeMs)
         return false;
     forgetOld(nowMs);
     if (m_seen.contains(nonce) || m_seen.size() >= kMostRemembered)
@@ -30,6 +30,15 @@ bool LanNonceWindow::restore(const QByteArray &nonce, qint64 untilMs, qint64 now
     if (m_seen.size() < kMostRemembered)
         m_seen.insert(nonce, untilMs);
     return true;
+}
+
+QList<std::pair<QByteArray, qint64>> LanNonceWindow::entries() const
+{
+    QList<std::pair<QByteArray, qint64>> out;
+    out.reserve(m_seen.size());
+    for (auto it = m_seen.cbegin(); it != m_seen.cend(); ++it)
+        out.append({it.key(), it.value()});
+    return out;
 }
 
 void LanNonceWindow::forgetOld(qint64 nowMs)

@@ -31,6 +31,11 @@ public:
     // A nonce seen before this window was made (read back after a restart),
     // remembered until `untilMs`; false when it no longer matters at nowMs.
     bool restore(const QByteArray &nonce, qint64 untilMs, qint64 nowMs);
+    // Every nonce remembered, with when it stops mattering.
+    QList<std::pair<QByteArray, qint64>> entries() const;
+    // Stamps older than `ms` are refused from now on: what keeps a request
+    // from before a restart out when the nonces of that time are lost.
+    void refuseBefore(qint64 ms) { m_notBeforeMs = ms; }
     // When an admitted nonce stops mattering.
     static qint64 untilOf(const QByteArray &stamp) { return stamp.toLongLong() + kSkewMs; }
     // The nonces forgotten since the last call, for whoever keeps a copy.
@@ -42,6 +47,7 @@ private:
     QHash<QByteArray, qint64> m_seen; // nonce -> when it stops mattering
     QList<QByteArray> m_forgotten;
     qint64 m_nextSweepMs = 0;
+    qint64 m_notBeforeMs = 0;
 };
 
 } // namespace velk::sync

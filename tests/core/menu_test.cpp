@@ -49,13 +49,13 @@ void mutate(Json &doc, const QString &pointer, const QString &value)
 
 // How a read of a snapshot's text ended: the menu's dump, or the kind of
 // refusal (with the place and reason for a shape error).
-struct Outcome
+struct MenuReadOutcome
 {
     std::optional<Json> dump;
     QString refusal;
 };
 
-template <typename Read> Outcome outcomeOf(Read read)
+template <typename Read> MenuReadOutcome menuReadOf(Read read)
 {
     try {
         return {dumpMenu(read()), {}};
@@ -70,8 +70,8 @@ template <typename Read> Outcome outcomeOf(Read read)
 // same menu, or the same refusal at the same place.
 void readsAsTheTree(const QByteArray &text)
 {
-    const Outcome tree = outcomeOf([&] { return Menu::fromJson(json::parse(text)); });
-    const Outcome reader = outcomeOf([&] { return MenuReader::read(text); });
+    const MenuReadOutcome tree = menuReadOf([&] { return Menu::fromJson(json::parse(text)); });
+    const MenuReadOutcome reader = menuReadOf([&] { return MenuReader::read(text); });
     QCOMPARE(reader.refusal, tree.refusal);
     if (reader.dump != tree.dump)
         QFAIL(qPrintable(u"the reader's menu differs: "_s +

@@ -12,6 +12,7 @@
 #include "standin.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
@@ -586,6 +587,34 @@ private Q_SLOTS:
         QVERIFY2(sent <= cap + slack, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
         const qint64 rose = peak.growth();
         QVERIFY2(rose <= cap + 8 * 1024 * 1024,
+                 qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
+    }
+
+    // A compressed answer near the cap is decoded as it arrives and its coded
+    // bytes let go: memory rises by about the decoded body, not by that and
+    // the coded body together. Bytes that do not compress make the coded
+    // body as large as the decoded one.
+    void codedAnswerNearTheCap()
+    {
+        const qint64 mib = 1024 * 1024;
+        QByteArray text(kDefaultMaxAnswerBytes - mib, Qt::Uninitialized);
+        QRandomGenerator(108).fillRange(reinterpret_cast<quint32 *>(text.data()), text.size() / 4);
+        const QByteArray gzip = compressed(text, 31);
+        QVERIFY(gzip.size() < kDefaultMaxAnswerBytes);
+        m_service.script("GET", QStringLiteral("/api/coded-big"),
+                         {.status = 200,
+                          .body = gzip,
+                          .headers = {{"Content-Encoding", "gzip"}},
+                          .trickle = standin::Reply::Trickle{.chunk = mib, .announced = true}});
+        const velktest::PeakMemory peak;
+        QVERIFY(peak.isSet());
+        HttpRequest request{.url = ServiceClient::urlFor(QStringLiteral("/api/coded-big"))};
+        request.timeoutMs = 600'000;
+        const HttpAnswer answer = velktest::await(velkHttp().send(std::move(request)));
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.body == text);
+        const qint64 rose = peak.growth();
+        QVERIFY2(rose <= text.size() + 8 * mib,
                  qPrintable(QStringLiteral("memory rose by %1 bytes").arg(rose)));
     }
 

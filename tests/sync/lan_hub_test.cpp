@@ -1,3 +1,4 @@
+#include "disk_syncs.h"
 #include "outbox_support.h"
 #include "peak_memory.h"
 #include "test_main.h"
@@ -6,6 +7,7 @@
 #include "sync/json_lists.h"
 #include "sync/lan_exchange.h"
 #include "sync/lan_hub.h"
+#include "sync/lan_nonce_journal.h"
 #include "sync/lan_nonce_window.h"
 #include "sync/lan_signature.h"
 #include "sync/lan_tcp_server.h"
@@ -59,6 +61,16 @@ struct MainTill
     Till till;
     LanHub hub{*till.store};
 };
+
+// The till as its location's main till, on free loopback ports.
+std::unique_ptr<LanHub> mainHubOf(Till &till)
+{
+    auto hub = std::make_unique<LanHub>(*till.store);
+    hub->setPorts(freePorts());
+    velktest::await(hub->start(kLoc));
+    hub->setMainTill(true);
+    return hub;
+}
 
 struct Sent
 {
@@ -415,13 +427,7 @@ private slots:
     void aRequestPlayedAfterARestartIsRefused()
     {
         Till till;
-        const auto mainHub = [&] {
-            auto hub = std::make_unique<LanHub>(*till.store);
-            hub->setPorts(freePorts());
-            velktest::await(hub->start(kLoc));
-            hub->setMainTill(true);
-            return hub;
-        };
+        const auto mainHub = [&] { return mainHubOf(till); };
         auto hub = mainHub();
         Signer caught{
             .key = lanKeyOf(till.service()), .location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
@@ -438,7 +444,134 @@ private slots:
         hub.reset();
         till.device.clock.advance(2 * LanNonceWindow::kSkewMs + 1);
         hub = mainHub();
-        QVERIFY(Prefs::instance().keys(LanHub::kSeenNoncePrefix).isEmpty());
+        QTRY_COMPARE(hub->answersWaiting(), 0);
+        const auto kept = LanNonceJournal::read(hub->nonceJournalPath());
+        QVERIFY(kept);
+        QVERIFY(kept->isEmpty());
+    }
+
+    // The main till answers a signed request only once its nonce is on the
+    // disk, and leaves the disk to a thread of its own: while the disk is
+    // slow it goes on answering, and the requests that came meanwhile go to
+    // the disk together.
+    void noncesReachTheDiskOffTheAnsweringThread()
+    {
+        Till till;
+        auto hub = mainHubOf(till);
+        const quint16 port = hub->httpPort();
+        QTRY_COMPARE(hub->answersWaiting(), 0);
+        const auto signer = [&] {
+            return Signer{.key = lanKeyOf(till.service()),
+                          .location = kLoc.toUtf8(),
+                          .stampMs = till.device.clock.nowMs()};
+        };
+        QNetworkAccessManager manager;
+        const long long uiSyncs = velktest::uiThreadDiskSyncs();
+        auto slowDisk = std::make_unique<velktest::DiskSyncHold>();
+
+        Signer first = signer();
+        QNetworkReply *firstReply = first.start(manager, port, "GET", "/velk/state");
+        QTRY_VERIFY(slowDisk->waiting() > 0);
+        QList<Signer> burst;
+        QList<QNetworkReply *> burstReplies;
+        for (int i = 0; i < 4; ++i) {
+            burst.append(signer());
+            burstReplies.append(burst.last().start(manager, port, "GET", "/velk/tab?table=t-1"));
+        }
+        QTRY_COMPARE(hub->answersWaiting(), 5);
+        // Meanwhile the till answers: a request it refuses is refused at once.
+        Signer stranger = signer();
+        stranger.key = QByteArray(lan::kKeyBytes, 'k');
+        QCOMPARE(stranger.send(port, "GET", "/velk/state").status, 403);
+        QVERIFY(!firstReply->isFinished());
+        for (QNetworkReply *reply : std::as_const(burstReplies))
+            QVERIFY(!reply->isFinished());
+        QCOMPARE(velktest::uiThreadDiskSyncs() - uiSyncs, 0LL);
+
+        const long long syncs = velktest::diskSyncs();
+        slowDisk.reset();
+        QCOMPARE(Signer::answerOf(firstReply).status, 200);
+        for (QNetworkReply *reply : std::as_const(burstReplies))
+            QCOMPARE(Signer::answerOf(reply).status, 200);
+        QCOMPARE(hub->answersWaiting(), 0);
+        // The first write went on; the four that waited for it, in one more.
+        QVERIFY2(velktest::diskSyncs() - syncs <= 2,
+                 qPrintable(QString::number(velktest::diskSyncs() - syncs)));
+        QCOMPARE(velktest::uiThreadDiskSyncs() - uiSyncs, 0LL);
+
+        // Each of them is refused when played again after a restart.
+        hub.reset();
+        till.restart();
+        hub = mainHubOf(till);
+        QCOMPARE(first.send(hub->httpPort(), "GET", "/velk/state").status, 403);
+        for (Signer &again : burst)
+            QCOMPARE(again.send(hub->httpPort(), "GET", "/velk/tab?table=t-1").status, 403);
+    }
+
+    // Kept nonces that cannot be read back: nothing stamped before the start
+    // is let in (a till whose clock lags waits until it catches up). A file
+    // that cannot be written: a signed request is refused with a signed 503
+    // rather than answered without its nonce kept, and asked again later it
+    // passes once the disk takes it.
+    void keptNoncesThatCannotBeHad_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::addColumn<bool>("unwritable");
+        QTest::newRow("larger than any journal") << true << false;
+        QTest::newRow("writes refused") << false << true;
+    }
+
+    void keptNoncesThatCannotBeHad()
+    {
+        QFETCH(bool, unreadable);
+        QFETCH(bool, unwritable);
+        Till till;
+        const QString path = LanNonceJournal::pathBeside(Prefs::instance().path());
+        if (unreadable) {
+            QFile big(path);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(LanNonceJournal::kMostBytes + 1));
+        }
+        if (unwritable)
+            QVERIFY(QDir().mkpath(path + u".new"_s)); // in the way of every rewrite
+        const qint64 startMs = till.device.clock.nowMs();
+        auto hub = mainHubOf(till);
+        const auto signer = [&](qint64 stampMs) {
+            return Signer{.key = lanKeyOf(till.service()), .location = kLoc.toUtf8(), .stampMs = stampMs};
+        };
+
+        Signer before = signer(startMs - 60'000);
+        QCOMPARE(before.send(hub->httpPort(), "GET", "/velk/state").status, unreadable ? 403 : 503);
+        Signer after = signer(startMs);
+        const Sent answered = after.send(hub->httpPort(), "GET", "/velk/state");
+        QCOMPARE(answered.status, unwritable ? 503 : 200);
+        QCOMPARE(answered.signature,
+                 lan::answerSignature(after.key, after.nonce, answered.status, lan::bodyHash(answered.body)));
+        if (unwritable) {
+            QVERIFY(QDir(path + u".new"_s).removeRecursively());
+            Signer again = signer(startMs);
+            QCOMPARE(again.send(hub->httpPort(), "GET", "/velk/state").status, 200);
+        } else {
+            QVERIFY(QFileInfo(path).size() < LanNonceJournal::kMostBytes); // written anew
+        }
+    }
+
+    // The nonces the earlier form kept in the preferences still count, and
+    // move to the journal: the keys go once the journal holds them.
+    void earlierKeptNoncesMoveToTheJournal()
+    {
+        Till till;
+        Signer caught{.location = kLoc.toUtf8(), .stampMs = till.device.clock.nowMs()};
+        Prefs::instance().setInteger(LanHub::kSeenNoncePrefix + QString::fromLatin1(caught.nonce.toHex()),
+                                     LanNonceWindow::untilOf(QByteArray::number(caught.stampMs)));
+        auto hub = mainHubOf(till);
+        caught.key = lanKeyOf(till.service()); // issued to the hub as it started
+        QVERIFY(!caught.key.isEmpty());
+        QCOMPARE(caught.send(hub->httpPort(), "GET", "/velk/state").status, 403);
+        QTRY_VERIFY(Prefs::instance().keys(LanHub::kSeenNoncePrefix).isEmpty());
+        hub.reset();
+        hub = mainHubOf(till);
+        QCOMPARE(caught.send(hub->httpPort(), "GET", "/velk/state").status, 403);
     }
 
     // A push goes into the main till's outbox once, however often it comes.

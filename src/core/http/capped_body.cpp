@@ -1,5 +1,7 @@
 #include "core/http/capped_body.h"
 
+#include "core/http/content_decoder.h"
+
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -7,20 +9,28 @@
 
 namespace velk::core {
 
-CappedBody::CappedBody(QNetworkReply *reply, qint64 cap)
+CappedBody::CappedBody(QNetworkReply *reply, qint64 cap, Coding coding)
     : m_reply(reply)
     , m_cap(cap)
+    , m_coding(coding)
 {
     reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::metaDataChanged, this, &CappedBody::checkAnnounced);
     connect(reply, &QNetworkReply::readyRead, this, &CappedBody::readMore);
 }
 
+CappedBody::~CappedBody() = default;
+
 QByteArray CappedBody::take()
 {
     readMore();
     if (m_tooLarge)
         return {};
+    if (m_decoder && !m_decoding) {
+        m_decoding = m_decoder->finish();
+        if (*m_decoding != contentCoding::Failure::None)
+            m_body = QByteArray();
+    }
     // The room made for the whole cap goes back.
     m_body.squeeze();
     return std::exchange(m_body, {});
@@ -28,11 +38,15 @@ QByteArray CappedBody::take()
 
 void CappedBody::checkAnnounced()
 {
+    if (m_coding == Coding::Decoded && !m_decoder && m_wireBytes == 0) {
+        if (const auto format = ContentDecoder::formatOf(m_reply->rawHeader("Content-Encoding")))
+            m_decoder = std::make_unique<ContentDecoder>(*format, m_cap);
+    }
     bool known = false;
     const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && announced > m_cap)
         exceed();
-    else if (known && announced > m_body.capacity())
+    else if (known && !m_decoder && announced > m_body.capacity())
         m_body.reserve(announced);
 }
 
@@ -40,13 +54,22 @@ void CappedBody::readMore()
 {
     if (m_tooLarge)
         return;
-    if (m_body.size() + m_reply->bytesAvailable() > m_cap) {
+    if (m_wireBytes + m_reply->bytesAvailable() > m_cap) {
         exceed();
         return;
     }
     const QByteArray piece = m_reply->readAll();
-    makeRoom(m_body, piece.size(), m_cap);
-    m_body += piece;
+    m_wireBytes += piece.size();
+    if (!m_decoder) {
+        makeRoom(m_body, piece.size(), m_cap);
+        m_body += piece;
+        return;
+    }
+    // A body that does not decode is counted on, not kept: it is no answer.
+    if (!m_decoder->feed(piece, m_body) && m_decoder->failure() == contentCoding::Failure::TooLarge) {
+        m_decodedTooLarge = true;
+        exceed();
+    }
 }
 
 void CappedBody::makeRoom(QByteArray &body, qint64 more, qint64 cap)

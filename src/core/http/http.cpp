@@ -173,7 +173,9 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     // ends.
     const qint64 cap = request.maxBytes;
     Exchange exchange;
-    CappedBody body(reply, cap);
+    // Decoded as it comes: a compressed answer near the cap is never held
+    // coded and decoded at once.
+    CappedBody body(reply, cap, CappedBody::Coding::Decoded);
     ClockTimer timer;
     timer.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &exchange, &Exchange::done);
@@ -214,8 +216,10 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     HttpAnswer answer;
     answer.status = statusOf(reply);
     if (body.tooLarge())
-        throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
-                             QStringLiteral(" bytes: ") + request.url.path());
+        throw AnswerTooLarge(
+            QStringLiteral("answer larger than ") + QString::number(cap) +
+            (body.tooLargeDecoded() ? QStringLiteral(" bytes once decoded: ") : QStringLiteral(" bytes: ")) +
+            request.url.path());
     if (answer.status == 0) {
         throw ConnectionFailure(QStringLiteral("no connection: ") + reply->errorString());
     }
@@ -224,28 +228,31 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
     for (const auto &[name, value] : reply->rawHeaderPairs())
         answer.headers.append({name, value});
     answer.body = body.take();
-    if (cutShort(reply, request.method, answer.body.size()))
+    if (cutShort(reply, request.method, body.wireBytes()))
         throw ConnectionFailure(QStringLiteral("no answer: cut short: ") + request.url.path());
-    if (!answer.body.isEmpty() && request.method != "HEAD") {
-        // A coding not asked for leaves bytes that are not the answer, as
-        // does one that does not decode: the service's JSON never arrived,
-        // which is no answer rather than a bad format.
+    // A coding not asked for leaves bytes that are not the answer, as does
+    // one that does not decode: the service's JSON never arrived, which is
+    // no answer rather than a bad format. Codings not decoded on the way
+    // (several of them, or one not asked for) are undone or refused here.
+    std::optional<contentCoding::Failure> failure = body.decoding();
+    if (!failure && !answer.body.isEmpty() && request.method != "HEAD") {
         contentCoding::Decoded decoded =
             contentCoding::decode(answer.body, reply->rawHeader("Content-Encoding"), cap);
-        switch (decoded.failure) {
-        case contentCoding::Failure::None:
-            answer.body = std::move(decoded.body);
-            break;
-        case contentCoding::Failure::TooLarge:
-            throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
-                                 QStringLiteral(" bytes once decoded: ") + request.url.path());
-        case contentCoding::Failure::NotAsked:
-            throw ConnectionFailure(QStringLiteral("no answer: a content coding not asked for: ") +
-                                    request.url.path());
-        case contentCoding::Failure::Unreadable:
-            throw ConnectionFailure(QStringLiteral("no answer: the coded body does not decode: ") +
-                                    request.url.path());
-        }
+        answer.body = std::move(decoded.body);
+        failure = decoded.failure;
+    }
+    switch (failure.value_or(contentCoding::Failure::None)) {
+    case contentCoding::Failure::None:
+        break;
+    case contentCoding::Failure::TooLarge:
+        throw AnswerTooLarge(QStringLiteral("answer larger than ") + QString::number(cap) +
+                             QStringLiteral(" bytes once decoded: ") + request.url.path());
+    case contentCoding::Failure::NotAsked:
+        throw ConnectionFailure(QStringLiteral("no answer: a content coding not asked for: ") +
+                                request.url.path());
+    case contentCoding::Failure::Unreadable:
+        throw ConnectionFailure(QStringLiteral("no answer: the coded body does not decode: ") +
+                                request.url.path());
     }
     co_return answer;
 }
