@@ -148,11 +148,11 @@ QStringList ScreenPlaces::placedChildren()
         if (!view || !view->isVisible())
             continue;
         const QRegion inSight = view->visibleRegion();
-        for (const auto &[name, rect] : spots()) {
-            if (rect.isEmpty() || !inSight.contains(rect.center()))
+        for (const Entry &spot : spots()) {
+            if (spot.rect.isEmpty() || !inSight.contains(spot.rect.center()))
                 continue;
-            const QPoint centre = view->mapTo(view->window(), rect.center());
-            placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
+            const QPoint centre = view->mapTo(view->window(), spot.rect.center());
+            placed.append(QStringLiteral("%1@%2,%3").arg(spot.name).arg(centre.x()).arg(centre.y()));
         }
     }
     return placed;

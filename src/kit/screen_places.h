@@ -10,9 +10,6 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <QList>
-#include <QRect>
-
 #include <functional>
 #include <utility>
 
@@ -49,9 +46,10 @@ public:
     // without the page being painted.
     void watch(QWidget *widget);
     // Also says where a painted view draws its named spots (its boxes, its
-    // rows), which `spots` gives in the view's coordinates; a spot out of
-    // sight is left out. Looks again when the view paints.
-    using Spots = std::function<QList<std::pair<QString, QRect>>()>;
+    // rows, a link in a run of text), which `spots` gives in the view's
+    // coordinates; a spot whose centre is out of sight is left out. Looks
+    // again when the view paints.
+    using Spots = std::function<QList<Entry>()>;
     void watchPainted(QWidget *view, Spots spots);
     // Looks again once the event loop is free.
     void schedule();

@@ -123,7 +123,7 @@ private slots:
         const QRect below(240, 560, 40, 20);
         auto *places = new ScreenPlaces(&screen);
         places->watchPainted(content, [near, below] {
-            return QList<std::pair<QString, QRect>>{{u"boxNear"_s, near}, {u"boxBelow"_s, below}};
+            return QList<ScreenPlaces::Entry>{{u"boxNear"_s, near}, {u"boxBelow"_s, below}};
         });
         screen.resize(400, 320);
         screen.show();

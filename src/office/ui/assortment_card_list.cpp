@@ -325,9 +325,9 @@ QRect AssortmentCardList::productRect(int card, int product) const
                  columnWidth, kRowHeight);
 }
 
-QList<std::pair<QString, QRect>> AssortmentCardList::boxPlaces() const
+QList<kit::ScreenPlaces::Entry> AssortmentCardList::boxPlaces() const
 {
-    QList<std::pair<QString, QRect>> places;
+    QList<kit::ScreenPlaces::Entry> places;
     places.reserve(m_cards.size());
     for (int i = 0; i < m_cards.size(); ++i)
         places.append({QStringLiteral("assortmentBox_") + m_cards[i].id, boxRect(i)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen_namespaces.h"
+#include "kit/screen_places.h"
 #include "office/assortment_editor.h"
 
 #include <QHash>
@@ -73,7 +74,7 @@ public:
     int columns() const;
     // Each shown card's box, named "assortmentBox_<category id>", for the
     // screen log's places.
-    QList<std::pair<QString, QRect>> boxPlaces() const;
+    QList<kit::ScreenPlaces::Entry> boxPlaces() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -208,9 +208,9 @@ QRect CategoryTreeView::addSubRect(int group) const
     return visual(QRect(kChildIndent, line->y + 4, textWidth + 48, line->height - 8));
 }
 
-QList<std::pair<QString, QRect>> CategoryTreeView::places() const
+QList<kit::ScreenPlaces::Entry> CategoryTreeView::places() const
 {
-    QList<std::pair<QString, QRect>> out;
+    QList<kit::ScreenPlaces::Entry> out;
     for (int g = 0; g < m_shown.groups.size(); ++g) {
         const QString id = CategoryTree::text(m_shown.groups[g].row, "id");
         out.append({QStringLiteral("categoryRow_") + id, groupRect(g)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen_namespaces.h"
+#include "kit/screen_places.h"
 #include "office/category_tree.h"
 
 #include <QList>
@@ -50,7 +51,7 @@ public:
     bool arrowEnabled(int group, int child, int step) const;
     // Each shown group's row and drag handle, named "categoryRow_<id>" and
     // "categoryHandle_<id>", for the screen log's places.
-    QList<std::pair<QString, QRect>> places() const;
+    QList<kit::ScreenPlaces::Entry> places() const;
     // The stripe colour painted for a group.
     QRgb stripeOf(int group) const;
 
