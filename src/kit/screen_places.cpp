@@ -1,6 +1,7 @@
 #include "kit/screen_places.h"
 
 #include "kit/office/bar_button.h"
+#include "kit/office/office_picker_field.h"
 #include "kit/screen_log.h"
 
 #include <QAbstractButton>
@@ -19,7 +20,8 @@ QString captionOf(const QWidget *widget)
 {
     const bool tappable = qobject_cast<const QAbstractButton *>(widget) ||
                           qobject_cast<const QLineEdit *>(widget) ||
-                          qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget);
+                          qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget) ||
+                          qobject_cast<const OfficePickerField *>(widget);
     if (!tappable)
         return {};
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
@@ -57,6 +59,13 @@ ScreenPlaces::ScreenPlaces(QWidget *page, QString caption, std::function<bool(co
 ScreenPlaces::ScreenPlaces(QWidget *page)
     : ScreenPlaces(page, QString(), captionOf, QStringLiteral(" | "))
 {}
+
+void ScreenPlaces::addSpots(QWidget *owner, std::function<QList<Spot>()> spots)
+{
+    owner->installEventFilter(this);
+    m_spots.append({owner, std::move(spots)});
+    schedule();
+}
 
 void ScreenPlaces::watch(QWidget *widget)
 {
@@ -116,6 +125,17 @@ void ScreenPlaces::log()
             continue;
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
+    }
+    for (const auto &[owner, spots] : std::as_const(m_spots)) {
+        if (!owner || !owner->isVisible())
+            continue;
+        const QRegion seen = owner->visibleRegion();
+        for (const auto &[name, centre] : spots()) {
+            if (!seen.contains(centre))
+                continue;
+            const QPoint at = owner->mapTo(owner->window(), centre);
+            placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(at.x()).arg(at.y()));
+        }
     }
     const QString text = placed.join(m_separator);
     if (text == m_logged)

@@ -2,12 +2,15 @@
 
 #include "platform/namespaces.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 namespace velk::kit {
 
@@ -25,6 +28,14 @@ public:
     // Every tappable control, a button by its caption, else by its object
     // name: "places <the page's object name>: Caption@x,y | name@x,y".
     explicit ScreenPlaces(QWidget *page);
+
+    // A named place drawn inside a widget that is no control of its own (a
+    // link in a run of text, a row of a scrolled list): its centre in that
+    // widget's coordinates.
+    using Spot = std::pair<QString, QPoint>;
+    // Also names the places `spots` gives in `owner`, each left out while
+    // out of the owner's sight, and looks again when `owner` paints.
+    void addSpots(QWidget *owner, std::function<QList<Spot>()> spots);
 
     // Also looks again when `widget` paints: a viewport whose content moves
     // without the page being painted.
@@ -44,6 +55,7 @@ private:
     QString m_caption; // empty: "places " and the page's object name
     NameOf m_nameOf;
     QString m_separator;
+    QList<std::pair<QPointer<QWidget>, std::function<QList<Spot>()>>> m_spots;
     QString m_logged;
     bool m_pending = false;
 };

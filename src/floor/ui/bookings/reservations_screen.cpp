@@ -9,6 +9,7 @@
 #include "i18n/reservations_l.h"
 #include "kit/icons.h"
 #include "kit/office/bar_button.h"
+#include "kit/screen_places.h"
 #include "kit/office/office_app_bar.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_load_error.h"
@@ -67,6 +68,9 @@ ReservationsScreen::ReservationsScreen(ServiceClient api, RosterUser user, BarBu
     });
     retranslate();
     refresh();
+    // Where "Добавить" is, for support logs and the end-to-end roads.
+    new ScreenPlaces(this, QStringLiteral("reservations"),
+                     [](const QString &name) { return name.startsWith(QStringLiteral("reservations")); });
 }
 
 ReservationsScreen::~ReservationsScreen() = default;
