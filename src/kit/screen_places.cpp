@@ -34,6 +34,22 @@ QString captionOf(const QWidget *widget)
     return command ? command->label().simplified() : QString();
 }
 
+// Whether `at` in `owner` lies inside the owner and every widget it stands
+// in up to the window: not scrolled or cut out of sight. (A widget's visible
+// region leaves out what its own children cover, so it cannot say this for
+// a spot drawn under a child.)
+bool spotInSight(const QWidget *owner, QPoint at)
+{
+    for (const QWidget *widget = owner; widget; widget = widget->parentWidget()) {
+        if (!widget->rect().contains(at))
+            return false;
+        if (widget->isWindow())
+            break;
+        at += widget->pos();
+    }
+    return true;
+}
+
 } // namespace
 
 ScreenPlaces::ScreenPlaces(QWidget *page, QString caption, NameOf nameOf, QString separator)
@@ -120,8 +136,15 @@ void ScreenPlaces::log()
         if (name.isEmpty() || !child->isVisible())
             continue;
         child->installEventFilter(this);
-        // A control out of sight cannot be tapped where it stands.
-        if (!child->visibleRegion().contains(child->rect().center()))
+        // A control out of sight cannot be tapped where it stands. A text
+        // box is seen through its viewport, which covers it whole.
+        const QWidget *seen = child;
+        QPoint middle = child->rect().center();
+        if (const auto *box = qobject_cast<const QAbstractScrollArea *>(child)) {
+            seen = box->viewport();
+            middle = seen->mapFrom(child, middle);
+        }
+        if (!seen->visibleRegion().contains(middle))
             continue;
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
@@ -129,9 +152,8 @@ void ScreenPlaces::log()
     for (const auto &[owner, spots] : std::as_const(m_spots)) {
         if (!owner || !owner->isVisible())
             continue;
-        const QRegion seen = owner->visibleRegion();
         for (const auto &[name, centre] : spots()) {
-            if (!seen.contains(centre))
+            if (!spotInSight(owner, centre))
                 continue;
             const QPoint at = owner->mapTo(owner->window(), centre);
             placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(at.x()).arg(at.y()));

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "i18n/accountant_export_l.h"
+#include "i18n/string_table.h"
 #include "office/accountant_export_form.h"
 #include "platform/clock.h"
 

@@ -201,13 +201,12 @@ private Q_SLOTS:
     // its name, by who did it, newest first.
     void positionChangesAreNoted()
     {
-        const StaffRequests staff(ServiceClient(kAuditLocation));
+        const StaffRequests staff{ServiceClient(kAuditLocation)};
         const Json made = velktest::await(
             staff.positions().create(Json{{"name", "Кондитер"}, {"accessTypes", Json::array({"kds"})}}, u"u-owner"_s));
-        const Json renamed = velktest::await(staff.positions().update(
-            Json{{"id", made.value("position", Json::object()).value("id", "")}, {"name", "Пекарь"}},
-            u"u-owner"_s));
-        QVERIFY2(renamed.value("position", Json::object()).value("name", "") == "Пекарь", renamed.dump().c_str());
+        const Json renamed = velktest::await(
+            staff.positions().update(Json{{"id", made.value("id", "")}, {"name", "Пекарь"}}, u"u-owner"_s));
+        QVERIFY2(renamed.value("name", "") == "Пекарь", renamed.dump().c_str());
         Shown shown;
         settle(shown);
         QStringList seen;

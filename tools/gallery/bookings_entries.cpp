@@ -171,7 +171,10 @@ VELK_GALLERY_ENTRY("reservations", "form", [](gallery::Stage &stage) {
     form->noteEdit()->setText(QStringLiteral("У окна, детский стул"));
     // A deposit of 50 typed on its keypad, as a person enters it: the form
     // then asks how it was paid.
-    tapInk(form->findChild<OfficePickerField *>(QStringLiteral("reservationDeposit"))->tapArea());
+    auto *deposit = form->findChild<OfficePickerField *>(QStringLiteral("reservationDeposit"));
+    const QString none = deposit->text();
+    gallery::waitUntil([deposit] { return deposit->isVisible() && deposit->tapArea()->width() > 0; });
+    tapInk(deposit->tapArea());
     NumberPadPanel *pad = nullptr;
     gallery::waitUntil([&] { return (pad = stage.window->findChild<NumberPadPanel *>()) != nullptr; });
     if (!pad)
@@ -179,7 +182,7 @@ VELK_GALLERY_ENTRY("reservations", "form", [](gallery::Stage &stage) {
     pad->keypad()->key(QStringLiteral("5"))->click();
     pad->keypad()->key(QStringLiteral("0"))->click();
     pad->confirm()->click();
-    gallery::waitUntil([&] { return stage.window->findChild<NumberPadPanel *>() == nullptr; });
+    gallery::waitUntil([deposit, none] { return deposit->text() != none; });
 });
 
 VELK_GALLERY_ENTRY("waitlist", "cards", [](gallery::Stage &stage) { openWaitlist(stage); });
