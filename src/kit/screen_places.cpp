@@ -18,10 +18,10 @@ namespace {
 // What a control is called by its caption; empty: it is not named.
 QString captionOf(const QWidget *widget)
 {
-    const bool tappable = qobject_cast<const QAbstractButton *>(widget) ||
-                          qobject_cast<const QLineEdit *>(widget) ||
-                          qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget) ||
-                          qobject_cast<const OfficePickerField *>(widget);
+    const bool tappable =
+        qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+        qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget) ||
+        qobject_cast<const OfficePickerField *>(widget);
     if (!tappable)
         return {};
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget);

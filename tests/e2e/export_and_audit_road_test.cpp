@@ -142,7 +142,8 @@ private slots:
         QFile saved(path);
         QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(path));
         const QByteArray file = saved.readAll();
-        QVERIFY2(file.startsWith(u"Дата;Операция;Приход;Расход;Кто;Комментарий\r\n"_s.toUtf8()), file.constData());
+        QVERIFY2(file.startsWith(u"Дата;Операция;Приход;Расход;Кто;Комментарий\r\n"_s.toUtf8()),
+                 file.constData());
         QByteArray answer;
         askAgain(*asked, answer);
         QCOMPARE(file, answer);

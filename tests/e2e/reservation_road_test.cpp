@@ -48,8 +48,8 @@ private slots:
             return;
         m_client.openTile(u"брон"_s, u"tileReservations"_s, u"ReservationsScreen reservationsScreen"_s);
         m_client.tapPlaced(u"reservationsAdd"_s, u"reservations"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(form, u"reservationName"_s).has_value(), qPrintable(tail()),
-                                  30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(form, u"reservationName"_s).has_value(),
+                                  qPrintable(tail()), 30000);
         // The name field holds the keyboard as the form opens.
         m_client.type(u"Dilnoza"_s);
         m_client.tapOn(form, u"reservationDeposit"_s);
@@ -59,7 +59,8 @@ private slots:
         m_client.tapOn(u"numberPad"_s, u"Готово"_s);
         // The keypad gone, the form is on top again; with a deposit it asks
         // how it was paid, cash from the start.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"OfficeFormPage "_s + form, qPrintable(tail()), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"OfficeFormPage "_s + form, qPrintable(tail()),
+                                  30000);
         m_client.tapOn(form, u"formSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(!bookingOf("Dilnoza").is_null(), qPrintable(requestsOf(m_service) + tail()),
                                   30000);

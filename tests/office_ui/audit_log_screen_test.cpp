@@ -202,8 +202,8 @@ private Q_SLOTS:
     void positionChangesAreNoted()
     {
         const StaffRequests staff{ServiceClient(kAuditLocation)};
-        const Json made = velktest::await(
-            staff.positions().create(Json{{"name", "Кондитер"}, {"accessTypes", Json::array({"kds"})}}, u"u-owner"_s));
+        const Json made = velktest::await(staff.positions().create(
+            Json{{"name", "Кондитер"}, {"accessTypes", Json::array({"kds"})}}, u"u-owner"_s));
         const Json renamed = velktest::await(
             staff.positions().update(Json{{"id", made.value("id", "")}, {"name", "Пекарь"}}, u"u-owner"_s));
         QVERIFY2(renamed.value("name", "") == "Пекарь", renamed.dump().c_str());
@@ -212,8 +212,10 @@ private Q_SLOTS:
         QStringList seen;
         for (const OfficeTableRow &row : shown.page->rows()->all())
             seen.append(row.cells.value(1).text + u": "_s + row.options.sub.value_or(QString()));
-        const qsizetype renaming = seen.indexOf(QRegularExpression(u"^Изменение должности: Азиза Каримова · .* · Пекарь$"_s));
-        const qsizetype making = seen.indexOf(QRegularExpression(u"^Добавление должности: Азиза Каримова · .* · Кондитер$"_s));
+        const qsizetype renaming =
+            seen.indexOf(QRegularExpression(u"^Изменение должности: Азиза Каримова · .* · Пекарь$"_s));
+        const qsizetype making =
+            seen.indexOf(QRegularExpression(u"^Добавление должности: Азиза Каримова · .* · Кондитер$"_s));
         QVERIFY2(renaming >= 0 && making > renaming, qPrintable(seen.join(u'\n')));
     }
 

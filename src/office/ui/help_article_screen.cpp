@@ -165,7 +165,8 @@ HelpArticleScreen::HelpArticleScreen(Json article, Json collection, QList<Json> 
     column->addWidget(scroll, 1);
     column->addWidget(officeFooterBar([this] { leave(); }, {.light = true}));
     // Where the body's links are, for support logs and the end-to-end roads.
-    auto *places = new ScreenPlaces(this, QStringLiteral("help links"), [](const QString &) { return false; });
+    auto *places =
+        new ScreenPlaces(this, QStringLiteral("help links"), [](const QString &) { return false; });
     for (HelpTextView *view : textViews())
         places->addSpots(view, [view] { return view->linkSpots(); });
     qCInfo(lcScreen).noquote() << "help article:" << helpContent::text(m_article, "slug");

@@ -149,7 +149,7 @@ HelpScreen::HelpScreen(QString title, QWidget *parent)
     // Where the search and the article rows are, for support logs and the
     // end-to-end roads: "article-" and the slug.
     m_places = new ScreenPlaces(this, QStringLiteral("help places"),
-                                    [](const QString &name) { return name == u"searchEditor"; });
+                                [](const QString &name) { return name == u"searchEditor"; });
     m_places->addSpots(m_scroll->viewport(), [self] {
         QList<ScreenPlaces::Spot> spots;
         if (!self)
