@@ -54,6 +54,15 @@ private slots:
     {
         const QString help = u"HelpScreen helpScreen"_s;
         const QString article = u"HelpArticleScreen helpArticleScreen"_s;
+        // A paid order of the demo location an hour ago: the assistant has
+        // sales of the last 30 days to answer from.
+        const std::string paidAt =
+            QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODateWithMs).toStdString();
+        m_service.state()["orders"].push_back({{"id", "order-help-road"},
+                                               {"locationId", "loc-center"},
+                                               {"paid", true},
+                                               {"paidAt", paidAt},
+                                               {"total", 4500000}});
         m_client.openOfficeHome(m_service, u"1111"_s);
         if (QTest::currentTestFailed())
             return;
@@ -88,7 +97,9 @@ private slots:
         m_client.openTile(u"ассист"_s, u"tileAiAssistant"_s, u"AiAssistantScreen aiAssistantScreen"_s);
         const QString question = u"В какие часы больше всего продаж?"_s;
         m_client.tapPlaced(u"ai-question"_s, u"ai assistant"_s);
-        m_client.type(question);
+        // Slowly: a letter typed while the keyboard map is being changed
+        // for the next one can go astray on a busy machine.
+        m_client.type(question, 160);
         m_client.key(u"Return"_s);
         // The service answers from the location's paid orders: the busiest
         // hour is part of what it says.
