@@ -17,12 +17,8 @@
 #include "floor/ui/bookings/waitlist_screen.h"
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
-#include "kit/office/office_picker_field.h"
 #include "kit/office/office_search_field.h"
 #include "kit/press_ink.h"
-#include "kit/till/keypad.h"
-#include "kit/till/number_pad_panel.h"
-#include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/list_caches.h"
@@ -169,20 +165,6 @@ VELK_GALLERY_ENTRY("reservations", "form", [](gallery::Stage &stage) {
     form->nameEdit()->setText(QStringLiteral("Нодира Каримова"));
     form->phoneEdit()->setText(QStringLiteral("+998 90 123 45 67"));
     form->noteEdit()->setText(QStringLiteral("У окна, детский стул"));
-    // A deposit of 50 typed on its keypad, as a person enters it: the form
-    // then asks how it was paid.
-    auto *deposit = form->findChild<OfficePickerField *>(QStringLiteral("reservationDeposit"));
-    const QString none = deposit->text();
-    gallery::waitUntil([deposit] { return deposit->isVisible() && deposit->tapArea()->width() > 0; });
-    tapInk(deposit->tapArea());
-    NumberPadPanel *pad = nullptr;
-    gallery::waitUntil([&] { return (pad = stage.window->findChild<NumberPadPanel *>()) != nullptr; });
-    if (!pad)
-        return;
-    pad->keypad()->key(QStringLiteral("5"))->click();
-    pad->keypad()->key(QStringLiteral("0"))->click();
-    pad->confirm()->click();
-    gallery::waitUntil([deposit, none] { return deposit->text() != none; });
 });
 
 VELK_GALLERY_ENTRY("waitlist", "cards", [](gallery::Stage &stage) { openWaitlist(stage); });
