@@ -259,6 +259,28 @@ void installStaff(StandIn &service)
             Json{{"positions", ResourceStore(service, locationOf(request), "positions").rows()},
                  {"allPermissions", allPermissions()}});
     });
+    // A position made or changed is noted in the audit trail under its name.
+    for (const QByteArray method : {QByteArrayLiteral("POST"), QByteArrayLiteral("PATCH")}) {
+        service.route(method, QStringLiteral("/api/pos/{loc}/positions"),
+                      [&service, method](Request &request) {
+                          if (auto no = denied(service, request, kStaffManage))
+                              return *no;
+                          const Json body = request.json();
+                          const QString location = locationOf(request);
+                          ResourceStore store(service, location, "positions");
+                          const bool creating = method == "POST";
+                          if (!body.is_object() || (!creating && !store.find(textOf(body, "id"))))
+                              return creating ? Reply::message(400, QStringLiteral("Неверный запрос"))
+                                              : Reply::message(404, QStringLiteral("Не найдено"));
+                          const Json row = store.upsert(body);
+                          // Last: noting it adds to the state, which may move the row.
+                          recordAudit(service, location, creating ? "position.create" : "position.update",
+                                      creating ? QStringLiteral("Добавление должности")
+                                               : QStringLiteral("Изменение должности"),
+                                      textOf(body, "userId"), Json{{"reason", row.value("name", Json())}});
+                          return Reply::json(Json{{"position", row}});
+                      });
+    }
     // A position that someone still holds stays.
     service.route("DELETE", QStringLiteral("/api/pos/{loc}/positions"), [&service](Request &request) {
         if (auto no = denied(service, request, kStaffManage))

@@ -1,6 +1,7 @@
 #include "kit/screen_places.h"
 
 #include "kit/office/bar_button.h"
+#include "kit/office/office_picker_field.h"
 #include "kit/screen_log.h"
 
 #include <QAbstractButton>
@@ -18,9 +19,10 @@ namespace {
 // What a control is called by its caption; empty: it is not named.
 QString captionOf(const QWidget *widget)
 {
-    const bool tappable = qobject_cast<const QAbstractButton *>(widget) ||
-                          qobject_cast<const QLineEdit *>(widget) ||
-                          qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget);
+    const bool tappable =
+        qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+        qobject_cast<const QComboBox *>(widget) || qobject_cast<const BarButton *>(widget) ||
+        qobject_cast<const OfficePickerField *>(widget);
     if (!tappable)
         return {};
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget);
@@ -31,6 +33,22 @@ QString captionOf(const QWidget *widget)
         return name.startsWith(u"qt_") ? QString() : name;
     const auto *command = qobject_cast<const BarButton *>(widget);
     return command ? command->label().simplified() : QString();
+}
+
+// Whether `at` in `owner` lies inside the owner and every widget it stands
+// in up to the window: not scrolled or cut out of sight. (A widget's visible
+// region leaves out what its own children cover, so it cannot say this for
+// a spot drawn under a child.)
+bool spotInSight(const QWidget *owner, QPoint at)
+{
+    for (const QWidget *widget = owner; widget; widget = widget->parentWidget()) {
+        if (!widget->rect().contains(at))
+            return false;
+        if (widget->isWindow())
+            break;
+        at += widget->pos();
+    }
+    return true;
 }
 
 } // namespace
@@ -138,8 +156,15 @@ QStringList ScreenPlaces::placedChildren()
         if (name.isEmpty() || !child->isVisible())
             continue;
         child->installEventFilter(this);
-        // A control out of sight cannot be tapped where it stands.
-        if (!child->visibleRegion().contains(child->rect().center()))
+        // A control out of sight cannot be tapped where it stands. A text
+        // box is seen through its viewport, which covers it whole.
+        const QWidget *seen = child;
+        QPoint middle = child->rect().center();
+        if (const auto *box = qobject_cast<const QAbstractScrollArea *>(child)) {
+            seen = box->viewport();
+            middle = seen->mapFrom(child, middle);
+        }
+        if (!seen->visibleRegion().contains(middle))
             continue;
         const QPoint centre = child->mapTo(child->window(), child->rect().center());
         placed.append(QStringLiteral("%1@%2,%3").arg(name).arg(centre.x()).arg(centre.y()));
@@ -147,9 +172,8 @@ QStringList ScreenPlaces::placedChildren()
     for (const auto &[view, spots] : std::as_const(m_painted)) {
         if (!view || !view->isVisible())
             continue;
-        const QRegion inSight = view->visibleRegion();
         for (const Entry &spot : spots()) {
-            if (spot.rect.isEmpty() || !inSight.contains(spot.rect.center()))
+            if (spot.rect.isEmpty() || !spotInSight(view, spot.rect.center()))
                 continue;
             const QPoint centre = view->mapTo(view->window(), spot.rect.center());
             placed.append(QStringLiteral("%1@%2,%3").arg(spot.name).arg(centre.x()).arg(centre.y()));

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "core/roster_user.h"
 #include "i18n/accountant_export_l.h"
+#include "i18n/string_table.h"
 #include "office/accountant_export_form.h"
 #include "platform/clock.h"
 
@@ -183,6 +184,24 @@ private Q_SLOTS:
         QCOMPARE(keys.first(), u"summary"_s);
         QCOMPARE(keys.last(), u"cogs"_s);
         QCOMPARE(keys.contains(u"payrollMonths"_s), sheets == 9);
+    }
+
+    // A sheet's caption names a workbook sheet too: in every language it
+    // must be one a spreadsheet takes, at most 31 characters and none of
+    // the characters a sheet name may not hold.
+    void sheetNamesFitAWorkbook()
+    {
+        AccountantExportForm form(exporter(u"owner"_s, {}), u"loc-center"_s);
+        for (const QString &language : i18n::accountantExportLInfo().languages) {
+            for (const AccountantExportForm::Sheet &sheet : form.sheets(i18n::accountantExportL(language))) {
+                const QString where = language + u' ' + sheet.key + u' ' + sheet.label;
+                QVERIFY2(!sheet.label.trimmed().isEmpty(), qPrintable(where));
+                QVERIFY2(sheet.label.size() <= 31, qPrintable(where));
+                for (const QChar banned : u"[]:*?/\\"_s)
+                    QVERIFY2(!sheet.label.contains(banned), qPrintable(where));
+                QVERIFY2(!sheet.label.startsWith(u'\'') && !sheet.label.endsWith(u'\''), qPrintable(where));
+            }
+        }
     }
 };
 

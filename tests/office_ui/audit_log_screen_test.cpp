@@ -1,8 +1,10 @@
+#include "await.h"
 #include "started_location.h"
 #include "test_main.h"
 #include "ui/shown_page.h"
 
 #include "core/roster_user.h"
+#include "core/service/staff_requests.h"
 #include "i18n/current_language.h"
 #include "kit/kit_button.h"
 #include "kit/office/office_chip.h"
@@ -14,6 +16,7 @@
 #include "standin.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -192,6 +195,28 @@ private Q_SLOTS:
         QCOMPARE(rows[0].options.marks.first().colour, QRgb(0xFFD70015));
         QCOMPARE(*rows[1].options.sub, u"Тимур · 200"_s);
         QVERIFY(!rows[1].options.colors.contains(1));
+    }
+
+    // A position made and then renamed in the office reaches the log under
+    // its name, by who did it, newest first.
+    void positionChangesAreNoted()
+    {
+        const StaffRequests staff{ServiceClient(kAuditLocation)};
+        const Json made = velktest::await(staff.positions().create(
+            Json{{"name", "Кондитер"}, {"accessTypes", Json::array({"kds"})}}, u"u-owner"_s));
+        const Json renamed = velktest::await(
+            staff.positions().update(Json{{"id", made.value("id", "")}, {"name", "Пекарь"}}, u"u-owner"_s));
+        QVERIFY2(renamed.value("name", "") == "Пекарь", renamed.dump().c_str());
+        Shown shown;
+        settle(shown);
+        QStringList seen;
+        for (const OfficeTableRow &row : shown.page->rows()->all())
+            seen.append(row.cells.value(1).text + u": "_s + row.options.sub.value_or(QString()));
+        const qsizetype renaming =
+            seen.indexOf(QRegularExpression(u"^Изменение должности: Азиза Каримова · .* · Пекарь$"_s));
+        const qsizetype making =
+            seen.indexOf(QRegularExpression(u"^Добавление должности: Азиза Каримова · .* · Кондитер$"_s));
+        QVERIFY2(renaming >= 0 && making > renaming, qPrintable(seen.join(u'\n')));
     }
 
     // A refusal shows its text, anything else the page's own.

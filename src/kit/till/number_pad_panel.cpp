@@ -2,6 +2,7 @@
 
 #include "i18n/l.h"
 #include "kit/navigator.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/till/display_box.h"
 #include "kit/till/keypad.h"
@@ -31,6 +32,9 @@ NumberPadPanel::NumberPadPanel(std::optional<qint64> initial, qint64 min, qint64
     m_confirm = new PrimaryButton(l().done, {}, std::nullopt, this);
     column->addWidget(m_confirm);
     refresh();
+    // Where each key is, for support logs and the end-to-end roads.
+    setObjectName(QStringLiteral("numberPad"));
+    new ScreenPlaces(this);
 }
 
 void NumberPadPanel::press(const QString &key)

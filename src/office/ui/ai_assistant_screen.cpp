@@ -17,6 +17,8 @@
 #include "kit/office/settings_controls.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
+#include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "office/ai_conversation.h"
 #include "office/office_rules.h"
@@ -186,6 +188,10 @@ AiAssistantScreen::AiAssistantScreen(ServiceClient api, RosterUser user, QWidget
     centred->addWidget(page, 1);
     m_column->addLayout(centred, 1);
 
+    // Where the question and its button are, for support logs and the
+    // end-to-end roads.
+    new ScreenPlaces(this, QStringLiteral("ai assistant"),
+                     [](const QString &name) { return name == u"ai-question" || name == u"ai-send"; });
     QPointer<AiAssistantScreen> self(this);
     connect(m_send, &QAbstractButton::clicked, this, [self] {
         if (self)
@@ -216,6 +222,7 @@ AiAssistantScreen::AiAssistantScreen(ServiceClient api, RosterUser user, QWidget
             return;
         self->refresh();
         self->scrollToEnd();
+        self->logChat();
     });
     connect(m_chat, &AiConversation::inputConsumed, this, [self] {
         if (self)
@@ -234,6 +241,20 @@ QStringList AiAssistantScreen::bubbles() const
     for (const AiMessage &message : m_chat->messages())
         out.append(message.role + QStringLiteral(": ") + message.content);
     return out;
+}
+
+void AiAssistantScreen::logChat() const
+{
+    if (!lcScreen().isInfoEnabled())
+        return;
+    QStringList lines;
+    for (const QString &bubble : bubbles())
+        lines.append(bubble.simplified());
+    if (m_chat->isBusy())
+        lines.append(aiAssistantL().thinking);
+    if (const std::optional<AiError> &error = m_chat->error())
+        lines.append(QStringLiteral("error: ") + (error->title + u' ' + error->detail).simplified());
+    qCInfo(lcScreen).noquote() << "ai chat:" << lines.join(QStringLiteral(" | "));
 }
 
 void AiAssistantScreen::askTyped()

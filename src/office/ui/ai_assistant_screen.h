@@ -55,6 +55,8 @@ protected:
 private:
     void refresh();
     void fillChat();
+    // The chat as a person reads it, one line in the screen log.
+    void logChat() const;
     void placeChips();
     void scrollToEnd();
 

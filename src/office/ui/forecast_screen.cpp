@@ -30,9 +30,13 @@ namespace {
 
 OfficeTableRow itemRow(const PurchaseForecast::Item &item)
 {
+    // Thousands of rows share one copy of what is the same in each: a map
+    // made per row costs its allocations on the way to the first frame.
+    static const QMap<int, int> weights{{0, 600}, {1, 600}};
+    static const QMap<int, QRgb> colours{{2, palette::officeSecondary}};
     OfficeTableRowOptions options;
-    options.weights = {{0, 600}, {1, 600}};
-    options.colors = {{2, palette::officeSecondary}};
+    options.weights = weights;
+    options.colors = colours;
     options.sub = item.detail();
     options.subColour = item.runsShort() ? palette::error : palette::officeSecondary;
     return officeTableRow({{item.name, 5},
@@ -126,11 +130,8 @@ void ForecastScreen::fill()
     } else {
         QList<OfficeTableRow> rows;
         rows.reserve(forecast.items.size() + 1);
-        m_names.reserve(forecast.items.size());
-        for (const PurchaseForecast::Item &item : forecast.items) {
+        for (const PurchaseForecast::Item &item : forecast.items)
             rows.append(itemRow(item));
-            m_names.append(item.name.toLower());
-        }
         rows.append(totalRow(QString()));
         QWidget *header = officeTableHeader({{t.itemLabel, 5},
                                              {t.buyLabel, 3, Qt::AlignTrailing | Qt::AlignVCenter},
@@ -168,12 +169,22 @@ void ForecastScreen::setQuery(const QString &query)
     if (!m_forecast || !m_panel)
         return;
     const QString q = query.trimmed().toLower();
+    const QList<PurchaseForecast::Item> &items = m_forecast->items;
+    // The names in lower case once a search first needs them, not on the
+    // way to the first frame.
+    if (!q.isEmpty() && m_names.size() != items.size()) {
+        m_names.clear();
+        m_names.reserve(items.size());
+        for (const PurchaseForecast::Item &item : items)
+            m_names.append(item.name.toLower());
+    }
     m_shown.clear();
-    for (int i = 0; i < m_names.size(); ++i) {
+    m_shown.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
         if (q.isEmpty() || m_names[i].contains(q))
             m_shown.append(i);
     }
-    const int totalIndex = int(m_names.size());
+    const int totalIndex = int(items.size());
     const bool withTotal = m_shown.size() >= 2;
     m_panel->rows()->setRow(totalIndex, totalRow(m_forecast->total(m_shown)));
     if (q.isEmpty()) {

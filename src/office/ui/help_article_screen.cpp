@@ -9,6 +9,7 @@
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "office/help_content.h"
 #include "office/help_markup.h"
@@ -163,6 +164,11 @@ HelpArticleScreen::HelpArticleScreen(Json article, Json collection, QList<Json> 
     scroll->setObjectName(QStringLiteral("helpArticleScroll"));
     column->addWidget(scroll, 1);
     column->addWidget(officeFooterBar([this] { leave(); }, {.light = true}));
+    // Where the body's links are, for support logs and the end-to-end roads.
+    auto *places =
+        new ScreenPlaces(this, QStringLiteral("help links"), [](const QString &) { return false; });
+    for (HelpTextView *view : textViews())
+        places->watchPainted(view, [view] { return view->linkSpots(); });
     qCInfo(lcScreen).noquote() << "help article:" << helpContent::text(m_article, "slug");
 }
 

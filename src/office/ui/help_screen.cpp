@@ -20,6 +20,7 @@
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "office/help_content.h"
 #include "office/ui/help_article_screen.h"
@@ -35,6 +36,9 @@
 namespace velk::office {
 
 namespace {
+
+// Names an article's row in the screen log.
+constexpr const char *kSlugProperty = "helpSlug";
 
 QChar glyphOf(helpContent::Icon icon)
 {
@@ -98,6 +102,7 @@ QWidget *articleRow(const Json &article, const Json &collection, bool showCollec
                     Qt::AlignVCenter);
     auto *ink = new PressInk(content);
     ink->setObjectName(QStringLiteral("helpArticleRow"));
+    ink->setProperty(kSlugProperty, helpContent::text(article, "slug"));
     ink->setOnTap(std::move(onTap));
     return ink;
 }
@@ -141,6 +146,22 @@ HelpScreen::HelpScreen(QString title, QWidget *parent)
     m_scroll = verticalScroll(m_listContent, m_loaded);
     m_scroll->setObjectName(QStringLiteral("helpList"));
     loaded->addWidget(m_scroll, 1);
+    // Where the search and the article rows are, for support logs and the
+    // end-to-end roads: "article-" and the slug.
+    m_places = new ScreenPlaces(this, QStringLiteral("help places"),
+                                [](const QString &name) { return name == u"searchEditor"; });
+    m_places->watchPainted(m_scroll->viewport(), [self] {
+        QList<ScreenPlaces::Entry> spots;
+        if (!self)
+            return spots;
+        QWidget *viewport = self->m_scroll->viewport();
+        for (QWidget *row : self->m_listContent->findChildren<QWidget *>(QStringLiteral("helpArticleRow"))) {
+            if (row->isVisible())
+                spots.append({QStringLiteral("article-") + row->property(kSlugProperty).toString(),
+                              QRect(row->mapTo(viewport, QPoint()), row->size())});
+        }
+        return spots;
+    });
     m_loadedPage = officePageWidth(m_loaded);
     m_body->addWidget(m_loadedPage);
     column->addWidget(m_body, 1);
@@ -333,6 +354,11 @@ void HelpScreen::fillList()
     m_scroll->setWidget(content);
     m_listContent = content;
     m_scroll->verticalScrollBar()->setValue(scrolled);
+    // The rows are new: say again where they are once they are laid out.
+    if (m_places) {
+        m_places->watch(content);
+        m_places->schedule();
+    }
 }
 
 } // namespace velk::office

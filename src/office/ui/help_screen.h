@@ -20,6 +20,7 @@ namespace velk::kit {
 class OfficeAppBar;
 class OfficeLoadError;
 class OfficeSearchField;
+class ScreenPlaces;
 } // namespace velk::kit
 
 namespace velk::office {
@@ -69,6 +70,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QWidget *m_listContent = nullptr;
     QLabel *m_nothing = nullptr;
+    ScreenPlaces *m_places = nullptr;
 };
 
 } // namespace velk::office

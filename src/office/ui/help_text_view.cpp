@@ -80,6 +80,29 @@ QStringList HelpTextView::targets() const
     return out;
 }
 
+QList<ScreenPlaces::Entry> HelpTextView::linkSpots() const
+{
+    QList<ScreenPlaces::Entry> out;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            const QString href = piece.charFormat().anchorHref();
+            bool ok = false;
+            const int index = href.startsWith(kAnchorPrefix) ? href.mid(kAnchorPrefix.size()).toInt(&ok) : -1;
+            if (!ok || index < 0 || index >= m_spans.size())
+                continue;
+            // The middle letter stays on the link when it wraps onto a
+            // second line.
+            QTextCursor middle(document());
+            middle.setPosition(piece.position() + piece.length() / 2);
+            const QRect caret = cursorRect(middle);
+            const QRect caretHere(viewport()->mapTo(this, caret.topLeft()), caret.size());
+            out.append({QStringLiteral("link-") + m_spans[index].target, caretHere});
+        }
+    }
+    return out;
+}
+
 int HelpTextView::heightForWidth(int width) const
 {
     QTextDocument *measure = document()->clone();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/screen_namespaces.h"
+#include "kit/screen_places.h"
 #include "office/help_span.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ public:
     const QList<HelpSpan> &spans() const { return m_spans; }
     // The link targets in order, for what taps would report.
     QStringList targets() const;
+    // Where each link is drawn, named "link-" and its target: the middle of
+    // its text, in this view's coordinates.
+    QList<ScreenPlaces::Entry> linkSpots() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -14,6 +14,7 @@
 #include "kit/office/office_load_error.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/toast_host.h"
@@ -67,6 +68,9 @@ ReservationsScreen::ReservationsScreen(ServiceClient api, RosterUser user, BarBu
     });
     retranslate();
     refresh();
+    // Where "Добавить" is, for support logs and the end-to-end roads.
+    new ScreenPlaces(this, QStringLiteral("reservations"),
+                     [](const QString &name) { return name.startsWith(QStringLiteral("reservations")); });
 }
 
 ReservationsScreen::~ReservationsScreen() = default;
