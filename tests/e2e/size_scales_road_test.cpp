@@ -87,14 +87,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_client.lastSaid(u"product scales"_s).value_or(QString()),
                                   u"Без шкалы | Объём | Порция | Пицца | Порция"_s, 30000);
         const QString chosen = u"\"sizeScaleId\":\""_s + savedId + u'"';
-        for (int tries = 0; tries < 4 && !formFields().contains(chosen) && !QTest::currentTestFailed();
-             ++tries) {
+        for (int tries = 0;
+             tries < 4 && !m_client.formFields().contains(chosen) && !QTest::currentTestFailed(); ++tries) {
             m_client.tapPlaced(u"productScale"_s, kProductForm);
             m_client.key(u"End"_s);
             m_client.key(u"Return"_s);
-            (void)QTest::qWaitFor([&] { return formFields().contains(chosen); }, 8000);
+            (void)QTest::qWaitFor([&] { return m_client.formFields().contains(chosen); }, 8000);
         }
-        QVERIFY2(formFields().contains(chosen), qPrintable(m_client.log()));
+        QVERIFY2(m_client.formFields().contains(chosen), qPrintable(m_client.log()));
         for (const QString &row : {u"productSizeCheck-0"_s, u"productSizeCheck-1"_s, u"productSizeCheck-2"_s})
             QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(row, kProductForm).has_value(),
                                       qPrintable(m_client.log()), 30000);

@@ -1,8 +1,8 @@
 #include "till/ui/board/product_board.h"
 
 #include "core/workplace_prefs.h"
-#include "kit/screen_places.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "till/ui/board/board_heading_bar.h"
 #include "till/ui/board/group_tile.h"
