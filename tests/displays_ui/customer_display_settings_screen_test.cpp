@@ -12,6 +12,7 @@
 #include "displays/ui/customer_display_settings_screen.h"
 #include "displays/ui/display_picture_thumb.h"
 #include "displays/ui/display_qr_method_row.h"
+#include "i18n/current_language.h"
 #include "kit/choice_tile.h"
 #include "kit/kit_button.h"
 #include "kit/office/office_chip.h"
@@ -223,6 +224,22 @@ private slots:
         QTest::mouseClick(rig.screen()->monitorRows().first(), Qt::LeftButton);
         QTRY_COMPARE(rig.display.settings().displayId.value_or(QString()), u"A"_s);
         QVERIFY(rig.screen()->monitorRows().first()->isChosen());
+    }
+
+    // In an Arabic row a monitor's size still reads width before height.
+    void monitorSizeKeepsItsOrderInArabic()
+    {
+        CurrentLanguage::instance().setCode(u"ar"_s);
+        const auto back = qScopeGuard([] { CurrentLanguage::instance().setCode(u"ru"_s); });
+        CustomerDisplaySettings settings;
+        settings.enabled = true;
+        ShownDisplaySettings rig(settings);
+        rig.screen()->showMonitors({monitorOf(u"A"_s, {1920, 1080}), monitorOf(u"B"_s, {1280, 800})},
+                                   std::optional<QString>(u"A"_s));
+        const QStringList rows = rig.shownMonitorRows();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows[0].contains(QChar(0x2066) + u"1920×1080"_s + QChar(0x2069)), qPrintable(rows[0]));
+        QVERIFY2(rows[1].contains(QChar(0x2066) + u"1280×800"_s + QChar(0x2069)), qPrintable(rows[1]));
     }
 
     // Cash and the waiters' cash have no QR picture.

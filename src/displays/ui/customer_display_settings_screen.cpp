@@ -71,9 +71,11 @@ KitButton *displayTextButton(QChar glyph, QWidget *parent)
                          parent);
 }
 
+// Width before height in every language: in an Arabic row the bare figures
+// would be read in the sentence's order and the size would come out turned.
 QString monitorSizeText(const QSize &size)
 {
-    return QString::number(size.width()) + u'×' + QString::number(size.height());
+    return figuresInSentence(QString::number(size.width()) + u'×' + QString::number(size.height()));
 }
 
 } // namespace
