@@ -403,6 +403,9 @@ private slots:
 
         store.clear();
         QCOMPARE(changed.count(), 1);
+        // Stopped at once, deleted once the event loop runs (the waits
+        // below run it).
+        QVERIFY(live && live->isStopped());
         QCOMPARE(prefs.keys(key(kL1, "")), QStringList());
         QCOMPARE(prefs.keys(key(l10, "")), l10Keys);
         QVERIFY(prefs.contains(QStringLiteral("velk.offline.L1")));
@@ -416,7 +419,7 @@ private slots:
         QVERIFY(!store.deviceUnlinked());
         QVERIFY(!store.isStarted());
         QVERIFY(!store.liveRefresh());
-        QVERIFY(live && live->isStopped());
+        QTRY_VERIFY(!live);
         QVERIFY(!store.lists().cached(QStringLiteral("roster")));
 
         // The queues come back with the next start.
