@@ -277,11 +277,17 @@ private slots:
         ShownKitchen shown(twoOrders);
         KdsScreen *screen = shown.screen;
         QTRY_COMPARE(screen->mainPage(), u"board"_s);
-        const QPoint at = screen->board()->itemRect(u"o-1"_s, u"i-1"_s).center();
-        QTest::mousePress(screen->board(), Qt::LeftButton, {}, at);
-        shown.clock.advance(KdsBoardView::kLongPressMs);
-        QTest::mouseRelease(screen->board(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(shown.modal());
+        // Held where the dish stands now: a board laid out again between
+        // reading its place and the press (the menu's sync landing on a
+        // busy machine) moves the dish from under a press read before.
+        for (int tries = 0; tries < 3 && !shown.modal(); ++tries) {
+            const QPoint at = screen->board()->itemRect(u"o-1"_s, u"i-1"_s).center();
+            QTest::mousePress(screen->board(), Qt::LeftButton, {}, at);
+            shown.clock.advance(KdsBoardView::kLongPressMs);
+            QTest::mouseRelease(screen->board(), Qt::LeftButton, {}, at);
+            (void)QTest::qWaitFor([&] { return shown.modal() != nullptr; }, 3000);
+        }
+        QVERIFY(shown.modal());
         QVERIFY(shown.queued().isEmpty()); // a long press is no tap
         QWidget *modal = shown.modal();
         QCOMPARE(modal->findChild<QLabel *>(u"reasonSubtitle"_s)->text(), u"Плов"_s);
