@@ -185,7 +185,9 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
         const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
         rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0, isOpen(row));
     }
-    logPlaces();
+    // Painting is the hot path: the places are worked out only for a log that is on.
+    if (kit::lcScreen().isInfoEnabled())
+        logPlaces();
 }
 
 void ReportRowsPanel::logPlaces()
