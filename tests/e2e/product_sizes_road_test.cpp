@@ -40,16 +40,10 @@ private:
     StandIn m_service;
     PosClient m_owner;
 
-    // What the open form would save, as it last said.
+    // What the open form would save, as it last said, read as JSON.
     Json formFields() const
     {
-        const QString mark = u"velk.screen: form fields: "_s;
-        const QString log = m_owner.log();
-        const qsizetype at = log.lastIndexOf(mark);
-        if (at < 0)
-            return Json::object();
-        const Json fields =
-            Json::parse(log.mid(at + mark.size()).section(u'\n', 0, 0).toStdString(), nullptr, false);
+        const Json fields = Json::parse(m_owner.formFields().toStdString(), nullptr, false);
         return fields.is_object() ? fields : Json::object();
     }
 
