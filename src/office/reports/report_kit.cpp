@@ -150,7 +150,8 @@ QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items)
     // one column draws them all, instead of a widget for each.
     const auto columned = [&items](int i) {
         const ReportItem::Kind kind = items[i].kind;
-        return kind == ReportItem::Kind::Row || kind == ReportItem::Kind::Section || kind == ReportItem::Kind::Note;
+        return kind == ReportItem::Kind::Row || kind == ReportItem::Kind::Section ||
+               kind == ReportItem::Kind::Note;
     };
     QList<std::pair<int, int>> placed;
     for (int i = 0; i < int(items.size()); ++i) {

@@ -138,7 +138,8 @@ QCoro::Task<> ExpensesScreen::load()
     if (!self || generation != m_generation)
         co_return;
     if (answer) {
-        m_rows = answer->is_array() ? *answer : Json::array();
+        // Moved, not copied: three years of rows.
+        m_rows = answer->is_array() ? std::move(*answer) : Json::array();
         QList<ExpenseLine> lines;
         lines.reserve(qsizetype(m_rows->size()));
         for (const Json &row : *m_rows)

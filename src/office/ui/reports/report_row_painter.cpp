@@ -55,8 +55,9 @@ int ReportRowPainter::textHeight(const ReportItem &text, int width) const
     const QString &shown = reportItemText(text);
     // Integer metrics and a 2 000-px box, as a wrapping label measures
     // itself: headings and notes stand where they stood as labels.
-    const QRect box = textFace(text).metrics.boundingRect(0, 0, width - margins.left() - margins.right(), 2000,
-                                                          Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+    const QRect box =
+        textFace(text).metrics.boundingRect(0, 0, width - margins.left() - margins.right(), 2000,
+                                            Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, shown);
     return box.height() + margins.top() + margins.bottom();
 }
 

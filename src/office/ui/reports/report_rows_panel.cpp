@@ -348,8 +348,9 @@ void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    setCursor(row >= 0 && (m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable) ? Qt::PointingHandCursor
-                                                                        : Qt::ArrowCursor);
+    setCursor(row >= 0 && (m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable)
+                  ? Qt::PointingHandCursor
+                  : Qt::ArrowCursor);
     event->ignore();
 }
 
