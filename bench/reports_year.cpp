@@ -19,7 +19,8 @@
 // The year also holds 730 cash shifts with their cash books (fillShifts),
 // 400 stock items with 24 completed stocktakes of 100 lines each and 4 000
 // attendance entries (fillStockAndTimesheet), for the stock and timesheet
-// tabs.
+// tabs, and the kitchen's ready marks on 250 dishes and 6 000 deliveries by
+// 12 couriers (fillKitchenAndDelivery), for the kitchen and delivery tabs.
 
 #include "bench_stats.h"
 #include "proc_status.h"
@@ -71,6 +72,10 @@ constexpr int kStockItems = 400;
 constexpr int kStocktakes = 24;
 constexpr int kStocktakeLines = 100;
 constexpr int kAttendance = 4'000;
+constexpr int kDishes = 250;
+constexpr int kKitchenOrders = 5'000;
+constexpr int kCouriers = 12;
+constexpr int kDeliveries = 6'000;
 const QString kLocation = QStringLiteral("loc-center");
 
 QElapsedTimer g_clock;
@@ -265,6 +270,60 @@ void fillStockAndTimesheet(standin::StandIn &service, qint64 todayStartMs)
     }
 }
 
+// Orders of the year whose two dishes the kitchen marked ready 6 to 25
+// minutes after they were sent, and deliveries taken every day and ridden
+// by a dozen couriers, the last few of them still on the way.
+void fillKitchenAndDelivery(standin::StandIn &service, qint64 todayStartMs)
+{
+    const auto iso = [](qint64 ms) {
+        return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toString(Qt::ISODateWithMs).toStdString();
+    };
+    constexpr qint64 minute = 60 * 1000LL;
+    const std::string location = kLocation.toStdString();
+    const auto dayStart = [todayStartMs](int n, int count) {
+        return todayStartMs - qint64(kDays - n * kDays / count) * 24 * 60 * minute;
+    };
+    standin::Json &orders = service.state()["orders"];
+    for (int n = 0; n < kKitchenOrders; ++n) {
+        const qint64 sent = dayStart(n, kKitchenOrders) + (9 * 60 + n % 720) * minute;
+        standin::Json lines = standin::Json::array();
+        for (int k = 0; k < 2; ++k) {
+            const int dish = (n * 2 + k) % kDishes;
+            lines.push_back({{"id", "kl-y" + std::to_string(n) + "-" + std::to_string(k)},
+                             {"name", QStringLiteral("Блюдо %1").arg(dish + 1).toStdString()},
+                             {"quantity", 1 + n % 2},
+                             {"firedAt", iso(sent)},
+                             {"readyAt", iso(sent + (6 + (n + dish) % 20) * minute)}});
+        }
+        orders.push_back({{"id", "ko-y" + std::to_string(n)},
+                          {"locationId", location},
+                          {"status", "closed"},
+                          {"createdAt", iso(sent)},
+                          {"lines", std::move(lines)}});
+    }
+    standin::Json &staff = service.state()["staff"];
+    for (int c = 0; c < kCouriers; ++c)
+        staff.push_back({{"id", "u-courier-y" + std::to_string(c)},
+                         {"name", QStringLiteral("Курьер %1").arg(c + 1).toStdString()},
+                         {"role", "courier"}});
+    for (int n = 0; n < kDeliveries; ++n) {
+        const qint64 taken = dayStart(n, kDeliveries) + (10 * 60 + n % 660) * minute;
+        const bool riding = n >= kDeliveries - 5;
+        const qint64 onTheWay = taken + (12 + n % 15) * minute;
+        standin::Json order{{"id", "do-y" + std::to_string(n)},
+                            {"locationId", location},
+                            {"status", riding ? "open" : "closed"},
+                            {"delivery", {{"address", "Амира Темура, 15"}}},
+                            {"deliveryStatus", riding ? "on_the_way" : "delivered"},
+                            {"courierId", "u-courier-y" + std::to_string(n % kCouriers)},
+                            {"receivedAt", iso(taken)},
+                            {"onTheWayAt", iso(onTheWay)}};
+        if (!riding)
+            order["deliveredAt"] = iso(onTheWay + (15 + n % 30) * minute);
+        orders.push_back(std::move(order));
+    }
+}
+
 void fillYear(standin::StandIn &service, qint64 todayStartMs)
 {
     static const char *first[] = {"Азиза",  "Тимур",  "Дильноза", "Сергей", "Нигора",
@@ -404,6 +463,7 @@ int main(int argc, char **argv)
             fillYear(*service, todayStart);
             fillShifts(*service, todayStart);
             fillStockAndTimesheet(*service, todayStart);
+            fillKitchenAndDelivery(*service, todayStart);
             const qint64 from = today.addDays(-kDays).startOfDay().toMSecsSinceEpoch();
             const qint64 to = today.addDays(1).startOfDay().toMSecsSinceEpoch();
             standin::Json document = service->reportReceipts().document(*service, kLocation, from, to, true);

@@ -42,11 +42,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("items");
         QTest::addColumn<QList<int>>("placed"); // first, count, first, count...
-        QTest::newRow("rows between others share panels") << u"hrrnr"_s << QList<int>{0, 1, 1, 2, 3, 1, 4, 1};
+        QTest::newRow("headings, notes and rows share a column") << u"hrrnr"_s << QList<int>{0, 5};
         QTest::newRow("no items") << u""_s << QList<int>{};
-        QTest::newRow("all rows: one panel") << u"rrrr"_s << QList<int>{0, 4};
+        QTest::newRow("all rows: one column") << u"rrrr"_s << QList<int>{0, 4};
         QTest::newRow("a view splits rows") << u"rrvrr"_s << QList<int>{0, 2, 2, 1, 3, 2};
-        QTest::newRow("headings stand alone") << u"hhs"_s << QList<int>{0, 1, 1, 1, 2, 1};
+        QTest::newRow("tiles split headings") << u"hhshr"_s << QList<int>{0, 2, 2, 1, 3, 2};
+        QTest::newRow("tiles and views stand alone") << u"svs"_s << QList<int>{0, 1, 1, 1, 2, 1};
     }
     void placing()
     {

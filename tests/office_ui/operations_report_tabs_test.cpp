@@ -193,8 +193,8 @@ class OperationsReportTabsTest : public QObject
     {
         ReportRowsPanel *panel = page.lastPanel();
         int row = -1;
-        for (int i = 0; panel && i < panel->rows().size(); ++i) {
-            if (std::get<ReportLine>(panel->rows()[i].blocks.front()).label == name)
+        for (int i = 0; panel && i < panel->rowCount(); ++i) {
+            if (std::get<ReportLine>(panel->row(i).blocks.front()).label == name)
                 row = i;
         }
         if (row < 0) {

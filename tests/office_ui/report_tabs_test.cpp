@@ -455,8 +455,8 @@ private Q_SLOTS:
         QVERIFY(panel);
         const auto shown = [panel] {
             QStringList labels;
-            for (const ReportItem &row : panel->rows())
-                labels.append(std::get<ReportLine>(row.blocks.front()).label);
+            for (int row = 0; row < panel->rowCount(); ++row)
+                labels.append(std::get<ReportLine>(panel->row(row).blocks.front()).label);
             return labels;
         };
         QCOMPARE(shown(), (QStringList{u"Кофе"_s, u"Чай"_s}));

@@ -20,10 +20,10 @@ using core::Json;
 
 // A moment of the document in local time; an invalid one for a value that
 // does not read (the service always sends the times it must).
-QDateTime parse(const Json &value)
+QDateTime parse(const Json &value, const ReportContext &c)
 {
     const std::optional<QDateTime> at = ShiftsTab::moment(value);
-    return at ? at->toLocalTime() : QDateTime();
+    return at ? reportLocal(*at, c) : QDateTime();
 }
 
 QString figures(const QString &text, const ReportContext &c)
@@ -75,8 +75,8 @@ QString balance(const Json &amount, const ReportContext &c)
 ReportItem ledgerLine(const Json &line, const QDateTime &opening, const ReportContext &c)
 {
     const i18n::ReportsL &t = *c.texts;
-    const QDateTime at = parse(reportField(line, "at"));
-    const QDateTime from = parse(reportField(line, "from"));
+    const QDateTime at = parse(reportField(line, "at"), c);
+    const QDateTime from = parse(reportField(line, "from"), c);
     QString time = CashBookTab::stamp(at, opening);
     if (from.isValid() && CashBookTab::hm(from) != CashBookTab::hm(at))
         time = CashBookTab::stamp(from, opening) + u'–' + time;
@@ -149,8 +149,8 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
                      {t.bookOutcome, kReportMinus + reportMoney(reportField(totals, "outcome"), c)},
                      {t.bookNet, reportMoney(reportField(totals, "net"), c)}})};
     for (const Json &shift : shifts) {
-        const QDateTime opening = parse(reportField(shift, "openedAt"));
-        const QDateTime closing = parse(reportField(shift, "closedAt"));
+        const QDateTime opening = parse(reportField(shift, "openedAt"), c);
+        const QDateTime closing = parse(reportField(shift, "closedAt"), c);
         const bool open = reportField(shift, "closedAt").is_null();
         QString heading = i18n::fmt(
             t.shiftSpan, {{QStringLiteral("from"), figures(core::fmtDateTime(opening), c)},

@@ -22,11 +22,12 @@ ReportTab DiscountsTab::build(const core::Json &document, const ReportContext &c
     if (!ext)
         return reportNoExt();
     const core::Json &discounts = reportField(*ext, "discounts");
-    const QList<core::Json> checks = reportListOf(reportField(discounts, "checks"));
-    if (checks.isEmpty())
+    // Read where they stand: a year holds tens of thousands of checks.
+    const core::Json &checks = reportArray(reportField(discounts, "checks"));
+    if (checks.empty())
         return reportList({});
     QList<ReportItem> items{reportStats({{t.discountTotal, reportMoney(reportField(discounts, "total"), c)},
-                                         {t.discountedChecksCount, QString::number(checks.size())}})};
+                                         {t.discountedChecksCount, QString::number(qint64(checks.size()))}})};
     items.append(reportSection(t.whoGaveDiscounts));
     for (const core::Json &employee : reportListOf(reportField(discounts, "byEmployee")))
         items.append(reportRow(reportText(reportField(employee, "name")),

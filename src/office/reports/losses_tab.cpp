@@ -25,9 +25,9 @@ QString numbered(const QString &text, const Json &number)
     return i18n::fmt(text, {{QStringLiteral("n"), core::json::toText(number)}});
 }
 
-void cancellations(QList<ReportItem> &items, const QList<Json> &entries, const ReportContext &c)
+void cancellations(QList<ReportItem> &items, const Json &entries, const ReportContext &c)
 {
-    if (entries.isEmpty())
+    if (entries.empty())
         return;
     items.append(reportSection(c.texts->cancelledOrders));
     for (const Json &entry : entries) {
@@ -38,9 +38,9 @@ void cancellations(QList<ReportItem> &items, const QList<Json> &entries, const R
     }
 }
 
-void deletions(QList<ReportItem> &items, const QList<Json> &entries, const ReportContext &c)
+void deletions(QList<ReportItem> &items, const Json &entries, const ReportContext &c)
 {
-    if (entries.isEmpty())
+    if (entries.empty())
         return;
     items.append(reportSection(c.texts->deletedItems));
     for (const Json &entry : entries) {
@@ -66,9 +66,9 @@ void deletions(QList<ReportItem> &items, const QList<Json> &entries, const Repor
     }
 }
 
-void refunds(QList<ReportItem> &items, const QList<Json> &entries, const ReportContext &c)
+void refunds(QList<ReportItem> &items, const Json &entries, const ReportContext &c)
 {
-    if (entries.isEmpty())
+    if (entries.empty())
         return;
     const i18n::L &l = i18n::l(c.language);
     items.append(reportSection(c.texts->refundsLabel));
@@ -94,16 +94,17 @@ ReportTab LossesTab::build(const Json &document, const ReportContext &c)
     if (!ext)
         return reportNoExt();
     const Json &losses = reportField(*ext, "losses");
-    const QList<Json> cancelled = reportListOf(reportField(losses, "cancellations"));
-    const QList<Json> deleted = reportListOf(reportField(losses, "deletions"));
-    const QList<Json> refunded = reportListOf(reportField(losses, "refunds"));
-    if (cancelled.isEmpty() && deleted.isEmpty() && refunded.isEmpty())
+    // The lists are read where they stand: a year holds thousands of entries.
+    const Json &cancelled = reportArray(reportField(losses, "cancellations"));
+    const Json &deleted = reportArray(reportField(losses, "deletions"));
+    const Json &refunded = reportArray(reportField(losses, "refunds"));
+    if (cancelled.empty() && deleted.empty() && refunded.empty())
         return reportList({});
     QList<ReportItem> items{
-        reportStats({{t.cancelledOrdersCount, QString::number(cancelled.size()) + kReportDot +
+        reportStats({{t.cancelledOrdersCount, QString::number(qint64(cancelled.size())) + kReportDot +
                                                   reportMoney(reportField(losses, "cancelledTotal"), c)},
-                     {t.deletedItemsCount, QString::number(deleted.size())},
-                     {t.refundsLabel, QString::number(refunded.size()) + kReportDot +
+                     {t.deletedItemsCount, QString::number(qint64(deleted.size()))},
+                     {t.refundsLabel, QString::number(qint64(refunded.size())) + kReportDot +
                                           reportMoney(reportField(losses, "refundedTotal"), c)}})};
     cancellations(items, cancelled, c);
     deletions(items, deleted, c);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,10 @@ struct ReportContext
     QString currency;
     std::shared_ptr<const core::Menu> menu;
     QDateTime now;
+    // The device's zone, looked up once a tab: a year's times converted one
+    // by one through the C library's local time would each read the zone
+    // afresh where TZ is not set, as on most desktops.
+    QTimeZone zone = QTimeZone::systemTimeZone();
     core::RosterUser user;
     // What a tap on a closed shift of the shifts tab runs, with that shift's
     // object of the document; none where nothing may act on a shift.

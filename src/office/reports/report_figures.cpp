@@ -122,8 +122,14 @@ double reportNumber(const core::Json &value)
 QString reportTime(const core::Json &at, const ReportContext &context)
 {
     const QDateTime moment = QDateTime::fromString(reportText(at), Qt::ISODateWithMs);
-    return moment.isValid() ? reportFigures(core::fmtDateTime(moment.toLocalTime()), context.language)
+    return moment.isValid() ? reportFigures(core::fmtDateTime(reportLocal(moment, context)), context.language)
                             : QString();
+}
+
+QDateTime reportLocal(const QDateTime &instant, const ReportContext &context)
+{
+    // A zone the time-zone data does not know reads as the C library reads it.
+    return context.zone.isValid() ? instant.toTimeZone(context.zone) : instant.toLocalTime();
 }
 
 QString reportCount(const core::Json &value)

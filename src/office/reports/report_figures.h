@@ -4,6 +4,7 @@
 #include "office/reports/report_delta.h"
 #include "platform/namespaces.h"
 
+#include <QDateTime>
 #include <QRgb>
 #include <QString>
 
@@ -69,6 +70,8 @@ double reportNumber(const core::Json &value);
 // local. A text that is not a moment reads as empty. Kept in its order in a
 // language written right to left, as reportFigures does.
 QString reportTime(const core::Json &at, const ReportContext &context);
+// An instant on the device's clock (the context's zone).
+QDateTime reportLocal(const QDateTime &instant, const ReportContext &context);
 // A member of an object, or null when the object is none or lacks it.
 const core::Json &reportField(const core::Json &object, const char *key);
 

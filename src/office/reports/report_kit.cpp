@@ -132,13 +132,30 @@ ReportTab reportNoExt()
     return {{}, true};
 }
 
+const QString &reportItemText(const ReportItem &item)
+{
+    static const QString none;
+    if (item.blocks.isEmpty())
+        return none;
+    if (const auto *heading = std::get_if<ReportHeading>(&item.blocks.front()))
+        return heading->text;
+    if (const auto *note = std::get_if<ReportNote>(&item.blocks.front()))
+        return note->text;
+    return none;
+}
+
 QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items)
 {
+    // A year's cash book has a heading for each of its hundreds of shifts:
+    // one column draws them all, instead of a widget for each.
+    const auto columned = [&items](int i) {
+        const ReportItem::Kind kind = items[i].kind;
+        return kind == ReportItem::Kind::Row || kind == ReportItem::Kind::Section ||
+               kind == ReportItem::Kind::Note;
+    };
     QList<std::pair<int, int>> placed;
     for (int i = 0; i < int(items.size()); ++i) {
-        const bool row = items[i].kind == ReportItem::Kind::Row;
-        if (row && !placed.isEmpty() && items[placed.back().first].kind == ReportItem::Kind::Row &&
-            placed.back().first + placed.back().second == i)
+        if (columned(i) && !placed.isEmpty() && columned(placed.back().first))
             ++placed.back().second;
         else
             placed.append({i, 1});

@@ -57,8 +57,12 @@ ReportTab reportList(QList<ReportItem> items);
 // server must be updated and prints nothing.
 ReportTab reportNoExt();
 
+// The text of a heading or a note; empty for any other item.
+const QString &reportItemText(const ReportItem &item);
+
 // Where the items of a tab stand on the page, in order, as (first, count):
-// consecutive rows share one panel, every other item stands by itself.
+// consecutive headings, notes and rows share one painted column, stat tiles
+// and views stand by themselves.
 QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items);
 
 // The blocks of a tab, item after item; an empty list prints the empty-report

@@ -35,7 +35,7 @@ std::optional<qint64> differenceOf(const Json &shift)
 
 QString timeText(const std::optional<QDateTime> &at, const ReportContext &c)
 {
-    return at ? reportFigures(core::fmtDateTime(at->toLocalTime()), c.language) : QString();
+    return at ? reportFigures(core::fmtDateTime(reportLocal(*at, c)), c.language) : QString();
 }
 
 QString checks(const Json &shift, const ReportContext &c)

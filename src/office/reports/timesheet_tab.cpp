@@ -15,10 +15,10 @@ namespace {
 
 using core::Json;
 
-std::optional<QDateTime> timesheetMoment(const Json &value)
+std::optional<QDateTime> timesheetMoment(const Json &value, const ReportContext &c)
 {
     const QDateTime at = QDateTime::fromString(reportText(value), Qt::ISODateWithMs);
-    return at.isValid() ? std::optional(at.toLocalTime()) : std::nullopt;
+    return at.isValid() ? std::optional(reportLocal(at, c)) : std::nullopt;
 }
 
 QString timesheetTime(const QDateTime &at, const ReportContext &c)
@@ -43,8 +43,8 @@ ReportTab TimesheetTab::build(const Json &document, const ReportContext &c)
     QList<ReportItem> items;
     items.reserve(qsizetype(entries.size()));
     for (const Json &entry : entries) {
-        const std::optional<QDateTime> start = timesheetMoment(reportField(entry, "clockedInAt"));
-        const std::optional<QDateTime> end = timesheetMoment(reportField(entry, "clockedOutAt"));
+        const std::optional<QDateTime> start = timesheetMoment(reportField(entry, "clockedInAt"), c);
+        const std::optional<QDateTime> end = timesheetMoment(reportField(entry, "clockedOutAt"), c);
         // An entry whose start does not read has no length to show.
         const QString value = start ? length(*start, end.value_or(c.now), c) : QString();
         const QString sub = (start ? timesheetTime(*start, c) : QString()) + QStringLiteral(" - ") +

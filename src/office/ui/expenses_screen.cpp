@@ -22,10 +22,22 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
 
 namespace velk::office {
 
 namespace {
+
+// The register's answer and its lines, read on a worker.
+struct ExpenseRowsRead
+{
+    Json rows;
+    QList<ExpenseLine> lines;
+};
 
 QList<OfficeCell> expensesHeader(bool wide)
 {
@@ -138,13 +150,21 @@ QCoro::Task<> ExpensesScreen::load()
     if (!self || generation != m_generation)
         co_return;
     if (answer) {
-        m_rows = answer->is_array() ? *answer : Json::array();
-        QList<ExpenseLine> lines;
-        lines.reserve(qsizetype(m_rows->size()));
-        for (const Json &row : *m_rows)
-            lines.append(ExpenseLine::fromJson(row));
+        // Years of rows, each with a date to read in local time: read on a
+        // worker, the rows moved there and back rather than copied.
+        auto read = std::make_shared<ExpenseRowsRead>();
+        read->rows = answer->is_array() ? std::move(*answer) : Json::array();
+        QFuture<void> reading = QtConcurrent::run([read] {
+            read->lines.reserve(qsizetype(read->rows.size()));
+            for (const Json &row : read->rows)
+                read->lines.append(ExpenseLine::fromJson(row));
+        });
+        co_await reading;
+        if (!self || generation != m_generation)
+            co_return;
+        m_rows = std::move(read->rows);
         const auto menu = sync::OfflineStore::instance().menu();
-        m_lines = std::move(lines);
+        m_lines = std::move(read->lines);
         m_currency = menu ? menu->currency : QString();
         refillTable();
     } else {

@@ -1,10 +1,13 @@
 #include "office/ui/reports/report_row_painter.h"
 
+#include "office/reports/report_kit.h"
+
 #include "kit/fonts.h"
 #include "kit/icons.h"
 #include "kit/theme.h"
 
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +35,55 @@ ReportRowPainter::ReportRowPainter(const QFont &base)
     , m_ledgerValue(makeFace(base, 14, 800))
     , m_valueSub(makeFace(base, 11, 400))
     , m_icon(kit::iconFont(18))
+    , m_heading{kit::font(13, 700).resolve(base), QFontMetrics(kit::font(13, 700).resolve(base))}
+    , m_note{kit::font(12, 400).resolve(base), QFontMetrics(kit::font(12, 400).resolve(base))}
 {}
+
+const ReportRowPainter::TextFace &ReportRowPainter::textFace(const ReportItem &text) const
+{
+    return text.kind == ReportItem::Kind::Section ? m_heading : m_note;
+}
+
+QMargins ReportRowPainter::textMargins(const ReportItem &text)
+{
+    return text.kind == ReportItem::Kind::Section ? QMargins(4, 16, 4, 4) : text.space;
+}
+
+int ReportRowPainter::textHeight(const ReportItem &text, int width) const
+{
+    const QMargins margins = textMargins(text);
+    const QString &shown = reportItemText(text);
+    // Integer metrics and a 2 000-px box, as a wrapping label measures
+    // itself: headings and notes stand where they stood as labels.
+    const QRect box =
+        textFace(text).metrics.boundingRect(0, 0, width - margins.left() - margins.right(), 2000,
+                                            Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs, shown);
+    return box.height() + margins.top() + margins.bottom();
+}
+
+int ReportRowPainter::textLineHeight(const ReportItem &text) const
+{
+    const QMargins margins = textMargins(text);
+    return textFace(text).metrics.height() + margins.top() + margins.bottom();
+}
+
+void ReportRowPainter::paintText(QPainter &painter, const QRect &rect, const ReportItem &text,
+                                 Qt::LayoutDirection direction) const
+{
+    const QString &shown = reportItemText(text);
+    if (shown.isEmpty())
+        return;
+    // At the interface's start edge whatever the text's own direction, which
+    // sets only the order of its letters.
+    const int flags = int(QStyle::visualAlignment(direction, Qt::AlignLeft | Qt::AlignVCenter)) |
+                      Qt::TextWordWrap | Qt::TextExpandTabs |
+                      (shown.isRightToLeft() ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    painter.setLayoutDirection(direction);
+    painter.setFont(textFace(text).font);
+    painter.setPen(kit::rgba(text.kind == ReportItem::Kind::Section ? kit::palette::officeText
+                                                                    : kit::palette::officeSecondary));
+    painter.drawText(rect.marginsRemoved(textMargins(text)), flags, shown);
+}
 
 ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, int weight)
 {

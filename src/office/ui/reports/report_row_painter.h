@@ -5,8 +5,10 @@
 #include "office/reports/report_item.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QMargins>
 
 #include <QRect>
 #include <memory>
@@ -32,6 +34,10 @@ namespace velk::office {
 // row shows its sub text semi-bold in its sub colour where it has one, its
 // value extra-bold when strong, and the value's sub text grey on one line
 // under the value, shrunk to fit its column.
+//
+// A heading (13 px bold, 16 px above, 4 px below) and a grey note (12 px, in
+// the space its item asks for) take the whole width at the start edge and
+// wrap, laid out as a text label lays them out.
 class ReportRowPainter
 {
 public:
@@ -47,6 +53,12 @@ public:
     explicit ReportRowPainter(const QFont &base);
 
     int height(const ReportItem &row, int width) const;
+    // A heading's or a note's height at `width`, its margins included.
+    int textHeight(const ReportItem &text, int width) const;
+    // The same on one line, for a width not known yet.
+    int textLineHeight(const ReportItem &text) const;
+    void paintText(QPainter &painter, const QRect &rect, const ReportItem &text,
+                   Qt::LayoutDirection direction) const;
     // `ink`: how strongly the press tint shows, 0 to 1.
     // `open`: an expandable row shows its children.
     void paint(QPainter &painter, const QRect &rect, const ReportItem &row, Qt::LayoutDirection direction,
@@ -67,6 +79,15 @@ private:
         int valueX = 0;
         int valueWidth = 0;
     };
+
+    // A heading's or a note's font and where its text stands in its box.
+    struct TextFace
+    {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const TextFace &textFace(const ReportItem &text) const;
+    static QMargins textMargins(const ReportItem &text);
 
     static Face makeFace(const QFont &base, qreal px, int weight);
     // The text's width on one line in `face`, measured once per text: a
@@ -91,6 +112,8 @@ private:
     Face m_ledgerValue;
     Face m_valueSub;
     QFont m_icon;
+    TextFace m_heading;
+    TextFace m_note;
     mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
 };
 

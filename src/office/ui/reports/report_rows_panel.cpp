@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QStringList>
 #include <QVariantAnimation>
 
@@ -24,9 +26,9 @@ constexpr int kLeastMeasuredWidth = 160;
 
 } // namespace
 
-ReportRowsPanel::ReportRowsPanel(QList<ReportItem> rows, QWidget *parent)
+ReportRowsPanel::ReportRowsPanel(QList<ReportItem> items, QWidget *parent)
     : QWidget(parent)
-    , m_items(std::move(rows))
+    , m_items(std::move(items))
     , m_open(size_t(m_items.size()), false)
     , m_fade(new QVariantAnimation(this))
 {
@@ -50,26 +52,38 @@ ReportRowsPanel::~ReportRowsPanel() = default;
 
 void ReportRowsPanel::unfold()
 {
-    m_itemOf.clear();
-    m_measured.clear();
-    if (std::find(m_open.begin(), m_open.end(), true) == m_open.end()) {
-        // Nothing open: the rows are the items, shared rather than copied.
-        m_rows = m_items;
-        m_itemOf.resize(size_t(m_items.size()));
-        for (size_t i = 0; i < m_itemOf.size(); ++i)
-            m_itemOf[i] = int(i);
-        return;
-    }
     m_rows.clear();
-    for (qsizetype i = 0; i < m_items.size(); ++i) {
-        m_rows.append(m_items[i]);
-        m_itemOf.push_back(int(i));
+    m_itemOf.clear();
+    m_pieceOf.clear();
+    m_pieces.clear();
+    m_runs.clear();
+    m_measured.clear();
+    const QList<ReportItem> &items = m_items;
+    const auto addRow = [this](const ReportItem &row, int item) {
+        m_pieceOf.push_back(int(m_pieces.size()));
+        m_pieces.push_back({-1, int(m_rows.size())});
+        m_rows.push_back(&row);
+        m_itemOf.push_back(item);
+    };
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].kind != ReportItem::Kind::Row) {
+            m_pieces.push_back({int(i), -1});
+            continue;
+        }
+        addRow(items[i], int(i));
         if (!m_open[size_t(i)])
             continue;
-        for (const ReportItem &child : m_items[i].children) {
-            m_rows.append(child);
-            m_itemOf.push_back(-1);
-        }
+        for (const ReportItem &child : items[i].children)
+            addRow(child, -1);
+    }
+    m_runs.resize(m_pieces.size(), {-1, -1});
+    for (size_t piece = 0; piece < m_pieces.size();) {
+        size_t last = piece;
+        while (m_pieces[piece].row >= 0 && last + 1 < m_pieces.size() && m_pieces[last + 1].row >= 0)
+            ++last;
+        for (size_t in = piece; m_pieces[piece].row >= 0 && in <= last; ++in)
+            m_runs[in] = {int(piece), int(last)};
+        piece = last + 1;
     }
 }
 
@@ -97,50 +111,81 @@ ReportRowPainter &ReportRowsPanel::painter() const
     return *m_painter;
 }
 
-const std::vector<int> &ReportRowsPanel::topsAt(int width) const
+const ReportRowsPanel::Layout &ReportRowsPanel::layoutAt(int width) const
 {
     const auto known = m_measured.find(width);
     if (known != m_measured.end())
         return known->second;
     // Layouts ask at a few widths in turn (with and without the scroll
-    // bar, ...): each is measured once and kept while the rows stay.
+    // bar, ...): each is measured once and kept while the items stay.
     if (m_measured.size() >= 4)
         m_measured.clear();
-    std::vector<int> &tops = m_measured[width];
-    tops.resize(size_t(m_rows.size()) + 1);
-    int y = 0;
+    Layout &layout = m_measured[width];
+    layout.tops.resize(m_pieces.size());
+    layout.ends.resize(m_pieces.size());
     const bool measured = width >= kLeastMeasuredWidth;
     const int oneLine = measured ? 0 : painter().height(ReportItem{}, kLeastMeasuredWidth);
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        tops[size_t(i)] = y;
-        y += (measured ? painter().height(m_rows[i], width) : oneLine) + 1;
+    int y = 0;
+    for (size_t piece = 0; piece < m_pieces.size(); ++piece) {
+        const int row = m_pieces[piece].row;
+        if (row < 0) {
+            const ReportItem &text = m_items[m_pieces[piece].item];
+            layout.tops[piece] = y;
+            y += measured ? painter().textHeight(text, width) : painter().textLineHeight(text);
+            layout.ends[piece] = y;
+            continue;
+        }
+        // A run of rows stands apart from what is around it; its rows are
+        // parted by a divider.
+        y += m_runs[piece].first == int(piece) ? kPanelGap : 1;
+        layout.tops[piece] = y;
+        y += measured ? painter().height(*m_rows[size_t(row)], width) : oneLine;
+        layout.ends[piece] = y;
+        if (m_runs[piece].second == int(piece))
+            y += kPanelGap;
     }
-    tops.back() = y;
-    return tops;
+    layout.height = y;
+    return layout;
+}
+
+int ReportRowsPanel::guessedHeight() const
+{
+    const int oneLine = painter().height(ReportItem{}, kLeastMeasuredWidth);
+    int y = 0;
+    for (size_t piece = 0; piece < m_pieces.size(); ++piece) {
+        if (m_pieces[piece].row < 0) {
+            y += painter().textLineHeight(m_items[m_pieces[piece].item]);
+            continue;
+        }
+        y += (m_runs[piece].first == int(piece) ? kPanelGap : 1) + oneLine;
+        if (m_runs[piece].second == int(piece))
+            y += kPanelGap;
+    }
+    return y;
 }
 
 int ReportRowsPanel::heightForWidth(int width) const
 {
-    if (m_rows.isEmpty())
+    if (m_pieces.empty())
         return 0;
-    // Layouts also ask at widths the panel is never shown at (their own
+    // Layouts also ask at widths the column is never shown at (their own
     // hint's width, a default size before the first layout), where a year's
     // rows would each be laid out. Such a width is answered as if it were
-    // the panel's own (or one line a row before it has one), and the panel
+    // the column's own (or a line a piece before it has one), and the column
     // asks again once it has its width (resizeEvent).
     const bool placed = testAttribute(Qt::WA_Resized);
     if (m_measured.count(width))
-        return topsAt(width).back() - 1;
+        return layoutAt(width).height;
     if (placed)
-        return topsAt(this->width()).back() - 1;
-    return int(m_rows.size()) * (painter().height(ReportItem{}, kLeastMeasuredWidth) + 1) - 1;
+        return layoutAt(this->width()).height;
+    return guessedHeight();
 }
 
 QSize ReportRowsPanel::sizeHint() const
 {
     if (width() > 0 && m_measured.count(width()))
         return {2 * ReportRowPainter::kInsetX, heightForWidth(width())};
-    return {2 * ReportRowPainter::kInsetX, int(m_rows.size()) * (2 * ReportRowPainter::kInsetY + 20)};
+    return {2 * ReportRowPainter::kInsetX, guessedHeight()};
 }
 
 QSize ReportRowsPanel::minimumSizeHint() const
@@ -148,42 +193,79 @@ QSize ReportRowsPanel::minimumSizeHint() const
     return {2 * ReportRowPainter::kInsetX, 0};
 }
 
+QRect ReportRowsPanel::pieceRect(int piece) const
+{
+    if (piece < 0 || piece >= int(m_pieces.size()))
+        return {};
+    const Layout &layout = layoutAt(width());
+    return {0, layout.tops[size_t(piece)], width(), layout.ends[size_t(piece)] - layout.tops[size_t(piece)]};
+}
+
 QRect ReportRowsPanel::rowRect(int index) const
 {
-    if (index < 0 || index >= m_rows.size())
+    if (index < 0 || index >= int(m_rows.size()))
         return {};
-    const std::vector<int> &y = topsAt(width());
-    return {0, y[size_t(index)], width(), y[size_t(index) + 1] - y[size_t(index)] - 1};
+    return pieceRect(m_pieceOf[size_t(index)]);
+}
+
+int ReportRowsPanel::pieceAt(int y, const Layout &layout) const
+{
+    const auto after = std::upper_bound(layout.tops.begin(), layout.tops.end(), y);
+    return std::max(0, int(after - layout.tops.begin()) - 1);
 }
 
 int ReportRowsPanel::rowAt(int y) const
 {
-    const std::vector<int> &starts = topsAt(width());
-    const int count = int(m_rows.size());
-    if (count == 0 || y < 0 || y >= starts.back() - 1)
+    if (m_pieces.empty())
         return -1;
-    const int row = int(std::upper_bound(starts.begin(), starts.begin() + count, y) - starts.begin()) - 1;
-    return y < starts[size_t(row) + 1] - 1 ? row : -1;
+    const Layout &layout = layoutAt(width());
+    const int piece = pieceAt(y, layout);
+    if (y < layout.tops[size_t(piece)] || y >= layout.ends[size_t(piece)])
+        return -1;
+    return m_pieces[size_t(piece)].row;
 }
 
 void ReportRowsPanel::paintEvent(QPaintEvent *event)
 {
-    QPainter p(this);
-    paintRoundedFill(p, this, palette::officeSurface, kPanelRadius);
-    if (m_rows.isEmpty())
+    if (m_pieces.empty())
         return;
-    const std::vector<int> &starts = topsAt(width());
-    const int count = int(m_rows.size());
+    QPainter p(this);
+    const Layout &layout = layoutAt(width());
     const QRect dirty = event->rect();
     const QColor divider = rgba(palette::officeOutline);
     ReportRowPainter &rows = painter();
-    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, dirty.top()) - starts.begin()) - 1;
-    for (row = std::max(0, row); row < count && starts[size_t(row)] - 1 <= dirty.bottom(); ++row) {
-        const int top = starts[size_t(row)];
-        if (row > 0)
-            p.fillRect(0, top - 1, width(), 1, divider);
-        const QRect box(0, top, width(), starts[size_t(row) + 1] - top - 1);
-        rows.paint(p, box, m_rows[row], layoutDirection(), row == m_inked ? m_ink : 0, isOpen(row));
+    int run = -1; // the run of rows whose panel is drawn
+    for (int piece = pieceAt(dirty.top(), layout);
+         piece < int(m_pieces.size()) && layout.tops[size_t(piece)] - 1 <= dirty.bottom(); ++piece) {
+        const Piece &at = m_pieces[size_t(piece)];
+        const QRect box = pieceRect(piece);
+        if (at.row < 0) {
+            rows.paintText(p, box, m_items[at.item], layoutDirection());
+            continue;
+        }
+        const auto [first, last] = m_runs[size_t(piece)];
+        if (run != first) {
+            // The panel of the run, and its rows and ink inside its
+            // rounded corners.
+            run = first;
+            const QRect panel(0, layout.tops[size_t(first)], width(),
+                              layout.ends[size_t(last)] - layout.tops[size_t(first)]);
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(panel), kPanelRadius, kPanelRadius);
+            p.setClipRegion(QRegion(shape.toFillPolygon().toPolygon()));
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(rgba(palette::officeSurface));
+            p.drawRoundedRect(panel, kPanelRadius, kPanelRadius);
+            p.restore();
+        }
+        if (piece > first)
+            p.fillRect(0, box.top() - 1, width(), 1, divider);
+        rows.paint(p, box, *m_rows[size_t(at.row)], layoutDirection(), at.row == m_inked ? m_ink : 0,
+                   isOpen(at.row));
+        if (piece == last)
+            p.setClipping(false);
     }
     // Painting is the hot path: the places are worked out only for a log that is on.
     if (kit::lcScreen().isInfoEnabled())
@@ -195,17 +277,19 @@ void ReportRowsPanel::logPlaces()
     // Where the rows that act on a tap stand in the window, for support logs
     // and the roads: "places reportRows: Мука пшеничная@640,412 | …".
     const QRect seen = visibleRegion().boundingRect();
-    const std::vector<int> &starts = topsAt(width());
-    const int count = int(m_rows.size());
+    const Layout &layout = layoutAt(width());
     QStringList placed;
-    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, seen.top()) - starts.begin()) - 1;
-    for (row = std::max(0, row); row < count && starts[size_t(row)] <= seen.bottom(); ++row) {
-        const QPoint centre = rowRect(row).center();
-        if (!m_rows[row].onTap || !seen.contains(centre))
+    for (int piece = pieceAt(seen.top(), layout);
+         piece < int(m_pieces.size()) && layout.tops[size_t(piece)] <= seen.bottom(); ++piece) {
+        const int row = m_pieces[size_t(piece)].row;
+        if (row < 0 || !m_rows[size_t(row)]->onTap)
+            continue;
+        const QPoint centre = pieceRect(piece).center();
+        if (!seen.contains(centre))
             continue;
         const QPoint at = mapTo(window(), centre);
         placed.append(QStringLiteral("%1@%2,%3")
-                          .arg(std::get<ReportLine>(m_rows[row].blocks.front()).label)
+                          .arg(std::get<ReportLine>(m_rows[size_t(row)]->blocks.front()).label)
                           .arg(at.x())
                           .arg(at.y()));
     }
@@ -220,10 +304,8 @@ void ReportRowsPanel::logPlaces()
 void ReportRowsPanel::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The press ink stays inside the rounded corners.
-    clipToRoundedBox(this, kPanelRadius);
     // The height given may have been guessed at another width.
-    if (!m_rows.isEmpty() && topsAt(width()).back() - 1 != height())
+    if (!m_pieces.empty() && layoutAt(width()).height != height())
         updateGeometry();
 }
 
@@ -246,7 +328,7 @@ void ReportRowsPanel::fadeInk()
 void ReportRowsPanel::mousePressEvent(QMouseEvent *event)
 {
     const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
-    if (row < 0 || !(m_rows[row].onTap || m_rows[row].expandable)) {
+    if (row < 0 || !(m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable)) {
         event->ignore();
         return;
     }
@@ -266,8 +348,9 @@ void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    setCursor(row >= 0 && (m_rows[row].onTap || m_rows[row].expandable) ? Qt::PointingHandCursor
-                                                                        : Qt::ArrowCursor);
+    setCursor(row >= 0 && (m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable)
+                  ? Qt::PointingHandCursor
+                  : Qt::ArrowCursor);
     event->ignore();
 }
 
@@ -280,11 +363,11 @@ void ReportRowsPanel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (!tap)
         return;
-    if (m_rows[row].expandable) {
+    if (m_rows[size_t(row)]->expandable) {
         toggle(row);
         return;
     }
-    const auto onTap = m_rows[row].onTap; // the action may replace the rows
+    const auto onTap = m_rows[size_t(row)]->onTap; // the action may replace the rows
     onTap();
 }
 

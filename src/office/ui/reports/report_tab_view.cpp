@@ -25,40 +25,6 @@ ReportTabView::ReportTabView(QWidget *parent)
     m_layout->addWidget(m_empty);
 }
 
-QWidget *ReportTabView::itemView(const ReportItem &item, QWidget *parent) const
-{
-    const auto textOf = [&item]() -> QString {
-        if (item.blocks.isEmpty())
-            return {};
-        if (const auto *heading = std::get_if<ReportHeading>(&item.blocks.front()))
-            return heading->text;
-        if (const auto *note = std::get_if<ReportNote>(&item.blocks.front()))
-            return note->text;
-        return {};
-    };
-    switch (item.kind) {
-    case ReportItem::Kind::Section: {
-        QLabel *title = plainLabel(textOf(), 13, 700, palette::officeText, parent);
-        title->setWordWrap(true);
-        title->setContentsMargins(4, 16, 4, 4);
-        return title;
-    }
-    case ReportItem::Kind::Note: {
-        QLabel *note = plainLabel(textOf(), 12, 400, palette::officeSecondary, parent);
-        note->setWordWrap(true);
-        note->setContentsMargins(item.space);
-        return note;
-    }
-    case ReportItem::Kind::Stats:
-        return new StatTilesView(item.stats, item.deltas, parent);
-    case ReportItem::Kind::View:
-        return item.makeView ? item.makeView(parent) : nullptr;
-    case ReportItem::Kind::Row:
-        break;
-    }
-    return nullptr;
-}
-
 void ReportTabView::setTab(ReportTab tab, const QString &noData, const QString &updateServer)
 {
     if (m_body) {
@@ -75,22 +41,26 @@ void ReportTabView::setTab(ReportTab tab, const QString &noData, const QString &
     QList<QWidget *> children;
     for (const auto &[first, count] : placeReportItems(tab.items)) {
         const ReportItem &item = tab.items[first];
-        QWidget *view = item.kind == ReportItem::Kind::Row ? new ReportRowsPanel(tab.items.mid(first, count))
-                                                           : itemView(item, nullptr);
+        if (item.kind == ReportItem::Kind::Row || item.kind == ReportItem::Kind::Section ||
+            item.kind == ReportItem::Kind::Note) {
+            auto *column = new ReportRowsPanel(tab.items.mid(first, count));
+            m_placed.append(column);
+            children.append(column);
+            continue;
+        }
+        QWidget *view = item.kind == ReportItem::Kind::Stats ? new StatTilesView(item.stats, item.deltas)
+                        : item.makeView                      ? item.makeView(nullptr)
+                                                             : nullptr;
         if (!view)
             continue;
         m_placed.append(view);
-        // Panels and tiles keep a little air from their neighbours; headings
-        // and notes bring their own.
-        if (item.kind == ReportItem::Kind::Row || item.kind == ReportItem::Kind::Stats ||
-            item.kind == ReportItem::Kind::View) {
-            auto *spaced = new QWidget;
-            auto *box = new QVBoxLayout(spaced);
-            box->setContentsMargins(0, 6, 0, 6);
-            box->addWidget(view);
-            view = spaced;
-        }
-        children.append(view);
+        // Tiles and views keep a little air from their neighbours, as the
+        // rows' panels do.
+        auto *spaced = new QWidget;
+        auto *box = new QVBoxLayout(spaced);
+        box->setContentsMargins(0, ReportRowsPanel::kPanelGap, 0, ReportRowsPanel::kPanelGap);
+        box->addWidget(view);
+        children.append(spaced);
     }
     m_body = officeListBody(children, {.wide = true}, this);
     m_layout->addWidget(m_body);
