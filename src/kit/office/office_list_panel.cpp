@@ -188,15 +188,12 @@ void OfficeListPanel::measureMore()
     // The first row among all whose height differed from its guess.
     size_t firstMoved = slot->heights.size();
     const size_t count = slot->heights.size();
-    while (slot->next < count && turn.elapsed() < kMeasuringTurnMs) {
-        // The clock is read every few rows: reading it costs as much as a row.
-        for (const size_t end = std::min(count, slot->next + 16); slot->next < end; ++slot->next) {
-            if (slot->heights[slot->next] >= 0)
-                continue;
-            measure(*slot, slot->next);
-            if (slot->heights[slot->next] != slot->guess)
-                firstMoved = std::min(firstMoved, slot->next);
-        }
+    for (; slot->next < count && turn.elapsed() < kMeasuringTurnMs; ++slot->next) {
+        if (slot->heights[slot->next] >= 0)
+            continue;
+        measure(*slot, slot->next);
+        if (slot->heights[slot->next] != slot->guess)
+            firstMoved = std::min(firstMoved, slot->next);
     }
     const bool done = slot->next >= count;
     if (!done)

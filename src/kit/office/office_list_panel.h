@@ -39,7 +39,7 @@ public:
     static constexpr int kMeasuredAtOnce = 2000;
     // How long one turn of measuring the rest of a long list may hold the
     // window.
-    static constexpr int kMeasuringTurnMs = 4;
+    static constexpr int kMeasuringTurnMs = 2;
 
     // Shows `rows`, and owns them when they have no owner yet.
     explicit OfficeListPanel(OfficeTableRows *rows, QWidget *header = nullptr, QWidget *parent = nullptr);

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velk::office {
 
@@ -202,9 +204,23 @@ void CustomersScreen::fillRows()
         listBody()->setNoMatches(guests->isEmpty());
         return;
     }
+    // As matches() decides, without making a text of every guest at each
+    // keystroke: the phone is searched in its bytes as the answer gave them
+    // (a UTF-8 text holds another one's bytes only where it holds the text),
+    // the names are lowered once a list.
+    if (m_lowerNamesVersion != m_version) {
+        m_lowerNamesVersion = m_version;
+        m_lowerNames.assign(size_t(guests->size()), QString());
+        for (qsizetype i = 0; i < guests->size(); ++i)
+            m_lowerNames[size_t(i)] = textOf(guests->at(i), "name").toLower();
+    }
+    const QString q = query().toLower();
+    const std::string bytes = q.toStdString();
     QList<int> kept;
     for (qsizetype i = 0; i < guests->size(); ++i) {
-        if (matches(guests->at(i), query()))
+        const Json *phone = field(guests->at(i), "phone");
+        if ((phone && phone->is_string() && phone->get_ref<const std::string &>().find(bytes) != std::string::npos) ||
+            m_lowerNames[size_t(i)].contains(q))
             kept.append(int(i));
     }
     if (kept.size() == guests->size()) {
