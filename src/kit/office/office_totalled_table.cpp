@@ -100,8 +100,10 @@ void OfficeTotalledTable::applyQuery()
     const int count = rows()->count();
     QList<int> kept;
     kept.reserve(count);
+    // An empty search (or spaces) keeps every row: nothing to ask of them.
+    const bool every = m_query.trimmed().isEmpty();
     for (int i = 0; i < count; ++i) {
-        if (m_options.matches(i, m_query))
+        if (every || m_options.matches(i, m_query))
             kept.append(i);
     }
     if (kept.size() == count)

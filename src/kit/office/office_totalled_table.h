@@ -29,7 +29,8 @@ struct OfficeTotalledTableOptions
     // for one of the two layouts: rows are made as they come into sight.
     std::function<int()> count;
     std::function<OfficeTableRow(int index, bool wide)> row;
-    // Whether the row at `index` passes the search.
+    // Whether the row at `index` passes the search; an empty search (or
+    // spaces) is not asked: every row passes it.
     std::function<bool(int index, const QString &query)> matches;
     // The total line over the rows that pass (their indices, ascending).
     std::function<QString(const QList<int> &kept)> total;
