@@ -219,7 +219,8 @@ void CustomersScreen::fillRows()
     QList<int> kept;
     for (qsizetype i = 0; i < guests->size(); ++i) {
         const Json *phone = field(guests->at(i), "phone");
-        if ((phone && phone->is_string() && phone->get_ref<const std::string &>().find(bytes) != std::string::npos) ||
+        if ((phone && phone->is_string() &&
+             phone->get_ref<const std::string &>().find(bytes) != std::string::npos) ||
             m_lowerNames[size_t(i)].contains(q))
             kept.append(int(i));
     }
