@@ -24,10 +24,12 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using namespace velk;
 using namespace velk::kit;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -77,6 +79,18 @@ const OfficeTableRowPainter::Text *paintedText(const QList<OfficeTableRowPainter
             return &t;
     }
     return nullptr;
+}
+
+// A row of a long list whose rows differ in height: texts of one to four
+// lines' worth, every third with a phone under it.
+OfficeTableRow variedRow(int i, std::function<void()> onTap = {})
+{
+    OfficeTableRowOptions options{.onTap = std::move(onTap)};
+    if (i % 3 == 0)
+        options.sub = QStringLiteral("+998 90 %1").arg(i);
+    return officeTableRow(
+        {{QStringLiteral("Строка %1 ").arg(i).repeated(1 + i % 4), 2}, {QStringLiteral("1"), 1}},
+        std::move(options));
 }
 
 } // namespace
@@ -668,6 +682,90 @@ private Q_SLOTS:
         QCOMPARE(tapped, QList<int>({row}));
         // The last row ends where the list's content does, above its inset.
         QCOMPARE(panel->rowRect(1999).bottom() + 1, panel->height());
+    }
+
+    // A long list shows its first screenful before the rest is measured,
+    // whether its rows are held or made as they are needed: rows painted
+    // stand at their own heights, also far down at once after opening, a
+    // tap there runs the row drawn under the pointer, and once the rest is
+    // measured the list is exactly as tall as its rows.
+    void longListMeasuredAsNeeded_data()
+    {
+        QTest::addColumn<bool>("made");
+        QTest::newRow("rows held") << false;
+        QTest::newRow("rows made as needed") << true;
+    }
+    void longListMeasuredAsNeeded()
+    {
+        QFETCH(bool, made);
+        constexpr int count = 30'000;
+        QList<int> tapped;
+        auto makes = std::make_shared<int>(0);
+        const auto make = [&tapped, makes](int i) {
+            ++*makes;
+            return variedRow(i, [&tapped, i] { tapped << i; });
+        };
+        auto *rowsShown = new OfficeTableRows;
+        if (made) {
+            rowsShown->setRows(count, make);
+        } else {
+            QList<OfficeTableRow> all;
+            for (int i = 0; i < count; ++i)
+                all << make(i);
+            rowsShown->setRows(all);
+            *makes = 0;
+        }
+        auto *panel = new OfficeListPanel(rowsShown);
+        // Sized as a layout sizes it: only a screenful is measured.
+        panel->resize(460, 1);
+        panel->heightForWidth(460);
+        if (made)
+            QVERIFY2(*makes < 1000, qPrintable(QString::number(*makes)));
+        OfficeListBody *body = show(500, {panel}, {});
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QScrollBar *bar = body->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 100'000);
+        bar->setValue(bar->maximum() / 2);
+        QWidget *viewport = body->list()->viewport();
+        viewport->repaint();
+        OfficeTableRowPainter painter(panel->font());
+        const QPoint at = panel->mapFrom(viewport, viewport->rect().center());
+        const int row = panel->rowAt(at.y());
+        QVERIFY(row > 1000);
+        for (int i = row - 2; i <= row + 2; ++i)
+            QCOMPARE(panel->rowRect(i).height(), painter.height(variedRow(i), panel->width()));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, at);
+        QCOMPARE(tapped, QList<int>({row}));
+        // The rest measured while idle: the last row ends where the list does.
+        QTRY_COMPARE_WITH_TIMEOUT(panel->rowRect(count - 1).bottom() + 1, panel->height(), 30000);
+        int height = -1;
+        for (int i = 0; i < count; ++i)
+            height += painter.height(variedRow(i), panel->width()) + 1;
+        QCOMPARE(panel->height(), height);
+    }
+
+    // A list made as needed hands out the rows its maker makes: shown,
+    // filtered, whole, and one changed in place.
+    void rowsMadeAsNeeded()
+    {
+        OfficeTableRows rowsShown;
+        rowsShown.setRows(5, [](int i) { return officeTableRow({{QStringLiteral("Гость %1").arg(i), 1}}); });
+        QCOMPARE(rowsShown.rowCount(), 5);
+        QCOMPARE(rowsShown.shown(3).cells.first().text, u"Гость 3"_s);
+        rowsShown.setFilter([](int row) { return row % 2 == 1; });
+        QCOMPARE(rowsShown.rowCount(), 2);
+        QCOMPARE(rowsShown.shown(1).cells.first().text, u"Гость 3"_s);
+        QCOMPARE(rowsShown.data(rowsShown.index(0), Qt::DisplayRole).toString(), u"Гость 1"_s);
+        rowsShown.setRow(1, officeTableRow({{QStringLiteral("Лола"), 1}}));
+        QCOMPARE(rowsShown.shown(0).cells.first().text, u"Лола"_s);
+        QCOMPARE(rowsShown.rowCount(), 2);
+        const QList<OfficeTableRow> &all = rowsShown.all();
+        QCOMPARE(all.size(), 5);
+        QCOMPARE(all[4].cells.first().text, u"Гость 4"_s);
+        QCOMPARE(all[1].cells.first().text, u"Лола"_s);
+        rowsShown.setRows(0, [](int) { return OfficeTableRow(); });
+        QCOMPARE(rowsShown.rowCount(), 0);
+        QVERIFY(rowsShown.all().isEmpty());
     }
 
     void stateBody_data()

@@ -5,11 +5,15 @@
 #include "kit/office/office_table_rows.h"
 #include "kit/theme.h"
 
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace velk::kit {
 
@@ -31,18 +35,20 @@ OfficeListPanel::OfficeListPanel(OfficeTableRows *rows, QWidget *header, QWidget
     });
     connect(m_rows, &OfficeTableRows::rowChanged, this, &OfficeListPanel::remeasure);
     connect(&TextScale::instance(), &TextScale::changed, this, [this] { forget(true); });
+    m_measuring = new QTimer(this);
+    m_measuring->setSingleShot(true);
+    m_measuring->setInterval(0);
+    connect(m_measuring, &QTimer::timeout, this, &OfficeListPanel::measureMore);
 }
 
 void OfficeListPanel::remeasure(int row)
 {
     // The other rows keep their heights: a change to one row costs one row.
     for (Measured &measured : m_measured) {
-        if (measured.width < 0 || measured.revision != m_rows->revision() ||
+        if (measured.width < kLeastMeasuredWidth || measured.revision != m_rows->revision() ||
             size_t(row) >= measured.heights.size())
             continue;
-        measured.heights[size_t(row)] = measured.width < kLeastMeasuredWidth
-                                            ? measured.heights[size_t(row)]
-                                            : painter().height(m_rows->all()[row], measured.width);
+        measure(measured, size_t(row));
     }
     const int before = m_topsWidth == width() ? m_tops.back() : -1;
     m_topsWidth = -1;
@@ -78,13 +84,18 @@ void OfficeListPanel::forget(bool measurements)
     update();
 }
 
-const std::vector<int> *OfficeListPanel::measuredAt(int width) const
+const OfficeListPanel::Measured *OfficeListPanel::measuredAt(int width) const
 {
     for (const Measured &measured : m_measured) {
         if (measured.width == width && measured.revision == m_rows->revision())
-            return &measured.heights;
+            return &measured;
     }
     return nullptr;
+}
+
+OfficeListPanel::Measured *OfficeListPanel::measuredAt(int width)
+{
+    return const_cast<Measured *>(std::as_const(*this).measuredAt(width));
 }
 
 int OfficeListPanel::oneLineHeight() const
@@ -92,26 +103,128 @@ int OfficeListPanel::oneLineHeight() const
     return painter().height(officeTableRow({{QStringLiteral("0"), 1}}), kLeastMeasuredWidth);
 }
 
-const std::vector<int> &OfficeListPanel::heightsAt(int width) const
+void OfficeListPanel::measure(Measured &measured, size_t row) const
 {
-    if (const std::vector<int> *known = measuredAt(width))
+    const int height = m_rows->look(
+        int(row), [&](const OfficeTableRow &made) { return painter().height(made, measured.width); });
+    if (measured.heights[row] < 0)
+        --measured.unmeasured;
+    measured.heights[row] = height;
+}
+
+const OfficeListPanel::Measured &OfficeListPanel::heightsAt(int width) const
+{
+    if (const Measured *known = measuredAt(width))
         return *known;
     Measured &slot = m_measured[m_nextSlot];
     m_nextSlot = (m_nextSlot + 1) % m_measured.size();
     slot.width = width;
     slot.revision = m_rows->revision();
-    const QList<OfficeTableRow> &all = m_rows->all();
-    slot.heights.resize(size_t(all.size()));
-    OfficeTableRowPainter &rows = painter();
+    slot.next = 0;
+    const size_t count = size_t(m_rows->count());
     // Layouts looking for their least size ask at a width no table is
     // shown at, where every text would break at each letter: one line a row.
     if (width < kLeastMeasuredWidth) {
-        std::fill(slot.heights.begin(), slot.heights.end(), oneLineHeight());
-        return slot.heights;
+        slot.heights.assign(count, oneLineHeight());
+        slot.guess = oneLineHeight();
+        slot.unmeasured = 0;
+        return slot;
     }
-    for (qsizetype i = 0; i < all.size(); ++i)
-        slot.heights[size_t(i)] = rows.height(all[i], width);
-    return slot.heights;
+    slot.heights.assign(count, -1);
+    slot.unmeasured = count;
+    if (count <= size_t(kMeasuredAtOnce)) {
+        for (size_t i = 0; i < count; ++i)
+            measure(slot, i);
+        return slot;
+    }
+    // A long list: the first screenful now, and the rest stands as tall as
+    // those rows on average until it is measured.
+    const QScreen *shownOn = screen();
+    const int screenful = std::max(window()->height(), shownOn ? shownOn->geometry().height() : 0);
+    long long sum = 0;
+    size_t row = 0;
+    for (; row < count && sum < screenful; ++row) {
+        measure(slot, row);
+        sum += slot.heights[row] + 1;
+    }
+    slot.next = row;
+    slot.guess = row > 0 ? int((sum - (long long)row) / (long long)row) : oneLineHeight();
+    m_measuring->start();
+    return slot;
+}
+
+bool OfficeListPanel::measureShown(const QRect &area)
+{
+    if (width() < kLeastMeasuredWidth)
+        return false;
+    Measured &slot = const_cast<Measured &>(heightsAt(width()));
+    if (slot.unmeasured == 0)
+        return false;
+    const std::vector<int> &starts = tops();
+    const int count = m_rows->rowCount();
+    bool changed = false;
+    int row = int(std::upper_bound(starts.begin(), starts.begin() + count, area.top()) - starts.begin()) - 1;
+    for (row = std::max(0, row); row < count && starts[size_t(row)] - 1 <= area.bottom(); ++row) {
+        const size_t source = size_t(m_rows->sourceRow(row));
+        if (slot.heights[source] >= 0)
+            continue;
+        measure(slot, source);
+        changed = changed || slot.heights[source] != slot.guess;
+    }
+    if (changed)
+        m_topsWidth = -1;
+    return changed;
+}
+
+void OfficeListPanel::measureMore()
+{
+    if (!isVisible() || width() < kLeastMeasuredWidth)
+        return;
+    Measured *slot = measuredAt(width());
+    if (!slot || slot->unmeasured == 0)
+        return;
+    QElapsedTimer turn;
+    turn.start();
+    // The first row among all whose height differed from its guess.
+    size_t firstMoved = slot->heights.size();
+    const size_t count = slot->heights.size();
+    for (; slot->next < count && turn.elapsed() < kMeasuringTurnMs; ++slot->next) {
+        if (slot->heights[slot->next] >= 0)
+            continue;
+        measure(*slot, slot->next);
+        if (slot->heights[slot->next] != slot->guess)
+            firstMoved = std::min(firstMoved, slot->next);
+    }
+    const bool done = slot->next >= count;
+    if (!done)
+        m_measuring->start();
+    if (firstMoved == count && !done)
+        return;
+    // Rows in sight move only when a row above them changed: they are
+    // painted again then, and not for rows measured below them.
+    if (firstMoved < count) {
+        const std::vector<int> &starts = tops();
+        const int shown = m_rows->rowCount();
+        int lo = 0;
+        int hi = shown;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (size_t(m_rows->sourceRow(mid)) < firstMoved)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        if (lo < shown && starts[size_t(lo)] <= visibleRegion().boundingRect().bottom())
+            update();
+        m_topsWidth = -1;
+    }
+    // The list's height follows the rows measured, a few times a second:
+    // each change lays out and paints the page again.
+    if (done || !m_resized.isValid() || m_resized.elapsed() >= 100) {
+        m_resized.start();
+        if (height() != tops().back() - 1)
+            updateGeometry();
+    }
 }
 
 int OfficeListPanel::headerHeight() const
@@ -131,13 +244,13 @@ const std::vector<int> &OfficeListPanel::tops() const
     if (m_topsWidth == width())
         return m_tops;
     m_topsWidth = width();
-    const std::vector<int> &heights = heightsAt(width());
+    const Measured &heights = heightsAt(width());
     const int count = m_rows->rowCount();
     m_tops.resize(size_t(count) + 1);
     int y = firstRowTop();
     for (int i = 0; i < count; ++i) {
         m_tops[size_t(i)] = y;
-        y += heights[size_t(m_rows->sourceRow(i))] + 1;
+        y += heights.height(size_t(m_rows->sourceRow(i))) + 1;
     }
     m_tops[size_t(count)] = y;
     return m_tops;
@@ -158,14 +271,14 @@ int OfficeListPanel::heightForWidth(int width) const
     // panel's own (or one line a row before it has one), and the panel asks
     // again once it has its width (resizeEvent). Guessing each width afresh
     // would keep a scroll area switching its bar on and off.
-    const std::vector<int> *heights = measuredAt(width);
+    const Measured *heights = measuredAt(width);
     if (!heights && placed)
         heights = &heightsAt(this->width());
     if (!heights)
         return firstRowTop() + count * (oneLineHeight() + 1) - 1;
     int h = firstRowTop() + count - 1;
     for (int i = 0; i < count; ++i)
-        h += (*heights)[size_t(m_rows->sourceRow(i))];
+        h += heights->height(size_t(m_rows->sourceRow(i)));
     return h;
 }
 
@@ -217,11 +330,20 @@ void OfficeListPanel::placeHeader()
 
 void OfficeListPanel::paintEvent(QPaintEvent *event)
 {
+    const QRect dirty = event->rect();
+    // Rows not measured yet are measured before they are painted; those
+    // above them may have moved them, so it is asked again until all
+    // that are painted were measured.
+    const int before = m_topsWidth == width() ? m_tops.back() : -1;
+    bool moved = false;
+    for (int round = 0; round < 4 && measureShown(dirty); ++round)
+        moved = true;
+    if (moved && before != tops().back())
+        updateGeometry();
     QPainter p(this);
     paintRoundedFill(p, this, palette::officeSurface, 10);
     const std::vector<int> &starts = tops();
     const int count = m_rows->rowCount();
-    const QRect dirty = event->rect();
     if (count == 0)
         return;
     const QColor divider = rgba(palette::officeOutline);
@@ -332,6 +454,10 @@ bool OfficeListPanel::event(QEvent *event)
         break;
     case QEvent::LayoutDirectionChange:
         update();
+        break;
+    // A long list hidden before it was measured goes on once shown again.
+    case QEvent::Show:
+        m_measuring->start();
         break;
     default:
         break;

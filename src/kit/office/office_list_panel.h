@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QWidget>
+
+class QTimer;
 
 #include <array>
 #include <memory>
@@ -17,15 +20,26 @@ class OfficeTableRowPainter;
 
 // A rounded panel of table rows (and an optional header first) with a 1 px
 // divider between neighbours. The rows are painted, not made of widgets: the
-// panel measures every row (cheaply, a text that fits its cell is not laid
+// panel measures the rows (cheaply, a text that fits its cell is not laid
 // out) and draws only those on screen, so it shows tens of thousands of
 // rows at once; a row with a tap action takes taps with the press tint.
+// A short list is measured whole at once. Of a long one only the first
+// screenful is measured before it is shown, the rest a few milliseconds at
+// a time while the window is idle (a row not measured yet stands as tall as
+// the first screenful's rows on average), and any row is measured before
+// it is painted: a long list opens as fast as a short one and never holds
+// the window for long.
 class OfficeListPanel : public QWidget
 {
     Q_OBJECT
 public:
     // Narrower than this the rows are not measured (each counts one line).
     static constexpr int kLeastMeasuredWidth = 160;
+    // Lists up to this many rows are measured whole at once.
+    static constexpr int kMeasuredAtOnce = 2000;
+    // How long one turn of measuring the rest of a long list may hold the
+    // window.
+    static constexpr int kMeasuringTurnMs = 2;
 
     // Shows `rows`, and owns them when they have no owner yet.
     explicit OfficeListPanel(OfficeTableRows *rows, QWidget *header = nullptr, QWidget *parent = nullptr);
@@ -57,18 +71,31 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    // Each row's height at one width, by its place among all rows.
+    // Each row's height at one width, by its place among all rows; -1 for
+    // a row not measured yet, which stands `guess` tall meanwhile.
     struct Measured
     {
         int width = -1;
         quint64 revision = 0;
         std::vector<int> heights;
+        int guess = 0;
+        size_t unmeasured = 0;
+        size_t next = 0; // where measuring the rest goes on
+        int height(size_t row) const { return heights[row] < 0 ? guess : heights[row]; }
     };
 
     OfficeTableRowPainter &painter() const;
-    const std::vector<int> &heightsAt(int width) const;
+    const Measured &heightsAt(int width) const;
     // The rows' heights at `width` when measured there already; none otherwise.
-    const std::vector<int> *measuredAt(int width) const;
+    const Measured *measuredAt(int width) const;
+    Measured *measuredAt(int width);
+    // Measures the row at `row` among all rows at the slot's width.
+    void measure(Measured &measured, size_t row) const;
+    // Measures the shown rows that `area` may hold at the panel's width
+    // before they are painted; false when none changed its height.
+    bool measureShown(const QRect &area);
+    // One turn of measuring the rows of a long list not measured yet.
+    void measureMore();
     int oneLineHeight() const;
     int headerHeight() const;
     int firstRowTop() const;
@@ -89,6 +116,9 @@ private:
     mutable size_t m_nextSlot = 0;
     mutable int m_topsWidth = -1;
     mutable std::vector<int> m_tops;
+    QTimer *m_measuring = nullptr;
+    // Since the list's height last followed the rows measured.
+    QElapsedTimer m_resized;
     int m_pressed = -1;
     bool m_pressedAction = false; // the press is on the row's end action
 };

@@ -69,7 +69,8 @@ void OfficeTotalledTable::refill()
     m_narrowPanel->setVisible(!m_wide);
     // The layout not shown keeps no rows: fresh data would leave them stale.
     (m_wide ? m_narrowPanel : m_widePanel)->rows()->setRows({});
-    rows()->setRows(m_options.rows(m_wide));
+    rows()->setRows(m_options.count(),
+                    [row = m_options.row, wide = m_wide](int index) { return row(index, wide); });
     applyQuery();
 }
 
@@ -96,11 +97,13 @@ void OfficeTotalledTable::showEvent(QShowEvent *event)
 
 void OfficeTotalledTable::applyQuery()
 {
-    const int count = int(rows()->all().size());
+    const int count = rows()->count();
     QList<int> kept;
     kept.reserve(count);
+    // An empty search (or spaces) keeps every row: nothing to ask of them.
+    const bool every = m_query.trimmed().isEmpty();
     for (int i = 0; i < count; ++i) {
-        if (m_options.matches(i, m_query))
+        if (every || m_options.matches(i, m_query))
             kept.append(i);
     }
     if (kept.size() == count)

@@ -25,9 +25,12 @@ struct OfficeTotalledTableOptions
     // From this window width the wide columns, below it the narrow ones.
     int wideWindow = 600;
     std::function<QList<OfficeCell>(bool wide)> header;
-    // Every row, in the order shown, for one of the two layouts.
-    std::function<QList<OfficeTableRow>(bool wide)> rows;
-    // Whether the row at `index` passes the search.
+    // How many rows there are, and the row at `index` (in the order shown)
+    // for one of the two layouts: rows are made as they come into sight.
+    std::function<int()> count;
+    std::function<OfficeTableRow(int index, bool wide)> row;
+    // Whether the row at `index` passes the search; an empty search (or
+    // spaces) is not asked: every row passes it.
     std::function<bool(int index, const QString &query)> matches;
     // The total line over the rows that pass (their indices, ascending).
     std::function<QString(const QList<int> &kept)> total;
@@ -37,7 +40,8 @@ struct OfficeTotalledTableOptions
 // columns from a window `wideWindow` wide, the narrow ones below (the rows
 // are made again for the other layout as the window crosses it). A search
 // changes the rows shown in place; the total follows them and is hidden
-// when none is left. Tens of thousands of rows show at once.
+// when none is left. Tens of thousands of rows show at once: only those in
+// sight are made.
 class OfficeTotalledTable : public QWidget
 {
     Q_OBJECT

@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velk::office {
 
@@ -202,9 +204,24 @@ void CustomersScreen::fillRows()
         listBody()->setNoMatches(guests->isEmpty());
         return;
     }
+    // As matches() decides, without making a text of every guest at each
+    // keystroke: the phone is searched in its bytes as the answer gave them
+    // (a UTF-8 text holds another one's bytes only where it holds the text),
+    // the names are lowered once a list.
+    if (m_lowerNamesVersion != m_version) {
+        m_lowerNamesVersion = m_version;
+        m_lowerNames.assign(size_t(guests->size()), QString());
+        for (qsizetype i = 0; i < guests->size(); ++i)
+            m_lowerNames[size_t(i)] = textOf(guests->at(i), "name").toLower();
+    }
+    const QString q = query().toLower();
+    const std::string bytes = q.toStdString();
     QList<int> kept;
     for (qsizetype i = 0; i < guests->size(); ++i) {
-        if (matches(guests->at(i), query()))
+        const Json *phone = field(guests->at(i), "phone");
+        if ((phone && phone->is_string() &&
+             phone->get_ref<const std::string &>().find(bytes) != std::string::npos) ||
+            m_lowerNames[size_t(i)].contains(q))
             kept.append(int(i));
     }
     if (kept.size() == guests->size()) {
@@ -221,32 +238,39 @@ void CustomersScreen::fillRows()
 void CustomersScreen::buildRows(const QList<Json> &guests)
 {
     const CustomersL &t = customersL();
-    // Made for every guest at once (tens of thousands): each field is
-    // looked up once and each text is built in place.
-    const QString ordersLead = t.ordersLabel + QStringLiteral(": ");
-    const QString spentLead = QStringLiteral(" · ") + t.spentLabel + QStringLiteral(": ");
-    const QString currency = u' ' + m_currency;
-    // One colour map shared by every row: a map of its own each cost two
-    // allocations a guest.
-    const QMap<int, QRgb> colours{{1, palette::accent}};
-    QList<OfficeTableRow> rows;
-    rows.reserve(guests.size());
-    for (qsizetype i = 0; i < guests.size(); ++i) {
+    struct Texts
+    {
+        QString ordersLead;
+        QString spentLead;
+        QString currency;
+        QString noOrders;
+        // One colour map shared by every row: a map of its own each cost
+        // two allocations a guest.
+        QMap<int, QRgb> colours;
+    };
+    auto texts =
+        std::make_shared<const Texts>(Texts{t.ordersLabel + QStringLiteral(": "),
+                                            QStringLiteral(" · ") + t.spentLabel + QStringLiteral(": "),
+                                            u' ' + m_currency,
+                                            t.noOrders,
+                                            {{1, palette::accent}}});
+    // A row is made as it comes into sight, from the list as it was given
+    // (shared, not copied): a later answer makes rows of its own.
+    const auto make = [this, guests, texts](int i) {
         const Json &row = guests.at(i);
         const QString phone = textOf(row, "phone");
         const QString name = textOf(row, "name");
         QString stats;
         if (const Json *last = field(row, "lastOrderAt"); last && !last->is_null()) {
             const Json *orders = field(row, "totalOrders");
-            stats = ordersLead + (orders ? json::toText(*orders) : QStringLiteral("0")) + spentLead +
-                    moneyOf(row, "totalSpent") + currency;
+            stats = texts->ordersLead + (orders ? json::toText(*orders) : QStringLiteral("0")) +
+                    texts->spentLead + moneyOf(row, "totalSpent") + texts->currency;
         } else {
-            stats = t.noOrders;
+            stats = texts->noOrders;
         }
         // The rows live in this page's own panel, so a tap on one comes
-        // while the page does: the page itself is captured, which keeps
-        // the action within the function's own room (no allocation a row).
-        OfficeTableRowOptions options{.colors = colours,
+        // while the page does.
+        OfficeTableRowOptions options{.colors = texts->colours,
                                       .onTap =
                                           [this, i] {
                                               if (!m_busy)
@@ -258,10 +282,11 @@ void CustomersScreen::buildRows(const QList<Json> &guests)
         cells.reserve(2);
         cells.append({name.isEmpty() ? phone : name, 3, Qt::AlignLeading});
         if (const qint64 bonus = qint64(std::llround(numberOf(row, "bonusBalance"))); bonus > 0)
-            cells.append({core::formatMoney(bonus) + currency, 1, Qt::AlignTrailing | Qt::AlignVCenter});
-        rows.append(officeTableRow(std::move(cells), std::move(options)));
-    }
-    this->rows()->setRows(std::move(rows));
+            cells.append(
+                {core::formatMoney(bonus) + texts->currency, 1, Qt::AlignTrailing | Qt::AlignVCenter});
+        return officeTableRow(std::move(cells), std::move(options));
+    };
+    this->rows()->setRows(int(guests.size()), make);
 }
 
 } // namespace velk::office

@@ -11,6 +11,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <vector>
 
 namespace velk::office {
 
@@ -57,6 +58,9 @@ private:
     // What the rows were made from: the list and the currency change it.
     quint64 m_version = 0;
     quint64 m_builtVersion = ~quint64(0);
+    // The guests' names in lower case for the search, and of which list.
+    std::vector<QString> m_lowerNames;
+    quint64 m_lowerNamesVersion = ~quint64(0);
 };
 
 } // namespace velk::office

@@ -69,7 +69,8 @@ ExpensesScreen::ExpensesScreen(ServiceClient api, RosterUser user, QString title
            .footerActions = {add},
            .table = {
                .header = expensesHeader,
-               .rows = [this](bool wide) { return tableRows(wide); },
+               .count = [this] { return int(m_lines.size()); },
+               .row = [this](int index, bool wide) { return tableRow(index, wide); },
                .matches = [this](int index, const QString &query) { return m_lines[index].matches(query); },
                .total =
                    [this](const QList<int> &kept) {
@@ -95,39 +96,34 @@ QString ExpensesScreen::money(qint64 amount) const
     return formatMoney(amount) + u' ' + m_currency;
 }
 
-QList<OfficeTableRow> ExpensesScreen::tableRows(bool wide) const
+OfficeTableRow ExpensesScreen::tableRow(int i, bool wide) const
 {
     const ExpensesL &t = expensesL();
     QPointer<ExpensesScreen> self(const_cast<ExpensesScreen *>(this));
-    QList<OfficeTableRow> shown;
-    shown.reserve(m_lines.size());
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const ExpenseLine &line = m_lines[i];
-        OfficeTableRowOptions options{.onTap = [self, i] {
-            // Also while busy: the dialog only reads the row.
-            if (self)
-                self->open(i);
-        }};
-        QList<OfficeCell> cells;
-        if (wide) {
-            cells = {{line.date, 2, Qt::AlignLeading},
-                     {line.category, 4, Qt::AlignLeading},
-                     {line.note, 4, Qt::AlignLeading, 0, std::nullopt, 2},
-                     {money(line.amount), 3, Qt::AlignTrailing}};
-            options.colors = {{0, palette::officeSecondary}, {2, palette::officeSecondary}};
-            options.weights = {{1, 700}, {3, 700}};
-            options.subCell = 1;
-            if (line.wholeOrganisation)
-                options.sub = t.wholeOrganisation;
-        } else {
-            cells = {{line.category, 4, Qt::AlignLeading}, {money(line.amount), 3, Qt::AlignTrailing}};
-            options.weights = {{0, 700}, {1, 700}};
-            const QString under = line.dateAndNote();
-            options.sub = line.wholeOrganisation ? t.wholeOrganisation + u'\n' + under : under;
-        }
-        shown.append(officeTableRow(cells, options));
+    const ExpenseLine &line = m_lines[i];
+    OfficeTableRowOptions options{.onTap = [self, i] {
+        // Also while busy: the dialog only reads the row.
+        if (self)
+            self->open(i);
+    }};
+    QList<OfficeCell> cells;
+    if (wide) {
+        cells = {{line.date, 2, Qt::AlignLeading},
+                 {line.category, 4, Qt::AlignLeading},
+                 {line.note, 4, Qt::AlignLeading, 0, std::nullopt, 2},
+                 {money(line.amount), 3, Qt::AlignTrailing}};
+        options.colors = {{0, palette::officeSecondary}, {2, palette::officeSecondary}};
+        options.weights = {{1, 700}, {3, 700}};
+        options.subCell = 1;
+        if (line.wholeOrganisation)
+            options.sub = t.wholeOrganisation;
+    } else {
+        cells = {{line.category, 4, Qt::AlignLeading}, {money(line.amount), 3, Qt::AlignTrailing}};
+        options.weights = {{0, 700}, {1, 700}};
+        const QString under = line.dateAndNote();
+        options.sub = line.wholeOrganisation ? t.wholeOrganisation + u'\n' + under : under;
     }
-    return shown;
+    return officeTableRow(cells, options);
 }
 
 QCoro::Task<> ExpensesScreen::load()

@@ -43,7 +43,7 @@ public:
 
 private:
     ExpensesScreen(ServiceClient api, RosterUser user, QString title, BarButton *add, QWidget *parent);
-    QList<OfficeTableRow> tableRows(bool wide) const;
+    OfficeTableRow tableRow(int i, bool wide) const;
     // An amount and the menu's currency after a space.
     QString money(qint64 amount) const;
     void refresh();

@@ -28,6 +28,9 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace velk::office {
 
@@ -100,7 +103,8 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
            .footerActions = {document},
            .table = {
                .header = levelsHeader,
-               .rows = [this](bool wide) { return tableRows(wide); },
+               .count = [this] { return int(m_levels.size()); },
+               .row = [this](int index, bool wide) { return tableRow(index, wide); },
                .matches = [this](int index, const QString &query) { return m_levels[index].matches(query); },
                .total =
                    [this](const QList<int> &kept) {
@@ -125,37 +129,31 @@ StockLevelsScreen::StockLevelsScreen(ServiceClient api, RosterUser user, QString
     refresh();
 }
 
-QList<OfficeTableRow> StockLevelsScreen::tableRows(bool wide) const
+OfficeTableRow StockLevelsScreen::tableRow(int i, bool wide) const
 {
     QPointer<StockLevelsScreen> self(const_cast<StockLevelsScreen *>(this));
-    QList<OfficeTableRow> shown;
-    shown.reserve(m_levels.size());
-    for (int i = 0; i < m_levels.size(); ++i) {
-        const StockLevel &level = m_levels[i];
-        OfficeTableRowOptions options{.onTap = [self, i] {
-            // A movement under way ends with a reload: until then the rows rest.
-            if (self && !self->m_busy)
-                self->openActions(i);
-        }};
-        options.marks = levelMarks(level);
-        if (level.negative())
-            options.colors[1] = palette::error;
-        else if (level.low())
-            options.colors[1] = palette::warning;
-        QList<OfficeCell> cells{{level.name, 5, Qt::AlignLeading},
-                                {level.balanceText(), 3, Qt::AlignTrailing}};
-        if (wide) {
-            cells.append({level.costText(), 3, Qt::AlignTrailing});
-            options.colors[2] = palette::officeSecondary;
-            options.weights[3] = 600;
-        } else {
-            options.cellSubs[1] = level.costText();
-            options.weights[2] = 600;
-        }
-        cells.append({level.valueText(), 3, Qt::AlignTrailing});
-        shown.append(officeTableRow(cells, options));
+    const StockLevel &level = m_levels[i];
+    OfficeTableRowOptions options{.onTap = [self, i] {
+        // A movement under way ends with a reload: until then the rows rest.
+        if (self && !self->m_busy)
+            self->openActions(i);
+    }};
+    options.marks = levelMarks(level);
+    if (level.negative())
+        options.colors[1] = palette::error;
+    else if (level.low())
+        options.colors[1] = palette::warning;
+    QList<OfficeCell> cells{{level.name, 5, Qt::AlignLeading}, {level.balanceText(), 3, Qt::AlignTrailing}};
+    if (wide) {
+        cells.append({level.costText(), 3, Qt::AlignTrailing});
+        options.colors[2] = palette::officeSecondary;
+        options.weights[3] = 600;
+    } else {
+        options.cellSubs[1] = level.costText();
+        options.weights[2] = 600;
     }
-    return shown;
+    cells.append({level.valueText(), 3, Qt::AlignTrailing});
+    return officeTableRow(cells, options);
 }
 
 QCoro::Task<> StockLevelsScreen::load()
@@ -178,13 +176,22 @@ QCoro::Task<> StockLevelsScreen::load()
     if (!self || generation != m_generation)
         co_return;
     if (answer) {
-        QList<StockLevel> levels;
-        if (answer->is_array()) {
-            levels.reserve(qsizetype(answer->size()));
-            for (const Json &item : *answer)
-                levels.append(StockLevel::fromJson(item));
-        }
+        // A store's list runs to tens of thousands of items: they are read,
+        // and the answer's tree freed, off the window's thread.
+        QFuture<QList<StockLevel>> reading = QtConcurrent::run([tree = std::move(*answer)]() mutable {
+            QList<StockLevel> levels;
+            if (tree.is_array()) {
+                levels.reserve(qsizetype(tree.size()));
+                for (const Json &item : tree)
+                    levels.append(StockLevel::fromJson(item));
+            }
+            tree = Json();
+            return levels;
+        });
         answer.reset();
+        QList<StockLevel> levels = co_await reading;
+        if (!self || generation != m_generation)
+            co_return;
         m_levels = std::move(levels);
         m_loaded = true;
         refillTable();

@@ -58,7 +58,7 @@ public:
 private:
     StockLevelsScreen(ServiceClient api, RosterUser user, QString title, BarButton *document,
                       QWidget *parent);
-    QList<OfficeTableRow> tableRows(bool wide) const;
+    OfficeTableRow tableRow(int i, bool wide) const;
     void refresh();
     void setBusy(bool busy);
     // Sends a saved dialog's movement; reloads after it, else says why not.

@@ -30,11 +30,8 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <qcoro/qcorofuture.h>
-
-#include <memory>
+#include <functional>
 
 namespace velk::office {
 
@@ -49,34 +46,26 @@ QList<OfficeOption> periodOptions()
             {int(StockPeriod::All), t.allTime}};
 }
 
-// The rows of a history as the panel paints them. Made on a worker: a busy
-// item's year is hundreds of thousands of rows.
-QList<OfficeTableRow> tableRows(const StockHistory &history, std::shared_ptr<std::function<void(int)>> open)
+// The movement at `i` of a history as the panel paints it. A busy item's
+// year is hundreds of thousands of movements: each row is made only as it
+// comes into sight.
+OfficeTableRow historyRow(const StockHistory &history, int i, std::function<void(int)> open)
 {
     const StockMovementsL &t = stockMovementsL();
-    QList<OfficeTableRow> rows;
-    rows.reserve(history.rows.size());
+    const StockMovement &m = history.rows[i];
+    OfficeTableRowOptions options{.onTap = [open = std::move(open), i] { open(i); }};
+    options.weights = {{0, 700}, {1, 700}};
+    const int sign = m.quantity.sign();
+    if (sign != 0)
+        options.colors[1] = sign > 0 ? palette::success : palette::error;
+    options.sub = m.subtitle();
+    options.cellSubs[1] =
+        fmt(t.balanceAfter, {{QStringLiteral("q"), figuresInSentence(stockQty(m.balance, history.unit))}});
     // The chevron points where the page goes, the end of the line.
-    const QString chevron = QStringLiteral("›");
-    for (int i = 0; i < history.rows.size(); ++i) {
-        const StockMovement &m = history.rows[i];
-        OfficeTableRowOptions options{.onTap = [open, i] {
-            if (*open)
-                (*open)(i);
-        }};
-        options.weights = {{0, 700}, {1, 700}};
-        const int sign = m.quantity.sign();
-        if (sign != 0)
-            options.colors[1] = sign > 0 ? palette::success : palette::error;
-        options.sub = m.subtitle();
-        options.cellSubs[1] = fmt(
-            t.balanceAfter, {{QStringLiteral("q"), figuresInSentence(stockQty(m.balance, history.unit))}});
-        rows.append(officeTableRow({{m.docLabel(), 5, Qt::AlignLeading},
-                                    {stockSigned(m.quantity, history.unit), 2, Qt::AlignTrailing},
-                                    {chevron, 0, Qt::AlignTrailing | Qt::AlignVCenter, 20}},
-                                   options));
-    }
-    return rows;
+    return officeTableRow({{m.docLabel(), 5, Qt::AlignLeading},
+                           {stockSigned(m.quantity, history.unit), 2, Qt::AlignTrailing},
+                           {QStringLiteral("›"), 0, Qt::AlignTrailing | Qt::AlignVCenter, 20}},
+                          options);
 }
 
 } // namespace
@@ -206,17 +195,15 @@ QCoro::Task<> StockMovementsScreen::load()
     if (!self || generation != m_generation)
         co_return;
     if (answer) {
-        const auto open = std::make_shared<std::function<void(int)>>([self](int row) {
+        m_history = std::move(answer);
+        // The rows read the history kept here, which stays until they are
+        // replaced with the next one's.
+        const auto open = [self](int row) {
             if (self)
                 self->openMovement(row);
-        });
-        QFuture<QList<OfficeTableRow>> making =
-            QtConcurrent::run([history = &*answer, open] { return tableRows(*history, open); });
-        QList<OfficeTableRow> rows = co_await making;
-        if (!self || generation != m_generation)
-            co_return;
-        m_history = std::move(answer);
-        m_rows->setRows(std::move(rows));
+        };
+        m_rows->setRows(int(m_history->rows.size()),
+                        [this, open](int row) { return historyRow(*m_history, row, open); });
     } else {
         m_errorText = failure;
     }
