@@ -7,8 +7,12 @@
 #include "core/menu/menu_source.h"
 #include "core/service/shift_requests.h"
 #include "core/service/sign_in_requests.h"
+#include "core/workplace_prefs.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/till_messages.h"
 #include "till/session/customer_display_seam.h"
 #include "till/session/till_session.h"
 #include "watched_display.h"
@@ -198,6 +202,40 @@ private slots:
         QCOMPARE(m_shown, (QList<int>{1, 1, 1}));
         QCOMPARE(m_progress ? m_progress->remaining : -1, qint64(100));
         QCOMPARE(session.revision(), before + 2);
+    }
+
+    // What the store, the shift, the feed, the messages and the workplace
+    // preferences say within one turn of the event loop is taken in one
+    // update after it (one promotion pass, one repaint), and in none when the
+    // cashier's own change already read the store in that turn.
+    void storeNotificationsComeTogether()
+    {
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
+        session.start();
+        QSignalSpy changed(&session, &TillSession::changed);
+        const quint64 before = session.revision();
+        OfflineStore &store = OfflineStore::instance();
+        Q_EMIT store.changed();
+        Q_EMIT store.shift().changed();
+        Q_EMIT store.feed().changed();
+        Q_EMIT store.messages().changed();
+        Q_EMIT WorkplacePrefs::instance().changed();
+        QCOMPARE(session.revision(), before);
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 1);
+        QCOMPARE(changed.count(), 1);
+
+        Q_EMIT store.changed();
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QCOMPARE(session.revision(), before + 2);
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 2);
+        QCOMPARE(changed.count(), 2);
+
+        // The next notification is taken again.
+        Q_EMIT store.feed().changed();
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 3);
     }
 
     void addMergesEqualLines()

@@ -96,6 +96,23 @@ void TillSession::update(const std::function<void()> &change)
     publishDisplay();
 }
 
+void TillSession::updateSoon()
+{
+    if (m_updateQueuedAt)
+        return;
+    m_updateQueuedAt = m_revision;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const bool passed = m_updateQueuedAt != m_revision;
+            m_updateQueuedAt.reset();
+            // An update since the notification read the store as it is now.
+            if (!passed)
+                update();
+        },
+        Qt::QueuedConnection);
+}
+
 void TillSession::publishDisplay()
 {
     CustomerDisplaySeam *display = customerDisplay();
@@ -133,7 +150,7 @@ void TillSession::resetAfterSend()
 void TillSession::start()
 {
     OfflineStore &store = m_context.store;
-    const auto repaint = [this] { update(); };
+    const auto repaint = [this] { updateSoon(); };
     connect(&store, &OfflineStore::changed, this, repaint);
     connect(&store.shift(), &CashShift::changed, this, repaint);
     connect(&store.feed(), &OrdersFeed::changed, this, repaint);

@@ -102,8 +102,9 @@ public:
 
     void setPersonalShiftPort(PersonalShiftPort port) { m_personalPort = std::move(port); }
     // The opening's background steps: the user's preferences and messages,
-    // the table's prior rounds, the holds, a sync and the personal shift. Repaints on
-    // every notification of the store and of the workplace preferences.
+    // the table's prior rounds, the holds, a sync and the personal shift.
+    // Updates after notifications of the store and of the workplace
+    // preferences, once for all those of one turn of the event loop.
     void start();
 
     // Reads the table's open tab for the rounds sent before; drops the
@@ -293,6 +294,8 @@ private:
     quint64 m_revision = 0;
     std::optional<PaymentProgress> m_paymentProgress;
     bool m_busy = false;
+    // The revision an update queued by updateSoon() waits to follow.
+    std::optional<quint64> m_updateQueuedAt;
     ScanBuffer m_scan;
     // ---- holds ----
     QCoro::Task<> persistHold(QString clientUuid);
@@ -304,6 +307,9 @@ private:
     // Saves and releases that got no answer, tried again against the list.
     void settleHolds(const QList<Json> &listed);
     void watchOnline();
+    // One update() at the next turn of the event loop, unless one runs
+    // before it: notifications that come together cost one.
+    void updateSoon();
     qsizetype parkedIndex(const QString &clientUuid) const;
 
     SingleFlight<bool> m_holdsLoad;

@@ -70,6 +70,25 @@ ProductGrid::ProductGrid(const BoardCallbacks *callbacks, QWidget *parent)
 
 void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &counts, const Settings &settings)
 {
+    takeCounts(counts);
+    m_view = view;
+    m_settings = settings;
+    m_pricing = {.menu = view.menu ? view.menu->snapshot() : nullptr,
+                 .at = Clock::instance().now().toLocalTime()};
+    relayout();
+    viewport()->update();
+    logProducts();
+}
+
+void ProductGrid::setCounts(const QHash<QString, int> &counts)
+{
+    takeCounts(counts);
+    m_pricing.at = Clock::instance().now().toLocalTime();
+    viewport()->update();
+}
+
+void ProductGrid::takeCounts(const QHash<QString, int> &counts)
+{
     const qint64 now = Clock::instance().monotonicMs();
     // Counts already there when the board first shows do not pop.
     for (auto it = counts.begin(); it != counts.end() && m_view.menu; ++it) {
@@ -78,14 +97,7 @@ void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &coun
     }
     if (!m_popStarted.isEmpty() && !m_popTimer.isActive())
         m_popTimer.start();
-    m_view = view;
     m_counts = counts;
-    m_settings = settings;
-    m_pricing = {.menu = view.menu ? view.menu->snapshot() : nullptr,
-                 .at = Clock::instance().now().toLocalTime()};
-    relayout();
-    viewport()->update();
-    logProducts();
 }
 
 void ProductGrid::logProducts()

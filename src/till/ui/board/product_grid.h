@@ -30,6 +30,9 @@ public:
 
     // `counts`: product id -> how many the order holds.
     void setData(const BoardView &view, const QHash<QString, int> &counts, const Settings &settings);
+    // Only the order changed: the tiles stay as they are, their counts and
+    // prices are drawn anew.
+    void setCounts(const QHash<QString, int> &counts);
 
     // The grid's shape for the current width.
     int columns() const { return m_columns; }
@@ -52,6 +55,7 @@ protected:
 
 private:
     void relayout();
+    void takeCounts(const QHash<QString, int> &counts);
     void logProducts();
     int positionAt(const QPoint &point) const;
     void paintTile(QPainter &painter, int position, const QRect &box);
