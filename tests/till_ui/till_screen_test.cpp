@@ -385,10 +385,11 @@ private slots:
         QVERIFY(!m_till->panelSlot()->isVisible());
         QVERIFY(!m_till->barSlot()->isVisible());
 
+        // The store's word is taken at the next turn of the event loop.
         m_menu = menu;
         Q_EMIT OfflineStore::instance().changed();
+        QTRY_VERIFY(m_till->board()->isVisible());
         QVERIFY(!m_till->findChild<OfficeSpinner *>()->isVisible());
-        QVERIFY(m_till->board()->isVisible());
         QVERIFY(m_till->barSlot()->isVisible());
     }
 

@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QTimer>
 
+#include <functional>
+
 namespace velk::till {
 
 // The product tiles of the board. Only the tiles in view are laid out and
@@ -56,6 +58,10 @@ protected:
 private:
     void relayout();
     void takeCounts(const QHash<QString, int> &counts);
+    // Repaints the tiles in view whose product `changed` picks; a pressed
+    // tile's own box.
+    void updateTiles(const std::function<bool(const MenuProduct &)> &changed);
+    void updateTile(int position);
     void logProducts();
     int positionAt(const QPoint &point) const;
     void paintTile(QPainter &painter, int position, const QRect &box);
