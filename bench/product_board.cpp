@@ -10,9 +10,9 @@
 
 #include "till/ui/board/product_board.h"
 #include "bench_stats.h"
-#include "proc_status.h"
 #include "core/menu/menu.h"
 #include "kit/theme.h"
+#include "proc_status.h"
 #include "till/board/board_view.h"
 #include "till/ui/board/product_grid.h"
 
@@ -167,9 +167,10 @@ int main(int argc, char **argv)
                 bench::median(filterMs), bench::median(scanMs));
     std::printf("repaint of the tiles in view: median %.3f ms, p95 %.3f ms (budget <= 16 ms)\n",
                 bench::median(paintMs), bench::percentile95(paintMs));
-    std::printf("all %lld products shown, menu to first frame (board preparation, view, layout, paint): %.1f ms "
-                "(budget <= 100 ms)\n",
-                qlonglong(allCount), shownMs);
+    std::printf(
+        "all %lld products shown, menu to first frame (board preparation, view, layout, paint): %.1f ms "
+        "(budget <= 100 ms)\n",
+        qlonglong(allCount), shownMs);
     std::printf("resident memory above the empty board with the menu read: %.1f MiB (budget <= 30 MiB)\n",
                 fullMiB - emptyMiB);
     std::printf("product_board_search: ratio %.2f (target <= 1.5)\n", filterRatio);

@@ -238,6 +238,28 @@ private slots:
         QCOMPARE(session.revision(), before + 3);
     }
 
+    // A choice on the board or a search is a new state of the till but not
+    // of the order: the screen leaves the order's panel as it is for it.
+    void boardChoicesLeaveTheOrder()
+    {
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
+        QSignalSpy changed(&session, &TillSession::changed);
+        const quint64 order = session.orderRevision();
+        const quint64 before = session.revision();
+        session.chooseGroup(m_menu->categories.first().id);
+        session.chooseSubgroup(std::nullopt);
+        session.chooseHeading(BoardInputs::kPopular);
+        QVERIFY(!session.query(u"чай"_s));
+        QCOMPARE(session.board().searchQuery, u"чай"_s);
+        QCOMPARE(session.revision(), before + 4);
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(session.orderRevision(), order);
+
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QCOMPARE(session.orderRevision(), order + 1);
+        QCOMPARE(session.revision(), before + 5);
+    }
+
     void addMergesEqualLines()
     {
         TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));

@@ -92,6 +92,15 @@ void TillSession::update(const std::function<void()> &change)
         applyAutoPromotions(m_active, snapshot->promotions, *snapshot, pricing);
     }
     ++m_revision;
+    ++m_orderRevision;
+    Q_EMIT changed();
+    publishDisplay();
+}
+
+void TillSession::updateBoard(const std::function<void()> &change)
+{
+    change();
+    ++m_revision;
     Q_EMIT changed();
     publishDisplay();
 }
@@ -728,7 +737,7 @@ void TillSession::setCurrentCourse(int course)
 
 void TillSession::chooseGroup(const QString &id)
 {
-    update([&] {
+    updateBoard([&] {
         m_board.selectedGroup = id;
         m_board.selectedSubgroup.reset();
         m_board.heading.reset();
@@ -737,12 +746,12 @@ void TillSession::chooseGroup(const QString &id)
 
 void TillSession::chooseSubgroup(const std::optional<QString> &id)
 {
-    update([&] { m_board.selectedSubgroup = id; });
+    updateBoard([&] { m_board.selectedSubgroup = id; });
 }
 
 void TillSession::chooseHeading(const QString &id)
 {
-    update([&] {
+    updateBoard([&] {
         m_board.heading = id;
         m_board.selectedSubgroup.reset();
     });
@@ -753,11 +762,11 @@ std::optional<ScanMatch> TillSession::query(const QString &text)
     const QString code = text.trimmed();
     if (code.size() >= ScanBuffer::kMinCodeLength) {
         if (std::optional<ScanMatch> match = resolveScan(menu().get(), code)) {
-            update([&] { m_board.searchQuery.clear(); });
+            updateBoard([&] { m_board.searchQuery.clear(); });
             return match;
         }
     }
-    update([&] { m_board.searchQuery = text; });
+    updateBoard([&] { m_board.searchQuery = text; });
     return std::nullopt;
 }
 

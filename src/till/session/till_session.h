@@ -67,6 +67,9 @@ public:
     const BoardInputs &board() const { return m_board; }
     const std::optional<QStringList> &lastReceipt() const { return m_lastReceipt; }
     quint64 revision() const { return m_revision; }
+    // Steps with every update but those of the board alone (a group, a
+    // heading, the search): what the order panel shows is as it was.
+    quint64 orderRevision() const { return m_orderRevision; }
     // The open payment dialog's last report; none while none is open.
     const std::optional<PaymentProgress> &paymentProgress() const { return m_paymentProgress; }
     // Each report of the payment dialog goes on to the guests' display.
@@ -292,6 +295,7 @@ private:
     BoardInputs m_board{.heading = BoardInputs::kPopular};
     std::optional<QStringList> m_lastReceipt;
     quint64 m_revision = 0;
+    quint64 m_orderRevision = 0;
     std::optional<PaymentProgress> m_paymentProgress;
     bool m_busy = false;
     // The revision an update queued by updateSoon() waits to follow.
@@ -307,6 +311,9 @@ private:
     // Saves and releases that got no answer, tried again against the list.
     void settleHolds(const QList<Json> &listed);
     void watchOnline();
+    // A change of the board's inputs alone: as update(), without the
+    // promotion engine, which reads only the order.
+    void updateBoard(const std::function<void()> &change);
     // One update() at the next turn of the event loop, unless one runs
     // before it: notifications that come together cost one.
     void updateSoon();

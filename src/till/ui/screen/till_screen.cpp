@@ -333,9 +333,16 @@ void TillScreen::showState()
         } else {
             m_board->setCounts(session.counts());
         }
-        fillPanel(*m_orderPanel, *menu);
-        if (m_checkPanel)
-            fillPanel(*m_checkPanel, *menu);
+        // A change of the board alone leaves the order's panels as they are.
+        if (m_panelRevision != session.orderRevision() || m_panelLanguage != language || !m_panelMenu ||
+            m_panelMenu != menu.get()) {
+            m_panelRevision = session.orderRevision();
+            m_panelLanguage = language;
+            m_panelMenu = menu.get();
+            fillPanel(*m_orderPanel, *menu);
+            if (m_checkPanel)
+                fillPanel(*m_checkPanel, *menu);
+        }
     }
     m_bar->setVisible(menu != nullptr);
     showBar();

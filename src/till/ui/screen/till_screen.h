@@ -172,6 +172,10 @@ private:
     // order changed, and the board takes the counts alone.
     BoardInputs m_boardInputs;
     QString m_boardLanguage;
+    // What the order panels were last filled from.
+    quint64 m_panelRevision = 0;
+    QString m_panelLanguage;
+    const Menu *m_panelMenu = nullptr;
     OfficeAppBar *m_appBar = nullptr;
     QAbstractButton *m_personalChip = nullptr;
     QList<QWidget *> m_gaps; // the bar's gaps after the language switcher
