@@ -2,12 +2,17 @@
 // 20 000-product menu. Each keystroke works out the view, sets the board and
 // lays out the tiles in view; the search alone is set against a bare linear
 // scan of the same lower-cased names in the same run, and the repaint of the
-// tiles in view is reported against one 60 Hz frame.
+// tiles in view is reported against one 60 Hz frame. First, the board shows
+// all 20 000 products at once: from the menu as the store hands it over
+// (read already) to the first frame painted, the board's preparation of the
+// menu included (budget 100 ms), and the resident memory that takes above
+// the empty board with the menu read (budget 30 MiB).
 
 #include "till/ui/board/product_board.h"
 #include "bench_stats.h"
 #include "core/menu/menu.h"
 #include "kit/theme.h"
+#include "proc_status.h"
 #include "till/board/board_view.h"
 #include "till/ui/board/product_grid.h"
 
@@ -67,8 +72,30 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     installVelkTheme(app);
+    ProductBoard widget({});
+    widget.resize(1280, 800);
+    widget.show();
+    QCoreApplication::processEvents();
+    ProductGrid *grid = widget.grid();
+    QImage frame(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     const auto menu = syntheticMenu();
+    QCoreApplication::processEvents();
+    const double emptyMiB = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS").value_or(0);
+
+    // Every product on the board: all their names hold the word.
+    QElapsedTimer shown;
+    shown.start();
     const auto board = BoardMenu::of(menu);
+    const QString every = QStringLiteral("номер");
+    const BoardView all = boardView(board, {.searchQuery = every}, QStringLiteral("ru"));
+    widget.setData(all, every, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage window(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    window.fill(Qt::transparent);
+    widget.render(&window);
+    const double shownMs = bench::millisSince(shown);
+    const double fullMiB = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS").value_or(0);
+    const qsizetype allCount = all.products.size();
 
     // The reference: the same names, lower-cased once, scanned one by one.
     std::vector<QStringList> lowered;
@@ -88,16 +115,9 @@ int main(int argc, char **argv)
     for (int i = typed.size() - 1; i >= 0; --i)
         queries << typed.left(i);
 
-    ProductBoard widget({});
-    widget.resize(1280, 800);
-    widget.show();
-    QCoreApplication::processEvents();
-    ProductGrid *grid = widget.grid();
-
     std::vector<double> keystrokeMs, filterMs, scanMs, paintMs;
     qsizetype found = 0, scanned = 0;
     QElapsedTimer timer;
-    QImage frame(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (int round = 0; round < kRounds; ++round) {
         for (const QString &query : std::as_const(queries)) {
             timer.start();
@@ -147,6 +167,12 @@ int main(int argc, char **argv)
                 bench::median(filterMs), bench::median(scanMs));
     std::printf("repaint of the tiles in view: median %.3f ms, p95 %.3f ms (budget <= 16 ms)\n",
                 bench::median(paintMs), bench::percentile95(paintMs));
+    std::printf(
+        "all %lld products shown, menu to first frame (board preparation, view, layout, paint): %.1f ms "
+        "(budget <= 100 ms)\n",
+        qlonglong(allCount), shownMs);
+    std::printf("resident memory above the empty board with the menu read: %.1f MiB (budget <= 30 MiB)\n",
+                fullMiB - emptyMiB);
     std::printf("product_board_search: ratio %.2f (target <= 1.5)\n", filterRatio);
     std::printf("product_board_keystroke: %.3f ms (budget <= 5 ms)\n", bench::median(keystrokeMs));
     return 0;

@@ -272,6 +272,47 @@ private slots:
         QVERIFY(!changed.product(u"p-cake"_s));
     }
 
+    // A product by its barcode, exactly as written, the first of two that
+    // share one: through either reader's index, in a menu put together by
+    // hand, after the list changed under an index made before, and after
+    // the menu was indexed again.
+    void productByBarcode()
+    {
+        const QByteArray text =
+            R"({"currency":"сум","categories":[],"products":[)"
+            R"({"id":"p-tea","categoryId":"c","name":{"ru":"Чай"},"basePrice":500,"barcode":"4601"},)"
+            R"({"id":"p-milk","categoryId":"c","name":{"ru":"Молоко"},"basePrice":600},)"
+            R"({"id":"p-tea2","categoryId":"c","name":{"ru":"Второй чай"},"basePrice":700,"barcode":"4601"},)"
+            R"({"id":"p-cake","categoryId":"c","name":{"ru":"Торт"},"basePrice":900,"barcode":"77"}]})";
+        const auto idOf = [](const Menu &menu, const QString &code) {
+            const MenuProduct *product = menu.productByBarcode(code);
+            return product ? product->id : QString();
+        };
+        for (const Menu &menu : {Menu::fromJson(json::parse(text)), MenuReader::read(text)}) {
+            QVERIFY(menu.indexed());
+            QCOMPARE(idOf(menu, u"4601"_s), u"p-tea"_s);
+            QCOMPARE(idOf(menu, u"77"_s), u"p-cake"_s);
+            QCOMPARE(idOf(menu, u" 77"_s), QString());
+            QCOMPARE(idOf(menu, QString()), QString());
+        }
+        Menu byHand;
+        byHand.products = Menu::fromJson(json::parse(text)).products;
+        QVERIFY(!byHand.indexed());
+        QCOMPARE(idOf(byHand, u"77"_s), u"p-cake"_s);
+        Menu shorter = Menu::fromJson(json::parse(text));
+        shorter.products.removeFirst();
+        QCOMPARE(idOf(shorter, u"4601"_s), u"p-tea2"_s);
+        Menu changed = Menu::fromJson(json::parse(text));
+        changed.products.append(changed.products.at(1));
+        changed.products.last().barcode = u"88"_s;
+        QCOMPARE(idOf(changed, u"88"_s), u"p-milk"_s);
+        changed.indexProducts();
+        QVERIFY(changed.indexed());
+        QCOMPARE(idOf(changed, u"88"_s), u"p-milk"_s);
+        QCOMPARE(idOf(changed, u"4601"_s), u"p-tea"_s);
+        QCOMPARE(changed.product(u"p-none"_s), nullptr);
+    }
+
     // One change that the reading rules tolerate, and what the typed model
     // then holds (read through the dump, at a pointer of its own).
     void toleratedChange_data()

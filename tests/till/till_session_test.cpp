@@ -7,8 +7,12 @@
 #include "core/menu/menu_source.h"
 #include "core/service/shift_requests.h"
 #include "core/service/sign_in_requests.h"
+#include "core/workplace_prefs.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
 #include "sync/offline_store.h"
+#include "sync/orders_feed.h"
+#include "sync/till_messages.h"
 #include "till/session/customer_display_seam.h"
 #include "till/session/till_session.h"
 #include "watched_display.h"
@@ -198,6 +202,62 @@ private slots:
         QCOMPARE(m_shown, (QList<int>{1, 1, 1}));
         QCOMPARE(m_progress ? m_progress->remaining : -1, qint64(100));
         QCOMPARE(session.revision(), before + 2);
+    }
+
+    // What the store, the shift, the feed, the messages and the workplace
+    // preferences say within one turn of the event loop is taken in one
+    // update after it (one promotion pass, one repaint), and in none when the
+    // cashier's own change already read the store in that turn.
+    void storeNotificationsComeTogether()
+    {
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
+        session.start();
+        QSignalSpy changed(&session, &TillSession::changed);
+        const quint64 before = session.revision();
+        OfflineStore &store = OfflineStore::instance();
+        Q_EMIT store.changed();
+        Q_EMIT store.shift().changed();
+        Q_EMIT store.feed().changed();
+        Q_EMIT store.messages().changed();
+        Q_EMIT WorkplacePrefs::instance().changed();
+        QCOMPARE(session.revision(), before);
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 1);
+        QCOMPARE(changed.count(), 1);
+
+        Q_EMIT store.changed();
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QCOMPARE(session.revision(), before + 2);
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 2);
+        QCOMPARE(changed.count(), 2);
+
+        // The next notification is taken again.
+        Q_EMIT store.feed().changed();
+        QCoreApplication::sendPostedEvents(&session, QEvent::MetaCall);
+        QCOMPARE(session.revision(), before + 3);
+    }
+
+    // A choice on the board or a search is a new state of the till but not
+    // of the order: the screen leaves the order's panel as it is for it.
+    void boardChoicesLeaveTheOrder()
+    {
+        TillSession session(tillContext(), ServiceClient(kLocation), staff(u"u-cashier"_s));
+        QSignalSpy changed(&session, &TillSession::changed);
+        const quint64 order = session.orderRevision();
+        const quint64 before = session.revision();
+        session.chooseGroup(m_menu->categories.first().id);
+        session.chooseSubgroup(std::nullopt);
+        session.chooseHeading(BoardInputs::kPopular);
+        QVERIFY(!session.query(u"чай"_s));
+        QCOMPARE(session.board().searchQuery, u"чай"_s);
+        QCOMPARE(session.revision(), before + 4);
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(session.orderRevision(), order);
+
+        QVERIFY(session.add(session.makeLine(line(u"p-tea"_s).product)));
+        QCOMPARE(session.orderRevision(), order + 1);
+        QCOMPARE(session.revision(), before + 5);
     }
 
     void addMergesEqualLines()

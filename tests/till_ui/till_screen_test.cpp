@@ -385,10 +385,11 @@ private slots:
         QVERIFY(!m_till->panelSlot()->isVisible());
         QVERIFY(!m_till->barSlot()->isVisible());
 
+        // The store's word is taken at the next turn of the event loop.
         m_menu = menu;
         Q_EMIT OfflineStore::instance().changed();
+        QTRY_VERIFY(m_till->board()->isVisible());
         QVERIFY(!m_till->findChild<OfficeSpinner *>()->isVisible());
-        QVERIFY(m_till->board()->isVisible());
         QVERIFY(m_till->barSlot()->isVisible());
     }
 
@@ -407,6 +408,72 @@ private slots:
         Clock::setInstance(nullptr);
         QCOMPARE(session().active().lines.size(), 1);
         QCOMPARE(session().active().lines[0].product.id, u"p-water"_s);
+    }
+
+    // The board keeps its tiles while only the order changes, yet draws the
+    // order's counts: a tile's corner clears the product once the tap added
+    // it. A choice on the rail then shows that group's products.
+    void boardFollowsTheOrder()
+    {
+        open();
+        ProductGrid *grid = m_till->findChild<ProductGrid *>();
+        QVERIFY(grid);
+        QCOMPARE(session().board().heading, std::optional(BoardInputs::kPopular));
+        int position = -1;
+        QString productId;
+        for (int i = 0; i < m_menu->popularProductIds.size() && position < 0; ++i) {
+            const MenuProduct *candidate = m_menu->product(m_menu->popularProductIds[i]);
+            if (candidate && !candidate->needsChoice() && !candidate->soldByWeight &&
+                candidate->missingComponents.isEmpty() && !session().isStopped(candidate->id)) {
+                position = i;
+                productId = candidate->id;
+            }
+        }
+        QVERIFY(position >= 0);
+
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(position).center());
+        settle();
+        QCOMPARE(session().counts().value(productId), 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->clearRect(position).center());
+        settle();
+        QCOMPARE(session().counts().value(productId), 0);
+        QVERIFY(session().active().isEmpty());
+
+        // A group whose first product goes straight onto the order.
+        const auto plain = [this](const MenuProduct &each) {
+            return !each.needsChoice() && !each.soldByWeight && each.missingComponents.isEmpty() &&
+                   !session().isStopped(each.id);
+        };
+        const auto under = [this](const MenuProduct &each, const MenuCategory &root) {
+            if (each.categoryId == root.id)
+                return true;
+            for (const MenuCategory &child : m_menu->categories) {
+                if (child.id == each.categoryId && child.parentId == root.id)
+                    return true;
+            }
+            return false;
+        };
+        QString groupId, groupProduct;
+        for (const MenuCategory &root : m_menu->categories) {
+            if (root.parentId || !groupProduct.isEmpty())
+                continue;
+            for (const MenuProduct &each : m_menu->products) {
+                if (under(each, root)) {
+                    if (plain(each) && each.id != productId) {
+                        groupId = root.id;
+                        groupProduct = each.id;
+                    }
+                    break;
+                }
+            }
+        }
+        QVERIFY(!groupProduct.isEmpty());
+        session().chooseGroup(groupId);
+        settle();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(0).center());
+        settle();
+        QCOMPARE(session().active().lines.size(), 1);
+        QCOMPARE(session().active().lines[0].product.id, groupProduct);
     }
 
     void searchFieldIsNotTheWedge()

@@ -54,19 +54,46 @@ void Menu::indexProducts()
 {
     productIndex.clear();
     productIndex.reserve(products.size());
+    barcodeIndex.clear();
+    weighedWithBarcode.clear();
     for (qsizetype i = 0; i < products.size(); ++i) {
-        if (!productIndex.contains(products[i].id))
-            productIndex.insert(products[i].id, i);
+        const MenuProduct &product = products[i];
+        if (!productIndex.contains(product.id))
+            productIndex.insert(product.id, i);
+        if (product.barcode) {
+            if (!barcodeIndex.contains(*product.barcode))
+                barcodeIndex.insert(*product.barcode, i);
+            if (product.soldByWeight)
+                weighedWithBarcode.append(i);
+        }
     }
+    indexedProducts = products.size();
 }
 
 const MenuProduct *Menu::product(const QString &id) const
 {
-    if (const qsizetype at = productIndex.value(id, -1);
-        at >= 0 && at < products.size() && products[at].id == id)
+    const qsizetype at = productIndex.value(id, -1);
+    if (at >= 0 && at < products.size() && products[at].id == id)
         return &products[at];
+    // A product the index has not seen is on no indexed menu.
+    if (indexed() && at < 0)
+        return nullptr;
     for (const MenuProduct &candidate : products) {
         if (candidate.id == id)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+const MenuProduct *Menu::productByBarcode(const QString &code) const
+{
+    const qsizetype at = barcodeIndex.value(code, -1);
+    if (at >= 0 && at < products.size() && products[at].barcode == code)
+        return &products[at];
+    if (indexed() && at < 0)
+        return nullptr;
+    for (const MenuProduct &candidate : products) {
+        if (candidate.barcode == code)
             return &candidate;
     }
     return nullptr;

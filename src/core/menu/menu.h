@@ -48,11 +48,17 @@ struct Menu
     QList<MenuPriceRule> priceRules;
     double serviceChargePercent = 0;
     QList<KitchenStationConfig> kitchenStations;
-    // Where the first product of each id stands in `products`: the till
-    // looks products up on every change to an order, over menus of tens of
-    // thousands. fromJson makes it; indexProducts makes it again for a menu
-    // put together by hand.
+    // Where the first product of each id, and of each barcode, stands in
+    // `products`, and the weighed products with a barcode (a scale's label
+    // names them by number): the till looks products up on every change to an
+    // order and every scanner read, over menus of tens of thousands.
+    // fromJson makes them; indexProducts makes them again for a menu put
+    // together by hand.
     QHash<QString, qsizetype> productIndex;
+    QHash<QString, qsizetype> barcodeIndex;
+    QList<qsizetype> weighedWithBarcode;
+    // How many products there were when they were indexed; -1 never.
+    qsizetype indexedProducts = -1;
 
     // The decoded snapshot. Throws JsonShapeError on a missing required key,
     // a wrong type or a list element of the wrong kind: no partial snapshot.
@@ -60,9 +66,15 @@ struct Menu
     static Menu fromJson(const Json &j);
 
     void indexProducts();
+    // Whether the indexes above cover `products`: made, and no product added
+    // or taken away since (else a lookup walks the list). A list changed in
+    // place is indexed again.
+    bool indexed() const { return indexedProducts == products.size(); }
     // The first product of the id, as a walk in order finds it; null when
     // none. Read through the index, checked, else by that walk.
     const MenuProduct *product(const QString &id) const;
+    // The first product whose barcode is exactly `code`; null when none.
+    const MenuProduct *productByBarcode(const QString &code) const;
 
     // The rule in force for the product at a local date-time; null without one.
     const MenuPriceRule *priceRuleFor(const MenuProduct &product, const QDateTime &at) const;

@@ -18,6 +18,8 @@ struct BoardInputs
     std::optional<QString> selectedSubgroup; // the sub-category tab last chosen
     std::optional<QString> heading;          // kPopular or a quick menu's id
     QString searchQuery;                     // exactly as typed
+
+    bool operator==(const BoardInputs &) const = default;
 };
 
 } // namespace velk::till

@@ -50,8 +50,6 @@ BoardMenu::BoardMenu(std::shared_ptr<const Menu> menu)
     m_stopped.reserve(products.size());
     for (int i = 0; i < products.size(); ++i) {
         const MenuProduct &product = products[i];
-        if (!m_productById.contains(product.id))
-            m_productById.insert(product.id, i);
         m_stopped.append(stopped.contains(product.id));
         m_byCategory[product.categoryId].append(i);
         const int category = categoryIndex(product.categoryId);
@@ -122,6 +120,13 @@ QList<int> BoardMenu::search(const QString &text) const
         from = *next;
     }
     return found;
+}
+
+int BoardMenu::productIndex(const QString &id) const
+{
+    // The menu's own index: one per menu, made when the menu was read.
+    const MenuProduct *product = m_menu->product(id);
+    return product ? int(product - m_menu->products.constData()) : -1;
 }
 
 QColor BoardMenu::productColour(int productIndex) const

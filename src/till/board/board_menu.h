@@ -35,7 +35,7 @@ public:
 
     // Indexes into the menu's lists; -1 when no entry has the id (the first
     // entry wins when two share one).
-    int productIndex(const QString &id) const { return m_productById.value(id, -1); }
+    int productIndex(const QString &id) const;
     int categoryIndex(const QString &id) const { return m_categoryById.value(id, -1); }
 
     // Categories without a parent, in menu order.
@@ -65,7 +65,6 @@ private:
     // value closed by kSeparator; m_starts[i] is where product i begins.
     QString m_haystack;
     QList<qsizetype> m_starts;
-    QHash<QString, int> m_productById;
     QHash<QString, int> m_categoryById;
     QList<int> m_roots;
     QHash<QString, QList<int>> m_children;

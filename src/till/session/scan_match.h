@@ -23,8 +23,8 @@ struct ScanMatch
 };
 
 // First the product whose barcode is exactly the code, then a scale label's
-// weighed product by its number; none otherwise and without a menu. Two
-// passes over the products at most: nothing is indexed.
+// weighed product by its number; none otherwise and without a menu. Read
+// through the menu's indexes, so a read never walks a menu as it came.
 std::optional<ScanMatch> resolveScan(const Menu *menu, const QString &code);
 
 } // namespace velk::till

@@ -92,8 +92,34 @@ void TillSession::update(const std::function<void()> &change)
         applyAutoPromotions(m_active, snapshot->promotions, *snapshot, pricing);
     }
     ++m_revision;
+    ++m_orderRevision;
     Q_EMIT changed();
     publishDisplay();
+}
+
+void TillSession::updateBoard(const std::function<void()> &change)
+{
+    change();
+    ++m_revision;
+    Q_EMIT changed();
+    publishDisplay();
+}
+
+void TillSession::updateSoon()
+{
+    if (m_updateQueuedAt)
+        return;
+    m_updateQueuedAt = m_revision;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const bool passed = m_updateQueuedAt != m_revision;
+            m_updateQueuedAt.reset();
+            // An update since the notification read the store as it is now.
+            if (!passed)
+                update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TillSession::publishDisplay()
@@ -133,7 +159,7 @@ void TillSession::resetAfterSend()
 void TillSession::start()
 {
     OfflineStore &store = m_context.store;
-    const auto repaint = [this] { update(); };
+    const auto repaint = [this] { updateSoon(); };
     connect(&store, &OfflineStore::changed, this, repaint);
     connect(&store.shift(), &CashShift::changed, this, repaint);
     connect(&store.feed(), &OrdersFeed::changed, this, repaint);
@@ -711,7 +737,7 @@ void TillSession::setCurrentCourse(int course)
 
 void TillSession::chooseGroup(const QString &id)
 {
-    update([&] {
+    updateBoard([&] {
         m_board.selectedGroup = id;
         m_board.selectedSubgroup.reset();
         m_board.heading.reset();
@@ -720,12 +746,12 @@ void TillSession::chooseGroup(const QString &id)
 
 void TillSession::chooseSubgroup(const std::optional<QString> &id)
 {
-    update([&] { m_board.selectedSubgroup = id; });
+    updateBoard([&] { m_board.selectedSubgroup = id; });
 }
 
 void TillSession::chooseHeading(const QString &id)
 {
-    update([&] {
+    updateBoard([&] {
         m_board.heading = id;
         m_board.selectedSubgroup.reset();
     });
@@ -736,11 +762,11 @@ std::optional<ScanMatch> TillSession::query(const QString &text)
     const QString code = text.trimmed();
     if (code.size() >= ScanBuffer::kMinCodeLength) {
         if (std::optional<ScanMatch> match = resolveScan(menu().get(), code)) {
-            update([&] { m_board.searchQuery.clear(); });
+            updateBoard([&] { m_board.searchQuery.clear(); });
             return match;
         }
     }
-    update([&] { m_board.searchQuery = text; });
+    updateBoard([&] { m_board.searchQuery = text; });
     return std::nullopt;
 }
 

@@ -67,6 +67,9 @@ public:
     const BoardInputs &board() const { return m_board; }
     const std::optional<QStringList> &lastReceipt() const { return m_lastReceipt; }
     quint64 revision() const { return m_revision; }
+    // Steps with every update but those of the board alone (a group, a
+    // heading, the search): what the order panel shows is as it was.
+    quint64 orderRevision() const { return m_orderRevision; }
     // The open payment dialog's last report; none while none is open.
     const std::optional<PaymentProgress> &paymentProgress() const { return m_paymentProgress; }
     // Each report of the payment dialog goes on to the guests' display.
@@ -102,8 +105,9 @@ public:
 
     void setPersonalShiftPort(PersonalShiftPort port) { m_personalPort = std::move(port); }
     // The opening's background steps: the user's preferences and messages,
-    // the table's prior rounds, the holds, a sync and the personal shift. Repaints on
-    // every notification of the store and of the workplace preferences.
+    // the table's prior rounds, the holds, a sync and the personal shift.
+    // Updates after notifications of the store and of the workplace
+    // preferences, once for all those of one turn of the event loop.
     void start();
 
     // Reads the table's open tab for the rounds sent before; drops the
@@ -291,8 +295,11 @@ private:
     BoardInputs m_board{.heading = BoardInputs::kPopular};
     std::optional<QStringList> m_lastReceipt;
     quint64 m_revision = 0;
+    quint64 m_orderRevision = 0;
     std::optional<PaymentProgress> m_paymentProgress;
     bool m_busy = false;
+    // The revision an update queued by updateSoon() waits to follow.
+    std::optional<quint64> m_updateQueuedAt;
     ScanBuffer m_scan;
     // ---- holds ----
     QCoro::Task<> persistHold(QString clientUuid);
@@ -304,6 +311,12 @@ private:
     // Saves and releases that got no answer, tried again against the list.
     void settleHolds(const QList<Json> &listed);
     void watchOnline();
+    // A change of the board's inputs alone: as update(), without the
+    // promotion engine, which reads only the order.
+    void updateBoard(const std::function<void()> &change);
+    // One update() at the next turn of the event loop, unless one runs
+    // before it: notifications that come together cost one.
+    void updateSoon();
     qsizetype parkedIndex(const QString &clientUuid) const;
 
     SingleFlight<bool> m_holdsLoad;

@@ -90,6 +90,12 @@ void ProductBoard::setData(const BoardView &view, const QString &query, const QH
     }
 }
 
+void ProductBoard::setCounts(const QHash<QString, int> &counts)
+{
+    m_counts = counts;
+    m_grid->setCounts(counts);
+}
+
 void ProductBoard::applyGrid()
 {
     const WorkplacePrefs &prefs = WorkplacePrefs::instance();

@@ -33,6 +33,8 @@ public:
 
     // The view, the till's query as typed, and product id -> count in the order.
     void setData(const BoardView &view, const QString &query, const QHash<QString, int> &counts);
+    // Only the order changed: rail, heading and tiles stay, the counts change.
+    void setCounts(const QHash<QString, int> &counts);
 
     bool isWide() const { return width() >= kWideFrom; }
     BoardHeadingBar *headingBar() const { return m_heading; }

@@ -14,6 +14,7 @@
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
@@ -54,6 +55,7 @@ ProductGrid::ProductGrid(const BoardCallbacks *callbacks, QWidget *parent)
     m_popTimer.setInterval(16);
     connect(&m_popTimer, &QTimer::timeout, this, [this] {
         const qint64 now = Clock::instance().monotonicMs();
+        const QHash<QString, qint64> popping = m_popStarted;
         for (auto it = m_popStarted.begin(); it != m_popStarted.end();) {
             if (now - it.value() >= PoppingNumber::kDurationMs)
                 it = m_popStarted.erase(it);
@@ -62,13 +64,41 @@ ProductGrid::ProductGrid(const BoardCallbacks *callbacks, QWidget *parent)
         }
         if (m_popStarted.isEmpty())
             m_popTimer.stop();
-        viewport()->update();
+        // The popping badges, and those that just came to rest.
+        updateTiles([&](const MenuProduct &product) {
+            return popping.contains(product.id) || m_popStarted.contains(product.id);
+        });
     });
     connect(&BoardPictures::instance(), &BoardPictures::settled, viewport(),
             [this] { viewport()->update(); });
 }
 
 void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &counts, const Settings &settings)
+{
+    takeCounts(counts);
+    m_view = view;
+    m_settings = settings;
+    m_pricing = {.menu = view.menu ? view.menu->snapshot() : nullptr,
+                 .at = Clock::instance().now().toLocalTime()};
+    relayout();
+    viewport()->update();
+    logProducts();
+}
+
+void ProductGrid::setCounts(const QHash<QString, int> &counts)
+{
+    const QHash<QString, int> before = m_counts;
+    const PricingContext pricedBefore = m_pricing;
+    takeCounts(counts);
+    m_pricing.at = Clock::instance().now().toLocalTime();
+    // The tiles whose count or price (a price rule may have begun) changed.
+    updateTiles([&](const MenuProduct &product) {
+        return before.value(product.id) != m_counts.value(product.id) ||
+               (m_settings.showPrices && pricedBefore.priceOf(product) != m_pricing.priceOf(product));
+    });
+}
+
+void ProductGrid::takeCounts(const QHash<QString, int> &counts)
 {
     const qint64 now = Clock::instance().monotonicMs();
     // Counts already there when the board first shows do not pop.
@@ -78,14 +108,7 @@ void ProductGrid::setData(const BoardView &view, const QHash<QString, int> &coun
     }
     if (!m_popStarted.isEmpty() && !m_popTimer.isActive())
         m_popTimer.start();
-    m_view = view;
     m_counts = counts;
-    m_settings = settings;
-    m_pricing = {.menu = view.menu ? view.menu->snapshot() : nullptr,
-                 .at = Clock::instance().now().toLocalTime()};
-    relayout();
-    viewport()->update();
-    logProducts();
 }
 
 void ProductGrid::logProducts()
@@ -186,14 +209,22 @@ void ProductGrid::scrollContentsBy(int, int)
 
 void ProductGrid::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton ? positionAt(event->position().toPoint()) : -1;
-    viewport()->update();
+    const int before = std::exchange(
+        m_pressed, event->button() == Qt::LeftButton ? positionAt(event->position().toPoint()) : -1);
+    updateTile(before);
+    updateTile(m_pressed);
+}
+
+void ProductGrid::updateTile(int position)
+{
+    if (position >= 0)
+        viewport()->update(tileRect(position));
 }
 
 void ProductGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const int pressed = std::exchange(m_pressed, -1);
-    viewport()->update();
+    updateTile(pressed);
     const QPoint point = event->position().toPoint();
     if (pressed < 0 || positionAt(point) != pressed)
         return;
@@ -208,10 +239,10 @@ void ProductGrid::mouseReleaseEvent(QMouseEvent *event)
         m_callbacks->tapProduct(product);
 }
 
-void ProductGrid::paintEvent(QPaintEvent *)
+void ProductGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), rgba(palette::tillPage));
+    painter.fillRect(event->rect(), rgba(palette::tillPage));
     if (m_view.products.isEmpty()) {
         painter.setFont(kit::font(15));
         painter.setPen(rgba(palette::officeSecondary));
@@ -219,9 +250,26 @@ void ProductGrid::paintEvent(QPaintEvent *)
                          m_view.searching ? l().menuNothingFound : l().emptyGroup);
         return;
     }
+    // Only the tiles under the region asked for: a count that changed
+    // repaints its own tile, not the screen of them.
     const auto [first, last] = visibleRange();
-    for (int position = first; position < last; ++position)
-        paintTile(painter, position, tileRect(position));
+    for (int position = first; position < last; ++position) {
+        const QRect box = tileRect(position);
+        if (event->region().intersects(box))
+            paintTile(painter, position, box);
+    }
+}
+
+void ProductGrid::updateTiles(const std::function<bool(const MenuProduct &)> &changed)
+{
+    if (!m_view.menu)
+        return;
+    const QList<MenuProduct> &products = m_view.menu->menu().products;
+    const auto [first, last] = visibleRange();
+    for (int position = first; position < last; ++position) {
+        if (changed(products.at(m_view.products.at(position))))
+            viewport()->update(tileRect(position));
+    }
 }
 
 void ProductGrid::paintTile(QPainter &painter, int position, const QRect &box)

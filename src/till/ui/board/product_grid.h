@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QTimer>
 
+#include <functional>
+
 namespace velk::till {
 
 // The product tiles of the board. Only the tiles in view are laid out and
@@ -30,6 +32,9 @@ public:
 
     // `counts`: product id -> how many the order holds.
     void setData(const BoardView &view, const QHash<QString, int> &counts, const Settings &settings);
+    // Only the order changed: the tiles stay as they are, their counts and
+    // prices are drawn anew.
+    void setCounts(const QHash<QString, int> &counts);
 
     // The grid's shape for the current width.
     int columns() const { return m_columns; }
@@ -52,6 +57,11 @@ protected:
 
 private:
     void relayout();
+    void takeCounts(const QHash<QString, int> &counts);
+    // Repaints the tiles in view whose product `changed` picks; a pressed
+    // tile's own box.
+    void updateTiles(const std::function<bool(const MenuProduct &)> &changed);
+    void updateTile(int position);
     void logProducts();
     int positionAt(const QPoint &point) const;
     void paintTile(QPainter &painter, int position, const QRect &box);

@@ -321,14 +321,28 @@ void TillScreen::showState()
         m_spinner->setVisible(online);
         m_offlineText->setVisible(!online);
     } else {
-        if (!m_boardMenu || m_boardMenu->snapshot() != menu)
-            m_boardMenu = BoardMenu::of(menu);
         const QString language = currentLanguage();
-        m_board->setData(boardView(m_boardMenu, session.board(), language), session.board().searchQuery,
-                         session.counts());
-        fillPanel(*m_orderPanel, *menu);
-        if (m_checkPanel)
-            fillPanel(*m_checkPanel, *menu);
+        if (!m_boardMenu || m_boardMenu->snapshot() != menu || m_boardInputs != session.board() ||
+            m_boardLanguage != language) {
+            if (!m_boardMenu || m_boardMenu->snapshot() != menu)
+                m_boardMenu = BoardMenu::of(menu);
+            m_boardInputs = session.board();
+            m_boardLanguage = language;
+            m_board->setData(boardView(m_boardMenu, m_boardInputs, language), m_boardInputs.searchQuery,
+                             session.counts());
+        } else {
+            m_board->setCounts(session.counts());
+        }
+        // A change of the board alone leaves the order's panels as they are.
+        if (m_panelRevision != session.orderRevision() || m_panelLanguage != language || !m_panelMenu ||
+            m_panelMenu != menu.get()) {
+            m_panelRevision = session.orderRevision();
+            m_panelLanguage = language;
+            m_panelMenu = menu.get();
+            fillPanel(*m_orderPanel, *menu);
+            if (m_checkPanel)
+                fillPanel(*m_checkPanel, *menu);
+        }
     }
     m_bar->setVisible(menu != nullptr);
     showBar();

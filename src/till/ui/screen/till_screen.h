@@ -9,6 +9,7 @@
 #include "core/service/service_client.h"
 #include "kit/screen_namespaces.h"
 #include "till/bar/till_bar_button.h"
+#include "till/board/board_inputs.h"
 #include "till/order/line_removal.h"
 #include "till/session/till_context.h"
 #include "till/session/till_opening.h"
@@ -167,6 +168,14 @@ private:
     TillSession *m_session = nullptr;
     SaleRoads *m_roads = nullptr;
     std::shared_ptr<const BoardMenu> m_boardMenu;
+    // What the board was last set from: the same again means only the
+    // order changed, and the board takes the counts alone.
+    BoardInputs m_boardInputs;
+    QString m_boardLanguage;
+    // What the order panels were last filled from.
+    quint64 m_panelRevision = 0;
+    QString m_panelLanguage;
+    const Menu *m_panelMenu = nullptr;
     OfficeAppBar *m_appBar = nullptr;
     QAbstractButton *m_personalChip = nullptr;
     QList<QWidget *> m_gaps; // the bar's gaps after the language switcher
