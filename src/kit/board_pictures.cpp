@@ -1,4 +1,5 @@
 #include "kit/board_pictures.h"
+#include "kit/picture_format.h"
 
 #include "core/http/http.h"
 
@@ -44,7 +45,7 @@ QImage decodeBoardPicture(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, pictureFormat(bytes));
     // The header says how large the picture would be: refuse before decoding.
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > BoardPictures::kMaxPixels)
