@@ -51,7 +51,8 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
         prefs.setString(QStringLiteral("velk.device.id"), QStringLiteral("dev-bench"));
         if (!MenuFile::write(MenuFile::pathFor(prefsPath, kLocation), storedMenu))
             return std::nullopt;
-        prefs.setString(StoreStorage::keyFor(kLocation, QStringLiteral("menuEtag")), QStringLiteral("\"bench-old\""));
+        prefs.setString(StoreStorage::keyFor(kLocation, QStringLiteral("menuEtag")),
+                        QStringLiteral("\"bench-old\""));
     }
     QProcessEnvironment env = bench::displayEnvironment(display.name(), home.path());
     env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());

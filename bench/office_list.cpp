@@ -23,8 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPixmap>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -244,8 +244,8 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("rows: %d, window 1280x800, offscreen; shown again in a warm process: median %.2f ms\n", kRows,
-                bench::median(shows));
+    std::printf("rows: %d, window 1280x800, offscreen; shown again in a warm process: median %.2f ms\n",
+                kRows, bench::median(shows));
     std::printf("keystrokes: %zu, median %.2f ms; an empty list holds %.1f MB resident\n", keystrokes.size(),
                 bench::median(keystrokes), emptyMb);
     // The slowest keystrokes count: each one is felt.

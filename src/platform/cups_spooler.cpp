@@ -43,8 +43,7 @@ struct CupsCalls
     decltype(&::cupsLastErrorString) cupsLastErrorString = nullptr;
 };
 
-template <typename Function>
-bool resolveCupsCall(void *library, const char *name, Function &function)
+template <typename Function> bool resolveCupsCall(void *library, const char *name, Function &function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
@@ -203,10 +202,10 @@ SpoolResult CupsSpooler::writeNow(const QString &printer, const QString &title, 
         return SpoolResult::Refused;
     }
     bool written = cups.cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(),
-                                     format.constData(), 1) == HTTP_STATUS_CONTINUE;
+                                          format.constData(), 1) == HTTP_STATUS_CONTINUE;
     if (written && !bytes.isEmpty())
-        written =
-            cups.cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size())) == HTTP_STATUS_CONTINUE;
+        written = cups.cupsWriteRequestData(http.get(), bytes.constData(), size_t(bytes.size())) ==
+                  HTTP_STATUS_CONTINUE;
     // Finishing also ends a document cut short, so the scheduler is not left
     // waiting for the rest of it.
     const bool finished = cups.cupsFinishDocument(http.get(), name.constData()) == IPP_STATUS_OK;

@@ -25,8 +25,9 @@ QByteArray encoded(const char *format)
 }
 
 // The smallest GIF (one white pixel): Qt reads GIF but does not write it.
-const QByteArray kGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c000000000100010000"
-                                            "02024401003b");
+const QByteArray kGif =
+    QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c000000000100010000"
+                        "02024401003b");
 
 } // namespace
 
