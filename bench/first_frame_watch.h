@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QEventLoop>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -73,9 +75,24 @@ public:
         m_firstFrame.reset();
     }
 
-    // When the first frame of a window made since the last reset arrived.
-    std::optional<Clock::time_point> firstFrame()
+    // When the first frame of a window made since the last reset arrived;
+    // none when none came within `timeoutMs`. A program's word that it
+    // painted can come before its frame reaches the server (the window
+    // system's requests go out when its event loop next turns).
+    std::optional<Clock::time_point> firstFrame(int timeoutMs)
     {
+        read();
+        if (m_firstFrame || !m_notifier)
+            return m_firstFrame;
+        QEventLoop loop;
+        const auto arrived = QObject::connect(m_notifier.get(), &QSocketNotifier::activated, &loop, [&] {
+            read();
+            if (m_firstFrame)
+                loop.quit();
+        });
+        QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        QObject::disconnect(arrived);
         read();
         return m_firstFrame;
     }

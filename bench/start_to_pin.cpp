@@ -65,7 +65,7 @@ std::optional<double> startToFrame(bench::FirstFrameWatch &frames, const QString
     bench::WatchedRun run(program, env);
     if (!run.waitFor(screen))
         return std::nullopt;
-    const auto frame = frames.firstFrame();
+    const auto frame = frames.firstFrame(10000);
     if (!frame) {
         std::fprintf(stderr, "%s said \"%s\" but no frame reached the server\n", qPrintable(program),
                      screen.constData());

@@ -68,7 +68,9 @@ private slots:
             QCOMPARE(QImageReader::imageFormat(&buffer), format.toLower());
         }
         const QImage decoded = decodeBoardPicture(bytes);
-        QCOMPARE(decoded.size(), size.isValid() ? size : QSize());
+        QCOMPARE(decoded.isNull(), !size.isValid());
+        if (size.isValid())
+            QCOMPARE(decoded.size(), size);
     }
 };
 
