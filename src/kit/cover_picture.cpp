@@ -44,8 +44,7 @@ QCoro::Task<QImage> fetchCoverPicture(QString url)
     }
     if (answer.status != 200 || answer.body.size() > CoverPicture::kMaxBytes)
         co_return QImage();
-    const QByteArray format = pictureFormat(answer.body);
-    co_return QImage::fromData(answer.body, format.isEmpty() ? nullptr : format.constData());
+    co_return decodePicture(answer.body);
 }
 
 QImage coverCrop(const QImage &picture, const QSize &area)
