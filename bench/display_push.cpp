@@ -86,6 +86,8 @@ int runAsWindow(const QString &id)
 
 int main(int argc, char **argv)
 {
+    // No display needed: the window started from here draws nothing measured.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() == 3 && arguments.at(0) == u"multi_window")

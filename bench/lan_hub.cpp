@@ -133,7 +133,7 @@ int main(int argc, char **argv)
                 bench::percentile95(stateMs));
     std::printf("one queued entry %.3f ms; a push of 1 000 %.2f ms (%.1f singles)\n", single, push,
                 push / single);
-    std::printf("lan_hub push: ratio %.2f (target <= 20)\n", push / single);
+    std::printf("lan_hub_push: ratio %.2f (target <= 20)\n", push / single);
     std::printf("lan_hub: %.2f ms (budget <= 8 ms)\n", state);
     return state <= 8.0 && push / single <= 20.0 ? 0 : 1;
 }

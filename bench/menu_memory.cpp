@@ -1,7 +1,8 @@
-// The shipped client's memory on a paired device without a menu, at the PIN
-// screen, after its first sync brought a menu of 10 000 products: what it
-// holds then (resident) and the most it held on the way (peak, the start and
-// the menu's parse included).
+// The shipped client's memory on a paired device with a stored menu of
+// 10 000 products, at the PIN screen, after its start's sync brought a new
+// menu of the same size: what it holds then (resident) and the most it held
+// on the way (peak: the start, the stored menu's read, the new one's parse
+// and the swap, with the old menu still shown meanwhile).
 
 #include "bench_stats.h"
 #include "event_loop_waits.h"
@@ -11,6 +12,7 @@
 #include "platform/prefs.h"
 #include "standin.h"
 #include "sync/menu_file.h"
+#include "sync/store_storage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +39,8 @@ struct Memory
     double peak = 0;
 };
 
-std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin::StandIn &service)
+std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin::StandIn &service,
+                             const QByteArray &storedMenu, qint64 newMenuBytes)
 {
     QTemporaryDir home;
     const QString prefsPath = home.path() + QStringLiteral("/data/Velk/Velk POS/prefs.sqlite");
@@ -46,6 +49,10 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
         Prefs prefs(prefsPath);
         prefs.setString(QStringLiteral("velk.device.locationId"), kLocation);
         prefs.setString(QStringLiteral("velk.device.id"), QStringLiteral("dev-bench"));
+        if (!MenuFile::write(MenuFile::pathFor(prefsPath, kLocation), storedMenu))
+            return std::nullopt;
+        prefs.setString(StoreStorage::keyFor(kLocation, QStringLiteral("menuEtag")),
+                        QStringLiteral("\"bench-old\""));
     }
     QProcessEnvironment env = bench::displayEnvironment(display.name(), home.path());
     env.insert(QStringLiteral("VELK_BASE_UZ"), service.baseUrl());
@@ -58,12 +65,13 @@ std::optional<Memory> oneRun(const bench::VirtualDisplay &display, const standin
     bench::WatchedRun run(client, env);
     if (!run.waitFor("screen: LoginScreen"))
         return std::nullopt;
-    // The menu is stored once it is built; it is in the store a moment later.
+    // The new menu is stored once it is built; it is in the store a moment later.
     const QString stored = MenuFile::pathFor(prefsPath, kLocation);
-    for (int i = 0; i < 1200 && !QFile::exists(stored); ++i)
+    auto taken = [&] { return QFileInfo(stored).size() == newMenuBytes; };
+    for (int i = 0; i < 1200 && !taken(); ++i)
         bench::pause(100);
-    if (!QFile::exists(stored)) {
-        std::fprintf(stderr, "menu_memory: the menu was not stored; the client said:\n%s\n",
+    if (!taken()) {
+        std::fprintf(stderr, "menu_memory: the new menu was not stored; the client said:\n%s\n",
                      run.output().right(4000).constData());
         return std::nullopt;
     }
@@ -96,21 +104,27 @@ int main(int argc, char **argv)
     standin::StandIn service;
     if (!service.listen())
         return 1;
+    const QByteArray storedMenu = QByteArray::fromStdString(bench::menuSnapshot(10'000));
+    // The new menu: every product's name changed, so none of the old one's
+    // text can be shared with it.
+    QByteArray newMenu = storedMenu;
+    newMenu.replace("\"Блюдо номер ", "\"Новое блюдо ").replace("\"Dish number ", "\"New dish ");
     standin::Script menu;
-    menu.body = QByteArray::fromStdString(bench::menuSnapshot(10'000));
+    menu.body = newMenu;
     menu.headers = {{"Content-Type", "application/json"}, {"ETag", "\"bench-10k\""}};
     service.script("GET", QStringLiteral("/api/pos/%1/menu").arg(kLocation), menu);
 
     std::vector<double> resident, peak;
     constexpr int kRuns = 3;
     for (int i = 0; i < kRuns; ++i) {
-        const auto memory = oneRun(display, service);
+        const auto memory = oneRun(display, service, storedMenu, newMenu.size());
         if (!memory)
             return 1;
         resident.push_back(memory->resident);
         peak.push_back(memory->peak);
     }
-    std::printf("a fresh sync of 10 000 products at the PIN screen: resident %.1f MiB, peak %.1f MiB "
+    std::printf("a stored menu of 10 000 products replaced by a new one at the start's sync, at the PIN "
+                "screen: resident %.1f MiB, peak %.1f MiB "
                 "(medians of %d starts)\n",
                 bench::median(resident), bench::median(peak), kRuns);
     std::printf("menu_memory_10k: %.1f MiB (budget <= 120 MiB)\n", bench::median(peak));

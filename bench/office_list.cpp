@@ -2,7 +2,9 @@
 // name with a phone under it, a role, an amount at the end in red when
 // negative, every row tappable, under a header, with a search field. Timed
 // whole: from the page's records to the first frame drawn (the rows made, the
-// list body and its panel built, laid out and painted); one search keystroke
+// list body and its panel built, laid out and painted), as the first list a
+// fresh process shows (its window up with an empty page, the list's caches
+// cold: the median of several processes started for it); one search keystroke
 // (the page's filter applied in place, the list laid out again and the frame
 // drawn), typing a query and clearing it again; and the resident memory the
 // shown list holds above an empty one. Budgets: 100 ms to show, 16 ms for the
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <unistd.h>
@@ -133,12 +136,67 @@ Page buildPage(QWidget &window, QList<OfficeTableRow> rows, const std::vector<Pe
     return page;
 }
 
+constexpr int kFreshProcesses = 7;
+const char *const kFirstFrameArgument = "--first-frame";
+
+// In a process of its own: the list page's first frame, the first the
+// process shows of a list. The window is up with an empty page first, as the
+// office is before a list opens: what the process's start costs (fonts, the
+// window) is the start benchmark's, not the list's. Prints the milliseconds.
+int firstFrame()
+{
+    installVelkTheme(*qApp);
+    const std::vector<Person> staff = people();
+    int taps = 0;
+    QWidget window;
+    auto *column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    window.resize(1280, 800);
+    window.show();
+    QPixmap canvas(window.size());
+    Page empty = buildPage(window, {}, staff);
+    bench::frame(window, canvas);
+    delete empty.body;
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    buildPage(window, rowsOf(staff, &taps), staff);
+    bench::frame(window, canvas);
+    std::printf("%.3f\n", bench::millisSince(timer));
+    return 0;
+}
+
+// The first frames of fresh processes, each started for it.
+std::vector<double> firstFrames()
+{
+    std::vector<double> out;
+    for (int i = 0; i < kFreshProcesses; ++i) {
+        QProcess fresh;
+        fresh.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kFirstFrameArgument)});
+        const bool ended = fresh.waitForFinished(120000) && fresh.exitStatus() == QProcess::NormalExit &&
+                           fresh.exitCode() == 0;
+        bool number = false;
+        const double ms = fresh.readAllStandardOutput().trimmed().toDouble(&number);
+        if (!ended || !number)
+            return {};
+        out.push_back(ms);
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (app.arguments().contains(QString::fromLatin1(kFirstFrameArgument)))
+        return firstFrame();
+    const std::vector<double> firsts = firstFrames();
+    if (firsts.empty()) {
+        std::printf("office_list: a fresh process did not show the list\n");
+        return 1;
+    }
     installVelkTheme(app);
     const std::vector<Person> staff = people();
     int taps = 0;
@@ -192,13 +250,16 @@ int main(int argc, char **argv)
         }
     }
 
-    const double show = bench::median(shows);
-    std::printf("rows: %d, window 1280x800\n", kRows);
+    std::printf("rows: %d, window 1280x800, offscreen; shown again in a warm process: median %.2f ms\n",
+                kRows, bench::median(shows));
     std::printf("keystrokes: %zu, median %.2f ms; an empty list holds %.1f MB resident\n", keystrokes.size(),
                 bench::median(keystrokes), emptyMb);
     // The slowest keystrokes count: each one is felt.
     std::printf("office_list_keystroke: %.2f ms (budget <= 16 ms)\n", bench::percentile95(keystrokes));
     std::printf("office_list_memory: %.1f MB (budget <= 30 MB)\n", shownMb - emptyMb);
-    std::printf("office_list: %.2f ms (budget <= 100 ms)\n", show);
+    std::printf("first list a fresh process shows, from the page's records to its frame: median of %d "
+                "processes\n",
+                kFreshProcesses);
+    std::printf("office_list: %.2f ms (budget <= 100 ms)\n", bench::median(firsts));
     return 0;
 }

@@ -1,15 +1,18 @@
 // Queuing one sale durably as the till does at payment: the time of
 // enqueueOrder for a typical four-line sale with 1 000 such sales already
-// waiting, against the same into an empty outbox and against one bare
-// QSaveFile commit of the sale's own bytes on the same file system. Medians
-// of interleaved rounds, all in this one run.
+// waiting, against the same into an empty outbox and against the least any
+// durable queue does: the sale's own bytes appended to an open file and
+// fdatasync'd, on the same file system. Medians of interleaved rounds, all
+// in this one run.
 
 #include "outbox_bench.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include <QFile>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace velk;
 using namespace velk::platform;
@@ -63,16 +66,17 @@ int main(int argc, char **argv)
     if (stores.empty())
         return 2;
 
-    const QByteArray bytes = json::dump(sale(QStringLiteral("bare-"), 0));
-    const QString barePath = ground.filePath(QStringLiteral("velk_outbox/bare.json"));
+    const QByteArray bytes = json::dump(sale(QStringLiteral("bare-"), 0)) + '\n';
+    QFile bareLog(ground.filePath(QStringLiteral("velk_outbox/bare.log")));
+    if (!bareLog.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return 2;
 
-    // The stores, then the bare commit in the last slot.
+    // The stores, then the bare append in the last slot.
     const std::vector<std::vector<double>> ms = bench::interleavedRounds(
         stores.size() + 1, kWarmup, kRounds, [&](std::size_t slot, int round, QElapsedTimer &timer) {
             if (slot == stores.size()) {
                 timer.start();
-                QSaveFile file(barePath);
-                return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+                return bareLog.write(bytes) == bytes.size() && ::fdatasync(bareLog.handle()) == 0;
             }
             Json entry = sale(QStringLiteral("sale-"), round);
             timer.start();
@@ -86,10 +90,10 @@ int main(int argc, char **argv)
     const double bare = bench::median(ms[2]);
     const double empty = bench::median(ms[0]);
     const double loaded = bench::median(ms[1]);
-    std::printf("sale: %lld bytes; QSaveFile commit %.3f ms; queued into an empty outbox %.3f ms, with %d "
-                "pending %.3f ms (medians of %d)\n",
+    std::printf("sale: %lld bytes; appended and fdatasync'd %.3f ms; queued into an empty outbox %.3f ms, "
+                "with %d pending %.3f ms (medians of %d)\n",
                 static_cast<long long>(bytes.size()), bare, empty, kPending, loaded, kRounds);
-    std::printf("sale_queue_1000_vs_bare_commit: ratio %.2f (target <= 4.0)\n", loaded / bare);
+    std::printf("sale_queue_1000_vs_append_fdatasync: ratio %.2f (target <= 4.0)\n", loaded / bare);
     std::printf("sale_queue_1000_vs_0: ratio %.2f (target <= 1.5)\n", loaded / empty);
     return 0;
 }

@@ -1,10 +1,14 @@
 // A cold start of the shipped client on a paired device with a cached menu,
-// to its first painted PIN screen, against a bare Qt Widgets window started
-// and painted on the same X server. Each client start is paired with a bare
-// one just before it, so both see the same machine; the ratio is the median
-// of the pairs' ratios. Cached menus of 10 000 and 50 000 products.
+// from exec to its first frame at the X server (the PIN screen), against a
+// bare Qt Widgets window of the same size started on the same server. The
+// frame is seen from outside: the benchmark watches the server for the first
+// drawing into a new window, so neither program's logging or pipes are
+// timed. Each client start is paired with a bare one just before it, so both
+// see the same machine; the ratio is the median of the pairs' ratios. Cached
+// menus of demo size (16 products), 10 000 and 50 000 products.
 
 #include "bench_stats.h"
+#include "first_frame_watch.h"
 #include "menu_snapshot.h"
 #include "virtual_display.h"
 
@@ -52,8 +56,26 @@ struct Figures
     double ratio = 0;
 };
 
-std::optional<Figures> measure(const bench::VirtualDisplay &display, const standin::StandIn &service,
-                               int products, int rounds)
+// Milliseconds from the run's start to the first frame its windows showed,
+// once it has said that `screen` was painted (so the frame is that screen's).
+std::optional<double> startToFrame(bench::FirstFrameWatch &frames, const QString &program,
+                                   const QProcessEnvironment &env, const QByteArray &screen)
+{
+    frames.reset();
+    bench::WatchedRun run(program, env);
+    if (!run.waitFor(screen))
+        return std::nullopt;
+    const auto frame = frames.firstFrame(10000);
+    if (!frame) {
+        std::fprintf(stderr, "%s said \"%s\" but no frame reached the server\n", qPrintable(program),
+                     screen.constData());
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(*frame - run.startedAt()).count();
+}
+
+std::optional<Figures> measure(const bench::VirtualDisplay &display, bench::FirstFrameWatch &frames,
+                               const standin::StandIn &service, int products, int rounds)
 {
     QTemporaryDir client, bare;
     seedProfile(client.path(), products);
@@ -66,15 +88,10 @@ std::optional<Figures> measure(const bench::VirtualDisplay &display, const stand
     std::vector<double> bareMs, clientMs, ratios;
     // The first pair warms the disk cache and is left out.
     for (int round = 0; round <= rounds; ++round) {
-        std::optional<double> bareTime, clientTime;
-        {
-            bench::WatchedRun run(bench::besideBench(BARE_WINDOW_BINARY), bareEnv);
-            bareTime = run.waitFor("painted: BareWindow");
-        }
-        {
-            bench::WatchedRun run(bench::besideBench(VELK_POS_BINARY), clientEnv);
-            clientTime = run.waitFor("painted: LoginScreen");
-        }
+        const std::optional<double> bareTime =
+            startToFrame(frames, bench::besideBench(BARE_WINDOW_BINARY), bareEnv, "painted: BareWindow");
+        const std::optional<double> clientTime =
+            startToFrame(frames, bench::besideBench(VELK_POS_BINARY), clientEnv, "painted: LoginScreen");
         if (!bareTime || !clientTime)
             return std::nullopt;
         if (round == 0)
@@ -84,7 +101,7 @@ std::optional<Figures> measure(const bench::VirtualDisplay &display, const stand
         ratios.push_back(*clientTime / *bareTime);
     }
     const Figures figures{bench::median(bareMs), bench::median(clientMs), bench::median(ratios)};
-    std::printf("%d cached products: bare window %.0f ms, client to the painted PIN screen %.0f ms, "
+    std::printf("%d cached products, exec to first frame: bare window %.0f ms, client's PIN screen %.0f ms, "
                 "ratio %.2f (medians of %d pairs)\n",
                 products, figures.bare, figures.client, figures.ratio, rounds);
     std::fflush(stdout);
@@ -101,6 +118,11 @@ int main(int argc, char **argv)
         std::printf("start_to_pin: needs Xvfb (scripts/setup installs it)\n");
         return 1;
     }
+    bench::FirstFrameWatch frames;
+    if (!frames.watch(display.name())) {
+        std::printf("start_to_pin: the X server has no damage extension to watch frames with\n");
+        return 1;
+    }
     standin::StandIn service;
     if (!service.listen())
         return 1;
@@ -110,12 +132,15 @@ int main(int argc, char **argv)
     unchanged.headers = {{"ETag", "\"bench\""}};
     service.script("GET", QStringLiteral("/api/pos/%1/menu").arg(kLocation), unchanged);
 
-    const auto none = measure(display, service, 0, 5);
-    const auto small = measure(display, service, 10'000, 7);
-    const auto large = measure(display, service, 50'000, 7);
-    if (!none || !small || !large)
+    std::printf("start_to_pin: from exec to the first frame at the X server (Xvfb), the shipped client on a "
+                "paired device with a cached menu against a bare Qt Widgets window of the same size\n");
+    const auto demo = measure(display, frames, service, 16, 7);
+    const auto small = measure(display, frames, service, 10'000, 7);
+    const auto large = measure(display, frames, service, 50'000, 7);
+    if (!demo || !small || !large)
         return 1;
-    std::printf("start_to_pin_10k: ratio %.2f (target <= 2.00)\n", small->ratio);
-    std::printf("start_to_pin_50k: ratio %.2f (target <= 3.00)\n", large->ratio);
+    std::printf("start_to_pin_demo: ratio %.2f (target <= 1.50)\n", demo->ratio);
+    std::printf("start_to_pin_10k: ratio %.2f (target <= 1.50)\n", small->ratio);
+    std::printf("start_to_pin_50k: ratio %.2f (target <= 1.50)\n", large->ratio);
     return 0;
 }

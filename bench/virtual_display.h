@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -73,6 +74,7 @@ public:
         QObject::connect(&m_process, &QProcess::readyRead, &m_process,
                          [this] { m_output += m_process.readAll(); });
         m_clock.start();
+        m_startedAt = std::chrono::steady_clock::now();
         m_process.start(program, arguments);
     }
     WatchedRun(const WatchedRun &) = delete;
@@ -109,12 +111,16 @@ public:
         return seenAt;
     }
 
+    // Just before the program was started (fork and exec included after it).
+    std::chrono::steady_clock::time_point startedAt() const { return m_startedAt; }
+
     qint64 pid() const { return m_process.processId(); }
     QByteArray output() const { return m_output; }
 
 private:
     QProcess m_process;
     QElapsedTimer m_clock;
+    std::chrono::steady_clock::time_point m_startedAt;
     QByteArray m_output;
 };
 

@@ -1,4 +1,5 @@
 #include "kit/board_pictures.h"
+#include "kit/picture_format.h"
 
 #include "core/http/http.h"
 
@@ -44,7 +45,9 @@ QImage decodeBoardPicture(const QByteArray &bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    const QByteArray format = pictureFormat(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
     // The header says how large the picture would be: refuse before decoding.
     const QSize size = reader.size();
     if (!size.isValid() || qint64(size.width()) * size.height() > BoardPictures::kMaxPixels)

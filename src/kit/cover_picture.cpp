@@ -2,6 +2,7 @@
 
 #include "core/http/http.h"
 #include "core/http/picture_url.h"
+#include "kit/picture_format.h"
 
 #include <QCache>
 #include <QPointer>
@@ -43,7 +44,7 @@ QCoro::Task<QImage> fetchCoverPicture(QString url)
     }
     if (answer.status != 200 || answer.body.size() > CoverPicture::kMaxBytes)
         co_return QImage();
-    co_return QImage::fromData(answer.body);
+    co_return decodePicture(answer.body);
 }
 
 QImage coverCrop(const QImage &picture, const QSize &area)

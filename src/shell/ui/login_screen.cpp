@@ -16,6 +16,7 @@
 #include "kit/fonts.h"
 #include "kit/modal.h"
 #include "kit/navigator.h"
+#include "kit/picture_format.h"
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
@@ -355,8 +356,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     markRow->setSpacing(10);
     auto *markPicture = new QLabel(m_mark);
     {
-        // Named, the format needs no search through the picture plugins.
-        const QImage mark(QStringLiteral(":/assets/images/velk_mark.png"), "PNG");
+        // Read by the PNG reader alone, with no search through the picture plugins.
+        const QImage mark = kit::readPictureFile(QStringLiteral(":/assets/images/velk_mark.png"), "png");
         QPixmap rounded(28, 28);
         rounded.fill(Qt::transparent);
         QPainter painter(&rounded);
