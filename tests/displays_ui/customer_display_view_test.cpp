@@ -117,10 +117,11 @@ QImage drawnView(CustomerDisplayView &view)
 // What the view shows now, its scene drawn straight onto a picture, keeping
 // nothing. Drawn twice: the very first drawing of a glyph at a size may
 // differ by a shade from every later one.
-QImage drawnStraight(const CustomerDisplayView &view)
+QImage drawnStraight(const CustomerDisplayView &view,
+                     QImage::Format format = QImage::Format_ARGB32_Premultiplied)
 {
     const DisplayScene scene = view.scene();
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(view.size(), format);
     for (int time = 0; time < 2; ++time) {
         QPainter painter(&image);
         painter.fillRect(image.rect(), scene.background);
@@ -442,6 +443,11 @@ private slots:
         v.setSnapshot(order);
         QVERIFY(drawnAlike());
         QVERIFY(drawnAlike());
+        // The same grabbed, as the gallery and a screenshot take it.
+        for (int time = 0; time < 2; ++time) {
+            const QImage grabbed = v.grab().toImage();
+            QCOMPARE(grabbed, drawnStraight(v, grabbed.format()));
+        }
 
         // A new line: the list scrolls to its end and the highlight moves.
         const QImage before = drawnView(v);

@@ -5,6 +5,7 @@
 #include <QEasingCurve>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QVariantAnimation>
 
@@ -270,9 +271,13 @@ void CustomerDisplayView::paintLines(QPainter &painter, const DisplayScene &scen
     if (m_linesPicture.isNull() && !area.isEmpty()) {
         // Drawn as the page would draw them, over the same ground, in the
         // device's own format: the copy is the same to the last pixel.
-        const auto *image =
-            device->devType() == QInternal::Image ? static_cast<const QImage *>(device) : nullptr;
-        m_linesPicture = QImage(size(), image ? image->format() : QImage::Format_ARGB32_Premultiplied);
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        if (device->devType() == QInternal::Image)
+            format = static_cast<const QImage *>(device)->format();
+        else if (device->devType() == QInternal::Pixmap &&
+                 !static_cast<const QPixmap *>(device)->hasAlphaChannel())
+            format = QImage::Format_RGB32;
+        m_linesPicture = QImage(size(), format);
         QPainter picture(&m_linesPicture);
         picture.setClipRect(area);
         picture.fillRect(area, scene.background);
