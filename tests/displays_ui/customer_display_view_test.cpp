@@ -83,6 +83,53 @@ CustomerDisplaySnapshot paying(qint64 paid, qint64 received, std::optional<QStri
     return s;
 }
 
+// A long order as a till sends it: modifiers, badges, struck amounts.
+CustomerDisplaySnapshot longOrder(int count)
+{
+    QList<DisplayLine> lines;
+    for (int i = 0; i < count; ++i) {
+        DisplayLine line{
+            .title = u"Позиция %1 с длинным названием"_s.arg(i + 1), .qty = 2, .amount = 3'240'000};
+        line.detail = u"2 × 18 000 · овсяное молоко, сироп"_s;
+        if (i % 3 == 0) {
+            line.fullAmount = 3'600'000;
+            line.badge = u"Акция −10 %"_s;
+        }
+        lines.append(line);
+    }
+    CustomerDisplaySnapshot s = building(std::move(lines));
+    s.subtotal = 3'600'000LL * count;
+    s.promoSavings = 360'000LL * ((count + 2) / 3);
+    s.total = s.subtotal - s.promoSavings;
+    return s;
+}
+
+// The view drawn into a picture of its size, as a window paints it.
+QImage drawnView(CustomerDisplayView &view)
+{
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+// What the view shows now, its scene drawn straight onto a picture, keeping
+// nothing. Drawn twice: the very first drawing of a glyph at a size may
+// differ by a shade from every later one.
+QImage drawnStraight(const CustomerDisplayView &view,
+                     QImage::Format format = QImage::Format_ARGB32_Premultiplied)
+{
+    const DisplayScene scene = view.scene();
+    QImage image(view.size(), format);
+    for (int time = 0; time < 2; ++time) {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), scene.background);
+        scene.paint(painter);
+    }
+    return image;
+}
+
 // What a QR reader makes of a picture; none without the reader.
 std::optional<QString> scannedQr(const QImage &image, const QString &file)
 {
@@ -365,6 +412,63 @@ private slots:
         CustomerDisplayView &v = view();
         v.setSnapshot(s);
         QCOMPARE(v.scene().find(u"heading"_s)->text, heading);
+    }
+
+    void linesDrawnAgain_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 × 720") << QSize(1280, 720);
+        QTest::newRow("3840 × 2160") << QSize(3840, 2160);
+        QTest::newRow("1080 × 1920 portrait") << QSize(1080, 1920);
+        QTest::newRow("800 × 480") << QSize(800, 480);
+    }
+
+    // A frame whose lines are as before draws them from what it kept, the
+    // same to the last pixel as the scene drawn straight; new lines, or the
+    // lines moving, are drawn anew, never from what was kept.
+    void linesDrawnAgain()
+    {
+        QFETCH(QSize, size);
+        CustomerDisplayView &v = view(size);
+        CustomerDisplaySnapshot order = longOrder(40);
+        v.setSnapshot(order);
+        const auto drawnAlike = [&v] {
+            const QImage straight = drawnStraight(v);
+            return drawnView(v) == straight;
+        };
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnAlike());
+        // A new total, the lines as they were.
+        order.total -= 100'000;
+        v.setSnapshot(order);
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnAlike());
+        // The same grabbed, as the gallery and a screenshot take it.
+        for (int time = 0; time < 2; ++time) {
+            const QImage grabbed = v.grab().toImage();
+            QCOMPARE(grabbed, drawnStraight(v, grabbed.format()));
+        }
+
+        // A new line: the list scrolls to its end and the highlight moves.
+        const QImage before = drawnView(v);
+        order.lines.append({.title = u"Десерт"_s, .qty = 1, .amount = 100'000});
+        order.subtotal += 100'000;
+        order.total += 100'000;
+        v.setSnapshot(order);
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnAlike());
+        const DisplayScene scene = v.scene();
+        QTRY_COMPARE(v.linesScroll(), scene.linesContent - scene.linesView);
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnView(v) != before);
+
+        // Back from the idle page, the order shows its end again.
+        v.setSnapshot(CustomerDisplaySnapshot::idle());
+        QVERIFY(drawnAlike());
+        v.setSnapshot(order);
+        QVERIFY(drawnAlike());
+        QVERIFY(drawnAlike());
     }
 
     // A long order shows its end, and follows a new line to the end.

@@ -281,6 +281,9 @@ public:
                                 .arg(kWindowMs / 1000)));
     }
 
+    // The client's main window as waitForWindow found it.
+    QString mainWindow() const { return m_mainWindow; }
+
     // A click where the 1280×800 window draws something.
     void click(int x, int y)
     {
@@ -477,6 +480,22 @@ public:
         clearLog();
         QVERIFY2(pressPlacedUntilShown(QStringLiteral("cabinetOrders"), till), qPrintable(log()));
         QTRY_VERIFY2_WITH_TIMEOUT(drawn(till), qPrintable(log()), 30000);
+    }
+
+    // "Инструменты", the last of the till bar's row: the row is wheeled to
+    // its end first (it scrolls sideways, without animation), and the tap is
+    // repeated only after a pause in which the tools did not come.
+    void openTools()
+    {
+        const QString hub = QStringLiteral("HubScreen hubScreen");
+        for (int attempt = 0; attempt < 8 && lastScreen() != hub && !QTest::currentTestFailed(); ++attempt) {
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("762"),
+                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("12"),
+                     QStringLiteral("5")});
+            click(1110, 762);
+            (void)QTest::qWaitFor([&] { return lastScreen() == hub; }, 5000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(lastScreen() == hub && drawn(hub), qPrintable(log()), 30000);
     }
 
     // Esc, the till's "Назад", back to the office home.

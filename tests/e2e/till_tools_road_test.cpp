@@ -63,22 +63,6 @@ private:
         waitForDialog(seen);
     }
 
-    // "Инструменты", the last of the bar's row: the row is wheeled to its
-    // end first (it scrolls sideways, without animation), and the tap is
-    // repeated only after a pause in which the hub did not come.
-    void openTools()
-    {
-        const auto hub = [this] { return m_client.lastScreen() == u"HubScreen hubScreen"_s; };
-        for (int attempt = 0; attempt < 8 && !hub(); ++attempt) {
-            m_client.xdotool(
-                {u"mousemove"_s, u"640"_s, u"762"_s, u"click"_s, u"--repeat"_s, u"12"_s, u"5"_s});
-            m_client.click(1110, 762);
-            QTest::qWaitFor(hub, 5000);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(hub() && m_client.drawn(u"HubScreen hubScreen"_s),
-                                  qPrintable(m_client.log()), 30000);
-    }
-
 private slots:
     void initTestCase() { m_client.setUp(m_service); }
 
@@ -113,7 +97,7 @@ private slots:
 
         // The hub, with the shift's lines over the tiles.
         m_client.clearLog();
-        openTools();
+        m_client.openTools();
         if (QTest::currentTestFailed())
             return;
         QVERIFY(openShift(m_service));

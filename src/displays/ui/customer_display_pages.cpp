@@ -64,8 +64,9 @@ struct DisplayPanelRow
 class DisplaySceneBuilder
 {
 public:
-    explicit DisplaySceneBuilder(const DisplayPageInput &input)
+    DisplaySceneBuilder(const DisplayPageInput &input, bool measureOnly)
         : m_in(input)
+        , m_measureOnly(measureOnly)
         , m_snapshot(*input.snapshot)
         , m_look(*input.look)
         , m_s(CustomerDisplayPages::scaleFor(input.size))
@@ -303,11 +304,14 @@ private:
             left = QRectF(0, 0, split, m_h);
             panel = QRectF(split, margin, m_w - split - margin, m_h - 2 * margin);
         }
-        if (CustomerDisplayPages::showsQr(m_snapshot))
-            qrPane(left.adjusted(margin, margin, -margin, -margin));
-        else
+        if (CustomerDisplayPages::showsQr(m_snapshot)) {
+            if (!m_measureOnly)
+                qrPane(left.adjusted(margin, margin, -margin, -margin));
+        } else {
             linesList(left.adjusted(px(40), px(40), -px(32), -px(24)));
-        drawPanel(panel, rows);
+        }
+        if (!m_measureOnly)
+            drawPanel(panel, rows);
     }
 
     qreal panelPad() const { return px(32); }
@@ -486,11 +490,13 @@ private:
     {
         const QFont headingFont = displayPageFont(px(46), 700);
         const qreal headingHeight = lineHeight(headingFont);
-        text(QStringLiteral("heading"), QRectF(area.left(), area.top(), area.width(), headingHeight),
-             elided(headingFont, m_t.orderHeading, area.width()), headingFont, kGuestWhite);
         const qreal dividerY = area.top() + headingHeight + px(16);
-        shape(DisplaySceneItem::Kind::Line, QStringLiteral("divider"),
-              QRectF(area.left(), dividerY, area.width(), std::max<qreal>(1, px(2))), kDividerColour);
+        if (!m_measureOnly) {
+            text(QStringLiteral("heading"), QRectF(area.left(), area.top(), area.width(), headingHeight),
+                 elided(headingFont, m_t.orderHeading, area.width()), headingFont, kGuestWhite);
+            shape(DisplaySceneItem::Kind::Line, QStringLiteral("divider"),
+                  QRectF(area.left(), dividerY, area.width(), std::max<qreal>(1, px(2))), kDividerColour);
+        }
         const QRectF view(area.left() - px(16), dividerY + px(12), area.width() + px(32),
                           std::max<qreal>(0, area.bottom() - dividerY - px(12)));
 
@@ -533,6 +539,10 @@ private:
         m_out.linesView = view.height();
         if (!lines.isEmpty())
             m_out.lastLine = QRectF(0, tops.last(), view.width(), content - tops.last());
+        if (m_measureOnly)
+            return;
+        m_out.linesClip = view;
+        m_out.linesBegin = m_out.items.size();
         const qreal scroll =
             std::clamp<qreal>(m_in.linesScroll, 0, std::max<qreal>(0, content - view.height()));
 
@@ -603,6 +613,7 @@ private:
                      elided(badgeFont, *line.badge, mw), badgeFont, kGuestYellow,
                      Qt::AlignLeft | Qt::AlignVCenter, view);
         }
+        m_out.linesEnd = m_out.items.size();
     }
 
     // ---- payment QR ----
@@ -672,6 +683,7 @@ private:
     }
 
     const DisplayPageInput &m_in;
+    const bool m_measureOnly;
     const CustomerDisplaySnapshot &m_snapshot;
     const CustomerDisplayLook &m_look;
     const qreal m_s;
@@ -713,7 +725,9 @@ bool CustomerDisplayPages::showsQr(const CustomerDisplaySnapshot &snapshot)
            !snapshot.payment->qrPath->isEmpty();
 }
 
-DisplayScene CustomerDisplayPages::build(const DisplayPageInput &input)
+namespace {
+
+DisplayScene buildDisplayScene(const DisplayPageInput &input, bool measureOnly)
 {
     static const CustomerDisplayLook noLook;
     DisplayPageInput in = input;
@@ -721,7 +735,21 @@ DisplayScene CustomerDisplayPages::build(const DisplayPageInput &input)
         in.snapshot = &CustomerDisplaySnapshot::idle();
     if (!in.look)
         in.look = &noLook;
-    return DisplaySceneBuilder(in).build();
+    if (measureOnly && CustomerDisplayPages::pageOf(in.snapshot->phase) != CustomerDisplayPages::Page::Check)
+        return {};
+    return DisplaySceneBuilder(in, measureOnly).build();
+}
+
+} // namespace
+
+DisplayScene CustomerDisplayPages::build(const DisplayPageInput &input)
+{
+    return buildDisplayScene(input, false);
+}
+
+DisplayScene CustomerDisplayPages::measure(const DisplayPageInput &input)
+{
+    return buildDisplayScene(input, true);
 }
 
 } // namespace velk::displays

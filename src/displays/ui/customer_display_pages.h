@@ -31,6 +31,9 @@ public:
     static bool showsQr(const CustomerDisplaySnapshot &snapshot);
 
     static DisplayScene build(const DisplayPageInput &input);
+    // Only the order lines' measures of the scene build() would give (its
+    // lines' content, view and last line), without laying out a thing.
+    static DisplayScene measure(const DisplayPageInput &input);
 };
 
 } // namespace velk::displays

@@ -22,6 +22,8 @@
 #include "kit/picture_file_picker.h"
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
+#include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/toggle_switch.h"
@@ -85,6 +87,7 @@ CustomerDisplaySettingsScreen::CustomerDisplaySettingsScreen(CustomerDisplay &di
     , m_display(display)
 {
     setObjectName(QStringLiteral("customerDisplaySettingsScreen"));
+    new ScreenPlaces(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -285,7 +288,12 @@ void CustomerDisplaySettingsScreen::refresh()
     const bool open = m_display.isOpen();
     m_stateIcon->setText(QString(open ? icon::checkCircle : icon::infoOutline));
     setLabelColour(m_stateIcon, open ? palette::success : palette::warning);
-    m_stateText->setText(open ? t.windowOpen : t.windowClosed);
+    const QString state = open ? t.windowOpen : t.windowClosed;
+    if (state != m_stateText->text()) {
+        // Whether the guests' window is up, for support logs and the roads.
+        qCInfo(lcScreen).noquote() << "display window:" << state;
+    }
+    m_stateText->setText(state);
     m_openWindow->setVisible(!open);
 
     refreshMonitors();

@@ -3,13 +3,31 @@
 #include "platform/clock.h"
 
 #include <QEasingCurve>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
 
 namespace velk::displays {
 
 namespace {
+
+// Whether two frames draw their order lines alike: the same items in the
+// same places.
+bool sameDisplayLines(const QList<DisplaySceneItem> &a, const QList<DisplaySceneItem> &b)
+{
+    return std::equal(
+        a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const DisplaySceneItem &x, const DisplaySceneItem &y) {
+            return x.kind == y.kind && x.rect == y.rect && x.text == y.text && x.font == y.font &&
+                   x.colour == y.colour && x.align == y.align && x.radius == y.radius &&
+                   x.image.cacheKey() == y.image.cacheKey() && x.source == y.source && x.smooth == y.smooth &&
+                   x.opacity == y.opacity && x.clip == y.clip;
+        });
+}
 
 QVariantAnimation *displayAnimation(QObject *parent, int ms, QEasingCurve curve)
 {
@@ -36,24 +54,24 @@ CustomerDisplayView::CustomerDisplayView(QWidget *parent)
     connect(m_promoTimer, &ClockTimer::timeout, this, &CustomerDisplayView::nextPromo);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_fadeValue = value.toReal();
-        update();
+        redraw();
     });
     connect(m_fade, &QVariantAnimation::finished, this, [this] {
         m_fadingFrom = -1;
         m_fadeValue = 1;
-        update();
+        redraw();
     });
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_scroll = value.toReal();
-        update();
+        redraw();
     });
     connect(m_highlight, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_highlightTop = value.toReal();
-        update();
+        redraw();
     });
     connect(m_highlight, &QVariantAnimation::finished, this, [this] {
         m_highlightTop.reset();
-        update();
+        redraw();
     });
 }
 
@@ -117,7 +135,7 @@ void CustomerDisplayView::changed(bool pageChanged, bool linesFresh)
     syncPromoTimer();
     if (page() == CustomerDisplayPages::Page::Check && !CustomerDisplayPages::showsQr(m_snapshot))
         followLines(linesFresh);
-    update();
+    redraw();
 }
 
 void CustomerDisplayView::syncPromoTimer()
@@ -141,14 +159,14 @@ void CustomerDisplayView::nextPromo()
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
     m_fade->start();
-    update();
+    redraw();
 }
 
 void CustomerDisplayView::followLines(bool fresh)
 {
     DisplayPageInput in = input();
     in.highlightTop.reset();
-    const DisplayScene measured = CustomerDisplayPages::build(in);
+    const DisplayScene measured = CustomerDisplayPages::measure(in);
     const qreal end = std::max<qreal>(0, measured.linesContent - measured.linesView);
     const qsizetype count = m_snapshot.lines.size();
     const bool hasLast = measured.lastLine.has_value();
@@ -200,20 +218,78 @@ DisplayPageInput CustomerDisplayView::input() const
 
 DisplayScene CustomerDisplayView::scene() const
 {
-    return CustomerDisplayPages::build(input());
+    return frame();
+}
+
+const DisplayScene &CustomerDisplayView::frame() const
+{
+    if (!m_frame)
+        m_frame = CustomerDisplayPages::build(input());
+    return *m_frame;
+}
+
+void CustomerDisplayView::redraw()
+{
+    m_frame.reset();
+    update();
 }
 
 void CustomerDisplayView::paintEvent(QPaintEvent *)
 {
-    const DisplayScene frame = scene();
+    const DisplayScene &scene = frame();
     QPainter painter(this);
-    painter.fillRect(rect(), frame.background);
-    frame.paint(painter);
+    painter.fillRect(rect(), scene.background);
+    if (!scene.linesClip) {
+        scene.paint(painter);
+        return;
+    }
+    scene.paintRange(painter, 0, scene.linesBegin);
+    paintLines(painter, scene);
+    scene.paintRange(painter, scene.linesEnd, scene.items.size());
+}
+
+void CustomerDisplayView::paintLines(QPainter &painter, const DisplayScene &scene)
+{
+    const QList<DisplaySceneItem> lines =
+        scene.items.mid(scene.linesBegin, scene.linesEnd - scene.linesBegin);
+    const QRect area = scene.linesClip->toAlignedRect() & rect();
+    // The picture is copied pixel for pixel, which only a painter that
+    // neither scales nor shifts by part of a pixel does.
+    const QTransform transform = painter.deviceTransform();
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const bool copied =
+        device && device->devicePixelRatio() == 1 && transform.type() <= QTransform::TxTranslate &&
+        transform.dx() == std::round(transform.dx()) && transform.dy() == std::round(transform.dy());
+    const bool same = area == m_linesArea && sameDisplayLines(lines, m_linesDrawn);
+    if (!copied || !same) {
+        m_linesPicture = QImage();
+        m_linesArea = area;
+        m_linesDrawn = lines;
+        scene.paintRange(painter, scene.linesBegin, scene.linesEnd);
+        return;
+    }
+    if (m_linesPicture.isNull() && !area.isEmpty()) {
+        // Drawn as the page would draw them, over the same ground, in the
+        // device's own format: the copy is the same to the last pixel.
+        QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        if (device->devType() == QInternal::Image)
+            format = static_cast<const QImage *>(device)->format();
+        else if (device->devType() == QInternal::Pixmap &&
+                 !static_cast<const QPixmap *>(device)->hasAlphaChannel())
+            format = QImage::Format_RGB32;
+        m_linesPicture = QImage(size(), format);
+        QPainter picture(&m_linesPicture);
+        picture.setClipRect(area);
+        picture.fillRect(area, scene.background);
+        scene.paintRange(picture, scene.linesBegin, scene.linesEnd);
+    }
+    painter.drawImage(area.topLeft(), m_linesPicture, area);
 }
 
 void CustomerDisplayView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_frame.reset();
     // A new size lays the list out anew: it shows its end again.
     if (page() == CustomerDisplayPages::Page::Check && !CustomerDisplayPages::showsQr(m_snapshot))
         followLines(true);

@@ -61,12 +61,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The scene of the state as it is, built once per change.
+    const DisplayScene &frame() const;
+    // Forgets the frame and asks for a repaint.
+    void redraw();
+    void paintLines(QPainter &painter, const DisplayScene &scene);
     DisplayPageInput input() const;
     void changed(bool pageChanged, bool linesFresh);
     void followLines(bool fresh);
     void syncPromoTimer();
     void nextPromo();
 
+    mutable std::optional<DisplayScene> m_frame;
+    // The order lines as last drawn, a picture of their part of the page
+    // with the items it shows: a new total or payment leaves the lines as
+    // they were, and a long order's lines are the costliest part of a frame
+    // on a large screen. Kept only once the same lines were drawn twice in a
+    // row, so that a scroll under way does not also fill a picture per frame.
+    QList<DisplaySceneItem> m_linesDrawn;
+    QRect m_linesArea;
+    QImage m_linesPicture;
     CustomerDisplaySnapshot m_snapshot = CustomerDisplaySnapshot::idle();
     CustomerDisplayLook m_look;
     QImage m_logoPicture;

@@ -168,10 +168,16 @@ void CustomerDisplayWindow::apply(const std::optional<QString> &lookText,
         qCInfo(lcDisplays).noquote() << "display: look" << (look.logoPicture ? "raster" : "-")
                                      << (look.logoPath ? "logo" : "-")
                                      << "promos=" + QString::number(look.promoPaths.size());
-    if (snapshotText)
-        qCInfo(lcDisplays).noquote() << "display: snapshot" << phaseName(snapshot.phase)
-                                     << "lines=" + QString::number(snapshot.lines.size())
-                                     << "locale=" + snapshot.locale;
+    if (snapshotText) {
+        QString applied = QStringLiteral("display: snapshot %1 lines=%2 locale=%3")
+                              .arg(phaseName(snapshot.phase))
+                              .arg(snapshot.lines.size())
+                              .arg(snapshot.locale);
+        // The change a guest is shown, in the till's units.
+        if (snapshot.change > 0)
+            applied += QStringLiteral(" change=") + QString::number(snapshot.change);
+        qCInfo(lcDisplays).noquote() << applied;
+    }
 }
 
 void CustomerDisplayWindow::place(const Json &placement)

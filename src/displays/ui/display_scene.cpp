@@ -87,13 +87,18 @@ void paintSceneItem(QPainter &painter, const DisplaySceneItem &item)
 
 void DisplayScene::paint(QPainter &painter) const
 {
+    paintRange(painter, 0, items.size());
+}
+
+void DisplayScene::paintRange(QPainter &painter, qsizetype from, qsizetype to) const
+{
     // Left to right in every language: an Arabic caption keeps its place,
     // and amounts read in their own order.
     painter.setLayoutDirection(Qt::LeftToRight);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const DisplaySceneItem &item : items)
-        paintSceneItem(painter, item);
+    for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, items.size()); ++i)
+        paintSceneItem(painter, items[i]);
 }
 
 QStringList DisplayScene::texts() const

@@ -21,8 +21,16 @@ struct DisplayScene
     qreal linesContent = 0;
     qreal linesView = 0;
     std::optional<QRectF> lastLine;
+    // Where the order lines are drawn, and their items: [linesBegin,
+    // linesEnd) of `items`, each clipped to the rectangle over the page's
+    // ground, which nothing else draws into. None without the list.
+    std::optional<QRectF> linesClip;
+    qsizetype linesBegin = 0;
+    qsizetype linesEnd = 0;
 
     void paint(QPainter &painter) const;
+    // The items [from, to) only, as paint() draws them.
+    void paintRange(QPainter &painter, qsizetype from, qsizetype to) const;
     // The texts drawn, in order.
     QStringList texts() const;
     // The first item under that key; none when nothing shows it.

@@ -13,6 +13,7 @@
 #include "kit/office/office_lock_action.h"
 #include "kit/offline_badge.h"
 #include "kit/retranslate.h"
+#include "kit/screen_places.h"
 #include "office/shift_status_lines.h"
 #include "office/ui/column_grid.h"
 #include "office/ui/till_tool_seams.h"
@@ -39,6 +40,9 @@ HubScreen::HubScreen(ServiceClient api, RosterUser user, QWidget *parent)
     , m_user(std::move(user))
 {
     setObjectName(QStringLiteral("hubScreen"));
+    // Where its named tiles stand, for support logs and the roads.
+    new ScreenPlaces(this, QStringLiteral("tools"),
+                     [](const QString &name) { return name.startsWith(u"tool"); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -166,7 +170,8 @@ QList<TileGroup> HubScreen::buildGroups() const
         {kit::icon::print, t.receiptPrinter,
          tool([](TillToolSeams &seams, HubScreen *page) { seams.openPrinterSettings(page); })},
         {kit::icon::tv, customerDisplayL().tile,
-         tool([](TillToolSeams &seams, HubScreen *page) { seams.openCustomerDisplaySettings(page); })},
+         tool([](TillToolSeams &seams, HubScreen *page) { seams.openCustomerDisplaySettings(page); }),
+         QStringLiteral("toolCustomerDisplay")},
     };
     return {personal, till, service};
 }

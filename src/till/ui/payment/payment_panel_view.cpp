@@ -8,6 +8,7 @@
 #include "kit/flow_layout.h"
 #include "kit/navigator.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/till/chip.h"
 #include "kit/till/display_box.h"
@@ -84,6 +85,11 @@ PaymentPanelView::PaymentPanelView(QString currency, qint64 due, PaymentPanel::T
     m_accept = new PrimaryButton(l().pay, {}, std::nullopt, this);
     m_accept->setObjectName(u"acceptPayment"_s);
     setScrollingBody(this, content, m_accept);
+    // Where the guest's cash and the pay button stand, for support logs and
+    // the roads.
+    new ScreenPlaces(this, u"payment"_s, [](const QString &name) {
+        return name.startsWith(u"cash") || name == u"acceptPayment";
+    });
     placeColumns();
     refresh();
 }
@@ -206,6 +212,7 @@ QWidget *PaymentPanelView::buildEntry()
     grid->setSpacing(kTillGap);
     for (int i = 0; i <= PaymentPanel::kQuickCashCount; ++i) {
         auto *tile = new CashAmount(i == 0 ? l().exactAmount : QString(), false, m_quickBlock);
+        tile->setObjectName(i == 0 ? u"cashExact"_s : u"cashQuick%1"_s.arg(i));
         connect(tile, &QAbstractButton::clicked, this, [this, i] {
             if (i == 0) {
                 m_panel.press(u"C");
