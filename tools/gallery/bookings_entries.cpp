@@ -16,13 +16,9 @@
 #include "floor/ui/bookings/waitlist_entry_form.h"
 #include "floor/ui/bookings/waitlist_screen.h"
 #include "kit/navigator.h"
-#include "kit/office/office_picker_field.h"
 #include "kit/office/bar_button.h"
 #include "kit/office/office_search_field.h"
 #include "kit/press_ink.h"
-#include "kit/till/keypad.h"
-#include "kit/till/number_pad_panel.h"
-#include "kit/till/primary_button.h"
 #include "platform/clock.h"
 #include "standin.h"
 #include "sync/list_caches.h"
@@ -169,16 +165,6 @@ VELK_GALLERY_ENTRY("reservations", "form", [](gallery::Stage &stage) {
     form->nameEdit()->setText(QStringLiteral("Нодира Каримова"));
     form->phoneEdit()->setText(QStringLiteral("+998 90 123 45 67"));
     form->noteEdit()->setText(QStringLiteral("У окна, детский стул"));
-    // A deposit of 50 000 taken in cash, keyed on the pad as a host would.
-    tapInk(form->depositField()->tapArea());
-    NumberPadPanel *pad = nullptr;
-    gallery::waitUntil([&] { return (pad = stage.window->findChild<NumberPadPanel *>()) != nullptr; });
-    if (!pad)
-        return;
-    for (const char *key : {"5", "0", "0", "0", "0"})
-        pad->keypad()->key(QString::fromLatin1(key))->click();
-    pad->confirm()->click();
-    gallery::waitUntil([&] { return stage.window->findChild<NumberPadPanel *>() == nullptr; });
 });
 
 VELK_GALLERY_ENTRY("waitlist", "cards", [](gallery::Stage &stage) { openWaitlist(stage); });
