@@ -11,6 +11,7 @@
 #include "bench_stats.h"
 #include "paired_device.h"
 #include "promoted_menu.h"
+#include "shown_child.h"
 #include "timed_window.h"
 
 #include "core/menu/menu.h"
@@ -41,15 +42,6 @@ namespace {
 constexpr int kProducts = 20'000;
 constexpr int kRounds = 6;
 const QString kLocation = QStringLiteral("loc-center");
-
-template <typename T> T *visibleChild(QWidget &root, const QString &name = {})
-{
-    for (T *child : root.findChildren<T *>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -86,14 +78,14 @@ int main(int argc, char **argv)
         session.add(session.makeLine(menu->products[(i * 7) % 60]));
     bench::waitFor([] { return false; }, 300); // first paint and the shift's answer
 
-    auto *opener = visibleChild<QAbstractButton>(*till, QStringLiteral("boardSearch"));
+    auto *opener = bench::shownChild<QAbstractButton>(*till, QStringLiteral("boardSearch"));
     if (!opener) {
         std::fprintf(stderr, "till_search_keystroke: the board shows no search button\n");
         return 1;
     }
     opener->click();
     QLineEdit *field = nullptr;
-    bench::waitFor([&] { return (field = visibleChild<QLineEdit>(*till)) != nullptr; }, 2000);
+    bench::waitFor([&] { return (field = bench::shownChild<QLineEdit>(*till)) != nullptr; }, 2000);
     if (!field) {
         std::fprintf(stderr, "till_search_keystroke: the search field did not open\n");
         return 1;

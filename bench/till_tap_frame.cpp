@@ -15,6 +15,7 @@
 #include "bench_stats.h"
 #include "paired_device.h"
 #include "promoted_menu.h"
+#include "shown_child.h"
 #include "timed_window.h"
 
 #include "core/menu/menu.h"
@@ -53,15 +54,6 @@ constexpr int kLines = 200;
 constexpr int kWarmUp = 5;
 constexpr int kRounds = 40;
 const QString kLocation = QStringLiteral("loc-center");
-
-template <typename T> T *shownChild(QWidget &root, const QString &name = {})
-{
-    for (T *child : root.findChildren<T *>(name)) {
-        if (child->isVisible())
-            return child;
-    }
-    return nullptr;
-}
 
 void sendKey(QObject *to, int key, const QString &text)
 {
@@ -146,9 +138,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ProductGrid *grid = shownChild<ProductGrid>(*till);
-    auto *inc = shownChild<QAbstractButton>(*till, QStringLiteral("line-inc"));
-    auto *dec = shownChild<QAbstractButton>(*till, QStringLiteral("line-dec"));
+    ProductGrid *grid = bench::shownChild<ProductGrid>(*till);
+    auto *inc = bench::shownChild<QAbstractButton>(*till, QStringLiteral("line-inc"));
+    auto *dec = bench::shownChild<QAbstractButton>(*till, QStringLiteral("line-dec"));
     if (!grid || !inc || !dec || grid->visibleRange().second <= 0) {
         std::fprintf(stderr, "till_tap_frame: the board or the line actions are not shown\n");
         return 1;
@@ -233,11 +225,11 @@ int main(int argc, char **argv)
 
     // The search last: while its field has the focus the keys are typing,
     // not a scanner's.
-    auto *opener = shownChild<QAbstractButton>(*till, QStringLiteral("boardSearch"));
+    auto *opener = bench::shownChild<QAbstractButton>(*till, QStringLiteral("boardSearch"));
     if (opener)
         opener->click();
     QLineEdit *field = nullptr;
-    bench::waitFor([&] { return (field = shownChild<QLineEdit>(*till)) != nullptr; }, 2000);
+    bench::waitFor([&] { return (field = bench::shownChild<QLineEdit>(*till)) != nullptr; }, 2000);
     if (!field) {
         std::fprintf(stderr, "till_tap_frame: the search field did not open\n");
         return 1;
