@@ -8,7 +8,13 @@ function(velk_string_tables)
   set(outputs "${out}/string_tables_registry.cpp")
   foreach(table IN LISTS tables)
     get_filename_component(name "${table}" NAME_WE)
-    list(APPEND outputs "${out}/i18n/${name}.h" "${out}/${name}.cpp")
+    list(APPEND outputs "${out}/i18n/${name}.h")
+  endforeach()
+  # Ten tables to a unit, as the generator writes them (kTablesPerUnit).
+  list(LENGTH tables count)
+  math(EXPR last "(${count} + 9) / 10 - 1")
+  foreach(index RANGE ${last})
+    list(APPEND outputs "${out}/string_tables_${index}.cpp")
   endforeach()
 
   add_executable(velk-stringtables "${CMAKE_SOURCE_DIR}/src/i18n/gen/main.cpp")
@@ -22,7 +28,7 @@ function(velk_string_tables)
     VERBATIM)
   set_source_files_properties(${outputs} PROPERTIES SKIP_AUTOGEN ON)
   target_sources(velk_i18n PRIVATE ${outputs})
-  # Each table is a large unit of its own, with the same private names.
+  # Already units of ten tables each.
   set_source_files_properties(${outputs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(velk_i18n PUBLIC "${out}")
 endfunction()

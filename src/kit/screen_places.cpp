@@ -78,8 +78,8 @@ ScreenPlaces::ScreenPlaces(QWidget *page)
 {}
 
 ScreenPlaces::ScreenPlaces(QWidget *page, QString caption,
-                           std::function<QList<Entry>(const QRect &sight)> entries)
-    : ScreenPlaces(page, std::move(caption), NameOf(), QStringLiteral(" "))
+                           std::function<QList<Entry>(const QRect &sight)> entries, QString separator)
+    : ScreenPlaces(page, std::move(caption), NameOf(), std::move(separator))
 {
     m_entries = std::move(entries);
 }

@@ -39,8 +39,9 @@ public:
     };
     // The entries of a page that draws them itself: `entries` names those
     // that lie in `sight` (the page's visible part, in its coordinates):
-    // "<caption>: name@x,y name@x,y".
-    ScreenPlaces(QWidget *page, QString caption, std::function<QList<Entry>(const QRect &sight)> entries);
+    // "<caption>: name@x,y<separator>name@x,y".
+    ScreenPlaces(QWidget *page, QString caption, std::function<QList<Entry>(const QRect &sight)> entries,
+                 QString separator = QStringLiteral(" "));
 
     // Also looks again when `widget` paints: a viewport whose content moves
     // without the page being painted.

@@ -100,29 +100,21 @@ private:
               const QColor &colour, int align = Qt::AlignLeft | Qt::AlignVCenter,
               std::optional<QRectF> clip = std::nullopt)
     {
-        DisplaySceneItem item;
-        item.kind = DisplaySceneItem::Kind::Text;
-        item.key = key;
-        item.rect = rect;
-        item.text = text;
-        item.font = font;
-        item.colour = colour;
-        item.align = align;
-        item.clip = clip;
-        m_out.items.append(std::move(item));
+        m_out.items.append({.kind = DisplaySceneItem::Kind::Text,
+                            .key = key,
+                            .rect = rect,
+                            .text = text,
+                            .font = font,
+                            .colour = colour,
+                            .align = align,
+                            .clip = clip});
     }
 
     void shape(DisplaySceneItem::Kind kind, const QString &key, const QRectF &rect, const QColor &colour,
                qreal radius = 0, std::optional<QRectF> clip = std::nullopt)
     {
-        DisplaySceneItem item;
-        item.kind = kind;
-        item.key = key;
-        item.rect = rect;
-        item.colour = colour;
-        item.radius = radius;
-        item.clip = clip;
-        m_out.items.append(std::move(item));
+        m_out.items.append(
+            {.kind = kind, .key = key, .rect = rect, .colour = colour, .radius = radius, .clip = clip});
     }
 
     void picture(const QString &key, const QRectF &rect, const QImage &image, QRectF source = {},
@@ -130,16 +122,14 @@ private:
     {
         if (image.isNull() || rect.isEmpty())
             return;
-        DisplaySceneItem item;
-        item.kind = DisplaySceneItem::Kind::Picture;
-        item.key = key;
-        item.rect = rect;
-        item.image = image;
-        item.source = source;
-        item.smooth = smooth;
-        item.opacity = opacity;
-        item.radius = radius;
-        m_out.items.append(std::move(item));
+        m_out.items.append({.kind = DisplaySceneItem::Kind::Picture,
+                            .key = key,
+                            .rect = rect,
+                            .radius = radius,
+                            .image = image,
+                            .source = source,
+                            .smooth = smooth,
+                            .opacity = opacity});
     }
 
     static qreal lineHeight(const QFont &font) { return QFontMetricsF(font).height(); }

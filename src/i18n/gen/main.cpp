@@ -136,6 +136,24 @@ std::string literal(const std::string &text)
     return out;
 }
 
+// How many UTF-16 code units the UTF-8 `text` takes.
+size_t utf16Length(const std::string &text)
+{
+    size_t units = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80)
+            continue; // a continuation byte
+        units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// `{u"text", length}`: a text of the constant table.
+std::string entry(const std::string &text)
+{
+    return "{" + literal(text) + ", " + std::to_string(utf16Length(text)) + "}";
+}
+
 Table readTable(const fs::path &path)
 {
     std::ifstream in(path);
@@ -227,42 +245,41 @@ std::string header(const Table &t)
     return o.str();
 }
 
-std::string source(const Table &t)
+// The texts are constant data, made into the records' strings by one loop
+// when a table is first read: a record table written as an initialiser of
+// strings made the compiler write a constructor and its clean-up for every
+// text, and each of the seventy-odd tables took half a minute to compile.
+// A string over constant data is what a literal string is.
+std::string body(const Table &t)
 {
     std::ostringstream o;
-    o << "// Generated from src/i18n/" << t.file << ".json by velk-stringtables: edit the JSON, not this.\n"
-      << "#include \"i18n/" << t.file << ".h\"\n\n"
-      << "#include \"i18n/current_language.h\"\n#include \"i18n/string_table.h\"\n\n"
+    o << "// From src/i18n/" << t.file << ".json.\n"
       << "namespace velk::i18n {\n\n"
-      << "namespace {\n\n"
+      << "namespace {\n\nnamespace " << t.file << "_table {\n\n"
       << "constexpr const char16_t *kLanguages[] = {";
     for (size_t i = 0; i < t.languages.size(); ++i)
         o << (i ? ", " : "") << "u\"" << t.languages[i] << '"';
     o << "};\n\n"
-      << "const " << t.type << " *records()\n{\n"
-      << "    static const " << t.type << " table[] = {\n";
+      << "constexpr const char *kFieldNames[] = {\n";
+    for (const auto &field : t.fields)
+        o << "    \"" << field << "\",\n";
+    o << "};\n\n"
+      << "// The texts by language, then field; a plural field's place is empty.\n"
+      << "// Plain pointers and lengths: a string view made from each literal\n"
+      << "// would make the compiler instantiate a template per length.\n"
+      << "struct Text\n{\n    const char16_t *text;\n    qsizetype size;\n};\n\n"
+      << "constexpr Text kTexts[][" << t.fields.size() << "] = {\n";
     for (const auto &lang : t.languages) {
-        o << "        {\n            // " << lang << "\n";
+        o << "    {\n        // " << lang << "\n";
         for (size_t k = 0; k < t.fields.size(); ++k) {
             const Json &row = t.texts[t.fields[k]];
             const auto it = row.find(lang);
-            if (t.plural[k]) {
-                // A language without forms of its own takes the Russian ones
-                // with the Russian rule, as a text falls back to Russian.
-                const bool own = it != row.end();
-                const Json &forms = own ? *it : row["ru"];
-                o << "            PluralForms(u\"" << (own ? lang : std::string("ru")) << "\", {";
-                for (size_t n = 0; n < forms.size(); ++n)
-                    o << (n ? ", " : "") << "QStringLiteral(" << literal(forms[n].get<std::string>()) << ")";
-                o << "}),\n";
-                continue;
-            }
-            const std::string text = it == row.end() ? std::string() : it->get<std::string>();
-            o << "            QStringLiteral(" << literal(text) << "),\n";
+            const bool text = !t.plural[k] && it != row.end();
+            o << "        " << entry(text ? it->get<std::string>() : std::string()) << ",\n";
         }
-        o << "        },\n";
+        o << "    },\n";
     }
-    o << "    };\n    return table;\n}\n\n"
+    o << "};\n\n"
       << "// The text fields; none for a plural field.\n"
       << "QString " << t.type << "::*const kFields[] = {\n";
     for (size_t k = 0; k < t.fields.size(); ++k)
@@ -276,8 +293,41 @@ std::string source(const Table &t)
               << ",\n";
         o << "};\n\n";
     }
-    o << "} // namespace\n\n"
+    o << "QString constant(Text text)\n{\n"
+      << "    return QString::fromRawData(reinterpret_cast<const QChar *>(text.text), text.size);\n}\n\n"
+      << "const " << t.type << " *records()\n{\n"
+      << "    static const auto table = [] {\n"
+      << "        std::array<" << t.type << ", std::size(kLanguages)> made;\n"
+      << "        for (size_t language = 0; language < made.size(); ++language) {\n"
+      << "            for (size_t field = 0; field < std::size(kFields); ++field) {\n"
+      << "                if (kFields[field])\n"
+      << "                    made[language].*kFields[field] = constant(kTexts[language][field]);\n"
+      << "            }\n"
+      << "        }\n";
+    for (size_t l = 0; l < t.languages.size(); ++l) {
+        const std::string &lang = t.languages[l];
+        for (size_t k = 0; k < t.fields.size(); ++k) {
+            if (!t.plural[k])
+                continue;
+            // A language without forms of its own takes the Russian ones
+            // with the Russian rule, as a text falls back to Russian.
+            const Json &row = t.texts[t.fields[k]];
+            const auto it = row.find(lang);
+            const bool own = it != row.end();
+            const Json &forms = own ? *it : row["ru"];
+            o << "        made[" << l << "]." << t.fields[k] << " = PluralForms(u\""
+              << (own ? lang : std::string("ru")) << "\", {";
+            for (size_t n = 0; n < forms.size(); ++n)
+                o << (n ? ", " : "") << "constant(" << entry(forms[n].get<std::string>()) << ")";
+            o << "});\n";
+        }
+    }
+    o << "        return made;\n"
+      << "    }();\n"
+      << "    return table.data();\n}\n\n"
+      << "} // namespace " << t.file << "_table\n\n} // namespace\n\n"
       << "const " << t.type << " &" << t.accessor << "(QStringView language)\n{\n"
+      << "    using namespace " << t.file << "_table;\n"
       << "    for (size_t i = 0; i < std::size(kLanguages); ++i) {\n"
       << "        if (language == QStringView(kLanguages[i]))\n"
       << "            return records()[i];\n"
@@ -286,15 +336,14 @@ std::string source(const Table &t)
       << "const " << t.type << " &" << t.accessor << "()\n{\n"
       << "    return " << t.accessor << "(currentLanguage());\n}\n\n"
       << "const StringTableInfo &" << t.accessor << "Info()\n{\n"
+      << "    using namespace " << t.file << "_table;\n"
       << "    static const StringTableInfo info = [] {\n"
       << "        StringTableInfo i;\n"
       << "        i.name = QStringLiteral(\"" << t.type << "\");\n"
       << "        for (const char16_t *code : kLanguages)\n"
-      << "            i.languages.append(QString::fromUtf16(code));\n";
-    o << "        i.fields = QStringList{";
-    for (size_t k = 0; k < t.fields.size(); ++k)
-        o << (k ? ", " : "") << "QStringLiteral(\"" << t.fields[k] << "\")";
-    o << "};\n"
+      << "            i.languages.append(QString::fromUtf16(code));\n"
+      << "        for (const char *field : kFieldNames)\n"
+      << "            i.fields.append(QString::fromLatin1(field));\n"
       << "        i.text = [](qsizetype language, qsizetype field) -> QString {\n"
       << "            return kFields[field] ? records()[language].*kFields[field] : QString();\n"
       << "        };\n";
@@ -310,6 +359,25 @@ std::string source(const Table &t)
       << "    }();\n"
       << "    return info;\n}\n\n"
       << "} // namespace velk::i18n\n";
+    return o.str();
+}
+
+// Tables compiled ten to a unit: each unit pays for the common headers once,
+// and seventy-odd units of their own made a cold build spend minutes on
+// them. Editing one table rebuilds its unit only. The build lists the units
+// by the same count (cmake/stringtables.cmake).
+constexpr size_t kTablesPerUnit = 10;
+
+std::string unit(const std::vector<Table> &tables, size_t first)
+{
+    const size_t end = std::min(tables.size(), first + kTablesPerUnit);
+    std::ostringstream o;
+    o << "// Generated by velk-stringtables from src/i18n: edit the JSON, not this.\n";
+    for (size_t i = first; i < end; ++i)
+        o << "#include \"i18n/" << tables[i].file << ".h\"\n";
+    o << "\n#include \"i18n/current_language.h\"\n#include \"i18n/string_table.h\"\n\n#include <array>\n";
+    for (size_t i = first; i < end; ++i)
+        o << "\n" << body(tables[i]);
     return o.str();
 }
 
@@ -339,10 +407,11 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i)
         tables.push_back(readTable(argv[i]));
     std::sort(tables.begin(), tables.end(), [](const Table &a, const Table &b) { return a.file < b.file; });
-    for (const auto &t : tables) {
+    for (const auto &t : tables)
         writeIfChanged(out / "i18n" / (t.file + ".h"), header(t));
-        writeIfChanged(out / (t.file + ".cpp"), source(t));
-    }
+    for (size_t first = 0; first < tables.size(); first += kTablesPerUnit)
+        writeIfChanged(out / ("string_tables_" + std::to_string(first / kTablesPerUnit) + ".cpp"),
+                       unit(tables, first));
     writeIfChanged(out / "string_tables_registry.cpp", registry(tables));
     return 0;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "kit/screen_places.h"
 #include "platform/namespaces.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 
 namespace velk::kit {
@@ -15,22 +14,10 @@ class OfficeListPanel;
 // ...", the centres in the window of the tappable rows in sight, written
 // again whenever they move and never while the log is off. Support logs and
 // the end-to-end roads, which tap a row by what it says, read it.
-class OfficeRowPlaces : public QObject
+class OfficeRowPlaces : public ScreenPlaces
 {
 public:
-    OfficeRowPlaces(OfficeListPanel *panel, QString caption);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void schedule();
-    void log();
-
-    QPointer<OfficeListPanel> m_panel;
-    QString m_caption;
-    QString m_logged;
-    bool m_pending = false;
+    OfficeRowPlaces(OfficeListPanel *panel, const QString &caption);
 };
 
 } // namespace velk::kit
