@@ -562,6 +562,9 @@ int main(int argc, char **argv)
     std::printf("bare ordered_json parse: median %.3f ms; last byte to the sales tab's first frame: median "
                 "%.3f ms\n",
                 parse, frame);
+    if (screen->document())
+        std::printf("the page holds the document packed in %lld bytes\n",
+                    qlonglong(screen->document()->packedSize()));
     for (const auto &[title, taken] : tabs)
         std::printf("reports_year_tab %s: %.2f ms (budget <= 100 ms)\n", qPrintable(title), taken);
     std::printf("16 ms timer lateness: median %.2f ms over the rounds\n", bench::median(lateness));

@@ -496,6 +496,8 @@ const std::vector<Shape> &shapes()
          pos("/reports?userId=u-owner&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-08T00%3A00%3A00.000Z"), ""},
         {"reports with one bound", [o](ServiceClient &a) { run(ReportRequests(a).reports(std::nullopt, utc(2026, 3, 8), o)); }, "GET",
          pos("/reports?userId=u-owner"), ""},
+        {"reportsBytes", [o](ServiceClient &a) { run(ReportRequests(a).reportsBytes(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
+         pos("/reports?userId=u-owner&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-08T00%3A00%3A00.000Z"), ""},
         {"reportsXlsx", [o](ServiceClient &a) { run(ReportRequests(a).reportsXlsx(utc(2026, 3, 1), utc(2026, 3, 8), o)); }, "GET",
          pos("/reports/export?userId=u-owner&from=2026-03-01T00%3A00%3A00.000Z&to=2026-03-08T00%3A00%3A00.000Z"), ""},
         {"accountantExport workbook",

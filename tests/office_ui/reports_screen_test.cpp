@@ -235,6 +235,8 @@ private Q_SLOTS:
             << 503 << QByteArray("{}") << u"Нет связи с сервером: отчёты строятся онлайн"_s;
         QTest::newRow("not JSON") << 200 << QByteArray("<html>")
                                   << u"Нет связи с сервером: отчёты строятся онлайн"_s;
+        QTest::newRow("an object cut short") << 200 << QByteArray(R"({"sales":{"revenue":5)")
+                                             << u"Нет связи с сервером: отчёты строятся онлайн"_s;
     }
     void failures()
     {

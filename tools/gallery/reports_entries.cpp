@@ -375,7 +375,7 @@ VELK_GALLERY_ENTRY("reports", "shifts", [](gallery::Stage &stage) { showShifts(s
 // The chooser of a closed shift that is neither accepted nor of a closed day.
 VELK_GALLERY_ENTRY("reports", "shifts-chooser", [](gallery::Stage &stage) {
     ReportsScreen *page = showShifts(stage);
-    page->shiftActions(page->document()->at("shifts").at(0));
+    page->shiftActions(page->document()->tree({{"shifts"}, {}}).at("shifts").at(0));
     gallery::waitUntil([] { return false; }, 400);
 });
 

@@ -66,6 +66,27 @@ QCoro::Task<Json> ReportRequests::reports(std::optional<QDateTime> from, std::op
     co_return co_await getMap(path);
 }
 
+QCoro::Task<QByteArray> ReportRequests::reportsBytes(std::optional<QDateTime> from,
+                                                     std::optional<QDateTime> to, QString userId)
+{
+    const QString path =
+        posPath() + QStringLiteral("/reports") + OfficeCollection::userQuery(userId) + rangeQuery(from, to);
+    HttpAnswer answer = co_await request("GET", path);
+    // An object starts with its brace; whether the rest is JSON is the
+    // reader's to find, off the UI thread. Anything else is a short answer,
+    // read here as getMap reads it.
+    if (answer.status == 200 && answer.body.left(64).trimmed().startsWith('{'))
+        co_return std::move(answer.body);
+    const Json decoded = answer.body.isEmpty() ? Json() : json::parse(answer.body);
+    if (answer.status == 200 && decoded.is_object())
+        co_return std::move(answer.body);
+    if (answer.status < 500) {
+        const RefusalText refusal = RefusalText::fromBody(decoded);
+        throw ApiRejected(answer.status, refusal.error, refusal.code);
+    }
+    throw StatusFailure(path, answer.status);
+}
+
 QCoro::Task<QByteArray> ReportRequests::reportsXlsx(std::optional<QDateTime> from,
                                                     std::optional<QDateTime> to, QString userId)
 {

@@ -22,6 +22,10 @@ public:
     // Report ranges go out only when both bounds are given. The exports are
     // file bytes and may take up to 90 s.
     QCoro::Task<Json> reports(std::optional<QDateTime> from, std::optional<QDateTime> to, QString userId);
+    // The same document's bytes, unread: a year's document runs to
+    // megabytes, and the reports page keeps it in a form of its own.
+    QCoro::Task<QByteArray> reportsBytes(std::optional<QDateTime> from, std::optional<QDateTime> to,
+                                         QString userId);
     QCoro::Task<QByteArray> reportsXlsx(std::optional<QDateTime> from, std::optional<QDateTime> to,
                                         QString userId);
     // `location` a location id or "all"; a `sheet` asks for that one sheet as CSV.

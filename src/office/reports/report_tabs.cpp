@@ -11,6 +11,7 @@
 #include "office/reports/losses_tab.h"
 #include "office/reports/pnl_tab.h"
 #include "office/reports/products_tab.h"
+#include "office/reports/report_document.h"
 #include "office/reports/report_kit.h"
 #include "office/reports/sales_tab.h"
 #include "office/reports/shifts_tab.h"
@@ -26,24 +27,26 @@ struct TabRow
 {
     QString i18n::ReportsL::*title;
     ReportTab (*build)(const core::Json &document, const ReportContext &context);
+    // What of the document the builder reads; nothing else is opened for it.
+    ReportDocument::Parts parts;
 };
 
 const TabRow kTabs[ReportTabs::kCount] = {
-    {&i18n::ReportsL::tabSales, &SalesTab::build},
-    {&i18n::ReportsL::tabDynamics, &TrendsTab::build},
-    {&i18n::ReportsL::tabCategories, &CategoriesTab::build},
-    {&i18n::ReportsL::tabProducts, &ProductsTab::build},
-    {&i18n::ReportsL::tabAbc, &AbcTab::build},
-    {&i18n::ReportsL::tabDiscounts, &DiscountsTab::build},
-    {&i18n::ReportsL::tabLosses, &LossesTab::build},
-    {&i18n::ReportsL::tabStock, &StockTab::build},
-    {&i18n::ReportsL::tabKitchen, &KitchenTab::build},
-    {&i18n::ReportsL::tabDelivery, &DeliveryTab::build},
-    {&i18n::ReportsL::tabPnl, &PnlTab::build},
-    {&i18n::ReportsL::tabShifts, &ShiftsTab::build},
-    {&i18n::ReportsL::tabCashCollection, &CashCollectionTab::build},
-    {&i18n::ReportsL::tabCashBook, &CashBookTab::build},
-    {&i18n::ReportsL::tabTimesheet, &TimesheetTab::build},
+    {&i18n::ReportsL::tabSales, &SalesTab::build, {{"sales"}, {"overview", "employees"}}},
+    {&i18n::ReportsL::tabDynamics, &TrendsTab::build, {{}, {"byDay", "byHour", "byWeekday"}}},
+    {&i18n::ReportsL::tabCategories, &CategoriesTab::build, {{}, {"categories"}}},
+    {&i18n::ReportsL::tabProducts, &ProductsTab::build, {{"products"}, {}}},
+    {&i18n::ReportsL::tabAbc, &AbcTab::build, {{"products"}, {}}},
+    {&i18n::ReportsL::tabDiscounts, &DiscountsTab::build, {{}, {"discounts"}}},
+    {&i18n::ReportsL::tabLosses, &LossesTab::build, {{}, {"losses"}}},
+    {&i18n::ReportsL::tabStock, &StockTab::build, {{}, {"stock"}}},
+    {&i18n::ReportsL::tabKitchen, &KitchenTab::build, {{}, {"kitchen"}}},
+    {&i18n::ReportsL::tabDelivery, &DeliveryTab::build, {{}, {"delivery"}}},
+    {&i18n::ReportsL::tabPnl, &PnlTab::build, {{"pnl"}, {}}},
+    {&i18n::ReportsL::tabShifts, &ShiftsTab::build, {{"shifts", "closedDays"}, {}}},
+    {&i18n::ReportsL::tabCashCollection, &CashCollectionTab::build, {{"cashCollection"}, {}}},
+    {&i18n::ReportsL::tabCashBook, &CashBookTab::build, {{"cashBook"}, {}}},
+    {&i18n::ReportsL::tabTimesheet, &TimesheetTab::build, {{"timesheet"}, {}}},
 };
 
 } // namespace
@@ -66,6 +69,13 @@ ReportTab ReportTabs::build(int index, const core::Json &document, const ReportC
     if (index < 0 || index >= kCount)
         return reportList({});
     return kTabs[index].build(document, context);
+}
+
+ReportTab ReportTabs::build(int index, const ReportDocument &document, const ReportContext &context)
+{
+    if (index < 0 || index >= kCount)
+        return reportList({});
+    return kTabs[index].build(document.tree(kTabs[index].parts), context);
 }
 
 } // namespace velk::office

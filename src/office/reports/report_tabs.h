@@ -10,6 +10,8 @@
 
 namespace velk::office {
 
+class ReportDocument;
+
 // The fifteen tabs of the reports page, in tab order: each a title in the
 // reports texts and the builder that lays out its part of the report
 // document.
@@ -22,6 +24,8 @@ struct ReportTabs
     static QString title(int index, const i18n::ReportsL &t);
     // Tab `index` of the document; an index out of range gives an empty tab.
     static ReportTab build(int index, const core::Json &document, const ReportContext &context);
+    // The same of a packed document: only the parts the tab reads are opened.
+    static ReportTab build(int index, const ReportDocument &document, const ReportContext &context);
 };
 
 } // namespace velk::office

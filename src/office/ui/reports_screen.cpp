@@ -33,6 +33,9 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
 
 namespace velk::office {
 
@@ -55,6 +58,29 @@ QList<OfficeOption> periodOptions(const ReportPeriodChoice &choice)
 std::shared_ptr<const Menu> heldMenu()
 {
     return sync::OfflineStore::instance().menu();
+}
+
+// A document read on a worker, or why it could not be.
+struct ReadDocument
+{
+    std::shared_ptr<const ReportDocument> document;
+    bool failed = false;
+};
+
+// The answer's bytes packed into a document off the UI thread; the bytes
+// are let go there too.
+QFuture<ReadDocument> readOnWorker(QByteArray bytes)
+{
+    return QtConcurrent::run([bytes = std::move(bytes)]() mutable {
+        ReadDocument read;
+        try {
+            read.document = std::make_shared<const ReportDocument>(ReportDocument::read(bytes));
+        } catch (const std::exception &) {
+            read.failed = true;
+        }
+        bytes = QByteArray();
+        return read;
+    });
 }
 
 } // namespace
@@ -210,10 +236,17 @@ QCoro::Task<> ReportsScreen::load()
     const std::optional<QDateTime> from = range ? std::optional(range->first) : std::nullopt;
     const std::optional<QDateTime> to = range ? std::optional(range->second) : std::nullopt;
     QPointer<ReportsScreen> self(this);
-    std::optional<Json> answer;
+    std::shared_ptr<const ReportDocument> answer;
     std::optional<QString> failure;
     try {
-        answer = co_await m_api.reports(from, to, m_user.id);
+        QByteArray bytes = co_await m_api.reportsBytes(from, to, m_user.id);
+        // Made apart from the awaited call: GCC 12 mishandles temporaries
+        // among the arguments of a co_await.
+        QFuture<ReadDocument> reading = readOnWorker(std::move(bytes));
+        const ReadDocument read = co_await reading;
+        if (read.failed)
+            failure = reportsL().offline;
+        answer = read.document;
     } catch (const ApiRejected &refused) {
         failure = refused.text();
     } catch (const std::exception &) {
@@ -389,8 +422,9 @@ QCoro::Task<> ReportsScreen::shiftActions(Json shift)
 {
     if (!m_document)
         co_return;
+    const Json closedDays = m_document->tree({{"closedDays"}, {}});
     const std::optional<ShiftActionPlan> found =
-        ShiftActionPlan::of(shift, reportField(*m_document, "closedDays"));
+        ShiftActionPlan::of(shift, reportField(closedDays, "closedDays"));
     if (!found || found->actions.isEmpty())
         co_return;
     const ShiftActionPlan plan = *found;

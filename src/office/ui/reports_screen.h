@@ -6,6 +6,7 @@
 #include "kit/office/office_report_scaffold.h"
 #include "kit/screen_namespaces.h"
 #include "office/reports/report_context.h"
+#include "office/reports/report_document.h"
 #include "office/reports/report_period_choice.h"
 #include "office/reports/report_tab.h"
 
@@ -13,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 class QStackedWidget;
@@ -59,7 +61,8 @@ public:
     QCoro::Task<> openStockItem(QString id, QString name);
 
     const ReportPeriodChoice &period() const { return m_period; }
-    const std::optional<Json> &document() const { return m_document; }
+    // The latest document, packed; none before the first.
+    const std::shared_ptr<const ReportDocument> &document() const { return m_document; }
     const std::optional<QString> &error() const { return m_error; }
     bool isLoading() const { return m_loading; }
     bool isExporting() const { return m_exporting; }
@@ -97,7 +100,7 @@ private:
     ReportRequests m_api;
     RosterUser m_user;
     ReportPeriodChoice m_period;
-    std::optional<Json> m_document;
+    std::shared_ptr<const ReportDocument> m_document;
     std::optional<QString> m_error;
     ReportTab m_shown;
     bool m_loading = false;
