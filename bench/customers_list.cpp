@@ -11,17 +11,12 @@
 // opening is also given as the UI thread's own time, which a machine busy
 // with other work does not stretch.
 
-#include "await.h"
-#include "bench_stats.h"
-#include "event_loop_waits.h"
-#include "paired_device.h"
+#include "office_list_bench.h"
 #include "tick_watch.h"
-#include "timed_window.h"
 
 #include "core/roster_user.h"
 #include "core/service/service_client.h"
 #include "core/service/table_requests.h"
-#include "kit/navigator.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_search_field.h"
 #include "office/cached_list_load.h"
@@ -30,8 +25,6 @@
 #include "sync/offline_store.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,17 +78,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::PairedDevice device(kLocation);
-    if (!device.listening())
+    bench::OfficeListBench rig(kLocation, {QStringLiteral("guests.view")});
+    if (!rig.listening())
         return 1;
-    device.onService(addGuests);
+    rig.device().onService(addGuests);
+    rig.startStore(true);
     sync::OfflineStore &store = sync::OfflineStore::instance();
-    velktest::await(store.start(kLocation));
-    velktest::await(store.syncNow());
-    const RosterUser user{.id = QStringLiteral("u-owner"),
-                          .name = QStringLiteral("Азиза Каримова"),
-                          .role = QStringLiteral("owner"),
-                          .permissions = {QStringLiteral("guests.view")}};
+    const RosterUser &user = rig.user();
     const QString name = QStringLiteral("customers.") + user.id;
     const sync::ListCaches::Fetch fetch = [user](ServiceClient client) -> QCoro::Task<Json> {
         const Json answer = co_await TableRequests(client).fetchCustomers(user.id);
@@ -107,18 +96,6 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QElapsedTimer timer;
-    bench::TimedWindow window;
-    window.resize(1280, 800);
-    double drawnMs = 0;
-    window.drawn = [&timer, &drawnMs] {
-        if (drawnMs == 0)
-            drawnMs = double(timer.nsecsElapsed()) / 1e6;
-    };
-    auto *navigator = new Navigator(&window);
-    navigator->resize(window.size());
-    navigator->push(new QWidget);
-    window.show();
     std::printf("guests: %d cached, window 1280x800; the page's refresh answered by the stand-in\n", kGuests);
 
     // Opened with the cached rows: made and pushed until drawn showing them.
@@ -126,16 +103,12 @@ int main(int argc, char **argv)
     std::vector<double> openThread;
     office::CustomersScreen *screen = nullptr;
     for (int i = 0; i < 1 + kShowRounds; ++i) {
-        if (screen) {
-            navigator->pop();
-            bench::waitFor([&] { return navigator->depth() == 1; }, 5000);
-        }
-        drawnMs = 0;
+        rig.popPage();
         const double threadBefore = threadMs();
-        timer.start();
+        rig.startClock();
         screen = new office::CustomersScreen(ServiceClient(kLocation), user);
-        navigator->push(screen);
-        const double ms = bench::TimedWindow::untilDrawn(drawnMs);
+        rig.navigator()->push(screen);
+        const double ms = rig.untilDrawn();
         const double ownMs = threadMs() - threadBefore;
         if (ms < 0 || screen->showing() != u"list") {
             std::fprintf(stderr, "the page did not draw its cached rows\n");
@@ -146,26 +119,14 @@ int main(int argc, char **argv)
             openThread.push_back(ownMs);
         }
         bench::waitFor([&] { return !screen->list().isRefreshing(); }, 30000);
-        bench::waitFor([&] { return drawnMs != 0; }, 1000);
+        bench::waitFor([&] { return rig.drawnMs != 0; }, 1000);
     }
     std::printf("open to first frame: median %.3f ms (budget <= 150 ms)\n", bench::median(opens));
     std::printf("open to first frame, the UI thread's own time: median %.3f ms\n", bench::median(openThread));
 
     // Keystrokes: a phone prefix typed and cleared, each until drawn.
-    QLineEdit *editor = screen->listBody()->searchField()->editor();
-    std::vector<double> keys;
-    const QString typed = QStringLiteral("+998901");
-    for (int round = 0; round < kTypeRounds; ++round) {
-        for (int n = 1; n <= typed.size() * 2; ++n) {
-            const int length = n <= typed.size() ? n : typed.size() * 2 - n;
-            drawnMs = 0;
-            timer.start();
-            editor->setText(typed.left(length));
-            const double ms = bench::TimedWindow::untilDrawn(drawnMs);
-            if (round > 0)
-                keys.push_back(ms < 0 ? 0 : ms);
-        }
-    }
+    const std::vector<double> keys = rig.typeAndTakeBack(screen->listBody()->searchField()->editor(),
+                                                         QStringLiteral("+998901"), kTypeRounds);
     std::printf("search keystroke: median %.3f ms, 95th percentile %.3f ms (budget <= 16 ms)\n",
                 bench::median(keys), bench::percentile95(keys));
 

@@ -9,18 +9,12 @@
 // drawn (the 95th percentile). The stand-in serves from a thread of its own.
 // Targets: 1.2 x the bare parse, 50 ms, 100 MB, 16 ms.
 
-#include "await.h"
-#include "bench_stats.h"
-#include "event_loop_waits.h"
-#include "paired_device.h"
+#include "office_list_bench.h"
 #include "tick_watch.h"
-#include "timed_window.h"
 
 #include "core/http/http.h"
 #include "core/json.h"
-#include "core/roster_user.h"
 #include "core/service/service_client.h"
-#include "kit/navigator.h"
 #include "office/ui/stock_movements_screen.h"
 #include "standin.h"
 #include "sync/offline_store.h"
@@ -88,40 +82,25 @@ std::string historyBytes()
     return out;
 }
 
-// Holds the next answer to the history's path until released.
-void holdNext(bench::PairedDevice &device, const QByteArray &body, int &asked)
+// The history's answer as the service sends it: `body`, held until released.
+standin::Script heldAnswer(const QByteArray &body)
 {
-    device.onService([&asked, &body](standin::StandIn &service) {
-        asked = service.count("GET", kPath);
-        standin::Script script{.body = body, .times = 1, .held = true};
-        script.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-        service.script("GET", kPath, script);
-    });
-}
-
-void waitAsked(bench::PairedDevice &device, int asked)
-{
-    int now = asked;
-    bench::waitFor(
-        [&] {
-            device.onService([&now](standin::StandIn &service) { now = service.count("GET", kPath); });
-            return now > asked;
-        },
-        10000);
+    standin::Script script{.body = body, .times = 1, .held = true};
+    script.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+    return script;
 }
 
 // How long the same bytes take from their release to their last byte in a
 // plain reply over loopback.
-double arrivalMs(bench::PairedDevice &device, const QByteArray &body, const QString &baseUrl)
+double arrivalMs(bench::OfficeListBench &rig, const QByteArray &body, const QString &baseUrl)
 {
-    int asked = 0;
-    holdNext(device, body, asked);
+    rig.holdNext(kPath, heldAnswer(body));
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(baseUrl + kPath)));
-    waitAsked(device, asked);
+    rig.waitAsked(kPath);
     QElapsedTimer timer;
     timer.start();
-    device.onService([](standin::StandIn &service) { service.releaseHeld(); });
+    rig.release();
     qint64 read = 0;
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
                      [reply, &read] { read += reply->readAll().size(); });
@@ -138,53 +117,32 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::PairedDevice device(kLocation);
-    if (!device.listening())
+    bench::OfficeListBench rig(kLocation, {QStringLiteral("stock.manage"), QStringLiteral("reports.view")});
+    if (!rig.listening())
         return 1;
-    sync::OfflineStore &store = sync::OfflineStore::instance();
-    velktest::await(store.start(kLocation));
+    rig.startStore(false);
     QString baseUrl;
-    device.onService([&baseUrl](standin::StandIn &service) { baseUrl = service.baseUrl(); });
-    const RosterUser user{.id = QStringLiteral("u-owner"),
-                          .name = QStringLiteral("Азиза Каримова"),
-                          .role = QStringLiteral("owner"),
-                          .permissions = {QStringLiteral("stock.manage"), QStringLiteral("reports.view")}};
+    rig.device().onService([&baseUrl](standin::StandIn &service) { baseUrl = service.baseUrl(); });
     const QByteArray body = QByteArray::fromStdString(historyBytes());
     const QByteArray empty = R"({"opening":0,"closing":0,"item":{"unit":"kg"},"rows":[]})";
 
-    QElapsedTimer timer;
-    bench::TimedWindow window;
-    window.resize(1280, 800);
-    double drawnMs = 0;
     office::StockMovementsScreen *screen = nullptr;
     // A frame counts once it shows the loaded history: the spinner's do not.
-    window.drawn = [&timer, &drawnMs, &screen] {
-        if (drawnMs == 0 && screen && screen->showing() == u"history" && !screen->loading())
-            drawnMs = double(timer.nsecsElapsed()) / 1e6;
-    };
-    auto *navigator = new Navigator(&window);
-    navigator->resize(window.size());
-    navigator->push(new QWidget);
-    window.show();
+    rig.countFramesWhen(
+        [&screen] { return screen && screen->showing() == u"history" && !screen->loading(); });
 
     bench::TickWatch ticks;
     const auto show = [&](const QByteArray &answer) {
-        if (screen) {
-            navigator->pop();
-            bench::waitFor([&] { return navigator->depth() == 1; }, 5000);
-        }
-        int asked = 0;
-        holdNext(device, answer, asked);
+        rig.popPage();
+        rig.holdNext(kPath, heldAnswer(answer));
         screen =
-            new office::StockMovementsScreen(ServiceClient(kLocation), user, QStringLiteral("st-flour"),
+            new office::StockMovementsScreen(ServiceClient(kLocation), rig.user(), QStringLiteral("st-flour"),
                                              QStringLiteral("Мука пшеничная"), std::nullopt, std::nullopt);
-        navigator->push(screen);
-        waitAsked(device, asked);
-        drawnMs = 0;
+        rig.navigator()->push(screen);
+        rig.waitAsked(kPath);
         ticks.start();
-        timer.start();
-        device.onService([](standin::StandIn &service) { service.releaseHeld(); });
-        return bench::TimedWindow::untilDrawn(drawnMs);
+        rig.release();
+        return rig.untilDrawn();
     };
 
     if (show(empty) < 0) {
@@ -205,11 +163,11 @@ int main(int argc, char **argv)
             const Json bare = Json::parse(body.constData(), body.constData() + body.size());
             parses.push_back(double(parse.nsecsElapsed()) / 1e6);
         }
-        arrivals.push_back(arrivalMs(device, body, baseUrl));
+        arrivals.push_back(arrivalMs(rig, body, baseUrl));
         // untilDrawn gives up after five seconds: the wait is ours here.
         double ms = show(body);
-        while (ms < 0 && double(timer.nsecsElapsed()) / 1e6 < 60000)
-            ms = bench::TimedWindow::untilDrawn(drawnMs);
+        while (ms < 0 && bench::millisSince(rig.timer) < 60000)
+            ms = rig.untilDrawn();
         stalls.push_back(ticks.stop());
         if (ms < 0 || !screen->history() || screen->history()->rows.size() != kMovements) {
             std::fprintf(stderr, "the page did not draw the history\n");
@@ -239,16 +197,15 @@ int main(int argc, char **argv)
     std::vector<double> scrolls;
     for (int i = 0; scroll && i < kScrolls; ++i) {
         QScrollBar *bar = scroll->verticalScrollBar();
-        drawnMs = 0;
-        timer.start();
+        rig.startClock();
         bar->setValue(bar->value() + scroll->viewport()->height());
-        const double ms = bench::TimedWindow::untilDrawn(drawnMs);
+        const double ms = rig.untilDrawn();
         if (i > 0)
             scrolls.push_back(ms < 0 ? 0 : ms);
     }
     std::printf("scrolling a screenful: median %.3f ms, 95th percentile %.3f ms (budget <= 16 ms)\n",
                 bench::median(scrolls), bench::percentile95(scrolls));
     std::printf("stock_history: ratio %.2f (target <= 1.2)\n", fromLastByte / parseMs);
-    store.clear();
+    sync::OfflineStore::instance().clear();
     return 0;
 }

@@ -7,15 +7,9 @@
 // page showing an empty list. The stand-in serves from a thread of its own.
 // Budgets: 100 ms, 16 ms, 30 MB.
 
-#include "await.h"
-#include "bench_stats.h"
-#include "event_loop_waits.h"
-#include "paired_device.h"
-#include "timed_window.h"
+#include "office_list_bench.h"
 
-#include "core/roster_user.h"
 #include "core/service/service_client.h"
-#include "kit/navigator.h"
 #include "kit/office/office_list_body.h"
 #include "kit/office/office_search_field.h"
 #include "office/ui/stock_levels_screen.h"
@@ -23,8 +17,6 @@
 #include "sync/offline_store.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLineEdit>
 
 #include <cstdio>
 #include <string>
@@ -65,77 +57,38 @@ void addItems(standin::StandIn &service)
     }
 }
 
-// Opens a fresh page, lets the stand-in hold its list's answer until the
-// page asked, then releases it and runs until a frame shows the page
-// settled on `state`; the time from the release, negative on failure.
-double showOnce(bench::PairedDevice &device, Navigator *navigator, const RosterUser &user,
-                office::StockLevelsScreen *&screen, QElapsedTimer &timer, double &drawnMs,
-                const QString &state, const standin::Script &answer)
-{
-    if (screen) {
-        navigator->pop();
-        bench::waitFor([&] { return navigator->depth() == 1; }, 5000);
-    }
-    int asked = 0;
-    device.onService([&asked, &answer](standin::StandIn &service) {
-        asked = service.count("GET", kPath);
-        service.script("GET", kPath, answer);
-    });
-    screen = new office::StockLevelsScreen(ServiceClient(kLocation), user, QStringLiteral("Остатки"));
-    navigator->push(screen);
-    int now = asked;
-    bench::waitFor(
-        [&] {
-            device.onService([&now](standin::StandIn &service) { now = service.count("GET", kPath); });
-            return now > asked;
-        },
-        10000);
-    drawnMs = 0;
-    timer.start();
-    device.onService([](standin::StandIn &service) { service.releaseHeld(); });
-    const double ms = bench::TimedWindow::untilDrawn(drawnMs);
-    return ms < 0 || screen->showing() != state ? -1 : ms;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::PairedDevice device(kLocation);
-    if (!device.listening())
+    bench::OfficeListBench rig(kLocation, {QStringLiteral("stock.manage"), QStringLiteral("reports.view")});
+    if (!rig.listening())
         return 1;
-    sync::OfflineStore &store = sync::OfflineStore::instance();
-    velktest::await(store.start(kLocation));
-    const RosterUser user{.id = QStringLiteral("u-owner"),
-                          .name = QStringLiteral("Азиза Каримова"),
-                          .role = QStringLiteral("owner"),
-                          .permissions = {QStringLiteral("stock.manage"), QStringLiteral("reports.view")}};
-
-    QElapsedTimer timer;
-    bench::TimedWindow window;
-    window.resize(1280, 800);
-    double drawnMs = 0;
+    rig.startStore(false);
     office::StockLevelsScreen *screen = nullptr;
-    QString settled = QStringLiteral("list");
-    // A frame counts once it shows what the page settles on: the spinner's do not.
-    window.drawn = [&timer, &drawnMs, &screen, &settled] {
-        if (drawnMs == 0 && screen && screen->showing() == settled)
-            drawnMs = double(timer.nsecsElapsed()) / 1e6;
+    QString settled = QStringLiteral("empty");
+    rig.countFramesWhen([&screen, &settled] { return screen && screen->showing() == settled; });
+    // A fresh page; the time from its answer's release to a frame showing
+    // it settled, negative when it did not.
+    const auto showOnce = [&](const standin::Script &answer) {
+        const double ms = rig.showHeld(
+            [&] {
+                screen = new office::StockLevelsScreen(ServiceClient(kLocation), rig.user(),
+                                                       QStringLiteral("Остатки"));
+                return screen;
+            },
+            kPath, answer);
+        return ms < 0 || screen->showing() != settled ? -1 : ms;
     };
-    auto *navigator = new Navigator(&window);
-    navigator->resize(window.size());
-    navigator->push(new QWidget);
-    window.show();
 
     // The page with no items first, the stand-in already holding them (its
     // copy is not the page's): what the table holds is measured above it.
-    device.onService(addItems);
-    settled = QStringLiteral("empty");
+    rig.device().onService(addItems);
     standin::Script none{.body = "[]", .times = 1, .held = true};
     none.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
-    if (showOnce(device, navigator, user, screen, timer, drawnMs, settled, none) < 0) {
+    if (showOnce(none) < 0) {
         std::fprintf(stderr, "the page did not show the empty list\n");
         return 1;
     }
@@ -146,8 +99,7 @@ int main(int argc, char **argv)
     std::vector<double> shows;
     double shownMiB = 0;
     for (int i = 0; i < 1 + kShowRounds; ++i) {
-        const double ms = showOnce(device, navigator, user, screen, timer, drawnMs, settled,
-                                   {.times = 1, .applyFirst = true, .held = true});
+        const double ms = showOnce({.times = 1, .applyFirst = true, .held = true});
         if (ms < 0) {
             std::fprintf(stderr, "the page did not draw the table\n");
             return 1;
@@ -160,23 +112,11 @@ int main(int argc, char **argv)
     std::printf("answer to first frame: median %.3f ms (budget <= 100 ms)\n", bench::median(shows));
     std::printf("memory above the empty list: %.1f MB (budget <= 30 MB)\n", shownMiB - emptyMiB);
 
-    QLineEdit *editor = screen->listBody()->searchField()->editor();
-    std::vector<double> keys;
-    const QString typed = QStringLiteral("говяд");
-    for (int round = 0; round < kTypeRounds; ++round) {
-        for (int n = 1; n <= typed.size() * 2; ++n) {
-            const int length = n <= typed.size() ? n : typed.size() * 2 - n;
-            drawnMs = 0;
-            timer.start();
-            editor->setText(typed.left(length));
-            const double ms = bench::TimedWindow::untilDrawn(drawnMs);
-            if (round > 0)
-                keys.push_back(ms < 0 ? 0 : ms);
-        }
-    }
+    const std::vector<double> keys = rig.typeAndTakeBack(screen->listBody()->searchField()->editor(),
+                                                         QStringLiteral("говяд"), kTypeRounds);
     std::printf("search keystroke: median %.3f ms, 95th percentile %.3f ms (budget <= 16 ms)\n",
                 bench::median(keys), bench::percentile95(keys));
     std::printf("stock_levels: %.3f ms (budget <= 100 ms)\n", bench::median(shows));
-    store.clear();
+    sync::OfflineStore::instance().clear();
     return 0;
 }

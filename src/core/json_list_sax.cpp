@@ -5,8 +5,9 @@
 namespace velk::core {
 
 JsonListSax::JsonListSax(std::string key, std::function<void(Json &, qsizetype)> take,
-                         std::function<void()> restart)
+                         std::function<void()> restart, BareList bare)
     : m_key(std::move(key))
+    , m_bare(bare)
     , m_take(std::move(take))
     , m_restart(std::move(restart))
 {}
@@ -117,7 +118,8 @@ bool JsonListSax::open(Json empty)
         m_failure = "JSON nested deeper than " + std::to_string(json::kMaxNesting) + " levels";
         return false;
     }
-    const bool isList = m_listNext && m_open.size() == 1 && empty.is_array();
+    const bool isList = empty.is_array() &&
+                        ((m_listNext && m_open.size() == 1) || (m_bare == BareList::Taken && m_open.empty()));
     m_listNext = false;
     Json *made = put(std::move(empty));
     m_open.push_back(made);

@@ -25,10 +25,14 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
+    // Whether a list that is the whole document is the one taken too, for
+    // answers that come either as the list alone or wrapped under its key.
+    enum class BareList { Kept, Taken };
+
     // `take` gets each element and its place in the list; `restart` is told
     // when a repeated key replaces the list (what was taken is void then).
     JsonListSax(std::string key, std::function<void(Json &element, qsizetype index)> take,
-                std::function<void()> restart);
+                std::function<void()> restart, BareList bare = BareList::Kept);
 
     // Reads `text` whole; throws JsonFormatError for text that is not JSON
     // or nests deeper than json::kMaxNesting. What `take` throws passes.
@@ -58,6 +62,7 @@ private:
     void takeIfWhole();
 
     std::string m_key;
+    BareList m_bare;
     std::function<void(Json &, qsizetype)> m_take;
     std::function<void()> m_restart;
     std::string m_failure;

@@ -6,11 +6,43 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velk::office {
 
+namespace {
+
+// The local date of an expense's moment. The service keeps the local time it
+// was given, without an offset: its date is the one written, read without
+// the C library's local time, which re-reads the zone for every row where TZ
+// is not set (years of daily rows: tens of milliseconds). A moment with an
+// offset is moved into `zone`.
+QDate localDate(const QString &text, const QTimeZone &zone)
+{
+    constexpr qsizetype kDateLength = 10; // "2025-03-07"
+    const QStringView time = QStringView(text).mid(std::min(kDateLength, text.size()));
+    const bool offset = time.contains(u'Z') || time.contains(u'+') || time.contains(u'-');
+    if (!time.isEmpty() && !offset) {
+        // Read as written, in UTC, where no zone is consulted.
+        const QDateTime written = QDateTime::fromString(text + u'Z', Qt::ISODateWithMs);
+        return written.isValid() ? written.date() : QDate();
+    }
+    const QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        return {};
+    // A zone the time-zone data does not know reads as the C library reads it.
+    return offset && zone.isValid() ? at.toTimeZone(zone).date() : at.toLocalTime().date();
+}
+
+} // namespace
+
 ExpenseLine ExpenseLine::fromJson(const Json &expense)
+{
+    return fromJson(expense, QTimeZone::systemTimeZone());
+}
+
+ExpenseLine ExpenseLine::fromJson(const Json &expense, const QTimeZone &zone)
 {
     ExpenseLine line;
     line.category = memberText(expense, "category");
@@ -22,9 +54,9 @@ ExpenseLine ExpenseLine::fromJson(const Json &expense)
         line.amount = amount->get<qint64>();
     else if (amount != expense.end() && amount->is_number())
         line.amount = std::llround(amount->get<double>());
-    const QDateTime at = QDateTime::fromString(memberText(expense, "incurredAt"), Qt::ISODateWithMs);
-    if (at.isValid())
-        line.date = at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy"));
+    const QDate date = localDate(memberText(expense, "incurredAt"), zone);
+    if (date.isValid())
+        line.date = date.toString(QStringLiteral("dd.MM.yyyy"));
     return line;
 }
 

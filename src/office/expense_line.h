@@ -4,6 +4,7 @@
 #include "platform/namespaces.h"
 
 #include <QString>
+#include <QTimeZone>
 
 namespace velk::office {
 
@@ -17,6 +18,8 @@ struct ExpenseLine
     qint64 amount = 0; // minor units; a missing amount counts as 0
 
     static ExpenseLine fromJson(const Json &expense);
+    // The same with the device's zone looked up once for many rows.
+    static ExpenseLine fromJson(const Json &expense, const QTimeZone &zone);
 
     // The search looks at the category and the note, regardless of case.
     bool matches(const QString &query) const;

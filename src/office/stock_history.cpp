@@ -76,8 +76,41 @@ public:
         return (*this)(*it);
     }
 
+    // A sale's dishes: the same few lists come back row after row, so each
+    // list is held once too.
+    QList<StockMovement::Dish> dishes(const Json &list)
+    {
+        std::string key;
+        for (const Json &dish : list) {
+            json::reqObject(dish, "dish");
+            const auto name = dish.find("name");
+            const auto quantity = dish.find("quantity");
+            if (name == dish.end() || quantity == dish.end())
+                throw JsonShapeError("a dish needs its name and quantity");
+            // Each part's type and text: "1" and 1 both read "1", but are
+            // different values.
+            key += name->dump();
+            key += '\x1f';
+            key += quantity->dump();
+            key += '\x1f';
+            key += json::optOr<bool>(dish, "usesItem", false) ? '1' : '0';
+            key += '\x1e';
+        }
+        auto it = m_dishes.find(key);
+        if (it == m_dishes.end()) {
+            QList<StockMovement::Dish> made;
+            made.reserve(qsizetype(list.size()));
+            for (const Json &dish : list)
+                made.append({(*this)(dish.at("name")), (*this)(dish.at("quantity")),
+                             json::optOr<bool>(dish, "usesItem", false)});
+            it = m_dishes.insert(key, made);
+        }
+        return *it;
+    }
+
 private:
     QHash<std::string, QString> m_seen;
+    QHash<std::string, QList<StockMovement::Dish>> m_dishes;
 };
 
 StockMovement movementOf(const Json &row, SharedTexts &texts)
@@ -112,17 +145,8 @@ StockMovement movementOf(const Json &row, SharedTexts &texts)
     m.by = texts.optional(row, "by");
     m.note = json::opt<QString>(row, "note");
     const auto dishes = row.find("dishes");
-    if (dishes != row.end() && !dishes->is_null()) {
-        for (const Json &dish : json::reqArray(*dishes, "dishes")) {
-            json::reqObject(dish, "dish");
-            const auto name = dish.find("name");
-            const auto quantity = dish.find("quantity");
-            if (name == dish.end() || quantity == dish.end())
-                throw JsonShapeError("a dish needs its name and quantity");
-            m.dishes.append(
-                {texts(*name), json::toText(*quantity), json::optOr<bool>(dish, "usesItem", false)});
-        }
-    }
+    if (dishes != row.end() && !dishes->is_null())
+        m.dishes = texts.dishes(json::reqArray(*dishes, "dishes"));
     return m;
 }
 

@@ -1,7 +1,16 @@
 #include "office/stock_level.h"
 
+#include "core/http/http.h"
+#include "core/json_list_sax.h"
 #include "core/numbers/format.h"
 #include "core/office_widget_rules.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+#include <exception>
+#include <memory>
 
 namespace velk::office {
 
@@ -33,6 +42,53 @@ StockLevel StockLevel::fromJson(const Json &item)
     if (expiry != item.end() && !expiry->is_null())
         level.expiry = json::toText(*expiry);
     return level;
+}
+
+QList<StockLevel> StockLevel::readList(QByteArrayView text)
+{
+    QList<StockLevel> levels;
+    JsonListSax sax(
+        "items", [&](Json &item, qsizetype) { levels.append(fromJson(item)); }, [&] { levels.clear(); },
+        JsonListSax::BareList::Taken);
+    sax.read(text);
+    if (sax.root.is_array())
+        return levels;
+    if (!sax.root.is_object())
+        throw JsonShapeError("expected a list");
+    // The list was taken item by item; anything else under its key is refused.
+    const auto items = sax.root.find("items");
+    if (items != sax.root.end() && !items->is_null() && !items->is_array())
+        throw JsonShapeError("\"items\": expected a list");
+    return levels;
+}
+
+QCoro::Task<QList<StockLevel>> StockLevel::load(StockRequests api, QString userId)
+{
+    const QString path = api.stock().listPath(userId);
+    HttpAnswer answer = co_await ServiceClient::request("GET", path);
+    if (answer.status != 200)
+        throw StatusFailure(path, answer.status);
+    struct Read
+    {
+        std::shared_ptr<QList<StockLevel>> levels;
+        std::exception_ptr failure;
+    };
+    // The bytes and the items made of them stay off the window's thread,
+    // and the bytes are freed there.
+    QFuture<Read> reading = QtConcurrent::run([body = std::move(answer.body)]() mutable {
+        Read read;
+        try {
+            read.levels = std::make_shared<QList<StockLevel>>(readList(body));
+        } catch (...) {
+            read.failure = std::current_exception();
+        }
+        body = QByteArray();
+        return read;
+    });
+    const Read read = co_await reading;
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    co_return std::move(*read.levels);
 }
 
 Decimal StockLevel::value() const

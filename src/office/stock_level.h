@@ -2,10 +2,14 @@
 
 #include "core/json.h"
 #include "core/numbers/decimal.h"
+#include "core/service/stock_requests.h"
 #include "platform/namespaces.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+
+#include <qcoro/qcorotask.h>
 
 #include <optional>
 
@@ -28,6 +32,15 @@ struct StockLevel
     // Reads what the screens need of one item; a value of another type
     // counts as absent, so one odd row never blanks the whole list.
     static StockLevel fromJson(const Json &item);
+    // The location's list from the answer's text, the list alone or under
+    // `items` (absent or null: no items), each item read as soon as its part
+    // of the text is parsed: a store of tens of thousands of items never
+    // stands in memory as a tree. Throws JsonFormatError for text that is not
+    // JSON and JsonShapeError for an answer that holds no list.
+    static QList<StockLevel> readList(QByteArrayView text);
+    // The list's request, its bytes read into items on a worker. Any answer
+    // but 200 fails, as do bytes that hold no list.
+    static QCoro::Task<QList<StockLevel>> load(StockRequests api, QString userId);
 
     // At or under its minimum (an item without one is low from 0 down).
     bool low() const { return balance <= minQuantity; }

@@ -133,6 +133,21 @@ private Q_SLOTS:
             << u" · Без даты"_s << true << qint64(0);
         QTest::newRow("no note, a bad date") << QByteArray(R"({"amount":1500.5,"incurredAt":"вчера"})")
                                              << u""_s << u""_s << true << qint64(1501);
+        QTest::newRow("late in the day, as written")
+            << QByteArray(R"({"category":"Свет","amount":1,"incurredAt":"2025-03-01T23:59:59.999"})")
+            << u"01.03.2025"_s << u"01.03.2025"_s << true << qint64(1);
+        QTest::newRow("a day alone") << QByteArray(R"({"amount":1,"incurredAt":"2025-03-01"})")
+                                     << u"01.03.2025"_s << u"01.03.2025"_s << true << qint64(1);
+        QTest::newRow("an hour past the day's end")
+            << QByteArray(R"({"amount":1,"incurredAt":"2025-03-01T25:00:00.000"})") << u""_s << u""_s << true
+            << qint64(1);
+        // The device's zone at UTC+5.
+        QTest::newRow("in UTC, moved into the device's day")
+            << QByteArray(R"({"amount":1,"incurredAt":"2025-03-01T22:30:00.000Z"})") << u"02.03.2025"_s
+            << u"02.03.2025"_s << true << qint64(1);
+        QTest::newRow("with another offset")
+            << QByteArray(R"({"amount":1,"incurredAt":"2025-03-01T01:30:00+07:00"})") << u"28.02.2025"_s
+            << u"28.02.2025"_s << true << qint64(1);
     }
     void lines()
     {
@@ -141,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, under);
         QFETCH(bool, whole);
         QFETCH(qint64, amount);
-        const ExpenseLine line = ExpenseLine::fromJson(parsed(expense));
+        const ExpenseLine line = ExpenseLine::fromJson(parsed(expense), QTimeZone("Asia/Tashkent"));
         QCOMPARE(line.date, date);
         QCOMPARE(line.dateAndNote(), under);
         QCOMPARE(line.wholeOrganisation, whole);

@@ -102,6 +102,58 @@ private slots:
         QVERIFY(levels[1].matches(u""_s));
     }
 
+    // The list read straight from the answer's text holds what reading each
+    // item of the parsed answer gives, in its order, whichever way the answer
+    // wraps it; an answer that holds no list is refused.
+    void readList_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("ids"); // none: refused
+        const QByteArray items =
+            R"([{"id":"a","name":"Мука","unit":"кг","balance":42.5,"minQuantity":10,"costPerUnit":650001,)"
+            R"("expiry":"soon","type":"raw","nested":{"items":[1]}},)"
+            R"({"id":"b","unit":"л","balance":"12","costPerUnit":12.5,"expiry":null},)"
+            R"(7,{"id":"c","id":"d","balance":-1.5,"expiry":3}])";
+        const QStringList ids{u"a"_s, u"b"_s, u""_s, u"d"_s};
+        QTest::newRow("the list alone") << items << ids;
+        QTest::newRow("under its key") << R"({"total":4,"items":)" + items + "}" << ids;
+        QTest::newRow("a repeated key: the last list")
+            << R"({"items":[{"id":"x"}],"items":)" + items + "}" << ids;
+        QTest::newRow("an empty list") << "[]"_ba << QStringList{};
+        QTest::newRow("no key") << R"({"total":0})"_ba << QStringList{};
+        QTest::newRow("a null list") << R"({"items":null})"_ba << QStringList{};
+        QTest::newRow("not a list under its key") << R"({"items":{"id":"a"}})"_ba << QStringList{u"!"_s};
+        QTest::newRow("not a list at all") << R"("items")"_ba << QStringList{u"!"_s};
+        QTest::newRow("cut short") << items.first(items.size() - 20) << QStringList{u"!"_s};
+        QTest::newRow("no text") << QByteArray() << QStringList{u"!"_s};
+    }
+    void readList()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, ids);
+        if (ids == QStringList{u"!"_s}) {
+            QVERIFY_THROWS_EXCEPTION(std::exception, StockLevel::readList(text));
+            return;
+        }
+        const QList<StockLevel> levels = StockLevel::readList(text);
+        const Json tree = json::parse(text);
+        const Json list = tree.is_array() ? tree : tree.value("items", Json::array());
+        QCOMPARE(levels.size(), qsizetype(ids.size()));
+        for (qsizetype i = 0; i < levels.size(); ++i) {
+            const StockLevel &read = levels[i];
+            const StockLevel expected = StockLevel::fromJson(list[size_t(i)]);
+            QCOMPARE(read.id, ids[i]);
+            QCOMPARE(read.id, expected.id);
+            QCOMPARE(read.name, expected.name);
+            QCOMPARE(read.unit, expected.unit);
+            QCOMPARE(read.balanceText(), expected.balanceText());
+            QCOMPARE(read.low(), expected.low());
+            QCOMPARE(read.costPerUnit, expected.costPerUnit);
+            QCOMPARE(read.type, expected.type);
+            QCOMPARE(read.expiry, expected.expiry);
+        }
+    }
+
     // Supply, write-off and correction always; production only for what is
     // made by a recipe; the history for who may read reports, whatever the role.
     void sheetButtons_data()

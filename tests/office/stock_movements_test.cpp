@@ -131,6 +131,35 @@ private slots:
         QCOMPARE(bare.unit, QString());
     }
 
+    // Each row keeps the dishes it was sent with, however like another
+    // row's they are.
+    void dishesOfEachRow()
+    {
+        const QByteArray row = R"({"at":"2026-03-05T09:07:00.000Z","type":"sale_deduction","quantity":-1,)"
+                               R"("balance":1,"doc":{"kind":"order"},"costPerUnit":0,"value":0,"dishes":%1})";
+        const QList<QByteArray> dishes{
+            R"([{"name":"Плов","quantity":"2","usesItem":true},{"name":"Чай","quantity":1}])",
+            R"([{"name":"Плов","quantity":"2"},{"name":"Чай","quantity":1}])",
+            R"([{"name":"Плов","quantity":2,"usesItem":true},{"name":"Чай","quantity":1}])",
+            R"([{"name":"Чай","quantity":1},{"name":"Плов","quantity":"2","usesItem":true}])",
+            R"([{"name":"Плов","quantity":"2","usesItem":true},{"name":"Чай","quantity":1}])",
+            R"([{"name":"Плов","quantity":"2","usesItem":true}])"};
+        QByteArray answer = R"({"opening":0,"closing":0,"rows":[)";
+        for (const QByteArray &list : dishes)
+            answer += QByteArray(row).replace("%1", list) + (&list == &dishes.last() ? "]}" : ",");
+        const StockHistory history = historyOf(answer);
+        const QStringList expected{u"Плов 2 *, Чай 1"_s, u"Плов 2, Чай 1"_s,   u"Плов 2 *, Чай 1"_s,
+                                   u"Чай 1, Плов 2 *"_s, u"Плов 2 *, Чай 1"_s, u"Плов 2 *"_s};
+        QStringList read;
+        for (const StockMovement &movement : history.rows) {
+            QStringList parts;
+            for (const StockMovement::Dish &dish : movement.dishes)
+                parts.append(dish.name + u' ' + dish.quantity + (dish.usesItem ? u" *"_s : QString()));
+            read.append(parts.join(u", "_s));
+        }
+        QCOMPARE(read, expected);
+    }
+
     // A required key missing or of another type fails the whole answer.
     void shapeErrors_data()
     {

@@ -126,19 +126,23 @@ private Q_SLOTS:
         QCOMPARE(m_service.count("GET", kStockPath), 0);
     }
 
-    // A refusal reads as no connection as any failure does; the retry loads again.
+    // A refusal reads as no connection as any failure does, and so does an
+    // answer that holds no list; the retry loads again.
     void loadFailures_data()
     {
         QTest::addColumn<int>("status");
-        QTest::newRow("refused") << 403;
-        QTest::newRow("service down") << 0;
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("refused") << 403 << R"({"message":"Нет"})"_ba;
+        QTest::newRow("service down") << 0 << QByteArray();
+        QTest::newRow("no list under its key") << 200 << R"({"items":{"id":"st-oil"}})"_ba;
+        QTest::newRow("not JSON") << 200 << R"([{"id":"st-oil"},)"_ba;
     }
     void loadFailures()
     {
         QFETCH(int, status);
+        QFETCH(QByteArray, body);
         if (status)
-            m_service.script("GET", kStockPath,
-                             {.status = status, .body = R"({"message":"Нет"})", .times = 1});
+            m_service.script("GET", kStockPath, {.status = status, .body = body, .times = 1});
         else
             m_service.setDown(true);
         ShownLevels shown;

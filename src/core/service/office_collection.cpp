@@ -24,15 +24,21 @@ QString OfficeCollection::rowQuery(const QString &id, const QString &userId)
     return QStringLiteral("?id=") + url::query(id) + QStringLiteral("&userId=") + url::query(userId);
 }
 
+QString OfficeCollection::listPath(const QString &userId, const Filters &filters) const
+{
+    QString path = m_path + userQuery(userId);
+    for (const auto &[name, value] : filters)
+        path += u'&' + name + u'=' + url::query(value);
+    return path;
+}
+
 // Each request copies the description before its first suspension: the value
 // that started it is often a temporary.
 
 QCoro::Task<Json> OfficeCollection::list(QString userId, Filters filters) const
 {
     const OfficeCollection self = *this;
-    QString path = self.m_path + userQuery(userId);
-    for (const auto &[name, value] : filters)
-        path += u'&' + name + u'=' + url::query(value);
+    const QString path = self.listPath(userId, filters);
     if (!self.m_listKey)
         co_return co_await self.m_client.getMap(path);
     co_return co_await self.m_client.getList(path, QString::fromLatin1(self.m_listKey));

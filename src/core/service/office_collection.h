@@ -30,6 +30,8 @@ public:
 
     // GET with the acting user (and the filters) in the query.
     QCoro::Task<Json> list(QString userId, Filters filters = {}) const;
+    // That request's path, for a reader that takes the answer's bytes itself.
+    QString listPath(const QString &userId, const Filters &filters = {}) const;
     // POST of `fields` with `userId`.
     QCoro::Task<Json> create(Json fields, QString userId) const;
     // PATCH of `fields` (which hold the row's `id`) with `userId`.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimeZone>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
@@ -151,9 +152,10 @@ QCoro::Task<> ExpensesScreen::load()
         auto read = std::make_shared<ExpenseRowsRead>();
         read->rows = answer->is_array() ? std::move(*answer) : Json::array();
         QFuture<void> reading = QtConcurrent::run([read] {
+            const QTimeZone zone = QTimeZone::systemTimeZone();
             read->lines.reserve(qsizetype(read->rows.size()));
             for (const Json &row : read->rows)
-                read->lines.append(ExpenseLine::fromJson(row));
+                read->lines.append(ExpenseLine::fromJson(row, zone));
         });
         co_await reading;
         if (!self || generation != m_generation)

@@ -28,9 +28,6 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 namespace velk::office {
 
@@ -167,32 +164,18 @@ QCoro::Task<> StockLevelsScreen::load()
     m_errorText.reset();
     setBusy(true);
     QPointer<StockLevelsScreen> self(this);
-    std::optional<Json> answer;
+    std::optional<QList<StockLevel>> levels;
     try {
-        answer = co_await m_api.stock().list(m_user.id);
+        // Tens of thousands of items: read from the answer's bytes on a worker.
+        QList<StockLevel> read = co_await StockLevel::load(m_api, m_user.id);
+        levels = std::move(read);
     } catch (const std::exception &) {
         // The list read reports every failure alike, a refusal included.
     }
     if (!self || generation != m_generation)
         co_return;
-    if (answer) {
-        // A store's list runs to tens of thousands of items: they are read,
-        // and the answer's tree freed, off the window's thread.
-        QFuture<QList<StockLevel>> reading = QtConcurrent::run([tree = std::move(*answer)]() mutable {
-            QList<StockLevel> levels;
-            if (tree.is_array()) {
-                levels.reserve(qsizetype(tree.size()));
-                for (const Json &item : tree)
-                    levels.append(StockLevel::fromJson(item));
-            }
-            tree = Json();
-            return levels;
-        });
-        answer.reset();
-        QList<StockLevel> levels = co_await reading;
-        if (!self || generation != m_generation)
-            co_return;
-        m_levels = std::move(levels);
+    if (levels) {
+        m_levels = std::move(*levels);
         m_loaded = true;
         refillTable();
     } else {

@@ -29,9 +29,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace velk::office {
 
@@ -151,6 +153,22 @@ StockMovementsScreen::StockMovementsScreen(ServiceClient api, RosterUser user, Q
         Qt::QueuedConnection);
 }
 
+StockMovementsScreen::~StockMovementsScreen()
+{
+    dropHistory();
+}
+
+void StockMovementsScreen::dropHistory()
+{
+    if (!m_history)
+        return;
+    // A year's movements take tens of milliseconds to free, which the window
+    // would wait for on a reload or when the page closes. The rows drawn
+    // from them are replaced right after, or go with the page.
+    QThreadPool::globalInstance()->start([rows = std::exchange(m_history->rows, {})] {});
+    m_history.reset();
+}
+
 QCoro::Task<> StockMovementsScreen::open(QPointer<QWidget> context, ServiceClient api, RosterUser user,
                                          QString productId, QString productName,
                                          std::optional<QDateTime> from, std::optional<QDateTime> to)
@@ -195,6 +213,7 @@ QCoro::Task<> StockMovementsScreen::load()
     if (!self || generation != m_generation)
         co_return;
     if (answer) {
+        dropHistory();
         m_history = std::move(answer);
         // The rows read the history kept here, which stays until they are
         // replaced with the next one's.

@@ -38,6 +38,7 @@ public:
     StockMovementsScreen(ServiceClient api, RosterUser user, QString productId, QString productName,
                          std::optional<QDateTime> from, std::optional<QDateTime> to,
                          QWidget *parent = nullptr);
+    ~StockMovementsScreen() override;
 
     static QCoro::Task<> open(QPointer<QWidget> context, ServiceClient api, RosterUser user,
                               QString productId, QString productName, std::optional<QDateTime> from,
@@ -66,6 +67,8 @@ public:
 
 private:
     void refresh();
+    // Lets go of the history shown, freed off the window's thread.
+    void dropHistory();
 
     StockRequests m_api;
     RosterUser m_user;
