@@ -2,7 +2,7 @@
 
 #include "core/menu/board_settings.h"
 #include "core/tap_sound.h"
-#include "kit/sound_effect_player.h"
+#include "kit/new_sound_player.h"
 #include "kit/sounds.h"
 #include "platform/sound_player.h"
 
@@ -78,9 +78,8 @@ private slots:
     {
         QFETCH(int, sound);
         QFETCH(int, maxMs);
-        SoundEffectPlayer player; // registers the resources
         const QString asset = TapSound::assetOf(TapSound::Sound(sound));
-        QFile file(SoundEffectPlayer::resourcePath(asset));
+        QFile file(soundAssetPath(asset));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const WavInfo wav = readWav(file.readAll());
         QVERIFY(wav.ok);
@@ -105,12 +104,11 @@ private slots:
     void boardSoundsArePlayableWav()
     {
         QFETCH(QString, sound);
-        SoundEffectPlayer player;
         BoardSettings settings;
         settings.sound = sound;
         const std::optional<QString> asset = settings.soundAsset();
         QVERIFY(asset);
-        QFile file(SoundEffectPlayer::resourcePath(*asset));
+        QFile file(soundAssetPath(*asset));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const WavInfo wav = readWav(file.readAll());
         QVERIFY(wav.ok);
@@ -132,10 +130,12 @@ private slots:
         QCOMPARE(recorder.played, (QStringList{u"sounds/error.wav"_qs, u"sounds/click.wav"_qs}));
     }
 
+    // The sound module's player, here also without an audio output.
     void unknownAssetMakesNoClip()
     {
-        SoundEffectPlayer player;
-        QVERIFY(player.load(u"sounds/none.wav"_qs) == nullptr);
+        const std::unique_ptr<SoundPlayer> player = moduleSoundPlayer(true);
+        QVERIFY(player);
+        QVERIFY(player->load(u"sounds/none.wav"_qs) == nullptr);
     }
 };
 

@@ -1,4 +1,7 @@
 #include "test_main.h"
+#include "test_paths.h"
+
+#include "platform/module_library.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -51,6 +54,8 @@ int main(int argc, char **argv)
     const std::unique_ptr<QCoreApplication> app = velktest::applicationFactory()(argc, argv);
     app->setOrganizationName(QStringLiteral("VelkTest"));
     app->setApplicationName(QStringLiteral("velk-test"));
+    // The client's module libraries sit beside the client, not the tests.
+    velk::platform::ModuleLibrary::addFolder(velktest::besideProgram(VELK_MODULE_FOLDER));
 
     const char *only = nullptr;
     // Classes that run as ctest entries of their own.

@@ -10,7 +10,7 @@
 #include "displays/ui/pickup_board_settings_screen.h"
 #include "displays/ui/pickup_board_view.h"
 #include "kit/navigator.h"
-#include "kit/sound_effect_player.h"
+#include "kit/new_sound_player.h"
 #include "platform/clock.h"
 #include "platform/sound_player.h"
 #include "standin.h"

@@ -11,7 +11,7 @@
 #include "displays/ui/pickup_screen.h"
 #include "kit/board_pictures.h"
 #include "kit/navigator.h"
-#include "kit/sound_effect_player.h"
+#include "kit/new_sound_player.h"
 #include "platform/clock.h"
 #include "platform/sound_player.h"
 #include "standin.h"

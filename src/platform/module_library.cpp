@@ -1,0 +1,93 @@
+#include "platform/module_library.h"
+
+#include "platform/module_entries.h"
+#include "platform/platform_log.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace velk::platform {
+
+namespace {
+
+QStringList &addedFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+} // namespace
+
+ModuleLibrary::ModuleLibrary(QString name)
+    : m_name(std::move(name))
+{}
+
+QString ModuleLibrary::fileName(const QString &name)
+{
+    return QStringLiteral("lib") + name + QStringLiteral(".so");
+}
+
+QStringList ModuleLibrary::folders()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    // An installation keeps the program in bin/ and its own libraries in
+    // lib/velk-pos/ beside it.
+    QStringList found{program, QDir::cleanPath(program + QStringLiteral("/../lib/velk-pos"))};
+    found.append(addedFolders());
+    return found;
+}
+
+void ModuleLibrary::addFolder(const QString &folder)
+{
+    addedFolders().append(QDir::cleanPath(folder));
+}
+
+// Only a file found by its whole path is loaded: the loader's own search
+// (the library path of the environment, the system's folders) is never asked.
+bool ModuleLibrary::load()
+{
+    const QString file = fileName(m_name);
+    QString path;
+    for (const QString &folder : folders()) {
+        const QFileInfo candidate(folder + u'/' + file);
+        if (candidate.isFile()) {
+            path = candidate.absoluteFilePath();
+            break;
+        }
+    }
+    if (path.isEmpty()) {
+        qCWarning(lcPlatform).noquote() << file << "is in none of" << folders().join(QStringLiteral(", "))
+                                        << "- what it brings is off for this run";
+        return false;
+    }
+    m_library.setFileName(path);
+    m_library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!m_library.load()) {
+        qCWarning(lcPlatform).noquote() << path << "did not load:" << m_library.errorString();
+        return false;
+    }
+    const auto stamp =
+        reinterpret_cast<decltype(&::velkModuleInterface)>(m_library.resolve("velkModuleInterface"));
+    const int built = stamp ? stamp() : 0;
+    if (built != kInterface) {
+        qCWarning(lcPlatform).noquote()
+            << path << "is of another build (interface" << built << "where" << kInterface << "is wanted)";
+        m_library.unload();
+        return false;
+    }
+    return true;
+}
+
+QFunctionPointer ModuleLibrary::resolve(const char *symbol)
+{
+    std::call_once(m_once, [this] { m_loaded = load(); });
+    if (!m_loaded)
+        return nullptr;
+    const QFunctionPointer entry = m_library.resolve(symbol);
+    if (!entry)
+        qCWarning(lcPlatform).noquote() << m_library.fileName() << "lacks" << symbol;
+    return entry;
+}
+
+} // namespace velk::platform
