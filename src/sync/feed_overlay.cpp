@@ -6,6 +6,7 @@
 #include "sync/reserve_members.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -77,18 +78,16 @@ Json firedItems(const Json &entry)
 // row ids, the item ids and the table ids, made when first asked for,
 // instead of reading every row: a busy location has hundreds of rows and a
 // thousand entries. A removed row is only marked gone until the end, so that
-// the indexes stay good. The item index keeps the hashes of the ids: it may
-// name rows that do not hold the item (a hash shared, an item moved away),
-// and each row named is read to be sure.
+// the indexes stay good. The item index holds only the items the entries
+// move (a feed holds thousands of items, a queue moves a few): it may name
+// rows that no longer hold the item (moved away), and each row named is
+// read to be sure.
 struct Rows
 {
     using Index = std::unordered_map<std::string, std::vector<qsizetype>>;
-    // Item id hashes and their rows: sorted as first made, then those added.
-    struct ItemIndex
-    {
-        std::vector<std::pair<size_t, qsizetype>> sorted;
-        std::vector<std::pair<size_t, qsizetype>> added;
-    };
+    // The moved items' ids (pointing into the entries) and the rows that
+    // held each, in the order met.
+    using ItemIndex = std::unordered_map<std::string_view, std::vector<qsizetype>>;
 
     static constexpr char kRemoved = 1;
     static constexpr char kEnded = 2;
@@ -96,17 +95,31 @@ struct Rows
     QList<Json> list;
     std::vector<char> gone;
     std::optional<Index> byId;
-    std::optional<ItemIndex> byItem;
+    ItemIndex byItem;
+    bool itemsIndexed = false;
     std::optional<Index> byTable;
 
-    explicit Rows(QList<Json> rows)
+    // `entries`: what will be applied, read for the items they move.
+    template <typename Entries>
+    Rows(QList<Json> rows, const Entries &entries)
         : list(std::move(rows))
         , gone(size_t(list.size()), 0)
-    {}
+    {
+        for (const auto &each : entries) {
+            const Json &entry = entryOf(each);
+            if (lenient::textIs(entry, "_kind", outbox::kind::moveItem))
+                if (const std::string *id = lenient::textRef(entry, "itemId"))
+                    byItem.try_emplace(*id);
+        }
+    }
+
+    static const Json &entryOf(const Json *entry) { return *entry; }
+    template <typename Kind> static const Json &entryOf(const std::pair<const Json *, Kind> &entry)
+    {
+        return *entry.first;
+    }
 
     bool isGone(qsizetype i) const { return gone[size_t(i)] != 0; }
-
-    static size_t hashOf(const std::string &id) { return std::hash<std::string>()(id); }
 
     bool holds(qsizetype i, const std::string &itemId) const
     {
@@ -121,11 +134,13 @@ struct Rows
             (*byId)[*id].push_back(i);
     }
 
-    void indexItems(qsizetype i, const Json &items, std::vector<std::pair<size_t, qsizetype>> &into)
+    void indexItems(qsizetype i, const Json &items)
     {
         for (const Json &item : items)
             if (const std::string *id = lenient::textRef(item, "id"))
-                into.emplace_back(hashOf(*id), i);
+                if (const auto found = byItem.find(*id); found != byItem.end())
+                    if (found->second.empty() || found->second.back() != i)
+                        found->second.push_back(i);
     }
 
     void indexTable(qsizetype i)
@@ -151,21 +166,16 @@ struct Rows
     // The rows still here that hold the item, in their order.
     std::vector<qsizetype> holding(const std::string &itemId)
     {
-        if (!byItem) {
-            byItem.emplace();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                indexItems(i, lenient::list(list[i], "items"), byItem->sorted);
-            std::sort(byItem->sorted.begin(), byItem->sorted.end());
+        if (!itemsIndexed) {
+            itemsIndexed = true;
+            if (!byItem.empty())
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    indexItems(i, lenient::list(list[i], "items"));
         }
-        const size_t hash = hashOf(itemId);
-        std::vector<qsizetype> at;
-        const auto first = std::lower_bound(byItem->sorted.begin(), byItem->sorted.end(),
-                                            std::pair<size_t, qsizetype>(hash, 0));
-        for (auto it = first; it != byItem->sorted.end() && it->first == hash; ++it)
-            at.push_back(it->second);
-        for (const auto &[added, i] : byItem->added)
-            if (added == hash)
-                at.push_back(i);
+        const auto found = byItem.find(itemId);
+        if (found == byItem.end())
+            return {};
+        std::vector<qsizetype> at = found->second;
         std::sort(at.begin(), at.end());
         at.erase(std::unique(at.begin(), at.end()), at.end());
         std::erase_if(at, [&](qsizetype i) { return isGone(i) || !holds(i, itemId); });
@@ -211,8 +221,8 @@ struct Rows
         const qsizetype i = list.size() - 1;
         if (byId)
             indexRow(i);
-        if (byItem)
-            indexItems(i, lenient::list(list[i], "items"), byItem->added);
+        if (itemsIndexed)
+            indexItems(i, lenient::list(list[i], "items"));
         if (byTable)
             indexTable(i);
     }
@@ -236,8 +246,8 @@ struct Rows
         Json &target = itemsOf(list[i]);
         for (const Json &item : items)
             target.push_back(item);
-        if (byItem)
-            indexItems(i, items, byItem->added);
+        if (itemsIndexed)
+            indexItems(i, items);
     }
 
     // The rows still here, in their order.
@@ -443,7 +453,7 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, Q
             applying.append({&entry, kind});
     if (applying.isEmpty())
         return stored;
-    Rows rows(copyOfRows(stored, std::move(previous)));
+    Rows rows(copyOfRows(stored, std::move(previous)), applying);
     for (const auto &[entry, kind] : applying)
         applyInPlace(rows, *entry, kind);
     return rows.take();
@@ -451,7 +461,7 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, Q
 
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
 {
-    Rows copy(rows);
+    Rows copy(rows, std::array{&entry});
     copy.list.detach();
     applyInPlace(copy, entry, feedKind(entry));
     return copy.take();
@@ -459,7 +469,7 @@ QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
 
 QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries)
 {
-    Rows working(std::move(rows));
+    Rows working(std::move(rows), entries);
     for (const Json *entry : entries)
         applyInPlace(working, *entry, feedKind(*entry));
     return working.take();
