@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace velk::sync {
@@ -17,20 +18,34 @@ namespace {
 
 namespace k = outbox::kind;
 
-// An item's amount: its rounded unit price times its quantity.
+// An item's amount: its rounded unit price times its quantity, read as
+// lenient::money and lenient::number read them, both found in one pass over
+// its members (a tab's total adds up every item of every order).
 qint64 itemAmount(const Json &item)
 {
-    return lineAmount(lenient::money(item, "unitPrice"), lenient::number(item, "quantity").value_or(0));
-}
-
-qint64 orderTotal(const Json &order)
-{
-    if (const Json *total = lenient::member(order, "total"); total && total->is_number())
-        return lenient::money(*total);
-    qint64 sum = 0;
-    for (const Json &item : lenient::list(order, "items"))
-        sum += itemAmount(item);
-    return sum;
+    if (!item.is_object())
+        return 0;
+    const Json *price = nullptr;
+    const Json *quantity = nullptr;
+    bool priceSeen = false;
+    bool quantitySeen = false;
+    constexpr std::string_view kPrice = "unitPrice";
+    constexpr std::string_view kQuantity = "quantity";
+    for (const auto &[key, value] : item.get_ref<const Json::object_t &>()) {
+        if (!priceSeen && std::string_view(key) == kPrice) {
+            priceSeen = true;
+            price = value.is_null() ? nullptr : &value;
+        } else if (!quantitySeen && std::string_view(key) == kQuantity) {
+            quantitySeen = true;
+            quantity = value.is_null() ? nullptr : &value;
+        }
+        if (priceSeen && quantitySeen)
+            break;
+    }
+    double count = 0;
+    if (quantity && quantity->is_number() && std::isfinite(quantity->get<double>()))
+        count = quantity->get<double>();
+    return lineAmount(price ? lenient::money(*price) : 0, count);
 }
 
 // The order is the one the reference names: by its id, or by "client:" and
