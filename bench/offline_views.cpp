@@ -3,7 +3,7 @@
 // entries of every kind. Times activeOrders() plus tables() as the store
 // computes them (the thread's own time): made again from the feed, the
 // summary, the cached tabs and every entry, as after the stored feed changed
-// (budget 16 ms; each view is written over the storage of the one it
+// (budget 8 ms; each view is written over the storage of the one it
 // replaces, as the store does); after an entry neither view shows; after an entry both
 // views show (the orders view takes it over the view it had); after a cached
 // list changed (the tables alone); and a second read with nothing changed
@@ -283,6 +283,6 @@ int main(int argc, char **argv)
     std::printf("first read after a cached list changed: %.2f ms\n", median(listMs));
     std::printf("second read with nothing changed: %.4f ms, %.3f %% of a full rebuild\n", again,
                 100.0 * again / full);
-    std::printf("offline_views: %.2f ms (budget <= 16 ms)\n", full);
-    return full <= 16.0 && again < full * 0.01 ? 0 : 1;
+    std::printf("offline_views: %.2f ms (budget <= 8 ms)\n", full);
+    return full <= 8.0 && again < full * 0.01 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "sync/reserve_members.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -73,64 +74,172 @@ Json firedItems(const Json &entry)
     return fired;
 }
 
+// Storage for copies of the stored rows: the previous view's row with the
+// same id where there is one, else one that no stored row claims. A view
+// shared elsewhere lends nothing.
+class Lenders
+{
+public:
+    Lenders(const QList<Json> &stored, QList<Json> previous)
+        : m_previous(std::move(previous))
+    {
+        if (!m_previous.isDetached())
+            m_previous.clear();
+        // Ids point into the previous rows, which stay where they are until
+        // they are taken.
+        std::unordered_map<std::string_view, std::vector<qsizetype>> byId;
+        byId.reserve(size_t(m_previous.size()));
+        for (qsizetype i = m_previous.size() - 1; i >= 0; --i)
+            if (const std::string *id = lenient::textRef(m_previous[i], "id"))
+                byId[*id].push_back(i);
+        m_taken.assign(size_t(m_previous.size()), 0);
+        m_lender.assign(size_t(stored.size()), -1);
+        for (qsizetype i = 0; i < stored.size() && !byId.empty(); ++i) {
+            const std::string *id = lenient::textRef(stored[i], "id");
+            const auto found = id ? byId.find(*id) : byId.end();
+            if (found == byId.end() || found->second.empty())
+                continue;
+            m_lender[size_t(i)] = found->second.back(); // the first of that id
+            found->second.pop_back();
+            m_taken[size_t(m_lender[size_t(i)])] = 1;
+        }
+    }
+
+    // A copy of the stored row at `i`.
+    Json copyOf(qsizetype i, const Json &stored)
+    {
+        qsizetype from = m_lender[size_t(i)];
+        if (from < 0) {
+            while (m_spare < m_previous.size() && m_taken[size_t(m_spare)])
+                ++m_spare;
+            if (m_spare < m_previous.size()) {
+                from = m_spare;
+                m_taken[size_t(m_spare)] = 1;
+            }
+        }
+        if (from < 0)
+            return stored;
+        Json row = std::move(m_previous[from]);
+        assignInPlace(row, stored);
+        return row;
+    }
+
+private:
+    QList<Json> m_previous;
+    std::vector<char> m_taken;
+    std::vector<qsizetype> m_lender;
+    qsizetype m_spare = 0;
+};
+
 // The rows being overlaid. An entry finds its rows through indexes of the
 // row ids, the item ids and the table ids, made when first asked for,
 // instead of reading every row: a busy location has hundreds of rows and a
 // thousand entries. A removed row is only marked gone until the end, so that
-// the indexes stay good. The item index keeps the hashes of the ids: it may
-// name rows that do not hold the item (a hash shared, an item moved away),
-// and each row named is read to be sure.
+// the indexes stay good. A stored row is read where it is and copied when
+// an entry first changes it, or at the end: a row an entry removes (a
+// cancelled or merged order) is never copied. The item index holds only the items the entries
+// move (a feed holds thousands of items, a queue moves a few): it may name
+// rows that no longer hold the item (moved away), and each row named is
+// read to be sure.
 struct Rows
 {
     using Index = std::unordered_map<std::string, std::vector<qsizetype>>;
-    // Item id hashes and their rows: sorted as first made, then those added.
-    struct ItemIndex
-    {
-        std::vector<std::pair<size_t, qsizetype>> sorted;
-        std::vector<std::pair<size_t, qsizetype>> added;
-    };
+    // The moved items' ids (pointing into the entries) and the rows that
+    // held each, in the order met.
+    using ItemIndex = std::unordered_map<std::string_view, std::vector<qsizetype>>;
 
     static constexpr char kRemoved = 1;
     static constexpr char kEnded = 2;
 
+    // The rows made here; a stored row's place holds null until it is copied.
     QList<Json> list;
+    // The stored row while it is not copied, else nullptr.
+    std::vector<const Json *> source;
+    std::optional<Lenders> lenders;
     std::vector<char> gone;
     std::optional<Index> byId;
-    std::optional<ItemIndex> byItem;
+    ItemIndex byItem;
+    bool itemsIndexed = false;
     std::optional<Index> byTable;
 
-    explicit Rows(QList<Json> rows)
+    // Rows of the caller's own. `entries`: what will be applied, read for
+    // the items they move.
+    template <typename Entries>
+    Rows(QList<Json> rows, const Entries &entries)
         : list(std::move(rows))
+        , source(size_t(list.size()), nullptr)
         , gone(size_t(list.size()), 0)
-    {}
+    {
+        expectMoves(entries);
+    }
+
+    // Copies of the stored rows, made over the storage of `previous` (see
+    // Lenders); `stored` stays good while these rows live.
+    template <typename Entries>
+    Rows(const QList<Json> &stored, QList<Json> previous, const Entries &entries)
+        : list(stored.size())
+        , source(size_t(stored.size()))
+        , lenders(std::in_place, stored, std::move(previous))
+        , gone(size_t(stored.size()), 0)
+    {
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            source[size_t(i)] = &stored[i];
+        expectMoves(entries);
+    }
+
+    template <typename Entries> void expectMoves(const Entries &entries)
+    {
+        for (const auto &each : entries) {
+            const Json &entry = entryOf(each);
+            if (lenient::textIs(entry, "_kind", outbox::kind::moveItem))
+                if (const std::string *id = lenient::textRef(entry, "itemId"))
+                    byItem.try_emplace(*id);
+        }
+    }
+
+    static const Json &entryOf(const Json *entry) { return *entry; }
+    template <typename Kind> static const Json &entryOf(const std::pair<const Json *, Kind> &entry)
+    {
+        return *entry.first;
+    }
 
     bool isGone(qsizetype i) const { return gone[size_t(i)] != 0; }
 
-    static size_t hashOf(const std::string &id) { return std::hash<std::string>()(id); }
+    qsizetype size() const { return list.size(); }
+    const Json &row(qsizetype i) const { return source[size_t(i)] ? *source[size_t(i)] : list[i]; }
+    // The row, copied first when it is still the stored one.
+    Json &edit(qsizetype i)
+    {
+        if (const Json *stored = std::exchange(source[size_t(i)], nullptr))
+            list[i] = lenders->copyOf(i, *stored);
+        return list[i];
+    }
 
     bool holds(qsizetype i, const std::string &itemId) const
     {
-        const Json &items = lenient::list(list[i], "items");
+        const Json &items = lenient::list(row(i), "items");
         return std::any_of(items.begin(), items.end(),
                            [&](const Json &item) { return lenient::textIs(item, "id", itemId); });
     }
 
     void indexRow(qsizetype i)
     {
-        if (const std::string *id = lenient::textRef(list[i], "id"))
+        if (const std::string *id = lenient::textRef(row(i), "id"))
             (*byId)[*id].push_back(i);
     }
 
-    void indexItems(qsizetype i, const Json &items, std::vector<std::pair<size_t, qsizetype>> &into)
+    void indexItems(qsizetype i, const Json &items)
     {
         for (const Json &item : items)
             if (const std::string *id = lenient::textRef(item, "id"))
-                into.emplace_back(hashOf(*id), i);
+                if (const auto found = byItem.find(*id); found != byItem.end())
+                    if (found->second.empty() || found->second.back() != i)
+                        found->second.push_back(i);
     }
 
     void indexTable(qsizetype i)
     {
-        if (const std::string *table = lenient::textRef(list[i], "tableId"))
+        if (const std::string *table = lenient::textRef(row(i), "tableId"))
             (*byTable)[*table].push_back(i);
     }
 
@@ -151,21 +260,16 @@ struct Rows
     // The rows still here that hold the item, in their order.
     std::vector<qsizetype> holding(const std::string &itemId)
     {
-        if (!byItem) {
-            byItem.emplace();
-            for (qsizetype i = 0; i < list.size(); ++i)
-                indexItems(i, lenient::list(list[i], "items"), byItem->sorted);
-            std::sort(byItem->sorted.begin(), byItem->sorted.end());
+        if (!itemsIndexed) {
+            itemsIndexed = true;
+            if (!byItem.empty())
+                for (qsizetype i = 0; i < size(); ++i)
+                    indexItems(i, lenient::list(row(i), "items"));
         }
-        const size_t hash = hashOf(itemId);
-        std::vector<qsizetype> at;
-        const auto first = std::lower_bound(byItem->sorted.begin(), byItem->sorted.end(),
-                                            std::pair<size_t, qsizetype>(hash, 0));
-        for (auto it = first; it != byItem->sorted.end() && it->first == hash; ++it)
-            at.push_back(it->second);
-        for (const auto &[added, i] : byItem->added)
-            if (added == hash)
-                at.push_back(i);
+        const auto found = byItem.find(itemId);
+        if (found == byItem.end())
+            return {};
+        std::vector<qsizetype> at = found->second;
         std::sort(at.begin(), at.end());
         at.erase(std::unique(at.begin(), at.end()), at.end());
         std::erase_if(at, [&](qsizetype i) { return isGone(i) || !holds(i, itemId); });
@@ -177,7 +281,7 @@ struct Rows
     {
         const std::vector<qsizetype> at = // fn may add rows
             lookUp(
-                byId, list.size(), [this](qsizetype i) { indexRow(i); }, id);
+                byId, size(), [this](qsizetype i) { indexRow(i); }, id);
         for (const qsizetype i : at)
             if (!isGone(i))
                 fn(i);
@@ -187,7 +291,7 @@ struct Rows
     qsizetype lastAt(const std::string &table)
     {
         const std::vector<qsizetype> &at = lookUp(
-            byTable, list.size(), [this](qsizetype i) { indexTable(i); }, table);
+            byTable, size(), [this](qsizetype i) { indexTable(i); }, table);
         for (auto it = at.rbegin(); it != at.rend(); ++it)
             if (!isGone(*it))
                 return *it;
@@ -207,12 +311,13 @@ struct Rows
     void append(Json row)
     {
         list.append(std::move(row));
+        source.push_back(nullptr);
         gone.push_back(0);
         const qsizetype i = list.size() - 1;
         if (byId)
             indexRow(i);
-        if (byItem)
-            indexItems(i, lenient::list(list[i], "items"), byItem->added);
+        if (itemsIndexed)
+            indexItems(i, lenient::list(list[i], "items"));
         if (byTable)
             indexTable(i);
     }
@@ -225,7 +330,7 @@ struct Rows
     void reviveEnded(const std::string &id)
     {
         const std::vector<qsizetype> &at = lookUp(
-            byId, list.size(), [this](qsizetype i) { indexRow(i); }, id);
+            byId, size(), [this](qsizetype i) { indexRow(i); }, id);
         for (const qsizetype i : at)
             if (gone[size_t(i)] == kEnded)
                 gone[size_t(i)] = 0;
@@ -233,11 +338,11 @@ struct Rows
 
     void appendItems(qsizetype i, const Json &items)
     {
-        Json &target = itemsOf(list[i]);
+        Json &target = itemsOf(edit(i));
         for (const Json &item : items)
             target.push_back(item);
-        if (byItem)
-            indexItems(i, items, byItem->added);
+        if (itemsIndexed)
+            indexItems(i, items);
     }
 
     // The rows still here, in their order.
@@ -245,9 +350,9 @@ struct Rows
     {
         QList<Json> out;
         out.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i)
+        for (qsizetype i = 0; i < size(); ++i)
             if (!isGone(i))
-                out.append(std::move(list[i]));
+                out.append(std::move(edit(i)));
         return out;
     }
 };
@@ -258,7 +363,7 @@ void moveItem(Rows &rows, const Json &entry)
     qsizetype source = -1; // the last row the item left
     if (itemId) {
         for (const qsizetype i : rows.holding(*itemId)) {
-            Json &list = itemsOf(rows.list[i]);
+            Json &list = itemsOf(rows.edit(i));
             list.erase(std::remove_if(list.begin(), list.end(),
                                       [&](const Json &item) { return lenient::textIs(item, "id", *itemId); }),
                        list.end());
@@ -285,8 +390,9 @@ void moveItem(Rows &rows, const Json &entry)
     // A row of its own, made from the row the item left (whose items it
     // does not keep).
     Json row = Json::object();
-    reserveMembers(row, rows.list[source].size() + 4);
-    for (const auto &[key, value] : rows.list[source].items())
+    const Json &from = rows.row(source);
+    reserveMembers(row, from.size() + 4);
+    for (const auto &[key, value] : from.items())
         row[key] = key == "items" ? Json(nullptr) : value;
     row["id"] = "client:" + lenient::text(entry, "newOrderClientUuid").value_or(QString()).toStdString();
     row["tableId"] = toTable ? Json(*toTable) : Json(nullptr);
@@ -317,7 +423,6 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
         if (kind == Kind::OrderStatus && !ends)
             rows.reviveEnded(*orderId);
         rows.withId(*orderId, [&](qsizetype i) {
-            Json &row = rows.list[i];
             if (ends) {
                 // Only a hand-out is taken back (the pickup screen's undo);
                 // a closed or cancelled order stays gone.
@@ -327,6 +432,7 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
                     rows.remove(i);
                 return;
             }
+            Json &row = rows.edit(i);
             if (kind == Kind::OrderStatus) {
                 row["status"] = status ? *status : Json(nullptr);
                 return;
@@ -346,7 +452,7 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
         const Json fired = firedItems(entry);
         rows.answering(lenient::textRef(entry, "orderRef"), [&](qsizetype i) {
             rows.appendItems(i, fired);
-            rows.list[i]["heldCourse"] = nullptr;
+            rows.edit(i)["heldCourse"] = nullptr;
         });
         return;
     }
@@ -360,54 +466,6 @@ void applyInPlace(Rows &rows, const Json &entry, Kind kind)
         moveItem(rows, entry);
         return;
     }
-}
-
-// A copy of the stored rows of its own, each made over the storage of the
-// previous view's row with the same id where there is one, else over one
-// that no stored row claims. A view shared elsewhere lends nothing.
-QList<Json> copyOfRows(const QList<Json> &stored, QList<Json> previous)
-{
-    if (!previous.isDetached() || previous.isEmpty())
-        return QList<Json>(stored.begin(), stored.end());
-    // Ids point into the previous rows, which stay where they are until
-    // they are taken.
-    std::unordered_map<std::string_view, std::vector<qsizetype>> byId;
-    byId.reserve(size_t(previous.size()));
-    for (qsizetype i = previous.size() - 1; i >= 0; --i)
-        if (const std::string *id = lenient::textRef(previous[i], "id"))
-            byId[*id].push_back(i);
-    std::vector<char> taken(size_t(previous.size()), 0);
-    std::vector<qsizetype> lender(size_t(stored.size()), -1);
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const std::string *id = lenient::textRef(stored[i], "id");
-        const auto found = id ? byId.find(*id) : byId.end();
-        if (found == byId.end() || found->second.empty())
-            continue;
-        lender[size_t(i)] = found->second.back(); // the first of that id
-        found->second.pop_back();
-        taken[size_t(lender[size_t(i)])] = 1;
-    }
-    qsizetype spare = 0;
-    QList<Json> rows;
-    rows.reserve(stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        qsizetype from = lender[size_t(i)];
-        if (from < 0) {
-            while (spare < previous.size() && taken[size_t(spare)])
-                ++spare;
-            if (spare < previous.size()) {
-                from = spare;
-                taken[size_t(spare)] = 1;
-            }
-        }
-        if (from < 0) {
-            rows.append(stored[i]);
-            continue;
-        }
-        rows.append(std::move(previous[from]));
-        assignInPlace(rows.last(), stored[i]);
-    }
-    return rows;
 }
 
 } // namespace
@@ -443,7 +501,7 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, Q
             applying.append({&entry, kind});
     if (applying.isEmpty())
         return stored;
-    Rows rows(copyOfRows(stored, std::move(previous)));
+    Rows rows(stored, std::move(previous), applying);
     for (const auto &[entry, kind] : applying)
         applyInPlace(rows, *entry, kind);
     return rows.take();
@@ -451,15 +509,14 @@ QList<Json> overlayFeed(const QList<Json> &stored, const QList<Json> &entries, Q
 
 QList<Json> applyToFeed(const QList<Json> &rows, const Json &entry)
 {
-    Rows copy(rows);
-    copy.list.detach();
+    Rows copy(rows, {}, std::array{&entry});
     applyInPlace(copy, entry, feedKind(entry));
     return copy.take();
 }
 
 QList<Json> applyToFeed(QList<Json> rows, const QList<const Json *> &entries)
 {
-    Rows working(std::move(rows));
+    Rows working(std::move(rows), entries);
     for (const Json *entry : entries)
         applyInPlace(working, *entry, feedKind(*entry));
     return working.take();

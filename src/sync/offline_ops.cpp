@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace velk::sync {
 
@@ -15,20 +18,34 @@ namespace {
 
 namespace k = outbox::kind;
 
-// An item's amount: its rounded unit price times its quantity.
+// An item's amount: its rounded unit price times its quantity, read as
+// lenient::money and lenient::number read them, both found in one pass over
+// its members (a tab's total adds up every item of every order).
 qint64 itemAmount(const Json &item)
 {
-    return lineAmount(lenient::money(item, "unitPrice"), lenient::number(item, "quantity").value_or(0));
-}
-
-qint64 orderTotal(const Json &order)
-{
-    if (const Json *total = lenient::member(order, "total"); total && total->is_number())
-        return lenient::money(*total);
-    qint64 sum = 0;
-    for (const Json &item : lenient::list(order, "items"))
-        sum += itemAmount(item);
-    return sum;
+    if (!item.is_object())
+        return 0;
+    const Json *price = nullptr;
+    const Json *quantity = nullptr;
+    bool priceSeen = false;
+    bool quantitySeen = false;
+    constexpr std::string_view kPrice = "unitPrice";
+    constexpr std::string_view kQuantity = "quantity";
+    for (const auto &[key, value] : item.get_ref<const Json::object_t &>()) {
+        if (!priceSeen && std::string_view(key) == kPrice) {
+            priceSeen = true;
+            price = value.is_null() ? nullptr : &value;
+        } else if (!quantitySeen && std::string_view(key) == kQuantity) {
+            quantitySeen = true;
+            quantity = value.is_null() ? nullptr : &value;
+        }
+        if (priceSeen && quantitySeen)
+            break;
+    }
+    double count = 0;
+    if (quantity && quantity->is_number() && std::isfinite(quantity->get<double>()))
+        count = quantity->get<double>();
+    return lineAmount(price ? lenient::money(*price) : 0, count);
 }
 
 // The order is the one the reference names: by its id, or by "client:" and
@@ -54,9 +71,12 @@ Json integerOrNull(const std::optional<qint64> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-// One order of the tab while the entries are applied: the base's own order
-// until an entry changes it, then a copy of it. Most orders of a busy tab are
-// only read.
+// One order of the tab while the entries are applied. Its members are the
+// base's own (or those of an order made here) and stay where they are; once
+// an entry changes its items, the order holds its own list of them, each
+// still the base's or an entry's item and copied only when an entry changes
+// that item itself. A busy tab's orders are mostly only read, and those
+// that change keep most of their items as they were.
 class TabOrder
 {
 public:
@@ -69,50 +89,141 @@ public:
     static TabOrder owned(Json own)
     {
         TabOrder order;
-        order.m_own = std::move(own);
+        order.m_own = std::make_unique<Json>(std::move(own));
         return order;
     }
 
-    const Json &get() const { return m_base ? *m_base : m_own; }
-    // An order without a list of items has an empty one.
-    const Json &items() const { return lenient::list(get(), "items"); }
+    // The order's members; its items and total as given, before any change.
+    const Json &get() const { return m_base ? *m_base : *m_own; }
 
-    Json &edit()
+    std::size_t itemCount() const
     {
-        if (m_base) {
-            m_own = *m_base;
-            m_base = nullptr;
-            normalise(m_own);
-        }
-        return m_own;
+        return m_itemsChanged ? m_items.size() : lenient::list(get(), "items").size();
     }
-    Json &editItems() { return edit()["items"]; }
-
-    // The order as the tab shows it.
-    Json take()
+    template <typename Fn> bool anyItem(Fn fn) const
     {
-        if (m_base)
-            edit();
-        return std::move(m_own);
+        if (m_itemsChanged)
+            return std::any_of(m_items.begin(), m_items.end(), [&](const Json *item) { return fn(*item); });
+        const Json &items = lenient::list(get(), "items");
+        return std::any_of(items.begin(), items.end(), fn);
+    }
+    template <typename Fn> void forEachItem(Fn fn) const
+    {
+        anyItem([&](const Json &item) {
+            fn(item);
+            return false;
+        });
+    }
+
+    // What the order's total reads: its own total when it has a number
+    // there (kept up with the items added and taken away), else its items'.
+    const Json *totalMember() const
+    {
+        const Json *total = lenient::member(get(), "total");
+        return total && total->is_number() ? total : nullptr;
+    }
+    bool hasTotal() const { return m_total.has_value() || totalMember(); }
+    qint64 total() const { return m_total ? *m_total : lenient::money(*totalMember()); }
+    // Moves a total the order has by `amount`; an order without one has
+    // its items' sum.
+    void addToTotal(qint64 amount)
+    {
+        if (hasTotal())
+            m_total = total() + amount;
+    }
+
+    // The item stays good while the entries and the base do.
+    void addItem(const Json &item)
+    {
+        itemsOwned();
+        m_items.push_back(&item);
+    }
+    template <typename Pred> void removeItems(Pred named)
+    {
+        itemsOwned();
+        std::erase_if(m_items, [&](const Json *item) { return named(*item); });
+    }
+    // Each item `which` picks, changed by `change` on a copy of its own.
+    template <typename Which, typename Change> void changeItems(Which which, Change change)
+    {
+        itemsOwned();
+        for (const Json *&item : m_items) {
+            if (!which(*item))
+                continue;
+            auto copy = std::make_unique<Json>(*item);
+            change(*copy);
+            item = copy.get();
+            m_changed.push_back(std::move(copy));
+        }
+    }
+
+    // The order as the tab shows it: its members in their order with the
+    // items (a list, added last when it had none) and the total as changed.
+    Json take() const
+    {
+        const Json &order = get();
+        Json out = Json::object();
+        reserveMembers(out, order.size() + 1);
+        bool hadItems = false;
+        for (const auto &[key, value] : order.items()) {
+            if (key == "items") {
+                out[key] = itemsJson();
+                hadItems = true;
+            } else if (key == "total" && m_total) {
+                out[key] = *m_total;
+            } else {
+                out[key] = value;
+            }
+        }
+        if (!hadItems)
+            out["items"] = itemsJson();
+        return out;
     }
 
 private:
-    static void normalise(Json &order)
+    void itemsOwned()
     {
-        if (!order["items"].is_array())
-            order["items"] = Json::array();
+        if (m_itemsChanged)
+            return;
+        m_itemsChanged = true;
+        const Json &items = lenient::list(get(), "items");
+        m_items.reserve(items.size() + 1);
+        for (const Json &item : items)
+            m_items.push_back(&item);
+    }
+
+    Json itemsJson() const
+    {
+        Json list = Json::array();
+        list.get_ref<Json::array_t &>().reserve(itemCount());
+        forEachItem([&](const Json &item) { list.push_back(item); });
+        return list;
     }
 
     const Json *m_base = nullptr;
-    Json m_own;
+    // An order made here: held where it is, since the items point into it.
+    std::unique_ptr<Json> m_own;
+    std::optional<qint64> m_total;
+    bool m_itemsChanged = false;
+    std::vector<const Json *> m_items;
+    std::vector<std::unique_ptr<Json>> m_changed;
 };
+
+qint64 orderTotal(const TabOrder &order)
+{
+    if (order.hasTotal())
+        return order.total();
+    qint64 sum = 0;
+    order.forEachItem([&](const Json &item) { sum += itemAmount(item); });
+    return sum;
+}
 
 // The tab while the entries are applied. The base is read where it is, never
 // copied whole: a table's row needs only its outline.
 struct WorkingTab
 {
     const Json *base = nullptr; // its other keys reach the result
-    QList<TabOrder> orders;
+    std::vector<TabOrder> orders;
     qint64 total = 0;
     qint64 prepaid = 0;
     QMap<qint64, qint64> paidByGuest;
@@ -131,7 +242,7 @@ struct WorkingTab
         if (const Json *list = lenient::member(b, "orders"); list && list->is_array())
             for (const Json &order : *list)
                 if (order.is_object())
-                    orders.append(TabOrder::shared(order));
+                    orders.push_back(TabOrder::shared(order));
         prepaid = lenient::money(b, "prepaid");
         qint64 attributed = 0;
         for (const Json &guest : lenient::list(b, "guests")) {
@@ -149,7 +260,7 @@ struct WorkingTab
             total = lenient::money(b, "total");
         } else {
             for (const TabOrder &order : orders)
-                total += orderTotal(order.get());
+                total += orderTotal(order);
         }
         if (const Json *v = lenient::member(b, "openedAt"))
             openedAt = *v;
@@ -175,33 +286,40 @@ struct WorkingTab
     {
         QList<GuestLine> lines;
         for (const TabOrder &order : orders)
-            for (const Json &item : order.items())
+            order.forEachItem([&](const Json &item) {
                 lines.append({lenient::integer(item, "guest"), lenient::number(item, "quantity").value_or(0),
                               lenient::money(item, "unitPrice")});
+            });
         return guestBalances(lines, paidByGuest, discount + unattributed, roundTotals);
     }
 
+    // The items stay good while the entries do.
     void addItems(TabOrder &into, const Json &items)
     {
         qint64 sum = 0;
-        Json &order = into.edit();
-        Json &list = order["items"];
         for (const Json &item : items) {
             sum += itemAmount(item);
-            list.push_back(item);
+            into.addItem(item);
         }
-        if (Json *t = order.contains("total") ? &order["total"] : nullptr; t && t->is_number())
-            *t = lenient::money(*t) + sum;
+        into.addToTotal(sum);
         total += sum;
+    }
+
+    void addItem(TabOrder &into, const Json &item)
+    {
+        const qint64 amount = itemAmount(item);
+        into.addItem(item);
+        into.addToTotal(amount);
+        total += amount;
     }
 
     // Removes the first order the reference names and its total.
     void removeOrder(const std::string *ref)
     {
-        for (qsizetype i = 0; i < orders.size(); ++i) {
+        for (std::size_t i = 0; i < orders.size(); ++i) {
             if (isRef(orders[i].get(), ref)) {
-                total -= orderTotal(orders[i].get());
-                orders.removeAt(i);
+                total -= orderTotal(orders[i]);
+                orders.erase(orders.begin() + std::ptrdiff_t(i));
                 return;
             }
         }
@@ -233,7 +351,7 @@ struct WorkingTab
         order["clientUuid"] = textOrNull(lenient::text(entry, "clientUuid"));
         order["total"] = orderTotal;
         order["items"] = std::move(items);
-        orders.append(TabOrder::owned(std::move(order)));
+        orders.push_back(TabOrder::owned(std::move(order)));
         discount += lenient::money(entry, "discount");
         total += orderTotal;
         if (openedAt.is_null())
@@ -252,32 +370,29 @@ struct WorkingTab
             const qint64 amount = item ? itemAmount(*item) : 0;
             const auto named = [&](const Json &i) { return lenient::textIs(i, "id", *itemId); };
             for (TabOrder &order : orders) {
-                if (!itemId || std::none_of(order.items().begin(), order.items().end(), named))
+                if (!itemId || !order.anyItem(named))
                     continue;
-                Json &items = order.editItems();
-                items.erase(std::remove_if(items.begin(), items.end(), named), items.end());
+                order.removeItems(named);
                 if (!item)
                     continue;
-                Json &edited = order.edit();
-                if (edited.contains("total") && edited["total"].is_number())
-                    edited["total"] = lenient::money(edited["total"]) - amount;
+                order.addToTotal(-amount);
                 total -= amount;
             }
-            orders.removeIf([](const TabOrder &order) { return order.items().empty(); });
+            std::erase_if(orders, [](const TabOrder &order) { return order.itemCount() == 0; });
         }
         if (item && lenient::textIs(entry, "toTableId", table)) {
-            if (orders.isEmpty()) {
+            if (orders.empty()) {
                 Json order = Json::object();
                 reserveMembers(order, 4);
                 order["id"] = nullptr;
                 order["clientUuid"] = textOrNull(lenient::text(entry, "newOrderClientUuid"));
                 order["total"] = 0;
                 order["items"] = Json::array();
-                orders.append(TabOrder::owned(std::move(order)));
+                orders.push_back(TabOrder::owned(std::move(order)));
                 if (openedAt.is_null())
                     openedAt = textOrNull(lenient::text(entry, "createdAt"));
             }
-            addItems(orders.last(), Json::array({*item}));
+            addItem(orders.back(), *item);
         }
     }
 
@@ -287,10 +402,10 @@ struct WorkingTab
         const bool source = lenient::textIs(entry, "fromTableId", table);
         if (source)
             removeOrder(lenient::textRef(entry, "sourceRef"));
-        if (!target || orders.isEmpty())
+        if (!target || orders.empty())
             return;
         const std::string *ref = lenient::textRef(entry, "orderRef");
-        TabOrder *into = &orders.last();
+        TabOrder *into = &orders.back();
         for (TabOrder &order : orders) {
             if (isRef(order.get(), ref)) {
                 into = &order;
@@ -313,10 +428,8 @@ struct WorkingTab
         for (TabOrder &order : orders) {
             if (!isRef(order.get(), ref))
                 continue;
-            if (std::any_of(order.items().begin(), order.items().end(), held))
-                for (Json &item : order.editItems())
-                    if (held(item))
-                        item["firedAt"] = createdAt;
+            if (order.anyItem(held))
+                order.changeItems(held, [&](Json &item) { item["firedAt"] = createdAt; });
             return;
         }
     }
@@ -345,11 +458,11 @@ struct WorkingTab
     {
         std::optional<qint64> lowest;
         for (const TabOrder &order : orders)
-            for (const Json &item : order.items()) {
+            order.forEachItem([&](const Json &item) {
                 const auto course = lenient::integer(item, "course");
                 if (course && !lenient::text(item, "firedAt") && (!lowest || *course < *lowest))
                     lowest = course;
-            }
+            });
         return lowest;
     }
 
@@ -364,7 +477,7 @@ struct WorkingTab
                 if (key != "orders")
                     tab[key] = value;
         Json list = Json::array();
-        for (TabOrder &order : orders)
+        for (const TabOrder &order : orders)
             list.push_back(order.take());
         tab["orders"] = std::move(list);
         tab["total"] = total;
@@ -389,7 +502,7 @@ struct WorkingTab
         outline.total = total;
         outline.orderCount = std::size_t(orders.size());
         for (const TabOrder &order : orders)
-            outline.addItemsOf(order.get());
+            order.forEachItem([&](const Json &item) { outline.addItem(item); });
         outline.openedAt = openedAt;
         outline.guestCount = guestCount;
         return outline;
@@ -511,7 +624,7 @@ std::optional<Json> overlayTab(const QString &tableId, std::optional<Json> base,
         applied(json::toStd(tableId), base ? &*base : nullptr, entries, productName);
     if (!tab)
         return base;
-    if (tab->orders.isEmpty())
+    if (tab->orders.empty())
         return std::nullopt;
     return tab->result();
 }
@@ -524,7 +637,7 @@ std::optional<TabOutline> overlayTabOutline(const QString &tableId, const Json *
     if (!tab)
         return base ? std::optional<TabOutline>(TabOutline::of(*base, std::move(itemsStorage)))
                     : std::nullopt;
-    if (tab->orders.isEmpty())
+    if (tab->orders.empty())
         return std::nullopt;
     return tab->outline(std::move(itemsStorage));
 }

@@ -39,17 +39,20 @@ void TabOutline::writeItemsOver(Json storage)
 
 void TabOutline::addItemsOf(const Json &order)
 {
+    for (const Json &item : lenient::list(order, "items"))
+        addItem(item);
+}
+
+void TabOutline::addItem(const Json &item)
+{
     static const Json none = nullptr;
     static const Json zero = 0;
     auto &lines = m_items.get_ref<Json::array_t &>();
-    for (const Json &item : lenient::list(order, "items")) {
-        const Json *name = lenient::member(item, "name");
-        const Json *quantity = lenient::member(item, "quantity");
-        if (m_filled == lines.size())
-            lines.emplace_back();
-        writeLine(lines[m_filled++], name ? *name : none,
-                  quantity && quantity->is_number() ? *quantity : zero);
-    }
+    const Json *name = lenient::member(item, "name");
+    const Json *quantity = lenient::member(item, "quantity");
+    if (m_filled == lines.size())
+        lines.emplace_back();
+    writeLine(lines[m_filled++], name ? *name : none, quantity && quantity->is_number() ? *quantity : zero);
 }
 
 Json TabOutline::takeItems()

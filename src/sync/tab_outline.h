@@ -26,6 +26,7 @@ struct TabOutline
     void writeItemsOver(Json storage);
     // Adds the order's items (an order without a list of them has none).
     void addItemsOf(const Json &order);
+    void addItem(const Json &item);
     // {name, quantity} of every order's items, in order. Once, at the end.
     Json takeItems();
 
