@@ -532,15 +532,15 @@ private slots:
     }
 
     // A till started again with a sale queued, whose first sync does not
-    // reach the service (the service not back yet, or an answer lost on a
+    // reach the service (the service not back yet, or a failed answer on a
     // busy machine), sends the sale once the service answers its live
     // refresh, long before the periodic sync. Before, the sale waited the
     // two minutes for that sync while the till stood on the PIN screen.
     void aStartWhoseSyncFailedReplaysOnceTheServiceAnswers_data()
     {
-        QTest::addColumn<bool>("downAtStart"); // else its first menu answer is lost
+        QTest::addColumn<bool>("downAtStart"); // else its first menu answer is refused
         QTest::newRow("the service back after the start") << true;
-        QTest::newRow("the first answer lost") << false;
+        QTest::newRow("the first menu answer refused") << false;
     }
     void aStartWhoseSyncFailedReplaysOnceTheServiceAnswers()
     {
@@ -552,10 +552,12 @@ private slots:
 
         if (!downAtStart) {
             till.service().setDown(false);
-            standin::Script lost;
-            lost.drop = true;
-            lost.times = 1;
-            till.service().script("GET", kMenuPath, lost);
+            // Refused, not dropped: the network stack sends a read again
+            // on a connection closed without an answer.
+            standin::Script refused;
+            refused.status = 503;
+            refused.times = 1;
+            till.service().script("GET", kMenuPath, refused);
         }
         till.store = std::make_unique<OfflineStore>();
         velktest::await(till.store->start(kLoc));
