@@ -1,6 +1,7 @@
 #include "first_paint_wait.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
@@ -11,11 +12,15 @@ QCoro::Task<> FirstPaintWait::until(QWidget *widget, std::chrono::milliseconds c
 {
     if (!widget)
         co_return;
-    FirstPaintWait *wait = on(widget);
-    QPointer<FirstPaintWait> guard(wait);
-    co_await qCoro(wait, &FirstPaintWait::drawn, cap);
-    if (guard)
-        guard->deleteLater();
+    // Kept until the wait is over, not by the widget, and ended once: by the
+    // paint, the cap or the widget going, whichever comes first. A cap of
+    // qCoro's own beside the paint could resume the start and then let the
+    // paint's queued end run in a wait already gone, which crashed a start
+    // whose first paint came as the cap ran out. It goes once the event that
+    // resumed us has returned.
+    auto *wait = new FirstPaintWait(widget, cap);
+    const auto gone = qScopeGuard([wait] { wait->deleteLater(); });
+    co_await qCoro(wait, &FirstPaintWait::drawn);
 }
 
 FirstPaintWait *FirstPaintWait::on(QWidget *widget)
@@ -26,8 +31,18 @@ FirstPaintWait *FirstPaintWait::on(QWidget *widget)
 FirstPaintWait::FirstPaintWait(QWidget *widget)
     : QObject(widget)
     , m_widget(widget)
+    , m_goesAfter(true)
 {
     widget->installEventFilter(this);
+}
+
+FirstPaintWait::FirstPaintWait(QWidget *widget, std::chrono::milliseconds cap)
+    : m_widget(widget)
+    , m_goesAfter(false)
+{
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, &FirstPaintWait::end);
+    QTimer::singleShot(cap, this, &FirstPaintWait::end);
 }
 
 bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
@@ -37,11 +52,20 @@ bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
     m_widget->removeEventFilter(this);
     // Posted: the widget's children draw in the same pass after it, and the
     // pass reaches the window system before the loop turns again.
-    QTimer::singleShot(0, this, [this] {
-        emit drawn();
-        deleteLater();
-    });
+    QTimer::singleShot(0, this, &FirstPaintWait::end);
     return false;
+}
+
+void FirstPaintWait::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_widget)
+        m_widget->removeEventFilter(this);
+    emit drawn();
+    if (m_goesAfter)
+        deleteLater();
 }
 
 } // namespace velk

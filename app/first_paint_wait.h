@@ -27,6 +27,7 @@ public:
     static QCoro::Task<> until(QWidget *widget, std::chrono::milliseconds cap);
 
 Q_SIGNALS:
+    // Once: on the first paint (or, for until(), the cap or the widget going).
     void drawn();
 
 protected:
@@ -34,7 +35,13 @@ protected:
 
 private:
     explicit FirstPaintWait(QWidget *widget);
+    // until()'s own: not the widget's child, and ended by the cap too.
+    FirstPaintWait(QWidget *widget, std::chrono::milliseconds cap);
+    void end();
+
     QPointer<QWidget> m_widget;
+    bool m_goesAfter; // on()'s watch deletes itself once it has told
+    bool m_ended = false;
 };
 
 } // namespace velk

@@ -113,7 +113,7 @@ void OfflineStore::announceAndRun(const QString &locationId)
     m_syncTimer->start(kSyncPeriodMs);
 
     m_live = new LiveRefresh(
-        locationId, [this] { return m_feed->refreshAll(); }, kLivePollMs, this);
+        locationId, [this] { return refreshLive(); }, kLivePollMs, this);
     m_live->start();
 }
 
@@ -300,6 +300,23 @@ QCoro::Task<> OfflineStore::sync()
 {
     auto landed = m_syncFlight.run([this] { return doSync(); });
     co_await std::move(landed);
+}
+
+QCoro::Task<> OfflineStore::refreshLive()
+{
+    QPointer<OfflineStore> self(this);
+    const quint64 epoch = m_epoch;
+    const quint64 answersBefore = m_feed->serviceAnswers();
+    auto refresh = m_feed->refreshAll();
+    co_await std::move(refresh);
+    if (!self || m_epoch != epoch)
+        co_return;
+    // A sync that did not reach the service (the first after a start on a
+    // busy machine, or before the service was back) leaves what the outbox
+    // holds for the periodic sync, two minutes on, a sale killed and started
+    // again among it. The service answering the refresh says it is there.
+    if (!m_online && m_feed->serviceAnswers() != answersBefore)
+        sync();
 }
 
 QCoro::Task<> OfflineStore::syncNow()

@@ -427,8 +427,10 @@ QCoro::Task<bool> OrdersFeed::fetch(Half half)
         answered = true;
     } catch (const std::exception &) {
     }
-    if (answered)
+    if (answered) {
+        ++m_serviceAnswers;
         co_return true;
+    }
     if (!self || m_store.epoch() != epoch)
         co_return false;
     // Without the service, the main till's state stands in for it.

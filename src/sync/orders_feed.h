@@ -94,6 +94,9 @@ public:
     bool tablesLoaded() const { return m_rawTables.has_value(); }
     // The last refresh of the table summary reached the service.
     bool tablesLive() const { return m_tablesFresh; }
+    // How many reads the service has answered since start: a refresh that
+    // moved it reached the service.
+    quint64 serviceAnswers() const { return m_serviceAnswers; }
 
     // Single-flight: a call while one runs shares it. Never fail.
     QCoro::Task<> refreshOrders();
@@ -179,6 +182,7 @@ private:
     bool m_tablesFresh = false;
     bool m_ordersFresh = false;
     quint64 m_ordersReplaced = 0;
+    quint64 m_serviceAnswers = 0;
     SingleFlight<bool> m_ordersFlight;
     SingleFlight<bool> m_tablesFlight;
     // Per half: the reads asked so far, and the last read asked before the

@@ -100,7 +100,7 @@ public:
         m_client->setProcessEnvironment(environment(service));
         connect(m_client.get(), &QProcess::readyRead, this,
                 [this] { m_log += QString::fromUtf8(m_client->readAll()); });
-        m_client->start(velktest::besideProgram(VELK_POS_BINARY), arguments);
+        m_client->start(program(), arguments);
         QVERIFY(m_client->waitForStarted());
     }
 
@@ -688,6 +688,14 @@ private:
         tool.waitForFinished();
         QFAIL(qPrintable(QStringLiteral("xdotool ") + arguments.join(u' ') +
                          QStringLiteral(" did not finish within %1 s").arg(kToolMs / 1000)));
+    }
+
+    // The client built beside the tests, or the build of it that
+    // VELK_POS_UNDER_TEST names (one built with the sanitizers, say).
+    static QString program()
+    {
+        const QString other = qEnvironmentVariable("VELK_POS_UNDER_TEST");
+        return other.isEmpty() ? velktest::besideProgram(VELK_POS_BINARY) : other;
     }
 
     QProcessEnvironment environment(const standin::StandIn &service) const

@@ -1,6 +1,7 @@
 #include "core/service/shift_requests.h"
 #include "core/uuid.h"
 #include "outbox_support.h"
+#include "sync/live_refresh.h"
 #include "test_main.h"
 
 #include "core/service/wire_time.h"
@@ -528,6 +529,44 @@ private slots:
         QVERIFY(till.store->outbox().rejected().isEmpty());
         QCOMPARE(till.store->outbox().delivered(),
                  QStringList({QStringLiteral("o-offline"), QStringLiteral("cash-1"), statusUuid}));
+    }
+
+    // A till started again with a sale queued, whose first sync does not
+    // reach the service (the service not back yet, or a failed answer on a
+    // busy machine), sends the sale once the service answers its live
+    // refresh, long before the periodic sync. Before, the sale waited the
+    // two minutes for that sync while the till stood on the PIN screen.
+    void aStartWhoseSyncFailedReplaysOnceTheServiceAnswers_data()
+    {
+        QTest::addColumn<bool>("downAtStart"); // else its first menu answer is refused
+        QTest::newRow("the service back after the start") << true;
+        QTest::newRow("the first menu answer refused") << false;
+    }
+    void aStartWhoseSyncFailedReplaysOnceTheServiceAnswers()
+    {
+        QFETCH(bool, downAtStart);
+        Till till(true);
+        QVERIFY(till.store->outbox().enqueueOrder(order(QStringLiteral("o-killed"))));
+        velktest::await(till.store->outbox().replay());
+        till.store.reset();
+
+        if (!downAtStart) {
+            till.service().setDown(false);
+            // Refused, not dropped: the network stack sends a read again
+            // on a connection closed without an answer.
+            standin::Script refused;
+            refused.status = 503;
+            refused.times = 1;
+            till.service().script("GET", kMenuPath, refused);
+        }
+        till.store = std::make_unique<OfflineStore>();
+        velktest::await(till.store->start(kLoc));
+        QTRY_VERIFY_WITH_TIMEOUT(!till.store->isSyncing(), 30000);
+        till.service().setDown(false);
+        QVERIFY(OfflineStore::kSyncPeriodMs > LiveRefresh::kQuietMs);
+        till.device.clock.advance(LiveRefresh::kQuietMs);
+        QTRY_VERIFY_WITH_TIMEOUT(till.store->outbox().entries().isEmpty(), 30000);
+        QCOMPARE(uuids(till.bodiesTo("POST", QStringLiteral("/api/orders"))), QStringLiteral("o-killed"));
     }
 
     // Retry and dismiss name the entry by its clientUuid, so an orders board
