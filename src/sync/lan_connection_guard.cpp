@@ -52,6 +52,7 @@ LanConnectionGuard::LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket,
 {
     ++m_server.m_connections;
     ++m_server.m_perPeer[m_peer];
+    m_server.m_guards.append(this);
     m_timer.setSingleShot(true);
     connect(&m_timer, &platform::ClockTimer::timeout, this, &LanConnectionGuard::timedOut);
     connect(socket, &QIODevice::readyRead, this, &LanConnectionGuard::arrived);
@@ -62,9 +63,29 @@ LanConnectionGuard::LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket,
 LanConnectionGuard::~LanConnectionGuard()
 {
     release();
+    giveBackPlace();
+}
+
+void LanConnectionGuard::giveBackPlace()
+{
+    if (!m_counted)
+        return;
+    m_counted = false;
+    m_server.m_guards.removeOne(this);
     --m_server.m_connections;
     if (--m_server.m_perPeer[m_peer] <= 0)
         m_server.m_perPeer.remove(m_peer);
+}
+
+bool LanConnectionGuard::bringingRequest() const
+{
+    return m_counted && !m_refused && (m_step == Step::Head || m_step == Step::Body);
+}
+
+void LanConnectionGuard::evict()
+{
+    cutOff();
+    giveBackPlace();
 }
 
 void LanConnectionGuard::release()

@@ -25,6 +25,13 @@ public:
     LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer);
     ~LanConnectionGuard() override;
 
+    // The request's head or body is still coming (no request is being
+    // answered on this connection).
+    bool bringingRequest() const;
+    // Closes the connection to make room for a new one and gives back its
+    // place in the server's counts at once.
+    void evict();
+
 private:
     // Working: the till makes its answer, without a limit. Sending: the
     // answer waits for the peer to take it, a step at most without a byte
@@ -41,6 +48,7 @@ private:
     // Closes the connection without a word.
     void cutOff();
     void release();
+    void giveBackPlace();
 
     LanTcpServer &m_server;
     QTcpSocket *m_socket;
@@ -51,6 +59,7 @@ private:
     qint64 m_bodyLeft = 0;
     qint64 m_reserved = 0;
     bool m_refused = false;
+    bool m_counted = true; // holds its place in the server's counts
 };
 
 } // namespace velk::sync

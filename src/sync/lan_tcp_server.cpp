@@ -24,7 +24,14 @@ void LanTcpServer::incomingConnection(qintptr handle)
         return;
     }
     const QString peer = socket->peerAddress().toString();
-    if (m_connections >= kMaxConnections || m_perPeer.value(peer) >= kMaxPerPeer) {
+    // One address is held to its share before it may push anyone out.
+    if (m_perPeer.value(peer) >= kMaxPerPeer) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    const bool full = m_connections >= kMaxConnections && !makeRoom();
+    if (full) {
         socket->abort();
         socket->deleteLater();
         return;
@@ -33,6 +40,17 @@ void LanTcpServer::incomingConnection(qintptr handle)
     // byte first.
     new LanConnectionGuard(*this, socket, peer);
     addPendingConnection(socket);
+}
+
+bool LanTcpServer::makeRoom()
+{
+    for (LanConnectionGuard *guard : std::as_const(m_guards)) {
+        if (guard->bringingRequest()) {
+            guard->evict();
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace velk::sync

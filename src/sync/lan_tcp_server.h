@@ -2,18 +2,24 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QTcpServer>
 
 #include "platform/namespaces.h"
 
 namespace velk::sync {
 
+class LanConnectionGuard;
+
 // The main till's listening socket. The HTTP server reads a whole request
 // into memory before anyone can check its signature, so every accepted
 // connection is watched before the server reads from it, and a peer without
 // the key holds little and not for long:
-// - at most kMaxPerPeer connections from one address and kMaxConnections in
-//   all; one over is closed at once;
+// - at most kMaxPerPeer connections from one address, one over is closed at
+//   once; and kMaxConnections in all: when all are taken, the oldest that is
+//   still bringing its request's head or body makes room (else the new one is
+//   closed), so peers at many addresses holding half-sent requests cannot
+//   keep the tills out, whose requests come whole at once;
 // - a request's head is at most kMaxHead bytes and must be whole within
 //   kStepMs of the connection or of the previous answer; a body must keep
 //   coming, no kStepMs without a byte;
@@ -53,7 +59,11 @@ protected:
 
 private:
     friend class LanConnectionGuard;
+    // Closes the oldest connection still bringing its request; false: none.
+    bool makeRoom();
+
     int m_connections = 0;
+    QList<LanConnectionGuard *> m_guards; // in the order they came
     QHash<QString, int> m_perPeer;
     qint64 m_inFlight = 0;
     qint64 m_received = 0;

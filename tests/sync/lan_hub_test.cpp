@@ -731,6 +731,36 @@ private slots:
         QCOMPARE(signer.send(main.hub.httpPort(), "POST", "/velk/pending", R"({"entries":[]})").status, 200);
     }
 
+    // Peers at many addresses that fill every place with requests they never
+    // finish do not keep a till out: the oldest of them makes room for it.
+    // Before, the till's connection was closed for as long as they held on.
+    void halfSentRequestsMakeRoomForATill()
+    {
+        MainTill main;
+        TestClock &clock = main.till.device.clock;
+        std::vector<std::unique_ptr<QTcpSocket>> held;
+        const int addresses = LanTcpServer::kMaxConnections / LanTcpServer::kMaxPerPeer;
+        for (int i = 0; i < LanTcpServer::kMaxConnections; ++i) {
+            held.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket &socket = *held.back();
+            QVERIFY(socket.bind(QHostAddress(u"127.0.1.%1"_s.arg(1 + i % addresses))));
+            socket.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+            QVERIFY(socket.waitForConnected(5000));
+            // Half a head, or a whole head whose body never comes.
+            socket.write(
+                i % 2 ? QByteArray("GET /velk/sta")
+                      : QByteArray("POST /velk/pending HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n"));
+        }
+        QTRY_COMPARE(main.hub.openConnections(), LanTcpServer::kMaxConnections);
+
+        Signer signer{.key = main.key(), .location = kLoc.toUtf8(), .stampMs = clock.nowMs()};
+        QCOMPARE(signer.send(main.hub.httpPort(), "GET", "/velk/state").status, 200);
+        // The first one held made room; the rest still hold theirs.
+        QTRY_COMPARE(held.front()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(held.back()->state(), QAbstractSocket::ConnectedState);
+        QVERIFY(main.hub.openConnections() <= LanTcpServer::kMaxConnections);
+    }
+
     // A peer that sends request after request without taking the answers is
     // cut off at its second request, since a till waits for its answer.
     // Before, the main till answered each and kept for the peer what it did
