@@ -745,7 +745,9 @@ private slots:
             QTcpSocket &socket = *held.back();
             QVERIFY(socket.bind(QHostAddress(u"127.0.1.%1"_s.arg(1 + i % addresses))));
             socket.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
-            QVERIFY(socket.waitForConnected(5000));
+            // The main till takes each in turn: more than its listen backlog
+            // waiting unaccepted would not connect.
+            QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
             // Half a head, or a whole head whose body never comes.
             socket.write(
                 i % 2 ? QByteArray("GET /velk/sta")
