@@ -315,7 +315,9 @@ QCoro::Task<> OfflineStore::refreshLive()
     // busy machine, or before the service was back) leaves what the outbox
     // holds for the periodic sync, two minutes on, a sale killed and started
     // again among it. The service answering the refresh says it is there.
-    if (!m_online && m_feed->serviceAnswers() != answersBefore)
+    // Only for what waits: a sync failing for another reason is not run
+    // again at every refresh.
+    if (!m_online && m_outbox->pendingCount() > 0 && m_feed->serviceAnswers() != answersBefore)
         sync();
 }
 

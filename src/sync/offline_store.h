@@ -194,7 +194,7 @@ private:
     void notifyAll();
     QCoro::Task<bool> doSync();
     // The live refresh's run: the orders and tables, and a sync when the
-    // store is offline and the service answered them.
+    // store is offline with entries waiting and the service answered them.
     QCoro::Task<> refreshLive();
     QCoro::Task<bool> loadMenu(std::optional<QByteArray> earlier);
     // A menu body from the service: built and stored on the disk thread;
