@@ -44,11 +44,12 @@ Head parseHead(const QByteArray &head)
 
 } // namespace
 
-LanConnectionGuard::LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer)
+LanConnectionGuard::LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer, bool vouched)
     : QObject(socket)
     , m_server(server)
     , m_socket(socket)
     , m_peer(std::move(peer))
+    , m_vouched(vouched)
 {
     ++m_server.m_connections;
     ++m_server.m_perPeer[m_peer];

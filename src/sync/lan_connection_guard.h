@@ -22,12 +22,14 @@ class LanConnectionGuard : public QObject
 {
     Q_OBJECT
 public:
-    LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer);
+    LanConnectionGuard(LanTcpServer &server, QTcpSocket *socket, QString peer, bool vouched);
     ~LanConnectionGuard() override;
 
     // The request's head or body is still coming (no request is being
     // answered on this connection).
     bool bringingRequest() const;
+    // The peer's address made a signed request lately (when it connected).
+    bool vouched() const { return m_vouched; }
     // Closes the connection to make room for a new one and gives back its
     // place in the server's counts at once.
     void evict();
@@ -53,6 +55,7 @@ private:
     LanTcpServer &m_server;
     QTcpSocket *m_socket;
     QString m_peer;
+    bool m_vouched;
     platform::ClockTimer m_timer;
     Step m_step = Step::Head;
     QByteArray m_head;

@@ -122,11 +122,7 @@ std::optional<QUrl> hubUrl(const QString &hub, const QString &path, const QStrin
 
 QString addressText(const QHostAddress &address)
 {
-    if (address.isNull())
-        return QStringLiteral("?");
-    bool v4 = false;
-    const quint32 ip = address.toIPv4Address(&v4);
-    return v4 ? QHostAddress(ip).toString() : address.toString();
+    return address.isNull() ? QStringLiteral("?") : LanTcpServer::peerKey(address);
 }
 
 } // namespace
@@ -461,6 +457,8 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
         return;
     }
 
+    if (m_tcp)
+        m_tcp->vouchFor(request.remoteAddress());
     Asked asked{method, request.url(), nonce, request.body(), addressText(request.remoteAddress())};
     if (!m_journal->isOpen()) {
         answer(asked, responder, true);

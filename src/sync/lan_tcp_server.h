@@ -19,7 +19,11 @@ class LanConnectionGuard;
 //   once; and kMaxConnections in all: when all are taken, the oldest that is
 //   still bringing its request's head or body makes room (else the new one is
 //   closed), so peers at many addresses holding half-sent requests cannot
-//   keep the tills out, whose requests come whole at once;
+//   keep the tills out, whose requests come whole at once. An address that
+//   made a signed request within kVouchedMs is a till's: its connections are
+//   never pushed out by an address that is not, and push those out first, so
+//   a burst of strangers cannot close a till's connection before its request
+//   is read;
 // - a request's head is at most kMaxHead bytes and must be whole within
 //   kStepMs of the connection or of the previous answer; a body must keep
 //   coming, no kStepMs without a byte;
@@ -44,6 +48,8 @@ public:
     static constexpr qint64 kStepMs = 2000;
     static constexpr int kMaxPerPeer = 8;
     static constexpr int kMaxConnections = 64;
+    static constexpr qint64 kVouchedMs = 10 * 60 * 1000;
+    static constexpr int kMaxVouched = 256;
 
     explicit LanTcpServer(QObject *parent = nullptr);
     ~LanTcpServer() override;
@@ -54,17 +60,27 @@ public:
     // Bytes every connection brought so far.
     qint64 bytesReceived() const { return m_received; }
 
+    // The hub calls this once a request from the address is signed with the
+    // key: the address counts as a till's for kVouchedMs.
+    void vouchFor(const QHostAddress &address);
+    // An IPv4 peer reached over an IPv6 socket is the same peer.
+    static QString peerKey(const QHostAddress &address);
+
 protected:
     void incomingConnection(qintptr handle) override;
 
 private:
     friend class LanConnectionGuard;
-    // Closes the oldest connection still bringing its request; false: none.
-    bool makeRoom();
+    bool vouched(const QString &peer) const;
+    // Closes the oldest connection still bringing its request, one from an
+    // address not vouched for first; a newcomer not vouched for pushes out
+    // only those. False: none.
+    bool makeRoom(bool forVouched);
 
     int m_connections = 0;
     QList<LanConnectionGuard *> m_guards; // in the order they came
     QHash<QString, int> m_perPeer;
+    QHash<QString, qint64> m_vouched; // address: when last signed, on the clock
     qint64 m_inFlight = 0;
     qint64 m_received = 0;
 };

@@ -108,6 +108,17 @@ struct Signer
         return manager.sendCustomRequest(request, method, body);
     }
 
+    // The request's bytes, for a connection of the test's own.
+    QByteArray raw(const QByteArray &method, const QByteArray &target, const QByteArray &body = {}) const
+    {
+        const QByteArray stamp = QByteArray::number(stampMs);
+        return method + ' ' + target + " HTTP/1.1\r\nHost: x\r\n" + lan::kLocationHeader + ": " + location +
+               "\r\n" + lan::kTimeHeader + ": " + stamp + "\r\n" + lan::kNonceHeader + ": " + nonce + "\r\n" +
+               lan::kSignatureHeader + ": " +
+               lan::requestSignature(key, method, target, location, stamp, nonce, lan::bodyHash(body)) +
+               "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    }
+
     Sent send(quint16 port, const QByteArray &method, const QByteArray &target, const QByteArray &body = {})
     {
         QNetworkAccessManager manager;
@@ -761,6 +772,43 @@ private slots:
         QTRY_COMPARE(held.front()->state(), QAbstractSocket::UnconnectedState);
         QCOMPARE(held.back()->state(), QAbstractSocket::ConnectedState);
         QVERIFY(main.hub.openConnections() <= LanTcpServer::kMaxConnections);
+    }
+
+    // A connection from an address that made a signed request lately is not
+    // pushed out by strangers, not even before its request comes. Before, a
+    // burst of strangers' connections closed it as the oldest one still
+    // bringing its request, and the till was kept out for the burst.
+    void strangersDoNotPushOutATill()
+    {
+        MainTill main;
+        TestClock &clock = main.till.device.clock;
+        Signer signer{.key = main.key(), .location = kLoc.toUtf8(), .stampMs = clock.nowMs()};
+        QCOMPARE(signer.send(main.hub.httpPort(), "GET", "/velk/state").status, 200);
+
+        QTcpSocket till;
+        till.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+        QVERIFY(till.waitForConnected(5000));
+        QTRY_COMPARE(main.hub.openConnections(), 1);
+        std::vector<std::unique_ptr<QTcpSocket>> strangers;
+        const int addresses = LanTcpServer::kMaxConnections / LanTcpServer::kMaxPerPeer;
+        for (int i = 0; i < LanTcpServer::kMaxConnections; ++i) {
+            strangers.push_back(std::make_unique<QTcpSocket>());
+            QTcpSocket &socket = *strangers.back();
+            QVERIFY(socket.bind(QHostAddress(u"127.0.1.%1"_s.arg(1 + i % addresses))));
+            socket.connectToHost(QHostAddress::LocalHost, main.hub.httpPort());
+            QTRY_COMPARE(socket.state(), QAbstractSocket::ConnectedState);
+            socket.write("GET /velk/sta");
+            QTRY_VERIFY(main.hub.openConnections() == std::min(i + 2, LanTcpServer::kMaxConnections));
+        }
+        // The last stranger pushed out the first, not the till.
+        QTRY_COMPARE(strangers.front()->state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(till.state(), QAbstractSocket::ConnectedState);
+
+        Signer again{.key = main.key(), .location = kLoc.toUtf8(), .stampMs = clock.nowMs()};
+        till.write(again.raw("GET", "/velk/state"));
+        QByteArray got;
+        QTRY_VERIFY((got += till.readAll()).contains("\r\n\r\n"));
+        QVERIFY2(got.startsWith("HTTP/1.1 200"), got.constData());
     }
 
     // A peer that sends request after request without taking the answers is
