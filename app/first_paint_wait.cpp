@@ -1,10 +1,9 @@
 #include "first_paint_wait.h"
 
 #include <QEvent>
-#include <QScopeGuard>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk {
 
@@ -12,15 +11,7 @@ QCoro::Task<> FirstPaintWait::until(QWidget *widget, std::chrono::milliseconds c
 {
     if (!widget)
         co_return;
-    // Kept until the wait is over, not by the widget, and ended once: by the
-    // paint, the cap or the widget going, whichever comes first. A cap of
-    // qCoro's own beside the paint could resume the start and then let the
-    // paint's queued end run in a wait already gone, which crashed a start
-    // whose first paint came as the cap ran out. It goes once the event that
-    // resumed us has returned.
-    auto *wait = new FirstPaintWait(widget, cap);
-    const auto gone = qScopeGuard([wait] { wait->deleteLater(); });
-    co_await qCoro(wait, &FirstPaintWait::drawn);
+    co_await platform::nextSignal(FirstPaintWait::on(widget), &FirstPaintWait::drawn, cap);
 }
 
 FirstPaintWait *FirstPaintWait::on(QWidget *widget)
@@ -31,18 +22,8 @@ FirstPaintWait *FirstPaintWait::on(QWidget *widget)
 FirstPaintWait::FirstPaintWait(QWidget *widget)
     : QObject(widget)
     , m_widget(widget)
-    , m_goesAfter(true)
 {
     widget->installEventFilter(this);
-}
-
-FirstPaintWait::FirstPaintWait(QWidget *widget, std::chrono::milliseconds cap)
-    : m_widget(widget)
-    , m_goesAfter(false)
-{
-    widget->installEventFilter(this);
-    connect(widget, &QObject::destroyed, this, &FirstPaintWait::end);
-    QTimer::singleShot(cap, this, &FirstPaintWait::end);
 }
 
 bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
@@ -58,14 +39,8 @@ bool FirstPaintWait::eventFilter(QObject *watched, QEvent *event)
 
 void FirstPaintWait::end()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    if (m_widget)
-        m_widget->removeEventFilter(this);
     emit drawn();
-    if (m_goesAfter)
-        deleteLater();
+    deleteLater();
 }
 
 } // namespace velk

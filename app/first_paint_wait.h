@@ -24,10 +24,12 @@ public:
 
     // Returns once `widget` has been drawn, when it is gone, or after `cap`
     // (a window the system never exposes must not hold the start for ever).
+    // The wait itself is the platform's signal wait: a paint that comes as
+    // the cap runs out must find the wait over, not resume the start twice.
     static QCoro::Task<> until(QWidget *widget, std::chrono::milliseconds cap);
 
 Q_SIGNALS:
-    // Once: on the first paint (or, for until(), the cap or the widget going).
+    // Once, on the first paint.
     void drawn();
 
 protected:
@@ -35,13 +37,9 @@ protected:
 
 private:
     explicit FirstPaintWait(QWidget *widget);
-    // until()'s own: not the widget's child, and ended by the cap too.
-    FirstPaintWait(QWidget *widget, std::chrono::milliseconds cap);
     void end();
 
     QPointer<QWidget> m_widget;
-    bool m_goesAfter; // on()'s watch deletes itself once it has told
-    bool m_ended = false;
 };
 
 } // namespace velk

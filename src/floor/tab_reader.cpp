@@ -7,7 +7,7 @@
 #include "sync/orders_feed.h"
 #include "sync/single_flight.h"
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::floor {
 
@@ -41,7 +41,7 @@ QCoro::Task<> TabReader::fetch(ServiceClient api, QString tableId, std::shared_p
 QCoro::Task<Json> TabReader::land(std::shared_ptr<Pending> pending)
 {
     if (!pending->done)
-        co_await qCoro(&pending->signal, &FlightLanded::landed);
+        co_await platform::nextSignal(&pending->signal, &FlightLanded::landed);
     if (pending->error)
         std::rethrow_exception(pending->error);
     co_return *pending->answer;

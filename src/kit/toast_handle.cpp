@@ -4,7 +4,7 @@
 #include "kit/sounds.h"
 #include "platform/clock.h"
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::kit {
 
@@ -28,7 +28,7 @@ QCoro::Task<> ToastHandle::closed() const
     QPointer<VelkToast> toast = m_toast;
     if (!toast || toast->isClosed())
         co_return;
-    co_await qCoro(toast.data(), &VelkToast::closed);
+    co_await platform::nextSignal(toast.data(), &VelkToast::closed);
 }
 
 ToastHandle showVelkToastOn(ToastHost *host, const QString &message, ToastKind kind, ToastOptions options)

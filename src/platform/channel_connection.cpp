@@ -6,7 +6,7 @@
 #include <QLocalSocket>
 #include <QtEndian>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::platform {
 
@@ -91,7 +91,7 @@ QCoro::Task<Json> ChannelConnection::call(QString method, Json argument)
     auto pending = std::make_shared<ChannelAnswer>();
     m_pending.push_back(pending);
     if (!pending->finished)
-        co_await qCoro(pending.get(), &ChannelAnswer::done);
+        co_await platform::nextSignal(pending.get(), &ChannelAnswer::done);
     if (!pending->error.isEmpty())
         throw ChannelError(pending->error.toStdString());
     co_return pending->result;

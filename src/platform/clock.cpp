@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::platform {
 
@@ -169,7 +169,7 @@ QCoro::Task<> sleepFor(qint64 ms)
     ClockTimer timer;
     timer.setSingleShot(true);
     timer.start(ms);
-    co_await qCoro(&timer, &ClockTimer::timeout);
+    co_await platform::nextSignal(&timer, &ClockTimer::timeout);
 }
 
 } // namespace velk::platform

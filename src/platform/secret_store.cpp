@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 #include <QtDebug>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 #include <qt6keychain/keychain.h>
 
 #include <nlohmann/json.hpp>
@@ -113,8 +113,8 @@ QCoro::Task<SecretStore::KeychainResult> SecretStore::keychainRead(QString key)
     JobPtr<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_options.service));
     job->setAutoDelete(false);
     job->setKey(key);
-    auto finished =
-        qCoro(job.get(), &QKeychain::Job::finished, std::chrono::milliseconds(m_options.keychainTimeoutMs));
+    auto finished = nextSignal(job.get(), &QKeychain::Job::finished,
+                               std::chrono::milliseconds(m_options.keychainTimeoutMs));
     job->start();
     if (!(co_await std::move(finished)))
         co_return KeychainResult{};
@@ -136,8 +136,8 @@ QCoro::Task<SecretStore::Answer> SecretStore::keychainWrite(QString key, QString
     job->setAutoDelete(false);
     job->setKey(key);
     job->setTextData(value);
-    auto finished =
-        qCoro(job.get(), &QKeychain::Job::finished, std::chrono::milliseconds(m_options.keychainTimeoutMs));
+    auto finished = nextSignal(job.get(), &QKeychain::Job::finished,
+                               std::chrono::milliseconds(m_options.keychainTimeoutMs));
     job->start();
     if (!(co_await std::move(finished)))
         co_return Answer::Unavailable;
@@ -151,8 +151,8 @@ QCoro::Task<SecretStore::Answer> SecretStore::keychainRemove(QString key)
     JobPtr<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_options.service));
     job->setAutoDelete(false);
     job->setKey(key);
-    auto finished =
-        qCoro(job.get(), &QKeychain::Job::finished, std::chrono::milliseconds(m_options.keychainTimeoutMs));
+    auto finished = nextSignal(job.get(), &QKeychain::Job::finished,
+                               std::chrono::milliseconds(m_options.keychainTimeoutMs));
     job->start();
     if (!(co_await std::move(finished)))
         co_return Answer::Unavailable;

@@ -6,7 +6,7 @@
 #include <QNetworkInterface>
 #include <QTcpSocket>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 #include <vector>
 
@@ -97,7 +97,7 @@ QCoro::Task<bool> PrinterDiscovery::isOpen(QString host, int port)
     watch.startTimer(kProbeTimeoutMs);
     socket.connectToHost(host, quint16(port));
     while (socket.state() != QAbstractSocket::ConnectedState && watch.failure.isEmpty() && !watch.timedOut)
-        co_await qCoro(&watch, &SocketWatch::changed);
+        co_await platform::nextSignal(&watch, &SocketWatch::changed);
     const bool open = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
     co_return open;

@@ -21,7 +21,7 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 #include <cerrno>
 #include <cmath>
@@ -440,7 +440,7 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
     watch.startTimer(kConnectTimeoutMs);
     socket.connectToHost(host, quint16(port));
     while (socket.state() != QAbstractSocket::ConnectedState && watch.failure.isEmpty() && !watch.timedOut)
-        co_await qCoro(&watch, &SocketWatch::changed);
+        co_await platform::nextSignal(&watch, &SocketWatch::changed);
     watch.stopTimer();
     if (watch.timedOut && watch.failure.isEmpty()) {
         socket.abort();
@@ -457,7 +457,7 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
     watch.startStallTimer(kStallTimeoutMs);
     socket.write(bytes);
     while (socket.bytesToWrite() > 0 && watch.failure.isEmpty() && !watch.timedOut)
-        co_await qCoro(&watch, &SocketWatch::changed);
+        co_await platform::nextSignal(&watch, &SocketWatch::changed);
     const auto stalled = [&] {
         return PrinterException(fmt(printerL().stalled, {{QStringLiteral("host"), host},
                                                          {QStringLiteral("port"), QString::number(port)}}));
@@ -501,7 +501,7 @@ QCoro::Task<> ReceiptPrinter::sendBytes(QString host, int port, QByteArray bytes
             throw notResponding(QString::fromLocal8Bit(std::strerror(errno)));
         if (watch.timedOut)
             throw stalled();
-        co_await qCoro(&watch, &SocketWatch::changed);
+        co_await platform::nextSignal(&watch, &SocketWatch::changed);
     }
 }
 

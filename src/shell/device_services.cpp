@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::shell {
 
@@ -134,7 +134,7 @@ QCoro::Task<> DeviceServices::whenStarted()
 {
     QPointer<DeviceServices> self(this);
     while (self && m_starting > 0)
-        co_await qCoro(this, &DeviceServices::startEnded);
+        co_await platform::nextSignal(this, &DeviceServices::startEnded);
 }
 
 QCoro::Task<> DeviceServices::runStart(QString locationId)

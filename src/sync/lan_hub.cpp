@@ -30,7 +30,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 #include <memory>
 
@@ -598,7 +598,7 @@ QCoro::Task<std::optional<QString>> LanHub::findHub()
             });
             connect(&timer, &ClockTimer::timeout, &wait, &Wait::done);
             timer.start(kAnswerWaitMs);
-            co_await qCoro(&wait, &Wait::done);
+            co_await platform::nextSignal(&wait, &Wait::done);
         }
     }
     if (!self || m_run != run)
@@ -670,7 +670,7 @@ QCoro::Task<LanHub::Answer> LanHub::call(QString hub, QByteArray method, QString
     connect(r, &QNetworkReply::metaDataChanged, &wait, [&step] { step.start(kStepMs); });
     step.start(kStepMs);
     if (!r->isFinished())
-        co_await qCoro(&wait, &Wait::done);
+        co_await platform::nextSignal(&wait, &Wait::done);
     step.stop();
     disconnect(r, nullptr, &wait, nullptr);
 

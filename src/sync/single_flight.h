@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -71,7 +71,7 @@ private:
     static QCoro::Task<T> land(std::shared_ptr<Flight> flight)
     {
         if (!flight->done)
-            co_await qCoro(&flight->signal, &FlightLanded::landed);
+            co_await platform::nextSignal(&flight->signal, &FlightLanded::landed);
         if (flight->error)
             std::rethrow_exception(flight->error);
         co_return *flight->result;

@@ -7,7 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::core {
 
@@ -90,7 +90,7 @@ QCoro::Task<HttpAnswer> ByteDownload::run(HttpRequest request, std::function<voi
     runningDownloads().append(download);
     download->start();
     if (download->m_outcome == Outcome::Running)
-        co_await qCoro(download.data(), &ByteDownload::done);
+        co_await platform::nextSignal(download.data(), &ByteDownload::done);
 
     const QString path = download->m_request.url.path();
     switch (download->m_outcome) {

@@ -17,7 +17,7 @@
 
 #include <cstring>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::core {
 
@@ -192,7 +192,7 @@ QCoro::Task<HttpAnswer> exchange(QNetworkAccessManager *manager, bool ownsManage
         QObject::connect(reply, &QNetworkReply::readyRead, &exchange, rearm);
     }
     timer.start(request.timeoutMs);
-    co_await qCoro(&exchange, &Exchange::done);
+    co_await platform::nextSignal(&exchange, &Exchange::done);
     timer.stop();
 
     if (exchange.timedOut) {

@@ -3,7 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 #include <memory>
 
@@ -26,7 +26,7 @@ public:
         // laid out for the page chosen, whole.
         dialog->setOptions(QAbstractPrintDialog::PrintToFile);
         dialog->open();
-        const int result = co_await qCoro(dialog, &QDialog::finished);
+        const int result = co_await platform::nextSignal(dialog, &QDialog::finished);
         dialog->deleteLater();
         if (result != QDialog::Accepted)
             co_return std::nullopt;

@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <qcoro/qcorosignal.h>
+#include "platform/signal_awaiter.h"
 
 namespace velk::office {
 
@@ -72,7 +72,7 @@ QCoro::Task<> settled(std::shared_ptr<StockDocument> document)
         if (live)
             live->start(0);
     });
-    co_await qCoro(signal, &QTimer::timeout);
+    co_await platform::nextSignal(signal, &QTimer::timeout);
     signal->deleteLater();
 }
 
