@@ -8,7 +8,9 @@
 #include "displays/customer_display.h"
 #include "displays/ui/customer_display_window.h"
 #include "floor/course_tickets_seam.h"
+#include "kit/lazy_sound_player.h"
 #include "kit/navigator.h"
+#include "kit/new_sound_player.h"
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
 #include "kit/theme.h"
@@ -195,6 +197,10 @@ QCoro::Task<> startTill()
     // and shows while the store has a location.
     setPageLock(lockPage);
     setPageLockStatus(&OfflineStoreStatus::of(OfflineStore::instance()));
+    // The interface's clicks, error and success sounds; the audio stack
+    // loads at the first of them, not at start.
+    static LazySoundPlayer tapSoundPlayer([] { return newSoundPlayer(); });
+    connectTapSound(&tapSoundPlayer);
     // Staff sign in without a connection with PINs this device saw confirmed.
     static StorePinCache pinCache(OfflineStore::instance());
     PinSignInCache::install(&pinCache);

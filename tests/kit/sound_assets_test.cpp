@@ -2,6 +2,7 @@
 
 #include "core/menu/board_settings.h"
 #include "core/tap_sound.h"
+#include "kit/lazy_sound_player.h"
 #include "kit/new_sound_player.h"
 #include "kit/sounds.h"
 #include "platform/sound_player.h"
@@ -128,6 +129,39 @@ private slots:
         connectTapSound(nullptr);
         kit::playSound(kit::Sound::Success);
         QCOMPARE(recorder.played, (QStringList{u"sounds/error.wav"_qs, u"sounds/click.wav"_qs}));
+    }
+
+    // The interface's player is made at the first sound, not when it is
+    // wired, and once: a maker that gives none is not asked again.
+    void tapSoundsPlayerMadeAtTheFirstSound_data()
+    {
+        QTest::addColumn<bool>("gives");
+        QTest::newRow("a player") << true;
+        QTest::newRow("none") << false;
+    }
+    void tapSoundsPlayerMadeAtTheFirstSound()
+    {
+        QFETCH(bool, gives);
+        int made = 0;
+        RecordingSoundPlayer *recorder = nullptr;
+        LazySoundPlayer lazy([&]() -> std::unique_ptr<SoundPlayer> {
+            ++made;
+            if (!gives)
+                return nullptr;
+            auto player = std::make_unique<RecordingSoundPlayer>();
+            recorder = player.get();
+            return player;
+        });
+        connectTapSound(&lazy);
+        QCOMPARE(made, 0);
+        kit::playSound(kit::Sound::Click);
+        kit::playSound(kit::Sound::Error);
+        kit::playSound(kit::Sound::Click);
+        connectTapSound(nullptr);
+        QCOMPARE(made, 1);
+        if (gives)
+            QCOMPARE(recorder->played,
+                     (QStringList{u"sounds/click.wav"_qs, u"sounds/error.wav"_qs, u"sounds/click.wav"_qs}));
     }
 
     // The sound module's player, here also without an audio output.
