@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(
             QString::fromStdString(sent.dump()),
             uR"({"userId":"u-owner","title":"Собрание","body":"В пятницу в 9:00","important":false,"locationId":null})"_s);
-        QCOMPARE(shown.page->rows().size(), 4);
+        // The page takes the sent message once the push it awaited has ended.
+        QTRY_COMPARE(shown.page->rows().size(), 4);
         QCOMPARE(shown.page->rows()[0]->findChild<QLabel *>(u"staffMessageTitle"_s)->text(), u"Собрание"_s);
         QCOMPARE(m_service.count("GET", kOfficePath), loads);
         QTRY_COMPARE(velktest::shownToastText(shown.page), u"Сообщение отправлено"_s);
