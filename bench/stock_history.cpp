@@ -163,10 +163,10 @@ int main(int argc, char **argv)
             const Json bare = Json::parse(body.constData(), body.constData() + body.size());
             parses.push_back(double(parse.nsecsElapsed()) / 1e6);
         }
-        // The tree's freed memory goes back now: left with the allocator, it
-        // stays resident and would count as the page's.
-        malloc_trim(0);
         arrivals.push_back(arrivalMs(rig, body, baseUrl));
+        // What the parse and the plain read freed goes back now: left with
+        // the allocator it stays resident, and would count as the page's.
+        malloc_trim(0);
         // untilDrawn gives up after five seconds: the wait is ours here.
         double ms = show(body);
         while (ms < 0 && bench::millisSince(rig.timer) < 60000)
