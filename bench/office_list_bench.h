@@ -113,11 +113,14 @@ public:
             10000);
     }
 
-    // Starts the clock and lets the held answer go.
+    // Starts the clock and lets the held answer go. The stand-in writes it
+    // into its socket on its own thread: waiting for that here held the UI
+    // thread for as long as a large answer took to copy, which no client of
+    // the real service waits for.
     void release()
     {
         startClock();
-        m_device.onService([](standin::StandIn &service) { service.releaseHeld(); });
+        m_device.postToService([](standin::StandIn &service) { service.releaseHeld(); });
     }
 
     // The page on top replaced with the one `make` makes, which asks for

@@ -66,6 +66,15 @@ public:
             &m_anchor, [&] { work(*m_service); }, Qt::BlockingQueuedConnection);
     }
 
+    // Runs `work` with the stand-in on its thread and returns at once: what
+    // it costs there (writing a large answer into its socket) is not waited
+    // for here, as the application never waits for the service's own work.
+    void postToService(std::function<void(standin::StandIn &)> work)
+    {
+        QMetaObject::invokeMethod(
+            &m_anchor, [this, work = std::move(work)] { work(*m_service); }, Qt::QueuedConnection);
+    }
+
 private:
     DeviceStores m_stores;
     QThread m_thread;

@@ -157,13 +157,6 @@ int main(int argc, char **argv)
     double shownMiB = 0;
     double trimmedMiB = 0;
     for (int round = 0; round < kRounds; ++round) {
-        QElapsedTimer parse;
-        parse.start();
-        {
-            const Json bare = Json::parse(body.constData(), body.constData() + body.size());
-            parses.push_back(double(parse.nsecsElapsed()) / 1e6);
-        }
-        arrivals.push_back(arrivalMs(rig, body, baseUrl));
         // untilDrawn gives up after five seconds: the wait is ours here.
         double ms = show(body);
         while (ms < 0 && bench::millisSince(rig.timer) < 60000)
@@ -174,9 +167,24 @@ int main(int argc, char **argv)
             return 1;
         }
         frames.push_back(ms);
-        shownMiB = bench::ownStatusMiB("VmRSS").value_or(0);
+        // Read at the first load, before any bare parse ran here: the
+        // parse's freed tree stays in the heap, and a later answer of the
+        // page's size is taken from that room instead of a mapping of its
+        // own, where it stays resident once freed and would count as the
+        // page's.
+        if (round == 0) {
+            shownMiB = bench::ownStatusMiB("VmRSS").value_or(0);
+            malloc_trim(0);
+            trimmedMiB = bench::ownStatusMiB("VmRSS").value_or(0);
+        }
+        QElapsedTimer parse;
+        parse.start();
+        {
+            const Json bare = Json::parse(body.constData(), body.constData() + body.size());
+            parses.push_back(double(parse.nsecsElapsed()) / 1e6);
+        }
+        arrivals.push_back(arrivalMs(rig, body, baseUrl));
         malloc_trim(0);
-        trimmedMiB = bench::ownStatusMiB("VmRSS").value_or(0);
     }
     const double parseMs = bench::median(parses);
     const double fromLastByte = bench::median(frames) - bench::median(arrivals);

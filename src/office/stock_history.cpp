@@ -12,7 +12,11 @@
 #include <qcoro/qcorofuture.h>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace velk::office {
 
@@ -42,6 +46,13 @@ const QHash<std::string, Kind> &kinds()
     return table;
 }
 
+// Texts looked up by their bytes without making a string of them.
+struct TextHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 Decimal number(const Json &object, const char *key)
 {
     const auto it = object.find(key);
@@ -54,7 +65,7 @@ Decimal number(const Json &object, const char *key)
 }
 
 // The texts that repeat down a history (who, counterparty, dish names) are
-// held once.
+// held once, and so is each set of them that rows have alike.
 class SharedTexts
 {
 public:
@@ -62,33 +73,95 @@ public:
     {
         if (!value.is_string())
             return json::toText(value);
-        const std::string &utf8 = value.get_ref<const std::string &>();
+        return (*this)(std::string_view(value.get_ref<const std::string &>()));
+    }
+    QString operator()(std::string_view utf8)
+    {
         auto it = m_seen.find(utf8);
         if (it == m_seen.end())
-            it = m_seen.insert(utf8, json::toQString(utf8));
-        return *it;
-    }
-    std::optional<QString> optional(const Json &object, const char *key)
-    {
-        const auto it = object.find(key);
-        if (it == object.end() || it->is_null())
-            return std::nullopt;
-        return (*this)(*it);
+            it = m_seen.emplace(std::string(utf8), json::toQString(std::string(utf8))).first;
+        return it->second;
     }
 
-    // A sale's dishes: the same few lists come back row after row, so each
-    // list is held once too.
-    QList<StockMovement::Dish> dishes(const Json &list)
+    // A document's number or id: the stem before a running number shared,
+    // the number held as one; any other text whole.
+    NumberedText numbered(const Json &value)
+    {
+        if (value.is_string()) {
+            const std::string &utf8 = value.get_ref<const std::string &>();
+            if (const auto split = NumberedText::split(utf8))
+                return NumberedText((*this)(split->first), split->second);
+            return NumberedText(json::toQString(utf8));
+        }
+        return NumberedText(json::toText(value));
+    }
+
+    // What the row has that many rows have alike: its counterparty, who,
+    // the note and the dishes of a sale, all held once for rows that have
+    // the same.
+    std::shared_ptr<const StockMovement::Shared> shared(const Json &row)
     {
         std::string key;
+        const Json *parts[] = {present(row, "counterparty"), present(row, "by"), present(row, "note")};
+        // A note is text or nothing: anything else fails the row here.
+        if (parts[2] && !parts[2]->is_string())
+            static_cast<void>(json::opt<QString>(row, "note"));
+        for (const Json *part : parts) {
+            if (!part) {
+                key += '-';
+            } else if (part->is_string()) {
+                // Its length first: any byte may stand in the text.
+                const std::string &text = part->get_ref<const std::string &>();
+                key += 's';
+                key += std::to_string(text.size());
+                key += ':';
+                key += text;
+            } else {
+                key += 'j';
+                key += part->dump();
+            }
+        }
+        const Json *dishes = present(row, "dishes");
+        if (dishes)
+            dishesKey(json::reqArray(*dishes, "dishes"), key);
+        auto it = m_shared.find(key);
+        if (it == m_shared.end()) {
+            auto made = std::make_shared<StockMovement::Shared>();
+            if (parts[0])
+                made->counterparty = (*this)(*parts[0]);
+            if (parts[1])
+                made->by = (*this)(*parts[1]);
+            if (parts[2])
+                made->note = json::toQString(parts[2]->get_ref<const std::string &>());
+            if (dishes) {
+                made->dishes.reserve(qsizetype(dishes->size()));
+                for (const Json &dish : *dishes)
+                    made->dishes.append({(*this)(dish.at("name")), (*this)(dish.at("quantity")),
+                                         json::optOr<bool>(dish, "usesItem", false)});
+            }
+            it = m_shared.emplace(std::move(key), std::move(made)).first;
+        }
+        return it->second;
+    }
+
+private:
+    static const Json *present(const Json &object, const char *key)
+    {
+        const auto it = object.find(key);
+        return it == object.end() || it->is_null() ? nullptr : &*it;
+    }
+
+    // A sale's dishes as a key: each part's type and text ("1" and 1 both
+    // read "1", but are different values).
+    static void dishesKey(const Json &list, std::string &key)
+    {
+        key += '[';
         for (const Json &dish : list) {
             json::reqObject(dish, "dish");
             const auto name = dish.find("name");
             const auto quantity = dish.find("quantity");
             if (name == dish.end() || quantity == dish.end())
                 throw JsonShapeError("a dish needs its name and quantity");
-            // Each part's type and text: "1" and 1 both read "1", but are
-            // different values.
             key += name->dump();
             key += '\x1f';
             key += quantity->dump();
@@ -96,21 +169,10 @@ public:
             key += json::optOr<bool>(dish, "usesItem", false) ? '1' : '0';
             key += '\x1e';
         }
-        auto it = m_dishes.find(key);
-        if (it == m_dishes.end()) {
-            QList<StockMovement::Dish> made;
-            made.reserve(qsizetype(list.size()));
-            for (const Json &dish : list)
-                made.append({(*this)(dish.at("name")), (*this)(dish.at("quantity")),
-                             json::optOr<bool>(dish, "usesItem", false)});
-            it = m_dishes.insert(key, made);
-        }
-        return *it;
     }
 
-private:
-    QHash<std::string, QString> m_seen;
-    QHash<std::string, QList<StockMovement::Dish>> m_dishes;
+    std::unordered_map<std::string, QString, TextHash, std::equal_to<>> m_seen;
+    std::unordered_map<std::string, std::shared_ptr<const StockMovement::Shared>> m_shared;
 };
 
 StockMovement movementOf(const Json &row, SharedTexts &texts)
@@ -136,17 +198,17 @@ StockMovement movementOf(const Json &row, SharedTexts &texts)
     const auto kindIt = doc.find("kind");
     if (kindIt != doc.end() && kindIt->is_string())
         m.kind = kinds().value(kindIt->get_ref<const std::string &>(), Kind::Other);
-    if (const auto number = texts.optional(doc, "number")) {
+    const auto numberIt = doc.find("number");
+    if (numberIt != doc.end() && !numberIt->is_null()) {
         m.hasNumber = true;
-        m.number = *number;
+        m.number = texts.numbered(*numberIt);
     }
-    m.docId = json::optOr<QString>(doc, "id", QString());
-    m.counterparty = texts.optional(row, "counterparty");
-    m.by = texts.optional(row, "by");
-    m.note = json::opt<QString>(row, "note");
-    const auto dishes = row.find("dishes");
-    if (dishes != row.end() && !dishes->is_null())
-        m.dishes = texts.dishes(json::reqArray(*dishes, "dishes"));
+    const auto idIt = doc.find("id");
+    if (idIt != doc.end() && idIt->is_string())
+        m.docId = texts.numbered(*idIt);
+    else
+        m.docId = NumberedText(json::optOr<QString>(doc, "id", QString()));
+    m.shared = texts.shared(row);
     return m;
 }
 
@@ -187,6 +249,15 @@ StockHistory StockHistory::fromJson(const Json &answer)
 StockHistory StockHistory::read(QByteArrayView text)
 {
     StockHistory history;
+    // No row is shorter than its required keys, so the text holds at most
+    // so many rows: room for them all is made at once. For a large answer
+    // that room is mapped apart from the heap: the pages no row reaches are
+    // never touched and cost nothing, the rows are never moved into a larger
+    // room that leaves the last one behind in the heap, and the memory goes
+    // back to the system the moment the history is freed.
+    static constexpr qsizetype kShortestRow =
+        sizeof(R"({"at":"","quantity":0,"balance":0,"costPerUnit":0,"value":0,"doc":{}},)") - 1;
+    history.rows.reserve(text.size() / kShortestRow + 1);
     SharedTexts texts;
     JsonListSax sax(
         "rows", [&](Json &row, qsizetype) { history.rows.append(movementOf(row, texts)); },

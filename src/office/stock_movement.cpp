@@ -8,6 +8,36 @@
 
 namespace velk::office {
 
+namespace {
+
+const StockMovement::Shared &noneShared()
+{
+    static const StockMovement::Shared none;
+    return none;
+}
+
+} // namespace
+
+const std::optional<QString> &StockMovement::counterparty() const
+{
+    return (shared ? *shared : noneShared()).counterparty;
+}
+
+const std::optional<QString> &StockMovement::by() const
+{
+    return (shared ? *shared : noneShared()).by;
+}
+
+const std::optional<QString> &StockMovement::note() const
+{
+    return (shared ? *shared : noneShared()).note;
+}
+
+const QList<StockMovement::Dish> &StockMovement::dishes() const
+{
+    return (shared ? *shared : noneShared()).dishes;
+}
+
 QString StockMovement::typeLabel() const
 {
     const StockMovementsL &t = stockMovementsL();
@@ -39,7 +69,7 @@ QString StockMovement::docLabel() const
 {
     const StockMovementsL &t = stockMovementsL();
     const auto numbered = [this](const QString &withNumber, const QString &without) {
-        return hasNumber ? fmt(withNumber, {{QStringLiteral("n"), number}}) : without;
+        return hasNumber ? fmt(withNumber, {{QStringLiteral("n"), number.text()}}) : without;
     };
     switch (kind) {
     case DocKind::Order:
@@ -57,6 +87,7 @@ QString StockMovement::docLabel() const
 
 std::optional<QString> StockMovement::shownNote() const
 {
+    const std::optional<QString> &note = this->note();
     if (!note || kind == DocKind::Purchase || kind == DocKind::Count || kind == DocKind::Transfer)
         return std::nullopt;
     if (kind == DocKind::Production && type == Type::ProductionConsume)
@@ -75,9 +106,9 @@ QString StockMovement::subtitle() const
     QStringList parts{localTime()};
     if (kind != DocKind::Manual)
         parts.append(typeLabel());
-    if (counterparty)
+    if (const auto &counterparty = this->counterparty())
         parts.append(*counterparty);
-    if (by)
+    if (const auto &by = this->by())
         parts.append(*by);
     if (const auto shown = shownNote())
         parts.append(*shown);

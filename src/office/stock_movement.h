@@ -2,18 +2,23 @@
 
 #include "core/json.h"
 #include "core/numbers/decimal.h"
+#include "core/numbers/packed_decimal.h"
+#include "office/numbered_text.h"
 #include "platform/namespaces.h"
 
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace velk::office {
 
 // One movement of an item's history, compact: a history runs to hundreds of
-// thousands of rows, so kinds are enums, the time a number and the texts that
-// repeat (who, counterparty, dish names) are shared between rows.
+// thousands of rows, so kinds are enums, the time a number, the figures
+// packed, the document's number and id a shared stem and a number, and what
+// many rows have alike (counterparty, who, note and dishes) is held once
+// and shared between them.
 struct StockMovement
 {
     enum class Type : quint8 {
@@ -36,20 +41,31 @@ struct StockMovement
         bool usesItem = false;
     };
 
+    // The parts of a movement that many rows have alike.
+    struct Shared
+    {
+        std::optional<QString> counterparty;
+        std::optional<QString> by;
+        std::optional<QString> note; // as sent
+        QList<Dish> dishes;
+    };
+
     qint64 atMs = 0; // UTC milliseconds since the epoch
     Type type = Type::Other;
     DocKind kind = DocKind::Other;
     bool hasNumber = false;
-    Decimal quantity;
-    Decimal balance;
-    Decimal costPerUnit; // minor units, may hold fractions of one
-    Decimal value;       // minor units
-    QString number;      // the document's number as text
-    QString docId;       // "" without one
-    std::optional<QString> counterparty;
-    std::optional<QString> by;
-    std::optional<QString> note; // as sent
-    QList<Dish> dishes;
+    PackedDecimal quantity;
+    PackedDecimal balance;
+    PackedDecimal costPerUnit;            // minor units, may hold fractions of one
+    PackedDecimal value;                  // minor units
+    NumberedText number;                  // the document's number as text
+    NumberedText docId;                   // empty without one
+    std::shared_ptr<const Shared> shared; // none: all of it absent
+
+    const std::optional<QString> &counterparty() const;
+    const std::optional<QString> &by() const;
+    const std::optional<QString> &note() const;
+    const QList<Dish> &dishes() const;
 
     // The movement's type label.
     QString typeLabel() const;

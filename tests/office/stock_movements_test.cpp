@@ -119,11 +119,11 @@ private slots:
         QCOMPARE(stockQty(history.opening, history.unit), u"1.5 кг"_s);
         QCOMPARE(stockQty(history.closing, history.unit), u"-0.25 кг"_s);
         const StockMovement &sale = history.rows.first();
-        QCOMPARE(sale.dishes.size(), 2);
-        QCOMPARE(sale.dishes[0].name, u"Лагман"_s);
-        QCOMPARE(sale.dishes[0].quantity, u"1.5"_s);
-        QVERIFY(sale.dishes[0].usesItem);
-        QVERIFY(!sale.dishes[1].usesItem);
+        QCOMPARE(sale.dishes().size(), 2);
+        QCOMPARE(sale.dishes()[0].name, u"Лагман"_s);
+        QCOMPARE(sale.dishes()[0].quantity, u"1.5"_s);
+        QVERIFY(sale.dishes()[0].usesItem);
+        QVERIFY(!sale.dishes()[1].usesItem);
         QCOMPARE(stockMoney(sale.costPerUnit, u"UZS"_s), u"12 UZS"_s);
         QCOMPARE(stockMoney(sale.value, u""_s), u"-22"_s);
         const StockHistory bare = historyOf(R"({"opening":0,"closing":0})");
@@ -153,11 +153,81 @@ private slots:
         QStringList read;
         for (const StockMovement &movement : history.rows) {
             QStringList parts;
-            for (const StockMovement::Dish &dish : movement.dishes)
+            for (const StockMovement::Dish &dish : movement.dishes())
                 parts.append(dish.name + u' ' + dish.quantity + (dish.usesItem ? u" *"_s : QString()));
             read.append(parts.join(u", "_s));
         }
         QCOMPARE(read, expected);
+    }
+
+    // Rows share what they have alike, and each still reads as it was
+    // sent: who, the counterparty and the note, absent or empty, and texts
+    // that would run together.
+    void sharedPartsOfEachRow()
+    {
+        const QList<QByteArray> parts{R"("counterparty":"ФруктОпт","by":"Тимур")",
+                                      R"("by":"Тимур")",
+                                      R"("counterparty":"Тимур")",
+                                      R"("by":"Тимур","note":"тесто")",
+                                      R"("by":"Тимур","note":"")",
+                                      R"("by":"Тимур","note":null)",
+                                      R"("counterparty":12)",
+                                      R"("counterparty":"ab")",
+                                      R"("counterparty":"a","by":"b")",
+                                      R"("by":"Тимур","dishes":[{"name":"Чай","quantity":1}])",
+                                      R"("by":"Тимур")"};
+        QByteArray answer = R"({"opening":0,"closing":0,"rows":[)";
+        for (const QByteArray &part : parts) {
+            answer += R"({"at":"2026-03-05T09:07:00.000Z","type":"sale_deduction","quantity":-1,"balance":1,)"
+                      R"("doc":{"kind":"order"},"costPerUnit":0,"value":0,)" +
+                      part + (&part == &parts.last() ? "}]}" : "},");
+        }
+        const StockHistory history = historyOf(answer);
+        const auto shown = [](const std::optional<QString> &text) { return text.value_or(u"-"_s); };
+        QStringList read;
+        for (const StockMovement &movement : history.rows)
+            read.append(shown(movement.counterparty()) + u'|' + shown(movement.by()) + u'|' +
+                        shown(movement.note()) + u'|' + QString::number(movement.dishes().size()));
+        const QStringList expected{u"ФруктОпт|Тимур|-|0"_s, u"-|Тимур|-|0"_s, u"Тимур|-|-|0"_s,
+                                   u"-|Тимур|тесто|0"_s,    u"-|Тимур||0"_s,  u"-|Тимур|-|0"_s,
+                                   u"12|-|-|0"_s,           u"ab|-|-|0"_s,    u"a|b|-|0"_s,
+                                   u"-|Тимур|-|1"_s,        u"-|Тимур|-|0"_s};
+        QCOMPARE(read, expected);
+    }
+
+    // A document's number and id read back as they were sent, whatever
+    // their form.
+    void documentTexts_data()
+    {
+        QTest::addColumn<QByteArray>("doc");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("a running number")
+            << R"("number":"50009","id":"ord-50009")"_ba << u"Чек №50009"_s << u"ord-50009"_s;
+        QTest::newRow("leading zeros")
+            << R"("number":"007","id":"ord-007")"_ba << u"Чек №007"_s << u"ord-007"_s;
+        QTest::newRow("zero") << R"("number":"0","id":"ord-0")"_ba << u"Чек №0"_s << u"ord-0"_s;
+        QTest::newRow("a number sent as one") << R"("number":41,"id":"41")"_ba << u"Чек №41"_s << u"41"_s;
+        QTest::newRow("a fraction") << R"("number":7.5)"_ba << u"Чек №7.5"_s << u""_s;
+        QTest::newRow("more digits than 64 bits")
+            << R"("number":"123456789012345678901234","id":"x9223372036854775808")"_ba
+            << u"Чек №123456789012345678901234"_s << u"x9223372036854775808"_s;
+        QTest::newRow("no number at the end")
+            << R"("number":"T-3a","id":"3-ord")"_ba << u"Чек №T-3a"_s << u"3-ord"_s;
+        QTest::newRow("another script before it")
+            << R"("number":"Чек-12","id":"№12")"_ba << u"Чек №Чек-12"_s << u"№12"_s;
+        QTest::newRow("empty texts") << R"("number":"","id":"")"_ba << u"Чек №"_s << u""_s;
+        QTest::newRow("none") << R"("number":null,"id":null)"_ba << u"Чек"_s << u""_s;
+    }
+    void documentTexts()
+    {
+        QFETCH(QByteArray, doc);
+        const StockMovement movement =
+            movementOf(R"("at":"2026-03-05T09:07:00.000Z","type":"sale_deduction","quantity":-1,"balance":1,)"
+                       R"("costPerUnit":0,"value":0,"doc":{"kind":"order",)" +
+                       doc + "}");
+        QTEST(movement.docLabel(), "title");
+        QTEST(movement.docId.text(), "id");
     }
 
     // A required key missing or of another type fails the whole answer.

@@ -354,7 +354,7 @@ VELK_GALLERY_ENTRY("stock-history", "details", [](gallery::Stage &stage) {
         return;
     const QList<StockMovement> &rows = page->history()->rows;
     int sale = 0;
-    while (sale < rows.size() && (rows[sale].opensDocument() || rows[sale].dishes.isEmpty()))
+    while (sale < rows.size() && (rows[sale].opensDocument() || rows[sale].dishes().isEmpty()))
         ++sale;
     if (sale < rows.size())
         openOver(stage, [page, sale] { page->openMovement(sale); });

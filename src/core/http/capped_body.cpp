@@ -58,13 +58,29 @@ void CappedBody::readMore()
         exceed();
         return;
     }
-    const QByteArray piece = m_reply->readAll();
-    m_wireBytes += piece.size();
     if (!m_decoder) {
-        makeRoom(m_body, piece.size(), m_cap);
-        m_body += piece;
+        // Straight into the body's room: a piece of its own for each
+        // arrival was one more allocation and one more copy of every byte
+        // on the UI thread.
+        for (qint64 available = m_reply->bytesAvailable(); available > 0;
+             available = m_reply->bytesAvailable()) {
+            if (m_wireBytes + available > m_cap) {
+                exceed();
+                return;
+            }
+            makeRoom(m_body, available, m_cap);
+            const qsizetype held = m_body.size();
+            m_body.resize(held + available);
+            const qint64 read = m_reply->read(m_body.data() + held, available);
+            m_body.resize(held + std::max<qint64>(read, 0));
+            if (read <= 0)
+                break;
+            m_wireBytes += read;
+        }
         return;
     }
+    const QByteArray piece = m_reply->readAll();
+    m_wireBytes += piece.size();
     // A body that does not decode is counted on, not kept: it is no answer.
     if (!m_decoder->feed(piece, m_body) && m_decoder->failure() == contentCoding::Failure::TooLarge) {
         m_decodedTooLarge = true;

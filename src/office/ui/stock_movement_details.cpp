@@ -42,14 +42,14 @@ StockMovementDetails::StockMovementDetails(const StockMovement &movement, const 
     addLine(t.whenLabel, movement.localTime());
     addLine(t.costLabel, stockMoney(movement.costPerUnit, currency));
     addLine(t.amountLabel, stockMoney(movement.value, currency));
-    if (movement.by)
-        addLine(t.byLabel, *movement.by, false);
+    if (movement.by())
+        addLine(t.byLabel, *movement.by(), false);
     if (const auto note = movement.shownNote())
         addLine(t.noteLabel, *note, false);
     column->addLayout(lines);
-    if (!movement.dishes.isEmpty()) {
+    if (!movement.dishes().isEmpty()) {
         column->addWidget(plainLabel(t.dishes, 13, 600, palette::officeSecondary, this));
-        for (const StockMovement::Dish &dish : movement.dishes) {
+        for (const StockMovement::Dish &dish : movement.dishes()) {
             auto *line = new QHBoxLayout;
             line->setSpacing(8);
             QLabel *name = wrappedLabel(dish.name + QStringLiteral(" ×") + dish.quantity, 14,

@@ -239,11 +239,11 @@ QCoro::Task<> StockMovementsScreen::openMovement(int row)
         // The history is not read again when the document's page closes.
         using Kind = StockMovement::DocKind;
         if (movement.kind == Kind::Purchase)
-            co_await PurchaseOrderDetailScreen::open(this, m_api, m_user, movement.docId);
+            co_await PurchaseOrderDetailScreen::open(this, m_api, m_user, movement.docId.text());
         else if (movement.kind == Kind::Transfer)
-            co_await TransferDetailScreen::open(this, m_api, m_user, movement.docId);
+            co_await TransferDetailScreen::open(this, m_api, m_user, movement.docId.text());
         else
-            co_await StockCountDetailScreen::open(this, m_api, m_user, movement.docId);
+            co_await StockCountDetailScreen::open(this, m_api, m_user, movement.docId.text());
         co_return;
     }
     // Named first: a temporary made inside the wait is destroyed twice by GCC 12.
