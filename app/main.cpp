@@ -8,6 +8,7 @@
 #include "displays/customer_display.h"
 #include "displays/ui/customer_display_window.h"
 #include "floor/course_tickets_seam.h"
+#include "kit/fonts.h"
 #include "kit/navigator.h"
 #include "kit/office/page_lock.h"
 #include "kit/screen_log.h"
@@ -229,6 +230,8 @@ int main(int argc, char **argv)
     // comes from its own tables.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     installVelkTheme(app);
+    // Read while the store opens and the first screen is built.
+    preloadFonts();
 
     // Everything that talks to the network stops before the loop is left.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { OfflineStore::instance().shutdown(); });
