@@ -42,6 +42,12 @@
 #include <memory>
 #include <optional>
 
+#ifdef VELK_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+#endif
+
 using namespace velk;
 using namespace velk::core;
 using namespace velk::shell;
@@ -218,7 +224,17 @@ QCoro::Task<> startTill()
 // starts the UI.
 int main(int argc, char **argv)
 {
+#ifdef VELK_HAS_FONTCONFIG
+    // The system's font configuration (its files and caches) is read while
+    // the application object connects to the display; the first text drawn
+    // would read it on the UI thread. Both threads end up with the one
+    // configuration fontconfig keeps for the process.
+    std::thread fontConfiguration([] { FcInit(); });
+#endif
     QApplication app(argc, argv);
+#ifdef VELK_HAS_FONTCONFIG
+    fontConfiguration.join();
+#endif
     QApplication::setOrganizationName(QStringLiteral("Velk"));
     QApplication::setApplicationName(QStringLiteral("Velk POS"));
     QApplication::setApplicationVersion(QStringLiteral(VELK_VERSION));
