@@ -8,6 +8,7 @@
 #include "displays/customer_display.h"
 #include "displays/ui/customer_display_window.h"
 #include "floor/course_tickets_seam.h"
+#include "kit/fonts.h"
 #include "kit/lazy_sound_player.h"
 #include "kit/navigator.h"
 #include "kit/new_sound_player.h"
@@ -42,6 +43,12 @@
 
 #include <memory>
 #include <optional>
+
+#ifdef VELK_HAS_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+#endif
 
 using namespace velk;
 using namespace velk::core;
@@ -223,7 +230,17 @@ QCoro::Task<> startTill()
 // starts the UI.
 int main(int argc, char **argv)
 {
+#ifdef VELK_HAS_FONTCONFIG
+    // The system's font configuration (its files and caches) is read while
+    // the application object connects to the display; the first text drawn
+    // would read it on the UI thread. Both threads end up with the one
+    // configuration fontconfig keeps for the process.
+    std::thread fontConfiguration([] { FcInit(); });
+#endif
     QApplication app(argc, argv);
+#ifdef VELK_HAS_FONTCONFIG
+    fontConfiguration.join();
+#endif
     QApplication::setOrganizationName(QStringLiteral("Velk"));
     QApplication::setApplicationName(QStringLiteral("Velk POS"));
     QApplication::setApplicationVersion(QStringLiteral(VELK_VERSION));
@@ -235,6 +252,8 @@ int main(int argc, char **argv)
     // comes from its own tables.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     installVelkTheme(app);
+    // Read while the store opens and the first screen is built.
+    preloadFonts();
 
     // Everything that talks to the network stops before the loop is left.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { OfflineStore::instance().shutdown(); });

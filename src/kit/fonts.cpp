@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <algorithm>
@@ -89,6 +91,22 @@ QFont iconFont(qreal px)
     f.setPixelSize(std::max(1, int(std::lround(px))));
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+void preloadFonts()
+{
+    // The database is shared by every thread and guarded: a UI thread that
+    // needs it first waits for the worker rather than reading it again. The
+    // families the interface font falls back on are kept in it as well.
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        iconFamily();
+        // Not font(): the text scale is the UI thread's object.
+        QFont text;
+        text.setFamilies(interfaceFamilies());
+        text.setPixelSize(14);
+        QFontMetrics(text).horizontalAdvance(QStringLiteral("0"));
+    });
 }
 
 } // namespace velk::kit

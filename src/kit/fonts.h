@@ -41,4 +41,10 @@ void setFont(QWidget *widget, qreal px, int weight = 400);
 // scale); its glyphs are in kit/icons.h.
 QFont iconFont(qreal px);
 
+// Starts reading the font database and the icon font on a worker, so that
+// the first screen's texts find them read instead of reading them on the UI
+// thread. The application object must exist; the fonts are the same either
+// way.
+void preloadFonts();
+
 } // namespace velk::kit

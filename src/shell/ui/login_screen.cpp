@@ -49,7 +49,6 @@ namespace velk::shell {
 
 namespace {
 
-constexpr QRgb kVeil = 0x47000000; // black at 28 %
 constexpr int kKey = 96;
 constexpr int kKeyGap = 14;
 constexpr int kPanelWidth = 320;
@@ -71,26 +70,6 @@ void softShadow(QWidget *widget, qreal blur = 12)
     shadow->setOffset(0, 1);
     shadow->setColor(QColor(0, 0, 0, 110));
     widget->setGraphicsEffect(shadow);
-}
-
-// The stand-in behind the cover while it loads or when it cannot be loaded.
-void paintCoverFallback(QPainter &painter, const QRect &area)
-{
-    QLinearGradient gradient(area.topLeft(), area.bottomRight());
-    gradient.setColorAt(0.0, QColor(0x16, 0x16, 0x18));
-    gradient.setColorAt(0.5, QColor(0x17, 0x23, 0x3D));
-    gradient.setColorAt(1.0, QColor(0x2A, 0x1B, 0x3D));
-    painter.fillRect(area, gradient);
-}
-
-// A blur of about ten pixels: down to a small copy and back up, smoothly.
-QImage roughBlur(const QImage &image)
-{
-    if (image.isNull())
-        return image;
-    const QSize small(qMax(1, image.width() / 10), qMax(1, image.height() / 10));
-    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -512,36 +491,20 @@ void LoginScreen::applyLayout()
 
 void LoginScreen::invalidateBackdrop()
 {
-    m_backdrop = QImage();
-    m_blurred = QImage();
+    // Before its first resize the screen does not have the size it shows at.
+    if (!testAttribute(Qt::WA_PendingResizeEvent))
+        m_backdrop.prepare(m_cover->image(), size());
     update();
-}
-
-QImage LoginScreen::renderBackdrop() const
-{
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    const QImage crop = coverCrop(m_cover->image(), size());
-    if (crop.isNull())
-        paintCoverFallback(painter, rect());
-    else
-        painter.drawImage(QPoint(0, 0), crop);
-    painter.fillRect(rect(), QColor::fromRgba(kVeil));
-    return image;
 }
 
 const QImage &LoginScreen::backdrop()
 {
-    if (m_backdrop.isNull() && !size().isEmpty())
-        m_backdrop = renderBackdrop();
-    return m_backdrop;
+    return m_backdrop.images(m_cover->image(), size()).plain;
 }
 
 const QImage &LoginScreen::blurredBackdrop()
 {
-    if (m_blurred.isNull() && !size().isEmpty())
-        m_blurred = roughBlur(backdrop());
-    return m_blurred;
+    return m_backdrop.images(m_cover->image(), size()).blurred;
 }
 
 void LoginScreen::paintEvent(QPaintEvent *event)
@@ -553,7 +516,9 @@ void LoginScreen::paintEvent(QPaintEvent *event)
 void LoginScreen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    invalidateBackdrop();
+    // Made while the rest of the screen is laid out and drawn.
+    m_backdrop.prepare(m_cover->image(), size());
+    update();
     applyLayout();
 }
 

@@ -4,6 +4,7 @@
 #include "core/service/service_client.h"
 #include "kit/screen_namespaces.h"
 #include "shell/pin_sign_in.h"
+#include "shell/ui/pin_backdrop.h"
 
 #include <QImage>
 #include <QPointer>
@@ -93,7 +94,6 @@ private:
     void applyLayout();
     QString coverUrl() const;
     void invalidateBackdrop();
-    QImage renderBackdrop() const;
     // The cover cropped to the screen under its veil (or the fallback),
     // made once per size and cover: every paint of the screen and of the
     // keys draws from it instead of scaling the picture again.
@@ -110,8 +110,7 @@ private:
     bool m_wide = true;
 
     CoverPicture *m_cover = nullptr;
-    QImage m_backdrop;
-    QImage m_blurred;
+    PinBackdrop m_backdrop;
     ClockTimer *m_clockTimer = nullptr;
 
     QToolButton *m_gear = nullptr;
