@@ -378,6 +378,13 @@ private:
 
 QString reportPdfText(QString text)
 {
+    // Most texts hold none of these: looked through once rather than five
+    // times.
+    const auto replaced = [](QChar c) {
+        return c == QChar(0x25B2) || c == QChar(0x25BC) || c == QChar(0x02BB);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), replaced))
+        return text;
     text.replace(QStringLiteral("▲ "), QStringLiteral("+"));
     text.replace(QStringLiteral("▼ "), QStringLiteral("\u2212"));
     text.replace(QStringLiteral("▲"), QStringLiteral("+"));
