@@ -53,6 +53,10 @@
 #include <optional>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace velk;
 using namespace velk::core;
 using namespace velk::office;
@@ -509,6 +513,13 @@ int main(int argc, char **argv)
     waitFor([screen] { return screen->isLoading(); });
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+#ifdef __GLIBC__
+    // What filling the stand-in's year left freed but kept by the allocator
+    // is the bench's, not the page's: handed back first, it is neither
+    // counted in the page without the document nor given back on the page's
+    // account later.
+    malloc_trim(0);
+#endif
     const std::optional<double> bareMb = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS");
 
     std::vector<double> parses, frames, lateness;
@@ -527,17 +538,29 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the sales tab was not drawn\n");
             return 1;
         }
-        QElapsedTimer parse;
-        parse.start();
-        const Json bare = Json::parse(body.constData(), body.constData() + body.size());
-        const double parseMs = ms(parse.nsecsElapsed());
-        if (!bare.is_object())
-            return 1;
-        if (round == 0) {
-            // The first round warms the caches; only its memory counts.
+        // Read before the bare parse below: the reference's own tree is not
+        // the page's.
+        if (round == 0)
             shownMb = bench::statusMiB(QCoreApplication::applicationPid(), "VmRSS");
-            continue;
+        // The reference parses on a warm allocator (a first parse takes the
+        // memory from the system); the memory its trees took is handed back
+        // after it, so that the page, which hands back what its read freed,
+        // never pays for handing back the bench's trees.
+        (void)Json::parse(body.constData(), body.constData() + body.size());
+        double parseMs = 0;
+        {
+            QElapsedTimer parse;
+            parse.start();
+            const Json bare = Json::parse(body.constData(), body.constData() + body.size());
+            parseMs = ms(parse.nsecsElapsed());
+            if (!bare.is_object())
+                return 1;
         }
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        if (round == 0) // the first round warms the caches; only its memory counts
+            continue;
         parses.push_back(parseMs);
         frames.push_back(ms(g_marks.frame - g_marks.lastByte));
         lateness.push_back(late);

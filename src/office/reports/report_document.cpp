@@ -505,7 +505,13 @@ ReportDocument ReportDocument::read(QByteArrayView bytes)
         return parts;
     };
     ReportDocument document;
-    packer.bytes.shrink_to_fit();
+    // Room was made for the whole text at once. Packed, the document takes
+    // a little less: the room left is never written (pages never touched
+    // take no memory), while a copy to the exact size would leave a freed
+    // buffer of the text's size behind in the allocator. Only a text of
+    // many blanks leaves enough room to be worth the copy.
+    if (packer.bytes.capacity() - packer.bytes.size() > packer.bytes.size() / 4)
+        packer.bytes.shrink_to_fit();
     document.m_packed = std::move(packer.bytes);
     document.m_members = take(packer.members);
     if (packer.extended)

@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -118,7 +120,7 @@ public:
         piece.face = faceId;
         piece.colour = colour;
         piece.alignEnd = alignEnd;
-        const qreal advance = f.metrics.horizontalAdvance(text);
+        const qreal advance = this->advance(faceId, text);
         if (advance <= width) {
             piece.kind = Piece::Kind::Text;
             piece.rect = QRectF(alignEnd ? x + width - advance : x, y, advance, f.metrics.height());
@@ -132,11 +134,25 @@ public:
     }
 
 private:
+    // A text's width in a face, measured once per document: a long report
+    // repeats its values, units and sub-lines on line after line, and each
+    // measure shapes the text anew.
+    qreal advance(int faceId, const QString &text) const
+    {
+        QHash<QString, qreal> &known = m_advances[size_t(faceId)];
+        if (const auto found = known.constFind(text); found != known.cend())
+            return *found;
+        const qreal measured = face(faceId).metrics.horizontalAdvance(text);
+        known.insert(text, measured);
+        return measured;
+    }
+
     static constexpr std::pair<qreal, bool> kFaces[] = {
         {10, false}, {10, true}, {8, false}, {9, false}, {12, true},
         {11, true},  {8, false}, {16, true}, {10, true}, {9, false},
     };
     std::vector<Face> m_faces;
+    mutable std::array<QHash<QString, qreal>, std::size(kFaces)> m_advances;
 };
 
 Element headingElement(const Layout &layout, const QString &text, qreal width)
@@ -362,6 +378,13 @@ private:
 
 QString reportPdfText(QString text)
 {
+    // Most texts hold none of these: looked through once rather than five
+    // times.
+    const auto replaced = [](QChar c) {
+        return c == QChar(0x25B2) || c == QChar(0x25BC) || c == QChar(0x02BB);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), replaced))
+        return text;
     text.replace(QStringLiteral("▲ "), QStringLiteral("+"));
     text.replace(QStringLiteral("▼ "), QStringLiteral("\u2212"));
     text.replace(QStringLiteral("▲"), QStringLiteral("+"));

@@ -37,6 +37,10 @@
 
 #include <qcoro/qcorofuture.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace velk::office {
 
 namespace {
@@ -60,6 +64,11 @@ std::shared_ptr<const Menu> heldMenu()
     return sync::OfflineStore::instance().menu();
 }
 
+// What reading an answer from this size on freed is handed back to the
+// system (a year's document runs to megabytes); a smaller one's is left to
+// the allocator, which soon uses it again.
+constexpr qsizetype kTrimAfterBytes = 1024 * 1024;
+
 // A document read on a worker, or why it could not be.
 struct ReadDocument
 {
@@ -78,7 +87,18 @@ QFuture<ReadDocument> readOnWorker(QByteArray bytes)
         } catch (const std::exception &) {
             read.failed = true;
         }
+        const qsizetype size = bytes.size();
         bytes = QByteArray();
+#ifdef __GLIBC__
+        // The answer's buffer, and what reading it took, go back to the
+        // system: the allocator keeps freed blocks of this size for later,
+        // and a page holding a year's document would otherwise take more
+        // than twice the document's size again for as long as it is open.
+        if (size >= kTrimAfterBytes)
+            malloc_trim(0);
+#else
+        Q_UNUSED(size);
+#endif
         return read;
     });
 }
