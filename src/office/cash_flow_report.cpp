@@ -58,15 +58,12 @@ QList<Method> methodsOf(const Json &answer)
     return out;
 }
 
-QList<Json> daysOf(const Json &answer)
+// The answer's days, read in place: a long period holds thousands.
+const Json &daysOf(const Json &answer)
 {
-    QList<Json> out;
+    static const Json none = Json::array();
     const Json &days = memberOf(answer, "days");
-    if (days.is_array()) {
-        for (const Json &day : days)
-            out.append(day);
-    }
-    return out;
+    return days.is_array() ? days : none;
 }
 
 } // namespace
@@ -109,9 +106,9 @@ QString CashFlowReport::negated(double minor) const
 void CashFlowReport::buildByDay(const Json &answer, const CashFlowL &t, bool narrow)
 {
     const QList<Method> methods = methodsOf(answer);
-    const QList<Json> days = daysOf(answer);
+    const Json &days = daysOf(answer);
     const Json &totals = memberOf(answer, "totals");
-    m_hasDays = !days.isEmpty();
+    m_hasDays = !days.empty();
 
     Table &table = m_byDay;
     table.columns.append({t.dateLabel, 4, false});
@@ -179,7 +176,7 @@ void CashFlowReport::buildByDay(const Json &answer, const CashFlowL &t, bool nar
 
 void CashFlowReport::buildDrawer(const Json &answer, const CashFlowL &t, bool narrow)
 {
-    const QList<Json> days = daysOf(answer);
+    const Json &days = daysOf(answer);
     const Json &totals = memberOf(answer, "totals");
     Table table;
     table.columns.append({t.dateLabel, 4, false});

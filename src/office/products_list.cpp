@@ -104,9 +104,15 @@ void ProductsList::takeAnswer()
     if (m_list->answerRevision() != m_revision) {
         m_revision = m_list->answerRevision();
         const Json &answer = *m_list->answer();
-        m_rows = objectsOf(answer.value("products", Json::array()));
-        m_groups = objectsOf(answer.value("modifierGroups", Json::array()));
-        m_scales = objectsOf(answer.value("sizeScales", Json::array()));
+        // Read in place: value() would copy twenty thousand products once
+        // more before they are taken.
+        const auto listOf = [&answer](const char *key) {
+            const auto it = answer.find(key);
+            return it != answer.end() ? objectsOf(*it) : QList<Json>();
+        };
+        m_rows = listOf("products");
+        m_groups = listOf("modifierGroups");
+        m_scales = listOf("sizeScales");
         if (const auto rows = answer.find("categories"); rows != answer.end() && rows->is_array()) {
             QList<MenuCategory> read;
             bool whole = true;
@@ -156,11 +162,17 @@ void ProductsList::foldRows()
     m_rowCategories.reserve(count);
     m_foldedNames.reserve(count);
     m_foldedCaptions.reserve(count);
+    // A few hundred categories among thousands of rows: each caption is
+    // folded once, and the rows share it.
+    QHash<QString, QString> folded;
     for (const Json &row : *m_rows) {
         const QString category = categoryId(row);
+        auto caption = folded.constFind(category);
+        if (caption == folded.cend())
+            caption = folded.insert(category, categoryName(category).toLower());
         m_rowCategories.push_back(category);
         m_foldedNames.push_back(name(row).toLower());
-        m_foldedCaptions.push_back(categoryName(category).toLower());
+        m_foldedCaptions.push_back(*caption);
     }
 }
 

@@ -744,6 +744,34 @@ private Q_SLOTS:
         QCOMPARE(panel->height(), height);
     }
 
+    // A page may have a short list measured as a long one (rows costly to
+    // measure): its rows far down stand at their own heights once painted,
+    // and once the rest is measured while idle the list is exactly as tall
+    // as its rows.
+    void fewerMeasuredAtOnce()
+    {
+        constexpr int count = 300;
+        QList<OfficeTableRow> all;
+        for (int i = 0; i < count; ++i)
+            all << variedRow(i);
+        auto *panel = new OfficeListPanel(new OfficeTableRows(all));
+        panel->setMeasuredAtOnce(20);
+        OfficeListBody *body = show(500, {panel}, {});
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QScrollBar *bar = body->list()->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        body->list()->viewport()->repaint();
+        OfficeTableRowPainter painter(panel->font());
+        QTRY_COMPARE(panel->rowRect(count - 1).bottom() + 1, panel->height());
+        int height = -1;
+        for (int i = 0; i < count; ++i) {
+            QCOMPARE(panel->rowRect(i).height(), painter.height(variedRow(i), panel->width()));
+            height += painter.height(variedRow(i), panel->width()) + 1;
+        }
+        QCOMPARE(panel->height(), height);
+    }
+
     // A list made as needed hands out the rows its maker makes: shown,
     // filtered, whole, and one changed in place.
     void rowsMadeAsNeeded()

@@ -59,6 +59,11 @@ void OfficeListPanel::remeasure(int row)
 
 OfficeListPanel::~OfficeListPanel() = default;
 
+void OfficeListPanel::setMeasuredAtOnce(int rows)
+{
+    m_measuredAtOnce = std::max(0, rows);
+}
+
 QWidget *officeListPanel(QList<OfficeTableRow> rows, QWidget *header, QWidget *parent)
 {
     return new OfficeListPanel(new OfficeTableRows(std::move(rows)), header, parent);
@@ -132,7 +137,7 @@ const OfficeListPanel::Measured &OfficeListPanel::heightsAt(int width) const
     }
     slot.heights.assign(count, -1);
     slot.unmeasured = count;
-    if (count <= size_t(kMeasuredAtOnce)) {
+    if (count <= size_t(m_measuredAtOnce)) {
         for (size_t i = 0; i < count; ++i)
             measure(slot, i);
         return slot;

@@ -46,6 +46,12 @@ public:
     ~OfficeListPanel() override;
 
     OfficeTableRows *rows() const { return m_rows; }
+    // How many rows a list may have and still be measured whole at once
+    // (kMeasuredAtOnce unless set): a page whose rows are costly to measure
+    // (texts that wrap over several lines) asks for fewer, so that a long
+    // report opens, and follows a change of width, within a frame or two.
+    int measuredAtOnce() const { return m_measuredAtOnce; }
+    void setMeasuredAtOnce(int rows);
     QWidget *header() const { return m_header; }
     // Dividers between neighbouring entries; the header is one.
     int dividerCount() const;
@@ -117,6 +123,7 @@ private:
     mutable int m_topsWidth = -1;
     mutable std::vector<int> m_tops;
     QTimer *m_measuring = nullptr;
+    int m_measuredAtOnce = kMeasuredAtOnce;
     // Since the list's height last followed the rows measured.
     QElapsedTimer m_resized;
     int m_pressed = -1;

@@ -27,6 +27,12 @@ namespace velk::office {
 
 namespace {
 
+// A year of days is measured whole when laid out; a longer period (three
+// years: thousands of rows, in the narrow layout each a few lines of
+// methods that wrap) its first screenful, the rest while the window idles,
+// so that crossing 600 wide redraws within a frame or two.
+constexpr int kDaysMeasuredAtOnce = 400;
+
 QString heldCurrency()
 {
     const std::shared_ptr<const Menu> menu = sync::OfflineStore::instance().menu();
@@ -63,7 +69,9 @@ OfficeListPanel *panelOf(const CashFlowReport::Table &table, bool hasDays, const
     if (!hasDays && !noData.isEmpty())
         rows.append(officeTableRow({{noData, 1}}, {.colors = {{0, palette::officeSecondary}}}));
     auto *rowsModel = new OfficeTableRows(std::move(rows));
-    return new OfficeListPanel(rowsModel, officeTableHeader(header));
+    auto *panel = new OfficeListPanel(rowsModel, officeTableHeader(header));
+    panel->setMeasuredAtOnce(kDaysMeasuredAtOnce);
+    return panel;
 }
 
 QWidget *section(const QString &title, const QString &note)

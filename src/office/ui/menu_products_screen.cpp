@@ -100,15 +100,18 @@ void MenuProductsScreen::buildRows()
     m_builtRevision = m_products->list()->answerRevision();
     const auto menu = OfflineStore::instance().menu();
     m_currency = menu ? menu->currency : QString();
-    QList<kit::OfficeTableRow> shown;
+    // Made as they are painted, tapped or measured: a menu of twenty
+    // thousand products opens as fast as a screenful of them. The rows read
+    // the list's products, which stay until the next answer builds anew.
     QPointer<MenuProductsScreen> self(this);
-    const QList<Json> &rows = *m_products->rows();
-    shown.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Json &row = rows[i];
-        kit::OfficeTableRowOptions options{.strong = true,
-                                           .sub = m_products->categoryName(ProductsList::categoryId(row))};
-        if (m_opener) {
+    const qsizetype count = m_products->rows()->size();
+    this->rows()->setRows(int(count), [self, currency = m_currency](int i) {
+        if (!self || !self->m_products->rows() || i >= self->m_products->rows()->size())
+            return kit::officeTableRow({});
+        const Json &row = self->m_products->rows()->at(i);
+        kit::OfficeTableRowOptions options{
+            .strong = true, .sub = self->m_products->categoryName(ProductsList::categoryId(row))};
+        if (self->m_opener) {
             options.onTap = [self, i] {
                 if (self && self->m_products->rows() && i < self->m_products->rows()->size())
                     self->edit(self->m_products->rows()->at(i));
@@ -118,12 +121,11 @@ void MenuProductsScreen::buildRows()
         if (!ProductsList::isActive(row))
             options.colors = {{0, kit::palette::officeSecondary}};
         const QString price =
-            (formatMoney(ProductsList::basePrice(row)) + QLatin1Char(' ') + m_currency).trimmed();
-        shown.append(kit::officeTableRow({{ProductsList::name(row), 3, Qt::AlignLeading},
-                                          {price, 1, Qt::AlignTrailing | Qt::AlignVCenter}},
-                                         options));
-    }
-    this->rows()->setRows(std::move(shown));
+            (formatMoney(ProductsList::basePrice(row)) + QLatin1Char(' ') + currency).trimmed();
+        return kit::officeTableRow({{ProductsList::name(row), 3, Qt::AlignLeading},
+                                    {price, 1, Qt::AlignTrailing | Qt::AlignVCenter}},
+                                   options);
+    });
 
     // The filter field: only with two categories or more to choose from.
     const QList<ProductsList::FilterEntry> entries = m_products->filterEntries();
