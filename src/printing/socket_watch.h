@@ -12,7 +12,7 @@ namespace velk::printing {
 
 // Wakes a coroutine that drives a socket on anything the socket or its
 // time limit on the clock reports. The coroutine looks at the state itself
-// after each wake-up (`while (!ready) co_await qCoro(&watch,
+// after each wake-up (`while (!ready) co_await platform::nextSignal(&watch,
 // &SocketWatch::changed)`), so no report is missed between two waits.
 class SocketWatch : public QObject
 {
