@@ -28,7 +28,7 @@ using NewPlayer = decltype(&::velkNewSoundPlayer);
 NewPlayer newPlayerEntry()
 {
     static platform::ModuleLibrary module(QStringLiteral("velk_sound"));
-    static const auto entry = reinterpret_cast<NewPlayer>(module.resolve("velkNewSoundPlayer"));
+    static const NewPlayer entry = module.entry<NewPlayer>("velkNewSoundPlayer");
     return entry;
 }
 

@@ -37,6 +37,12 @@ public:
     // answer null quietly (the caller goes on without what the library
     // brings).
     QFunctionPointer resolve(const char *symbol);
+    // The same, as the entry's own type (module_entries.h):
+    // `entry<decltype(&::velkNewSoundPlayer)>("velkNewSoundPlayer")`.
+    template <typename Entry> Entry entry(const char *symbol)
+    {
+        return reinterpret_cast<Entry>(resolve(symbol));
+    }
 
     // The folders looked in, in order.
     static QStringList folders();

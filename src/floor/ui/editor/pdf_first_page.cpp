@@ -13,7 +13,7 @@ using FirstPagePng = decltype(&::velkPdfFirstPagePng);
 FirstPagePng firstPagePng()
 {
     static platform::ModuleLibrary module(QStringLiteral("velk_pdf"));
-    static const auto entry = reinterpret_cast<FirstPagePng>(module.resolve("velkPdfFirstPagePng"));
+    static const FirstPagePng entry = module.entry<FirstPagePng>("velkPdfFirstPagePng");
     return entry;
 }
 
