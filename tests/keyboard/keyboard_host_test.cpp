@@ -183,6 +183,62 @@ private slots:
         QVERIFY(!floating->isVisible());
         QVERIFY(pageToggle->isVisibleTo(navigator->top()));
     }
+
+    // The host makes the floating toggle itself the first time a dialog's
+    // field wants it, with nobody having asked for it before.
+    void floatingToggleComesUnasked()
+    {
+        KeyboardFixture f;
+        auto *navigator = new Navigator;
+        f.column->setContentsMargins(0, 0, 0, 0);
+        f.column->addWidget(navigator);
+        navigator->push(new QWidget);
+        QVERIFY(f.start(nullptr, {1024, 768}));
+        QLineEdit *field = nullptr;
+        openCenteredModal(
+            navigator,
+            [&field](QWidget *modal) {
+                field = new QLineEdit(modal);
+                return field;
+            },
+            400);
+        QCoreApplication::processEvents();
+        QVERIFY(field);
+        field->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        QVERIFY(f.keyboard->isOpen());
+        f.keyboard->hide();
+        QCoreApplication::processEvents();
+        auto *floating = f.window->findChild<ModalKeyboardButton *>();
+        QVERIFY(floating);
+        QVERIFY(floating->isVisible());
+        QCOMPARE(floating->geometry().right(), 1024 - 1 - ModalKeyboardButton::kMargin);
+        QCOMPARE(floating->geometry().bottom(), 768 - 1);
+        f.click(floating->toggle());
+        QVERIFY(f.keyboard->isOpen());
+        QVERIFY(field->hasFocus());
+        QVERIFY(!floating->isVisible());
+    }
+
+    // The panel first opens with its keys laid out and the content made
+    // room for, in the same pass as the field's focus.
+    void firstOpenShowsKeys()
+    {
+        KeyboardFixture f;
+        QLineEdit *edit = f.addField();
+        QVERIFY(f.start(nullptr, {1280, 800}));
+        QCOMPARE(f.page->height(), 800);
+        edit->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        auto *panel = f.window->findChild<KeyboardPanel *>();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(f.page->height(), 800 - KeyboardPanel::kHeight);
+        QCOMPARE(panel->rows().size(), 5);
+        KeyboardKey *first = panel->rows()[0][0];
+        f.click(first);
+        QCOMPARE(edit->text(), first->label());
+    }
 };
 
 VELK_TEST(KeyboardHostTest)

@@ -193,6 +193,34 @@ private slots:
         QVERIFY(page->hasFocus());
     }
 
+    // A window that started with nothing to show grows its strip by itself
+    // once one is due, above the pages and pushing them down.
+    void stripShowsWhenFirstDue_data()
+    {
+        QTest::addColumn<bool>("required");
+        QTest::addColumn<QString>("strip");
+        QTest::newRow("too old") << true << QStringLiteral("updateRequiredStrip");
+        QTest::newRow("offered") << false << QStringLiteral("updateOfferStrip");
+    }
+    void stripShowsWhenFirstDue()
+    {
+        QFETCH(bool, required);
+        QFETCH(QString, strip);
+        QVERIFY(open(std::nullopt));
+        QWidget *pages = m_window->navigator();
+        QTRY_COMPARE(pages->mapTo(m_window.get(), QPoint()).y(), 0);
+        if (required)
+            m_required->raise();
+        else
+            offer(QStringLiteral("1.5.0"));
+        auto *shown = m_window->findChild<QWidget *>(strip);
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->isVisible());
+        QTRY_COMPARE(pages->mapTo(m_window.get(), QPoint()).y(), shown->height());
+        QVERIFY(shown->height() >= 44);
+        QCOMPARE(shown->width(), m_window->width());
+    }
+
     void downloadShowsItsState()
     {
         QVERIFY(open(std::nullopt));

@@ -35,7 +35,12 @@ ModalKeyboardButton::ModalKeyboardButton(QWidget *parent)
 
 bool ModalKeyboardButton::isWanted() const
 {
-    if (m_keyboard.isOpen() || m_keyboard.mode() == KeyboardMode::Off)
+    return isWantedNow(m_keyboard);
+}
+
+bool ModalKeyboardButton::isWantedNow(const VirtualKeyboard &keyboard)
+{
+    if (keyboard.isOpen() || keyboard.mode() == KeyboardMode::Off)
         return false;
     QWidget *focus = QApplication::focusWidget();
     if (!focus || !focus->isVisible())

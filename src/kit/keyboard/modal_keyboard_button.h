@@ -26,6 +26,8 @@ public:
     // Whether the focus is in an editable field of a dialog, the panel
     // closed and the keyboard not off.
     bool isWanted() const;
+    // The same, before any button is made.
+    static bool isWantedNow(const VirtualKeyboard &keyboard);
     KeyboardToggleButton *toggle() const { return m_toggle; }
 
 Q_SIGNALS:

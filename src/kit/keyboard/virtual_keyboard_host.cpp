@@ -56,12 +56,10 @@ VirtualKeyboardHost::VirtualKeyboardHost(QWidget *content, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_content, 1);
-    m_panel = new KeyboardPanel(this);
-    m_panel->hide();
-    column->addWidget(m_panel);
 
-    m_modalButton = new ModalKeyboardButton(this);
-    connect(m_modalButton, &ModalKeyboardButton::wantedChanged, this, &VirtualKeyboardHost::placeModalButton);
+    // Until the floating toggle exists, the host watches for its first need
+    // in its stead; from then on the toggle follows the focus itself.
+    connect(qApp, &QApplication::focusChanged, this, &VirtualKeyboardHost::makeModalButtonIfWanted);
 
     connect(&m_keyboard, &VirtualKeyboard::changed, this, &VirtualKeyboardHost::refresh);
     connect(&m_keyboard, &VirtualKeyboard::fieldVisibilityWanted, this,
@@ -76,9 +74,42 @@ VirtualKeyboardHost::~VirtualKeyboardHost()
     restoreFocusPolicies();
 }
 
+KeyboardPanel *VirtualKeyboardHost::panel()
+{
+    if (!m_panel) {
+        // Hidden, it takes no room: the content keeps the whole height.
+        m_panel = new KeyboardPanel(this);
+        m_panel->hide();
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_panel);
+    }
+    return m_panel;
+}
+
+ModalKeyboardButton *VirtualKeyboardHost::modalButton()
+{
+    if (!m_modalButton) {
+        m_modalButton = new ModalKeyboardButton(this);
+        connect(m_modalButton, &ModalKeyboardButton::wantedChanged, this,
+                &VirtualKeyboardHost::placeModalButton);
+        disconnect(qApp, &QApplication::focusChanged, this, &VirtualKeyboardHost::makeModalButtonIfWanted);
+        placeModalButton();
+    }
+    return m_modalButton;
+}
+
+void VirtualKeyboardHost::makeModalButtonIfWanted()
+{
+    if (!m_modalButton && ModalKeyboardButton::isWantedNow(m_keyboard))
+        modalButton();
+}
+
 void VirtualKeyboardHost::refresh()
 {
-    m_panel->setVisible(m_keyboard.isOpen());
+    if (m_keyboard.isOpen())
+        panel()->show();
+    else if (m_panel)
+        m_panel->hide();
+    makeModalButtonIfWanted();
     placeModalButton();
 }
 
@@ -90,6 +121,8 @@ void VirtualKeyboardHost::resizeEvent(QResizeEvent *event)
 
 void VirtualKeyboardHost::placeModalButton()
 {
+    if (!m_modalButton)
+        return;
     const QSize size = m_modalButton->toggle()->sizeHint();
     const QRect area = m_content->geometry();
     m_modalButton->setGeometry(area.right() + 1 - ModalKeyboardButton::kMargin - size.width(),

@@ -25,6 +25,9 @@ class VirtualKeyboard;
 // into view above it. Over the content's bottom-right corner the host keeps
 // the floating toggle for fields in dialogs.
 //
+// The panel and the floating toggle are made the first time they are wanted
+// (or asked for): a window whose first screens never type pays for neither.
+//
 // It also owns the focus rule of the window: while the panel is open, a touch
 // outside the focused field leaves the field focused (the tapped control
 // still gets its tap); a mouse click outside it, or any press while the panel
@@ -38,8 +41,9 @@ public:
     ~VirtualKeyboardHost() override;
 
     QWidget *content() const { return m_content; }
-    KeyboardPanel *panel() const { return m_panel; }
-    ModalKeyboardButton *modalButton() const { return m_modalButton; }
+    // Made here if not yet.
+    KeyboardPanel *panel();
+    ModalKeyboardButton *modalButton();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,6 +51,7 @@ protected:
 
 private:
     void refresh();
+    void makeModalButtonIfWanted();
     void placeModalButton();
     void ensureFieldVisible();
     void scrollFocusIntoView();
@@ -55,8 +60,8 @@ private:
 
     VirtualKeyboard &m_keyboard;
     QWidget *m_content;
-    KeyboardPanel *m_panel;
-    ModalKeyboardButton *m_modalButton;
+    KeyboardPanel *m_panel = nullptr;
+    ModalKeyboardButton *m_modalButton = nullptr;
     // Controls kept from taking the focus during one touch.
     QList<QPair<QPointer<QWidget>, Qt::FocusPolicy>> m_heldPolicies;
 };

@@ -113,7 +113,16 @@ AppUpdateHost::AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRe
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    column->addWidget(m_child, 1);
 
+    connect(&m_checker, &AppUpdateChecker::changed, this, &AppUpdateHost::follow);
+    connect(&m_requiredFlag, &UpdateRequired::changed, this, &AppUpdateHost::follow);
+    bindTexts(this, [this] { follow(); });
+}
+
+void AppUpdateHost::makeStrips()
+{
+    auto *column = static_cast<QVBoxLayout *>(layout());
     m_required = new Strip(kRequiredFill, this);
     m_required->setObjectName(QStringLiteral("updateRequiredStrip"));
     m_required->layout()->addWidget(iconLabel(m_required));
@@ -123,7 +132,7 @@ AppUpdateHost::AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRe
     kit::setFont(m_requiredText, 14, 700);
     colourText(m_requiredText, Qt::white);
     static_cast<QHBoxLayout *>(m_required->layout())->addWidget(m_requiredText, 1);
-    column->addWidget(m_required);
+    column->insertWidget(0, m_required);
 
     m_offer = new Strip(kOfferFill, this);
     m_offer->setObjectName(QStringLiteral("updateOfferStrip"));
@@ -154,19 +163,63 @@ AppUpdateHost::AppUpdateHost(QWidget *child, AppUpdateChecker &checker, UpdateRe
     m_close = new CloseCrossButton(36, 20, Qt::white, m_offer);
     m_close->setObjectName(QStringLiteral("updateDismiss"));
     offerRow->addWidget(m_close);
-    column->addWidget(m_offer);
-
-    column->addWidget(m_child, 1);
+    column->insertWidget(1, m_offer);
 
     connect(m_download, &QAbstractButton::clicked, this, [this] { m_checker.downloadAndInstall(); });
     connect(m_close, &QAbstractButton::clicked, this, [this] { m_checker.dismiss(); });
-    connect(&m_checker, &AppUpdateChecker::changed, this, &AppUpdateHost::follow);
-    connect(&m_requiredFlag, &UpdateRequired::changed, this, &AppUpdateHost::follow);
-    bindTexts(this, [this] { follow(); });
+}
+
+void AppUpdateHost::ensureStrips()
+{
+    if (m_required)
+        return;
+    makeStrips();
+    follow();
+}
+
+QWidget *AppUpdateHost::requiredStrip()
+{
+    ensureStrips();
+    return m_required;
+}
+
+QWidget *AppUpdateHost::offerStrip()
+{
+    ensureStrips();
+    return m_offer;
+}
+
+QLabel *AppUpdateHost::offerText()
+{
+    ensureStrips();
+    return m_offerText;
+}
+
+QLabel *AppUpdateHost::failureText()
+{
+    ensureStrips();
+    return m_failure;
+}
+
+KitButton *AppUpdateHost::downloadButton()
+{
+    ensureStrips();
+    return m_download;
+}
+
+QAbstractButton *AppUpdateHost::closeButton()
+{
+    ensureStrips();
+    return m_close;
 }
 
 void AppUpdateHost::follow()
 {
+    if (!m_required) {
+        if (!m_requiredFlag.value() && !m_checker.updateOffered())
+            return;
+        makeStrips();
+    }
     const L &t = l();
     m_requiredText->setText(t.updateRequired);
     m_required->setVisible(m_requiredFlag.value());

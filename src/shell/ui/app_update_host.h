@@ -24,7 +24,8 @@ namespace velk::shell {
 // The update strips over every screen: a red one, for good, once the service
 // has said this version is too old (any 426); a grey one while a newer
 // version is on offer and the user has not closed it. The screens below are
-// never rebuilt when a strip comes or goes.
+// never rebuilt when a strip comes or goes. The strips are made the first
+// time one is to show (or is asked for): most starts never show either.
 class AppUpdateHost : public QWidget
 {
     Q_OBJECT
@@ -33,15 +34,18 @@ public:
                   QWidget *parent = nullptr);
 
     QWidget *child() const { return m_child; }
-    QWidget *requiredStrip() const { return m_required; }
-    QWidget *offerStrip() const { return m_offer; }
-    QLabel *offerText() const { return m_offerText; }
-    QLabel *failureText() const { return m_failure; }
-    KitButton *downloadButton() const { return m_download; }
-    QAbstractButton *closeButton() const { return m_close; }
+    // The strips' parts, made here if not yet.
+    QWidget *requiredStrip();
+    QWidget *offerStrip();
+    QLabel *offerText();
+    QLabel *failureText();
+    KitButton *downloadButton();
+    QAbstractButton *closeButton();
 
 private:
     void follow();
+    void makeStrips();
+    void ensureStrips();
 
     AppUpdateChecker &m_checker;
     UpdateRequired &m_requiredFlag;
