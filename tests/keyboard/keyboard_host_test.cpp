@@ -7,6 +7,7 @@
 #include "kit/modal.h"
 #include "kit/navigator.h"
 
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -225,8 +226,13 @@ private slots:
     void firstOpenShowsKeys()
     {
         KeyboardFixture f;
+        // The window's first focus goes to the button, so the panel stays
+        // closed until the field is tapped.
+        auto *button = new QPushButton(u"ok"_s, f.page);
+        f.column->addWidget(button);
         QLineEdit *edit = f.addField();
-        QVERIFY(f.start(nullptr, {1280, 800}));
+        QVERIFY(f.start(button, {1280, 800}));
+        QVERIFY(!f.keyboard->isOpen());
         QCOMPARE(f.page->height(), 800);
         edit->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
