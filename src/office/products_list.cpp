@@ -110,7 +110,18 @@ void ProductsList::takeAnswer()
             const auto it = answer.find(key);
             return it != answer.end() ? objectsOf(*it) : QList<Json>();
         };
-        m_rows = listOf("products");
+        // The products stay in the answer, which stays until the next one:
+        // copying them all cost the first frame of a large menu more than
+        // the rest of it together.
+        QList<const Json *> rows;
+        if (const auto products = answer.find("products"); products != answer.end() && products->is_array()) {
+            rows.reserve(qsizetype(products->size()));
+            for (const Json &row : *products) {
+                if (row.is_object())
+                    rows.append(&row);
+            }
+        }
+        m_rows = std::move(rows);
         m_groups = listOf("modifierGroups");
         m_scales = listOf("sizeScales");
         if (const auto rows = answer.find("categories"); rows != answer.end() && rows->is_array()) {
@@ -148,11 +159,12 @@ void ProductsList::indexCategories()
         m_captions.insert(category.id, category.name.text(QStringLiteral("ru")));
         m_parents.insert(category.id, category.parentId.value_or(QString()));
     }
-    foldRows();
+    m_folded = false;
 }
 
-void ProductsList::foldRows()
+void ProductsList::foldRows() const
 {
+    m_folded = true;
     m_rowCategories.clear();
     m_foldedNames.clear();
     m_foldedCaptions.clear();
@@ -165,13 +177,13 @@ void ProductsList::foldRows()
     // A few hundred categories among thousands of rows: each caption is
     // folded once, and the rows share it.
     QHash<QString, QString> folded;
-    for (const Json &row : *m_rows) {
-        const QString category = categoryId(row);
+    for (const Json *row : *m_rows) {
+        const QString category = categoryId(*row);
         auto caption = folded.constFind(category);
         if (caption == folded.cend())
             caption = folded.insert(category, categoryName(category).toLower());
         m_rowCategories.push_back(category);
-        m_foldedNames.push_back(name(row).toLower());
+        m_foldedNames.push_back(name(*row).toLower());
         m_foldedCaptions.push_back(*caption);
     }
 }
@@ -207,6 +219,11 @@ QString ProductsList::shownFilter(const QString &filter) const
 std::vector<bool> ProductsList::passing(const QString &filter, const QString &search) const
 {
     const QString query = search.trimmed().toLower();
+    // Not narrowed: every row passes, whatever it holds.
+    if (filter.isEmpty() && query.isEmpty())
+        return std::vector<bool>(m_rows ? size_t(m_rows->size()) : 0, true);
+    if (!m_folded)
+        foldRows();
     std::vector<bool> out(m_foldedNames.size(), false);
     for (size_t i = 0; i < out.size(); ++i) {
         out[i] = inFilter(m_rowCategories[i], filter) &&
