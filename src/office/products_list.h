@@ -130,11 +130,16 @@ private:
     // Of the category view: id -> parent id, id -> caption.
     QHash<QString, QString> m_parents;
     QHash<QString, QString> m_captions;
-    // Of each row: its category and its lower-cased name and caption.
     mutable bool m_folded = false;
-    mutable std::vector<QString> m_rowCategories;
-    mutable std::vector<QString> m_foldedNames;
-    mutable std::vector<QString> m_foldedCaptions;
+    // Each category the rows name (known or not): its id and lower-cased
+    // caption; each row's place among them.
+    mutable QList<QString> m_rowCategoryIds;
+    mutable QList<QString> m_foldedCaptions;
+    mutable std::vector<int> m_rowCategories;
+    // The rows' lower-cased names one after another, and where each ends:
+    // one block instead of twenty thousand strings.
+    mutable QString m_foldedNames;
+    mutable std::vector<qsizetype> m_nameEnds;
 };
 
 } // namespace velk::office

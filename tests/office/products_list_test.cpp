@@ -214,6 +214,8 @@ private Q_SLOTS:
             << QString() << u" соки "_s << QStringList{u"p-apple"_s};
         QTest::newRow("by name within the filter") << u"c-drinks"_s << u"ЧАЙ"_s << QStringList{u"p-tea"_s};
         QTest::newRow("nothing") << u"c-food"_s << u"чай"_s << QStringList();
+        // "Чай" then "Яблочный": the end of one name and the start of the next.
+        QTest::newRow("never across two names") << QString() << u"йя"_s << QStringList();
     }
 
     void filterAndSearch()
