@@ -1,8 +1,9 @@
 // The dishes list of a large menu at 1280 x 800: 20 000 products in 300
 // categories (60 groups of 4 subgroups). Timed: the loaded answer taken
-// until the first frame is drawn (rows read, captions folded, the painted
-// list filled and laid out); a search keystroke until drawn, typing a
-// product's name and clearing it again; a change of the category filter
+// until the first frame is drawn (rows read, the painted list filled and
+// laid out); a search keystroke until drawn, typing a product's name and
+// clearing it again (the first one also folds the rows' names and
+// categories for the search); a change of the category filter
 // until drawn. Also the resident memory the first loaded list holds above
 // the empty one. Budgets: 100 ms, 16 ms and 16 ms (95th percentile), 40 MB.
 

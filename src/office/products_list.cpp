@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace velk::office {
 
@@ -110,7 +112,18 @@ void ProductsList::takeAnswer()
             const auto it = answer.find(key);
             return it != answer.end() ? objectsOf(*it) : QList<Json>();
         };
-        m_rows = listOf("products");
+        // The products stay in the answer, which stays until the next one:
+        // copying them all cost the first frame of a large menu more than
+        // the rest of it together.
+        QList<const Json *> rows;
+        if (const auto products = answer.find("products"); products != answer.end() && products->is_array()) {
+            rows.reserve(qsizetype(products->size()));
+            for (const Json &row : *products) {
+                if (row.is_object())
+                    rows.append(&row);
+            }
+        }
+        m_rows = std::move(rows);
         m_groups = listOf("modifierGroups");
         m_scales = listOf("sizeScales");
         if (const auto rows = answer.find("categories"); rows != answer.end() && rows->is_array()) {
@@ -148,31 +161,51 @@ void ProductsList::indexCategories()
         m_captions.insert(category.id, category.name.text(QStringLiteral("ru")));
         m_parents.insert(category.id, category.parentId.value_or(QString()));
     }
-    foldRows();
+    m_folded = false;
 }
 
-void ProductsList::foldRows()
+void ProductsList::foldRows() const
 {
+    m_folded = true;
+    m_rowCategoryIds.clear();
+    m_foldedCaptions.clear();
     m_rowCategories.clear();
     m_foldedNames.clear();
-    m_foldedCaptions.clear();
+    m_nameEnds.clear();
     if (!m_rows)
         return;
     const auto count = size_t(m_rows->size());
     m_rowCategories.reserve(count);
-    m_foldedNames.reserve(count);
-    m_foldedCaptions.reserve(count);
-    // A few hundred categories among thousands of rows: each caption is
-    // folded once, and the rows share it.
-    QHash<QString, QString> folded;
-    for (const Json &row : *m_rows) {
-        const QString category = categoryId(row);
-        auto caption = folded.constFind(category);
-        if (caption == folded.cend())
-            caption = folded.insert(category, categoryName(category).toLower());
-        m_rowCategories.push_back(category);
-        m_foldedNames.push_back(name(row).toLower());
-        m_foldedCaptions.push_back(*caption);
+    m_nameEnds.reserve(count);
+    // Thousands of rows among a few hundred categories: each category's
+    // caption is folded once, and the rows share it. Texts are read where
+    // they lie in the answer; a member that is no text reads as the row's
+    // own readers read it.
+    std::unordered_map<std::string, int> places;
+    for (const Json *row : *m_rows) {
+        const auto category = row->find("categoryId");
+        std::string read;
+        const std::string *key = &read;
+        if (category != row->end() && category->is_string())
+            key = &category->get_ref<const std::string &>();
+        else if (category != row->end())
+            read = jsonText(*category).toStdString();
+        auto place = places.find(*key);
+        if (place == places.end()) {
+            const QString id = QString::fromStdString(*key);
+            place = places.emplace(*key, int(m_rowCategoryIds.size())).first;
+            m_rowCategoryIds.append(id);
+            m_foldedCaptions.append(categoryName(id).toLower());
+        }
+        m_rowCategories.push_back(place->second);
+        const auto name = row->find("name");
+        QString text;
+        if (name != row->end()) {
+            text = name->is_string() ? QString::fromStdString(name->get_ref<const std::string &>())
+                                     : jsonText(*name);
+        }
+        m_foldedNames.append(std::move(text).toLower());
+        m_nameEnds.push_back(m_foldedNames.size());
     }
 }
 
@@ -207,10 +240,28 @@ QString ProductsList::shownFilter(const QString &filter) const
 std::vector<bool> ProductsList::passing(const QString &filter, const QString &search) const
 {
     const QString query = search.trimmed().toLower();
-    std::vector<bool> out(m_foldedNames.size(), false);
+    // Not narrowed: every row passes, whatever it holds.
+    if (filter.isEmpty() && query.isEmpty())
+        return std::vector<bool>(m_rows ? size_t(m_rows->size()) : 0, true);
+    if (!m_folded)
+        foldRows();
+    // Whether a category passes the filter, and whether its caption alone
+    // matches the search, is the same for all its rows.
+    std::vector<char> categoryIn(size_t(m_rowCategoryIds.size()));
+    std::vector<char> captionMatches(categoryIn.size());
+    for (qsizetype c = 0; c < m_rowCategoryIds.size(); ++c) {
+        categoryIn[size_t(c)] = inFilter(m_rowCategoryIds[c], filter);
+        captionMatches[size_t(c)] = query.isEmpty() || m_foldedCaptions[c].contains(query);
+    }
+    const QStringView names(m_foldedNames);
+    std::vector<bool> out(m_rowCategories.size(), false);
+    qsizetype start = 0;
     for (size_t i = 0; i < out.size(); ++i) {
-        out[i] = inFilter(m_rowCategories[i], filter) &&
-                 (query.isEmpty() || m_foldedNames[i].contains(query) || m_foldedCaptions[i].contains(query));
+        const auto category = size_t(m_rowCategories[i]);
+        const qsizetype end = m_nameEnds[i];
+        out[i] = categoryIn[category] &&
+                 (captionMatches[category] || names.sliced(start, end - start).contains(query));
+        start = end;
     }
     return out;
 }

@@ -26,8 +26,10 @@ class EditorList;
 // load of everything the product form needs, the category view, the filter
 // and search over the rows, and the writes the form's answer asks for.
 //
-// The rows' captions and search texts are worked out once per load: a menu
-// of twenty thousand products is filtered at every keystroke.
+// The rows are the answer's own products, not copies. Their categories and
+// search texts are worked out once per load, when the list is first
+// narrowed: a menu of twenty thousand products is filtered at every
+// keystroke, and opens without them.
 class ProductsList : public QObject
 {
     Q_OBJECT
@@ -66,7 +68,9 @@ public:
     QCoro::Task<> load();
 
     // The rows of the last load in the service's order; none before it.
-    const std::optional<QList<Json>> &rows() const { return m_rows; }
+    // They point into that load's answer: good until the next one is taken
+    // (changed() follows it at once).
+    const std::optional<QList<const Json *>> &rows() const { return m_rows; }
     const QList<Json> &modifierGroups() const { return m_groups; }
     const QList<Json> &sizeScales() const { return m_scales; }
     // The loaded categories, else the till's, else none.
@@ -112,22 +116,30 @@ Q_SIGNALS:
 private:
     void takeAnswer();
     void indexCategories();
-    void foldRows();
+    // What the filter and the search read of every row, from the rows of
+    // the last answer; the first narrowing after each answer makes it.
+    void foldRows() const;
 
     Setup m_setup;
     EditorList *m_list = nullptr;
     quint64 m_revision = 0;
-    std::optional<QList<Json>> m_rows;
+    std::optional<QList<const Json *>> m_rows;
     QList<Json> m_groups;
     QList<Json> m_scales;
     std::optional<QList<MenuCategory>> m_categories;
     // Of the category view: id -> parent id, id -> caption.
     QHash<QString, QString> m_parents;
     QHash<QString, QString> m_captions;
-    // Of each row: its category and its lower-cased name and caption.
-    std::vector<QString> m_rowCategories;
-    std::vector<QString> m_foldedNames;
-    std::vector<QString> m_foldedCaptions;
+    mutable bool m_folded = false;
+    // Each category the rows name (known or not): its id and lower-cased
+    // caption; each row's place among them.
+    mutable QList<QString> m_rowCategoryIds;
+    mutable QList<QString> m_foldedCaptions;
+    mutable std::vector<int> m_rowCategories;
+    // The rows' lower-cased names one after another, and where each ends:
+    // one block instead of twenty thousand strings.
+    mutable QString m_foldedNames;
+    mutable std::vector<qsizetype> m_nameEnds;
 };
 
 } // namespace velk::office

@@ -56,6 +56,14 @@ QStringList idsOf(const QList<Json> &rows)
     return ids;
 }
 
+QStringList idsOf(const QList<const Json *> &rows)
+{
+    QStringList ids;
+    for (const Json *row : rows)
+        ids.append(row->value("id", QString()));
+    return ids;
+}
+
 struct List
 {
     int syncs = 0;
@@ -81,7 +89,7 @@ struct List
         QStringList ids;
         for (size_t i = 0; i < keep.size(); ++i) {
             if (keep[i])
-                ids.append(list->rows()->at(qsizetype(i)).value("id", QString()));
+                ids.append(list->rows()->at(qsizetype(i))->value("id", QString()));
         }
         return ids;
     }
@@ -206,6 +214,8 @@ private Q_SLOTS:
             << QString() << u" соки "_s << QStringList{u"p-apple"_s};
         QTest::newRow("by name within the filter") << u"c-drinks"_s << u"ЧАЙ"_s << QStringList{u"p-tea"_s};
         QTest::newRow("nothing") << u"c-food"_s << u"чай"_s << QStringList();
+        // "Чай" then "Яблочный": the end of one name and the start of the next.
+        QTest::newRow("never across two names") << QString() << u"йя"_s << QStringList();
     }
 
     void filterAndSearch()
@@ -216,6 +226,38 @@ private Q_SLOTS:
         List dishes(u"dish"_s);
         velktest::await(dishes.list->load());
         QCOMPARE(dishes.shown(filter, search), ids);
+    }
+
+    void narrowedAgainAfterALoad_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("a renamed product")
+            << QString() << u"кофе"_s << QStringList() << QStringList{u"p-tea"_s};
+        QTest::newRow("its old name") << QString() << u"чай"_s << QStringList{u"p-tea"_s} << QStringList();
+        QTest::newRow("a renamed category's caption")
+            << QString() << u"нектары"_s << QStringList() << QStringList{u"p-apple"_s};
+        QTest::newRow("a product moved to another category")
+            << u"c-food"_s << QString() << QStringList{u"p-plov"_s} << QStringList{u"p-tea"_s, u"p-plov"_s};
+    }
+
+    // The list narrowed before a load is narrowed by the new answer's
+    // names and categories after it, not by what the first one said.
+    void narrowedAgainAfterALoad()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, search);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        List dishes(u"dish"_s);
+        velktest::await(dishes.list->load());
+        QCOMPARE(dishes.shown(filter, search), before);
+        scope()["products"][0] = productRow("p-tea", "Кофе", "c-food");
+        scope()["categories"][1] = categoryRow("c-juice", "Нектары", "c-drinks");
+        velktest::await(dishes.list->load());
+        QCOMPARE(dishes.shown(filter, search), after);
     }
 
     // "All categories" first, subcategories marked; the caption of a row
@@ -351,9 +393,9 @@ private Q_SLOTS:
         List dishes(u"dish"_s);
         velktest::await(dishes.list->load());
         std::optional<Json> row;
-        for (const Json &candidate : *dishes.list->rows()) {
-            if (candidate.value("id", QString()) == id)
-                row = candidate;
+        for (const Json *candidate : *dishes.list->rows()) {
+            if (candidate->value("id", QString()) == id)
+                row = *candidate;
         }
         QCOMPARE(row.has_value(), !id.isEmpty());
         const Json body = fields.isEmpty() ? Json::object() : Json::parse(fields.toStdString());
@@ -390,7 +432,7 @@ private Q_SLOTS:
     {
         List dishes(u"dish"_s);
         velktest::await(dishes.list->load());
-        const Json row = dishes.list->rows()->first();
+        const Json row = *dishes.list->rows()->first();
         const int loads = m_service.count("GET", kProductsPath);
         m_service.script("PATCH", kProductsPath, {.status = 400, .body = R"({"message":"Цена не указана"})"});
         auto outcome = velktest::await(dishes.list->apply(row, Json{{"name", "x"}}, false));

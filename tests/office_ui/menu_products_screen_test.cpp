@@ -287,7 +287,7 @@ private Q_SLOTS:
         page.page->setFormOpener(form.opener());
         QVERIFY(page.page->addButton()->isActive());
         m_service.script("PATCH", kProductsScreenPath, {.times = 1, .applyFirst = true, .held = true});
-        page.page->edit(page.page->products()->rows()->first());
+        page.page->edit(*page.page->products()->rows()->first());
         QTRY_COMPARE(m_service.count("PATCH", kProductsScreenPath), 1);
         QVERIFY(!page.page->addButton()->isActive());
         QCOMPARE(m_service.releaseHeld(), 1);
@@ -309,7 +309,7 @@ private Q_SLOTS:
         page.page->setFormOpener(form.opener());
         const QStringList before = page.rowTexts();
         const int loads = m_service.count("GET", kProductsScreenPath);
-        page.page->edit(page.page->products()->rows()->first());
+        page.page->edit(*page.page->products()->rows()->first());
         QTRY_COMPARE(velktest::shownToastText(page.navigator), u"Цена не указана"_s);
         QCOMPARE(page.rowTexts(), before);
         QCOMPARE(m_service.count("GET", kProductsScreenPath), loads);

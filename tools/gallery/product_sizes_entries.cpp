@@ -57,9 +57,9 @@ ProductForm *openDish(gallery::Stage &stage, const QString &productId = {})
     stage.navigator->push(page);
     gallery::waitUntil([page] { return page->products()->rows() && !page->products()->list()->isBusy(); });
     std::optional<Json> row;
-    for (const Json &candidate : page->products()->rows().value_or(QList<Json>())) {
-        if (!productId.isEmpty() && candidate.value("id", std::string()) == productId.toStdString())
-            row = candidate;
+    for (const Json *candidate : page->products()->rows().value_or(QList<const Json *>())) {
+        if (!productId.isEmpty() && candidate->value("id", std::string()) == productId.toStdString())
+            row = *candidate;
     }
     page->edit(row);
     gallery::waitUntil([&stage] { return qobject_cast<ProductForm *>(stage.navigator->top()) != nullptr; });

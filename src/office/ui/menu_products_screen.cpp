@@ -108,13 +108,13 @@ void MenuProductsScreen::buildRows()
     this->rows()->setRows(int(count), [self, currency = m_currency](int i) {
         if (!self || !self->m_products->rows() || i >= self->m_products->rows()->size())
             return kit::officeTableRow({});
-        const Json &row = self->m_products->rows()->at(i);
+        const Json &row = *self->m_products->rows()->at(i);
         kit::OfficeTableRowOptions options{
             .strong = true, .sub = self->m_products->categoryName(ProductsList::categoryId(row))};
         if (self->m_opener) {
             options.onTap = [self, i] {
                 if (self && self->m_products->rows() && i < self->m_products->rows()->size())
-                    self->edit(self->m_products->rows()->at(i));
+                    self->edit(*self->m_products->rows()->at(i));
             };
         }
         // Switched off: kept in the menu, hidden from the till.
@@ -146,9 +146,16 @@ void MenuProductsScreen::fillRows()
         buildRows();
     const std::vector<bool> keep = m_products->passing(m_filter, query());
     bool any = false;
-    for (bool kept : keep)
+    bool all = true;
+    for (bool kept : keep) {
         any = any || kept;
-    this->rows()->setFilter([keep](int row) { return row >= 0 && size_t(row) < keep.size() && keep[row]; });
+        all = all && kept;
+    }
+    if (all)
+        this->rows()->setFilter({});
+    else
+        this->rows()->setFilter(
+            [keep](int row) { return row >= 0 && size_t(row) < keep.size() && keep[row]; });
     listBody()->setNoMatches(!any && !keep.empty());
 }
 
