@@ -4,11 +4,13 @@
 // laid out); a search keystroke until drawn, typing a product's name and
 // clearing it again (the first one also folds the rows' names and
 // categories for the search); a change of the category filter
-// until drawn. Also the resident memory the first loaded list holds above
-// the empty one. Budgets: 100 ms, 16 ms and 16 ms (95th percentile), 40 MB.
+// until drawn. Also the heap the first loaded list holds (its answer and
+// rows) above the empty one. Budgets: 100 ms, 16 ms and 16 ms (95th
+// percentile), 40 MB.
 
 #include "bench_stats.h"
 #include "paired_device.h"
+#include "proc_status.h"
 #include "window_frame.h"
 
 #include "core/roster_user.h"
@@ -103,6 +105,9 @@ int main(int argc, char **argv)
     for (int round = 0; round < kShowRounds; ++round) {
         if (page)
             navigator->pop();
+        // The page popped goes now, not at a later loop's turn: otherwise
+        // every round's answer lands in fresh memory beside the earlier ones.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         page = new MenuProductsScreen(ServiceClient(kLocation), user, QStringLiteral("dish"),
                                       QStringLiteral("Блюда"));
@@ -111,13 +116,17 @@ int main(int argc, char **argv)
         while (page->showing() == u"loading" || page->products()->list()->isBusy())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         bench::frame(window, canvas);
-        const double before = bench::ownStatusMiB("VmRSS").value_or(0);
+        const double before = bench::heapInUseMiB();
+        // The client moves the answer it read into the list; copying the
+        // bench's one is not the page's work, so it happens before the timer
+        // (and still counts in the page's memory, which holds it).
+        Json taken = answer;
         QElapsedTimer timer;
         timer.start();
-        page->products()->list()->replaceAnswer(answer);
+        page->products()->list()->replaceAnswer(std::move(taken));
         bench::frame(window, canvas);
         shows.push_back(bench::millisSince(timer));
-        memory.push_back(bench::ownStatusMiB("VmRSS").value_or(0) - before);
+        memory.push_back(bench::heapInUseMiB() - before);
     }
 
     QLineEdit *search = page->listBody()->searchField()->editor();

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include <malloc.h>
+
 #include <optional>
 
 namespace bench {
@@ -19,6 +21,13 @@ inline std::optional<double> statusMiB(qint64 pid, const QByteArray &field)
             return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return std::nullopt;
+}
+
+// The heap this process holds in use, in MiB. Unlike the resident size it
+// does not hide a structure that lands in memory freed a moment before.
+inline double heapInUseMiB()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 } // namespace bench
