@@ -34,7 +34,8 @@ QStringList ModuleLibrary::folders()
     // An installation keeps the program in bin/ and its own libraries in
     // lib/velk-pos/ beside it.
     QStringList found{program, QDir::cleanPath(program + QStringLiteral("/../lib/velk-pos"))};
-    found.append(addedFolders());
+    for (const QString &folder : addedFolders())
+        found.append(QDir::isRelativePath(folder) ? QDir::cleanPath(program + u'/' + folder) : folder);
     return found;
 }
 

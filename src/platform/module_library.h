@@ -47,8 +47,8 @@ public:
     // The folders looked in, in order.
     static QStringList folders();
     // One more folder to look in, after the others: for programs that sit
-    // apart from the client in the build (tests, tools). Set before the
-    // first load.
+    // apart from the client in the build (tests, tools). A relative folder
+    // is taken from the program's folder. Set before the first load.
     static void addFolder(const QString &folder);
     // The library's file name: "libvelk_sound.so".
     static QString fileName(const QString &name);

@@ -3,11 +3,13 @@
 #include "core/http/capped_body.h"
 #include "core/service/service_client.h"
 #include "platform/clock.h"
+#include "platform/module_entries.h"
+#include "platform/module_library.h"
 #include "platform/prefs.h"
 #include "platform/secret_store.h"
 #include "sync/json_lists.h"
 #include "sync/lan_exchange.h"
-#include "sync/lan_http_server.h"
+#include "sync/lan_http_handler.h"
 #include "sync/lan_nonce_journal.h"
 #include "sync/lan_nonce_window.h"
 #include "sync/lan_signature.h"
@@ -17,8 +19,6 @@
 #include "sync/outbox.h"
 #include "sync/sync_log.h"
 
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
 #include <QNetworkReply>
@@ -54,34 +54,15 @@ Q_SIGNALS:
     void done();
 };
 
-QByteArray methodName(QHttpServerRequest::Method method)
-{
-    switch (method) {
-    case QHttpServerRequest::Method::Get:
-        return "GET";
-    case QHttpServerRequest::Method::Post:
-        return "POST";
-    case QHttpServerRequest::Method::Put:
-        return "PUT";
-    case QHttpServerRequest::Method::Delete:
-        return "DELETE";
-    case QHttpServerRequest::Method::Patch:
-        return "PATCH";
-    case QHttpServerRequest::Method::Head:
-        return "HEAD";
-    case QHttpServerRequest::Method::Options:
-        return "OPTIONS";
-    default:
-        return "OTHER";
-    }
-}
+using NewHttpServer = decltype(&::velkNewLanHttpServer);
 
-QByteArray headerOf(const QHttpServerRequest &request, const char *name)
+// The HTTP server lives in a module of its own with what it links, loaded
+// when a till first becomes the main till.
+NewHttpServer newHttpServer()
 {
-    for (const auto &[key, value] : request.headers())
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
+    static platform::ModuleLibrary module(QStringLiteral("velk_lan"));
+    static const NewHttpServer entry = module.entry<NewHttpServer>("velkNewLanHttpServer");
+    return entry;
 }
 
 // A table id the till's own ids could be; any other reads as a table without a tab.
@@ -356,15 +337,18 @@ void LanHub::serve()
 {
     m_error.reset();
     if (!m_tcp) {
-        auto *tcp = new LanTcpServer(this);
-        if (tcp->listen(m_ports.listen, m_ports.http)) {
+        const NewHttpServer makeServer = newHttpServer();
+        auto *tcp = makeServer ? new LanTcpServer(this) : nullptr;
+        if (!makeServer) {
+            m_error = QStringLiteral("the local network server (%1) did not load")
+                          .arg(platform::ModuleLibrary::fileName(QStringLiteral("velk_lan")));
+        } else if (tcp->listen(m_ports.listen, m_ports.http)) {
             m_tcp = tcp;
-            m_http = new LanHttpServer(
-                [this](const QHttpServerRequest &request, QHttpServerResponder responder) {
-                    handle(request, std::move(responder));
-                },
-                this);
-            m_http->bind(tcp);
+            const LanHttpHandler handler{
+                [this](LanHttpRequest request, std::unique_ptr<LanHttpAnswer> answer) {
+                    handle(std::move(request), std::move(answer));
+                }};
+            m_http = makeServer(tcp, &handler, this);
         } else {
             m_error = tcp->errorString();
             delete tcp;
@@ -429,16 +413,16 @@ struct LanHub::Asked
     QString peer;
 };
 
-void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder responder)
+void LanHub::handle(LanHttpRequest request, std::unique_ptr<LanHttpAnswer> responder)
 {
-    const QByteArray method = methodName(request.method());
-    QByteArray target = request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    const QByteArray &method = request.method;
+    QByteArray target = request.url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority);
     if (target.isEmpty())
         target = "/";
-    const QByteArray location = headerOf(request, lan::kLocationHeader);
-    const QByteArray stamp = headerOf(request, lan::kTimeHeader);
-    const QByteArray nonce = headerOf(request, lan::kNonceHeader);
-    const QByteArray signature = headerOf(request, lan::kSignatureHeader);
+    const QByteArray location = request.header(lan::kLocationHeader);
+    const QByteArray stamp = request.header(lan::kTimeHeader);
+    const QByteArray nonce = request.header(lan::kNonceHeader);
+    const QByteArray signature = request.header(lan::kSignatureHeader);
 
     if (m_key.isEmpty())
         keyMissing();
@@ -446,28 +430,27 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
     const bool credited =
         m_locationId && !m_key.isEmpty() && location == m_locationId->toUtf8() &&
         lan::sameSignature(signature, lan::requestSignature(m_key, method, target, location, stamp, nonce,
-                                                            lan::bodyHash(request.body()))) &&
+                                                            lan::bodyHash(request.body))) &&
         m_nonces->admit(stamp, nonce, Clock::instance().nowMs());
     // A nonce past its time is refused by its stamp anyway: the journal's
     // next rewrite leaves it out.
     m_nonces->takeForgotten();
     if (!credited) {
-        responder.write(QByteArray(), {{"Content-Type", kJsonType}},
-                        QHttpServerResponder::StatusCode::Forbidden);
+        responder->write(QByteArray(), {{"Content-Type", kJsonType}}, 403);
         return;
     }
 
     if (m_tcp)
-        m_tcp->vouchFor(request.remoteAddress());
-    Asked asked{method, request.url(), nonce, request.body(), addressText(request.remoteAddress())};
+        m_tcp->vouchFor(request.peer);
+    Asked asked{method, request.url, nonce, request.body, addressText(request.peer)};
     if (!m_journal->isOpen()) {
-        answer(asked, responder, true);
+        answer(asked, *responder, true);
         return;
     }
     // On the disk before the answer: a till killed after answering still
     // knows the request once it is back. The write runs off this thread, so
     // the tills are answered meanwhile and a burst shares one sync.
-    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    std::shared_ptr<LanHttpAnswer> held = std::move(responder);
     m_journal->record({nonce, LanNonceWindow::untilOf(stamp)},
                       [self = QPointer<LanHub>(this), socket = QPointer<QTcpSocket>(held->socket()),
                        asked = std::move(asked), held](bool kept) {
@@ -476,7 +459,7 @@ void LanHub::handle(const QHttpServerRequest &request, QHttpServerResponder resp
                       });
 }
 
-void LanHub::answer(const Asked &asked, QHttpServerResponder &responder, bool kept)
+void LanHub::answer(const Asked &asked, LanHttpAnswer &responder, bool kept)
 {
     const QByteArray &method = asked.method;
     const QByteArray &body = asked.body;
@@ -538,8 +521,7 @@ void LanHub::answer(const Asked &asked, QHttpServerResponder &responder, bool ke
     }
 
     const QByteArray signed_ = lan::answerSignature(m_key, asked.nonce, status, lan::bodyHash(answer));
-    responder.write(answer, {{"Content-Type", kJsonType}, {lan::kSignatureHeader, signed_}},
-                    static_cast<QHttpServerResponder::StatusCode>(status));
+    responder.write(answer, {{"Content-Type", kJsonType}, {lan::kSignatureHeader, signed_}}, status);
     Q_EMIT changed();
 }
 

@@ -13,19 +13,19 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
-class QHttpServerRequest;
-class QHttpServerResponder;
 class QUdpSocket;
 
 namespace velk::sync {
 
-class LanHttpServer;
+class LanHttpAnswer;
 class LanNonceJournal;
 class LanNonceWindow;
 class LanTcpServer;
 class OfflineStore;
+struct LanHttpRequest;
 
 // The tills of one location on the local network. One of them, switched to be
 // the main till (velk.lan.mainTill), answers discovery broadcasts and serves
@@ -152,9 +152,9 @@ private:
     void closeServer();
     void answerSearches();
     struct Asked;
-    void handle(const QHttpServerRequest &request, QHttpServerResponder responder);
+    void handle(LanHttpRequest request, std::unique_ptr<LanHttpAnswer> responder);
     // The answer to an accepted request, once its nonce is kept (or could not be).
-    void answer(const Asked &asked, QHttpServerResponder &responder, bool kept);
+    void answer(const Asked &asked, LanHttpAnswer &responder, bool kept);
     // The window from the journal (and the earlier form's keys), once per path.
     void openJournal();
     QCoro::Task<std::optional<QString>> findHub();
@@ -172,7 +172,7 @@ private:
     bool m_mainTill = false;
     std::optional<QString> m_fixedAddress;
     LanTcpServer *m_tcp = nullptr;
-    LanHttpServer *m_http = nullptr;
+    QObject *m_http = nullptr; // the HTTP server on m_tcp
     QUdpSocket *m_udp = nullptr;
     std::optional<QString> m_error;
     std::optional<QString> m_discoveredHub;

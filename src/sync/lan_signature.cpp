@@ -1,10 +1,11 @@
 #include "sync/lan_signature.h"
 
+#include "platform/module_entries.h"
+#include "platform/module_library.h"
+
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-
-#include <openssl/evp.h>
 
 #include <array>
 
@@ -35,13 +36,17 @@ QByteArray hmac(QByteArrayView key, const QByteArray &text)
 
 QByteArray bodyHash(QByteArrayView body)
 {
-    // OpenSSL's digest uses the processor's SHA instructions: the main till
+    // libcrypto's digest uses the processor's SHA instructions: the main till
     // hashes half a megabyte of state for every request on its UI thread.
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_Digest(body.data(), size_t(body.size()), digest, &size, EVP_sha256(), nullptr) != 1)
+    // It comes in a module, loaded at the first hash; without it Qt's own
+    // digest gives the same bytes, slower.
+    using Sha256 = decltype(&::velkSha256);
+    static platform::ModuleLibrary module(QStringLiteral("velk_crypto"));
+    static const Sha256 sha256 = module.entry<Sha256>("velkSha256");
+    std::array<unsigned char, 32> digest{};
+    if (!sha256 || !sha256(&body, digest.data()))
         return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
-    return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+    return QByteArray(reinterpret_cast<const char *>(digest.data()), int(digest.size())).toHex();
 }
 
 QByteArray requestSignature(QByteArrayView key, QByteArrayView method, QByteArrayView target,

@@ -62,6 +62,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("entry");
         QTest::newRow("sound") << u"velk_sound"_qs << QByteArray("velkNewSoundPlayer");
         QTest::newRow("pdf") << u"velk_pdf"_qs << QByteArray("velkPdfFirstPagePng");
+        QTest::newRow("crypto") << u"velk_crypto"_qs << QByteArray("velkVerifyDetachedSignature");
+        QTest::newRow("qr") << u"velk_qr"_qs << QByteArray("velkQrEncode");
+        QTest::newRow("print") << u"velk_print"_qs << QByteArray("velkOpenPrintDialog");
+        QTest::newRow("lan") << u"velk_lan"_qs << QByteArray("velkNewLanHttpServer");
     }
     void shippedModulesServe()
     {

@@ -1,27 +1,42 @@
 #include "core/paper/qr_matrix.h"
 
-#include <qrencode.h>
-
-#include <memory>
+#include "core/core_log.h"
+#include "platform/module_entries.h"
+#include "platform/module_library.h"
 
 namespace velk::core {
 
+namespace {
+
+using Encode = decltype(&::velkQrEncode);
+
+// The encoder lives in a module, loaded at the first code.
+Encode encodeEntry()
+{
+    static platform::ModuleLibrary module(QStringLiteral("velk_qr"));
+    static const Encode entry = module.entry<Encode>("velkQrEncode");
+    return entry;
+}
+
+} // namespace
+
 std::optional<QrMatrix> QrMatrix::encode(const QString &data)
 {
+    const Encode encode = encodeEntry();
+    if (!encode) {
+        qCWarning(lcCore, "no QR code can be made: the QR library did not load");
+        return std::nullopt;
+    }
     const QByteArray bytes = data.toUtf8();
-    // Version 0 asks for the smallest that fits; encodeData keeps every byte
-    // in 8-bit mode, NUL included.
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_M),
-        &QRcode_free);
-    if (!code)
+    int size = 0;
+    QByteArray modules;
+    if (!encode(&bytes, &size, &modules))
         return std::nullopt;
     QrMatrix matrix;
-    matrix.size = code->width;
-    matrix.dark.resize(qsizetype(code->width) * code->width);
-    for (qsizetype i = 0; i < matrix.dark.size(); ++i)
-        matrix.dark[i] = (code->data[i] & 1) != 0;
+    matrix.size = size;
+    matrix.dark.resize(modules.size());
+    for (qsizetype i = 0; i < modules.size(); ++i)
+        matrix.dark[i] = modules[i] != 0;
     return matrix;
 }
 

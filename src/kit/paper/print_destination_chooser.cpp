@@ -1,42 +1,44 @@
 #include "kit/paper/print_destination_chooser.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
-
+#include "platform/module_entries.h"
+#include "platform/module_library.h"
 #include "platform/signal_awaiter.h"
 
-#include <memory>
+#include <QDialog>
+
+#include <stdexcept>
 
 namespace velk::kit {
 
 namespace {
+
+using OpenDialog = decltype(&::velkOpenPrintDialog);
+using DialogChoice = decltype(&::velkPrintDialogChoice);
+
+// The system's print dialog comes with Qt's print support in a module,
+// loaded when a dialog is first asked for.
+platform::ModuleLibrary &printModule()
+{
+    static platform::ModuleLibrary module(QStringLiteral("velk_print"));
+    return module;
+}
 
 class SystemPrintDialog final : public PrintDestinationChooser
 {
 public:
     QCoro::Task<std::optional<PrintDestination>> choose(QWidget *context, QString documentName) override
     {
-        // The dialog holds the printer until it is gone itself.
-        auto printer = std::make_shared<QPrinter>();
-        printer->setDocName(documentName);
-        auto *dialog = new QPrintDialog(printer.get(), context ? context->window() : nullptr);
-        QObject::connect(dialog, &QObject::destroyed, [printer] {});
-        dialog->setWindowModality(Qt::WindowModal);
-        // Only the printer, its page and a file are asked: the document is
-        // laid out for the page chosen, whole.
-        dialog->setOptions(QAbstractPrintDialog::PrintToFile);
-        dialog->open();
+        static const OpenDialog open = printModule().entry<OpenDialog>("velkOpenPrintDialog");
+        static const DialogChoice choice = printModule().entry<DialogChoice>("velkPrintDialogChoice");
+        if (!open || !choice)
+            throw std::runtime_error("the print dialog could not be opened: its library did not load");
+        QDialog *dialog = open(context, &documentName);
         const int result = co_await platform::nextSignal(dialog, &QDialog::finished);
-        dialog->deleteLater();
-        if (result != QDialog::Accepted)
-            co_return std::nullopt;
         PrintDestination destination;
-        destination.layout = printer->pageLayout();
-        if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
-            destination.file = printer->outputFileName();
-        else if (!printer->printerName().isEmpty())
-            destination.printer = printer->printerName();
-        else
+        if (result == QDialog::Accepted)
+            choice(dialog, &destination.layout, &destination.file, &destination.printer);
+        dialog->deleteLater();
+        if (result != QDialog::Accepted || (destination.file.isEmpty() && destination.printer.isEmpty()))
             co_return std::nullopt;
         co_return destination;
     }
