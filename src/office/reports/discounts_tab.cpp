@@ -8,7 +8,6 @@
 
 #include <memory>
 #include <utility>
-#include <vector>
 
 namespace velk::office {
 
@@ -17,39 +16,19 @@ namespace {
 // A check discounted by this many percent or more is red.
 constexpr double kHeavyDiscount = 20;
 
-// What a check's row reads, taken out of the document as received: its
-// rows are made long after the document's tree is gone.
-struct Check
-{
-    core::Json number;
-    core::Json employee;
-    core::Json discount;
-    core::Json at;
-    core::Json subtotal;
-    core::Json percent;
-};
-
-// The member `key` of `object` (its first, as reportField reads it) moved
-// out; null when the object is none or lacks it.
-core::Json take(core::Json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto found = object.find(key);
-    return found == object.end() ? core::Json() : std::move(*found);
-}
-
-ReportItem checkRow(const Check &check, const ReportContext &c)
+ReportItem checkRow(const core::Json &check, const ReportContext &c)
 {
     const i18n::ReportsL &t = *c.texts;
-    const bool heavy = check.percent.is_number() && reportNumber(check.percent) >= kHeavyDiscount;
+    const core::Json &percent = reportField(check, "percent");
+    const bool heavy = percent.is_number() && reportNumber(percent) >= kHeavyDiscount;
     return reportRow(
-        i18n::fmt(t.checkNo, {{QStringLiteral("n"), core::json::toText(check.number)}}) + kReportDot +
-            reportText(check.employee),
-        QStringLiteral("\u2212") + reportMoney(check.discount, c),
-        reportTime(check.at, c) + kReportDot +
-            i18n::fmt(t.subtotalOf, {{QStringLiteral("amount"), reportMoneyIn(check.subtotal, c)}}) +
-            kReportDot + reportFigures(reportCount(check.percent) + u'%', c.language),
+        i18n::fmt(t.checkNo, {{QStringLiteral("n"), core::json::toText(reportField(check, "number"))}}) +
+            kReportDot + reportText(reportField(check, "employee")),
+        QStringLiteral("\u2212") + reportMoney(reportField(check, "discount"), c),
+        reportTime(reportField(check, "at"), c) + kReportDot +
+            i18n::fmt(t.subtotalOf,
+                      {{QStringLiteral("amount"), reportMoneyIn(reportField(check, "subtotal"), c)}}) +
+            kReportDot + reportFigures(reportCount(percent) + u'%', c.language),
         heavy ? std::optional<QRgb>(kReportRed) : std::nullopt);
 }
 
@@ -57,8 +36,11 @@ ReportItem checkRow(const Check &check, const ReportContext &c)
 
 ReportTab DiscountsTab::build(core::Json document, const ReportContext &c)
 {
+    // The checks' rows are made as they are shown, after this returns: they
+    // read the document they share.
+    const auto held = std::make_shared<const core::Json>(std::move(document));
     const i18n::ReportsL &t = *c.texts;
-    const core::Json *ext = reportExt(document);
+    const core::Json *ext = reportExt(*held);
     if (!ext)
         return reportNoExt();
     const core::Json &discounts = reportField(*ext, "discounts");
@@ -73,18 +55,9 @@ ReportTab DiscountsTab::build(core::Json document, const ReportContext &c)
         items.append(reportRow(reportText(reportField(employee, "name")),
                                reportMoney(reportField(employee, "discounts"), c)));
     items.append(reportSection(t.discountedChecks));
-    // The checks' rows are made as they are shown: they keep what they read,
-    // moved out of the document, which is this call's own and goes with it.
-    auto kept = std::make_shared<std::vector<Check>>();
-    kept->reserve(checks.size());
-    for (core::Json &check : const_cast<core::Json &>(checks))
-        kept->push_back({take(check, "number"), take(check, "employee"), take(check, "discount"),
-                         take(check, "at"), take(check, "subtotal"), take(check, "percent")});
-    const int count = int(kept->size());
-    items.append(reportRows(count, [kept = std::shared_ptr<const std::vector<Check>>(std::move(kept)),
-                                    context = std::make_shared<const ReportContext>(c)](int row) {
-        return checkRow((*kept)[size_t(row)], *context);
-    }));
+    items.append(reportRows(int(checks.size()),
+                            [held, checks = &checks, context = std::make_shared<const ReportContext>(c)](
+                                int row) { return checkRow((*checks)[size_t(row)], *context); }));
     return reportList(std::move(items));
 }
 
