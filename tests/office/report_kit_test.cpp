@@ -25,6 +25,8 @@ ReportItem itemOf(char kind)
         return reportNote(u"Без учёта возвратов"_s);
     case 's':
         return reportStats({{u"Выручка"_s, u"10"_s}});
+    case 'm':
+        return reportRows(3, [](int row) { return reportRow(u"Чек №%1"_s.arg(row), u"−100"_s); });
     default:
         return reportView([](QWidget *) { return nullptr; });
     }
@@ -36,7 +38,8 @@ class ReportKitTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // Items by letter: h heading, r row, n note, s stats, v a view.
+    // Items by letter: h heading, r row, n note, s stats, v a view, m rows
+    // made as needed.
     // Placed: each (first, count).
     void placing_data()
     {
@@ -48,6 +51,8 @@ private Q_SLOTS:
         QTest::newRow("a view splits rows") << u"rrvrr"_s << QList<int>{0, 2, 2, 1, 3, 2};
         QTest::newRow("tiles split headings") << u"hhshr"_s << QList<int>{0, 2, 2, 1, 3, 2};
         QTest::newRow("tiles and views stand alone") << u"svs"_s << QList<int>{0, 1, 1, 1, 2, 1};
+        QTest::newRow("rows made as needed join the column") << u"hmrnm"_s << QList<int>{0, 5};
+        QTest::newRow("tiles split rows made as needed") << u"msm"_s << QList<int>{0, 1, 1, 1, 2, 1};
     }
     void placing()
     {
@@ -72,6 +77,7 @@ private Q_SLOTS:
             reportStats({{u"Выручка"_s, u"10 000"_s}, {u"Чеки"_s, u"12"_s}},
                         {ReportDelta{u"▲ 12%"_s, 0xFF248A3D}, std::nullopt}),
             reportNote(u"Без учёта возвратов"_s),
+            reportRows(2, [](int row) { return reportRow(u"Чек №%1"_s.arg(row + 1), u"−100"_s); }),
             reportView([](QWidget *) { return nullptr; }),
         });
         ReportLine line;
@@ -84,6 +90,8 @@ private Q_SLOTS:
             line,
             ReportStats{{{u"Выручка"_s, u"10 000 (▲ 12%)"_s}, {u"Чеки"_s, u"12"_s}}},
             ReportNote{u"Без учёта возвратов"_s},
+            ReportLine{u"Чек №1"_s, std::nullopt, u"−100"_s},
+            ReportLine{u"Чек №2"_s, std::nullopt, u"−100"_s},
         };
         QCOMPARE(printBlocks(tab), expected);
         // A row keeps its action for the view; the tiles keep what they show.

@@ -82,7 +82,7 @@ QStringList opsLines(const ReportTab &tab)
     if (tab.needsNewerServer)
         return {u"update the server"_s};
     QStringList lines;
-    for (const ReportItem &item : tab.items)
+    for (const ReportItem &item : madeReportItems(tab.items))
         lines.append(opsLine(item));
     return lines;
 }

@@ -57,7 +57,7 @@ QStringList itemLines(const ReportTab &tab)
     if (tab.needsNewerServer)
         return {u"update the server"_s};
     QStringList lines;
-    for (const ReportItem &item : tab.items) {
+    for (const ReportItem &item : madeReportItems(tab.items)) {
         switch (item.kind) {
         case ReportItem::Kind::Stats: {
             QStringList tiles;
@@ -149,7 +149,7 @@ class ReportTabsTest : public QObject
         QCOMPARE(page.lines(), expected);
         ReportPageService::checkEmptyText(page.screen, expected);
         // No row of these tabs reacts to a tap.
-        for (const ReportItem &item : page.screen->shownTab().items)
+        for (const ReportItem &item : madeReportItems(page.screen->shownTab().items))
             QVERIFY(!item.onTap);
     }
 

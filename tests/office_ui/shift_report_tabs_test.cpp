@@ -106,7 +106,7 @@ QStringList cashItemLines(const ReportTab &tab)
     if (tab.needsNewerServer)
         return {u"update the server"_s};
     QStringList lines;
-    for (const ReportItem &item : tab.items)
+    for (const ReportItem &item : madeReportItems(tab.items))
         lines.append(cashItemLine(item));
     return lines;
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace velk::office {
 
@@ -101,19 +103,50 @@ ReportItem ledgerLine(const Json &line, const QDateTime &opening, const ReportCo
 }
 
 // A count of the drawer against the system's balance: the label with who
-// counted, the difference under it in its colour.
-void countRow(QList<ReportItem> &items, const Json &shift, const QString &label, const char *amountKey,
-              const char *byKey, const char *differenceKey, const ReportContext &c)
+// counted, the difference under it in its colour. A shift without that
+// count has no such row.
+ReportItem countRow(const Json &shift, const QString &label, const char *amountKey, const char *byKey,
+                    const char *differenceKey, const ReportContext &c)
 {
     const Json &amount = reportField(shift, amountKey);
-    if (amount.is_null())
-        return;
     const Json &by = reportField(shift, byKey);
     const Difference difference = diffLabel(reportField(shift, differenceKey), c);
-    items.append(reportLedgerRow(reportPresent(by) ? label + kReportDot + reportText(by) : label,
-                                 difference.text, reportMoney(amount, c), QString(), false,
-                                 difference.colour));
+    return reportLedgerRow(reportPresent(by) ? label + kReportDot + reportText(by) : label, difference.text,
+                           reportMoney(amount, c), QString(), false, difference.colour);
 }
+
+// One shift's ledger, row by row: the opening balance, its lines, the
+// closing balance expected and the counts it has.
+struct Ledger
+{
+    const Json *shift = nullptr;
+    const Json *lines = nullptr;
+    QDateTime opening;
+    QDateTime closing;
+    bool open = false;
+    bool counted = false;
+    bool recounted = false;
+
+    int rowCount() const { return int(lines->size()) + 2 + (counted ? 1 : 0) + (recounted ? 1 : 0); }
+
+    ReportItem row(int index, const ReportContext &c) const
+    {
+        const i18n::ReportsL &t = *c.texts;
+        const int lineCount = int(lines->size());
+        if (index == 0)
+            return reportLedgerRow(t.openingBalance, figures(CashBookTab::hm(opening), c),
+                                   reportMoney(reportField(*shift, "opening"), c), QString());
+        if (index <= lineCount)
+            return ledgerLine((*lines)[size_t(index - 1)], opening, c);
+        if (index == lineCount + 1)
+            return reportLedgerRow(t.closingBalanceExpected,
+                                   open ? QString() : figures(CashBookTab::hm(closing), c),
+                                   reportMoney(reportField(*shift, "closing"), c), QString(), true);
+        if (index == lineCount + 2 && counted)
+            return countRow(*shift, t.cashierCount, "counted", "closedBy", "discrepancy", c);
+        return countRow(*shift, t.managerRecount, "recounted", "recountedBy", "recountDiscrepancy", c);
+    }
+};
 
 } // namespace
 
@@ -133,10 +166,14 @@ QString CashBookTab::stamp(const QDateTime &time, const QDateTime &opening)
     return shell::twoDigits(day.day()) + u'.' + shell::twoDigits(day.month()) + u' ' + hm(time);
 }
 
-ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
+ReportTab CashBookTab::build(Json document, const ReportContext &c)
 {
+    // The ledgers' rows are made as they are shown, after this returns: they
+    // read the document they share.
+    const auto held = std::make_shared<const Json>(std::move(document));
+    const auto context = std::make_shared<const ReportContext>(c);
     const i18n::ReportsL &t = *c.texts;
-    const Json &book = reportField(document, "cashBook");
+    const Json &book = reportField(*held, "cashBook");
     if (book.is_null())
         return reportNoExt();
     const Json &shifts = reportArray(reportField(book, "shifts"));
@@ -148,24 +185,26 @@ ReportTab CashBookTab::build(const Json &document, const ReportContext &c)
         reportStats({{t.bookIncome, reportMoney(reportField(totals, "income"), c)},
                      {t.bookOutcome, kReportMinus + reportMoney(reportField(totals, "outcome"), c)},
                      {t.bookNet, reportMoney(reportField(totals, "net"), c)}})};
+    items.reserve(items.size() + 2 * qsizetype(shifts.size()));
     for (const Json &shift : shifts) {
-        const QDateTime opening = parse(reportField(shift, "openedAt"), c);
-        const QDateTime closing = parse(reportField(shift, "closedAt"), c);
-        const bool open = reportField(shift, "closedAt").is_null();
+        Ledger ledger;
+        ledger.shift = &shift;
+        ledger.lines = &reportArray(reportField(shift, "lines"));
+        ledger.opening = parse(reportField(shift, "openedAt"), c);
+        ledger.closing = parse(reportField(shift, "closedAt"), c);
+        ledger.open = reportField(shift, "closedAt").is_null();
+        ledger.counted = !reportField(shift, "counted").is_null();
+        ledger.recounted = !reportField(shift, "recounted").is_null();
         QString heading = i18n::fmt(
-            t.shiftSpan, {{QStringLiteral("from"), figures(core::fmtDateTime(opening), c)},
-                          {QStringLiteral("to"), open ? t.now : figures(core::fmtDateTime(closing), c)}});
+            t.shiftSpan,
+            {{QStringLiteral("from"), figures(core::fmtDateTime(ledger.opening), c)},
+             {QStringLiteral("to"), ledger.open ? t.now : figures(core::fmtDateTime(ledger.closing), c)}});
         if (const Json &by = reportField(shift, "openedBy"); reportPresent(by))
             heading += kReportDot + reportText(by);
         items.append(reportSection(heading));
-        items.append(reportLedgerRow(t.openingBalance, figures(hm(opening), c),
-                                     reportMoney(reportField(shift, "opening"), c), QString()));
-        for (const Json &line : reportArray(reportField(shift, "lines")))
-            items.append(ledgerLine(line, opening, c));
-        items.append(reportLedgerRow(t.closingBalanceExpected, open ? QString() : figures(hm(closing), c),
-                                     reportMoney(reportField(shift, "closing"), c), QString(), true));
-        countRow(items, shift, t.cashierCount, "counted", "closedBy", "discrepancy", c);
-        countRow(items, shift, t.managerRecount, "recounted", "recountedBy", "recountDiscrepancy", c);
+        const int count = ledger.rowCount();
+        items.append(
+            reportRows(count, [held, context, ledger](int row) { return ledger.row(row, *context); }));
     }
     return reportList(std::move(items));
 }

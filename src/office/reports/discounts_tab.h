@@ -10,10 +10,11 @@ struct ReportContext;
 
 // The discounts tab: the total, who gave discounts and every discounted check,
 // a check discounted by 20 % or more in red. Without a discounted check there
-// is nothing to show, whoever is listed.
+// is nothing to show, whoever is listed. The checks' rows are made as they
+// are needed, from the document the tab keeps.
 struct DiscountsTab
 {
-    static ReportTab build(const core::Json &document, const ReportContext &context);
+    static ReportTab build(core::Json document, const ReportContext &context);
 };
 
 } // namespace velk::office

@@ -30,6 +30,7 @@ struct ReportItem
         Stats,   // stat tiles: `stats` and `deltas`; blocks hold the printed values
         Note,    // a grey note: blocks hold its ReportNote
         View,    // a chart, a button...: shown by `makeView`, printing nothing
+        Rows,    // `rowCount` rows made by `makeRow` as they are needed
     };
 
     Kind kind = Kind::View;
@@ -45,6 +46,14 @@ struct ReportItem
     QMargins space;
     // Makes the widget of a view-only item, owned by `parent`.
     std::function<QWidget *(QWidget *parent)> makeView;
+
+    // Rows made as they are needed: the page makes those it paints, taps or
+    // measures, printing makes them all, so a year of checks costs what a
+    // screenful does until it is printed. Each made row is a Row that never
+    // opens onto children; the same `row` always makes the same row, and
+    // `makeRow` owns what it reads.
+    int rowCount = 0;
+    std::function<ReportItem(int row)> makeRow;
 
     // A bar row: the filled share of its bar, 0 to 1. The page draws the
     // label in a narrow column, the bar with the sub text under it and the

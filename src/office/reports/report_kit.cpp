@@ -79,6 +79,15 @@ ReportItem reportLedgerRow(QString label, QString sub, QString value, QString va
     return item;
 }
 
+ReportItem reportRows(int count, std::function<ReportItem(int row)> make)
+{
+    ReportItem item;
+    item.kind = ReportItem::Kind::Rows;
+    item.rowCount = make ? std::max(0, count) : 0;
+    item.makeRow = std::move(make);
+    return item;
+}
+
 ReportItem reportSection(QString title)
 {
     ReportItem item;
@@ -150,8 +159,8 @@ QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items)
     // one column draws them all, instead of a widget for each.
     const auto columned = [&items](int i) {
         const ReportItem::Kind kind = items[i].kind;
-        return kind == ReportItem::Kind::Row || kind == ReportItem::Kind::Section ||
-               kind == ReportItem::Kind::Note;
+        return kind == ReportItem::Kind::Row || kind == ReportItem::Kind::Rows ||
+               kind == ReportItem::Kind::Section || kind == ReportItem::Kind::Note;
     };
     QList<std::pair<int, int>> placed;
     for (int i = 0; i < int(items.size()); ++i) {
@@ -163,11 +172,31 @@ QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items)
     return placed;
 }
 
+QList<ReportItem> madeReportItems(const QList<ReportItem> &items)
+{
+    QList<ReportItem> made;
+    for (const ReportItem &item : items) {
+        if (item.kind != ReportItem::Kind::Rows) {
+            made.append(item);
+            continue;
+        }
+        for (int row = 0; row < item.rowCount; ++row)
+            made.append(item.makeRow(row));
+    }
+    return made;
+}
+
 QList<ReportBlock> printBlocks(const ReportTab &tab)
 {
     QList<ReportBlock> blocks;
-    for (const ReportItem &item : tab.items)
-        blocks.append(item.blocks);
+    for (const ReportItem &item : tab.items) {
+        if (item.kind != ReportItem::Kind::Rows) {
+            blocks.append(item.blocks);
+            continue;
+        }
+        for (int row = 0; row < item.rowCount; ++row)
+            blocks.append(item.makeRow(row).blocks);
+    }
     return blocks;
 }
 

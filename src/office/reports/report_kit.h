@@ -43,6 +43,9 @@ ReportItem reportExpandable(ReportLine header, std::optional<QRgb> subColour, QL
 // An empty `sub` or `valueSub` is none.
 ReportItem reportLedgerRow(QString label, QString sub, QString value, QString valueSub, bool strong = false,
                            std::optional<QRgb> subColour = std::nullopt);
+// `count` rows that `make` makes as they are needed (see ReportItem::Rows):
+// for a list of thousands of rows, of which the page shows a screenful.
+ReportItem reportRows(int count, std::function<ReportItem(int row)> make);
 ReportItem reportSection(QString title);
 // Stat tiles; `deltas` by position, where a tile has one. Each printed value
 // carries its delta in brackets: "1 200 (▲ 12%)".
@@ -60,13 +63,17 @@ ReportTab reportNoExt();
 // The text of a heading or a note; empty for any other item.
 const QString &reportItemText(const ReportItem &item);
 
+// The items with every run of rows made as needed made now, row by row: for
+// logs and checks of short tabs.
+QList<ReportItem> madeReportItems(const QList<ReportItem> &items);
+
 // Where the items of a tab stand on the page, in order, as (first, count):
-// consecutive headings, notes and rows share one painted column, stat tiles
-// and views stand by themselves.
+// consecutive headings, notes and rows (made as needed or not) share one
+// painted column, stat tiles and views stand by themselves.
 QList<std::pair<int, int>> placeReportItems(const QList<ReportItem> &items);
 
-// The blocks of a tab, item after item; an empty list prints the empty-report
-// note.
+// The blocks of a tab, item after item, rows made as needed made now; an
+// empty list prints the empty-report note.
 QList<ReportBlock> printBlocks(const ReportTab &tab);
 
 // A JSON value read as a list: null gives none, an array its elements.

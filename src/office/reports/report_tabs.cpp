@@ -29,6 +29,9 @@ struct TabRow
     ReportTab (*build)(const core::Json &document, const ReportContext &context);
     // What of the document the builder reads; nothing else is opened for it.
     ReportDocument::Parts parts;
+    // Instead of `build`: a builder that takes the parts it reads, to keep
+    // what its rows, made as they are shown, read of them.
+    ReportTab (*take)(core::Json document, const ReportContext &context) = nullptr;
 };
 
 const TabRow kTabs[ReportTabs::kCount] = {
@@ -37,7 +40,7 @@ const TabRow kTabs[ReportTabs::kCount] = {
     {&i18n::ReportsL::tabCategories, &CategoriesTab::build, {{}, {"categories"}}},
     {&i18n::ReportsL::tabProducts, &ProductsTab::build, {{"products"}, {}}},
     {&i18n::ReportsL::tabAbc, &AbcTab::build, {{"products"}, {}}},
-    {&i18n::ReportsL::tabDiscounts, &DiscountsTab::build, {{}, {"discounts"}}},
+    {&i18n::ReportsL::tabDiscounts, nullptr, {{}, {"discounts"}}, &DiscountsTab::build},
     {&i18n::ReportsL::tabLosses, &LossesTab::build, {{}, {"losses"}}},
     {&i18n::ReportsL::tabStock, &StockTab::build, {{}, {"stock"}}},
     {&i18n::ReportsL::tabKitchen, &KitchenTab::build, {{}, {"kitchen"}}},
@@ -45,7 +48,7 @@ const TabRow kTabs[ReportTabs::kCount] = {
     {&i18n::ReportsL::tabPnl, &PnlTab::build, {{"pnl"}, {}}},
     {&i18n::ReportsL::tabShifts, &ShiftsTab::build, {{"shifts", "closedDays"}, {}}},
     {&i18n::ReportsL::tabCashCollection, &CashCollectionTab::build, {{"cashCollection"}, {}}},
-    {&i18n::ReportsL::tabCashBook, &CashBookTab::build, {{"cashBook"}, {}}},
+    {&i18n::ReportsL::tabCashBook, nullptr, {{"cashBook"}, {}}, &CashBookTab::build},
     {&i18n::ReportsL::tabTimesheet, &TimesheetTab::build, {{"timesheet"}, {}}},
 };
 
@@ -68,6 +71,8 @@ ReportTab ReportTabs::build(int index, const core::Json &document, const ReportC
 {
     if (index < 0 || index >= kCount)
         return reportList({});
+    if (kTabs[index].take)
+        return kTabs[index].take(document, context);
     return kTabs[index].build(document, context);
 }
 
@@ -75,6 +80,8 @@ ReportTab ReportTabs::build(int index, const ReportDocument &document, const Rep
 {
     if (index < 0 || index >= kCount)
         return reportList({});
+    if (kTabs[index].take)
+        return kTabs[index].take(document.tree(kTabs[index].parts), context);
     return kTabs[index].build(document.tree(kTabs[index].parts), context);
 }
 

@@ -23,6 +23,7 @@ struct ReportTabs
     static QStringList titles(const i18n::ReportsL &t);
     static QString title(int index, const i18n::ReportsL &t);
     // Tab `index` of the document; an index out of range gives an empty tab.
+    // A tab whose rows are made as they are shown takes a copy of it.
     static ReportTab build(int index, const core::Json &document, const ReportContext &context);
     // The same of a packed document: only the parts the tab reads are opened.
     static ReportTab build(int index, const ReportDocument &document, const ReportContext &context);

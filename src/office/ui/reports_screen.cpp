@@ -37,6 +37,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <utility>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -370,10 +372,13 @@ void ReportsScreen::showTab()
         tab = reportList({});
     }
     m_shown = tab;
+    // Read only: the items are shared with m_shown, and a year's list copied
+    // for a log would cost more than the tab's first frame.
+    const QList<ReportItem> &items = std::as_const(tab.items);
     // The tab and its first tiles as the page shows them, for support logs
     // and the roads: "reports: Продажи, Вчера: Выручка=1 234 UZS; Чеков=5".
     QStringList tiles;
-    for (const ReportItem &item : tab.items) {
+    for (const ReportItem &item : items) {
         if (item.kind != ReportItem::Kind::Stats)
             continue;
         for (const auto &[label, value] : item.stats)
@@ -383,12 +388,17 @@ void ReportsScreen::showTab()
     // Then its first rows: "rows: Пересчёт управляющего=687 000 UZS (без
     // расхождений); …".
     QStringList rows;
-    for (const ReportItem &item : tab.items) {
-        if (item.kind != ReportItem::Kind::Row || rows.size() >= kLoggedRows)
-            continue;
-        const ReportLine &line = std::get<ReportLine>(item.blocks.front());
+    const auto logRow = [&rows](const ReportItem &row) {
+        const ReportLine &line = std::get<ReportLine>(row.blocks.front());
         rows.append(line.label + u'=' + line.value +
                     (line.sub && !line.sub->isEmpty() ? QStringLiteral(" (") + *line.sub + u')' : QString()));
+    };
+    for (const ReportItem &item : items) {
+        if (item.kind == ReportItem::Kind::Row && rows.size() < kLoggedRows)
+            logRow(item);
+        for (int made = 0;
+             item.kind == ReportItem::Kind::Rows && made < item.rowCount && rows.size() < kLoggedRows; ++made)
+            logRow(item.makeRow(made));
     }
     qCInfo(lcScreen).noquote() << "reports:"
                                << ReportTabs::title(m_tabs->currentIndex(), t) + QStringLiteral(", ") +

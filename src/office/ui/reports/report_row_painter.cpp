@@ -95,7 +95,10 @@ ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, i
 qreal ReportRowPainter::advance(const Face &face, const QString &text) const
 {
     // The rows' texts live as long as the panel that owns this painter, so
-    // where a text's characters are names it.
+    // where a text's characters are names it; a row made as needed goes
+    // soon, and another text may come to stand where its texts stood.
+    if (!m_lasting)
+        return face.metrics.horizontalAdvance(text);
     const std::pair<const void *, const void *> key(&face, text.constData());
     const auto known = m_advances.constFind(key);
     if (known != m_advances.cend())
@@ -163,8 +166,9 @@ QFont ReportRowPainter::valueSubFont(const QString &text, int width) const
     return font;
 }
 
-int ReportRowPainter::height(const ReportItem &row, int width) const
+int ReportRowPainter::height(const ReportItem &row, int width, bool lasting) const
 {
+    m_lasting = lasting;
     if (row.bar)
         return barHeight(row, width);
     const ReportLine &line = lineOf(row);
@@ -231,8 +235,9 @@ void ReportRowPainter::paintBar(QPainter &painter, const QRect &rect, const Repo
 }
 
 void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportItem &row,
-                             Qt::LayoutDirection direction, qreal ink, bool open) const
+                             Qt::LayoutDirection direction, qreal ink, bool open, bool lasting) const
 {
+    m_lasting = lasting;
     if (ink > 0) {
         QColor tint = kit::pressOverlay().first;
         tint.setAlphaF(tint.alphaF() * float(ink));

@@ -52,7 +52,9 @@ public:
 
     explicit ReportRowPainter(const QFont &base);
 
-    int height(const ReportItem &row, int width) const;
+    // `lasting`: the row's texts live as long as the painter (a row made as
+    // needed does not), so their widths may be remembered by where they are.
+    int height(const ReportItem &row, int width, bool lasting = true) const;
     // A heading's or a note's height at `width`, its margins included.
     int textHeight(const ReportItem &text, int width) const;
     // The same on one line, for a width not known yet.
@@ -62,7 +64,7 @@ public:
     // `ink`: how strongly the press tint shows, 0 to 1.
     // `open`: an expandable row shows its children.
     void paint(QPainter &painter, const QRect &rect, const ReportItem &row, Qt::LayoutDirection direction,
-               qreal ink, bool open) const;
+               qreal ink, bool open, bool lasting = true) const;
 
 private:
     struct Face
@@ -115,6 +117,8 @@ private:
     TextFace m_heading;
     TextFace m_note;
     mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
+    // Whether the row measured or painted now has lasting texts.
+    mutable bool m_lasting = true;
 };
 
 } // namespace velk::office

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -30,8 +32,14 @@ ReportRowsPanel::ReportRowsPanel(QList<ReportItem> items, QWidget *parent)
     : QWidget(parent)
     , m_items(std::move(items))
     , m_open(size_t(m_items.size()), false)
+    , m_measuring(new QTimer(this))
     , m_fade(new QVariantAnimation(this))
 {
+    for (const ReportItem &item : m_items)
+        m_hasMade = m_hasMade || item.kind == ReportItem::Kind::Rows;
+    m_measuring->setSingleShot(true);
+    m_measuring->setInterval(0);
+    connect(m_measuring, &QTimer::timeout, this, &ReportRowsPanel::measureMore);
     unfold();
     setMouseTracking(true);
     m_fade->setDuration(kInkMs);
@@ -53,28 +61,32 @@ ReportRowsPanel::~ReportRowsPanel() = default;
 void ReportRowsPanel::unfold()
 {
     m_rows.clear();
-    m_itemOf.clear();
     m_pieceOf.clear();
     m_pieces.clear();
     m_runs.clear();
     m_measured.clear();
+    m_made.clear();
     const QList<ReportItem> &items = m_items;
-    const auto addRow = [this](const ReportItem &row, int item) {
+    const auto addRow = [this](int item, int index) {
         m_pieceOf.push_back(int(m_pieces.size()));
         m_pieces.push_back({-1, int(m_rows.size())});
-        m_rows.push_back(&row);
-        m_itemOf.push_back(item);
+        m_rows.push_back({item, index});
     };
     for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].kind == ReportItem::Kind::Rows) {
+            for (int made = 0; made < items[i].rowCount; ++made)
+                addRow(int(i), made);
+            continue;
+        }
         if (items[i].kind != ReportItem::Kind::Row) {
             m_pieces.push_back({int(i), -1});
             continue;
         }
-        addRow(items[i], int(i));
+        addRow(int(i), -1);
         if (!m_open[size_t(i)])
             continue;
-        for (const ReportItem &child : items[i].children)
-            addRow(child, -1);
+        for (int child = 0; child < int(items[i].children.size()); ++child)
+            addRow(int(i), child);
     }
     m_runs.resize(m_pieces.size(), {-1, -1});
     for (size_t piece = 0; piece < m_pieces.size();) {
@@ -87,16 +99,29 @@ void ReportRowsPanel::unfold()
     }
 }
 
+const ReportItem &ReportRowsPanel::row(int index) const
+{
+    const Shown &shown = m_rows[size_t(index)];
+    const ReportItem &item = m_items[shown.item];
+    if (item.kind != ReportItem::Kind::Rows)
+        return shown.index < 0 ? item : item.children[size_t(shown.index)];
+    if (const auto kept = m_made.find(index); kept != m_made.end())
+        return kept->second;
+    if (m_made.size() >= kKeptRows)
+        m_made.clear();
+    return m_made.emplace(index, item.makeRow(shown.index)).first->second;
+}
+
 bool ReportRowsPanel::isOpen(int index) const
 {
-    if (index < 0 || index >= int(m_itemOf.size()) || m_itemOf[size_t(index)] < 0)
+    if (index < 0 || index >= int(m_rows.size()) || m_rows[size_t(index)].index >= 0)
         return false;
-    return m_open[size_t(m_itemOf[size_t(index)])];
+    return m_open[size_t(m_rows[size_t(index)].item)];
 }
 
 void ReportRowsPanel::toggle(int row)
 {
-    const int item = m_itemOf[size_t(row)];
+    const int item = m_rows[size_t(row)].item;
     m_open[size_t(item)] = !m_open[size_t(item)];
     m_inked = -1;
     unfold();
@@ -111,27 +136,36 @@ ReportRowPainter &ReportRowsPanel::painter() const
     return *m_painter;
 }
 
-const ReportRowsPanel::Layout &ReportRowsPanel::layoutAt(int width) const
+int ReportRowsPanel::measure(size_t piece, int width) const
 {
-    const auto known = m_measured.find(width);
-    if (known != m_measured.end())
-        return known->second;
-    // Layouts ask at a few widths in turn (with and without the scroll
-    // bar, ...): each is measured once and kept while the items stay.
-    if (m_measured.size() >= 4)
-        m_measured.clear();
-    Layout &layout = m_measured[width];
+    const bool measured = width >= kLeastMeasuredWidth;
+    const int row = m_pieces[piece].row;
+    if (row < 0) {
+        const ReportItem &text = m_items[m_pieces[piece].item];
+        return measured ? painter().textHeight(text, width) : painter().textLineHeight(text);
+    }
+    if (!measured)
+        return painter().height(ReportItem{}, kLeastMeasuredWidth);
+    const Shown &shown = m_rows[size_t(row)];
+    const ReportItem &item = m_items[shown.item];
+    if (item.kind != ReportItem::Kind::Rows)
+        return painter().height(this->row(row), width);
+    if (m_made.count(row))
+        return painter().height(this->row(row), width, false);
+    // Measured, not kept: the rows measured while idle are not in sight.
+    return painter().height(item.makeRow(shown.index), width, false);
+}
+
+void ReportRowsPanel::place(Layout &layout) const
+{
     layout.tops.resize(m_pieces.size());
     layout.ends.resize(m_pieces.size());
-    const bool measured = width >= kLeastMeasuredWidth;
-    const int oneLine = measured ? 0 : painter().height(ReportItem{}, kLeastMeasuredWidth);
     int y = 0;
     for (size_t piece = 0; piece < m_pieces.size(); ++piece) {
-        const int row = m_pieces[piece].row;
-        if (row < 0) {
-            const ReportItem &text = m_items[m_pieces[piece].item];
+        const int height = layout.heights[piece] < 0 ? layout.guess : layout.heights[piece];
+        if (m_pieces[piece].row < 0) {
             layout.tops[piece] = y;
-            y += measured ? painter().textHeight(text, width) : painter().textLineHeight(text);
+            y += height;
             layout.ends[piece] = y;
             continue;
         }
@@ -139,13 +173,125 @@ const ReportRowsPanel::Layout &ReportRowsPanel::layoutAt(int width) const
         // parted by a divider.
         y += m_runs[piece].first == int(piece) ? kPanelGap : 1;
         layout.tops[piece] = y;
-        y += measured ? painter().height(*m_rows[size_t(row)], width) : oneLine;
+        y += height;
         layout.ends[piece] = y;
         if (m_runs[piece].second == int(piece))
             y += kPanelGap;
     }
     layout.height = y;
+    layout.placed = true;
+}
+
+const ReportRowsPanel::Layout &ReportRowsPanel::layoutAt(int width) const
+{
+    const auto known = m_measured.find(width);
+    if (known != m_measured.end()) {
+        if (!known->second.placed)
+            place(known->second);
+        return known->second;
+    }
+    // Layouts ask at a few widths in turn (with and without the scroll
+    // bar, ...): each is measured once and kept while the items stay.
+    if (m_measured.size() >= 4)
+        m_measured.clear();
+    Layout &layout = m_measured[width];
+    layout.heights.assign(m_pieces.size(), -1);
+    const bool measured = width >= kLeastMeasuredWidth;
+    const auto made = [this](size_t piece) {
+        const int row = m_pieces[piece].row;
+        return row >= 0 && m_items[m_rows[size_t(row)].item].kind == ReportItem::Kind::Rows;
+    };
+    size_t madeRows = 0;
+    for (size_t piece = 0; piece < m_pieces.size(); ++piece)
+        madeRows += made(piece) ? 1 : 0;
+    // Many rows made as needed: those of the first screenful now, the rest
+    // while idle; meanwhile they stand as tall as those on average.
+    const bool later = measured && madeRows > size_t(kMeasuredAtOnce);
+    const QScreen *shownOn = screen();
+    const int screenful = std::max(window()->height(), shownOn ? shownOn->geometry().height() : 0);
+    long long y = 0;
+    long long madeSum = 0;
+    size_t madeMeasured = 0;
+    for (size_t piece = 0; piece < m_pieces.size(); ++piece) {
+        if (later && made(piece) && y >= screenful) {
+            ++layout.unmeasured;
+            continue;
+        }
+        const int height = measure(piece, width);
+        layout.heights[piece] = height;
+        y += height + 1;
+        if (made(piece)) {
+            madeSum += height;
+            ++madeMeasured;
+        }
+    }
+    layout.guess = madeMeasured > 0 ? int(madeSum / (long long)madeMeasured)
+                                    : painter().height(ReportItem{}, kLeastMeasuredWidth);
+    if (layout.unmeasured > 0)
+        m_measuring->start();
+    place(layout);
     return layout;
+}
+
+bool ReportRowsPanel::measureShown(const QRect &area)
+{
+    if (width() < kLeastMeasuredWidth || m_pieces.empty())
+        return false;
+    Layout &layout = const_cast<Layout &>(layoutAt(width()));
+    if (layout.unmeasured == 0)
+        return false;
+    bool changed = false;
+    for (int piece = pieceAt(area.top(), layout);
+         piece < int(m_pieces.size()) && layout.tops[size_t(piece)] - 1 <= area.bottom(); ++piece) {
+        if (layout.heights[size_t(piece)] >= 0)
+            continue;
+        layout.heights[size_t(piece)] = measure(size_t(piece), width());
+        --layout.unmeasured;
+        changed = changed || layout.heights[size_t(piece)] != layout.guess;
+    }
+    if (changed)
+        place(layout);
+    return changed;
+}
+
+void ReportRowsPanel::measureMore()
+{
+    if (!isVisible() || width() < kLeastMeasuredWidth)
+        return;
+    const auto found = m_measured.find(width());
+    if (found == m_measured.end() || found->second.unmeasured == 0)
+        return;
+    Layout &layout = found->second;
+    QElapsedTimer turn;
+    turn.start();
+    // The first piece whose height differed from its guess.
+    const size_t count = layout.heights.size();
+    size_t firstMoved = count;
+    for (; layout.next < count && turn.elapsed() < kMeasuringTurnMs; ++layout.next) {
+        if (layout.heights[layout.next] >= 0 || m_pieces[layout.next].row < 0)
+            continue;
+        layout.heights[layout.next] = measure(layout.next, width());
+        --layout.unmeasured;
+        if (layout.heights[layout.next] != layout.guess)
+            firstMoved = std::min(firstMoved, layout.next);
+    }
+    const bool done = layout.unmeasured == 0 || layout.next >= count;
+    if (!done)
+        m_measuring->start();
+    if (firstMoved < count) {
+        // Rows in sight move only when a row above them changed: they are
+        // painted again then, and not for rows measured below them.
+        if (layout.tops[firstMoved] <= visibleRegion().boundingRect().bottom())
+            update();
+        place(layout);
+    }
+    // The column's height follows the rows measured, a few times a second:
+    // each change lays out and paints the page again.
+    if (done || !m_resized.isValid() || m_resized.elapsed() >= 100) {
+        m_resized.start();
+        if (height() != layout.height)
+            updateGeometry();
+    }
 }
 
 int ReportRowsPanel::guessedHeight() const
@@ -229,9 +375,18 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
 {
     if (m_pieces.empty())
         return;
+    const QRect dirty = event->rect();
+    // Rows not measured yet are measured before they are painted; those
+    // above them may have moved them, so it is asked again until all that
+    // are painted were measured.
+    const int before = layoutAt(width()).height;
+    bool moved = false;
+    for (int round = 0; round < 4 && measureShown(dirty); ++round)
+        moved = true;
+    if (moved && before != layoutAt(width()).height)
+        updateGeometry();
     QPainter p(this);
     const Layout &layout = layoutAt(width());
-    const QRect dirty = event->rect();
     const QColor divider = rgba(palette::officeOutline);
     ReportRowPainter &rows = painter();
     int run = -1; // the run of rows whose panel is drawn
@@ -262,8 +417,9 @@ void ReportRowsPanel::paintEvent(QPaintEvent *event)
         }
         if (piece > first)
             p.fillRect(0, box.top() - 1, width(), 1, divider);
-        rows.paint(p, box, *m_rows[size_t(at.row)], layoutDirection(), at.row == m_inked ? m_ink : 0,
-                   isOpen(at.row));
+        const bool lasting = m_items[m_rows[size_t(at.row)].item].kind != ReportItem::Kind::Rows;
+        rows.paint(p, box, row(at.row), layoutDirection(), at.row == m_inked ? m_ink : 0, isOpen(at.row),
+                   lasting);
         if (piece == last)
             p.setClipping(false);
     }
@@ -282,14 +438,14 @@ void ReportRowsPanel::logPlaces()
     for (int piece = pieceAt(seen.top(), layout);
          piece < int(m_pieces.size()) && layout.tops[size_t(piece)] <= seen.bottom(); ++piece) {
         const int row = m_pieces[size_t(piece)].row;
-        if (row < 0 || !m_rows[size_t(row)]->onTap)
+        if (row < 0 || !this->row(row).onTap)
             continue;
         const QPoint centre = pieceRect(piece).center();
         if (!seen.contains(centre))
             continue;
         const QPoint at = mapTo(window(), centre);
         placed.append(QStringLiteral("%1@%2,%3")
-                          .arg(std::get<ReportLine>(m_rows[size_t(row)]->blocks.front()).label)
+                          .arg(std::get<ReportLine>(this->row(row).blocks.front()).label)
                           .arg(at.x())
                           .arg(at.y()));
     }
@@ -328,7 +484,7 @@ void ReportRowsPanel::fadeInk()
 void ReportRowsPanel::mousePressEvent(QMouseEvent *event)
 {
     const int row = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint().y()) : -1;
-    if (row < 0 || !(m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable)) {
+    if (row < 0 || !(this->row(row).onTap || this->row(row).expandable)) {
         event->ignore();
         return;
     }
@@ -348,9 +504,8 @@ void ReportRowsPanel::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int row = rowAt(at.y());
-    setCursor(row >= 0 && (m_rows[size_t(row)]->onTap || m_rows[size_t(row)]->expandable)
-                  ? Qt::PointingHandCursor
-                  : Qt::ArrowCursor);
+    setCursor(row >= 0 && (this->row(row).onTap || this->row(row).expandable) ? Qt::PointingHandCursor
+                                                                              : Qt::ArrowCursor);
     event->ignore();
 }
 
@@ -363,11 +518,11 @@ void ReportRowsPanel::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (!tap)
         return;
-    if (m_rows[size_t(row)]->expandable) {
+    if (this->row(row).expandable) {
         toggle(row);
         return;
     }
-    const auto onTap = m_rows[size_t(row)]->onTap; // the action may replace the rows
+    const auto onTap = this->row(row).onTap; // the action may replace the rows
     onTap();
 }
 
@@ -387,6 +542,11 @@ bool ReportRowsPanel::event(QEvent *event)
         break;
     case QEvent::LayoutDirectionChange:
         update();
+        break;
+    // A column hidden before its rows were measured goes on once shown again.
+    case QEvent::Show:
+        if (m_hasMade)
+            m_measuring->start();
         break;
     default:
         break;

@@ -3,15 +3,18 @@
 #include "kit/screen_namespaces.h"
 #include "office/reports/report_item.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+class QTimer;
 class QVariantAnimation;
 
 namespace velk::office {
@@ -26,6 +29,13 @@ class ReportRowPainter;
 // does. A tappable row shows the press ink, which fades over 200 ms after
 // the tap, and runs its action. An expandable row opens onto its children
 // under it and closes again on a tap; all are closed at first.
+//
+// Rows made as needed (ReportItem::Rows) are made when they are painted,
+// tapped or measured, and only the few in sight are kept. When there are
+// many, only the first screenful of them is measured before the column is
+// shown, the rest a few milliseconds at a time while the window is idle (a
+// row not measured yet stands as tall as those measured on average), and
+// any row is measured before it is painted.
 class ReportRowsPanel : public QWidget
 {
     Q_OBJECT
@@ -33,6 +43,10 @@ public:
     static constexpr int kInkMs = 200;
 
     static constexpr int kPanelGap = 6;
+    // Up to this many rows made as needed are measured whole at once.
+    static constexpr int kMeasuredAtOnce = 1000;
+    // How long one turn of measuring the rest may hold the window.
+    static constexpr int kMeasuringTurnMs = 2;
 
     // `items`: headings, notes and rows.
     explicit ReportRowsPanel(QList<ReportItem> items, QWidget *parent = nullptr);
@@ -41,7 +55,9 @@ public:
     // The rows as shown, the children of open rows among them (headings and
     // notes are not rows).
     int rowCount() const { return int(m_rows.size()); }
-    const ReportItem &row(int index) const { return *m_rows[size_t(index)]; }
+    // A row made as needed stays valid until the next call asks for
+    // another one.
+    const ReportItem &row(int index) const;
     // Whether the shown row at `index` is an expandable one that is open.
     bool isOpen(int index) const;
     QRect rowRect(int index) const;
@@ -69,9 +85,22 @@ private:
         int item = -1; // the heading's or note's item; -1 for a row
         int row = -1;  // the row among the shown rows; -1 for a heading or note
     };
-    // Where every piece starts at one width, and where the column ends.
+    // A shown row: an item, a child of it, or a row it makes as needed.
+    struct Shown
+    {
+        int item = -1;
+        int index = -1; // the child or the made row; -1 for the item itself
+    };
+    // Each piece's height at one width (-1: a made row not measured yet,
+    // which stands `guess` tall meanwhile), where every piece starts and
+    // ends, and where the column ends.
     struct Layout
     {
+        std::vector<int> heights;
+        int guess = 0;
+        size_t unmeasured = 0;
+        size_t next = 0; // where measuring the rest goes on
+        bool placed = false;
         std::vector<int> tops;
         std::vector<int> ends;
         int height = 0;
@@ -79,6 +108,15 @@ private:
 
     ReportRowPainter &painter() const;
     const Layout &layoutAt(int width) const;
+    // A piece's height at `width`.
+    int measure(size_t piece, int width) const;
+    // Sets where the pieces stand from their heights.
+    void place(Layout &layout) const;
+    // Measures the made rows `area` may hold before they are painted; false
+    // when none changed its height.
+    bool measureShown(const QRect &area);
+    // One turn of measuring the made rows not measured yet.
+    void measureMore();
     // The height at a width the column is not shown at: a line a piece.
     int guessedHeight() const;
     // The rows' run (its first and last piece) that `piece` belongs to.
@@ -97,10 +135,17 @@ private:
     // Never changed: the shown rows point into it.
     const QList<ReportItem> m_items;
     std::vector<bool> m_open;
-    std::vector<const ReportItem *> m_rows;
-    // By shown row: the item it is (a child: -1), and its piece.
-    std::vector<int> m_itemOf;
+    std::vector<Shown> m_rows;
+    // By shown row: its piece.
     std::vector<int> m_pieceOf;
+    // Made rows by shown row, for the rows in sight; past kKeptRows they
+    // are made again. Its nodes stay where they are until it is cleared.
+    static constexpr size_t kKeptRows = 512;
+    mutable std::unordered_map<int, ReportItem> m_made;
+    bool m_hasMade = false;
+    QTimer *m_measuring = nullptr;
+    // Since the column's height last followed the rows measured.
+    QElapsedTimer m_resized;
     std::vector<Piece> m_pieces;
     // By piece of a row: the first and last piece of its run of rows.
     std::vector<std::pair<int, int>> m_runs;

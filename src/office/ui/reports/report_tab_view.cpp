@@ -41,8 +41,8 @@ void ReportTabView::setTab(ReportTab tab, const QString &noData, const QString &
     QList<QWidget *> children;
     for (const auto &[first, count] : placeReportItems(tab.items)) {
         const ReportItem &item = tab.items[first];
-        if (item.kind == ReportItem::Kind::Row || item.kind == ReportItem::Kind::Section ||
-            item.kind == ReportItem::Kind::Note) {
+        if (item.kind == ReportItem::Kind::Row || item.kind == ReportItem::Kind::Rows ||
+            item.kind == ReportItem::Kind::Section || item.kind == ReportItem::Kind::Note) {
             auto *column = new ReportRowsPanel(tab.items.mid(first, count));
             m_placed.append(column);
             children.append(column);
