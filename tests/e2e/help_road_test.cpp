@@ -97,9 +97,7 @@ private slots:
         m_client.openTile(u"ассист"_s, u"tileAiAssistant"_s, u"AiAssistantScreen aiAssistantScreen"_s);
         const QString question = u"В какие часы больше всего продаж?"_s;
         m_client.tapPlaced(u"ai-question"_s, u"ai assistant"_s);
-        // Slowly: a letter typed while the keyboard map is being changed
-        // for the next one can go astray on a busy machine.
-        m_client.type(question, 160);
+        m_client.type(question);
         m_client.key(u"Return"_s);
         // The service answers from the location's paid orders: the busiest
         // hour is part of what it says.

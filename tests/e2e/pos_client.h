@@ -67,9 +67,69 @@ public:
         m_display = QStringLiteral(":%1").arg(number);
         m_xserver.start(QStringLiteral("Xvfb"),
                         {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                         QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         // The keyboard map loaded below outlives the moments
+                         // no client is connected (between two runs of the
+                         // client), which would otherwise reset it.
+                         QStringLiteral("-noreset")});
         QVERIFY(m_xserver.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
+        loadKeyboardMap();
+    }
+
+    // The characters the roads type beyond ASCII, each on a key of its own
+    // in the display's one keyboard group (capitals on the shifted level).
+    // xdotool types a character the keyboard map lacks by binding it to a
+    // spare key for that one press and unbinding it after; the client reads
+    // the map again when it handles the press, so on a busy machine it reads
+    // the key as nothing or as a later letter, and "справ" arrives as
+    // "спав". With every letter in the map nothing is bound while typing.
+    void loadKeyboardMap()
+    {
+        QList<std::pair<char32_t, char32_t>> letters; // lower and upper case
+        for (char32_t lower = U'\u0430'; lower <= U'\u044F'; ++lower)
+            letters.append({lower, lower - 0x20});
+        letters.append({U'\u0451', U'\u0401'});                                             // ё
+        letters.append({U'\u045E', U'\u040E'});                                             // ў
+        for (const char32_t sign : {U'\u00BD', U'\u00AB', U'\u00BB', U'\u2116', U'\u2014'}) // ½ « » № —
+            letters.append({sign, sign});
+        const auto keysym = [](char32_t c) {
+            return u'U' + QString::number(uint(c), 16).rightJustified(4, u'0').toUpper();
+        };
+        // Keycodes 147 to 190 of the evdev set are media keys, which the
+        // map below leaves out.
+        QString keys;
+        int code = 147;
+        for (const auto &[lower, upper] : letters) {
+            keys += QStringLiteral("        key <I%1> { [ %2, %3 ] };\n")
+                        .arg(code++)
+                        .arg(keysym(lower), keysym(upper));
+        }
+        QVERIFY(code <= 191);
+        const QString map = QStringLiteral("xkb_keymap {\n"
+                                           "    xkb_keycodes { include \"evdev+aliases(qwerty)\" };\n"
+                                           "    xkb_types { include \"complete\" };\n"
+                                           "    xkb_compat { include \"complete\" };\n"
+                                           "    xkb_symbols {\n"
+                                           "        include \"pc+us\"\n") +
+                            keys +
+                            QStringLiteral("    };\n"
+                                           "    xkb_geometry { include \"pc(pc105)\" };\n"
+                                           "};\n");
+        QFile file(m_profile.filePath(QStringLiteral("keymap.xkb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(map.toUtf8());
+        file.close();
+        QProcess compiler;
+        compiler.setProcessChannelMode(QProcess::MergedChannels);
+        compiler.start(QStringLiteral("xkbcomp"),
+                       {QStringLiteral("-w"), QStringLiteral("0"), file.fileName(), m_display});
+        const bool done = compiler.waitForFinished(kToolMs);
+        if (!done)
+            compiler.kill();
+        QVERIFY2(done && compiler.exitStatus() == QProcess::NormalExit && compiler.exitCode() == 0,
+                 qPrintable(QStringLiteral("xkbcomp could not load the keyboard map: ") +
+                            QString::fromUtf8(compiler.readAll()).trimmed()));
     }
 
     // A variable of the client's environment beside the road's own, for
