@@ -325,6 +325,10 @@ private Q_SLOTS:
         QTRY_COMPARE(m_service.count("PATCH", kExpensesPath), 3);
         QVERIFY2(lastBody("PATCH")["amount"] == standin::Json(160000),
                  (lastBody("PATCH")["amount"]).dump().c_str());
+        // Each change reads the list again; the last read ends here, not in
+        // the next test's stand-in once its log was cleared.
+        QTRY_COMPARE(m_service.count("GET", kExpensesPath), 4);
+        QTRY_VERIFY(!shown.screen()->busy());
     }
 
     // Delete asks first; a failed change keeps the rows and says why.
