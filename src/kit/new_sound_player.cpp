@@ -27,8 +27,8 @@ using NewPlayer = decltype(&::velkNewSoundPlayer);
 
 NewPlayer newPlayerEntry()
 {
-    static platform::ModuleLibrary module(QStringLiteral("velk_sound"));
-    static const NewPlayer entry = module.entry<NewPlayer>("velkNewSoundPlayer");
+    static const NewPlayer entry =
+        platform::ModuleLibrary::entryOf<NewPlayer>(QStringLiteral("velk_sound"), "velkNewSoundPlayer");
     return entry;
 }
 

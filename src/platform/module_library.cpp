@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+#include <memory>
+
 namespace velk::platform {
 
 namespace {
@@ -22,6 +25,18 @@ QStringList &addedFolders()
 ModuleLibrary::ModuleLibrary(QString name)
     : m_name(std::move(name))
 {}
+
+ModuleLibrary &ModuleLibrary::named(const QString &name)
+{
+    // Never freed: what a module made may be in use until the very end.
+    static std::mutex guard;
+    static auto *modules = new std::map<QString, std::unique_ptr<ModuleLibrary>>;
+    const std::lock_guard lock(guard);
+    std::unique_ptr<ModuleLibrary> &module = (*modules)[name];
+    if (!module)
+        module = std::make_unique<ModuleLibrary>(name);
+    return *module;
+}
 
 QString ModuleLibrary::fileName(const QString &name)
 {

@@ -44,6 +44,16 @@ public:
         return reinterpret_cast<Entry>(resolve(symbol));
     }
 
+    // The module `name` of this run, one whoever asks for it: loaded once,
+    // and a module that does not load is told once.
+    static ModuleLibrary &named(const QString &name);
+    // The entry point `symbol` of the module `name`, as its own type:
+    // `entryOf<decltype(&::velkQrEncode)>(u"velk_qr"_s, "velkQrEncode")`.
+    template <typename Entry> static Entry entryOf(const QString &name, const char *symbol)
+    {
+        return named(name).entry<Entry>(symbol);
+    }
+
     // The folders looked in, in order.
     static QStringList folders();
     // One more folder to look in, after the others: for programs that sit

@@ -14,8 +14,8 @@ using Verify = decltype(&::velkVerifyDetachedSignature);
 // check: nothing is checked at start.
 Verify verifyEntry()
 {
-    static platform::ModuleLibrary module(QStringLiteral("velk_crypto"));
-    static const Verify entry = module.entry<Verify>("velkVerifyDetachedSignature");
+    static const Verify entry = platform::ModuleLibrary::entryOf<Verify>(QStringLiteral("velk_crypto"),
+                                                                         "velkVerifyDetachedSignature");
     return entry;
 }
 

@@ -60,8 +60,8 @@ using NewHttpServer = decltype(&::velkNewLanHttpServer);
 // when a till first becomes the main till.
 NewHttpServer newHttpServer()
 {
-    static platform::ModuleLibrary module(QStringLiteral("velk_lan"));
-    static const NewHttpServer entry = module.entry<NewHttpServer>("velkNewLanHttpServer");
+    static const NewHttpServer entry =
+        platform::ModuleLibrary::entryOf<NewHttpServer>(QStringLiteral("velk_lan"), "velkNewLanHttpServer");
     return entry;
 }
 

@@ -41,8 +41,8 @@ QByteArray bodyHash(QByteArrayView body)
     // It comes in a module, loaded at the first hash; without it Qt's own
     // digest gives the same bytes, slower.
     using Sha256 = decltype(&::velkSha256);
-    static platform::ModuleLibrary module(QStringLiteral("velk_crypto"));
-    static const Sha256 sha256 = module.entry<Sha256>("velkSha256");
+    static const Sha256 sha256 =
+        platform::ModuleLibrary::entryOf<Sha256>(QStringLiteral("velk_crypto"), "velkSha256");
     std::array<unsigned char, 32> digest{};
     if (!sha256 || !sha256(&body, digest.data()))
         return QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();

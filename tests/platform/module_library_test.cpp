@@ -106,6 +106,19 @@ private Q_SLOTS:
         QVERIFY(log.lines().first().contains(ModuleLibrary::fileName(name)));
     }
 
+    // Places that ask one module for their entries share it: a module that
+    // does not load is told once in the run, not once by every place.
+    void placesShareAModule()
+    {
+        WarningLog log;
+        QVERIFY(!ModuleLibrary::entryOf<QFunctionPointer>(u"velk_shared_missing"_qs, "velkQrEncode"));
+        QVERIFY(!ModuleLibrary::entryOf<QFunctionPointer>(u"velk_shared_missing"_qs, "velkSha256"));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(ModuleLibrary::entryOf<QFunctionPointer>(u"velk_crypto"_qs, "velkVerifyDetachedSignature"));
+        QVERIFY(ModuleLibrary::entryOf<QFunctionPointer>(u"velk_crypto"_qs, "velkSha256"));
+        QCOMPARE(log.lines().size(), 1);
+    }
+
 private:
     QTemporaryDir m_damaged;
 };

@@ -13,8 +13,8 @@ using Encode = decltype(&::velkQrEncode);
 // The encoder lives in a module, loaded at the first code.
 Encode encodeEntry()
 {
-    static platform::ModuleLibrary module(QStringLiteral("velk_qr"));
-    static const Encode entry = module.entry<Encode>("velkQrEncode");
+    static const Encode entry =
+        platform::ModuleLibrary::entryOf<Encode>(QStringLiteral("velk_qr"), "velkQrEncode");
     return entry;
 }
 

@@ -17,19 +17,17 @@ using DialogChoice = decltype(&::velkPrintDialogChoice);
 
 // The system's print dialog comes with Qt's print support in a module,
 // loaded when a dialog is first asked for.
-platform::ModuleLibrary &printModule()
-{
-    static platform::ModuleLibrary module(QStringLiteral("velk_print"));
-    return module;
-}
+const QString kPrintModule = QStringLiteral("velk_print");
 
 class SystemPrintDialog final : public PrintDestinationChooser
 {
 public:
     QCoro::Task<std::optional<PrintDestination>> choose(QWidget *context, QString documentName) override
     {
-        static const OpenDialog open = printModule().entry<OpenDialog>("velkOpenPrintDialog");
-        static const DialogChoice choice = printModule().entry<DialogChoice>("velkPrintDialogChoice");
+        static const OpenDialog open =
+            platform::ModuleLibrary::entryOf<OpenDialog>(kPrintModule, "velkOpenPrintDialog");
+        static const DialogChoice choice =
+            platform::ModuleLibrary::entryOf<DialogChoice>(kPrintModule, "velkPrintDialogChoice");
         if (!open || !choice)
             throw std::runtime_error("the print dialog could not be opened: its library did not load");
         QDialog *dialog = open(context, &documentName);

@@ -12,8 +12,8 @@ using FirstPagePng = decltype(&::velkPdfFirstPagePng);
 // Without the PDF module no PDF opens, as if each were broken.
 FirstPagePng firstPagePng()
 {
-    static platform::ModuleLibrary module(QStringLiteral("velk_pdf"));
-    static const FirstPagePng entry = module.entry<FirstPagePng>("velkPdfFirstPagePng");
+    static const FirstPagePng entry =
+        platform::ModuleLibrary::entryOf<FirstPagePng>(QStringLiteral("velk_pdf"), "velkPdfFirstPagePng");
     return entry;
 }
 
