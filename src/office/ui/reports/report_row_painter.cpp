@@ -92,32 +92,50 @@ ReportRowPainter::Face ReportRowPainter::makeFace(const QFont &base, qreal px, i
     return {font, metrics, int(std::ceil(metrics.height())), std::make_shared<kit::RoughTextWidth>(font)};
 }
 
-qreal ReportRowPainter::advance(const Face &face, const QString &text) const
+ReportRowPainter::Unwrapped ReportRowPainter::unwrapped(const Face &face, const QString &text) const
 {
+    const auto measure = [&face, &text]() -> Unwrapped {
+        // Characters the face draws itself stand in its own line. Any other
+        // text is laid out as it is drawn: a fallback font's line may stand
+        // taller (an Arabic line half again as tall as the interface
+        // font's), and a box of the face's line would cut the letters' dots
+        // under it.
+        if (face.rough->of(text))
+            return {face.metrics.horizontalAdvance(text), face.line};
+        const QRectF laid = face.metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text);
+        return {laid.width(), std::max(face.line, int(std::ceil(laid.height())))};
+    };
     // The rows' texts live as long as the panel that owns this painter, so
     // where a text's characters are names it; a row made as needed goes
     // soon, and another text may come to stand where its texts stood.
     if (!m_lasting)
-        return face.metrics.horizontalAdvance(text);
+        return measure();
     const std::pair<const void *, const void *> key(&face, text.constData());
-    const auto known = m_advances.constFind(key);
-    if (known != m_advances.cend())
+    const auto known = m_unwrapped.constFind(key);
+    if (known != m_unwrapped.cend())
         return *known;
-    const qreal width = face.metrics.horizontalAdvance(text);
-    m_advances.insert(key, width);
-    return width;
+    const Unwrapped measured = measure();
+    m_unwrapped.insert(key, measured);
+    return measured;
 }
 
 int ReportRowPainter::textHeight(const Face &face, const QString &text, int width) const
 {
     // An empty text still holds its line. A text that plainly fits is not
     // shaped: a year's rows hold tens of thousands of texts.
-    if (face.rough->fits(text, width) || advance(face, text) <= width)
+    if (face.rough->fits(text, width))
         return face.line;
+    if (const Unwrapped one = unwrapped(face, text); one.width <= width)
+        return one.height;
     return std::max(
         face.line,
         int(std::ceil(face.metrics.boundingRect(QRectF(0, 0, std::max(1, width), 1e6), Qt::TextWordWrap, text)
                           .height())));
+}
+
+int ReportRowPainter::unwrappedHeight(const Face &face, const QString &text) const
+{
+    return face.rough->of(text) ? face.line : unwrapped(face, text).height;
 }
 
 ReportRowPainter::Columns ReportRowPainter::columns(int width, bool tappable)
@@ -140,7 +158,8 @@ int ReportRowPainter::barHeight(const ReportItem &row, int width) const
 {
     const ReportLine &line = lineOf(row);
     const int label = textHeight(m_label, line.label, kBarLabel);
-    const int bar = std::max(kBarHeight, m_label.line) + (line.sub ? kSubGap + m_sub.line : 0);
+    const int bar =
+        std::max(kBarHeight, m_label.line) + (line.sub ? kSubGap + unwrappedHeight(m_sub, *line.sub) : 0);
     const int value = textHeight(m_strongValue, line.value, barValueWidth(width));
     return 2 * kInsetY + std::max({label, bar, value});
 }
@@ -160,7 +179,7 @@ const ReportRowPainter::Face &ReportRowPainter::valueFace(const ReportItem &row)
 QFont ReportRowPainter::valueSubFont(const QString &text, int width) const
 {
     QFont font = m_valueSub.font;
-    const qreal natural = advance(m_valueSub, text);
+    const qreal natural = unwrapped(m_valueSub, text).width;
     if (natural > width && natural > 0)
         font.setPixelSize(std::max(6, int(std::floor(font.pixelSize() * width / natural))));
     return font;
@@ -180,7 +199,7 @@ int ReportRowPainter::height(const ReportItem &row, int width, bool lasting) con
         left += kSubGap + textHeight(subFace(row), *line.sub, c.labelWidth - indent);
     int right = textHeight(valueFace(row), line.value, c.valueWidth);
     if (row.ledger && line.valueSub)
-        right += kSubGap + m_valueSub.line;
+        right += kSubGap + unwrappedHeight(m_valueSub, *line.valueSub);
     return 2 * kInsetY + std::max(left, right);
 }
 
@@ -225,7 +244,8 @@ void ReportRowPainter::paintBar(QPainter &painter, const QRect &rect, const Repo
     if (line.sub) {
         painter.setFont(m_sub.font);
         painter.setPen(kit::rgba(kit::palette::officeSecondary));
-        painter.drawText(place(barX, top + lane + kSubGap, barWidth, m_sub.line), startFlag, *line.sub);
+        painter.drawText(place(barX, top + lane + kSubGap, barWidth, unwrappedHeight(m_sub, *line.sub)),
+                         startFlag, *line.sub);
     }
     painter.setLayoutDirection(Qt::LeftToRight);
     painter.setFont(m_strongValue.font);
@@ -287,7 +307,8 @@ void ReportRowPainter::paint(QPainter &painter, const QRect &rect, const ReportI
     if (row.ledger && line.valueSub) {
         painter.setFont(valueSubFont(*line.valueSub, c.valueWidth));
         painter.setPen(kit::rgba(kit::palette::officeSecondary));
-        painter.drawText(place(c.valueX, top + valueHeight + kSubGap, c.valueWidth, m_valueSub.line),
+        painter.drawText(place(c.valueX, top + valueHeight + kSubGap, c.valueWidth,
+                               unwrappedHeight(m_valueSub, *line.valueSub)),
                          endFlag | Qt::TextSingleLine, *line.valueSub);
     }
     if (marked) {

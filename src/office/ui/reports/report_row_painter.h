@@ -92,10 +92,21 @@ private:
     static QMargins textMargins(const ReportItem &text);
 
     static Face makeFace(const QFont &base, qreal px, int weight);
-    // The text's width on one line in `face`, measured once per text: a
-    // layout asks for the rows' heights at several widths.
-    qreal advance(const Face &face, const QString &text) const;
+    // A text as it stands unwrapped in a face: its width, and its height,
+    // which is more than the face's own line when a script the face lacks
+    // (Arabic) is drawn in a fallback font of taller lines, or the text
+    // breaks its lines by hand.
+    struct Unwrapped
+    {
+        qreal width = 0;
+        int height = 0;
+    };
+    // Measured once per text: a layout asks for the rows' heights at
+    // several widths.
+    Unwrapped unwrapped(const Face &face, const QString &text) const;
     int textHeight(const Face &face, const QString &text, int width) const;
+    // The height of the box a text unwrapped is drawn in whole.
+    int unwrappedHeight(const Face &face, const QString &text) const;
     static Columns columns(int width, bool tappable);
     static int barValueWidth(int width);
     int barHeight(const ReportItem &row, int width) const;
@@ -116,7 +127,7 @@ private:
     QFont m_icon;
     TextFace m_heading;
     TextFace m_note;
-    mutable QHash<std::pair<const void *, const void *>, qreal> m_advances;
+    mutable QHash<std::pair<const void *, const void *>, Unwrapped> m_unwrapped;
     // Whether the row measured or painted now has lasting texts.
     mutable bool m_lasting = true;
 };
