@@ -299,6 +299,39 @@ private Q_SLOTS:
         QVERIFY(red > 0);
     }
 
+    // A row fitting its figures to one line gives each its line whole, in
+    // whatever script: the box a figure is drawn in holds its line as laid
+    // out, as a shorter box cuts off what stands under the baseline (an
+    // Arabic line stands taller than the interface font's).
+    void fittedFiguresWhole_data()
+    {
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("Latin") << QStringLiteral("1 200 000 UZS");
+        QTest::newRow("Arabic-Indic digits and currency") << QStringLiteral("١٢٠٠٠٠ ر.س");
+        QTest::newRow("digits and an Arabic currency") << QStringLiteral("1 200 000 سوم");
+    }
+    void fittedFiguresWhole()
+    {
+        QFETCH(QString, figure);
+        const OfficeTableRow row = officeTableRow(
+            {{QStringLiteral("Иван"), 4}, {figure, 3, Qt::AlignTrailing}, {QStringLiteral("5"), 3}},
+            {.fitCells = true, .strong = true});
+        QWidget canvas;
+        OfficeTableRowPainter painter(canvas.font());
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            const QRect box(0, 0, 600, painter.height(row, 600));
+            const QList<OfficeTableRowPainter::Text> texts = painter.texts(row, box, direction);
+            const OfficeTableRowPainter::Text *drawn = paintedText(texts, figure);
+            QVERIFY(drawn);
+            const QRect laid = QFontMetrics(drawn->font).boundingRect(drawn->rect, drawn->flags, figure);
+            QVERIFY2(drawn->rect.height() >= laid.height(),
+                     qPrintable(QStringLiteral("a box of %1 px for a line of %2 px")
+                                    .arg(drawn->rect.height())
+                                    .arg(laid.height())));
+            QVERIFY(box.contains(drawn->rect));
+        }
+    }
+
     // A cell kept to two lines: a text that fits is drawn as it is; a longer
     // one (in either script) is cut to two lines ending in an ellipsis, and the
     // row is as tall as those two lines. Lines broken by hand past the second

@@ -62,6 +62,18 @@ struct OfficeTableRowPainter::Face
     // character is not one the font draws itself.
     std::optional<qreal> roughWidth(QStringView text) { return rough.of(text); }
 
+    // The height of a text drawn on one line. A text in a script the font
+    // lacks (Arabic) is drawn in a fallback font whose line stands taller:
+    // a box of the font's own line would cut off what stands under the
+    // baseline, the letters' dots among it.
+    int oneLineHeight(const QString &text)
+    {
+        if (rough.of(text))
+            return lineHeight;
+        return std::max(lineHeight,
+                        metrics.boundingRect(QRect(0, 0, 10000, 2000), Qt::TextSingleLine, text).height());
+    }
+
     int px;
     int weight;
     QFont font;
@@ -283,7 +295,7 @@ int OfficeTableRowPainter::height(const OfficeTableRow &row, int width)
         int h = cell.stars   ? kStarPx
                 : cell.route ? OfficeRouteText::height(face(kRoutePx, f.weight).font, cell.route->from,
                                                        cell.route->to, cellWidth)
-                : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.lineHeight)
+                : i > 0 && row.options.fitCells ? (cell.text.isEmpty() ? 0 : f.oneLineHeight(cell.text))
                 : i == 0                        ? marksPlace(row, f, cellWidth).height
                                                 : textHeight(f, cellText(f, cell, cellWidth), cellWidth);
         if (i == row.options.subCell && row.options.sub)
@@ -346,7 +358,7 @@ QList<OfficeTableRowPainter::Text> OfficeTableRowPainter::texts(const OfficeTabl
                  officeCellTextFlags(Qt::AlignLeft | Qt::AlignVCenter, direction, sub)});
         } else if (!cell.route) {
             const QString text = oneLine ? cell.text : cellText(f, cell, span.width);
-            const int h = oneLine ? f.lineHeight : textHeight(f, text, span.width);
+            const int h = oneLine ? f.oneLineHeight(text) : textHeight(f, text, span.width);
             int flags = officeCellTextFlags(cell.alignment | Qt::AlignTop, direction, cell.text);
             if (oneLine)
                 flags = (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine;
