@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace velk;
 using namespace velk::office;
@@ -123,8 +125,8 @@ private Q_SLOTS:
 
         for (const bool lasting : {true, false}) {
             ReportRowPainter painter(base);
-            // The row's own text stays alive as long as the painter, as the
-            // kept rows' texts do.
+            // The row's texts outlive every use of the painter, as a kept
+            // row's texts do.
             const ReportItem row = shape.make(text);
             const ReportItem blank = shape.make(QString());
             const QSize size(width, painter.height(row, width, lasting));

@@ -23,8 +23,11 @@ namespace velk::office {
 // line has a sub text (an empty one too), a grey 12-px line under it in three
 // fifths of the width; 8 px; the value in two fifths, right-aligned, 14 px
 // semi-bold in its colour; a grey chevron at the end of a tappable row. Right
-// to left the row mirrors. A text that fits its column is not laid out to be
-// measured, so a panel measures thousands of rows cheaply.
+// to left the row mirrors. A text of characters the interface font draws
+// itself that fits its column is not laid out to be measured, so a panel
+// measures thousands of rows cheaply; any other text is laid out once, as a
+// fallback font's line (Arabic's) stands taller and a text is drawn in a box
+// as tall as its lines.
 //
 // A bar row has the label in a 64-px column, then a 10-px rounded bar filled
 // by its share from the start edge with the sub text under it, then the value
