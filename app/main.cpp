@@ -1,5 +1,6 @@
 #include "first_paint_log.h"
 #include "first_paint_wait.h"
+#include "session_bus_warmup.h"
 
 #include "app/composition.h"
 
@@ -238,6 +239,7 @@ int main(int argc, char **argv)
     std::thread fontConfiguration([] { FcInit(); });
 #endif
     QApplication app(argc, argv);
+    SessionBusWarmup::start();
 #ifdef VELK_HAS_FONTCONFIG
     fontConfiguration.join();
 #endif

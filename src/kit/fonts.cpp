@@ -26,10 +26,18 @@ constexpr char kWeightProperty[] = "kitFontWeight";
 
 const QStringList &interfaceFamilies()
 {
-    // The family the looks name first; where it is not installed, Noto Sans
-    // and Noto Sans Arabic carry every script of the ten languages.
+    // The system family the looks name first exists on Apple's systems only.
+    // Elsewhere the font database looks a family it does not have up in
+    // every installed family and asks fontconfig for a sorted list of
+    // stand-ins, once per thread and script, before it reaches Noto Sans,
+    // which it would use anyway: there the list starts with Noto Sans. Noto
+    // Sans and Noto Sans Arabic carry every script of the ten languages.
+#ifdef Q_OS_DARWIN
     static const QStringList families{QStringLiteral(".AppleSystemUIFont"), QStringLiteral("Noto Sans"),
                                       QStringLiteral("Noto Sans Arabic")};
+#else
+    static const QStringList families{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic")};
+#endif
     return families;
 }
 

@@ -118,7 +118,10 @@ void DeviceServices::setHooks(DeviceServiceHooks hooks)
 QCoro::Task<> DeviceServices::start(QString locationId)
 {
     QPointer<DeviceServices> self(this);
-    ++m_starting;
+    if (m_expected > 0)
+        --m_expected; // counted since it was expected
+    else
+        ++m_starting;
     // Also when a step throws: a screen waiting for the start must not wait
     // for ever.
     const auto ended = qScopeGuard([self] {
@@ -128,6 +131,21 @@ QCoro::Task<> DeviceServices::start(QString locationId)
         Q_EMIT self->startEnded();
     });
     co_await runStart(std::move(locationId));
+}
+
+void DeviceServices::expectStart()
+{
+    ++m_expected;
+    ++m_starting;
+}
+
+void DeviceServices::dropExpectedStart()
+{
+    if (m_expected == 0)
+        return;
+    --m_expected;
+    --m_starting;
+    Q_EMIT startEnded();
 }
 
 QCoro::Task<> DeviceServices::whenStarted()

@@ -94,6 +94,17 @@ public:
     QCoro::Task<> whenStarted();
     bool isStarting() const { return m_starting > 0; }
 
+    // Start-up knows it will start the services of a paired location before
+    // it shows the first screen, but starts them only once that screen is
+    // drawn. From this call they count as starting (isStarting, whenStarted),
+    // so that screen does not take a store not yet read back for one with
+    // nothing in it. The next start() takes the count over; when none is to
+    // come after all, dropExpectedStart() gives it up.
+    void expectStart();
+    // Gives up a start expected and not begun (nothing when there is none),
+    // as a start that ended would.
+    void dropExpectedStart();
+
     // Stops a running relay and starts the one relay of the process for the
     // location, with the relay settings in force.
     void maybeStartFiscalRelay(const QString &locationId);
@@ -124,7 +135,8 @@ private:
     FiscalRelaySettings m_relaySettings;
     std::function<void()> m_stopRelay;
     std::optional<QString> m_relayLocation;
-    int m_starting = 0;
+    int m_starting = 0; // starts under way, expected ones among them
+    int m_expected = 0; // of those, expected and not begun
 };
 
 } // namespace velk::shell

@@ -5,6 +5,9 @@
 #include "platform/prefs.h"
 #include "shell/device_services.h"
 
+#include <QPointer>
+#include <QScopeGuard>
+
 namespace velk::shell {
 
 namespace startup {
@@ -87,10 +90,26 @@ QCoro::Task<std::optional<QString>> run(Hooks hooks, DeviceServices &services)
     const std::optional<QString> locationId = storedLocation(co_await hooks.readLocationId());
     // The device's token may take the credential store a while; nothing on
     // the first screen needs it before someone types (DeviceServices::whenStarted).
+    // The services count as starting from here all the same: the PIN screen
+    // reads the store's shift as soon as it is made, and before the start
+    // the store has not read it back.
+    QPointer<DeviceServices> expecting;
+    if (locationId) {
+        services.expectStart();
+        expecting = &services;
+    }
+    // The run may end before the start (a failing first screen): a PIN
+    // check waiting for it must not wait for ever.
+    const auto unexpected = qScopeGuard([&expecting] {
+        if (expecting)
+            expecting->dropExpectedStart();
+    });
     if (hooks.showFirstScreen)
         co_await hooks.showFirstScreen(locationId);
-    if (locationId)
+    if (locationId) {
+        expecting = nullptr; // the start takes the expected one over
         co_await services.start(*locationId);
+    }
 
     if (hooks.startUpdateChecker)
         hooks.startUpdateChecker();

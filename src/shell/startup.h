@@ -60,7 +60,8 @@ struct Hooks
     std::function<QString()> deviceCountry;
     // Called once the location is known (none: not paired): shows the first
     // screen, which does not wait for the device services, and returns once
-    // it is drawn; the services of a paired location start after it.
+    // it is drawn; the services of a paired location start after it, and
+    // count as starting (DeviceServices::isStarting) already while it is made.
     // Default: nothing.
     std::function<QCoro::Task<>(std::optional<QString> locationId)> showFirstScreen;
     // Started, not waited for. Default: nothing.

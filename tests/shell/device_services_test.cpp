@@ -183,6 +183,51 @@ private slots:
         QCOMPARE(m_events, events);
     }
 
+    // A start expected before it begins (start-up's, held back until the
+    // first screen is drawn) holds whoever waits for the start, the PIN
+    // check among them, until that start has ended, or until it is given up;
+    // neither way leaves the services starting for ever.
+    void expectedStart_data()
+    {
+        QTest::addColumn<bool>("begins"); // else given up
+
+        QTest::newRow("begins") << true;
+        QTest::newRow("given up") << false;
+    }
+    void expectedStart()
+    {
+        QFETCH(bool, begins);
+        storePairing(QStringLiteral("loc-1"));
+        DeviceServices services(recordingHooks());
+        services.expectStart();
+        QVERIFY(services.isStarting());
+        bool startedWhenWaited = false;
+        auto waiter = [&services, &startedWhenWaited, this]() -> QCoro::Task<> {
+            co_await services.whenStarted();
+            startedWhenWaited = m_events.contains(u"store read back"_qs);
+        };
+        QCoro::Task<> waiting = waiter();
+        QVERIFY(!waiting.isReady());
+
+        if (begins) {
+            QCoro::Task<> started = services.start(QStringLiteral("loc-1"));
+            QVERIFY(services.isStarting());
+            velktest::await(std::move(started));
+        } else {
+            services.dropExpectedStart();
+        }
+        QTRY_VERIFY(waiting.isReady());
+        QCOMPARE(startedWhenWaited, begins);
+        QVERIFY(!services.isStarting());
+        // Given up after its start has begun, it is nothing to give up.
+        services.dropExpectedStart();
+        QVERIFY(!services.isStarting());
+        QCoro::Task<> again = services.start(QStringLiteral("loc-1"));
+        QVERIFY(services.isStarting());
+        velktest::await(std::move(again));
+        QVERIFY(!services.isStarting());
+    }
+
     void oneFiscalRelayAtATime()
     {
         DeviceServices services(recordingHooks());

@@ -1,24 +1,64 @@
 #include "await.h"
 #include "installed_stores.h"
+#include "sign_in_fixture.h"
 #include "test_main.h"
 
 #include "core/http/http.h"
 #include "shell/app_update_checker.h"
 #include "shell/device_services.h"
 #include "shell/startup.h"
+#include "shell/ui/login_screen.h"
+#include "shell/ui/shell_screens.h"
 #include "standin.h"
+#include "sync/cash_shift.h"
+#include "sync/offline_store.h"
 
+#include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
 
 using namespace velk;
 using namespace velk::core;
 using namespace velk::shell;
+using namespace velk::sync;
 
+using standin::Json;
 using standin::StandIn;
 
 namespace {
 const QString kManifest = QStringLiteral("/downloads/windows/latest.json");
 }
+
+// Whether a PIN screen's first frame shows the shift notice; says when that
+// frame is painted.
+class FirstFrame : public QObject
+{
+    Q_OBJECT
+public:
+    explicit FirstFrame(LoginScreen *screen)
+        : QObject(screen)
+    {
+        screen->installEventFilter(this);
+    }
+
+    std::optional<bool> notice;
+
+Q_SIGNALS:
+    void painted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !notice) {
+            notice = static_cast<LoginScreen *>(watched)->shiftNoticeShown();
+            Q_EMIT painted();
+        }
+        return false;
+    }
+};
 
 class StartupTest : public QObject
 {
@@ -35,8 +75,6 @@ private slots:
     {
         QVERIFY(m_uz.listen());
         QVERIFY(m_intl.listen());
-        qputenv("VELK_BASE_UZ", m_uz.baseUrl().toUtf8());
-        qputenv("VELK_BASE_INTL", m_intl.baseUrl().toUtf8());
     }
 
     void cleanupTestCase()
@@ -49,6 +87,10 @@ private slots:
     {
         m_uz.reset();
         m_intl.reset();
+        // Set each time: a sign-in stage points them at its own stand-in
+        // and removes them when it goes.
+        qputenv("VELK_BASE_UZ", m_uz.baseUrl().toUtf8());
+        qputenv("VELK_BASE_INTL", m_intl.baseUrl().toUtf8());
     }
 
     void displayWindowArguments_data()
@@ -198,6 +240,75 @@ private slots:
         const std::optional<QString> stored =
             location == u"-" ? std::nullopt : std::optional<QString>(location);
         QCOMPARE(startup::firstScreen(stored) == startup::FirstScreen::Pairing, pairing);
+    }
+
+    // The PIN screen start-up shows for a paired device, made as the client
+    // makes it. Its shift notice waits for the device services to read the
+    // location's shift back: a "shift not open" in the first frame over an
+    // open shift would go again a moment later and move the keypad up.
+    void firstScreenWaitsForTheShift_data()
+    {
+        QTest::addColumn<bool>("shiftOpen"); // in the store once it is read back
+
+        QTest::newRow("shift open") << true;
+        QTest::newRow("shift closed") << false;
+    }
+
+    void firstScreenWaitsForTheShift()
+    {
+        QFETCH(bool, shiftOpen);
+
+        SignInStage stage(QStringLiteral("loc-1"));
+        CashShift &shift = OfflineStore::instance().shift();
+        shift.set(std::nullopt);
+        const auto closeShift = qScopeGuard([&shift] { shift.set(std::nullopt); });
+
+        // The store's read-back holds until the test lets it through.
+        QTimer readBack;
+        readBack.setSingleShot(true);
+        DeviceServiceHooks serviceHooks;
+        serviceHooks.startOfflineStore = [&readBack, &shift, shiftOpen](QString) -> QCoro::Task<> {
+            co_await qCoro(&readBack, &QTimer::timeout);
+            if (shiftOpen)
+                shift.set(Json{{"id", "shift-1"}});
+        };
+        DeviceServices::instance().setHooks(serviceHooks);
+
+        QPointer<LoginScreen> screen;
+        QPointer<FirstFrame> firstFrame;
+        startup::Hooks hooks;
+        hooks.version = QStringLiteral("1.4.0");
+        hooks.build = QStringLiteral("57");
+        hooks.readRegionBase = [&stage]() -> QCoro::Task<std::optional<QString>> {
+            co_return stage.service.baseUrl();
+        };
+        hooks.readLocationId = []() -> QCoro::Task<std::optional<QString>> {
+            co_return QStringLiteral("loc-1");
+        };
+        hooks.deviceCountry = [] { return QStringLiteral("UZ"); };
+        // As the client's: the screen is shown and the start goes on once
+        // it is drawn.
+        hooks.showFirstScreen = [&stage, &screen,
+                                 &firstFrame](std::optional<QString> locationId) -> QCoro::Task<> {
+            QWidget *first = makeLoginScreen(*locationId);
+            screen = qobject_cast<LoginScreen *>(first);
+            if (!screen)
+                co_return;
+            firstFrame = new FirstFrame(screen);
+            stage.navigator->replaceAll(first);
+            co_await qCoro(firstFrame.get(), &FirstFrame::painted);
+        };
+
+        QCoro::Task<std::optional<QString>> run = startup::run(hooks, DeviceServices::instance());
+        QTRY_VERIFY(firstFrame && firstFrame->notice.has_value());
+        QVERIFY(screen);
+        QCOMPARE(*firstFrame->notice, false);
+        QVERIFY(!screen->shiftNoticeShown()); // the shift is still being read back
+
+        readBack.start(0);
+        QCOMPARE(velktest::await(std::move(run)), std::optional(QStringLiteral("loc-1")));
+        QVERIFY(screen);
+        QCOMPARE(screen->shiftNoticeShown(), !shiftOpen);
     }
 };
 
