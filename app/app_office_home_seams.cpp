@@ -46,7 +46,7 @@ namespace velk {
 namespace {
 
 // The page is made only once there is a navigator to push it on.
-template <typename Make> void push(QWidget *context, Make make)
+template <typename Make> void pushMade(QWidget *context, Make make)
 {
     if (Navigator *navigator = Navigator::of(context))
         navigator->push(make());
@@ -56,112 +56,112 @@ template <typename Make> void push(QWidget *context, Make make)
 
 void AppOfficeHomeSeams::openTill(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] {
+    pushMade(context, [&] {
         return new TillScreen(TillContext::of(OfflineStore::instance()), ServiceClient(locationId), user);
     });
 }
 
 void AppOfficeHomeSeams::openFloorEditor(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new FloorEditorScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new FloorEditorScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openTables(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new TablesScreen(ServiceClient(locationId), user, true); });
+    pushMade(context, [&] { return new TablesScreen(ServiceClient(locationId), user, true); });
 }
 
 // The office home takes nothing back from the board.
 void AppOfficeHomeSeams::openOrders(QWidget *context, const QString &locationId, const RosterUser &user,
                                     int tab)
 {
-    push(context, [&] { return new OrdersScreen(ServiceClient(locationId), user, tab); });
+    pushMade(context, [&] { return new OrdersScreen(ServiceClient(locationId), user, tab); });
 }
 
 void AppOfficeHomeSeams::openReservations(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new ReservationsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new ReservationsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openWaitlist(QWidget *context, const QString &locationId)
 {
-    push(context, [&] { return new WaitlistScreen(ServiceClient(locationId)); });
+    pushMade(context, [&] { return new WaitlistScreen(ServiceClient(locationId)); });
 }
 
 void AppOfficeHomeSeams::openStopList(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new StopListScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new StopListScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openLabels(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new LabelsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new LabelsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openReceiptSettings(QWidget *context, const QString &locationId,
                                              const RosterUser &user)
 {
-    push(context, [&] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new ReceiptSettingsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openLoginCover(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new LoginCoverScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new LoginCoverScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openReturns(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new ReturnsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new ReturnsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openKitchenStations(QWidget *context, const QString &locationId,
                                              const RosterUser &user)
 {
-    push(context, [&] { return new KitchenStationsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new KitchenStationsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openKitchenDisplay(QWidget *context, const QString &locationId)
 {
-    push(context, [&] { return new KdsScreen(ServiceClient(locationId)); });
+    pushMade(context, [&] { return new KdsScreen(ServiceClient(locationId)); });
 }
 
 void AppOfficeHomeSeams::openPickup(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new PickupScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new PickupScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openPickupBoardSettings(QWidget *context, const QString &locationId,
                                                  const RosterUser &user)
 {
-    push(context, [&] { return new PickupBoardSettingsScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new PickupBoardSettingsScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openMenuStations(QWidget *context, const QString &locationId, const RosterUser &user,
                                           const QString &title)
 {
-    push(context, [&] { return new MenuStationsScreen(ServiceClient(locationId), user, title); });
+    pushMade(context, [&] { return new MenuStationsScreen(ServiceClient(locationId), user, title); });
 }
 
 void AppOfficeHomeSeams::openKitchenPlan(QWidget *context, const QString &locationId, const RosterUser &user)
 {
-    push(context, [&] { return new KitchenPlanScreen(ServiceClient(locationId), user); });
+    pushMade(context, [&] { return new KitchenPlanScreen(ServiceClient(locationId), user); });
 }
 
 void AppOfficeHomeSeams::openPrinterSettings(QWidget *context)
 {
-    push(context, [&] { return new PrinterSettingsScreen; });
+    pushMade(context, [&] { return new PrinterSettingsScreen; });
 }
 
 void AppOfficeHomeSeams::openCustomerDisplaySettings(QWidget *context)
 {
     // Only the shipped client runs the display service.
     if (displays::CustomerDisplay *display = customerDisplayService())
-        push(context, [&] { return new displays::CustomerDisplaySettingsScreen(*display); });
+        pushMade(context, [&] { return new displays::CustomerDisplaySettingsScreen(*display); });
 }
 
 void AppOfficeHomeSeams::openAppUpdate(QWidget *context)
 {
-    push(context, [&] { return new AppUpdateScreen; });
+    pushMade(context, [&] { return new AppUpdateScreen; });
 }
 
 QCoro::Task<> AppOfficeHomeSeams::chooseReceiptCashier(QWidget *context, QString locationId, RosterUser user)

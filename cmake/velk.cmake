@@ -44,14 +44,24 @@ endfunction()
 # more than it saved. Targets whose flags differ fall back to plain includes.
 add_library(velk_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
 target_link_libraries(velk_pch PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-target_precompile_headers(velk_pch PRIVATE
-  <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
-  <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+set(VELK_PCH_HEADERS <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
+target_precompile_headers(velk_pch PRIVATE ${VELK_PCH_HEADERS})
 
 function(velk_pch target)
   target_precompile_headers(${target} REUSE_FROM velk_pch)
 endfunction()
 
+# Test programs are compiled without optimising: their own code (fixtures,
+# checks, test data) runs once and briefly, while optimising it was a third
+# of its compile time. The code under test comes from the libraries, built
+# as the client is. They share a precompiled header made with the same flag
+# (one made with another optimisation level is refused by the compiler).
+set(VELK_TEST_COMPILE_OPTIONS -O0)
+add_library(velk_pch_test OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+target_link_libraries(velk_pch_test PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+target_compile_options(velk_pch_test PRIVATE ${VELK_TEST_COMPILE_OPTIONS})
+target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_HEADERS})
 # velk_unity(<target>): compiles the target's sources four to a unit, as
 # CMake's unity build does, but the units name their sources by a path
 # relative to the unit (CMake 3.25 writes absolute ones). A unit's text is
@@ -174,7 +184,8 @@ function(velk_test area)
   file(RELATIVE_PATH data "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/data")
   file(RELATIVE_PATH source "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_SOURCE_DIR}")
   target_compile_definitions(${target} PRIVATE VELK_TEST_DATA="${data}" VELK_SOURCE_DIR="${source}")
-  velk_pch(${target})
+  target_compile_options(${target} PRIVATE ${VELK_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM velk_pch_test)
   # Test files share heavy headers (Qt Test, widgets, the stand-in): compiled
   # four to a unit they take half the time. Helpers in one file's anonymous
   # namespace must not clash with another's.
@@ -209,5 +220,27 @@ function(velk_test_zones area)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELK_HEADLESS_RUN=1;TZ=${zone}"
         TIMEOUT 600)
     endforeach()
+  endforeach()
+endfunction()
+
+# velk_moc_alone(<dir>): every target of the folder and those below it that
+# runs moc runs it through the wrapper made from cmake/moc_alone.in. The unit
+# that gathers a target's moc output is compiled without the precompiled
+# header: most targets have no moc output there (their classes sit in .cpp
+# files), and loading the header alone costs an empty unit two seconds.
+function(velk_moc_alone dir)
+  get_directory_property(targets DIRECTORY "${dir}" BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${CMAKE_BINARY_DIR}/moc_alone")
+      get_target_property(binary_dir ${target} BINARY_DIR)
+      set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                                  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+  get_directory_property(subdirs DIRECTORY "${dir}" SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    velk_moc_alone("${subdir}")
   endforeach()
 endfunction()

@@ -9,7 +9,7 @@ namespace velk::office {
 
 namespace {
 
-const Json &memberOf(const Json &object, const char *key)
+const Json &dashboardMember(const Json &object, const char *key)
 {
     static const Json none;
     if (!object.is_object())
@@ -18,24 +18,24 @@ const Json &memberOf(const Json &object, const char *key)
     return it != object.end() ? *it : none;
 }
 
-double numberOf(const Json &object, const char *key)
+double dashboardNumber(const Json &object, const char *key)
 {
-    const Json &value = memberOf(object, key);
+    const Json &value = dashboardMember(object, key);
     return value.is_number() ? value.get<double>() : 0;
 }
 
-std::optional<QString> textOf(const Json &object, const char *key)
+std::optional<QString> dashboardText(const Json &object, const char *key)
 {
-    const Json &value = memberOf(object, key);
+    const Json &value = dashboardMember(object, key);
     if (!value.is_string())
         return std::nullopt;
     return QString::fromStdString(value.get<std::string>());
 }
 
-QList<Json> listOf(const Json &answer, const char *key)
+QList<Json> dashboardList(const Json &answer, const char *key)
 {
     QList<Json> out;
-    const Json &list = memberOf(answer, key);
+    const Json &list = dashboardMember(answer, key);
     if (list.is_array()) {
         for (const Json &row : list)
             out.append(row);
@@ -62,10 +62,10 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
                                  OfficeSize size)
     : m_currency(currency)
 {
-    const Json &figures = memberOf(answer, "kpis");
+    const Json &figures = dashboardMember(answer, "kpis");
     const auto kpi = [&](const QString &label, const char *key, bool isMoney, bool lower) {
-        const Json &pair = memberOf(figures, key);
-        Kpi k{label, QString(), numberOf(pair, "now"), numberOf(pair, "prev"), lower};
+        const Json &pair = dashboardMember(figures, key);
+        Kpi k{label, QString(), dashboardNumber(pair, "now"), dashboardNumber(pair, "prev"), lower};
         k.value = isMoney ? money(k.now) : QString::number(rounded(k.now));
         kpis.append(k);
     };
@@ -75,12 +75,12 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
     kpi(t.discounts, "discounts", true, true);
     kpi(t.cancellations, "cancelled", false, true);
 
-    const Json &hourly = memberOf(answer, "byHour");
+    const Json &hourly = dashboardMember(answer, "byHour");
     byHour = hourly.is_boolean() && hourly.get<bool>();
     const QString hourSuffix = byHour ? QStringLiteral(":00") : QString();
-    for (const Json &bucket : listOf(answer, "buckets")) {
-        const QString label = textOf(bucket, "label").value_or(QString());
-        const double amount = numberOf(bucket, "amount");
+    for (const Json &bucket : dashboardList(answer, "buckets")) {
+        const QString label = dashboardText(bucket, "label").value_or(QString());
+        const double amount = dashboardNumber(bucket, "amount");
         amounts.append(amount);
         labels.append(label);
         tooltips.append(label + hourSuffix + QStringLiteral(" · ") + money(amount));
@@ -91,43 +91,46 @@ DashboardReport::DashboardReport(const Json &answer, const QString &currency, co
     if (peak && kpis.front().now > 0)
         chartTitle += QStringLiteral(" · ") + t.peak + QStringLiteral(": ") + labels[*peak] + hourSuffix;
 
-    for (const Json &row : listOf(answer, "payments")) {
-        const QString label = textOf(row, "label").value_or(textOf(row, "method").value_or(QString()));
-        payments.append({label, numberOf(row, "amount")});
+    for (const Json &row : dashboardList(answer, "payments")) {
+        const QString label =
+            dashboardText(row, "label").value_or(dashboardText(row, "method").value_or(QString()));
+        payments.append({label, dashboardNumber(row, "amount")});
     }
-    paymentsTotal = numberOf(answer, "paymentsTotal");
-    for (const Json &row : listOf(answer, "categories"))
-        categories.append({textOf(row, "name").value_or(QStringLiteral("-")), numberOf(row, "revenue")});
-    categoriesTotal = numberOf(answer, "categoriesTotal");
+    paymentsTotal = dashboardNumber(answer, "paymentsTotal");
+    for (const Json &row : dashboardList(answer, "categories"))
+        categories.append(
+            {dashboardText(row, "name").value_or(QStringLiteral("-")), dashboardNumber(row, "revenue")});
+    categoriesTotal = dashboardNumber(answer, "categoriesTotal");
 
     int position = 0;
-    for (const Json &row : listOf(answer, "topProducts")) {
-        const double revenue = numberOf(row, "revenue");
-        products.append({QString::number(++position), textOf(row, "name").value_or(QString()),
-                         formatQty(numberOf(row, "qty")), money(revenue),
+    for (const Json &row : dashboardList(answer, "topProducts")) {
+        const double revenue = dashboardNumber(row, "revenue");
+        products.append({QString::number(++position), dashboardText(row, "name").value_or(QString()),
+                         formatQty(dashboardNumber(row, "qty")), money(revenue),
                          percentOf(revenue, categoriesTotal)});
     }
-    for (const Json &row : listOf(answer, "employees")) {
-        const double checks = numberOf(row, "checks");
-        const double revenue = numberOf(row, "revenue");
+    for (const Json &row : dashboardList(answer, "employees")) {
+        const double checks = dashboardNumber(row, "checks");
+        const double revenue = dashboardNumber(row, "revenue");
         // No checks counts as one: the average is then the revenue itself.
         const double divisor = checks == 0 ? 1 : checks;
-        employees.append({textOf(row, "name").value_or(QStringLiteral("-")), QString::number(rounded(checks)),
-                          money(double(rounded(revenue / divisor))), money(revenue)});
+        employees.append({dashboardText(row, "name").value_or(QStringLiteral("-")),
+                          QString::number(rounded(checks)), money(double(rounded(revenue / divisor))),
+                          money(revenue)});
     }
 
-    const QList<Json> low = listOf(answer, "lowStock");
+    const QList<Json> low = dashboardList(answer, "lowStock");
     lowStockTitle = t.lowStock;
     if (!low.isEmpty())
         lowStockTitle += QStringLiteral(" · ") + QString::number(low.size());
     for (qsizetype i = 0; i < low.size() && i < kLowStockShown; ++i) {
         const Json &item = low[i];
-        const QString unit = textOf(item, "unit").value_or(QString());
-        QString qty = formatQty(numberOf(item, "qty"));
+        const QString unit = dashboardText(item, "unit").value_or(QString());
+        QString qty = formatQty(dashboardNumber(item, "qty"));
         if (!unit.isEmpty())
             qty += u' ' + unit;
-        lowStock.append(
-            {textOf(item, "name").value_or(QString()), qty, t.min + u' ' + formatQty(numberOf(item, "min"))});
+        lowStock.append({dashboardText(item, "name").value_or(QString()), qty,
+                         t.min + u' ' + formatQty(dashboardNumber(item, "min"))});
     }
 }
 

@@ -16,7 +16,7 @@ namespace velk::office {
 
 namespace {
 
-QString textOf(const Json &item, const char *key)
+QString levelText(const Json &item, const char *key)
 {
     const auto it = item.find(key);
     return it != item.end() && it->is_string() ? json::toQString(it->get_ref<const std::string &>())
@@ -30,14 +30,14 @@ StockLevel StockLevel::fromJson(const Json &item)
     StockLevel level;
     if (!item.is_object())
         return level;
-    level.id = textOf(item, "id");
-    level.name = textOf(item, "name");
-    level.unit = textOf(item, "unit");
+    level.id = levelText(item, "id");
+    level.name = levelText(item, "name");
+    level.unit = levelText(item, "unit");
     level.balance = Decimal::fromJson(item, "balance", Decimal());
     level.minQuantity = Decimal::fromJson(item, "minQuantity", Decimal());
     // A cost sent with a fraction keeps its whole minor units.
     level.costPerUnit = Decimal::fromJson(item, "costPerUnit", Decimal()).roundedWhole();
-    level.type = textOf(item, "type");
+    level.type = levelText(item, "type");
     const auto expiry = item.find("expiry");
     if (expiry != item.end() && !expiry->is_null())
         level.expiry = json::toText(*expiry);

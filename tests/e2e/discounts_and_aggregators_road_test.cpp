@@ -12,11 +12,9 @@ using standin::Json;
 
 namespace {
 
-// Where the 1280×800 window draws what the road taps without a name: the
-// list's "Добавить" at the footer's end, the first tile of the popular
-// products ("Латте", 28 000).
+// Where the 1280×800 window draws the list's "Добавить" at the footer's end,
+// which the road taps without a name.
 constexpr QPoint kFooterEnd{1218, 768};
-constexpr QPoint kLatte{792, 175};
 
 const QString kTill = u"TillScreen till"_s;
 
@@ -115,7 +113,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"channel-uzum_tezkor"_s, u"order panel"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         QVERIFY2(!m_client.placed(u"channel-wolt"_s, u"order panel"_s), qPrintable(m_client.log()));
-        m_client.click(kLatte.x(), kLatte.y());
+        m_client.click(kLatteTile.x(), kLatteTile.y());
         m_client.openChooserOffering(presetChip);
         if (QTest::currentTestFailed())
             return;

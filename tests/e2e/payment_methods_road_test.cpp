@@ -11,9 +11,8 @@ using standin::Json;
 
 namespace {
 
-// Where the 1280×800 window draws what the road taps without a name: the
-// first tile of the popular products ("Латте") and the till's "КАССА".
-constexpr QPoint kLatte{792, 175};
+// Where the 1280×800 window draws the till's "КАССА", which the road taps
+// without a name.
 constexpr QPoint kTillPay{1220, 760};
 
 } // namespace
@@ -43,7 +42,7 @@ private:
     // `offers`; back to the till.
     void readPaymentOffers(QString &offers)
     {
-        m_client.click(kLatte.x(), kLatte.y());
+        m_client.click(kLatteTile.x(), kLatteTile.y());
         m_client.clearLog();
         QVERIFY2(m_client.pressUntilShown(kTillPay.x(), kTillPay.y(), u"ModalRoute"_s),
                  qPrintable(m_client.log()));

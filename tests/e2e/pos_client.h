@@ -28,6 +28,10 @@ inline QString paperRow(const QString &caption, const QString &amount)
     return caption + QString(48 - caption.size() - amount.size(), u' ') + amount;
 }
 
+// Where the 1280×800 till draws the first tile of the popular products (the
+// demo's "Латте"), which roads tap without a name.
+inline constexpr QPoint kLatteTile{792, 175};
+
 // The client as it is shipped, run against a stand-in under a virtual X
 // server of its own with a clean profile, and driven with real key presses
 // and clicks. What it shows is read from its screen log.

@@ -12,11 +12,9 @@ using standin::Json;
 
 namespace {
 
-// Where the 1280×800 window draws what the road taps without a name: the
-// list's "Добавить" at the footer's end, the first tile of the popular
-// products ("Латте", 28 000).
+// Where the 1280×800 window draws the list's "Добавить" at the footer's end,
+// which the road taps without a name.
 constexpr QPoint kPriceListFooterEnd{1218, 768};
-constexpr QPoint kLatte{792, 175};
 
 const QString kPriceListForm = u"price list form"_s;
 
@@ -117,7 +115,7 @@ private slots:
                                   30000);
 
         m_client.enterTill();
-        m_client.click(kLatte.x(), kLatte.y());
+        m_client.click(kLatteTile.x(), kLatteTile.y());
         m_client.payInCash();
         QTRY_COMPARE_WITH_TIMEOUT(newOrders().size(), 1, 30000);
         const Json sale = newOrders().first();

@@ -74,7 +74,8 @@ struct ShownStock : velktest::ShownPage<StockLevelsScreen>
     QString toast() const { return velktest::shownToastText(navigator); }
 };
 
-void typeInto(QLineEdit *edit, const QString &text)
+// Types over a line edit's whole text.
+void typeOver(QLineEdit *edit, const QString &text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -142,9 +143,9 @@ private Q_SLOTS:
         QVERIFY(captioned);
         QTRY_VERIFY(dialog->quantityEdit()->hasFocus());
         QVERIFY(!dialog->saveButton()->isEnabled());
-        typeInto(dialog->quantityEdit(), u"0"_s);
+        typeOver(dialog->quantityEdit(), u"0"_s);
         QCOMPARE(dialog->saveButton()->isEnabled(), zeroSaves);
-        typeInto(dialog->quantityEdit(), u"2,5"_s);
+        typeOver(dialog->quantityEdit(), u"2,5"_s);
         QVERIFY(dialog->saveButton()->isEnabled());
         clearWithButton(dialog->quantityEdit());
         QVERIFY(!dialog->saveButton()->isEnabled());
@@ -165,9 +166,9 @@ private Q_SLOTS:
         const int menus = m_service.count("GET", kMenu);
         StockMovementDialog *dialog = shown.open(u"st-greens"_s, u"supply"_s);
         QVERIFY(dialog);
-        typeInto(dialog->quantityEdit(), u"5"_s);
-        typeInto(dialog->priceEdit(), u"1 234,5"_s);
-        typeInto(dialog->noteEdit(), u"   "_s);
+        typeOver(dialog->quantityEdit(), u"5"_s);
+        typeOver(dialog->priceEdit(), u"1 234,5"_s);
+        typeOver(dialog->noteEdit(), u"   "_s);
         dialog->setExpiry(QDate(2026, 3, 5));
         QCOMPARE(dialog->expiryField()->text(), u"05.03.2026"_s);
         dialog->saveButton()->click();
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.page->showing(), u"list"_s);
         StockMovementDialog *dialog = shown.open(u"st-milk"_s, u"writeoff"_s);
         QVERIFY(dialog);
-        typeInto(dialog->quantityEdit(), u"0,125"_s);
+        typeOver(dialog->quantityEdit(), u"0,125"_s);
         dialog->noteEdit()->setText(u"пакет порвался "_s);
         dialog->reasonChip()->click();
         QCOMPARE(dialog->noteEdit()->text(), u"Истёк срок годности. пакет порвался"_s);
@@ -211,7 +212,7 @@ private Q_SLOTS:
         const int menus = m_service.count("GET", kMenu);
         StockMovementDialog *dialog = shown.open(u"st-dough"_s, u"production"_s);
         QVERIFY(dialog);
-        typeInto(dialog->quantityEdit(), u"2"_s);
+        typeOver(dialog->quantityEdit(), u"2"_s);
         dialog->saveButton()->click();
         QTRY_COMPARE(m_service.count("GET", kStock), loads + 1);
         QTRY_VERIFY(!shown.page->busy());
@@ -230,7 +231,7 @@ private Q_SLOTS:
         const int menus = m_service.count("GET", kMenu);
         StockMovementDialog *dialog = shown.open(u"st-sugar"_s, u"writeoff"_s);
         QVERIFY(dialog);
-        typeInto(dialog->quantityEdit(), u"1"_s);
+        typeOver(dialog->quantityEdit(), u"1"_s);
         dialog->saveButton()->click();
         QTRY_COMPARE(shown.toast(), u"Склад закрыт на учёт"_s);
         QVERIFY(!shown.page->busy());
@@ -249,7 +250,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.onTop<StockMovementDialog>());
         dialog = shown.open(u"st-sugar"_s, u"supply"_s);
         QVERIFY(dialog);
-        typeInto(dialog->priceEdit(), u"100"_s);
+        typeOver(dialog->priceEdit(), u"100"_s);
         dialog->cancelButton()->click();
         QTRY_VERIFY(shown.topButton(u"Остаться"_s) || shown.topButton(u"Не сохранять"_s));
         QCOMPARE(m_service.count("POST", kStock), 0);

@@ -1,5 +1,6 @@
 #include "await.h"
 #include "installed_stores.h"
+#include "printer_failure.h"
 #include "printer_sink.h"
 #include "private_cups.h"
 #include "sync/offline_store.h"
@@ -29,17 +30,6 @@ namespace {
 
 const QStringList kLines = {QChar(0x01) + QStringLiteral("BIG:Velk POS"), QStringLiteral("Тестовая печать"),
                             QStringLiteral("Ўзбекча: Тошкент, Oʻzbekcha: Toshkent")};
-
-// The failure text of a task, or none when it ran through.
-std::optional<QString> failureOf(QCoro::Task<> &&task)
-{
-    try {
-        velktest::await(std::move(task));
-    } catch (const PrinterException &e) {
-        return e.message();
-    }
-    return std::nullopt;
-}
 
 PrinterSettings network(const QString &host, int port)
 {
@@ -147,10 +137,11 @@ private slots:
         InstalledStores stores;
         PrinterSink sink;
         for (PrinterSettings s : {PrinterSettings::load(), network(QStringLiteral("  "), sink.port())}) {
-            QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
+            QCOMPARE(printerFailureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
                      u"Принтер не настроен: Кабинет → Сервисы → Принтер чеков (на кассе: Инструменты)"_s);
-            QCOMPARE(failureOf(ReceiptPrinter::openDrawer(s)),
-                     failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())));
+            QCOMPARE(
+                printerFailureOf(ReceiptPrinter::openDrawer(s)),
+                printerFailureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())));
         }
         QCOMPARE(sink.connectionCount(), 0);
     }
@@ -160,7 +151,7 @@ private slots:
         PrinterSink sink;
         const PrinterSettings s = network(QStringLiteral("  127.0.0.1 "), sink.port());
         QCOMPARE(s.label(), u"127.0.0.1:%1"_s.arg(sink.port()));
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
+        QCOMPARE(printerFailureOf(ReceiptPrinter::printLines(s, kLines, OfflineStore::instance().menu())),
                  std::nullopt);
         QTRY_COMPARE(sink.jobs().size(), 1);
         QCOMPARE(sink.lastJob(), ReceiptPrinter::encode(kLines, OfflineStore::instance().menu().get()));
@@ -174,8 +165,9 @@ private slots:
     void drawerGetsFiveBytes()
     {
         PrinterSink sink;
-        QCOMPARE(failureOf(ReceiptPrinter::openDrawer(network(QStringLiteral("127.0.0.1"), sink.port()))),
-                 std::nullopt);
+        QCOMPARE(
+            printerFailureOf(ReceiptPrinter::openDrawer(network(QStringLiteral("127.0.0.1"), sink.port()))),
+            std::nullopt);
         QTRY_COMPARE(sink.jobs().size(), 1);
         QCOMPARE(sink.lastJob(), QByteArray("\x1b\x70\x00\x19\xfa", 5));
         QCOMPARE(sink.paper().count(standin::PrinterPaper::Item::Drawer), 1);
@@ -196,7 +188,7 @@ private slots:
         // writing when the printer goes away.
         const QByteArray job(64 << 20, 'x');
         const auto failure =
-            failureOf(ReceiptPrinter::sendBytes(QStringLiteral("127.0.0.1"), sink.port(), job));
+            printerFailureOf(ReceiptPrinter::sendBytes(QStringLiteral("127.0.0.1"), sink.port(), job));
         QVERIFY(failure);
         QVERIFY2(failure->startsWith(notResponding(sink.port())) && failure->endsWith(u')') &&
                      failure->size() > notResponding(sink.port()).size() + 1,
@@ -231,7 +223,7 @@ private slots:
         auto task = ReceiptPrinter::sendBytes(u"127.0.0.1"_s, sink.port(), QByteArray(size, 'x'));
         if (PrinterSink::Mode(mode) == PrinterSink::Mode::DropAfter) {
             QTRY_VERIFY(task.isReady());
-            const auto failure = failureOf(std::move(task));
+            const auto failure = printerFailureOf(std::move(task));
             QVERIFY(failure);
             QVERIFY2(failure->startsWith(notResponding(sink.port())), qPrintable(*failure));
             QCOMPARE(sink.lastJob().size(), 300);
@@ -244,7 +236,7 @@ private slots:
         QVERIFY(!task.isReady());
         clock.advance(1);
         QTRY_VERIFY(task.isReady());
-        QCOMPARE(failureOf(std::move(task)),
+        QCOMPARE(printerFailureOf(std::move(task)),
                  u"Принтер 127.0.0.1:%1 перестал принимать данные, печать прервана"_s.arg(sink.port()));
     }
 
@@ -318,7 +310,7 @@ private slots:
         }
         if (readingSteps < 0) {
             QVERIFY(task.isReady());
-            QCOMPARE(failureOf(std::move(task)), std::nullopt);
+            QCOMPARE(printerFailureOf(std::move(task)), std::nullopt);
             QVERIFY(clock.monotonicMs() - start > 2 * kLimit);
             // The printer catches up on what the system still holds for it.
             sink.setMode(PrinterSink::Mode::Accept);
@@ -335,7 +327,7 @@ private slots:
         QVERIFY(!task.isReady());
         clock.advance(1);
         QTRY_VERIFY(task.isReady());
-        QCOMPARE(failureOf(std::move(task)),
+        QCOMPARE(printerFailureOf(std::move(task)),
                  u"Принтер 127.0.0.1:%1 перестал принимать данные, печать прервана"_s.arg(sink.port()));
     }
 };
@@ -383,8 +375,8 @@ private slots:
 
     void printLinesMakesOneJobTitledVelk()
     {
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(spooler(QStringLiteral("velk-raw")), kLines,
-                                                      OfflineStore::instance().menu())),
+        QCOMPARE(printerFailureOf(ReceiptPrinter::printLines(spooler(QStringLiteral("velk-raw")), kLines,
+                                                             OfflineStore::instance().menu())),
                  std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(m_sink.jobs().size(), 1, 30000);
         QCOMPARE(m_sink.lastJob(), ReceiptPrinter::encode(kLines, OfflineStore::instance().menu().get()));
@@ -412,10 +404,10 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        QCOMPARE(
-            failureOf(ReceiptPrinter::printLines(spooler(name), kLines, OfflineStore::instance().menu())),
-            text);
-        QCOMPARE(failureOf(ReceiptPrinter::openDrawer(spooler(name))), text);
+        QCOMPARE(printerFailureOf(
+                     ReceiptPrinter::printLines(spooler(name), kLines, OfflineStore::instance().menu())),
+                 text);
+        QCOMPARE(printerFailureOf(ReceiptPrinter::openDrawer(spooler(name))), text);
     }
 
 private:

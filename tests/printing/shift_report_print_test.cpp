@@ -1,4 +1,5 @@
 #include "await.h"
+#include "printer_failure.h"
 #include "printer_sink.h"
 #include "private_cups.h"
 #include "sync/offline_store.h"
@@ -43,16 +44,6 @@ QStringList paperTexts(const QStringList &lines)
         out.append(line);
     }
     return out;
-}
-
-std::optional<QString> failureOf(QCoro::Task<> task)
-{
-    try {
-        velktest::await(std::move(task));
-    } catch (const PrinterException &e) {
-        return e.message();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -112,8 +103,9 @@ private slots:
             settings.host = u"127.0.0.1"_s;
             settings.port = m_sink.port();
         }
-        QCOMPARE(failureOf(ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu())),
-                 std::nullopt);
+        QCOMPARE(
+            printerFailureOf(ReceiptPrinter::printLines(settings, lines, OfflineStore::instance().menu())),
+            std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(m_sink.jobs().size(), 1, 30000);
         const standin::PrinterPaper paper = m_sink.paper();
         // The paper goes on three blank lines past the last one, to the cut.

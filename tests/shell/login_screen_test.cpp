@@ -32,7 +32,7 @@ using namespace velk::kit;
 namespace {
 
 const QString kVerifyPath = QStringLiteral("/api/pos/loc-center/verify-pin");
-const QString kAdminPath = QStringLiteral("/api/pos/loc-center/verify-admin");
+const QString kVerifyAdminPath = QStringLiteral("/api/pos/loc-center/verify-admin");
 
 void typePin(SignInStage &stage, const QString &pin)
 {
@@ -392,7 +392,7 @@ private slots:
         QFETCH(bool, confirm);
         QFETCH(QStringList, stack);
         SignInStage stage;
-        stage.scriptAnswer(kAdminPath, 200,
+        stage.scriptAnswer(kVerifyAdminPath, 200,
                            {{"ok", true}, {"user", SignInStage::userJson("u-adm", {"office"}, permissions)}});
         openLogin(stage);
         tapOn(stage.top(QStringLiteral("deviceMenuButton")));

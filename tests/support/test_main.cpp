@@ -10,6 +10,17 @@
 #include <cstring>
 #include <memory>
 
+int QMetaTypeId<velk::core::Json>::qt_metatype_id()
+{
+    // As Q_DECLARE_METATYPE's own: registering calls back in here.
+    Q_CONSTINIT static QBasicAtomicInt id = Q_BASIC_ATOMIC_INITIALIZER(0);
+    if (const int known = id.loadAcquire())
+        return known;
+    const int made = qRegisterMetaType<velk::core::Json>("velk::core::Json");
+    id.storeRelease(made);
+    return made;
+}
+
 namespace velktest {
 
 namespace {

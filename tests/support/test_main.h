@@ -18,7 +18,14 @@ Q_DECLARE_METATYPE(std::optional<int>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<QString>)
-Q_DECLARE_METATYPE(velk::core::Json)
+// The JSON document's id is made in the test support alone: made inline, as
+// Q_DECLARE_METATYPE makes it, every unit that saw this header worked out
+// the type's comparison and stream operators (seconds of compile each).
+template <> struct QMetaTypeId<velk::core::Json>
+{
+    enum { Defined = 1 };
+    static int qt_metatype_id();
+};
 
 // One executable per area holds several test classes; each registers itself
 // with VELK_TEST(Class) and the shared main runs them in turn.

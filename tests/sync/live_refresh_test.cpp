@@ -50,7 +50,7 @@ Q_SIGNALS:
 };
 
 // Gives the loop a moment to show that nothing more happens.
-void settle()
+void settleAWhile()
 {
     QTest::qWait(150);
 }
@@ -99,7 +99,7 @@ private slots:
         device.service->pushEvent(kL1, "ping");
         device.service->pushEvent(kL1, "", "change"); // a data line alone
         device.service->pushEvent(QStringLiteral("L2"), "change");
-        settle();
+        settleAWhile();
         QCOMPARE(runs, 2);
         device.service->pushEvent(kL1, "change", "{\"orderId\":\"o1\"}");
         QTRY_COMPARE(runs, 3);
@@ -149,7 +149,7 @@ private slots:
         int requests = 1;
         for (qint64 delay : {2'000, 5'000, 10'000, 30'000, 30'000}) {
             device.clock.advance(delay - 1);
-            settle();
+            settleAWhile();
             QCOMPARE(device.service->count("GET", kEvents), requests);
             if (requests == 5)
                 device.service->clearScripts(); // the next one gets through
@@ -167,7 +167,7 @@ private slots:
         QTRY_VERIFY(live.isReconnectPending());
         QVERIFY(!live.isConnected());
         device.clock.advance(1'999);
-        settle();
+        settleAWhile();
         QCOMPARE(device.service->count("GET", kEvents), 6);
         device.clock.advance(1);
         QTRY_VERIFY(live.isConnected());
@@ -265,7 +265,7 @@ private slots:
         live.start();
         device.clock.advance(10'000);
         QCOMPARE(runs, 2);
-        settle();
+        settleAWhile();
         QVERIFY(device.service->log().isEmpty());
         QVERIFY(!live.isConnected());
     }
@@ -288,7 +288,7 @@ private slots:
         live.stop();
         QTest::qWait(300);
         device.clock.advance(120'000);
-        settle();
+        settleAWhile();
         QCOMPARE(runs, 1);
         QCOMPARE(device.service->count("GET", kEvents), 1);
         QVERIFY(!live.isConnected());
@@ -352,7 +352,7 @@ private slots:
 
         QCOMPARE(device.service->count("GET", kEvents), 1);
         device.clock.advance(LiveRefresh::reconnectDelayMs(0) - 1);
-        settle();
+        settleAWhile();
         QCOMPARE(device.service->count("GET", kEvents), 1);
         device.clock.advance(1);
         QTRY_VERIFY(live.isConnected());
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(store.feed().activeOrders().isEmpty());
         const int asked = service.count("GET", QStringLiteral("/api/orders"));
         QCOMPARE(service.pushEvent(kL1, "change"), 0);
-        settle();
+        settleAWhile();
         QCOMPARE(service.count("GET", QStringLiteral("/api/orders")), asked);
         QVERIFY(store.feed().activeOrders().isEmpty());
         store.clear();

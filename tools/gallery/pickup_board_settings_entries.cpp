@@ -25,7 +25,7 @@ using namespace velk::displays;
 
 namespace {
 
-const QString kBoardLocation = QStringLiteral("loc-center");
+const QString kPickupBoardLocation = QStringLiteral("loc-center");
 
 RosterUser boardOwner(const QStringList &permissions)
 {
@@ -43,7 +43,7 @@ standin::StandIn *serveBoard(gallery::Stage &stage)
     auto *service = new standin::StandIn({}, stage.window);
     service->listen();
     velkHttp().identity().setBase(service->baseUrl());
-    velkHttp().identity().setToken(service->issueToken(kBoardLocation));
+    velkHttp().identity().setToken(service->issueToken(kPickupBoardLocation));
     return service;
 }
 
@@ -52,7 +52,8 @@ PickupBoardSettingsScreen *openBoardSettings(gallery::Stage &stage,
                                              bool waitLoaded = true)
 {
     setSoundPlayerMaker([] { return std::make_unique<RecordingSoundPlayer>(); });
-    auto *screen = new PickupBoardSettingsScreen(ServiceClient(kBoardLocation), boardOwner(permissions));
+    auto *screen =
+        new PickupBoardSettingsScreen(ServiceClient(kPickupBoardLocation), boardOwner(permissions));
     stage.navigator->push(screen);
     if (waitLoaded)
         gallery::waitUntil([screen] { return screen->showing() != u"spinner" && !screen->state().busy(); });

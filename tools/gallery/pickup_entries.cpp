@@ -34,7 +34,7 @@ using namespace velk::displays;
 
 namespace {
 
-const QString kLocation = QStringLiteral("loc-center");
+const QString kPickupLocation = QStringLiteral("loc-center");
 
 QList<BoardNumber> sampleNumbers(int cooking, int ready, int first = 31)
 {
@@ -109,8 +109,8 @@ standin::StandIn *servePickup(gallery::Stage &stage, bool demo)
     if (demo)
         service->addDemoOrders();
     velkHttp().identity().setBase(service->baseUrl());
-    velkHttp().identity().setToken(service->issueToken(kLocation));
-    QCoro::waitFor(OfflineStore::instance().start(kLocation));
+    velkHttp().identity().setToken(service->issueToken(kPickupLocation));
+    QCoro::waitFor(OfflineStore::instance().start(kPickupLocation));
     QCoro::waitFor(OfflineStore::instance().sync());
     QCoro::waitFor(OfflineStore::instance().feed().refreshOrders());
     return service;
@@ -123,7 +123,7 @@ PickupScreen *openPickup(gallery::Stage &stage)
                              .name = QStringLiteral("Тимур Юсупов"),
                              .role = QStringLiteral("cashier"),
                              .accessTypes = {QStringLiteral("till")}};
-    auto *screen = new PickupScreen(ServiceClient(kLocation), cashier);
+    auto *screen = new PickupScreen(ServiceClient(kPickupLocation), cashier);
     stage.navigator->push(screen);
     gallery::waitUntil([screen] { return screen->width() > 100 && screen->desk().liveRefresh(); });
     return screen;
