@@ -14,15 +14,6 @@ using namespace Qt::StringLiterals;
 
 using standin::StandIn;
 
-namespace {
-
-// Where the 1280×800 window draws the settings' service charge field; the
-// owner's chat lies four fields on (the two loyalty fields, the alerts switch).
-constexpr int kAlertsChargeX = 618, kAlertsChargeY = 417;
-constexpr int kTabsToChat = 4;
-
-} // namespace
-
 // The owner connects Telegram with the shipped client: a chat id typed in the
 // settings and saved, after which the alerts page says the alerts go there.
 class AlertsRoadTest : public QObject
@@ -30,6 +21,11 @@ class AlertsRoadTest : public QObject
     Q_OBJECT
 
 private:
+    static inline const QString kSettings = u"settingsScreen"_s;
+    // Where the wheel turns the settings page: beside its column of fields,
+    // where no drop-down takes the turn for itself.
+    static constexpr int kPageX = 100, kPageY = 400;
+
     StandIn m_service;
     PosClient m_owner;
 
@@ -47,11 +43,14 @@ private slots:
                  qPrintable(m_owner.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
-        m_owner.click(kAlertsChargeX, kAlertsChargeY);
-        for (int i = 0; i < kTabsToChat; ++i)
-            m_owner.xdotool({u"key"_s, u"Tab"_s});
-        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"123456789"_s});
-        m_owner.click(1217, 767);
+        // The chat lies below the fold.
+        m_owner.scrollUntilPlaced(kSettings, u"telegramChatId"_s, kPageX, kPageY);
+        m_owner.typeIntoPlaced(kSettings, u"telegramChatId"_s, u"123456789"_s, [this] {
+            return m_owner.lastSaid(u"settings fields"_s)
+                .value_or(QString())
+                .contains(u"\"telegramChatId\":\"123456789\""_s);
+        });
+        m_owner.tapOn(kSettings, u"settingsSave"_s);
         const auto savedChat = [this] {
             const Json &org = m_service.state()["orgSettings"];
             return org.is_object() ? org.value("telegramChatId", Json()) : Json();

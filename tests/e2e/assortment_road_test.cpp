@@ -13,19 +13,6 @@ using namespace Qt::StringLiterals;
 
 using standin::StandIn;
 
-namespace {
-
-// Where the 1280×800 window draws the settings' service charge field; from
-// it the keyboard walks to "Свой ассортимент на точке": the two loyalty
-// fields, the alerts switch, the chat, the discount alert, the location
-// picker, the venue type and the switches before it.
-constexpr int kChargeX = 618, kChargeY = 417;
-constexpr int kTabsToOwnAssortment = 16;
-// The footers' save command, at their end.
-constexpr int kSaveX = 1217, kSaveY = 767;
-
-} // namespace
-
 // The owner's own assortment with the shipped client: switched on in the
 // settings, the latte unticked on the assortment page and saved; once the
 // till's menu is synced, its board no longer offers the latte.
@@ -34,6 +21,11 @@ class AssortmentRoadTest : public QObject
     Q_OBJECT
 
 private:
+    static inline const QString kSettings = u"settingsScreen"_s;
+    // Where the wheel turns the settings page: beside its column of fields,
+    // where no drop-down takes the turn for itself.
+    static constexpr int kPageX = 100, kPageY = 400;
+
     StandIn m_service;
     PosClient m_owner;
 
@@ -70,14 +62,13 @@ private slots:
         m_owner.openTile(u"настройки"_s, u"tileSettings"_s, u"SettingsScreen settingsScreen"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
-        m_owner.click(kChargeX, kChargeY);
-        for (int i = 0; i < kTabsToOwnAssortment; ++i)
-            m_owner.xdotool({u"key"_s, u"Tab"_s});
-        m_owner.xdotool({u"key"_s, u"space"_s});
+        // "Свой ассортимент на точке" lies below the fold.
+        m_owner.scrollUntilPlaced(kSettings, u"switch_menuScoped"_s, kPageX, kPageY);
+        m_owner.tapOn(kSettings, u"switch_menuScoped"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: switch menuScoped on"_s),
                                   qPrintable(m_owner.log()), 30000);
         m_service.clearLog();
-        m_owner.click(kSaveX, kSaveY);
+        m_owner.tapOn(kSettings, u"settingsSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"][0]["capabilities"]["menuScoped"] ==
                                       Json(true),
                                   qPrintable(requestsOf(m_service)), 30000);

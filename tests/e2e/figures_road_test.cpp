@@ -62,7 +62,7 @@ private slots:
         QVERIFY2(m_client.log().contains(dashboard), qPrintable(dashboard + u"\n"_s + m_client.log()));
 
         // "Все отчёты" in the footer: the reports open on today.
-        m_client.clearLog();
+        m_client.clearLog({u"places dashboardScreen"_s});
         for (int tries = 0; tries < 5 && !m_client.shows(u"ReportsScreen reportsScreen"_s); ++tries) {
             m_client.tapOn(u"dashboardScreen"_s, u"dashboardAllReports"_s);
             (void)QTest::qWaitFor([&] { return m_client.shows(u"ReportsScreen reportsScreen"_s); }, 6000);

@@ -16,6 +16,11 @@ using standin::StandIn;
 
 namespace {
 
+// The till's bottom bar and its "Столы" (the bar names a button after its
+// action).
+const QString kTillBar = QStringLiteral("tillBottomBar");
+const QString kTablesButton = QStringLiteral("tillBar-2");
+
 // The demo location's tables that the seed does not hold.
 QList<standin::Json> newTables(StandIn &service)
 {
@@ -116,7 +121,9 @@ private slots:
         // place holds another button.
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(QStringLiteral("till bar: Заказы | Столы")),
                                   qPrintable(m_client.log()), 30000);
-        QVERIFY2(m_client.pressUntilShown(301, 765, QStringLiteral("TablesScreen tables")),
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.placedOn(kTillBar, kTablesButton).has_value(),
+                                  qPrintable(m_client.log()), 30000);
+        QVERIFY2(m_client.pressOnUntilShown(kTillBar, kTablesButton, QStringLiteral("TablesScreen tables")),
                  qPrintable(m_client.log()));
         m_client.clearLog();
         const QPoint at = onTablesScreen(table);

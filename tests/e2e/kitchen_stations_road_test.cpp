@@ -107,7 +107,7 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
 
         // The cashier at the till, by the page's lock and their PIN.
-        m_client.clearLog();
+        m_client.clearLog({u"stations"_s});
         m_client.tapPlaced(u"lockAction"_s, u"stations"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
         m_client.typePin(u"2222"_s);

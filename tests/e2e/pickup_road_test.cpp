@@ -71,7 +71,9 @@ private slots:
         QVERIFY(takenBack.value("clientUuid", std::string()) != handedOut.value("clientUuid", std::string()));
         QCOMPARE(standInOrder(m_service, "ord-pickup")->value("status", std::string()), "ready");
 
-        m_client.clearLog();
+        // The screen said where its buttons stand before and says it again
+        // only when they move.
+        m_client.clearLog({u"places "_s + kPickup});
         m_client.tapOn(kPickup, u"pickupBoardMode"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"pickup: board"_s), qPrintable(m_client.log()),
                                   30000);

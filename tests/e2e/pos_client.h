@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -183,6 +185,10 @@ public:
     {
         if (!m_client)
             return;
+        // A failure's message holds only the start of the log; the end,
+        // where the client said what it did last, is written whole here.
+        if (QTest::currentTestFailed())
+            qWarning().noquote() << "the client's log, to its end:\n" << m_log.right(kLogShownOnFailure);
         m_client->terminate();
         if (!m_client->waitForFinished(10000))
             m_client->kill();
@@ -268,6 +274,9 @@ public:
         prefs.setInteger(QStringLiteral("velk.printer.port"), port);
         prefs.setInteger(QStringLiteral("velk.printer.width"), 48);
     }
+
+    // How much of the log's end a failed road writes out.
+    static constexpr qsizetype kLogShownOnFailure = 30000;
 
     // How long one xdotool run may take, and how long the client's window
     // may take to show and take the keyboard: past them the road fails and
@@ -412,6 +421,23 @@ public:
         click(at.x(), at.y());
     }
 
+    // Types `text` into the named field of the screen of that object name,
+    // in place of what it held, again until `taken` (what the client says
+    // once the field holds the text) comes true: a press on a page still
+    // settling can land beside the field and its letters elsewhere.
+    void typeIntoPlaced(const QString &screen, const QString &field, const QString &text,
+                        const std::function<bool()> &taken)
+    {
+        for (int tries = 0; tries < 4 && !taken() && !QTest::currentTestFailed(); ++tries) {
+            tapOn(screen, field);
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            type(text);
+            (void)QTest::qWaitFor(taken, 8000);
+        }
+        QVERIFY2(taken(), qPrintable(screen + u' ' + field + QStringLiteral(" never took \"") + text +
+                                     QStringLiteral("\": ") + log()));
+    }
+
     // Turns the mouse wheel down over (x, y) until the screen of that object
     // name places the named control in sight.
     void scrollUntilPlaced(const QString &screen, const QString &name, int x, int y)
@@ -495,6 +521,18 @@ public:
     {
         for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
             if (const std::optional<QPoint> at = placed(name, caption))
+                click(at->x(), at->y());
+            (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
+        }
+        return shows(screen);
+    }
+
+    // As pressPlacedUntilShown, for a named control of the screen of that
+    // object name (its "places" line).
+    bool pressOnUntilShown(const QString &on, const QString &name, const QString &screen)
+    {
+        for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
+            if (const std::optional<QPoint> at = placedOn(on, name))
                 click(at->x(), at->y());
             (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
         }

@@ -32,6 +32,27 @@ private:
         m_client.click(at.x(), at.y());
     }
 
+    // The time page from the dialog's `field`. The places of the page opened
+    // before are forgotten first: until the new one says its own, a tap read
+    // from them lands on the dialog beneath.
+    void openTimePage(const QString &field)
+    {
+        m_client.clearLog({u"shift dialog"_s});
+        tapDialog(field, u"shift dialog"_s);
+    }
+
+    // The time page's "Готово", then until the page is gone and the dialog is
+    // on top again: a tap before lands on the page going away or on its
+    // barrier.
+    void closeTimePage()
+    {
+        const auto routes = [this] { return m_client.log().count(u"velk.screen: screen: "_s); };
+        const qsizetype before = routes();
+        m_client.tapOn(u"timePage"_s, u"Готово"_s);
+        QTRY_VERIFY2_WITH_TIMEOUT(routes() > before && m_client.lastScreen() == u"ModalRoute"_s,
+                                  qPrintable(m_client.log()), 30000);
+    }
+
 private slots:
     void initTestCase() { m_client.setUp(m_service); }
 
@@ -53,14 +74,14 @@ private slots:
                                       .contains(u"Тимур Юсупов: Вт 09:00–18:00 |"_s),
                                   qPrintable(m_client.log()), 30000);
         tapDialog(u"scheduleAdd-u-cashier-0"_s, u"schedule grid"_s);
-        tapDialog(u"shiftStart"_s, u"shift dialog"_s);
+        openTimePage(u"shiftStart"_s);
         for (int hour = 9; hour < 22; ++hour)
             m_client.tapOn(u"timePage"_s, u"hourUp"_s);
-        m_client.tapOn(u"timePage"_s, u"Готово"_s);
-        tapDialog(u"shiftEnd"_s, u"shift dialog"_s);
+        closeTimePage();
+        openTimePage(u"shiftEnd"_s);
         for (int hour = 18; hour > 6; --hour)
             m_client.tapOn(u"timePage"_s, u"hourDown"_s);
-        m_client.tapOn(u"timePage"_s, u"Готово"_s);
+        closeTimePage();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.placed(u"shiftOvernight"_s, u"shift dialog"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         tapDialog(u"dialogSave"_s, u"shift dialog"_s);

@@ -19,16 +19,10 @@ using standin::StandIn;
 
 namespace {
 
-// Where the 1280×800 window draws them: the service charge field, the
-// dialog's name field and save button, and the connect button of the third location's row
-// (the demo locations have no address).
-constexpr int kChargeX = 618, kChargeY = 417;
-constexpr int kNameX = 640, kNameY = 367;
-constexpr int kDialogSaveX = 752, kDialogSaveY = 517;
+const QString kLocationDialog = u"locationDialog"_s;
+// Where the 1280×800 window draws the connect button of the third
+// location's row (the demo locations have no address).
 constexpr int kConnectX = 980, kThirdRowY = 194;
-// From the service charge: the two loyalty fields, the alerts switch, the chat, the
-// discount alert, the location picker, the venue type and three switches before it.
-constexpr int kTabsToReservations = 11;
 
 } // namespace
 
@@ -40,6 +34,11 @@ class SettingsLocationsRoadTest : public QObject
     Q_OBJECT
 
 private:
+    static inline const QString kSettings = u"settingsScreen"_s;
+    // Where the wheel turns the settings page: beside its column of fields,
+    // where no drop-down takes the turn for itself.
+    static constexpr int kPageX = 100, kPageY = 400;
+
     StandIn m_service;
     PosClient m_owner;
     PosClient m_newTill;
@@ -72,18 +71,18 @@ private slots:
                  qPrintable(m_owner.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
-        m_owner.click(kChargeX, kChargeY);
-        m_owner.xdotool({u"key"_s, u"ctrl+a"_s});
-        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"12,5"_s});
-        // "Бронирования" lies below the fold: the keyboard walks to it from the charge
-        // field, the page scrolling along with the focus.
-        for (int i = 0; i < kTabsToReservations; ++i)
-            m_owner.xdotool({u"key"_s, u"Tab"_s});
-        m_owner.xdotool({u"key"_s, u"space"_s});
+        m_owner.typeIntoPlaced(kSettings, u"serviceCharge"_s, u"12,5"_s, [this] {
+            return m_owner.lastSaid(u"settings fields"_s)
+                .value_or(QString())
+                .contains(u"\"serviceChargePercent\":12.5"_s);
+        });
+        // "Бронирования" lies below the fold.
+        m_owner.scrollUntilPlaced(kSettings, u"switch_reservationsEnabled"_s, kPageX, kPageY);
+        m_owner.tapOn(kSettings, u"switch_reservationsEnabled"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: switch reservationsEnabled on"_s),
                                   qPrintable(m_owner.log()), 30000);
         m_service.clearLog();
-        m_owner.click(1217, 767);
+        m_owner.tapOn(kSettings, u"settingsSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", u"/api/pos/loc-center/locations"_s) == 1,
                                   qPrintable(requestsOf(m_service)), 30000);
         QVERIFY(m_service.state()["orgSettings"]["serviceChargePercent"] == Json(12.5));
@@ -105,11 +104,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_service.count("GET", u"/api/pos/loc-center/locations"_s) >= 1, 30000);
         QVERIFY2(m_owner.pressUntilShown(1217, 767, u"ModalRoute"_s), qPrintable(m_owner.log()));
         QTRY_VERIFY_WITH_TIMEOUT(m_owner.drawn(u"ModalRoute"_s), 30000);
-        m_owner.click(kNameX, kNameY);
-        // Latin letters: under load xdotool's remapped Cyrillic keys can reach
-        // the client as the key typed before them.
-        m_owner.xdotool({u"type"_s, u"--delay"_s, u"40"_s, u"Velk City "_s});
-        m_owner.click(kDialogSaveX, kDialogSaveY);
+        m_owner.typeIntoPlaced(kLocationDialog, u"locationName"_s, u"Velk City "_s, [this] {
+            return m_owner.lastSaid(u"location dialog name"_s) == u"Velk City"_s;
+        });
+        m_owner.tapOn(kLocationDialog, u"Сохранить"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"].size() == 3,
                                   qPrintable(requestsOf(m_service)), 30000);
         const Json added = m_service.state()["locations"][2];

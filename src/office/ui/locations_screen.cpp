@@ -21,6 +21,8 @@
 #include "kit/plain_label.h"
 #include "kit/press_ink.h"
 #include "kit/retranslate.h"
+#include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/unsaved_guard.h"
@@ -232,6 +234,8 @@ QCoro::Task<> LocationsScreen::edit(std::optional<Json> row)
         }
         auto *buttons = new OfficeDialogButtonRow(actions, modal);
         auto *body = new OfficeDialogBody(content, buttons, modal);
+        body->setObjectName(QStringLiteral("locationDialog"));
+        new ScreenPlaces(body);
         auto *guard = new UnsavedGuard(
             [nameEdit, addressEdit] {
                 return Snapshot::list({nameEdit->text().trimmed(), addressEdit->text().trimmed()});
@@ -248,6 +252,11 @@ QCoro::Task<> LocationsScreen::edit(std::optional<Json> row)
                                        : UnsavedGuard::SaveAction());
         };
         QObject::connect(nameEdit, &QLineEdit::textChanged, guard, follow);
+        // The name a save would send, for support logs and the end-to-end
+        // roads: a letter typed is there once the field took it.
+        QObject::connect(nameEdit, &QLineEdit::textChanged, guard, [](const QString &text) {
+            qCInfo(lcScreen).noquote() << "location dialog name:" << text.trimmed();
+        });
         follow();
         nameEdit->setFocus();
         return guard;

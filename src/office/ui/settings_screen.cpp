@@ -18,6 +18,7 @@
 #include "kit/plain_label.h"
 #include "kit/retranslate.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "kit/toast_handle.h"
 #include "kit/toggle_switch.h"
@@ -111,6 +112,7 @@ SettingsScreen::SettingsScreen(ServiceClient api, RosterUser user, QString title
             [this](const QString &text) { showVelkToast(this, text, ToastKind::Error); });
     bindTexts(this, [this] { retranslate(); });
     retranslate();
+    new ScreenPlaces(this);
 }
 
 SettingsScreen::~SettingsScreen() = default;
@@ -192,8 +194,10 @@ QWidget *SettingsScreen::buildForm()
     SettingsOrgFields &org = m_page->org;
     auto bind = [this](QLineEdit *edit, QString *target) {
         connect(edit, &QLineEdit::textChanged, this, [this, target](const QString &text) {
-            if (!m_filling)
-                *target = text;
+            if (m_filling)
+                return;
+            *target = text;
+            logOrgFields();
         });
     };
 
@@ -244,11 +248,15 @@ QWidget *SettingsScreen::buildForm()
     bind(m_bonusMax, &org.bonusMax);
     bind(m_chatId, &org.chatId);
     bind(m_alertDiscount, &org.alertDiscount);
-    connect(m_currency, &QComboBox::activated, this,
-            [this](int at) { m_page->org.currency = m_currency->itemData(at).toString(); });
+    connect(m_currency, &QComboBox::activated, this, [this](int at) {
+        m_page->org.currency = m_currency->itemData(at).toString();
+        logOrgFields();
+    });
     connect(m_alerts, &QAbstractButton::toggled, this, [this](bool on) {
-        if (!m_filling)
-            m_page->org.alertsOn = on;
+        if (m_filling)
+            return;
+        m_page->org.alertsOn = on;
+        logOrgFields();
     });
 
     QList<QWidget *> fiscal;
@@ -372,6 +380,13 @@ QWidget *SettingsScreen::buildLocationPart()
     m_locationFields->setObjectName(QStringLiteral("locationFields"));
     column->addWidget(m_locationFields);
     return part;
+}
+
+void SettingsScreen::logOrgFields()
+{
+    // What a save would send of the organisation, for support logs and the
+    // end-to-end roads: a letter typed is there once the field took it.
+    qCInfo(lcScreen).noquote() << "settings fields:" << QString::fromStdString(m_page->org.toJson().dump());
 }
 
 void SettingsScreen::retranslate()

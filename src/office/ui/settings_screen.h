@@ -80,6 +80,7 @@ private:
     void translated(std::function<void()> apply);
     void retranslate();
     void fillChoices();
+    void logOrgFields();
     void showOrg();
     void showLocation();
     void refresh();

@@ -8,6 +8,7 @@
 #include "kit/navigator.h"
 #include "kit/office/bar_button.h"
 #include "kit/screen_log.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 #include "till/bar/till_bar_model.h"
 #include "till/ui/screen/till_bar_glyphs.h"
@@ -54,6 +55,9 @@ TillBottomBar::TillBottomBar(QWidget *parent)
     m_pay = new TillPayButton(this);
     line->addWidget(m_pay);
     setFixedHeight(int(std::ceil(barHeight(2))) + 8);
+    // The row scrolls sideways and changes as the till learns the menu: a
+    // tap goes where the bar last said a button stands ("tillBar-<action>").
+    new ScreenPlaces(this);
 }
 
 TillPayButton *TillBottomBar::payButton() const
