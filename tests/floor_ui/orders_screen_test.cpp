@@ -285,8 +285,10 @@ private slots:
         // The store's notice repaints the list at once; the buttons are off
         // in between, so a second tap finds nothing.
         bool offOnTap = false;
+        // The store outlives the test: the watch ends with it, before what it reads goes.
+        QObject watch;
         connect(
-            &OfflineStore::instance().outbox(), &Outbox::changed, this,
+            &OfflineStore::instance().outbox(), &Outbox::changed, &watch,
             [&] { offOnTap = offOnTap || !buttons[1]->isEnabled(); }, Qt::DirectConnection);
         QTest::mouseClick(buttons[0], Qt::LeftButton);
         QVERIFY(offOnTap);
