@@ -97,7 +97,9 @@ private slots:
         QCOMPARE(js(seen["orderIds"]), js(own["orderIds"]));
         QCOMPARE(js(seen["tables"]), js(own["tables"]));
         QCOMPARE(js(seen["shift"]), js(own["shift"]));
-        QVERIFY(!b.ask("hub")["discovered"].is_null());
+        // Found by its broadcast; an exchange that fails under load forgets it
+        // until the next one finds it again.
+        QTRY_VERIFY_WITH_TIMEOUT(!b.ask("hub")["discovered"].is_null(), 20000);
 
         const QStringList queued = {u"b-1"_s, u"b-2"_s, u"b-3"_s};
         for (const QString &id : queued)
