@@ -53,20 +53,26 @@ class HubScreenTest : public QObject
     std::unique_ptr<StartedLocation> m_location;
     std::unique_ptr<Navigator> m_nav;
 
-    HubScreen *openHub(const RosterUser &user, std::optional<QString> *result = nullptr, bool *done = nullptr)
+    // What the hub closed with, shared with the wait for it: a navigator reset
+    // in cleanup resumes that wait after a failed test's frame is gone.
+    struct HubResult
+    {
+        std::optional<QString> answer;
+        bool done = false;
+    };
+
+    HubScreen *openHub(const RosterUser &user,
+                       std::shared_ptr<HubResult> into = std::make_shared<HubResult>())
     {
         m_nav = std::make_unique<Navigator>();
         m_nav->resize(1280, 800);
         m_nav->push(new QWidget);
         m_nav->show();
         auto *hub = new HubScreen(ServiceClient(u"loc-center"_s), user);
-        [](Navigator *nav, HubScreen *page, std::optional<QString> *into, bool *over) -> QCoro::Task<> {
-            const std::optional<QString> answer = co_await nav->push<QString>(page);
-            if (into)
-                *into = answer;
-            if (over)
-                *over = true;
-        }(m_nav.get(), hub, result, done);
+        [](QCoro::Task<std::optional<QString>> running, std::shared_ptr<HubResult> result) -> QCoro::Task<> {
+            result->answer = co_await std::move(running);
+            result->done = true;
+        }(m_nav->push<QString>(hub), std::move(into));
         settle();
         return hub;
     }
@@ -243,16 +249,15 @@ private Q_SLOTS:
     void result()
     {
         QFETCH(bool, switchUser);
-        std::optional<QString> answer;
-        bool done = false;
-        HubScreen *hub = openHub(hubUser(u"cashier"_s, {}), &answer, &done);
+        const auto closed = std::make_shared<HubResult>();
+        HubScreen *hub = openHub(hubUser(u"cashier"_s, {}), closed);
         if (switchUser) {
             QTest::mouseClick(tile(hub, 1, u"Сменить пользователя"_s), Qt::LeftButton);
         } else {
             hub->leave();
         }
-        QTRY_VERIFY(done);
-        QCOMPARE(answer, switchUser ? std::optional<QString>(u"switch-cashier"_s) : std::nullopt);
+        QTRY_VERIFY(closed->done);
+        QCOMPARE(closed->answer, switchUser ? std::optional<QString>(u"switch-cashier"_s) : std::nullopt);
     }
 };
 

@@ -429,19 +429,19 @@ private slots:
     {
         QFETCH(bool, returnUser);
         QFETCH(QStringList, stack);
-        // Declared before the stage: its navigator resumes the wait when it goes.
-        std::optional<RosterUser> handedBack;
-        Navigator *navigator = nullptr;
-        auto open = [&]() -> QCoro::Task<> {
-            handedBack = co_await navigator->push<RosterUser>(
-                new LoginScreen(QStringLiteral("loc-center"), returnUser));
-        };
+        // Shared with the wait: the navigator going with the stage resumes it
+        // on a later turn of the event loop, after this function's frame is gone.
+        const auto handedBackHeld = std::make_shared<std::optional<RosterUser>>();
+        std::optional<RosterUser> &handedBack = *handedBackHeld;
         SignInStage stage;
-        navigator = stage.navigator;
         auto *below = new QWidget;
         below->setObjectName(QStringLiteral("below"));
         stage.navigator->replaceAll(below);
-        auto running = open();
+        [](QCoro::Task<std::optional<RosterUser>> running,
+           std::shared_ptr<std::optional<RosterUser>> into) -> QCoro::Task<> {
+            *into = co_await std::move(running);
+        }(stage.navigator->push<RosterUser>(new LoginScreen(QStringLiteral("loc-center"), returnUser)),
+                                                            handedBackHeld);
         tapOn(stage.top(QStringLiteral("deviceMenuButton")));
         QTRY_VERIFY(stage.top(QStringLiteral("menuAdmin")));
         tapOn(stage.top(QStringLiteral("menuAdmin")));

@@ -38,6 +38,9 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <memory>
+#include <optional>
+
 using namespace velk;
 using namespace velk::i18n;
 using namespace velk::core;
@@ -60,7 +63,13 @@ struct ShownReturns
     QWidget window;
     Navigator *navigator = nullptr;
     QPointer<ReturnsScreen> screen;
-    std::optional<std::optional<bool>> closedWith; // set once the screen closed
+    // The wait for the screen's result outlives this object: the navigator
+    // dying with the window hands it "nothing" on a later turn of the event
+    // loop, when this object's stack slot belongs to other frames. It writes
+    // into a holder it shares, never through a pointer to this object.
+    std::shared_ptr<std::optional<std::optional<bool>>> closing =
+        std::make_shared<std::optional<std::optional<bool>>>();
+    std::optional<std::optional<bool>> &closedWith = *closing; // set once the screen closed
 
     explicit ShownReturns(QSize size = {1280, 800}, const RosterUser &user = kReturnsOwner)
     {
@@ -70,14 +79,14 @@ struct ShownReturns
         navigator->resize(size);
         navigator->push(new QWidget);
         screen = new ReturnsScreen(ServiceClient(kReturnsLocation), user);
-        [](ShownReturns *self) -> QCoro::Task<> {
-            const std::optional<bool> result = co_await self->navigator->push<bool>(self->screen);
-            self->closedWith = result;
-        }(this);
+        [](QCoro::Task<std::optional<bool>> running,
+           std::shared_ptr<std::optional<std::optional<bool>>> into) -> QCoro::Task<> {
+            const std::optional<bool> result = co_await std::move(running);
+            *into = result;
+        }(navigator->push<bool>(screen), closing);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
-    ~ShownReturns() { closedWith.reset(); }
 
     template <typename T> T *find(const QString &name) const { return screen->findChild<T *>(name); }
     QString toast() const { return velktest::shownToastText(navigator); }
