@@ -519,20 +519,22 @@ public:
 
     bool pressPlacedUntilShown(const QString &name, const QString &screen, const QString &caption)
     {
-        for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
-            if (const std::optional<QPoint> at = placed(name, caption))
-                click(at->x(), at->y());
-            (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
-        }
-        return shows(screen);
+        return pressWhereUntilShown([&] { return placed(name, caption); }, screen);
     }
 
     // As pressPlacedUntilShown, for a named control of the screen of that
     // object name (its "places" line).
     bool pressOnUntilShown(const QString &on, const QString &name, const QString &screen)
     {
+        return pressWhereUntilShown([&] { return placedOn(on, name); }, screen);
+    }
+
+    // Presses where `where` says the control stands (read again before each
+    // press: it may move) until the screen shows.
+    template <typename Where> bool pressWhereUntilShown(Where where, const QString &screen)
+    {
         for (int tries = 0; tries < 15 && !shows(screen); ++tries) {
-            if (const std::optional<QPoint> at = placedOn(on, name))
+            if (const std::optional<QPoint> at = where())
                 click(at->x(), at->y());
             (void)QTest::qWaitFor([&] { return shows(screen); }, 2000);
         }
