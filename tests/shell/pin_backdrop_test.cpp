@@ -1,5 +1,6 @@
 #include "test_main.h"
 
+#include "kit/cover_picture.h"
 #include "shell/ui/pin_backdrop.h"
 
 #include <QPainter>
@@ -22,6 +23,31 @@ QImage coverPicture(QSize size, QColor band)
     for (int y = 0; y < size.height(); y += 40)
         painter.fillRect(0, y, size.width(), 12, band);
     return picture;
+}
+
+// The screen's background painted in one pass over the whole area, as a
+// single thread would: the cover cropped (or the dark gradient) under the
+// veil, and the same blurred down to a tenth and back up.
+PinBackdrop::Images onePass(const QImage &cover, QSize size)
+{
+    QImage plain(size, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&plain);
+        if (cover.isNull()) {
+            QLinearGradient gradient(plain.rect().topLeft(), plain.rect().bottomRight());
+            gradient.setColorAt(0.0, QColor(0x16, 0x16, 0x18));
+            gradient.setColorAt(0.5, QColor(0x17, 0x23, 0x3D));
+            gradient.setColorAt(1.0, QColor(0x2A, 0x1B, 0x3D));
+            painter.fillRect(plain.rect(), gradient);
+        } else {
+            painter.drawImage(QPoint(0, 0), velk::kit::coverCrop(cover, size));
+        }
+        painter.fillRect(plain.rect(), QColor::fromRgba(0x47000000));
+    }
+    const QSize small(qMax(1, size.width() / 10), qMax(1, size.height() / 10));
+    QImage blurred = plain.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {std::move(plain), std::move(blurred)};
 }
 
 void sameImages(const PinBackdrop::Images &made, const PinBackdrop::Images &expected)
@@ -58,6 +84,30 @@ private slots:
         QVERIFY(!made.plain.isNull());
         QVERIFY(!made.blurred.isNull());
         sameImages(made, PinBackdrop::render(cover, size));
+    }
+
+    // The background is painted in bands at once and blurred on a worker of
+    // its own; whatever the size (bands of unequal height, a single band) it
+    // is the picture one pass over the whole area paints, pixel for pixel.
+    void bandsPaintWhatOnePassPaints_data()
+    {
+        QTest::addColumn<QImage>("cover");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("fallback, window") << QImage() << QSize(1280, 800);
+        QTest::newRow("fallback, odd rows") << QImage() << QSize(1279, 803);
+        QTest::newRow("fallback, narrow") << QImage() << QSize(600, 900);
+        QTest::newRow("fallback, one band") << QImage() << QSize(120, 50);
+        QTest::newRow("cover cropped") << coverPicture({1600, 900}, Qt::red) << QSize(1024, 767);
+    }
+    void bandsPaintWhatOnePassPaints()
+    {
+        QFETCH(QImage, cover);
+        QFETCH(QSize, size);
+        const PinBackdrop::Images expected = onePass(cover, size);
+        sameImages(PinBackdrop::render(cover, size), expected);
+        PinBackdrop backdrop;
+        backdrop.prepare(cover, size);
+        sameImages(backdrop.images(cover, size), expected);
     }
 
     // A screen resized or given another cover after its images were asked

@@ -252,6 +252,11 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_noticeText->setWordWrap(true);
     noticeColumn->addWidget(m_noticeTitle);
     noticeColumn->addWidget(m_noticeText);
+    // Shown or not once the screen shows and reads the shift. Hidden until
+    // then, it is not measured while the screen is laid out before its first
+    // frame, which at start-up it is not part of: each text size and weight
+    // measured costs the UI thread a font of its own.
+    m_notice->hide();
     auto *noticeRow = new QHBoxLayout;
     noticeRow->addStretch(1);
     noticeRow->addWidget(m_notice);
@@ -293,6 +298,8 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_error = plainLabel({}, 13, 600, palette::error, status);
     m_error->setObjectName(QStringLiteral("pinError"));
     m_error->setAlignment(Qt::AlignCenter);
+    // Shown with an error only; not measured for a frame without one.
+    m_error->hide();
     m_spinner = new SignInSpinner(16, Qt::white, status);
     statusRow->addWidget(m_error, 1);
     statusRow->addWidget(m_spinner, 0, Qt::AlignCenter);

@@ -2,10 +2,16 @@
 
 #include "kit/cover_picture.h"
 
+#include <QFuture>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QThread>
+#include <QThreadPool>
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <vector>
 
 namespace velk::shell {
 
@@ -33,6 +39,44 @@ QImage roughBlur(const QImage &image)
         .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// Paints `paint` (given the whole area) into `image` in horizontal bands at
+// once, one band on this thread and the others on the shared pool. Each band
+// is the image's own rows seen as an image of their own, with the painter
+// moved up by the band's top, so every pixel is worked out from the same
+// coordinates as in one pass over the whole image: the same pixels.
+template <typename Paint> void paintInBands(QImage &image, const Paint &paint)
+{
+    constexpr int kLeastRows = 64;
+    const int bands = std::clamp(image.height() / kLeastRows, 1, std::max(1, QThread::idealThreadCount()));
+    uchar *const bits = image.bits(); // made here, so no band ever copies it
+    const qsizetype stride = image.bytesPerLine();
+    const auto paintBand = [&](int band) {
+        const int top = image.height() * band / bands;
+        const int bottom = image.height() * (band + 1) / bands;
+        QImage rows(bits + top * stride, image.width(), bottom - top, stride, image.format());
+        QPainter painter(&rows);
+        painter.translate(0, -top);
+        paint(painter, image.rect());
+    };
+    std::vector<QFuture<void>> others;
+    others.reserve(bands - 1);
+    for (int band = 1; band < bands; ++band)
+        others.push_back(QtConcurrent::run(QThreadPool::globalInstance(), paintBand, band));
+    paintBand(0);
+    // A band no pool thread took yet is painted here.
+    for (QFuture<void> &other : others)
+        other.waitForFinished();
+}
+
+// The worker that makes the images. Not a thread of the shared pool: the
+// image scaling splits a large image over the shared pool's threads, but
+// only when it is not itself running on one of them.
+QThreadPool &backdropWorker()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 } // namespace
 
 PinBackdrop::~PinBackdrop()
@@ -45,15 +89,14 @@ PinBackdrop::Images PinBackdrop::render(const QImage &cover, QSize size)
     if (size.isEmpty())
         return {};
     QImage plain(size, QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&plain);
-        const QImage crop = kit::coverCrop(cover, size);
+    const QImage crop = kit::coverCrop(cover, size);
+    paintInBands(plain, [&crop](QPainter &painter, const QRect &area) {
         if (crop.isNull())
-            paintCoverFallback(painter, plain.rect());
+            paintCoverFallback(painter, area);
         else
             painter.drawImage(QPoint(0, 0), crop);
-        painter.fillRect(plain.rect(), QColor::fromRgba(kVeil));
-    }
+        painter.fillRect(area, QColor::fromRgba(kVeil));
+    });
     QImage blurred = roughBlur(plain);
     return {std::move(plain), std::move(blurred)};
 }
@@ -69,7 +112,7 @@ void PinBackdrop::prepare(const QImage &cover, QSize size)
         return;
     // Copies only: the worker never reaches the screen, which may be gone
     // before it is done.
-    m_making = QtConcurrent::run([cover, size] { return render(cover, size); });
+    m_making = QtConcurrent::run(&backdropWorker(), [cover, size] { return render(cover, size); });
 }
 
 const PinBackdrop::Images &PinBackdrop::images(const QImage &cover, QSize size)
