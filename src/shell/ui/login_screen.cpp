@@ -245,17 +245,11 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     auto *noticeColumn = new QVBoxLayout(m_notice);
     noticeColumn->setContentsMargins(18, 14, 18, 14);
     noticeColumn->setSpacing(4);
-    m_noticeTitle = plainLabel({}, 15, 700, palette::tillText, m_notice);
-    m_noticeTitle->setAlignment(Qt::AlignCenter);
-    m_noticeText = plainLabel({}, 13, 400, atPercent(0xFFFFFFFF, 70).rgba(), m_notice);
-    m_noticeText->setAlignment(Qt::AlignCenter);
-    m_noticeText->setWordWrap(true);
-    noticeColumn->addWidget(m_noticeTitle);
-    noticeColumn->addWidget(m_noticeText);
-    // Shown or not once the screen shows and reads the shift. Hidden until
-    // then, it is not measured while the screen is laid out before its first
-    // frame, which at start-up it is not part of: each text size and weight
-    // measured costs the UI thread a font of its own.
+    // Shown or not once the screen shows and reads the shift; its texts are
+    // made when it first shows (showShiftNotice). At start-up the first frame
+    // has no notice, and a hidden widget's texts are still measured when its
+    // pending resize reaches it: each text size and weight measured costs
+    // the UI thread a font of its own.
     m_notice->hide();
     auto *noticeRow = new QHBoxLayout;
     noticeRow->addStretch(1);
@@ -412,8 +406,10 @@ PinCheckHooks LoginScreen::checkHooks(const QString &locationId)
 
 void LoginScreen::retranslate()
 {
-    m_noticeTitle->setText(toolsL().shiftNotOpenTitle);
-    m_noticeText->setText(toolsL().shiftNotOpenHint);
+    if (m_noticeTitle) {
+        m_noticeTitle->setText(toolsL().shiftNotOpenTitle);
+        m_noticeText->setText(toolsL().shiftNotOpenHint);
+    }
     m_gear->setToolTip(deviceL().menu);
     tick();
     repaintEntry();
@@ -438,8 +434,8 @@ void LoginScreen::onStore()
 {
     // Until the device services have started, the store has not read the
     // location's shift back: no notice rather than a wrong one.
-    m_notice->setVisible(!DeviceServices::instance().isStarting() &&
-                         !sync::OfflineStore::instance().shift().id().has_value());
+    showShiftNotice(!DeviceServices::instance().isStarting() &&
+                    !sync::OfflineStore::instance().shift().id().has_value());
     m_cover->setUrl(coverUrl());
     update();
 }
@@ -449,6 +445,21 @@ QString LoginScreen::coverUrl() const
     if (const auto menu = sync::OfflineStore::instance().menu(); menu && menu->loginCoverImage)
         return *menu->loginCoverImage;
     return SignInRequests::defaultCoverUrl();
+}
+
+void LoginScreen::showShiftNotice(bool shown)
+{
+    if (shown && !m_noticeTitle) {
+        m_noticeTitle = plainLabel(toolsL().shiftNotOpenTitle, 15, 700, palette::tillText, m_notice);
+        m_noticeTitle->setAlignment(Qt::AlignCenter);
+        m_noticeText =
+            plainLabel(toolsL().shiftNotOpenHint, 13, 400, atPercent(0xFFFFFFFF, 70).rgba(), m_notice);
+        m_noticeText->setAlignment(Qt::AlignCenter);
+        m_noticeText->setWordWrap(true);
+        m_notice->layout()->addWidget(m_noticeTitle);
+        m_notice->layout()->addWidget(m_noticeText);
+    }
+    m_notice->setVisible(shown);
 }
 
 bool LoginScreen::shiftNoticeShown() const

@@ -88,6 +88,7 @@ private:
     QCoro::Task<> reconnect(ReconnectOffer offer);
     void showAbout();
     void onStore();
+    void showShiftNotice(bool shown);
     void tick();
     void repaintEntry();
     void retranslate();
