@@ -46,6 +46,8 @@ QImage roughBlur(const QImage &image)
 // coordinates as in one pass over the whole image: the same pixels.
 template <typename Paint> void paintInBands(QImage &image, const Paint &paint)
 {
+    if (image.isNull()) // not allocated: nothing to paint into
+        return;
     constexpr int kLeastRows = 64;
     const int bands = std::clamp(image.height() / kLeastRows, 1, std::max(1, QThread::idealThreadCount()));
     uchar *const bits = image.bits(); // made here, so no band ever copies it
