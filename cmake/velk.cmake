@@ -62,6 +62,14 @@ add_library(velk_pch_test OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
 target_link_libraries(velk_pch_test PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
 target_compile_options(velk_pch_test PRIVATE ${VELK_TEST_COMPILE_OPTIONS})
 target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_HEADERS})
+# Clang stamps a precompiled header with its headers' times unless told not
+# to, and a header served from the compiler cache into another checkout
+# would then be refused there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  foreach(pch velk_pch velk_pch_test)
+    target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endforeach()
+endif()
 # velk_unity(<target>): compiles the target's sources four to a unit, as
 # CMake's unity build does, but the units name their sources by a path
 # relative to the unit (CMake 3.25 writes absolute ones). A unit's text is
