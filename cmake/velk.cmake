@@ -40,16 +40,32 @@ function(velk_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# One precompiled header for every target: building it once per target cost
-# more than it saved. Targets whose flags differ fall back to plain includes.
+# A few precompiled headers shared by all targets of a kind (building one per
+# target cost more than it saved): the logic libraries', the widget
+# libraries' and the tests'. What the headers hold depends on the Qt modules'
+# macros (Qt Test's widget and network checks), so each is made with the
+# modules its targets use. Targets whose flags differ fall back to plain
+# includes.
+set(VELK_PCH_HEADERS <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
+    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp> <qcoro/qcorotask.h>)
+set(VELK_PCH_UI_HEADERS ${VELK_PCH_HEADERS} <QtWidgets/QWidget> <QtWidgets/QLabel>
+    <QtWidgets/QBoxLayout> <QtGui/QPainter>)
 add_library(velk_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
 target_link_libraries(velk_pch PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
-set(VELK_PCH_HEADERS <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/QHash>
-    <QtCore/QByteArray> <QtCore/QPointer> <nlohmann/json.hpp>)
 target_precompile_headers(velk_pch PRIVATE ${VELK_PCH_HEADERS})
+add_library(velk_pch_ui OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+target_link_libraries(velk_pch_ui PUBLIC Qt6::Widgets QCoro6::Core nlohmann_json::nlohmann_json)
+target_precompile_headers(velk_pch_ui PRIVATE ${VELK_PCH_UI_HEADERS})
 
+# velk_pch(<target>): the logic libraries' header; velk_pch(<target> UI) the
+# widget libraries'.
 function(velk_pch target)
-  target_precompile_headers(${target} REUSE_FROM velk_pch)
+  cmake_parse_arguments(ARG "UI" "" "" ${ARGN})
+  if(ARG_UI)
+    target_precompile_headers(${target} REUSE_FROM velk_pch_ui)
+  else()
+    target_precompile_headers(${target} REUSE_FROM velk_pch)
+  endif()
 endfunction()
 
 # Test programs are compiled without optimising: their own code (fixtures,
@@ -58,10 +74,21 @@ endfunction()
 # as the client is. They share a precompiled header made with the same flag
 # (one made with another optimisation level is refused by the compiler).
 set(VELK_TEST_COMPILE_OPTIONS -O0)
+# Every test program links Qt Test, Network and Gui; those without widgets
+# simply leave the widget part unused.
 add_library(velk_pch_test OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
-target_link_libraries(velk_pch_test PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+target_link_libraries(velk_pch_test PUBLIC Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
+                      nlohmann_json::nlohmann_json)
 target_compile_options(velk_pch_test PRIVATE ${VELK_TEST_COMPILE_OPTIONS})
-target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_HEADERS})
+target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_UI_HEADERS} <QtTest/QTest>)
+# Clang stamps a precompiled header with its headers' times unless told not
+# to, and a header served from the compiler cache into another checkout
+# would then be refused there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  foreach(pch velk_pch velk_pch_ui velk_pch_test)
+    target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endforeach()
+endif()
 # velk_unity(<target>): compiles the target's sources four to a unit, as
 # CMake's unity build does, but the units name their sources by a path
 # relative to the unit (CMake 3.25 writes absolute ones). A unit's text is

@@ -260,7 +260,7 @@ void installStaff(StandIn &service)
                  {"allPermissions", allPermissions()}});
     });
     // A position made or changed is noted in the audit trail under its name.
-    for (const QByteArray method : {QByteArrayLiteral("POST"), QByteArrayLiteral("PATCH")}) {
+    for (const QByteArray &method : {QByteArrayLiteral("POST"), QByteArrayLiteral("PATCH")}) {
         service.route(method, QStringLiteral("/api/pos/{loc}/positions"),
                       [&service, method](Request &request) {
                           if (auto no = denied(service, request, kStaffManage))

@@ -19,7 +19,7 @@ namespace velk::office {
 // own order of arguments.
 struct ProductFormRequest
 {
-    ServiceClient api;
+    ServiceClient api{};
     QString userId;
     QString title;
     // None for a new product; else the row as the list loaded it.

@@ -23,7 +23,8 @@ void freeAside(Json list)
 {
     if (list.size() < 1000)
         return;
-    QtConcurrent::run([doomed = std::move(list)]() mutable { doomed = Json(); });
+    // Nothing waits for it: the future is dropped on purpose.
+    (void)QtConcurrent::run([doomed = std::move(list)]() mutable { doomed = Json(); });
 }
 
 // From this many rows an answer is compared with the list held on a worker.

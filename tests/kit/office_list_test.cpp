@@ -762,9 +762,13 @@ private Q_SLOTS:
         QWidget *viewport = body->list()->viewport();
         viewport->repaint();
         OfficeTableRowPainter painter(panel->font());
-        const QPoint at = panel->mapFrom(viewport, viewport->rect().center());
+        QPoint at = panel->mapFrom(viewport, viewport->rect().center());
+        // The middle may fall on the 1 px line between two rows, which is no
+        // row's; where it lies depends on how far the idle measuring went.
+        if (panel->rowAt(at.y()) < 0)
+            at.ry() += 1;
         const int row = panel->rowAt(at.y());
-        QVERIFY(row > 1000);
+        QVERIFY2(row > 1000, qPrintable(QString::number(row)));
         for (int i = row - 2; i <= row + 2; ++i)
             QCOMPARE(panel->rowRect(i).height(), painter.height(variedRow(i), panel->width()));
         QTest::mouseClick(panel, Qt::LeftButton, {}, at);

@@ -61,9 +61,9 @@ ScreenSettings::ScreenSettings(QWidget *parent)
                                                        {TileSize::Medium, &L::tileMedium},
                                                        {TileSize::Large, &L::tileLarge}};
     for (const auto &[size, text] : sizes) {
-        tiles.choices.append({.label = [text] { return l().*text; },
-                              .selected = [&prefs, size] { return prefs.tileSize() == size; },
-                              .choose = [&prefs, size] { prefs.setTileSize(size); }});
+        tiles.choices.append({.label = [text = text] { return l().*text; },
+                              .selected = [&prefs, size = size] { return prefs.tileSize() == size; },
+                              .choose = [&prefs, size = size] { prefs.setTileSize(size); }});
     }
     addGroup(content, std::move(tiles));
 
@@ -90,9 +90,9 @@ ScreenSettings::ScreenSettings(QWidget *parent)
         {KeyboardMode::Always, &KeyboardL::modeAlways},
         {KeyboardMode::Off, &KeyboardL::modeOff}};
     for (const auto &[mode, text] : modes) {
-        keys.choices.append({.label = [text] { return keyboardL().*text; },
-                             .selected = [&keyboard, mode] { return keyboard.mode() == mode; },
-                             .choose = [&keyboard, mode] { keyboard.setMode(mode); }});
+        keys.choices.append({.label = [text = text] { return keyboardL().*text; },
+                             .selected = [&keyboard, mode = mode] { return keyboard.mode() == mode; },
+                             .choose = [&keyboard, mode = mode] { keyboard.setMode(mode); }});
     }
     addGroup(content, std::move(keys));
     column->addStretch(1);

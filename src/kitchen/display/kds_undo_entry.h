@@ -25,8 +25,8 @@ struct KdsUndoEntry
     {
         QList<std::pair<QString, QStringList>> out;
         for (const auto &[id, state] : before) {
-            auto group =
-                std::find_if(out.begin(), out.end(), [&](const auto &g) { return g.first == state; });
+            auto group = std::find_if(out.begin(), out.end(),
+                                      [&state = state](const auto &g) { return g.first == state; });
             if (group == out.end())
                 out.append({state, {id}});
             else

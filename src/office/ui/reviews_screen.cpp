@@ -29,19 +29,6 @@
 
 namespace velk::office {
 
-namespace {
-
-// A number of the service's answer; 0 when absent or not a number.
-double numberOf(const Json &row, const char *key)
-{
-    if (!row.is_object())
-        return 0;
-    const auto it = row.find(key);
-    return it != row.end() && it->is_number() ? it->get<double>() : 0;
-}
-
-} // namespace
-
 ReviewsScreen::ReviewsScreen(ServiceClient api, RosterUser user, QWidget *parent)
     : OfficeReportScaffold({.title = reviewsL().title,
                             .onRefresh = [this] { m_load->load(); },

@@ -193,7 +193,7 @@ QWidget *SettingsScreen::buildForm()
 {
     SettingsOrgFields &org = m_page->org;
     auto bind = [this](QLineEdit *edit, QString *target) {
-        connect(edit, &QLineEdit::textChanged, this, [this, target](const QString &text) {
+        connect(edit, &QLineEdit::textChanged, this, [this, target = target](const QString &text) {
             if (m_filling)
                 return;
             *target = text;
@@ -371,7 +371,7 @@ QWidget *SettingsScreen::buildLocationPart()
     for (auto [edit, target] :
          {std::pair{m_cookTime, &fields.cookTime}, std::pair{m_yandex, &fields.yandexCommission},
           std::pair{m_ownDelivery, &fields.ownDeliveryCommission}}) {
-        connect(edit, &QLineEdit::textChanged, this, [this, target](const QString &text) {
+        connect(edit, &QLineEdit::textChanged, this, [this, target = target](const QString &text) {
             if (!m_filling)
                 *target = text;
         });

@@ -80,7 +80,7 @@ DeviceSettingsSheet::DeviceSettingsSheet(QString locationId, LanHub &hub, Offlin
         auto *chip = new Chip(name, std::nullopt, code == currentLanguage(), chips);
         chip->setObjectName(QStringLiteral("language_") + code);
         connect(chip, &QAbstractButton::clicked, this,
-                [code] { LocaleController::instance().setLocale(code); });
+                [code = code] { LocaleController::instance().setLocale(code); });
         flow->addWidget(chip);
         m_languages.append({code, chip});
     }

@@ -135,7 +135,7 @@ TablesScreen::TablesScreen(ServiceClient api, RosterUser user, bool personal, QW
                                                         {floorGlyph::badge, texts.waiters, Mode::byWaiter}};
     QList<QWidget *> trailing;
     for (const auto &[glyph, label, mode] : modes) {
-        auto *button = new BarButton(glyph, label, {.onTap = [this, mode] { setMode(mode); }});
+        auto *button = new BarButton(glyph, label, {.onTap = [this, mode = mode] { setMode(mode); }});
         m_modeButtons.append(button);
         trailing.append(button);
     }
