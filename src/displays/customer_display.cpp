@@ -301,7 +301,7 @@ QCoro::Task<Json> CustomerDisplay::onTillCall(QString method, Json)
         co_return answer;
     }
     if (method == u"shown")
-        m_windows.focusOwnWindow();
+        co_await m_windows.focusOwnWindow();
     co_return Json();
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QRegion>
@@ -123,10 +124,14 @@ void ScreenPlaces::schedule()
 {
     if (m_pending || !lcScreen().isInfoEnabled())
         return;
-    // Once the layouts have placed everything this turn moved.
+    // Once the layouts have placed everything this turn moved: a layout
+    // asked for after this call (a control hidden, the row closing up) would
+    // otherwise run after the line is written, and the line would name the
+    // places the controls are leaving.
     m_pending = true;
     QTimer::singleShot(0, this, [this] {
         m_pending = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         log();
     });
 }

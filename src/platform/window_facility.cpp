@@ -1,5 +1,6 @@
 #include "platform/window_facility.h"
 
+#include "platform/clock.h"
 #include "platform/platform_log.h"
 
 #include <QCoreApplication>
@@ -185,16 +186,49 @@ std::optional<QString> WindowFacility::primaryMonitorId() const
     return primary->name().isEmpty() ? QStringLiteral("screen-%1").arg(index + 1) : primary->name();
 }
 
-void WindowFacility::focusOwnWindow()
+QCoro::Task<bool> WindowFacility::focusOwnWindow()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return;
+        co_return false;
+    QPointer<QWindow> own;
     for (QWindow *window : QGuiApplication::topLevelWindows()) {
         if (window->isVisible() && window->type() == Qt::Window) {
-            window->requestActivate();
-            return;
+            own = window;
+            break;
         }
     }
+    if (!own)
+        co_return false;
+    // X ignores a focus request stamped earlier than the last focus change,
+    // and a program stamps it with the time of the last event it has read:
+    // when another window took the focus after that, the request is lost and
+    // the keyboard stays there. Each request also brings this program a fresh
+    // time (it stamps the window's user time, whose notice comes back), so a
+    // later request holds. The window must stay active a while before it
+    // counts: the toolkit learns of a lost focus late (it waits briefly for a
+    // focus-in to follow a focus-out), so it may still read active just after
+    // the other window took the keyboard.
+    for (int request = 1; request <= kFocusRequests; ++request) {
+        own->requestActivate();
+        qint64 held = 0;
+        for (qint64 waited = 0; waited < kFocusRequestMs; waited += kFocusCheckMs) {
+            co_await sleepFor(kFocusCheckMs);
+            if (!own)
+                co_return false;
+            if (!own->isActive()) {
+                if (held > 0)
+                    break;
+                continue;
+            }
+            held += kFocusCheckMs;
+            if (held >= kFocusHeldMs) {
+                qCInfo(lcPlatform).noquote() << "windows: focus back, request" << request;
+                co_return true;
+            }
+        }
+    }
+    qCWarning(lcPlatform).noquote() << "windows: focus not back after" << kFocusRequests << "requests";
+    co_return false;
 }
 
 void WindowFacility::onConnection()

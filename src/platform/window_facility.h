@@ -38,6 +38,13 @@ class WindowFacility : public QObject
 public:
     // The environment variable that carries the server's name to a window.
     static constexpr const char *kServerVariable = "VELK_WINDOW_CHANNELS";
+    // Taking the keyboard back: this many requests at most, each given this
+    // long (checked every kFocusCheckMs) to make the window active and keep
+    // it so for kFocusHeldMs.
+    static constexpr int kFocusRequests = 6;
+    static constexpr qint64 kFocusRequestMs = 1500;
+    static constexpr qint64 kFocusHeldMs = 500;
+    static constexpr qint64 kFocusCheckMs = 50;
 
     explicit WindowFacility(QObject *parent = nullptr);
     // The windows this run started end with it.
@@ -71,8 +78,10 @@ public:
     // The monitors and the primary one's id, as the system reports them.
     QList<MonitorInfo> monitors() const;
     std::optional<QString> primaryMonitorId() const;
-    // Gives the keyboard back to this program's own main window.
-    void focusOwnWindow();
+    // Gives the keyboard back to this program's own main window; true once
+    // that window is the active one, false when it is not after a bounded
+    // number of requests.
+    QCoro::Task<bool> focusOwnWindow();
 
 Q_SIGNALS:
     // A window started or ended.

@@ -44,12 +44,14 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
         // The chat lies below the fold.
-        m_owner.scrollUntilPlaced(kSettings, u"telegramChatId"_s, kPageX, kPageY);
-        m_owner.typeIntoPlaced(kSettings, u"telegramChatId"_s, u"123456789"_s, [this] {
-            return m_owner.lastSaid(u"settings fields"_s)
-                .value_or(QString())
-                .contains(u"\"telegramChatId\":\"123456789\""_s);
-        });
+        m_owner.typeIntoPlaced(
+            kSettings, u"telegramChatId"_s, u"123456789"_s,
+            [this] {
+                return m_owner.lastSaid(u"settings fields"_s)
+                    .value_or(QString())
+                    .contains(u"\"telegramChatId\":\"123456789\""_s);
+            },
+            QPoint(kPageX, kPageY));
         m_owner.tapOn(kSettings, u"settingsSave"_s);
         const auto savedChat = [this] {
             const Json &org = m_service.state()["orgSettings"];

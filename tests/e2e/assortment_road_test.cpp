@@ -63,10 +63,9 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: location fields of loc-center"_s),
                                   qPrintable(m_owner.log()), 30000);
         // "Свой ассортимент на точке" lies below the fold.
-        m_owner.scrollUntilPlaced(kSettings, u"switch_menuScoped"_s, kPageX, kPageY);
-        m_owner.tapOn(kSettings, u"switch_menuScoped"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: switch menuScoped on"_s),
-                                  qPrintable(m_owner.log()), 30000);
+        m_owner.tapInSightUntil(kSettings, u"switch_menuScoped"_s, kPageX, kPageY, [this] {
+            return m_owner.log().contains(u"settings: switch menuScoped on"_s);
+        });
         m_service.clearLog();
         m_owner.tapOn(kSettings, u"settingsSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.state()["locations"][0]["capabilities"]["menuScoped"] ==

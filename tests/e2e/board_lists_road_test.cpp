@@ -27,8 +27,6 @@ private:
     StandIn m_service;
     PosClient m_client;
 
-    static constexpr int kBarY = 765;        // the till's bottom bar
-    static constexpr int kTillOrdersX = 178; // its "Заказы"
     static constexpr int kPaymentPayX = 639; // the payment dialog's "Оплатить"
     static constexpr int kPaymentPayY = 709;
     static constexpr int kPinRow = 282; // the PIN keypad's first row under the shift's note
@@ -64,9 +62,7 @@ private slots:
         m_client.openTillAsCashier(m_service);
         if (QTest::currentTestFailed())
             return;
-        m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kTillOrdersX, kBarY, u"OrdersScreen ordersBoard"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.openOrdersBoard(), qPrintable(m_client.log()));
         m_client.tapPlaced(u"boardTab2"_s, u"board cards"_s);
         m_client.tapPlaced(u"card:open:res-banquet-today"_s, u"board cards"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"TillScreen till"_s, qPrintable(m_client.log()),

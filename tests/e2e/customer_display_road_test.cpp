@@ -84,6 +84,11 @@ private slots:
         // only monitor before it shows.
         m_client.clearLog({u"places customerDisplaySettingsScreen"_s});
         m_client.tapOn(u"customerDisplaySettingsScreen"_s, u"displayEnabled"_s);
+        // The pointer leaves where the display will stand, so the till reads
+        // no event of its showing: the till's own last event is older than
+        // the display's activation, and a single request for the keyboard,
+        // stamped with that time, would be ignored.
+        m_client.xdotool({u"mousemove"_s, u"1270"_s, u"790"_s});
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"display: shown"_s), qPrintable(m_client.log()),
                                   30000);
         const qsizetype placed = m_client.log().indexOf(u"display: placed"_s);
@@ -94,9 +99,17 @@ private slots:
         QString display;
         QTRY_VERIFY2_WITH_TIMEOUT(!(display = displayWindow()).isEmpty(), qPrintable(m_client.log()), 30000);
         QVERIFY(display != m_client.mainWindow());
-        // The display took nothing from the cashier: the keyboard is the
-        // till's once the display says it is up.
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), m_client.mainWindow(), 30000);
+        // The display took nothing from the cashier: once the display is
+        // active and the till has taken the keyboard back, the keyboard is
+        // the till's (compared then, not before the display's own activation
+        // could land).
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"windows: focus"_s), qPrintable(m_client.log()),
+                                  30000);
+        QVERIFY2(m_client.log().indexOf(u"display: active"_s) >= 0 &&
+                     m_client.log().indexOf(u"display: active"_s) <
+                         m_client.log().indexOf(u"windows: focus"_s),
+                 qPrintable(m_client.log()));
+        QCOMPARE(focused(), m_client.mainWindow());
         // The road's screen is a single monitor, where the display's window
         // stands centred over the till's: the cashier's clicks go to the till
         // once it is raised, as a click on it would raise it under a window

@@ -27,8 +27,6 @@ private:
     StandIn m_service;
     PosClient m_client;
 
-    static constexpr int kBarY = 765;        // the till's bottom bar
-    static constexpr int kTillOrdersX = 178; // its "Заказы"
     static constexpr int kPaymentPayX = 639; // the payment dialog's "Оплатить"
     static constexpr int kPaymentPayY = 709;
 
@@ -63,9 +61,7 @@ private slots:
         m_client.openTillAsCashier(m_service);
         if (QTest::currentTestFailed())
             return;
-        m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kTillOrdersX, kBarY, u"OrdersScreen ordersBoard"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.openOrdersBoard(), qPrintable(m_client.log()));
 
         // № 201, unpaid at the counter: "Оплатить", then cash for the whole.
         chooseOnOrder(u"201-unpaid"_s, u"Оплатить"_s);

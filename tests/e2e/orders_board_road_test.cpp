@@ -30,9 +30,7 @@ private:
     PosClient m_client;
     QSet<std::string> m_seeded; // the ids of the orders before the road
 
-    static constexpr int kBarY = 765;        // the till's bottom bar
-    static constexpr int kTillOrdersX = 178; // its "Заказы", first after "Назад"
-    static constexpr int kRefreshX = 1148;   // the board's "Обновить"
+    static constexpr int kRefreshX = 1148; // the board's "Обновить"
     static constexpr int kRefreshY = 28;
     static constexpr int kPinRow = 282; // the PIN keypad's first row under the shift's note
 
@@ -65,12 +63,7 @@ private:
     }
 
     // The till's "Заказы", pressed until the board shows.
-    void openBoardFromTill()
-    {
-        m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kTillOrdersX, kBarY, u"OrdersScreen ordersBoard"_s),
-                 qPrintable(m_client.log()));
-    }
+    void openBoardFromTill() { QVERIFY2(m_client.openOrdersBoard(), qPrintable(m_client.log())); }
 
     // The board's "Назад", until the till shows again.
     void backToTill()

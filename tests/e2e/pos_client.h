@@ -425,10 +425,18 @@ public:
     // in place of what it held, again until `taken` (what the client says
     // once the field holds the text) comes true: a press on a page still
     // settling can land beside the field and its letters elsewhere.
+    // A field below the fold is wheeled into sight (at x, y) before each try:
+    // a page that lays itself out anew as its data arrives can scroll it away
+    // between the wheel and the tap.
     void typeIntoPlaced(const QString &screen, const QString &field, const QString &text,
-                        const std::function<bool()> &taken)
+                        const std::function<bool()> &taken, std::optional<QPoint> wheelAt = std::nullopt)
     {
         for (int tries = 0; tries < 4 && !taken() && !QTest::currentTestFailed(); ++tries) {
+            if (wheelAt) {
+                scrollUntilPlaced(screen, field, wheelAt->x(), wheelAt->y());
+                if (QTest::currentTestFailed())
+                    return;
+            }
             tapOn(screen, field);
             xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
             type(text);
@@ -451,6 +459,22 @@ public:
         }
         QVERIFY2(placedOn(screen, name).has_value(),
                  qPrintable(screen + u' ' + name + QStringLiteral(": ") + log()));
+    }
+
+    // Wheels the screen (at x, y) until the named control is in sight and
+    // taps it, again while `done` is false: the page can lay itself out anew
+    // between the wheel and the tap, and the tap then lands elsewhere.
+    void tapInSightUntil(const QString &screen, const QString &name, int x, int y,
+                         const std::function<bool()> &done)
+    {
+        for (int tries = 0; tries < 4 && !done() && !QTest::currentTestFailed(); ++tries) {
+            scrollUntilPlaced(screen, name, x, y);
+            if (QTest::currentTestFailed())
+                return;
+            tapOn(screen, name);
+            (void)QTest::qWaitFor(done, 15000);
+        }
+        QVERIFY2(done(), qPrintable(screen + u' ' + name + QStringLiteral(": ") + log()));
     }
 
     // The rows the office list of that name last said it shows, each its
@@ -527,6 +551,30 @@ public:
     bool pressOnUntilShown(const QString &on, const QString &name, const QString &screen)
     {
         return pressWhereUntilShown([&] { return placedOn(on, name); }, screen);
+    }
+
+    // The till bar's "Заказы" until the orders board shows. The bar's row
+    // changes as the till learns where it stands (a narrow till leads with
+    // "Чек"), and a press read from an earlier row lands on its neighbour: so
+    // the press waits until the row leads with "Заказы" and the bar has said
+    // its places since (a row said before the log was last cleared is
+    // settled), then goes where the bar says.
+    bool openOrdersBoard()
+    {
+        const QString row = QStringLiteral("velk.screen: till bar: ");
+        const QString places = QStringLiteral("velk.screen: places tillBottomBar: ");
+        (void)QTest::qWaitFor(
+            [&] {
+                const qsizetype rowAt = m_log.lastIndexOf(row);
+                if (rowAt < 0)
+                    return m_log.contains(places);
+                return m_log.mid(rowAt + row.size()).startsWith(QStringLiteral("Заказы")) &&
+                       m_log.lastIndexOf(places) > rowAt;
+            },
+            30000);
+        clearLog({QStringLiteral("places tillBottomBar")});
+        return pressOnUntilShown(QStringLiteral("tillBottomBar"), QStringLiteral("tillBar-1"),
+                                 QStringLiteral("OrdersScreen ordersBoard"));
     }
 
     // Presses where `where` says the control stands (read again before each

@@ -77,10 +77,9 @@ private slots:
                 .contains(u"\"serviceChargePercent\":12.5"_s);
         });
         // "Бронирования" lies below the fold.
-        m_owner.scrollUntilPlaced(kSettings, u"switch_reservationsEnabled"_s, kPageX, kPageY);
-        m_owner.tapOn(kSettings, u"switch_reservationsEnabled"_s);
-        QTRY_VERIFY2_WITH_TIMEOUT(m_owner.log().contains(u"settings: switch reservationsEnabled on"_s),
-                                  qPrintable(m_owner.log()), 30000);
+        m_owner.tapInSightUntil(kSettings, u"switch_reservationsEnabled"_s, kPageX, kPageY, [this] {
+            return m_owner.log().contains(u"settings: switch reservationsEnabled on"_s);
+        });
         m_service.clearLog();
         m_owner.tapOn(kSettings, u"settingsSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_service.count("PATCH", u"/api/pos/loc-center/locations"_s) == 1,

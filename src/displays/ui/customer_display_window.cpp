@@ -122,6 +122,22 @@ QCoro::Task<> CustomerDisplayWindow::start()
     qCInfo(lcDisplays).noquote() << "display: shown" << placedText(this);
     Q_EMIT started();
     if (m_channels && m_channels->hasOwner()) {
+        // X carries out this window's activation only once it has mapped the
+        // window, some time after show(). Told before that, the till would
+        // take the keyboard back only to lose it to the late activation, and
+        // the cashier would type on the guests' screen: so the till is told
+        // once the activation took effect, or after a bounded wait (the
+        // request may be refused, and the till must not wait for good).
+        for (qint64 waited = 0; waited < kActivationWaitMs && !isActiveWindow();
+             waited += kActivationCheckMs) {
+            co_await sleepFor(kActivationCheckMs);
+            if (!self)
+                co_return;
+        }
+        if (isActiveWindow())
+            qCInfo(lcDisplays).noquote() << "display: active";
+        else
+            qCInfo(lcDisplays).noquote() << "display: not active after" << kActivationWaitMs << "ms";
         try {
             const QString till = QString::fromLatin1(CustomerDisplay::kTillChannel);
             const QString shown = QStringLiteral("shown");

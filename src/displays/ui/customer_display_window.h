@@ -31,6 +31,9 @@ class CustomerDisplayWindow : public QWidget
 public:
     static constexpr int kHelloTries = 20;
     static constexpr qint64 kHelloRetryMs = 250;
+    // How long the till waits to hear `shown` for this window's activation.
+    static constexpr qint64 kActivationWaitMs = 5000;
+    static constexpr qint64 kActivationCheckMs = 50;
 
     explicit CustomerDisplayWindow(platform::WindowChannelClient *channels, QWidget *parent = nullptr);
     ~CustomerDisplayWindow() override;
@@ -39,8 +42,8 @@ public:
     bool isStarted() const { return m_started; }
 
     // Serves the screen channel, asks the till `hello` (20 tries at most),
-    // applies the answer, shows the window whatever came of it and says
-    // `shown`.
+    // applies the answer, shows the window whatever came of it and, once it
+    // is active (5 s at most), says `shown`.
     QCoro::Task<> start();
     // A message of the screen channel: `look`, `snapshot`, `place` or
     // `close`; a message that cannot be applied throws and changes nothing.
