@@ -74,13 +74,20 @@ endfunction()
 # as the client is. They share a precompiled header made with the same flag
 # (one made with another optimisation level is refused by the compiler).
 set(VELK_TEST_COMPILE_OPTIONS -O0)
-# Every test program links Qt Test, Network and Gui; those without widgets
-# simply leave the widget part unused.
+# Every test program links Qt Test, Network and Gui; with Clang those
+# without widgets simply leave the widget part unused. GCC refuses a header
+# made with a module's macro that the unit lacks, so there the tests keep
+# the logic libraries' headers.
 add_library(velk_pch_test OBJECT "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
-target_link_libraries(velk_pch_test PUBLIC Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
-                      nlohmann_json::nlohmann_json)
 target_compile_options(velk_pch_test PRIVATE ${VELK_TEST_COMPILE_OPTIONS})
-target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_UI_HEADERS} <QtTest/QTest>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  target_link_libraries(velk_pch_test PUBLIC Qt6::Widgets Qt6::Network Qt6::Test QCoro6::Core
+                        nlohmann_json::nlohmann_json)
+  target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_UI_HEADERS} <QtTest/QTest>)
+else()
+  target_link_libraries(velk_pch_test PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+  target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_HEADERS})
+endif()
 # Clang stamps a precompiled header with its headers' times unless told not
 # to, and a header served from the compiler cache into another checkout
 # would then be refused there.

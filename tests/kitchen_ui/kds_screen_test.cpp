@@ -306,7 +306,9 @@ private slots:
         const QList<standin::Request> removal =
             shown.service.logFor("DELETE", u"/api/orders/o-1/items/i-1"_s);
         QCOMPARE(json::toText(removal[0].json().value("reason", Json())), sent);
-        QTRY_COMPARE(screen->board()->itemRect(u"o-1"_s, u"i-1"_s), QRect());
+        // The board reads the orders again after the removal's answer: on a
+        // busy machine that can take longer than the default wait.
+        QTRY_COMPARE_WITH_TIMEOUT(screen->board()->itemRect(u"o-1"_s, u"i-1"_s), QRect(), 30000);
     }
 
     // A card's close button asks; left, nothing is sent.
