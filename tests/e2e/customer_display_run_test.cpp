@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+#include <utility>
+
 #include <signal.h>
 
 using namespace velk;
@@ -17,35 +20,48 @@ using standin::StandIn;
 
 namespace {
 
-// Gone, or a zombie left for whoever reaps it.
-bool displayEnded(qint64 pid)
+// The state letter and the parent of a process, from its stat line; none
+// when it is gone.
+std::optional<std::pair<char, qint64>> processState(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
-        return true;
+        return std::nullopt;
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.mid(close + 2, 1) == "Z";
+    const QList<QByteArray> fields = close >= 0 ? text.mid(close + 2).split(' ') : QList<QByteArray>();
+    if (fields.size() < 2 || fields.at(0).isEmpty())
+        return std::nullopt;
+    return std::pair{fields.at(0).at(0), fields.at(1).toLongLong()};
 }
 
-// The running processes of the display window whose profile is `dataHome`
-// (a window inherits the client's environment).
-QList<qint64> customerDisplayProcesses(const QString &dataHome)
+// Gone, or a zombie left for whoever reaps it.
+bool displayEnded(qint64 pid)
+{
+    const auto state = processState(pid);
+    return !state || state->first == 'Z';
+}
+
+// The running display windows the client `parent` started. Only its own
+// children count: a program the window itself starts is, until it has
+// loaded, a copy of the window with the same arguments and environment.
+QList<qint64> customerDisplayProcesses(qint64 parent)
 {
     QList<qint64> out;
-    const QByteArray profile = "XDG_DATA_HOME=" + dataHome.toUtf8();
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
-        if (!number || displayEnded(pid))
+        if (!number)
+            continue;
+        const auto state = processState(pid);
+        if (!state || state->first == 'Z' || state->second != parent)
             continue;
         QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!command.open(QIODevice::ReadOnly) || !environment.open(QIODevice::ReadOnly))
+        if (!command.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> arguments = command.readAll().split('\0');
         if (arguments.size() >= 4 && arguments.at(1) == "multi_window" &&
-            arguments.at(3) == "velk.customer_display" && environment.readAll().split('\0').contains(profile))
+            arguments.at(3) == "velk.customer_display")
             out.append(pid);
     }
     return out;
@@ -82,9 +98,11 @@ private slots:
         m_client.waitForWindow();
         if (QTest::currentTestFailed())
             return;
-        QList<qint64> displays;
-        QTRY_VERIFY2_WITH_TIMEOUT((displays = customerDisplayProcesses(m_client.dataHome())).size() == 1,
-                                  qPrintable(m_client.log()), 30000);
+        const qint64 client = m_client.processId();
+        QTRY_VERIFY2_WITH_TIMEOUT(customerDisplayProcesses(client).size() == 1, qPrintable(m_client.log()),
+                                  30000);
+        const QList<qint64> displays = customerDisplayProcesses(client);
+        QCOMPARE(displays.size(), 1);
         const QString display = QString::number(displays.first());
         QString window;
         QTRY_VERIFY2_WITH_TIMEOUT(

@@ -201,6 +201,7 @@ public:
     bool waitForExit(int ms) { return m_client && m_client->waitForFinished(ms); }
     QProcess::ExitStatus exitStatus() const { return m_client->exitStatus(); }
     int exitCode() const { return m_client->exitCode(); }
+    qint64 processId() const { return m_client ? m_client->processId() : 0; }
 
     // The client's data folder (XDG_DATA_HOME), where its preferences live.
     QString dataHome() const { return m_profile.filePath(QStringLiteral("data")); }
