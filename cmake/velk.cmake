@@ -89,11 +89,24 @@ else()
   target_precompile_headers(velk_pch_test PRIVATE ${VELK_PCH_HEADERS})
 endif()
 # Clang stamps a precompiled header with its headers' times unless told not
-# to, and a header served from the compiler cache into another checkout
-# would then be refused there.
+# to, and the same header made in two checkouts would differ.
+# The headers are made through cmake/pch_alone.in, so that they hold no path
+# of the checkout (see there); they hold only system headers, so no include
+# folder of ours (moc's) is passed. The units name only the header's
+# precompiled form: CMake's default adds the header's absolute path too, which
+# the compiler cache takes as an option of the unit, different in every
+# checkout. The header is the compiler's main file there, where Clang warns
+# about CMake's system_header line and ignores it.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  string(REPLACE ";" " " VELK_PCH_CACHE "${CMAKE_CXX_COMPILER_LAUNCHER}")
+  configure_file("${CMAKE_SOURCE_DIR}/cmake/pch_alone.in" "${CMAKE_BINARY_DIR}/pch_alone" @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
+  set(CMAKE_PCH_PROLOGUE "")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
   foreach(pch velk_pch velk_pch_ui velk_pch_test)
     target_compile_options(${pch} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    set_target_properties(${pch} PROPERTIES AUTOMOC OFF CXX_COMPILER_LAUNCHER "${CMAKE_BINARY_DIR}/pch_alone")
   endforeach()
 endif()
 # velk_unity(<target>): compiles the target's sources four to a unit, as
