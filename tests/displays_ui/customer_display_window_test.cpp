@@ -94,7 +94,8 @@ struct ShippedDisplay
     {
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         const QByteArray rules = qgetenv("QT_LOGGING_RULES");
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" VELK_TWO_SCREENS);
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(QDir::cleanPath(
+                                                                 velktest::besideProgram(VELK_TWO_SCREENS))));
         qputenv("QT_LOGGING_RULES", "velk.displays.info=true");
         const QString argument = QString::fromLatin1(CustomerDisplay::kWindowArgument);
         window = velktest::await(windows.createWindow(argument));
