@@ -17,6 +17,7 @@
 #include "kit/screen_log.h"
 #include "kit/theme.h"
 #include "kitchen/station_tickets.h"
+#include "platform/ending_pool.h"
 #include "platform/prefs.h"
 #include "platform/window_channel_client.h"
 #include "platform/window_facility.h"
@@ -239,6 +240,9 @@ int main(int argc, char **argv)
     std::thread fontConfiguration([] { FcInit(); });
 #endif
     QApplication app(argc, argv);
+    // Workers still busy when the program ends finish before the
+    // application object takes fonts, style and the shared pool down.
+    platform::EndingPool::endWithApplication();
     SessionBusWarmup::start();
 #ifdef VELK_HAS_FONTCONFIG
     fontConfiguration.join();

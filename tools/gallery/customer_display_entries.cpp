@@ -89,10 +89,14 @@ QImage logoImage()
 }
 
 // The receipt's logo as the till sends it: black dots on white, as BMP.
+// Drawn in colour and only then made two-tone: the painter spreads a large
+// fill over the shared pool's threads, and in a picture of one bit per dot
+// two of them may rewrite the same byte at once, losing dots (a notch in
+// the "C" now and then under load).
 QByteArray receiptLogo()
 {
-    QImage image(384, 120, QImage::Format_Mono);
-    image.fill(1);
+    QImage image(384, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
     QFont font = painter.font();
@@ -104,23 +108,25 @@ QByteArray receiptLogo()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    image.convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither).save(&buffer, "BMP");
     return bytes;
 }
 
 QString qrPicture()
 {
-    const std::optional<QrMatrix> matrix =
-        QrMatrix::encode(QStringLiteral("https://pay.example/velk/42?amount=84000"));
+    // Without the QR library (a gallery copied away from its modules) the
+    // picture is a blank square instead of a code that was never made.
+    const QrMatrix matrix =
+        QrMatrix::encode(QStringLiteral("https://pay.example/velk/42?amount=84000")).value_or(QrMatrix());
     const int module = 10;
     const int quiet = 4;
-    const int side = (matrix->size + 2 * quiet) * module;
+    const int side = (matrix.size + 2 * quiet) * module;
     QImage image(side, side, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    for (int r = 0; r < matrix->size; ++r) {
-        for (int c = 0; c < matrix->size; ++c) {
-            if (matrix->isDark(r, c))
+    for (int r = 0; r < matrix.size; ++r) {
+        for (int c = 0; c < matrix.size; ++c) {
+            if (matrix.isDark(r, c))
                 painter.fillRect((c + quiet) * module, (r + quiet) * module, module, module, Qt::black);
         }
     }

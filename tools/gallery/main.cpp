@@ -11,6 +11,7 @@
 #include "kit/office/page_lock.h"
 #include "kit/theme.h"
 #include "platform/clock.h"
+#include "platform/ending_pool.h"
 #include "sync/offline_store.h"
 #include "sync/offline_store_status.h"
 
@@ -109,6 +110,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A screen's workers still busy after the picture is written finish
+    // before the application object takes fonts, style and the shared pool
+    // down.
+    EndingPool::endWithApplication();
     QCommandLineParser parser;
     parser.addHelpOption();
     QCommandLineOption screen(QStringLiteral("screen"), QStringLiteral("Screen name."),

@@ -1,6 +1,7 @@
 #include "shell/ui/pin_backdrop.h"
 
 #include "kit/cover_picture.h"
+#include "platform/ending_pool.h"
 
 #include <QFuture>
 #include <QLinearGradient>
@@ -72,11 +73,13 @@ template <typename Paint> void paintInBands(QImage &image, const Paint &paint)
 
 // The worker that makes the images. Not a thread of the shared pool: the
 // image scaling splits a large image over the shared pool's threads, but
-// only when it is not itself running on one of them.
-QThreadPool &backdropWorker()
+// only when it is not itself running on one of them. An image still being
+// made when the program ends is waited for before the application object
+// takes the painters' fonts and the shared pool down.
+platform::EndingPool &backdropWorker()
 {
-    static QThreadPool pool;
-    return pool;
+    static platform::EndingPool worker;
+    return worker;
 }
 
 } // namespace
@@ -109,12 +112,18 @@ void PinBackdrop::prepare(const QImage &cover, QSize size)
     if (m_key == key)
         return;
     drop();
-    m_key = key;
-    if (size.isEmpty())
+    if (size.isEmpty()) {
+        m_key = key;
         return;
+    }
+    // None once the program ends: the paint makes them, if one comes.
+    QThreadPool *const worker = backdropWorker().pool();
+    if (!worker)
+        return;
+    m_key = key;
     // Copies only: the worker never reaches the screen, which may be gone
     // before it is done.
-    m_making = QtConcurrent::run(&backdropWorker(), [cover, size] { return render(cover, size); });
+    m_making = QtConcurrent::run(worker, [cover, size] { return render(cover, size); });
 }
 
 const PinBackdrop::Images &PinBackdrop::images(const QImage &cover, QSize size)
