@@ -74,6 +74,11 @@ public:
         m_xserver.start(QStringLiteral("Xvfb"),
                         {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         // No key repeats by itself: on a busy machine
+                         // xdotool can be held up between a key's press and
+                         // its release for longer than the repeat delay,
+                         // and "482913" arrived with a digit twice.
+                         QStringLiteral("-r"),
                          // The keyboard map loaded below outlives the moments
                          // no client is connected (between two runs of the
                          // client), which would otherwise reset it.
@@ -772,11 +777,15 @@ public:
     }
 
     // A pairing code into the pairing screen's field, which has the focus
-    // when the screen opens.
+    // when the screen opens, and Return once the client says the field holds
+    // as many characters (the code is a secret: the client says no more).
     void pairWith(const QString &code)
     {
         waitForWindow();
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
+        enterUntilHeld(nullptr, QStringLiteral("pairingCode"), hiddenText(code), [&] {
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
+        });
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     }
 
@@ -897,27 +906,31 @@ public:
     }
 
 private:
-    // Taps where `where()` says until the client says `field` holds the
-    // keyboard, sends `keys`, and again until the client says the field
-    // holds `shown`. Every wait is bounded; a road that gives up fails with
-    // the client's log.
+    // Taps where `where()` says (no tap without it: the field has the
+    // keyboard already) until the client says `field` holds the keyboard,
+    // sends `keys`, and again until the client says the field holds `shown`.
+    // Every wait is bounded; a road that gives up fails with the client's
+    // log.
     void enterUntilHeld(const std::function<std::optional<QPoint>()> &where, const QString &field,
                         const QString &shown, const std::function<void()> &keys)
     {
         const QString held = (field + QStringLiteral(" | ") + shown).trimmed();
-        for (int tries = 0; tries < 4 && focus() != held && !QTest::currentTestFailed(); ++tries) {
-            QTRY_VERIFY2_WITH_TIMEOUT(where().has_value(), qPrintable(field + QStringLiteral(": ") + log()),
-                                      30000);
-            const QPoint at = *where();
-            click(at.x(), at.y());
+        bool done = false;
+        for (int tries = 0; tries < 4 && !done && !QTest::currentTestFailed(); ++tries) {
+            if (where) {
+                QTRY_VERIFY2_WITH_TIMEOUT(where().has_value(),
+                                          qPrintable(field + QStringLiteral(": ") + log()), 30000);
+                const QPoint at = *where();
+                click(at.x(), at.y());
+            }
             if (!QTest::qWaitFor([&] { return focusOn(field); }, 8000))
                 continue;
             keys();
-            (void)QTest::qWaitFor([&] { return focus() == held; }, 8000);
+            done = QTest::qWaitFor([&] { return focus() == held; }, 8000);
         }
-        QVERIFY2(focus() == held, qPrintable(field + QStringLiteral(" never held \"") + shown +
-                                             QStringLiteral("\" (the client says \"") + focus() +
-                                             QStringLiteral("\"): ") + log()));
+        QVERIFY2(done, qPrintable(field + QStringLiteral(" never held \"") + shown +
+                                  QStringLiteral("\" (the client says \"") + focus() +
+                                  QStringLiteral("\"): ") + log()));
     }
 
     static std::optional<QPoint> placeIn(const std::optional<QString> &places, const QString &separator,
