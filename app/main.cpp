@@ -9,6 +9,7 @@
 #include "displays/customer_display.h"
 #include "displays/ui/customer_display_window.h"
 #include "floor/course_tickets_seam.h"
+#include "kit/focus_log.h"
 #include "kit/fonts.h"
 #include "kit/lazy_sound_player.h"
 #include "kit/navigator.h"
@@ -177,6 +178,7 @@ QCoro::Task<> showFirstScreen(std::optional<QString> locationId)
     QWidget *first = nullptr;
     if (Navigator *root = navigatorKey()) {
         logScreens(root);
+        FocusLog::install();
         Q_EMIT root->routesChanged();
         first = root->top();
     }

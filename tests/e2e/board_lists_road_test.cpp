@@ -70,7 +70,7 @@ private slots:
 
         // The pre-order is the till's order: "КАССА", then cash for the rest.
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(1220, 760, u"ModalRoute"_s), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.click(kPaymentPayX, kPaymentPayY);
         QTRY_VERIFY2_WITH_TIMEOUT(!banquetOrder().empty(), qPrintable(m_client.log()), 30000);
@@ -94,8 +94,7 @@ private slots:
 
         // The owner, on the office home after the lock, opens "Доставки".
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(61, 767, u"CabinetScreen officeHome"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressTillBackUntilShown(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()));
         m_client.tapPlaced(u"cabinetLock"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
         m_client.typePin(u"1111"_s, kPinRow);

@@ -88,9 +88,7 @@ private slots:
         QVERIFY2(m_owner.pressPlacedUntilShown(u"categoryRow_cat-food"_s, u"CategoryDialog categoryDialog"_s,
                                                u"places categoriesScreen"_s),
                  qPrintable(m_owner.log()));
-        m_owner.tapOn(u"categoryDialog"_s, u"categoryName"_s);
-        m_owner.xdotool({u"key"_s, u"ctrl+a"_s, u"BackSpace"_s});
-        m_owner.type(kNewName);
+        m_owner.typeIntoField(u"categoryDialog"_s, u"categoryName"_s, kNewName);
         m_service.clearLog();
         m_owner.tapOn(u"categoryDialog"_s, u"formSave"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(tree().startsWith(kNewName + u" | Горячие напитки | "_s),

@@ -49,7 +49,7 @@ private:
     void back(const QString &screen)
     {
         m_client.clearLog();
-        m_client.click(61, 767);
+        m_client.tapBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == screen, qPrintable(m_client.log()), 30000);
     }
 
@@ -130,7 +130,7 @@ private slots:
 
         // "КАССА", then the first amount above the bill the guest may hand
         // over, and "Оплатить".
-        QVERIFY2(m_client.pressUntilShown(1220, 760, u"ModalRoute"_s), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.clearLog({u"payment"_s});
         m_client.tapPlaced(u"cashQuick1"_s, u"payment"_s);

@@ -47,7 +47,11 @@ private slots:
         tapFor(600, 378, QStringLiteral("ModalRoute")); // "Настройки устройства"
         m_client.click(718, 177);                       // "English"
         tapFor(640, 327, QStringLiteral("PrinterSettingsScreen printerSettingsScreen")); // "Receipt printer"
-        tapFor(61, 767, QStringLiteral("ModalRoute"));              // "Back": the sheet again
+        // "Back": the sheet again.
+        m_client.clearLog();
+        m_client.tapBack();
+        QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
+                                  30000);
         tapFor(831, 67, QStringLiteral("LoginScreen loginScreen")); // its close button
         m_client.stop();
 

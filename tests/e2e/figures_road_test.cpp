@@ -72,7 +72,7 @@ private slots:
         // Back on the dashboard, which asks nothing again; back to the home.
         const int asked = m_service.count("GET", u"/api/pos/loc-center/dashboard"_s);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(61, 767, u"DashboardScreen dashboardScreen"_s),
+        QVERIFY2(m_client.pressBackUntilShown(u"DashboardScreen dashboardScreen"_s),
                  qPrintable(m_client.log()));
         m_client.backToOfficeHome();
         QCOMPARE(m_service.count("GET", u"/api/pos/loc-center/dashboard"_s), asked);

@@ -52,7 +52,7 @@ private:
     void payInCash()
     {
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(1220, 760, u"ModalRoute"_s), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.clearLog();
         m_client.click(639, 709);

@@ -110,7 +110,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(QStringLiteral("Схема сохранена")),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.click(61, 767); // the editor's "Назад"
+        m_client.tapBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("CabinetScreen officeHome")),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();

@@ -41,7 +41,7 @@ private:
     void backHome()
     {
         m_client.clearLog();
-        m_client.click(61, 767);
+        QVERIFY2(m_client.pressBackUntilShown(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
                                   qPrintable(m_client.log()), 30000);
     }
@@ -86,10 +86,8 @@ private slots:
         m_client.searchTiles(u"Гости"_s, u"tileCustomers"_s);
         openPage(u"tileCustomers"_s, u"CustomersScreen customersScreen"_s, u"records customers"_s);
         m_client.tapOn(u"customersScreen"_s, u"customersAdd"_s);
-        m_client.tapOn(u"customerDialog"_s, u"customerPhone"_s);
-        m_client.type(kPhone);
-        m_client.tapOn(u"customerDialog"_s, u"customerName"_s);
-        m_client.type(kName);
+        m_client.typeIntoField(u"customerDialog"_s, u"customerPhone"_s, kPhone);
+        m_client.typeIntoField(u"customerDialog"_s, u"customerName"_s, kName);
         m_client.tapOn(u"customerDialog"_s, u"Сохранить"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(serviceHoldsTheGuest(), qPrintable(m_client.log()), 30000);
         const QString row = kName + u" · "_s + kPhone + u" · Ещё не заказывал"_s;

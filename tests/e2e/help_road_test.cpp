@@ -30,7 +30,7 @@ private:
     void back(const QString &to)
     {
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(61, 767, to), qPrintable(tail()));
+        QVERIFY2(m_client.pressBackUntilShown(to), qPrintable(tail()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == to, qPrintable(tail()), 30000);
     }
 
@@ -68,8 +68,8 @@ private slots:
             return;
         m_client.openTile(u"справ"_s, u"tileHelpCentre"_s, help);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"help: loaded ru"_s), qPrintable(tail()), 30000);
-        m_client.tapPlaced(u"searchEditor"_s, u"help places"_s);
-        m_client.type(u"смена"_s);
+        m_client.typeIntoField([this] { return m_client.placed(u"searchEditor"_s, u"help places"_s); },
+                               u"searchEditor"_s, u"смена"_s);
         // The one article that speaks of "смена" is the only row.
         QTRY_VERIFY2_WITH_TIMEOUT(
             m_client.placed(u"article-open-shift"_s, u"help places"_s).has_value() &&
@@ -96,8 +96,8 @@ private slots:
         back(u"CabinetScreen officeHome"_s);
         m_client.openTile(u"ассист"_s, u"tileAiAssistant"_s, u"AiAssistantScreen aiAssistantScreen"_s);
         const QString question = u"В какие часы больше всего продаж?"_s;
-        m_client.tapPlaced(u"ai-question"_s, u"ai assistant"_s);
-        m_client.type(question);
+        m_client.typeIntoField([this] { return m_client.placed(u"ai-question"_s, u"ai assistant"_s); },
+                               u"ai-question"_s, question);
         m_client.key(u"Return"_s);
         // The service answers from the location's paid orders: the busiest
         // hour is part of what it says.

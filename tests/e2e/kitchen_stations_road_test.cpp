@@ -14,9 +14,8 @@ using standin::PrinterSink;
 namespace {
 
 // Where the 1280×800 window draws the first tile of the popular products
-// ("Латте"), the till's "КАССА" and the payment's "Оплатить".
+// ("Латте") and the payment's "Оплатить".
 constexpr QPoint kStationLatte{792, 175};
-constexpr QPoint kStationTillPay{1220, 760};
 constexpr QPoint kStationPaymentPay{639, 709};
 
 const QString kStationsScreen = u"KitchenStationsScreen kitchenStationsScreen"_s;
@@ -119,8 +118,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"TillScreen till"_s), qPrintable(m_client.log()), 30000);
         m_client.click(kStationLatte.x(), kStationLatte.y());
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kStationTillPay.x(), kStationTillPay.y(), u"ModalRoute"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.click(kStationPaymentPay.x(), kStationPaymentPay.y());
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.toasted(u"Оплачено"_s), qPrintable(m_client.log()), 30000);

@@ -75,7 +75,7 @@ private:
                         QStringLiteral("4601234567893")});
         client.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         client.clearLog();
-        QVERIFY2(client.pressUntilShown(1220, 760, QStringLiteral("ModalRoute")), qPrintable(client.log()));
+        QVERIFY2(client.pressPayUntilShown(), qPrintable(client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(client.drawn(QStringLiteral("ModalRoute")), qPrintable(client.log()),
                                   30000);
         client.click(639, 709);

@@ -43,7 +43,7 @@ private:
         // A tap sent before the screen has drawn itself lands on what was there.
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(tile.screen), qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.click(61, 767);
+        m_client.tapBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
                                   qPrintable(name + u" back: "_s + m_client.log()), 30000);
     }
@@ -103,7 +103,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ReceiptSettingsScreen receiptSettingsScreen"_s),
                                   qPrintable(m_client.log()), 30000);
         m_client.clearLog();
-        m_client.click(61, 767);
+        m_client.tapBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
                                   qPrintable(m_client.log()), 30000);
 

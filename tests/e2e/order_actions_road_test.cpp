@@ -88,7 +88,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.log().contains(u"till bar: "_s), qPrintable(m_client.log()),
                                   30000);
         for (int tries = 0; tries < 15 && m_client.lastScreen() != u"OrdersScreen ordersBoard"_s; ++tries) {
-            m_client.click(61, 767);
+            m_client.tapTillBack();
             (void)QTest::qWaitFor([this] { return m_client.lastScreen() == u"OrdersScreen ordersBoard"_s; },
                                   2000);
         }

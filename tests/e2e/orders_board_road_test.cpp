@@ -69,7 +69,7 @@ private:
     void backToTill()
     {
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(61, 767, u"TillScreen till"_s), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressBackUntilShown(u"TillScreen till"_s), qPrintable(m_client.log()));
     }
 
     // "Латте" and "Самса", paid in cash: "КАССА" at the bar's end (pressed
@@ -79,7 +79,7 @@ private:
         m_client.click(792, 175);
         m_client.click(1071, 175);
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(1220, 760, u"ModalRoute"_s), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"ModalRoute"_s), qPrintable(m_client.log()), 30000);
         m_client.clearLog();
         m_client.click(639, 709);
@@ -133,8 +133,7 @@ private slots:
 
         // The owner, on the office home after the lock, opens "Доставки".
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(61, 767, u"CabinetScreen officeHome"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressTillBackUntilShown(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()));
         m_client.tapPlaced(u"cabinetLock"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"LoginScreen"_s), qPrintable(m_client.log()), 30000);
         m_client.typePin(u"1111"_s, kPinRow);

@@ -9,14 +9,6 @@ using namespace Qt::StringLiterals;
 
 using standin::Json;
 
-namespace {
-
-// Where the 1280×800 window draws the till's "КАССА", which the road taps
-// without a name.
-constexpr QPoint kTillPay{1220, 760};
-
-} // namespace
-
 // The shipped client as the demo owner (PIN 1111), the day already open:
 // "Click" hidden in "Типы оплат" of the office home; once the home is
 // refreshed, the till's payment no longer offers it. A method added there
@@ -44,8 +36,7 @@ private:
     {
         m_client.click(kLatteTile.x(), kLatteTile.y());
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kTillPay.x(), kTillPay.y(), u"ModalRoute"_s),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastSaid(u"payment offers"_s).has_value(),
                                   qPrintable(m_client.log()), 30000);
         offers = m_client.lastSaid(u"payment offers"_s).value_or(QString());

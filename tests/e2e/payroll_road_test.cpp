@@ -69,8 +69,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(u"OfficeFormPage payrollEntryPage"_s),
                                   qPrintable(m_client.log()), 30000);
         m_client.tapOn(u"payrollEntryPage"_s, u"Аванс"_s);
-        m_client.tapOn(u"payrollEntryPage"_s, u"payrollAmount"_s);
-        m_client.type(u"200"_s);
+        m_client.typeIntoField(u"payrollEntryPage"_s, u"payrollAmount"_s, u"200"_s);
         m_client.tapOn(u"payrollEntryPage"_s, u"payrollFromCash"_s);
         m_client.tapOn(u"payrollEntryPage"_s, u"formSave"_s);
 

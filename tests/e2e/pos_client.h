@@ -74,6 +74,11 @@ public:
         m_xserver.start(QStringLiteral("Xvfb"),
                         {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
                          QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         // No key repeats by itself: on a busy machine
+                         // xdotool can be held up between a key's press and
+                         // its release for longer than the repeat delay,
+                         // and "482913" arrived with a digit twice.
+                         QStringLiteral("-r"),
                          // The keyboard map loaded below outlives the moments
                          // no client is connected (between two runs of the
                          // client), which would otherwise reset it.
@@ -208,13 +213,16 @@ public:
 
     QString log() const { return m_log; }
     // Forgets what the client said, but for where the office home, the
-    // till's order panel and the pages captioned in `alsoKept` last said they
-    // draw their controls, which they repeat only when those move.
+    // till's order panel and bar, the office pages' footer and the pages
+    // captioned in `alsoKept` last said they draw their controls, which they
+    // repeat only when those move.
     void clearLog(const QStringList &alsoKept = {})
     {
         QString kept;
         for (const QString &what :
-             QStringList{QStringLiteral("office home"), QStringLiteral("order panel")} + alsoKept) {
+             QStringList{QStringLiteral("office home"), QStringLiteral("order panel"),
+                         QStringLiteral("places tillBottomBar"), QStringLiteral("footer")} +
+                 alsoKept) {
             if (const std::optional<QString> said = lastSaid(what))
                 kept += QStringLiteral("velk.screen: ") + what + QStringLiteral(": ") + *said + u'\n';
         }
@@ -447,6 +455,60 @@ public:
                                      QStringLiteral("\": ") + log()));
     }
 
+    // The control that holds the client's keyboard, as it last said, with
+    // what a text field or drop-down holds: "staffName | Lola" (a secret by
+    // its length: "staffPin | 4 hidden"); empty while it has said nothing.
+    QString focus() const { return lastSaid(QStringLiteral("focus")).value_or(QString()); }
+
+    // Whether the client last said `field` holds the keyboard (by the name
+    // its focus line gives it: the field's object name).
+    bool focusOn(const QString &field) const
+    {
+        const QString said = focus();
+        return said == field || said == field + QStringLiteral(" |") ||
+               said.startsWith(field + QStringLiteral(" | "));
+    }
+
+    // Types `text` into the field a tap at `where()` gives the keyboard, in
+    // place of what it held, again until the client says the field holds
+    // `shown` (the text unless told: a secret is said by its length, see
+    // hiddenText). The keys go only once the client says the field holds the
+    // keyboard: a tap on a page still settling lands beside the field, and
+    // its keys would go elsewhere (into the field that had the keyboard).
+    void typeIntoField(const std::function<std::optional<QPoint>()> &where, const QString &field,
+                       const QString &text, std::optional<QString> shown = std::nullopt, int delayMs = 80)
+    {
+        enterUntilHeld(where, field, shown.value_or(text), [&] {
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            type(text, delayMs);
+        });
+    }
+
+    // The same for the named field of the screen of that object name (its
+    // "places" line).
+    void typeIntoField(const QString &screen, const QString &field, const QString &text,
+                       std::optional<QString> shown = std::nullopt, int delayMs = 80)
+    {
+        typeIntoField([=, this] { return placedOn(screen, field); }, field, text, shown, delayMs);
+    }
+
+    // What the client says a secret field holds once `text` is typed.
+    static QString hiddenText(const QString &text) { return QStringLiteral("%1 hidden").arg(text.size()); }
+
+    // Picks `shown` from the named drop-down of the screen of that object
+    // name by typing its first letters and Return, again until the client
+    // says the drop-down holds it; the letters go only once the drop-down
+    // (or its open list) holds the keyboard.
+    void chooseInDropDown(const QString &screen, const QString &dropDown, const QString &letters,
+                          const QString &shown, int delayMs = 80)
+    {
+        enterUntilHeld([=, this] { return placedOn(screen, dropDown); }, dropDown, shown,
+                       [&] {
+                           type(letters, delayMs);
+                           key(QStringLiteral("Return"));
+                       });
+    }
+
     // Turns the mouse wheel down over (x, y) until the screen of that object
     // name places the named control in sight.
     void scrollUntilPlaced(const QString &screen, const QString &name, int x, int y)
@@ -616,13 +678,32 @@ public:
         QTRY_VERIFY2_WITH_TIMEOUT(drawn(screen), qPrintable(log()), 30000);
     }
 
-    // An office page's footer "Назад" (at its start in the 1280×800
-    // window), back to the office home.
+    // An office page's footer "Назад", where the footer last said it
+    // stands, until `screen` shows.
+    bool pressBackUntilShown(const QString &screen)
+    {
+        return pressPlacedUntilShown(QStringLiteral("footerBack"), screen, QStringLiteral("footer"));
+    }
+
+    // An office page's footer "Назад", once, where the footer last said it
+    // stands: a second press, sent while the first is still on its way,
+    // would leave the page below too.
+    void tapBack() { tapPlaced(QStringLiteral("footerBack"), QStringLiteral("footer")); }
+
+    // The till's "Назад", where its bar last said it stands, until `screen`
+    // shows; and once.
+    bool pressTillBackUntilShown(const QString &screen)
+    {
+        return pressOnUntilShown(QStringLiteral("tillBottomBar"), QStringLiteral("tillBack"), screen);
+    }
+    void tapTillBack() { tapOn(QStringLiteral("tillBottomBar"), QStringLiteral("tillBack")); }
+
+    // An office page's footer "Назад", back to the office home.
     void backToOfficeHome()
     {
         const QString home = QStringLiteral("CabinetScreen officeHome");
         clearLog();
-        QVERIFY2(pressUntilShown(61, 767, home), qPrintable(log()));
+        QVERIFY2(pressBackUntilShown(home), qPrintable(log()));
         QTRY_VERIFY2_WITH_TIMEOUT(lastScreen() == home, qPrintable(log()), 30000);
     }
 
@@ -696,11 +777,15 @@ public:
     }
 
     // A pairing code into the pairing screen's field, which has the focus
-    // when the screen opens.
+    // when the screen opens, and Return once the client says the field holds
+    // as many characters (the code is a secret: the client says no more).
     void pairWith(const QString &code)
     {
         waitForWindow();
-        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
+        enterUntilHeld(nullptr, QStringLiteral("pairingCode"), hiddenText(code), [&] {
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+            xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), code});
+        });
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     }
 
@@ -789,12 +874,19 @@ public:
         QVERIFY2(placed(chip, chooser).has_value(), qPrintable(log()));
     }
 
+    // The till's "КАССА", where the bar last said it stands (it widens with
+    // the amount due), until `screen` shows.
+    bool pressPayUntilShown(const QString &screen = QStringLiteral("ModalRoute"))
+    {
+        return pressOnUntilShown(QStringLiteral("tillBottomBar"), QStringLiteral("tillPay"), screen);
+    }
+
     // The till's "КАССА", then "Оплатить" with cash and the exact amount,
-    // where the 1280×800 window draws them.
+    // where the 1280×800 window draws it.
     void payInCash()
     {
         clearLog();
-        QVERIFY2(pressUntilShown(1220, 760, QStringLiteral("ModalRoute")), qPrintable(log()));
+        QVERIFY2(pressPayUntilShown(), qPrintable(log()));
         QTRY_VERIFY2_WITH_TIMEOUT(drawn(QStringLiteral("ModalRoute")), qPrintable(log()), 30000);
         clearLog();
         click(639, 709);
@@ -814,6 +906,33 @@ public:
     }
 
 private:
+    // Taps where `where()` says (no tap without it: the field has the
+    // keyboard already) until the client says `field` holds the keyboard,
+    // sends `keys`, and again until the client says the field holds `shown`.
+    // Every wait is bounded; a road that gives up fails with the client's
+    // log.
+    void enterUntilHeld(const std::function<std::optional<QPoint>()> &where, const QString &field,
+                        const QString &shown, const std::function<void()> &keys)
+    {
+        const QString held = (field + QStringLiteral(" | ") + shown).trimmed();
+        bool done = false;
+        for (int tries = 0; tries < 4 && !done && !QTest::currentTestFailed(); ++tries) {
+            if (where) {
+                QTRY_VERIFY2_WITH_TIMEOUT(where().has_value(),
+                                          qPrintable(field + QStringLiteral(": ") + log()), 30000);
+                const QPoint at = *where();
+                click(at.x(), at.y());
+            }
+            if (!QTest::qWaitFor([&] { return focusOn(field); }, 8000))
+                continue;
+            keys();
+            done = QTest::qWaitFor([&] { return focus() == held; }, 8000);
+        }
+        QVERIFY2(done, qPrintable(field + QStringLiteral(" never held \"") + shown +
+                                  QStringLiteral("\" (the client says \"") + focus() +
+                                  QStringLiteral("\"): ") + log()));
+    }
+
     static std::optional<QPoint> placeIn(const std::optional<QString> &places, const QString &separator,
                                          const QString &name)
     {

@@ -56,8 +56,7 @@ private:
         // The last sale's toast lies over "КАССА" for a while: it is pressed
         // until the dialog opens.
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(1220, 760, QStringLiteral("ModalRoute")),
-                 qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressPayUntilShown(), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.drawn(QStringLiteral("ModalRoute")), qPrintable(m_client.log()),
                                   30000);
         m_client.clearLog();

@@ -93,7 +93,7 @@ private slots:
         const qsizetype patched = lastRequestAt(m_service, "PATCH", u"/api/pos/loc-center/locations"_s);
         QTRY_VERIFY2_WITH_TIMEOUT(lastRequestAt(m_service, "GET", u"/api/pos/loc-center/menu"_s) > patched,
                                   qPrintable(requestsOf(m_service)), 30000);
-        m_owner.click(61, 767);
+        m_owner.tapBack();
         QTRY_VERIFY_WITH_TIMEOUT(m_owner.lastScreen() == u"CabinetScreen officeHome"_s, 30000);
 
         // Locations: a new one, then a code for its first till.

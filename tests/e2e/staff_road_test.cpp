@@ -57,7 +57,7 @@ private:
     void backHome()
     {
         m_client.clearLog();
-        m_client.click(61, 767);
+        QVERIFY2(m_client.pressBackUntilShown(u"CabinetScreen officeHome"_s), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"CabinetScreen officeHome"_s,
                                   qPrintable(m_client.log()), 30000);
     }
@@ -85,8 +85,7 @@ private slots:
         // The position: its name, the till, one right.
         openList(u"роли"_s, u"tilePositions"_s, u"PositionsScreen positionsScreen"_s, u"positions"_s);
         openForm(u"positionsScreen"_s, u"positionsAdd"_s, u"positionForm"_s);
-        m_client.tapOn(u"positionForm"_s, u"positionName"_s);
-        m_client.type(u"Стажёр"_s, kKeyDelayMs);
+        m_client.typeIntoField(u"positionForm"_s, u"positionName"_s, u"Стажёр"_s, std::nullopt, kKeyDelayMs);
         m_client.tapOn(u"positionForm"_s, u"Касса"_s);
         m_client.scrollUntilPlaced(u"positionForm"_s, u"Скидка на чек"_s, 900, 400);
         m_client.tapOn(u"positionForm"_s, u"Скидка на чек"_s);
@@ -103,15 +102,11 @@ private slots:
         // its first letter, which no other position starts with.
         openList(u"персонал"_s, u"tileStaff"_s, u"StaffScreen staffScreen"_s, u"staff"_s);
         openForm(u"staffScreen"_s, u"staffAdd"_s, u"staffForm"_s);
-        m_client.tapOn(u"staffForm"_s, u"staffName"_s);
-        m_client.type(kName, kKeyDelayMs);
-        m_client.tapOn(u"staffForm"_s, u"staffPhone"_s);
-        m_client.type(kPhone, kKeyDelayMs);
-        m_client.tapOn(u"staffForm"_s, u"staffPin"_s);
-        m_client.type(kPin, kKeyDelayMs);
-        m_client.tapOn(u"staffForm"_s, u"staffPosition"_s);
-        m_client.type(u"С"_s, kKeyDelayMs);
-        m_client.key(u"Return"_s);
+        m_client.typeIntoField(u"staffForm"_s, u"staffName"_s, kName, std::nullopt, kKeyDelayMs);
+        m_client.typeIntoField(u"staffForm"_s, u"staffPhone"_s, kPhone, std::nullopt, kKeyDelayMs);
+        // The PIN is a secret: the client says only how many digits arrived.
+        m_client.typeIntoField(u"staffForm"_s, u"staffPin"_s, kPin, PosClient::hiddenText(kPin), kKeyDelayMs);
+        m_client.chooseInDropDown(u"staffForm"_s, u"staffPosition"_s, u"С"_s, u"Стажёр"_s, kKeyDelayMs);
         m_client.tapOn(u"staffForm"_s, u"formSave"_s);
         const QString row = kName + u" · Стажёр · "_s + kPhone;
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.records(u"staff"_s).contains(row), qPrintable(m_client.log()),

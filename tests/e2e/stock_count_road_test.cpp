@@ -56,9 +56,13 @@ private slots:
 
         const std::pair<QString, QString> counted[] = {
             {u"Мука пшеничная"_s, u"7,5"_s}, {u"Сахар"_s, u"3"_s}, {u"Рис девзира"_s, u"12"_s}};
+        // The sheet's one editor moves from line to line, named by the line
+        // it serves: the digits go only once the tapped line holds the
+        // keyboard, never into the line before.
         for (const auto &[item, quantity] : counted) {
-            m_client.tapOn(u"stockCountLines"_s, item);
-            m_client.type(quantity);
+            const QString line = item;
+            m_client.typeIntoField([this, line] { return m_client.placedOn(u"stockCountLines"_s, line); },
+                                   u"stockCount "_s + line, quantity);
         }
         m_client.tapOn(sheet, u"stockCountComplete"_s);
         m_client.tapOn(u"confirmBody"_s, u"Завершить"_s);

@@ -12,8 +12,6 @@ namespace {
 const QString kLevels = u"StockLevelsScreen stockLevelsScreen"_s;
 const QString kHistory = u"StockMovementsScreen stockMovementsScreen"_s;
 const QString kOrder = u"PurchaseOrderDetailScreen purchaseOrderDetailScreen"_s;
-// Where the 1280×800 window draws an office page's footer "Назад".
-constexpr QPoint kBack{61, 767};
 
 } // namespace
 
@@ -32,7 +30,7 @@ private:
     void back(const QString &to)
     {
         m_client.clearLog();
-        QVERIFY2(m_client.pressUntilShown(kBack.x(), kBack.y(), to), qPrintable(m_client.log()));
+        QVERIFY2(m_client.pressBackUntilShown(to), qPrintable(m_client.log()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == to, qPrintable(m_client.log()), 30000);
     }
 

@@ -67,7 +67,7 @@ private slots:
         const int reports = m_service.count("GET", path);
         const QString page = u"ReportsScreen reportsScreen"_s;
         for (int tries = 0; tries < 5 && m_client.lastScreen() != page; ++tries) {
-            m_client.click(61, 767);
+            m_client.tapBack();
             (void)QTest::qWaitFor([&] { return m_client.lastScreen() == page; }, 5000);
         }
         QCOMPARE(m_client.lastScreen(), page);

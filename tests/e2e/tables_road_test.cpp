@@ -57,7 +57,7 @@ private slots:
                                   qPrintable(m_client.log()), 30000);
 
         m_client.clearLog();
-        m_client.click(61, 767); // the till's "Назад"
+        m_client.tapTillBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.shows(QStringLiteral("TablesScreen tables")),
                                   qPrintable(m_client.log()), 30000);
         m_service.setDown(true);

@@ -91,7 +91,7 @@ private slots:
         m_client.xdotool({u"key"_s, u"Escape"_s});
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"MessagesScreen messagesScreen"_s,
                                   qPrintable(m_client.log()), 30000);
-        m_client.click(61, 767); // "Назад"
+        m_client.tapBack();
         QTRY_VERIFY2_WITH_TIMEOUT(m_client.lastScreen() == u"TillScreen till"_s, qPrintable(m_client.log()),
                                   30000);
 

@@ -7,6 +7,7 @@
 #include "kit/keyboard/keyboard_seam.h"
 #include "kit/office/bar_colours.h"
 #include "kit/retranslate.h"
+#include "kit/screen_places.h"
 #include "kit/theme.h"
 
 #include <QPainter>
@@ -36,6 +37,10 @@ OfficeFooterBar::OfficeFooterBar(std::function<void()> onBack, OfficeFooterOptio
         if (!customLabel)
             bindTexts(m_back, [back = m_back] { back->setLabel(l().back); });
         m_strip->addWidget(m_back);
+        // Every office page's way back, in one place of the screen log
+        // whatever the page says of its own controls: "footer: footerBack@x,y".
+        new ScreenPlaces(this, QStringLiteral("footer"),
+                         [](const QString &name) { return name == u"footerBack"; });
     }
     // The scrollers show the footer through them, whatever look they sit in.
     auto footerGround = [&colours](QWidget *scroll) {

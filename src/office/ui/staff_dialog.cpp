@@ -4,6 +4,7 @@
 #include "core/service/api_rejected.h"
 #include "i18n/staff_l.h"
 #include "i18n/string_table.h"
+#include "kit/focus_log.h"
 #include "kit/formatted_line_edit.h"
 #include "kit/icons.h"
 #include "kit/navigator.h"
@@ -70,6 +71,8 @@ StaffDialog::StaffDialog(std::optional<Json> staff, Json positions, Json locatio
     m_pin->setObjectName(QStringLiteral("staffPin"));
     m_pin->setInputMethodHints(Qt::ImhDigitsOnly);
     m_pin->setEchoMode(QLineEdit::Password);
+    // Its eye shows it on the screen, never in the log.
+    FocusLog::markSecret(m_pin);
     m_pin->setText(m_card.pin);
     QWidget *pinRow = settingsFieldWithClear(m_pin, this);
     auto *eye = new OfficeIconButton(icon::visibility, 20, rgba(palette::officeSecondary), 18, pinRow);

@@ -196,6 +196,9 @@ bool StockCountSheetView::beginEdit(int line)
         return false;
     if (line != m_editing) {
         m_editing = line;
+        // Named by its line: the one editor moves from line to line, and
+        // support logs and the roads say which line holds the keyboard.
+        m_editor->setObjectName(QStringLiteral("stockCount ") + m_sheet.lines()[size_t(line)].name);
         m_editor->setText(m_sheet.text(m_sheet.lines()[size_t(line)].productId));
         m_unit->setText(m_sheet.lines()[size_t(line)].unit);
         m_editor->setCursorPosition(int(m_editor->text().size()));

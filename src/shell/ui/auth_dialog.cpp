@@ -5,6 +5,7 @@
 #include "i18n/l.h"
 #include "i18n/string_table.h"
 #include "kit/content_scroll.h"
+#include "kit/focus_log.h"
 #include "kit/fonts.h"
 #include "kit/kit_button.h"
 #include "kit/modal.h"
@@ -120,6 +121,8 @@ AuthDialog::AuthDialog(Settings settings, QWidget *parent)
     codeColumn->addSpacing(12);
     if (m_mode == AuthMode::Register) {
         m_code = field(QStringLiteral("codeField"), 6, Qt::ImhDigitsOnly, "number");
+        // The code mailed to prove the address: never in the log.
+        kit::FocusLog::markSecret(m_code);
         m_code->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_code));
         addField(labelled(m_code, QStringLiteral("codeField")), codeColumn);

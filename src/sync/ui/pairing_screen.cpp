@@ -6,6 +6,7 @@
 #include "core/service/sign_in_requests.h"
 #include "i18n/l.h"
 #include "i18n/string_table.h"
+#include "kit/focus_log.h"
 #include "kit/fonts.h"
 #include "kit/keyboard/keyboard_text_toggle.h"
 #include "kit/kit_button.h"
@@ -126,6 +127,8 @@ PairingScreen::PairingScreen(QWidget *parent)
 
     m_code = new QLineEdit;
     m_code->setObjectName(QStringLiteral("pairingCode"));
+    // It binds the device to a location: never in the log.
+    kit::FocusLog::markSecret(m_code);
     QFont codeFont = kit::font(24, 600);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 6);
     m_code->setFont(codeFont);
