@@ -247,6 +247,7 @@ void OfflineStore::resetState()
     ++m_epoch;
     m_locationId.reset();
     m_menu.reset();
+    m_stopChanges.clear();
     m_syncedAt.reset();
     m_outbox->restore({}, {});
     m_shift->restore(std::nullopt);
@@ -288,10 +289,36 @@ void OfflineStore::setStopped(const QString &productId, bool stopped)
 {
     if (!m_menu)
         return;
+    m_stopChanges.insert(productId, {.stopped = stopped, .settled = false, .step = ++m_stopSteps});
     m_menu->stopListProductIds.removeAll(productId);
     if (stopped)
         m_menu->stopListProductIds.append(productId);
     Q_EMIT changed();
+}
+
+void OfflineStore::stopChangeSettled(const QString &productId)
+{
+    const auto found = m_stopChanges.find(productId);
+    if (found == m_stopChanges.end())
+        return;
+    found->settled = true;
+    found->step = ++m_stopSteps;
+}
+
+void OfflineStore::applyStopChanges(quint64 readStep)
+{
+    if (!m_menu)
+        return;
+    for (auto it = m_stopChanges.begin(); it != m_stopChanges.end();) {
+        if (it->settled && it->step <= readStep) {
+            it = m_stopChanges.erase(it);
+            continue;
+        }
+        m_menu->stopListProductIds.removeAll(it.key());
+        if (it->stopped)
+            m_menu->stopListProductIds.append(it.key());
+        ++it;
+    }
 }
 
 // ---- sync -------------------------------------------------------------------------
@@ -361,6 +388,7 @@ QCoro::Task<bool> OfflineStore::doSync()
         if (m_menu)
             etag = m_prefs->string(st.key(QStringLiteral("menuEtag")));
         const ServiceClient client(locationId);
+        const quint64 readStep = m_stopSteps;
         MenuFetch fetched = co_await SignInRequests(client).fetchMenuRaw(etag);
         if (moved())
             co_return false;
@@ -376,6 +404,7 @@ QCoro::Task<bool> OfflineStore::doSync()
             if (!menu)
                 throw RequestFailure(QStringLiteral("menu: the body is not a JSON object"));
             m_menu = std::move(menu);
+            applyStopChanges(readStep);
             qCInfo(lcSync).noquote() << "menu: taken from the service," << m_menu->products.size()
                                      << "products";
             // After the file: an ETag never names a menu the device does not hold.

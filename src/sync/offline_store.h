@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -133,8 +134,14 @@ public:
     // reacts. Only clear() lowers it.
     void markDeviceUnlinked();
 
-    // Takes the product off the menu's stop list, or puts it on once.
+    // Takes the product off the menu's stop list, or puts it on once. The
+    // change holds over menus read from the service until one read after
+    // stopChangeSettled() lands: a read already under way may have been
+    // answered before the service took the change.
     void setStopped(const QString &productId, bool stopped);
+    // The service has answered the change of the product's stop (taken, or
+    // refused and set back).
+    void stopChangeSettled(const QString &productId);
 
     // The location's storage; none before start and after clear.
     std::optional<StoreStorage> storage() const;
@@ -204,6 +211,18 @@ private:
     std::optional<QString> m_locationId;
     quint64 m_epoch = 0;
     std::shared_ptr<Menu> m_menu;
+    // Stop-list changes made here that a menu read may not know yet.
+    struct StopChange
+    {
+        bool stopped = false;
+        bool settled = false;
+        quint64 step = 0; // m_stopSteps when made or settled
+    };
+    QHash<QString, StopChange> m_stopChanges;
+    quint64 m_stopSteps = 0;
+    // Puts the changes on a menu just read whose request went out at
+    // `readStep`, and forgets those the service had settled by then.
+    void applyStopChanges(quint64 readStep);
     std::optional<QDateTime> m_syncedAt;
     bool m_online = true;
     bool m_deviceUnlinked = false;

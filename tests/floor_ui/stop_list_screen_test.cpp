@@ -192,6 +192,37 @@ private Q_SLOTS:
         QVERIFY(!stopped(u"p-lemonade"_s));
     }
 
+    // A menu read the service answered before it took a change does not
+    // undo the change when its answer lands; a read made after the change
+    // settles is the service's word again, also for a change made elsewhere.
+    void readAnsweredBeforeTheChange()
+    {
+        ShownStopList shown(new StopListScreen(ServiceClient(kStopLocation), kManager));
+        const QString menuPath = u"/api/pos/loc-center/menu"_s;
+        const int readsBefore = m_service.count("GET", menuPath);
+        // Another till stops a product, so the read brings a menu, not "unchanged".
+        m_service.state()["stopList"]["loc-center"].push_back("p-mint-lemonade");
+        m_service.script("GET", menuPath, {.times = 1, .applyFirst = true, .held = true});
+        auto staleRead = OfflineStore::instance().sync();
+        QTRY_COMPARE(m_service.count("GET", menuPath), readsBefore + 1);
+
+        tapSwitch(shown, kLemonade);
+        QTRY_COMPARE(shown.toast(), u"«Лимонад классический» снова в продаже"_s);
+        QVERIFY(json::dump(serviceList(m_service)).indexOf("\"p-lemonade\"") < 0);
+        m_service.releaseHeld();
+        velktest::await(std::move(staleRead));
+        QVERIFY(stopped(u"p-mint-lemonade"_s));
+        QVERIFY(!stopped(u"p-lemonade"_s));
+        QVERIFY(texts(shown.screen->view()).contains(u"[ ] "_s + kLemonade));
+
+        // The read the change asked for lands; then another till stops it.
+        QTRY_COMPARE(m_service.count("GET", menuPath), readsBefore + 2);
+        QTRY_VERIFY(!OfflineStore::instance().isSyncing());
+        m_service.state()["stopList"]["loc-center"].push_back("p-lemonade");
+        velktest::await(OfflineStore::instance().syncNow());
+        QVERIFY(stopped(u"p-lemonade"_s));
+    }
+
     // A refusal or no answer puts the switch and the menu back, with the
     // service's text or the online-only one.
     void failures_data()

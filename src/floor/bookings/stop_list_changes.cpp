@@ -42,10 +42,13 @@ QCoro::Task<> StopListChanges::toggle(QString productId, QString label, bool sto
     }
     // The store outlives every screen; the old state goes back even when the
     // screen that asked has closed meanwhile.
-    if (failure && store)
-        store->setStopped(productId, !stopped);
-    else if (store)
-        store->syncNow();
+    if (store) {
+        if (failure)
+            store->setStopped(productId, !stopped);
+        store->stopChangeSettled(productId);
+        if (!failure)
+            store->syncNow();
+    }
     if (!self)
         co_return;
     if (failure)
