@@ -270,12 +270,13 @@ function(velk_test_zones area)
   endforeach()
 endfunction()
 
-# velk_moc_alone(<dir>): every target of the folder and those below it that
-# runs moc runs it through the wrapper made from cmake/moc_alone.in. The unit
-# that gathers a target's moc output is compiled without the precompiled
-# header: most targets have no moc output there (their classes sit in .cpp
-# files), and loading the header alone costs an empty unit two seconds.
-function(velk_moc_alone dir)
+# velk_generator_wrappers(<dir>): every target of the folder and those below
+# it runs moc through the wrapper made from cmake/moc_alone.in and rcc
+# through the one made from cmake/rcc_relative.in. The unit that gathers a
+# target's moc output is compiled without the precompiled header: most
+# targets have no moc output there (their classes sit in .cpp files), and
+# loading the header alone costs an empty unit two seconds.
+function(velk_generator_wrappers dir)
   get_directory_property(targets DIRECTORY "${dir}" BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
     get_target_property(automoc ${target} AUTOMOC)
@@ -285,18 +286,6 @@ function(velk_moc_alone dir)
       set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
                                   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-  endforeach()
-  get_directory_property(subdirs DIRECTORY "${dir}" SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    velk_moc_alone("${subdir}")
-  endforeach()
-endfunction()
-
-# velk_rcc_relative(<dir>): every target of the folder and those below it that
-# runs rcc runs it through the wrapper made from cmake/rcc_relative.in.
-function(velk_rcc_relative dir)
-  get_directory_property(targets DIRECTORY "${dir}" BUILDSYSTEM_TARGETS)
-  foreach(target IN LISTS targets)
     get_target_property(autorcc ${target} AUTORCC)
     if(autorcc)
       set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${CMAKE_BINARY_DIR}/rcc_relative")
@@ -304,6 +293,6 @@ function(velk_rcc_relative dir)
   endforeach()
   get_directory_property(subdirs DIRECTORY "${dir}" SUBDIRECTORIES)
   foreach(subdir IN LISTS subdirs)
-    velk_rcc_relative("${subdir}")
+    velk_generator_wrappers("${subdir}")
   endforeach()
 endfunction()
