@@ -44,6 +44,7 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QThread>
 
@@ -51,6 +52,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #ifdef __GLIBC__
@@ -451,6 +453,16 @@ int main(int argc, char **argv)
     QObject onServing;
     onServing.moveToThread(&serving);
     standin::StandIn *service = nullptr;
+    // Whichever way the run ends, the stand-in goes on its own thread and
+    // the thread ends: a thread object destroyed while its thread still runs
+    // takes the process down, and a failed run would say nothing else.
+    const auto stopServing = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &onServing, [&service] { delete std::exchange(service, nullptr); }, Qt::BlockingQueuedConnection);
+        serving.quit();
+        serving.wait();
+    });
+    const QString reportsPath = QStringLiteral("/api/pos/%1/reports").arg(kLocation);
     QString base;
     QString token;
     QByteArray body;
@@ -479,12 +491,11 @@ int main(int argc, char **argv)
             standin::Script answer;
             answer.body = body;
             answer.headers = {{"Content-Type", "application/json"}};
-            const QString path = QStringLiteral("/api/pos/%1/reports").arg(kLocation);
             standin::Script first = answer;
             first.held = true;
             first.times = 1;
-            service->script("GET", path, first);
-            service->script("GET", path, answer);
+            service->script("GET", reportsPath, first);
+            service->script("GET", reportsPath, answer);
         },
         Qt::BlockingQueuedConnection);
     if (body.isEmpty()) {
@@ -508,9 +519,17 @@ int main(int argc, char **argv)
                            .role = QStringLiteral("owner"),
                            .permissions = {QStringLiteral("reports.view")}};
     auto *screen = new ReportsScreen(ServiceClient(kLocation), owner);
-    // Shown, the page asks by itself; it stands drawn without the document.
+    // Shown, the page asks by itself; it stands drawn without the document
+    // once the stand-in holds its question (released before that, nothing
+    // would be let go and the question held for good).
     navigator->push(screen);
     waitFor([screen] { return screen->isLoading(); });
+    waitFor([&] {
+        int asked = 0;
+        QMetaObject::invokeMethod(
+            &onServing, [&] { asked = service->count("GET", reportsPath); }, Qt::BlockingQueuedConnection);
+        return asked > 0;
+    });
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 #ifdef __GLIBC__
@@ -599,9 +618,5 @@ int main(int argc, char **argv)
                     *shownMb - *bareMb, 4 * bodyMb);
     std::printf("reports_year: ratio %.2f (target <= 1.3)\n", frame / parse);
 
-    QMetaObject::invokeMethod(
-        &onServing, [service] { delete service; }, Qt::BlockingQueuedConnection);
-    serving.quit();
-    serving.wait();
     return 0;
 }
