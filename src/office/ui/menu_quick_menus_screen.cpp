@@ -130,7 +130,7 @@ const QuickMenuOffer &MenuQuickMenusScreen::offer()
 {
     const std::shared_ptr<const core::Menu> menu = OfflineStore::instance().menu();
     if (menu.get() != m_offer.menu())
-        m_offer = QuickMenuOffer(menu);
+        m_offer = m_offer.forMenu(menu);
     return m_offer;
 }
 
@@ -263,13 +263,8 @@ void MenuQuickMenusScreen::fillPicker()
     for (const QString &id : chosen)
         chips.append({.id = id, .caption = catalogue.caption(id)});
     QList<QuickMenuChipFlow::Section> sections;
-    for (QuickMenuOffer::Group &group : catalogue.groups(chosen, m_search)) {
-        QList<QuickMenuChipFlow::Chip> products;
-        products.reserve(group.products.size());
-        for (const QuickMenuOffer::Product &product : group.products)
-            products.append({.id = product.id, .caption = product.caption});
-        sections.append({.caption = group.caption, .chips = std::move(products)});
-    }
+    for (QuickMenuOffer::Group &group : catalogue.groups(chosen, m_search))
+        sections.append({.caption = std::move(group.caption), .chips = std::move(group.products)});
     view->setChips(std::move(chips), std::move(sections));
 }
 

@@ -45,7 +45,20 @@ QuickMenuChipFlow::~QuickMenuChipFlow() = default;
 
 void QuickMenuChipFlow::setSections(QList<Section> sections)
 {
+    // The same data and length in a list still held here: the same chips.
+    QHash<const Chip *, size_t> measured;
+    for (size_t s = 0; s < m_chipWidths.size() && s < size_t(m_sections.size()); ++s) {
+        if (!m_chipWidths[s].empty())
+            measured.insert(m_sections[qsizetype(s)].chips.constData(), s);
+    }
+    std::vector<std::vector<int>> widths(size_t(sections.size()));
+    for (qsizetype s = 0; s < sections.size(); ++s) {
+        const auto at = measured.constFind(sections[s].chips.constData());
+        if (at != measured.constEnd() && m_sections[qsizetype(*at)].chips.size() == sections[s].chips.size())
+            widths[size_t(s)] = std::move(m_chipWidths[*at]);
+    }
     m_sections = std::move(sections);
+    m_chipWidths = std::move(widths);
     m_layout = {};
     m_pressed = -1;
     updateGeometry();
@@ -74,9 +87,21 @@ const QuickMenuChipFlow::Layout &QuickMenuChipFlow::layoutAt(int width) const
         return m_layout;
     Layout layout{.width = width, .rtl = rtl, .height = 0, .placed = {}};
     const int room = std::max(width, kPadStart + kMark + kPadEnd);
+    m_chipWidths.resize(size_t(m_sections.size()));
+    size_t entries = 0;
+    for (const Section &section : m_sections)
+        entries += size_t(section.chips.size()) + 1;
+    layout.placed.reserve(entries);
     int y = 0;
     for (int s = 0; s < m_sections.size(); ++s) {
         const Section &section = m_sections[s];
+        std::vector<int> &widths = m_chipWidths[size_t(s)];
+        if (widths.size() != size_t(section.chips.size())) {
+            widths.clear();
+            widths.reserve(size_t(section.chips.size()));
+            for (const Chip &chip : section.chips)
+                widths.push_back(chipWidth(chip.caption));
+        }
         if (s > 0)
             y += kSectionGap;
         if (!section.caption.isEmpty()) {
@@ -85,7 +110,7 @@ const QuickMenuChipFlow::Layout &QuickMenuChipFlow::layoutAt(int width) const
         }
         int x = 0;
         for (int c = 0; c < section.chips.size(); ++c) {
-            const int w = std::min(chipWidth(section.chips[c].caption), room);
+            const int w = std::min(widths[size_t(c)], room);
             if (x > 0 && x + w > room) {
                 x = 0;
                 y += kChipHeight + kGap;
@@ -191,7 +216,10 @@ void QuickMenuChipFlow::paintEvent(QPaintEvent *event)
                 : QRect(r.left() + kPadStart + kMark + kMarkGap, r.top(), textWidth, r.height());
         painter.setFont(text);
         painter.setPen(m_selected ? QColor(Qt::white) : kit::rgba(kit::palette::officeText));
-        const QString shown = metrics.horizontalAdvance(chip.caption) <= textWidth
+        auto advance = m_advances.constFind(chip.caption);
+        if (advance == m_advances.constEnd())
+            advance = m_advances.insert(chip.caption, metrics.horizontalAdvance(chip.caption));
+        const QString shown = *advance <= textWidth
                                   ? chip.caption
                                   : metrics.elidedText(chip.caption, Qt::ElideRight, textWidth);
         painter.drawText(textRect, int(Qt::AlignLeading | Qt::AlignVCenter), shown);
@@ -232,7 +260,10 @@ void QuickMenuChipFlow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_widths.clear();
+        m_advances.clear();
         m_rough.reset();
+        for (std::vector<int> &widths : m_chipWidths)
+            widths.clear();
     }
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) {
         m_layout = {};

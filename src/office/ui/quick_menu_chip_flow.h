@@ -2,6 +2,7 @@
 
 #include "kit/screen_namespaces.h"
 #include "kit/screen_places.h"
+#include "office/quick_menu_item.h"
 
 #include <QHash>
 #include <QList>
@@ -30,11 +31,7 @@ public:
     static constexpr int kChipHeight = 36;
     static constexpr int kGap = 8;
 
-    struct Chip
-    {
-        QString id;
-        QString caption;
-    };
+    using Chip = QuickMenuItem;
     struct Section
     {
         QString caption; // empty: none
@@ -90,6 +87,13 @@ private:
     QList<Section> m_sections;
     mutable Layout m_layout;
     mutable QHash<QString, int> m_widths;
+    // Each section's chip widths, measured at its first layout: a section
+    // handed over again as the very list shown before keeps them, so a tap
+    // that changes one category lays the rest out without measuring.
+    mutable std::vector<std::vector<int>> m_chipWidths;
+    // Each painted caption's exact advance, which decides whether it is
+    // cut short: a repaint does not shape the text twice.
+    mutable QHash<QString, int> m_advances;
     mutable std::unique_ptr<kit::RoughTextWidth> m_rough;
     int m_pressed = -1;
 };
