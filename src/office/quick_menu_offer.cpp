@@ -48,6 +48,9 @@ std::shared_ptr<const QuickMenuOffer::Catalogue> QuickMenuOffer::read(const core
     return catalogue;
 }
 
+// The same names in every language, not only the Russian captions read: a
+// name changed in another language is read again for nothing, but rarely,
+// and comparing the names whole is the cheaper walk.
 bool QuickMenuOffer::sameCatalogue(const core::Menu &a, const core::Menu &b)
 {
     if (a.categories.size() != b.categories.size() || a.products.size() != b.products.size())
@@ -55,13 +58,13 @@ bool QuickMenuOffer::sameCatalogue(const core::Menu &a, const core::Menu &b)
     for (qsizetype i = 0; i < a.categories.size(); ++i) {
         const core::MenuCategory &x = a.categories[i];
         const core::MenuCategory &y = b.categories[i];
-        if (x.id != y.id || x.parentId != y.parentId || x.label(kRussian) != y.label(kRussian))
+        if (x.id != y.id || x.parentId != y.parentId || x.name != y.name)
             return false;
     }
     for (qsizetype i = 0; i < a.products.size(); ++i) {
         const core::MenuProduct &x = a.products[i];
         const core::MenuProduct &y = b.products[i];
-        if (x.id != y.id || x.categoryId != y.categoryId || x.label(kRussian) != y.label(kRussian))
+        if (x.id != y.id || x.categoryId != y.categoryId || x.name != y.name)
             return false;
     }
     return true;
