@@ -1,12 +1,15 @@
 // The movement history of one busy stock item: 200 000 movements, nine in
-// ten of them sales with two dishes (about 73 MB), at 1280 x 800. Measured
+// ten of them sales with two dishes (about 79 MB), at 1280 x 800. Measured
 // in the same run: a bare ordered_json parse of the bytes; the page's answer
 // held by the stand-in until the page asked, then released until the first
 // frame shows the rows, less the time the same bytes take to arrive over
 // loopback (so from the last byte received); how late a 16 ms timer on the
 // UI thread came at worst meanwhile; the memory the shown rows hold above
 // the same page showing an empty history; and scrolling a screenful until
-// drawn (the 95th percentile). The stand-in serves from a thread of its own.
+// drawn (the 95th percentile). The first of the rounds warms up; the
+// medians are of the five after it, each of which times the page, the same
+// bytes over loopback and the bare parse one after the other, as the
+// machine's pace drifts over a run. The stand-in serves from a thread of its own.
 // Targets: 1.2 x the bare parse, 50 ms, 100 MB, 16 ms.
 
 #include "office_list_bench.h"
@@ -41,7 +44,8 @@ using namespace velk::kit;
 namespace {
 
 constexpr int kMovements = 200'000;
-constexpr int kRounds = 3;
+// The first round warms up; the medians are of the rounds after it.
+constexpr int kRounds = 6;
 constexpr int kScrolls = 20;
 const QString kLocation = QStringLiteral("loc-center");
 const QString kPath = QStringLiteral("/api/pos/loc-center/stock/movements");
@@ -166,7 +170,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the page did not draw the history\n");
             return 1;
         }
-        frames.push_back(ms);
+        if (round > 0)
+            frames.push_back(ms);
         // Read at the first load, before any bare parse ran here: the
         // parse's freed tree stays in the heap, and a later answer of the
         // page's size is taken from that room instead of a mapping of its
@@ -181,9 +186,12 @@ int main(int argc, char **argv)
         parse.start();
         {
             const Json bare = Json::parse(body.constData(), body.constData() + body.size());
-            parses.push_back(double(parse.nsecsElapsed()) / 1e6);
+            if (round > 0)
+                parses.push_back(double(parse.nsecsElapsed()) / 1e6);
         }
-        arrivals.push_back(arrivalMs(rig, body, baseUrl));
+        const double arrival = arrivalMs(rig, body, baseUrl);
+        if (round > 0)
+            arrivals.push_back(arrival);
         malloc_trim(0);
     }
     const double parseMs = bench::median(parses);
