@@ -50,6 +50,9 @@ std::shared_ptr<Menu> cafeMenu()
     return menu;
 }
 
+// What a newer snapshot changed.
+enum Change { QuickMenusOnly, ProductRenamed, ProductMoved, ProductAdded, CategoryRenamed, CategoryNested };
+
 // The groups as one line: "Category: caption, caption | ...".
 QString shown(const QList<QuickMenuOffer::Group> &groups)
 {
@@ -128,20 +131,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("plovCaption");
         QTest::newRow("quick menus only")
-            << 0 << u"Горячее: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s << u"Плов"_s;
+            << int(QuickMenusOnly)
+            << u"Горячее: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s << u"Плов"_s;
         QTest::newRow("product renamed")
-            << 1 << u"Горячее: Плов с мясом, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s
+            << int(ProductRenamed)
+            << u"Горячее: Плов с мясом, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s
             << u"Плов с мясом"_s;
         QTest::newRow("product moved")
-            << 2 << u"Горячее: Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане, Плов"_s << u"Плов"_s;
+            << int(ProductMoved)
+            << u"Горячее: Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане, Плов"_s << u"Плов"_s;
         QTest::newRow("product added")
-            << 3 << u"Горячее: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане, Сок"_s
-            << u"Плов"_s;
+            << int(ProductAdded)
+            << u"Горячее: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане, Сок"_s << u"Плов"_s;
         QTest::newRow("category renamed")
-            << 4 << u"Горячее и супы: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s
+            << int(CategoryRenamed)
+            << u"Горячее и супы: Плов, Лагман, Чай к обеду | Напитки: Чай, Кофе, Плов в стакане"_s
             << u"Плов"_s;
         QTest::newRow("category made a sub-category")
-            << 5 << u"Горячее: Плов, Лагман, Чай к обеду"_s << u"Плов"_s;
+            << int(CategoryNested) << u"Горячее: Плов, Лагман, Чай к обеду"_s << u"Плов"_s;
     }
     void newerSnapshot()
     {
@@ -151,23 +158,23 @@ private Q_SLOTS:
         const QuickMenuOffer before(cafeMenu());
         const std::shared_ptr<Menu> menu = cafeMenu();
         switch (change) {
-        case 0:
+        case QuickMenusOnly:
             menu->quickMenus.append(MenuQuickMenu{.id = u"qm"_s, .name = {}, .productIds = {u"p-plov"_s}});
             break;
-        case 1:
+        case ProductRenamed:
             menu->products[0].name = NameMap::fromJson(Json("Плов с мясом"));
             break;
-        case 2:
+        case ProductMoved:
             menu->products.move(0, menu->products.size() - 1);
             menu->products.last().categoryId = u"c-drinks"_s;
             break;
-        case 3:
+        case ProductAdded:
             menu->products.append(product(u"p-juice"_s, u"c-drinks"_s, u"Сок"_s));
             break;
-        case 4:
+        case CategoryRenamed:
             menu->categories[0].name = NameMap::fromJson(Json("Горячее и супы"));
             break;
-        case 5:
+        case CategoryNested:
             menu->categories[2].parentId = u"c-hot"_s;
             break;
         }
