@@ -102,13 +102,13 @@ QList<QuickMenuOffer::Group> QuickMenuOffer::groups(const QStringList &chosen, c
     for (size_t c = 0; c < m_catalogue->categories.size(); ++c) {
         const Category &category = m_catalogue->categories[c];
         Group group{.caption = category.caption, .products = {}};
-        if (query.isEmpty() && !touched.contains(qsizetype(c))) {
+        // Only a touched category can hold a chosen product.
+        const bool mayHold = touched.contains(qsizetype(c));
+        if (query.isEmpty() && !mayHold) {
             group.products = category.products;
         } else {
             // Copied from the first product left out on; a category left
             // whole (a short search often leaves most) is its own list.
-            // Only a touched category can hold a chosen product.
-            const bool mayHold = touched.contains(qsizetype(c));
             bool whole = true;
             for (qsizetype i = 0; i < category.products.size(); ++i) {
                 const Product &product = category.products[i];

@@ -47,7 +47,7 @@ void QuickMenuChipFlow::setSections(QList<Section> sections)
 {
     // The same data and length in a list still held here: the same chips.
     QHash<const Chip *, size_t> measured;
-    for (size_t s = 0; s < m_chipWidths.size() && s < size_t(m_sections.size()); ++s) {
+    for (size_t s = 0; s < m_chipWidths.size(); ++s) {
         if (!m_chipWidths[s].empty())
             measured.insert(m_sections[qsizetype(s)].chips.constData(), s);
     }
@@ -87,7 +87,6 @@ const QuickMenuChipFlow::Layout &QuickMenuChipFlow::layoutAt(int width) const
         return m_layout;
     Layout layout{.width = width, .rtl = rtl, .height = 0, .placed = {}};
     const int room = std::max(width, kPadStart + kMark + kPadEnd);
-    m_chipWidths.resize(size_t(m_sections.size()));
     size_t entries = 0;
     for (const Section &section : m_sections)
         entries += size_t(section.chips.size()) + 1;
