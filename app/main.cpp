@@ -20,6 +20,7 @@
 #include "kitchen/station_tickets.h"
 #include "platform/ending_pool.h"
 #include "platform/prefs.h"
+#include "platform/session_bus_probe.h"
 #include "platform/window_channel_client.h"
 #include "platform/window_facility.h"
 #include "printing/fiscal_relay_service.h"
@@ -234,6 +235,8 @@ QCoro::Task<> startTill()
 // starts the UI.
 int main(int argc, char **argv)
 {
+    // Before any thread: it may set the environment.
+    platform::SessionBusProbe::markIfUnreachable();
 #ifdef VELK_HAS_FONTCONFIG
     // The system's font configuration (its files and caches) is read while
     // the application object connects to the display; the first text drawn
