@@ -155,6 +155,37 @@ private slots:
         }
     }
 
+    // The images made ahead of any screen go to the first backdrop that asks,
+    // and only when it asks for the same; one asking for another size or
+    // with a cover draws its own, whether it prepared first or not.
+    void imagesMadeAheadOnlyForTheSameAsk_data()
+    {
+        QTest::addColumn<QSize>("aheadSize");
+        QTest::addColumn<QImage>("cover");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("prepared");
+        const QImage cover = coverPicture({800, 600}, Qt::red);
+        for (const bool prepared : {true, false}) {
+            const char *how = prepared ? "prepared" : "painted at once";
+            QTest::addRow("same, %s", how) << QSize(1280, 800) << QImage() << QSize(1280, 800) << prepared;
+            QTest::addRow("other size, %s", how)
+                << QSize(1280, 800) << QImage() << QSize(1024, 768) << prepared;
+            QTest::addRow("a cover, %s", how) << QSize(1280, 800) << cover << QSize(1280, 800) << prepared;
+        }
+    }
+    void imagesMadeAheadOnlyForTheSameAsk()
+    {
+        QFETCH(QSize, aheadSize);
+        QFETCH(QImage, cover);
+        QFETCH(QSize, size);
+        QFETCH(bool, prepared);
+        PinBackdrop::prepareAhead(aheadSize);
+        PinBackdrop backdrop;
+        if (prepared)
+            backdrop.prepare(cover, size);
+        sameImages(backdrop.images(cover, size), PinBackdrop::render(cover, size));
+    }
+
     // A screen not laid out yet has nothing to draw.
     void noAreaNoImages()
     {

@@ -84,6 +84,18 @@ platform::EndingPool &backdropWorker()
 
 } // namespace
 
+struct PinBackdrop::AheadSlot
+{
+    Key key;
+    QFuture<Images> making;
+};
+
+PinBackdrop::AheadSlot &PinBackdrop::aheadSlot()
+{
+    static AheadSlot slot;
+    return slot;
+}
+
 PinBackdrop::~PinBackdrop()
 {
     drop();
@@ -116,14 +128,53 @@ void PinBackdrop::prepare(const QImage &cover, QSize size)
         m_key = key;
         return;
     }
+    if (std::optional<QFuture<Images>> ahead = takeAhead(key)) {
+        m_key = key;
+        m_making = std::move(*ahead);
+        return;
+    }
+    m_making = start(cover, size);
     // None once the program ends: the paint makes them, if one comes.
+    if (m_making.isValid())
+        m_key = key;
+}
+
+QFuture<PinBackdrop::Images> PinBackdrop::start(const QImage &cover, QSize size)
+{
     QThreadPool *const worker = backdropWorker().pool();
     if (!worker)
-        return;
-    m_key = key;
+        return {};
     // Copies only: the worker never reaches the screen, which may be gone
     // before it is done.
-    m_making = QtConcurrent::run(worker, [cover, size] { return render(cover, size); });
+    return QtConcurrent::run(worker, [cover, size] { return render(cover, size); });
+}
+
+void PinBackdrop::prepareAhead(QSize size)
+{
+    if (size.isEmpty())
+        return;
+    AheadSlot &slot = aheadSlot();
+    if (slot.making.isValid())
+        slot.making.cancel();
+    slot.key = keyOf(QImage(), size);
+    slot.making = start(QImage(), size);
+}
+
+void PinBackdrop::dropAhead()
+{
+    takeAhead(Key{});
+}
+
+std::optional<QFuture<PinBackdrop::Images>> PinBackdrop::takeAhead(const Key &key)
+{
+    AheadSlot &slot = aheadSlot();
+    if (!slot.making.isValid())
+        return std::nullopt;
+    QFuture<Images> making = std::exchange(slot.making, {});
+    if (slot.key == key)
+        return making;
+    making.cancel();
+    return std::nullopt;
 }
 
 const PinBackdrop::Images &PinBackdrop::images(const QImage &cover, QSize size)
@@ -132,7 +183,10 @@ const PinBackdrop::Images &PinBackdrop::images(const QImage &cover, QSize size)
     if (m_key != key) {
         drop();
         m_key = key;
-        m_made = render(cover, size);
+        if (std::optional<QFuture<Images>> ahead = takeAhead(key))
+            m_made = ahead->result();
+        else
+            m_made = render(cover, size);
     } else if (m_making.isValid()) {
         // Not started yet, the wait runs it here.
         m_made = m_making.result();

@@ -36,6 +36,14 @@ public:
     // made or being made for another cover or size are dropped.
     void prepare(const QImage &cover, QSize size);
 
+    // Starts making the images without a cover at `size` before any screen
+    // asks: what a start's first PIN screen shows while its cover comes over
+    // the network. The first backdrop that asks for anything takes them if
+    // it asks for the same, and drops them otherwise.
+    static void prepareAhead(QSize size);
+    // Drops the ones made ahead that no screen took.
+    static void dropAhead();
+
     // The images for `cover` at `size`: those prepared for them, waited for
     // if still being made, or made now when nothing was prepared for them.
     const Images &images(const QImage &cover, QSize size);
@@ -48,6 +56,12 @@ private:
         bool operator==(const Key &) const = default;
     };
     static Key keyOf(const QImage &cover, QSize size) { return {cover.cacheKey(), size}; }
+    static QFuture<Images> start(const QImage &cover, QSize size);
+    // The images made ahead when they are the ones for `key`; none otherwise.
+    // The ones made ahead go either way.
+    static std::optional<QFuture<Images>> takeAhead(const Key &key);
+    struct AheadSlot;
+    static AheadSlot &aheadSlot();
     void drop();
 
     std::optional<Key> m_key;
