@@ -252,6 +252,19 @@ int main(int argc, char **argv)
     // configuration fontconfig keeps for the process.
     std::thread fontConfiguration([] { FcInit(); });
 #endif
+    // Named before the application object: the preferences' file is found
+    // by them.
+    QApplication::setOrganizationName(QStringLiteral("Velk"));
+    QApplication::setApplicationName(QStringLiteral("Velk POS"));
+    QApplication::setApplicationVersion(QStringLiteral(VELK_VERSION));
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool customerDisplay = startup::isCustomerDisplayWindow(arguments);
+    // The first thing the start reads is the device's pairing: its database
+    // opens while the application object connects to the display.
+    if (!customerDisplay)
+        platform::Prefs::openAhead(platform::Prefs::defaultPath());
     QApplication app(argc, argv);
     // Workers still busy when the program ends finish before the
     // application object takes fonts, style and the shared pool down.
@@ -260,11 +273,7 @@ int main(int argc, char **argv)
 #ifdef VELK_HAS_FONTCONFIG
     fontConfiguration.join();
 #endif
-    QApplication::setOrganizationName(QStringLiteral("Velk"));
-    QApplication::setApplicationName(QStringLiteral("Velk POS"));
-    QApplication::setApplicationVersion(QStringLiteral(VELK_VERSION));
-
-    if (startup::isCustomerDisplayWindow(QCoreApplication::arguments().mid(1)))
+    if (customerDisplay)
         return runCustomerDisplayApp(app);
 
     // The toolkit's own texts in one fixed locale; every text of the program

@@ -9,15 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
 #include <QtDebug>
 
 #include <algorithm>
+#include <future>
 #include <limits>
+
+#include <sqlite3.h>
 
 namespace velk::platform {
 
@@ -25,45 +25,84 @@ namespace {
 
 Prefs *g_installed = nullptr;
 
-QString nextConnectionName()
-{
-    static QAtomicInteger<int> counter;
-    return QStringLiteral("velk-prefs-") + QString::number(counter.fetchAndAddRelaxed(1));
-}
-
 std::optional<Json> parseValue(const QString &text)
 {
     return tryParseJson(text.toUtf8());
 }
 
-// A null QString binds as SQL NULL, and nothing compares with NULL.
-QString nonNull(const QString &text)
+// Text as SQLite keeps it: a null QString is bound as the empty text, since
+// SQL NULL compares with nothing.
+void bindText(sqlite3_stmt *statement, int index, const QString &text)
 {
-    return text.isNull() ? QStringLiteral("") : text;
+    if (text.isEmpty())
+        sqlite3_bind_text16(statement, index, u"", 0, SQLITE_STATIC);
+    else
+        sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                            SQLITE_TRANSIENT);
 }
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(statement, column));
+    return QString::fromUtf16(text, sqlite3_column_bytes16(statement, column) / qsizetype(sizeof(char16_t)));
+}
+
+// A prepared statement run once: its bindings and its cursor are cleared when
+// the run ends, so the next one starts clean.
+class Run
+{
+public:
+    explicit Run(sqlite3_stmt *statement)
+        : m_statement(statement)
+    {}
+    ~Run()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    Run &bind(int index, const QString &text)
+    {
+        bindText(m_statement, index, text);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return sqlite3_step(m_statement); }
+    bool done() { return step() == SQLITE_DONE; }
+    QString text(int column) const { return columnText(m_statement, column); }
+
+private:
+    sqlite3_stmt *m_statement;
+};
 
 } // namespace
 
 struct Prefs::Db
 {
-    QString name;
-    QSqlDatabase db;
+    sqlite3 *db = nullptr;
     // Prepared once: every call is one bind and one step.
-    std::optional<QSqlQuery> get, put, del, list, listAll, delRange, delAll;
+    sqlite3_stmt *get = nullptr, *put = nullptr, *del = nullptr, *list = nullptr, *listAll = nullptr,
+                 *delRange = nullptr, *delAll = nullptr;
 
     ~Db()
     {
-        get.reset();
-        put.reset();
-        del.reset();
-        list.reset();
-        listAll.reset();
-        delRange.reset();
-        delAll.reset();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        for (sqlite3_stmt *statement : {get, put, del, list, listAll, delRange, delAll})
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
     }
+
+    bool exec(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+};
+
+// The database opened for the application's store while the program starts
+// (openAhead), waiting for the store to take it.
+struct Prefs::Ahead
+{
+    QString path;
+    std::future<Opened> opening;
 };
 
 QString prefixUpperBound(const QString &prefix)
@@ -85,8 +124,10 @@ QString prefixUpperBound(const QString &prefix)
 Prefs::Prefs(const QString &path)
     : m_path(path)
 {
-    bool damaged = false;
-    if (open(path, damaged)) {
+    std::optional<Opened> ahead = takeAhead(path);
+    Opened first = ahead ? std::move(*ahead) : openFile(path);
+    if (first.db) {
+        m_db = std::move(first.db);
         m_persistent = true;
         return;
     }
@@ -95,18 +136,18 @@ Prefs::Prefs(const QString &path)
     // busy or unreadable is left alone.
     const QString aside =
         path + QStringLiteral(".damaged-") + QString::number(QDateTime::currentMSecsSinceEpoch());
-    if (damaged && QFile::rename(path, aside)) {
+    if (first.damaged && QFile::rename(path, aside)) {
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
         qCWarning(lcPlatform, "prefs: the preference database could not be read and was set aside");
-        if (open(path, damaged)) {
+        if ((m_db = openFile(path).db)) {
             m_persistent = true;
             return;
         }
     }
     qCWarning(lcPlatform,
               "prefs: the preference database cannot be opened; preferences last for this run only");
-    open(QStringLiteral(":memory:"), damaged);
+    m_db = openFile(QStringLiteral(":memory:")).db;
 }
 
 Prefs::~Prefs()
@@ -116,19 +157,15 @@ Prefs::~Prefs()
         g_installed = nullptr;
 }
 
-bool Prefs::open(const QString &file, bool &damaged)
+Prefs::Opened Prefs::openFile(const QString &file)
 {
-    damaged = false;
-    m_db = std::make_unique<Db>();
-    m_db->name = nextConnectionName();
-    m_db->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_db->name);
+    Opened opened;
+    auto db = std::make_unique<Db>();
     if (file != u":memory:")
         QDir().mkpath(QFileInfo(file).absolutePath());
-    m_db->db.setDatabaseName(file);
-    if (!m_db->db.open()) {
-        m_db.reset();
-        return false;
-    }
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        return opened;
     // WAL keeps readers (the second window) off the writer's back and keeps
     // the file whole when the process dies mid-write; FULL makes a returned
     // write durable across a power cut as well.
@@ -139,34 +176,52 @@ bool Prefs::open(const QString &file, bool &damaged)
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID",
     };
     for (const char *sql : statements) {
-        QSqlQuery setup(m_db->db);
-        if (!setup.exec(QString::fromLatin1(sql))) {
-            // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26).
-            const QString code = setup.lastError().nativeErrorCode();
-            damaged = code == u"11" || code == u"26";
-            setup = QSqlQuery();
-            m_db.reset();
-            return false;
+        if (!db->exec(sql)) {
+            const int code = sqlite3_errcode(db->db) & 0xff;
+            opened.damaged = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+            return opened;
         }
     }
-    auto prepare = [this](std::optional<QSqlQuery> &query, const char *sql) {
-        query.emplace(m_db->db);
-        query->setForwardOnly(true);
-        return query->prepare(QString::fromLatin1(sql));
+    const auto prepare = [&db](sqlite3_stmt *&statement, const char *sql) {
+        return sqlite3_prepare_v3(db->db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) ==
+               SQLITE_OK;
     };
-    const bool ok = prepare(m_db->get, "SELECT value FROM prefs WHERE key = ?") &&
-                    prepare(m_db->put, "INSERT INTO prefs (key, value) VALUES (?, ?) "
-                                       "ON CONFLICT(key) DO UPDATE SET value = excluded.value") &&
-                    prepare(m_db->del, "DELETE FROM prefs WHERE key = ?") &&
-                    prepare(m_db->list, "SELECT key FROM prefs WHERE key >= ? AND key < ? ORDER BY key") &&
-                    prepare(m_db->listAll, "SELECT key FROM prefs WHERE key >= ? ORDER BY key") &&
-                    prepare(m_db->delRange, "DELETE FROM prefs WHERE key >= ? AND key < ?") &&
-                    prepare(m_db->delAll, "DELETE FROM prefs WHERE key >= ?");
-    if (!ok) {
-        m_db.reset();
-        return false;
-    }
-    return true;
+    const bool ok = prepare(db->get, "SELECT value FROM prefs WHERE key = ?") &&
+                    prepare(db->put, "INSERT INTO prefs (key, value) VALUES (?, ?) "
+                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value") &&
+                    prepare(db->del, "DELETE FROM prefs WHERE key = ?") &&
+                    prepare(db->list, "SELECT key FROM prefs WHERE key >= ? AND key < ? ORDER BY key") &&
+                    prepare(db->listAll, "SELECT key FROM prefs WHERE key >= ? ORDER BY key") &&
+                    prepare(db->delRange, "DELETE FROM prefs WHERE key >= ? AND key < ?") &&
+                    prepare(db->delAll, "DELETE FROM prefs WHERE key >= ?");
+    if (ok)
+        opened.db = std::move(db);
+    return opened;
+}
+
+Prefs::Ahead &Prefs::ahead()
+{
+    static Ahead slot;
+    return slot;
+}
+
+void Prefs::openAhead(const QString &path)
+{
+    Ahead &slot = ahead();
+    slot.path = path;
+    slot.opening = std::async(std::launch::async, [path] { return openFile(path); });
+}
+
+std::optional<Prefs::Opened> Prefs::takeAhead(const QString &path)
+{
+    Ahead &slot = ahead();
+    if (!slot.opening.valid())
+        return std::nullopt;
+    // Whichever store comes first: the one opened ahead is for it or for none.
+    Opened opened = slot.opening.get();
+    if (slot.path != path)
+        return std::nullopt;
+    return opened;
 }
 
 QString Prefs::defaultPath()
@@ -194,13 +249,11 @@ std::optional<Json> Prefs::value(const QString &key) const
         return *waiting ? parseValue(**waiting) : std::nullopt;
     if (!m_db)
         return std::nullopt;
-    QSqlQuery &q = *m_db->get;
-    q.bindValue(0, nonNull(key));
-    std::optional<Json> out;
-    if (q.exec() && q.next())
-        out = parseValue(q.value(0).toString());
-    q.finish();
-    return out;
+    Run q(m_db->get);
+    q.bind(1, key);
+    if (q.step() != SQLITE_ROW)
+        return std::nullopt;
+    return parseValue(q.text(0));
 }
 
 std::optional<QString> Prefs::string(const QString &key) const
@@ -249,14 +302,11 @@ bool Prefs::set(const QString &key, const Json &value)
     if (!m_db)
         return false;
     const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    QSqlQuery &q = *m_db->put;
-    q.bindValue(0, nonNull(key));
-    q.bindValue(1, QString::fromStdString(text));
-    const bool ok = q.exec();
+    Run q(m_db->put);
+    q.bind(1, key).bind(2, QString::fromStdString(text));
+    const bool ok = q.done();
     if (!ok)
-        qCWarning(lcPlatform, "prefs: a preference could not be stored: %s",
-                  qPrintable(q.lastError().text()));
-    q.finish();
+        qCWarning(lcPlatform, "prefs: a preference could not be stored: %s", qPrintable(m_db->error()));
     return ok;
 }
 
@@ -285,11 +335,9 @@ bool Prefs::remove(const QString &key)
     m_cached.remove(key);
     if (!m_db)
         return false;
-    QSqlQuery &q = *m_db->del;
-    q.bindValue(0, nonNull(key));
-    const bool ok = q.exec();
-    q.finish();
-    return ok;
+    Run q(m_db->del);
+    q.bind(1, key);
+    return q.done();
 }
 
 QStringList Prefs::keys(const QString &prefix) const
@@ -298,15 +346,14 @@ QStringList Prefs::keys(const QString &prefix) const
     if (!m_db)
         return out;
     const QString upper = prefixUpperBound(prefix);
-    QSqlQuery &q = upper.isEmpty() ? *m_db->listAll : *m_db->list;
-    q.bindValue(0, nonNull(prefix));
-    if (!upper.isEmpty())
-        q.bindValue(1, upper);
-    if (q.exec()) {
-        while (q.next())
-            out.append(q.value(0).toString());
+    {
+        Run q(upper.isEmpty() ? m_db->listAll : m_db->list);
+        q.bind(1, prefix);
+        if (!upper.isEmpty())
+            q.bind(2, upper);
+        while (q.step() == SQLITE_ROW)
+            out.append(q.text(0));
     }
-    q.finish();
     bool merged = false;
     for (auto it = m_cached.cbegin(); it != m_cached.cend(); ++it) {
         if (!it.key().startsWith(prefix))
@@ -330,14 +377,12 @@ int Prefs::removePrefix(const QString &prefix)
     if (!m_db)
         return -1;
     const QString upper = prefixUpperBound(prefix);
-    QSqlQuery &q = upper.isEmpty() ? *m_db->delAll : *m_db->delRange;
-    q.bindValue(0, nonNull(prefix));
+    Run q(upper.isEmpty() ? m_db->delAll : m_db->delRange);
+    q.bind(1, prefix);
     if (!upper.isEmpty())
-        q.bindValue(1, upper);
+        q.bind(2, upper);
     // One statement is one transaction: a crash leaves all of them or none.
-    const int removed = q.exec() ? q.numRowsAffected() : -1;
-    q.finish();
-    return removed;
+    return q.done() ? sqlite3_changes(m_db->db) : -1;
 }
 
 void Prefs::setCached(const QString &key, const Json &value)
@@ -377,28 +422,25 @@ bool Prefs::flushCached()
     const QMap<QString, std::optional<QString>> writes = std::exchange(m_cached, {});
     if (!m_db)
         return false;
-    QSqlDatabase &db = m_db->db;
+    Db &db = *m_db;
     // This transaction alone does not wait for the disk. WAL keeps the file
     // whole whatever happens; only a power cut may cost these values.
-    QSqlQuery pragma(db);
-    pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    bool ok = db.transaction();
+    db.exec("PRAGMA synchronous = NORMAL");
+    bool ok = db.exec("BEGIN");
     for (auto it = writes.cbegin(); ok && it != writes.cend(); ++it) {
-        QSqlQuery &q = it.value() ? *m_db->put : *m_db->del;
-        q.bindValue(0, nonNull(it.key()));
+        Run q(it.value() ? db.put : db.del);
+        q.bind(1, it.key());
         if (it.value())
-            q.bindValue(1, *it.value());
-        ok = q.exec();
-        q.finish();
+            q.bind(2, *it.value());
+        ok = q.done();
     }
     if (ok)
-        ok = db.commit();
+        ok = db.exec("COMMIT");
     if (!ok) {
-        qCWarning(lcPlatform, "prefs: cached values could not be stored: %s",
-                  qPrintable(db.lastError().text()));
-        db.rollback();
+        qCWarning(lcPlatform, "prefs: cached values could not be stored: %s", qPrintable(db.error()));
+        db.exec("ROLLBACK");
     }
-    pragma.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    db.exec("PRAGMA synchronous = FULL");
     return ok;
 }
 

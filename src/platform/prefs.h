@@ -51,6 +51,12 @@ public:
     static void setInstance(Prefs *prefs); // nullptr: back to the default
     static QString defaultPath();
 
+    // Starts opening the database at `path` on a thread of its own while the
+    // program starts; the first store made takes it if it is for the same
+    // path (it waits for the open to end), and closes it otherwise. Call it
+    // once, from the thread that makes the stores.
+    static void openAhead(const QString &path);
+
     QString path() const { return m_path; }
     bool isPersistent() const { return m_persistent; }
 
@@ -100,7 +106,15 @@ public:
 
 private:
     struct Db;
-    bool open(const QString &file, bool &damaged);
+    struct Opened
+    {
+        std::unique_ptr<Db> db; // none when the file could not be opened
+        bool damaged = false;   // ... because it is not a database, or a damaged one
+    };
+    struct Ahead;
+    static Opened openFile(const QString &file);
+    static Ahead &ahead();
+    static std::optional<Opened> takeAhead(const QString &path);
     void keepCached(const QString &key, std::optional<QString> text);
     std::unique_ptr<Db> m_db;
     // Key to JSON text, or none for a removal; in key order for the writes.

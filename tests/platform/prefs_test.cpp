@@ -337,6 +337,50 @@ private slots:
         QCOMPARE(aside.size(), 1);
     }
 
+    // The database opened while the program starts is the first store's when
+    // the store is for the same file, with what the file holds; a store for
+    // another file opens its own, and a damaged file opened ahead is set
+    // aside as one opened by the store itself.
+    void openedAheadForTheSameFileOnly_data()
+    {
+        QTest::addColumn<QString>("aheadName");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("same file") << "ahead.sqlite"
+                                   << "ahead.sqlite" << false;
+        QTest::newRow("another file") << "ahead-other.sqlite"
+                                      << "ahead-mine.sqlite" << false;
+        QTest::newRow("damaged file") << "ahead-damaged.sqlite"
+                                      << "ahead-damaged.sqlite" << true;
+    }
+    void openedAheadForTheSameFileOnly()
+    {
+        QFETCH(QString, aheadName);
+        QFETCH(QString, name);
+        QFETCH(bool, damaged);
+        const QString path = file(name);
+        if (damaged) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'z'));
+        } else {
+            Prefs earlier(path);
+            QVERIFY(earlier.setString(QStringLiteral("velk.locale"), QStringLiteral("uz")));
+        }
+        Prefs::openAhead(file(aheadName));
+        {
+            Prefs prefs(path);
+            QVERIFY(prefs.isPersistent());
+            QCOMPARE(prefs.string(QStringLiteral("velk.locale")),
+                     damaged ? std::nullopt : std::optional<QString>(QStringLiteral("uz")));
+            QVERIFY(prefs.setString(QStringLiteral("velk.locale"), QStringLiteral("ru")));
+        }
+        Prefs again(path);
+        QCOMPARE(again.string(QStringLiteral("velk.locale")), std::optional<QString>(QStringLiteral("ru")));
+        if (damaged)
+            QCOMPARE(QDir(m_dir.path()).entryList({name + QStringLiteral(".damaged-*")}).size(), 1);
+    }
+
     // A child process writes in a loop and is killed at a random moment; the
     // database must open whole, with every write the child saw completed.
     void survivesKillMidWrite()
