@@ -176,6 +176,22 @@ private:
     bool m_icon;
 };
 
+// The device menu's gear: its glyph alone, white at 54 %, pressed or not
+// (a tool button drawn by a style sheet, without the sheet).
+class GearButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(255, 255, 255, 138));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    }
+};
+
 namespace {
 
 // An entry of the device menu: icon, label, a light highlight while pressed.
@@ -227,7 +243,10 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // Neither the area nor its viewport fills a background: the cover shows
+    // through. No style sheet says so: the first style sheet of a run makes
+    // the style that reads them, and polishes every widget under the sheet's
+    // owner with it, before the first frame.
     m_scroll->viewport()->setAutoFillBackground(false);
     m_centre = new QWidget;
     m_centre->setAutoFillBackground(false);
@@ -239,9 +258,6 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_notice->setObjectName(QStringLiteral("shiftNotice"));
     m_notice->setMaximumWidth(360);
     m_notice->setAttribute(Qt::WA_StyledBackground);
-    m_notice->setStyleSheet(
-        QStringLiteral("#shiftNotice { background: rgba(0,0,0,140);"
-                       " border: 1px solid rgba(255,255,255,115); border-radius: 14px; }"));
     auto *noticeColumn = new QVBoxLayout(m_notice);
     noticeColumn->setContentsMargins(18, 14, 18, 14);
     noticeColumn->setSpacing(4);
@@ -249,7 +265,7 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     // made when it first shows (showShiftNotice). At start-up the first frame
     // has no notice, and a hidden widget's texts are still measured when its
     // pending resize reaches it: each text size and weight measured costs
-    // the UI thread a font of its own.
+    // the UI thread a font of its own. Its style sheet comes with its texts.
     m_notice->hide();
     auto *noticeRow = new QHBoxLayout;
     noticeRow->addStretch(1);
@@ -356,14 +372,12 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_mark->setLayoutDirection(Qt::LeftToRight);
 
     // Top right: the device menu.
-    m_gear = new QToolButton(this);
+    m_gear = new GearButton(this);
     m_gear->setObjectName(QStringLiteral("deviceMenuButton"));
     m_gear->setAutoRaise(true);
     m_gear->setFont(kit::iconFont(26));
     m_gear->setText(QString(glyph::settings));
     m_gear->setFixedSize(48, 48);
-    m_gear->setStyleSheet(QStringLiteral("QToolButton { color: rgba(255,255,255,138); border: none;"
-                                         " background: transparent; }"));
     connect(m_gear, &QToolButton::clicked, this, [this] { openDeviceMenu(); });
 
     m_clockTimer = new ClockTimer(this);
@@ -450,6 +464,9 @@ QString LoginScreen::coverUrl() const
 void LoginScreen::showShiftNotice(bool shown)
 {
     if (shown && !m_noticeTitle) {
+        m_notice->setStyleSheet(
+            QStringLiteral("#shiftNotice { background: rgba(0,0,0,140);"
+                           " border: 1px solid rgba(255,255,255,115); border-radius: 14px; }"));
         m_noticeTitle = plainLabel(toolsL().shiftNotOpenTitle, 15, 700, palette::tillText, m_notice);
         m_noticeTitle->setAlignment(Qt::AlignCenter);
         m_noticeText =
