@@ -28,7 +28,6 @@
 #include "shell/device_services.h"
 #include "shell/startup.h"
 #include "shell/ui/login_screen.h"
-#include "shell/ui/pin_backdrop.h"
 #include "shell/ui/shell_screens.h"
 #include "shell/ui/velk_native_app.h"
 #include "sync/device_pairing.h"
@@ -176,11 +175,10 @@ void wireDeviceServices()
 QCoro::Task<> showFirstScreen(std::optional<QString> locationId)
 {
     const QSize windowSize(1280, 800);
-    // The PIN screen fills the window, and its first frame shows the backdrop
-    // without a cover (the cover comes over the network): made on a worker
+    // The PIN screen fills the window: what it draws first is made on workers
     // while the window is built.
     if (locationId)
-        PinBackdrop::prepareAhead(windowSize);
+        LoginScreen::prepareAhead(windowSize);
     g_window = std::make_unique<VelkNativeApp>(locationId);
     g_window->resize(windowSize);
     QWidget *first = nullptr;
@@ -192,7 +190,7 @@ QCoro::Task<> showFirstScreen(std::optional<QString> locationId)
     }
     g_window->show();
     co_await FirstPaintWait::until(first, std::chrono::seconds(1));
-    PinBackdrop::dropAhead();
+    LoginScreen::dropAhead();
 }
 
 QCoro::Task<> startTill()

@@ -453,6 +453,24 @@ private slots:
         }
     }
 
+    // A start's first screen, which finds its backdrop and its mark read
+    // ahead, draws what a screen that makes them itself draws.
+    void firstScreenMadeAhead()
+    {
+        const auto drawn = [](bool ahead) {
+            SignInStage stage;
+            stage.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(9, 5), Qt::LocalTime).toUTC());
+            if (ahead)
+                LoginScreen::prepareAhead(stage.window.size());
+            LoginScreen *screen = openLogin(stage);
+            LoginScreen::dropAhead();
+            return screen->grab().toImage();
+        };
+        const QImage made = drawn(false);
+        QCOMPARE(made.size(), QSize(1280, 800));
+        QVERIFY(drawn(true) == made);
+    }
+
     void clockAndLayout()
     {
         SignInStage stage;

@@ -42,8 +42,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace velk::shell {
 
@@ -62,6 +65,27 @@ constexpr QChar linkOff{0xe16f};
 constexpr QChar supportAgent{0xf0e2};
 constexpr QChar info{0xe88e};
 } // namespace glyph
+
+const QString kMarkFile = QStringLiteral(":/assets/images/velk_mark.png");
+
+// The product mark read ahead (LoginScreen::prepareAhead), until a screen takes it.
+QFuture<QImage> &markAhead()
+{
+    static QFuture<QImage> mark;
+    return mark;
+}
+
+// Read by the PNG reader alone, with no search through the picture plugins.
+QImage readMark()
+{
+    return kit::readPictureFile(kMarkFile, "png");
+}
+
+QImage takeMark()
+{
+    QFuture<QImage> ahead = std::exchange(markAhead(), {});
+    return ahead.isValid() ? ahead.result() : readMark();
+}
 
 void softShadow(QWidget *widget, qreal blur = 12)
 {
@@ -352,8 +376,7 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     markRow->setSpacing(10);
     auto *markPicture = new QLabel(m_mark);
     {
-        // Read by the PNG reader alone, with no search through the picture plugins.
-        const QImage mark = kit::readPictureFile(QStringLiteral(":/assets/images/velk_mark.png"), "png");
+        const QImage mark = takeMark();
         QPixmap rounded(28, 28);
         rounded.fill(Qt::transparent);
         QPainter painter(&rounded);
@@ -388,6 +411,18 @@ LoginScreen::LoginScreen(QString locationId, bool returnUser, QWidget *parent)
     m_cover->setUrl(coverUrl());
     repaintEntry();
     applyLayout();
+}
+
+void LoginScreen::prepareAhead(QSize windowSize)
+{
+    PinBackdrop::prepareAhead(windowSize);
+    markAhead() = QtConcurrent::run(QThreadPool::globalInstance(), readMark);
+}
+
+void LoginScreen::dropAhead()
+{
+    PinBackdrop::dropAhead();
+    markAhead() = {};
 }
 
 LoginScreen::~LoginScreen()

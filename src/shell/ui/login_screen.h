@@ -45,6 +45,14 @@ public:
     LoginScreen(QString locationId, bool returnUser = false, QWidget *parent = nullptr);
     ~LoginScreen() override;
 
+    // What a start's first PIN screen reads and draws before anything else,
+    // started on workers before the screen is made: the backdrop for a
+    // window of `windowSize` (without a cover: it comes over the network)
+    // and the product mark. The first screen takes them; dropAhead() lets
+    // go of what it did not take.
+    static void prepareAhead(QSize windowSize);
+    static void dropAhead();
+
     const QString &locationId() const { return m_locationId; }
     bool returnUser() const { return m_returnUser; }
     const PinEntry &entry() const { return m_entry; }
