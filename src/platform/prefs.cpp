@@ -4,13 +4,11 @@
 #include "platform/clock.h"
 #include "platform/platform_log.h"
 
-#include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QVariant>
 #include <QtDebug>
 
 #include <algorithm>

@@ -200,6 +200,8 @@ private:
     bool m_icon;
 };
 
+namespace {
+
 // The device menu's gear: its glyph alone, white at 54 %, pressed or not
 // (a tool button drawn by a style sheet, without the sheet).
 class GearButton : public QToolButton
@@ -215,8 +217,6 @@ protected:
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, text());
     }
 };
-
-namespace {
 
 // An entry of the device menu: icon, label, a light highlight while pressed.
 QWidget *menuTile(QWidget *parent, QChar icon, const QString &label, const QString &name,

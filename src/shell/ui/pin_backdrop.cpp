@@ -153,16 +153,18 @@ void PinBackdrop::prepareAhead(QSize size)
 {
     if (size.isEmpty())
         return;
+    dropAhead();
     AheadSlot &slot = aheadSlot();
-    if (slot.making.isValid())
-        slot.making.cancel();
     slot.key = keyOf(QImage(), size);
     slot.making = start(QImage(), size);
 }
 
 void PinBackdrop::dropAhead()
 {
-    takeAhead(Key{});
+    // One not started yet never starts; one under way ends unheard.
+    QFuture<Images> &making = aheadSlot().making;
+    making.cancel();
+    making = {};
 }
 
 std::optional<QFuture<PinBackdrop::Images>> PinBackdrop::takeAhead(const Key &key)
@@ -170,11 +172,11 @@ std::optional<QFuture<PinBackdrop::Images>> PinBackdrop::takeAhead(const Key &ke
     AheadSlot &slot = aheadSlot();
     if (!slot.making.isValid())
         return std::nullopt;
-    QFuture<Images> making = std::exchange(slot.making, {});
-    if (slot.key == key)
-        return making;
-    making.cancel();
-    return std::nullopt;
+    if (slot.key != key) {
+        dropAhead();
+        return std::nullopt;
+    }
+    return std::exchange(slot.making, {});
 }
 
 const PinBackdrop::Images &PinBackdrop::images(const QImage &cover, QSize size)
